@@ -1,0 +1,282 @@
+#include "app/tdbf.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/filenames.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/filelock.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+
+// The field types of AddFieldDefs by kind.
+constexpr char kKindLetters[] = {'L', 'D', 'F', 'N', 'C'};
+
+bool readAt(int fd, char *buffer, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
+        if (n <= 0)
+            return false;
+        buffer += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool writeAt(int fd, const char *buffer, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, buffer, size_t(length), offset);
+        if (n <= 0)
+            return false;
+        buffer += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+} // namespace
+
+struct TDBF::State {
+    QString tableName;
+    bool exclusive = false;
+    int fd = -1;
+    dbf::FileLock lock;
+    QByteArray header;                // the 32-byte header record
+    std::vector<dbf::FieldDef> fields; // descriptors to create
+    std::vector<QByteArray> descriptors; // descriptors read by ReadHeader
+    int recNo = 0;
+    int codePage = 2;
+    QByteArray record;
+
+    quint16 headerLength() const { return dbf::readUInt16(header.constData() + 8); }
+    quint16 recordLength() const { return dbf::readUInt16(header.constData() + 10); }
+    qint32 recordCount() const { return dbf::readInt32(header.constData() + 4); }
+    QString path() const { return qz::resolvePath(tableName); }
+};
+
+TDBF::TDBF()
+    : d(std::make_unique<State>())
+{
+}
+
+TDBF::~TDBF()
+{
+    if (d->fd >= 0)
+        ::close(d->fd);
+}
+
+const QString &TDBF::TableName() const
+{
+    return d->tableName;
+}
+
+void TDBF::setTableName(const QString &path)
+{
+    if (IsOpen())
+        throw ED(QStringLiteral("TableName: Это свойство нельзя изменять, если файл открыт"));
+    if (QFileInfo(path).suffix().toUpper() != QLatin1String("DBF"))
+        throw ED(QStringLiteral("TableName: Недопустимый тип файла"));
+    d->tableName = path;
+}
+
+bool TDBF::Exclusive() const
+{
+    return d->exclusive;
+}
+
+void TDBF::setExclusive(bool exclusive)
+{
+    if (IsOpen())
+        throw ED(QStringLiteral("Exclusive: Это свойство нельзя изменять, если файл открыт"));
+    d->exclusive = exclusive;
+}
+
+void TDBF::AddFieldDefs(const QString &name, int kind, int precision, int size)
+{
+    if (IsOpen())
+        throw ED(QStringLiteral("AddFieldDefs: В открытом файле нельзя изменять описания полей"));
+    if (kind < 0 || kind > 4)
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимый тип поля"));
+    if (size == 0)
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимый размер поля"));
+    if ((kind == 2 || kind == 3) && precision != 0 && precision > size - 2)
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision"));
+    dbf::FieldDef field;
+    field.name = name.toUpper().left(10);
+    field.type = kKindLetters[kind];
+    switch (kind) {
+    case 0:
+        field.width = 1;
+        break;
+    case 1:
+        field.width = 8;
+        break;
+    case 4:
+        field.width = size;
+        break;
+    default:
+        field.width = size;
+        field.decimals = precision;
+    }
+    d->fields.push_back(field);
+}
+
+void TDBF::CreateTable()
+{
+    if (IsOpen())
+        throw ED(QStringLiteral("CreateTable: Необходимо закрыть открытый файл"));
+    if (d->tableName.isEmpty())
+        throw ED(QStringLiteral("CreateTable: Необходимо указать имя файла"));
+    if (d->fields.empty())
+        throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
+
+    const QByteArray path = QFile::encodeName(d->path());
+    ::unlink(path.constData());
+    d->fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (d->fd < 0)
+        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    d->header = QByteArray(kHeaderSize, '\0');
+    WriteHeader();
+    const char end = dbf::kFileEnd;
+    const qint64 endOffset = kHeaderSize + kDescriptorSize * qint64(d->fields.size()) + 1;
+    const bool written = writeAt(d->fd, &end, 1, endOffset);
+    ::close(d->fd);
+    d->fd = -1;
+    d->header.clear();
+    if (!written)
+        throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
+    Open();
+}
+
+void TDBF::WriteHeader()
+{
+    // Version, lengths, record count 0 and today's date; byte 29 as it stands.
+    const auto languageByte = static_cast<unsigned char>(d->header.size() > 29 ? d->header[29] : 0);
+    const QByteArray bytes = dbf::DbfHeader::build(d->fields, languageByte, qz::today(), dbf::HeaderYear::Since1900);
+    if (d->fd < 0 || !writeAt(d->fd, bytes.constData(), bytes.size(), 0))
+        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    d->header = bytes.left(kHeaderSize);
+}
+
+void TDBF::SetCodePage(int kind)
+{
+    const char byte = kind == 0 ? char(0x57) : kind == 1 ? char(0x26) : char(0);
+    if (d->fd < 0 || !writeAt(d->fd, &byte, 1, 29))
+        throw ED(QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
+    if (d->header.size() > 29)
+        d->header[29] = byte;
+    d->codePage = kind == 0 || kind == 1 ? kind : 2;
+}
+
+void TDBF::Open()
+{
+    if (IsOpen())
+        throw ED(QStringLiteral("Open: Необходимо закрыть открытый файл"));
+    const QString path = d->path();
+    if (!QFileInfo::exists(path))
+        throw ED(QStringLiteral("Open: Не найден файл ") + d->tableName);
+    const QString busy = QStringLiteral("Файл ") + d->tableName
+        + QStringLiteral(" невозможно открыть в монопольном\rрежиме, т.к. он уже используется другой программой");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw ED(busy);
+    if (d->exclusive) {
+        try {
+            d->lock = dbf::FileLock::tryExclusive(fd, path);
+        } catch (const qz::Error &) {
+        }
+        if (!d->lock.isLocked()) {
+            ::close(fd);
+            throw ED(busy);
+        }
+    }
+    d->fd = fd;
+    try {
+        ReadHeader();
+        if (d->recNo > 0)
+            ReadRecord();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TDBF::ReadHeader()
+{
+    QByteArray header(kHeaderSize, '\0');
+    if (d->fd < 0 || !readAt(d->fd, header.data(), kHeaderSize, 0))
+        throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+    d->header = header;
+    const int fieldCount = d->headerLength() / kDescriptorSize - 1;
+    d->recNo = d->recordCount() > 0 ? 1 : 0;
+    d->codePage = header[29] == char(0x26) ? 1 : header[29] == char(0x57) ? 0 : 2;
+    d->descriptors.clear();
+    for (int i = 0; i < fieldCount; ++i) {
+        QByteArray descriptor(kDescriptorSize, '\0');
+        if (!readAt(d->fd, descriptor.data(), kDescriptorSize, kHeaderSize + qint64(i) * kDescriptorSize))
+            throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+        d->descriptors.push_back(descriptor);
+    }
+}
+
+void TDBF::ReadRecord()
+{
+    QByteArray record(d->recordLength(), '\0');
+    const qint64 offset = d->headerLength() + qint64(d->recNo - 1) * d->recordLength();
+    if (d->fd < 0 || !readAt(d->fd, record.data(), record.size(), offset))
+        throw ED(QStringLiteral("ReadRecord: Ошибка чтения записи"));
+    d->record = record;
+}
+
+void TDBF::Close()
+{
+    if (!IsOpen())
+        throw ED(QStringLiteral("Close: Файл не открыт"));
+    d->lock.reset();
+    ::close(d->fd);
+    d->fd = -1;
+    d->header.clear();
+    d->fields.clear();
+    d->descriptors.clear();
+    d->record.clear();
+    d->recNo = 0;
+}
+
+bool TDBF::IsOpen() const
+{
+    return d->fd >= 0;
+}
+
+int TDBF::FieldCount() const
+{
+    return int(d->descriptors.size());
+}
+
+int TDBF::RecNo() const
+{
+    return d->recNo;
+}
+
+int TDBF::CodePage() const
+{
+    return d->codePage;
+}
+
+const QByteArray &TDBF::RecordData() const
+{
+    return d->record;
+}

@@ -1,0 +1,174 @@
+#include "platform/dbf/dbfheader.h"
+
+#include "platform/dbf/dbferror.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace dbf {
+
+namespace {
+
+constexpr int kPrefixLength = 32;
+constexpr int kDescriptorLength = 32;
+
+DbfError malformed(const QString &fileName, const QString &why)
+{
+    return DbfError(QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: %2")
+                        .arg(QDir::toNativeSeparators(fileName), why));
+}
+
+bool knownType(char type)
+{
+    return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L' || type == 'M';
+}
+
+} // namespace
+
+qint32 readInt32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return qint32(quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24);
+}
+
+quint16 readUInt16(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return quint16(u[0] | u[1] << 8);
+}
+
+void writeInt32(char *p, qint32 value)
+{
+    const auto v = quint32(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+void writeUInt16(char *p, quint16 value)
+{
+    p[0] = char(value & 0xFF);
+    p[1] = char(value >> 8);
+}
+
+void stampHeaderDate(char *header, const QDate &date, HeaderYear year)
+{
+    header[1] = char(year == HeaderYear::Since1900 ? (date.year() - 1900) & 0xFF : date.year() % 100);
+    header[2] = char(date.month());
+    header[3] = char(date.day());
+}
+
+int DbfHeader::fieldIndex(QStringView name) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (QStringView(fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+HeaderYear DbfHeader::yearStyle() const
+{
+    return bytes.size() > 1 && static_cast<unsigned char>(bytes[1]) >= 100 ? HeaderYear::Since1900
+                                                                            : HeaderYear::TwoDigits;
+}
+
+quint16 DbfHeader::headerLengthOf(QByteArrayView first32, qint64 fileSize, const QString &fileName)
+{
+    if (first32.size() < kPrefixLength || fileSize < kPrefixLength)
+        throw malformed(fileName, QStringLiteral("заголовок коротший за 32 байти"));
+    const quint16 length = readUInt16(first32.data() + 8);
+    if (length < kPrefixLength + kDescriptorLength + 1)
+        throw malformed(fileName, QStringLiteral("неможлива довжина заголовка %1").arg(length));
+    if (length > fileSize)
+        throw malformed(fileName, QStringLiteral("довжина заголовка %1 більша за файл (%2 байт)").arg(length).arg(fileSize));
+    return length;
+}
+
+DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName)
+{
+    DbfHeader h;
+    h.fileName = fileName;
+    h.headerLength = headerLengthOf(bytes, fileSize, fileName);
+    if (bytes.size() < h.headerLength)
+        throw malformed(fileName, QStringLiteral("заголовок обрізано"));
+    const char *p = bytes.data();
+    h.bytes = QByteArray(p, h.headerLength);
+    h.version = static_cast<unsigned char>(p[0]);
+    h.recordCount = readInt32(p + 4);
+    h.recordLength = readUInt16(p + 10);
+    h.languageByte = static_cast<unsigned char>(p[29]);
+    if (h.recordCount < 0)
+        throw malformed(fileName, QStringLiteral("від'ємна кількість записів %1").arg(h.recordCount));
+
+    bool terminated = false;
+    int offset = 1;
+    for (int at = kPrefixLength; at < h.headerLength; at += kDescriptorLength) {
+        if (p[at] == kHeaderEnd) {
+            terminated = true;
+            break;
+        }
+        if (at + kDescriptorLength >= h.headerLength)
+            break;
+        const char *d = p + at;
+        int nameLength = 0;
+        while (nameLength < 11 && d[nameLength] != '\0')
+            ++nameLength;
+        Field f;
+        f.name = QString::fromLatin1(d, nameLength).trimmed().toUpper();
+        f.type = char(QChar::fromLatin1(d[11]).toUpper().toLatin1());
+        f.width = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        f.offset = offset;
+        const QString where = QStringLiteral("поле %1 (№%2)").arg(f.name).arg(h.fields.size() + 1);
+        if (f.name.isEmpty())
+            throw malformed(fileName, QStringLiteral("поле №%1 без назви").arg(h.fields.size() + 1));
+        if (!knownType(f.type))
+            throw malformed(fileName, QStringLiteral("%1 має невідомий тип «%2»").arg(where, QChar::fromLatin1(d[11])));
+        if (f.width == 0 || (f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
+            throw malformed(fileName, QStringLiteral("%1 має неможливу ширину %2").arg(where).arg(f.width));
+        offset += f.width;
+        h.fields.push_back(f);
+    }
+    if (!terminated)
+        throw malformed(fileName, QStringLiteral("немає ознаки кінця опису полів (0x0D)"));
+    if (h.fields.empty())
+        throw malformed(fileName, QStringLiteral("таблиця без полів"));
+    if (offset != h.recordLength)
+        throw malformed(fileName, QStringLiteral("ширини полів (%1) не дають довжину запису %2").arg(offset).arg(h.recordLength));
+    const qint64 needed = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
+    if (needed > fileSize) {
+        throw malformed(fileName, QStringLiteral("у заголовку %1 записів, а файл вміщає лише %2")
+                                      .arg(h.recordCount)
+                                      .arg((fileSize - h.headerLength) / h.recordLength));
+    }
+    return h;
+}
+
+QByteArray DbfHeader::build(const std::vector<FieldDef> &fields, unsigned char languageByte,
+                            const QDate &date, HeaderYear year)
+{
+    const int headerLength = kPrefixLength + kDescriptorLength * int(fields.size()) + 1;
+    int recordLength = 1;
+    for (const FieldDef &f : fields)
+        recordLength += f.width;
+    QByteArray header(headerLength, '\0');
+    char *p = header.data();
+    p[0] = 3;
+    stampHeaderDate(p, date, year);
+    writeInt32(p + 4, 0);
+    writeUInt16(p + 8, quint16(headerLength));
+    writeUInt16(p + 10, quint16(recordLength));
+    p[29] = char(languageByte);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        char *d = p + kPrefixLength + kDescriptorLength * int(i);
+        const QByteArray name = fields[i].name.toUpper().toLatin1().left(10);
+        memcpy(d, name.constData(), size_t(name.size()));
+        d[11] = fields[i].type;
+        d[16] = char(fields[i].width);
+        d[17] = char(fields[i].decimals);
+    }
+    p[headerLength - 1] = kHeaderEnd;
+    return header;
+}
+
+} // namespace dbf

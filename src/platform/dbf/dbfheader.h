@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/dbf/fielddef.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class QDate;
+
+namespace dbf {
+
+// A field of an open table: its definition and where it starts in a record
+// (byte 0 of a record is the deletion flag, so the first field is at 1).
+struct Field : FieldDef {
+    int offset = 0;
+};
+
+// How the header's year byte is written: dBase's year - 1900 (modulo 256) or
+// the last two digits of the year.
+enum class HeaderYear { Since1900, TwoDigits };
+
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kFileEnd = 0x1A;
+constexpr char kDeletedFlag = '*';
+constexpr char kLiveFlag = ' ';
+
+// The header of a DBF file (dBase III/IV, no memo file): the values the
+// program uses and the bytes as they stand, bytes after the 0x0D included.
+struct DbfHeader {
+    QString fileName; // path of the table, for messages
+    unsigned char version = 3;
+    unsigned char languageByte = 0;
+    qint32 recordCount = 0;
+    quint16 headerLength = 0;
+    quint16 recordLength = 0;
+    std::vector<Field> fields;
+    QByteArray bytes;
+
+    // Index of a field by name without regard to case; -1 when there is none.
+    int fieldIndex(QStringView name) const;
+    HeaderYear yearStyle() const;
+
+    // Header length from the first 32 bytes of a file of `fileSize` bytes;
+    // throws DbfError when the file cannot hold a header of that length.
+    static quint16 headerLengthOf(QByteArrayView first32, qint64 fileSize, const QString &fileName);
+
+    // Parses `bytes` (at least headerLengthOf() bytes from the start of the
+    // file). Throws DbfError naming the file for a short or impossible header,
+    // a missing 0x0D, an unknown field type, field widths that do not add up to
+    // the record length, or fewer bytes in the file than its records need.
+    static DbfHeader parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName);
+
+    // The header of an empty table of these (valid) fields, 0x0D included.
+    static QByteArray build(const std::vector<FieldDef> &fields, unsigned char languageByte,
+                            const QDate &date, HeaderYear year);
+};
+
+// Writes the date of last update into bytes 1-3 of a header.
+void stampHeaderDate(char *header, const QDate &date, HeaderYear year);
+
+// Reads and writes the little-endian integers of a header.
+qint32 readInt32(const char *p);
+quint16 readUInt16(const char *p);
+void writeInt32(char *p, qint32 value);
+void writeUInt16(char *p, quint16 value);
+
+} // namespace dbf

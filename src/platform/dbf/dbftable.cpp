@@ -1,0 +1,521 @@
+#include "platform/dbf/dbftable.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/filenames.h"
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/filelock.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dbf {
+
+namespace testing {
+void (*afterAppendStep)(int step) = nullptr;
+} // namespace testing
+
+namespace {
+
+constexpr qint64 kChunkBytes = 256 * 1024;
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+DbfError ioError(const QString &what, const QString &path)
+{
+    return DbfError(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
+}
+
+void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
+        if (n == 0)
+            throw DbfError(QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(nativeName(path)));
+        buffer += n;
+        length -= n;
+        offset += n;
+    }
+}
+
+void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, const QString &path)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, buffer, size_t(length), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        buffer += n;
+        length -= n;
+        offset += n;
+    }
+}
+
+struct stat statOf(int fd, const QString &path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
+    return st;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// A new file beside `path`, removed unless commitOver() renamed it into place.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const QString &path) : m_target(path)
+    {
+        QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.")
+                                               + QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            throw ioError(QStringLiteral("Не вдалося створити тимчасовий файл для"), path);
+        m_fd.reset(fd);
+        m_name = pattern;
+    }
+    ~ReplacementFile()
+    {
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+    int fd() const { return m_fd.get(); }
+    void write(const char *bytes, qint64 length, qint64 offset) { writeExactly(fd(), bytes, length, offset, m_target); }
+
+    // Syncs the new file and renames it over the target, keeping the target's
+    // permissions when it exists.
+    void commitOver(const struct stat *existing)
+    {
+        const mode_t mode = existing ? (existing->st_mode & 07777) : mode_t(0666 & ~currentUmask());
+        if (::fchmod(fd(), mode) != 0 || ::fsync(fd()) != 0)
+            throw ioError(QStringLiteral("Не вдалося записати файл"), m_target);
+        if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
+            throw ioError(QStringLiteral("Не вдалося замінити файл"), m_target);
+        m_name.clear();
+        const FileDescriptor dir(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() >= 0)
+            ::fsync(dir.get());
+    }
+
+private:
+    static mode_t currentUmask()
+    {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mask;
+    }
+
+    QString m_target;
+    QByteArray m_name;
+    FileDescriptor m_fd;
+};
+
+} // namespace
+
+class DbfTable::Private {
+public:
+    QString path;
+    std::optional<CodePage> requestedPage;
+    FileDescriptor fd;
+    bool writable = false;
+    std::shared_ptr<const DbfHeader> header;
+    CodePage page = CodePage::Cp1251;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+
+    void open()
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        writable = fd >= 0;
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(nativeName(path)));
+            throw ioError(QStringLiteral("Не вдалося відкрити файл"), path);
+        }
+        FileDescriptor opened(fd);
+        readHeaderFrom(opened.get());
+        this->fd.reset(opened.release());
+    }
+
+    void readHeaderFrom(int fd)
+    {
+        const struct stat st = statOf(fd, path);
+        char prefix[32];
+        const qint64 prefixLength = std::min<qint64>(32, st.st_size);
+        readExactly(fd, prefix, prefixLength, 0, path);
+        const quint16 length = DbfHeader::headerLengthOf(QByteArrayView(prefix, prefixLength), st.st_size, path);
+        QByteArray bytes(length, Qt::Uninitialized);
+        readExactly(fd, bytes.data(), length, 0, path);
+        auto parsed = std::make_shared<DbfHeader>(DbfHeader::parse(bytes, st.st_size, path));
+        page = codePageFor(fd, *parsed, st.st_size);
+        header = std::move(parsed);
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = st.st_size;
+    }
+
+    CodePage codePageFor(int fd, const DbfHeader &h, qint64 fileSize) const
+    {
+        if (requestedPage)
+            return *requestedPage;
+        if (const auto named = codePageOfLanguageByte(h.languageByte))
+            return *named;
+        if (h.recordCount == 0)
+            return CodePage::Cp1251;
+        // The first record without its deletion flag, and the byte after it.
+        QByteArray sample(h.recordLength, '\0');
+        const qint64 available = std::min<qint64>(h.recordLength, fileSize - h.headerLength - 1);
+        readExactly(fd, sample.data(), available, h.headerLength + 1, path);
+        sample.truncate(available);
+        return guessCodePage(sample);
+    }
+
+    // The file now at the path is another one than the open file.
+    bool replaced() const
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        return st.st_ino != inode || st.st_dev != device;
+    }
+
+    // Re-reads the record count and size of the open file.
+    bool reloadCount()
+    {
+        const struct stat st = statOf(fd.get(), path);
+        char count[4];
+        readExactly(fd.get(), count, 4, 4, path);
+        const qint32 records = readInt32(count);
+        if (records == header->recordCount && st.st_size == size)
+            return false;
+        auto updated = std::make_shared<DbfHeader>(*header);
+        updated->recordCount = records;
+        writeInt32(updated->bytes.data() + 4, records);
+        if (records < 0 || qint64(updated->headerLength) + qint64(records) * updated->recordLength > st.st_size)
+            throw DbfError(QStringLiteral("Файл %1 пошкоджено: у заголовку %2 записів, а файл їх не вміщає")
+                               .arg(nativeName(path))
+                               .arg(records));
+        header = std::move(updated);
+        size = st.st_size;
+        return true;
+    }
+
+    qint64 recordOffset(int index) const
+    {
+        return qint64(header->headerLength) + qint64(index) * header->recordLength;
+    }
+
+    void requireWritable() const
+    {
+        if (!writable)
+            throw DbfError(QStringLiteral("Файл %1 доступний лише для читання").arg(nativeName(path)));
+    }
+
+    void requireIndex(int index) const
+    {
+        if (index < 0 || index >= header->recordCount) {
+            throw DbfError(QStringLiteral("У файлі %1 немає запису №%2 (записів: %3)")
+                               .arg(nativeName(path))
+                               .arg(index + 1)
+                               .arg(header->recordCount));
+        }
+    }
+
+    // Writes today's date of last update into the header.
+    void stampDate()
+    {
+        char prefix[4];
+        stampHeaderDate(prefix, qz::today(), header->yearStyle());
+        writeExactly(fd.get(), prefix + 1, 3, 1, path);
+    }
+};
+
+// Holds the exclusive lock of the table's file, on the file now at the path,
+// with the record count read under it.
+class DbfTable::WriteLock {
+public:
+    explicit WriteLock(Private &d) : m_d(d)
+    {
+        d.requireWritable();
+        for (;;) {
+            m_lock = FileLock::exclusive(d.fd.get(), d.path);
+            if (!d.replaced())
+                break;
+            m_lock.reset();
+            const auto before = d.header;
+            d.open();
+            if (!sameFields(*before, *d.header)) {
+                throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
+                                   .arg(nativeName(d.path)));
+            }
+        }
+        d.reloadCount();
+    }
+
+private:
+    static bool sameFields(const DbfHeader &a, const DbfHeader &b)
+    {
+        if (a.fields.size() != b.fields.size())
+            return false;
+        for (size_t i = 0; i < a.fields.size(); ++i) {
+            if (static_cast<const FieldDef &>(a.fields[i]) != static_cast<const FieldDef &>(b.fields[i]))
+                return false;
+        }
+        return true;
+    }
+
+    Private &m_d;
+    FileLock m_lock;
+};
+
+DbfTable::DbfTable(const QString &path, OpenOptions options)
+    : d(std::make_unique<Private>())
+{
+    d->path = qz::resolvePath(path);
+    d->requestedPage = options.codePage;
+    d->open();
+}
+
+DbfTable::~DbfTable() = default;
+DbfTable::DbfTable(DbfTable &&) noexcept = default;
+DbfTable &DbfTable::operator=(DbfTable &&) noexcept = default;
+
+void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, CreateOptions options)
+{
+    validateFieldDefs(fields);
+    const QString target = qz::resolvePath(path);
+    ReplacementFile file(target);
+    QByteArray bytes = DbfHeader::build(fields, options.languageByte, qz::today(), options.year);
+    bytes.append(kFileEnd);
+    file.write(bytes.constData(), bytes.size(), 0);
+
+    FileDescriptor existing(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
+    if (existing.get() < 0) {
+        if (errno != ENOENT)
+            throw ioError(QStringLiteral("Не вдалося замінити файл"), target);
+        file.commitOver(nullptr);
+        return;
+    }
+    const FileLock lock = FileLock::exclusive(existing.get(), target);
+    const struct stat st = statOf(existing.get(), target);
+    file.commitOver(&st);
+}
+
+const QString &DbfTable::path() const
+{
+    return d->path;
+}
+
+const DbfHeader &DbfTable::header() const
+{
+    return *d->header;
+}
+
+std::shared_ptr<const DbfHeader> DbfTable::sharedHeader() const
+{
+    return d->header;
+}
+
+CodePage DbfTable::codePage() const
+{
+    return d->page;
+}
+
+int DbfTable::recordCount() const
+{
+    return d->header->recordCount;
+}
+
+int DbfTable::fieldIndex(QStringView name) const
+{
+    const int index = d->header->fieldIndex(name);
+    if (index < 0)
+        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2").arg(nativeName(d->path), name.toString()));
+    return index;
+}
+
+bool DbfTable::refresh()
+{
+    if (d->replaced()) {
+        d->open();
+        return true;
+    }
+    return d->reloadCount();
+}
+
+RecordBuffer DbfTable::readRecord(int index) const
+{
+    if (index >= d->header->recordCount)
+        d->reloadCount();
+    d->requireIndex(index);
+    QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
+    readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
+    return RecordBuffer(d->header, d->page, bytes);
+}
+
+RecordBuffer DbfTable::blankRecord() const
+{
+    return RecordBuffer(d->header, d->page);
+}
+
+DbfTable::Scanner DbfTable::scan() const
+{
+    return Scanner(*this);
+}
+
+DbfTable::Scanner::Scanner(const DbfTable &table)
+    : m_table(&table), m_header(table.d->header), m_count(m_header->recordCount)
+{
+}
+
+bool DbfTable::Scanner::next()
+{
+    if (m_index + 1 >= m_count) {
+        m_index = m_count;
+        return false;
+    }
+    ++m_index;
+    if (m_index >= m_chunkFirst + m_chunkCount) {
+        const int length = m_header->recordLength;
+        m_chunkFirst = m_index;
+        m_chunkCount = int(std::min<qint64>(m_count - m_index, std::max<qint64>(1, kChunkBytes / length)));
+        m_chunk.resize(qsizetype(m_chunkCount) * length);
+        const qint64 offset = qint64(m_header->headerLength) + qint64(m_index) * length;
+        readExactly(m_table->d->fd.get(), m_chunk.data(), m_chunk.size(), offset, m_table->d->path);
+    }
+    return true;
+}
+
+RecordRef DbfTable::Scanner::record() const
+{
+    const int length = m_header->recordLength;
+    return RecordRef(QByteArrayView(m_chunk.constData() + qsizetype(m_index - m_chunkFirst) * length, length),
+                     m_header.get(), m_table->d->page);
+}
+
+int DbfTable::append(const RecordBuffer &record)
+{
+    WriteLock lock(*d);
+    const DbfHeader &h = *d->header;
+    if (record.bytes().size() != h.recordLength)
+        throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(nativeName(d->path)));
+    const int index = h.recordCount;
+    const qint64 offset = d->recordOffset(index);
+    writeExactly(d->fd.get(), record.bytes().constData(), h.recordLength, offset, d->path);
+    if (testing::afterAppendStep)
+        testing::afterAppendStep(1);
+
+    char stamp[8];
+    stampHeaderDate(stamp, qz::today(), h.yearStyle());
+    writeInt32(stamp + 4, index + 1);
+    writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
+    if (testing::afterAppendStep)
+        testing::afterAppendStep(2);
+
+    const char end = kFileEnd;
+    writeExactly(d->fd.get(), &end, 1, offset + h.recordLength, d->path);
+    if (testing::afterAppendStep)
+        testing::afterAppendStep(3);
+    d->reloadCount();
+    return index;
+}
+
+void DbfTable::update(int index, const RecordBuffer &changes)
+{
+    WriteLock lock(*d);
+    d->requireIndex(index);
+    const qint64 offset = d->recordOffset(index);
+    const char *bytes = changes.bytes().constData();
+    for (int field : changes.changedFields()) {
+        if (field < 0) {
+            writeExactly(d->fd.get(), bytes, 1, offset, d->path);
+            continue;
+        }
+        const Field &f = d->header->fields.at(size_t(field));
+        writeExactly(d->fd.get(), bytes + f.offset, f.width, offset + f.offset, d->path);
+    }
+    d->stampDate();
+}
+
+void DbfTable::setDeleted(int index, bool deleted)
+{
+    WriteLock lock(*d);
+    d->requireIndex(index);
+    const char flag = deleted ? kDeletedFlag : kLiveFlag;
+    writeExactly(d->fd.get(), &flag, 1, d->recordOffset(index), d->path);
+    d->stampDate();
+}
+
+void DbfTable::pack()
+{
+    WriteLock lock(*d);
+    const DbfHeader &h = *d->header;
+    ReplacementFile file(d->path);
+    const int length = h.recordLength;
+    const int perChunk = int(std::max<qint64>(1, kChunkBytes / length));
+    QByteArray chunk;
+    QByteArray kept;
+    qint64 written = h.headerLength;
+    qint32 count = 0;
+    for (int first = 0; first < h.recordCount; first += perChunk) {
+        const int n = std::min(perChunk, h.recordCount - first);
+        chunk.resize(qsizetype(n) * length);
+        readExactly(d->fd.get(), chunk.data(), chunk.size(), d->recordOffset(first), d->path);
+        kept.clear();
+        for (int i = 0; i < n; ++i) {
+            const char *record = chunk.constData() + qsizetype(i) * length;
+            if (record[0] != kDeletedFlag) {
+                kept.append(record, length);
+                ++count;
+            }
+        }
+        file.write(kept.constData(), kept.size(), written);
+        written += kept.size();
+    }
+    const char end = kFileEnd;
+    file.write(&end, 1, written);
+    QByteArray header = h.bytes;
+    stampHeaderDate(header.data(), qz::today(), h.yearStyle());
+    writeInt32(header.data() + 4, count);
+    file.write(header.constData(), header.size(), 0);
+    const struct stat st = statOf(d->fd.get(), d->path);
+    file.commitOver(&st);
+    d->open();
+}
+
+} // namespace dbf

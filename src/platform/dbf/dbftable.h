@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/dbf/codepage.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/record.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QDate;
+
+namespace dbf {
+
+// One DBF file on disk.
+//
+//     DbfTable table(path);                         // throws DbfError
+//     for (auto scan = table.scan(); scan.next();)
+//         if (!scan.record().isDeleted()) use(scan.record().text(kpk));
+//     RecordBuffer row = table.blankRecord();
+//     row.setText(row.fieldIndex(u"ND"), u"15");
+//     table.append(row);
+//
+// Reads see the records present when they began. Every write takes an
+// exclusive advisory lock on the file for its whole change and re-reads the
+// record count under it, so several programs can write one table. An append
+// writes the record, then the count, then the end-of-file byte: a crash loses
+// at most the record being written. Pack and create write a new file and
+// rename it over the old one. A file replaced behind an open table is read
+// anew by refresh().
+class DbfTable {
+public:
+    struct OpenOptions {
+        // Code page of the text; by default the language byte's page, and the
+        // guess over the first record for a byte that names none (code page
+        // 1251 when there is no record).
+        std::optional<CodePage> codePage;
+    };
+
+    struct CreateOptions {
+        unsigned char languageByte = kLanguageByte866;
+        HeaderYear year = HeaderYear::Since1900;
+    };
+
+    // Opens a file, its name resolved without regard to case. Throws DbfError
+    // for a missing, unreadable or malformed file.
+    explicit DbfTable(const QString &path, OpenOptions options = {});
+    ~DbfTable();
+    DbfTable(DbfTable &&) noexcept;
+    DbfTable &operator=(DbfTable &&) noexcept;
+
+    // Creates an empty table of valid fields (validateFieldDefs), dated today,
+    // over a file of any spelling, which keeps its spelling.
+    static void create(const QString &path, const std::vector<FieldDef> &fields, CreateOptions options);
+
+    const QString &path() const;
+    const DbfHeader &header() const;
+    std::shared_ptr<const DbfHeader> sharedHeader() const;
+    CodePage codePage() const;
+    int recordCount() const;
+    // Index of a field without regard to case; throws DbfError when missing.
+    int fieldIndex(QStringView name) const;
+
+    // Compares the file with what was read (inode, size, record count) and
+    // reads again what changed. True when anything did.
+    bool refresh();
+
+    // Record `index` (0-based) as it is on disk now; throws DbfError past the end.
+    RecordBuffer readRecord(int index) const;
+    RecordBuffer blankRecord() const;
+
+    // Walks the records present when scan() was called, deleted ones included.
+    class Scanner {
+    public:
+        bool next();
+        int index() const { return m_index; }
+        RecordRef record() const;
+
+    private:
+        friend class DbfTable;
+        explicit Scanner(const DbfTable &table);
+        const DbfTable *m_table;
+        std::shared_ptr<const DbfHeader> m_header;
+        int m_count = 0;
+        int m_index = -1;
+        int m_chunkFirst = 0;
+        int m_chunkCount = 0;
+        QByteArray m_chunk;
+    };
+    Scanner scan() const;
+
+    // Writes the whole record at the end; returns its index.
+    int append(const RecordBuffer &record);
+    // Writes the fields set in `changes` (and the deletion flag when set)
+    // into record `index`; every other byte stays as it is.
+    void update(int index, const RecordBuffer &changes);
+    void setDeleted(int index, bool deleted);
+    // Rewrites the file without its deleted records.
+    void pack();
+
+private:
+    class Private;
+    class WriteLock;
+    std::unique_ptr<Private> d;
+};
+
+namespace testing {
+// Called after each step of an append (1 record, 2 count, 3 end-of-file
+// byte); lets crash tests stop a writer between the steps.
+extern void (*afterAppendStep)(int step);
+} // namespace testing
+
+} // namespace dbf

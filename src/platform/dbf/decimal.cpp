@@ -1,0 +1,138 @@
+#include "platform/dbf/decimal.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dbf {
+
+namespace {
+
+struct DecimalParts {
+    bool negative = false;
+    std::string_view integer;  // digits before the point
+    std::string_view fraction; // digits after the point
+};
+
+// Splits "-12.50" into sign and digit runs; nothing for anything but a number.
+std::optional<DecimalParts> splitDecimal(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\0'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.remove_suffix(1);
+    DecimalParts parts;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        parts.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const size_t point = text.find('.');
+    parts.integer = text.substr(0, point);
+    parts.fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto allDigits = [](std::string_view s) {
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    };
+    if (parts.integer.empty() && parts.fraction.empty())
+        return std::nullopt;
+    if (!allDigits(parts.integer) || !allDigits(parts.fraction))
+        return std::nullopt;
+    return parts;
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::parse(std::string_view text)
+{
+    const auto parts = splitDecimal(text);
+    if (!parts)
+        return std::nullopt;
+    qint64 mantissa = 0;
+    int digits = 0;
+    for (std::string_view run : {parts->integer, parts->fraction}) {
+        for (char c : run) {
+            if (digits > 0 || c != '0') {
+                if (++digits > 18)
+                    return std::nullopt;
+            }
+            mantissa = mantissa * 10 + (c - '0');
+        }
+    }
+    return Decimal{parts->negative ? -mantissa : mantissa, int(parts->fraction.size())};
+}
+
+std::string Decimal::toString() const
+{
+    std::string digits = std::to_string(mantissa < 0 ? -mantissa : mantissa);
+    if (scale > 0) {
+        if (int(digits.size()) <= scale)
+            digits.insert(0, size_t(scale + 1 - int(digits.size())), '0');
+        digits.insert(digits.size() - size_t(scale), 1, '.');
+    }
+    if (mantissa < 0)
+        digits.insert(0, 1, '-');
+    return digits;
+}
+
+double Decimal::toDouble() const
+{
+    double value = 0;
+    const std::string text = toString();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool operator==(const Decimal &a, const Decimal &b)
+{
+    return roundDecimalText(a.toString(), std::max(a.scale, b.scale))
+        == roundDecimalText(b.toString(), std::max(a.scale, b.scale));
+}
+
+std::optional<std::string> decimalTextOf(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<std::string> roundDecimalText(std::string_view text, int decimals)
+{
+    const auto parts = splitDecimal(text);
+    if (!parts)
+        return std::nullopt;
+    // Digits of the value at `decimals` places, most significant first.
+    std::string digits(parts->integer);
+    std::string fraction(parts->fraction);
+    const bool roundUp = int(fraction.size()) > decimals && fraction[size_t(decimals)] >= '5';
+    fraction.resize(size_t(decimals), '0');
+    digits += fraction;
+    if (roundUp) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (i >= 0)
+            ++digits[size_t(i)];
+        else
+            digits.insert(0, 1, '1');
+    }
+    // Split back, dropping leading zeros of the integer part.
+    const size_t integerLength = digits.size() - size_t(decimals);
+    const size_t firstSignificant = std::min(digits.find_first_not_of('0'), integerLength);
+    std::string result;
+    if (parts->negative && digits.find_first_not_of('0') != std::string::npos)
+        result += '-';
+    if (firstSignificant == integerLength)
+        result += '0';
+    result.append(digits, firstSignificant, integerLength - firstSignificant);
+    if (decimals > 0) {
+        result += '.';
+        result.append(digits, integerLength, size_t(decimals));
+    }
+    return result;
+}
+
+} // namespace dbf

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace dbf {
+
+// An exact decimal number as a numeric field holds it: mantissa × 10^-scale.
+// Amounts never pass through a double on their way in or out of a table.
+struct Decimal {
+    qint64 mantissa = 0;
+    int scale = 0;
+
+    // "-12.50", "7", ".5", "+3." with blanks around; nothing for any other text
+    // and for more digits than 18.
+    static std::optional<Decimal> parse(std::string_view text);
+
+    std::string toString() const; // "-12.50", "0.05", "7"
+    double toDouble() const;
+
+    // Equal values compare equal whatever their scales (1.50 == 1.5).
+    friend bool operator==(const Decimal &a, const Decimal &b);
+};
+
+// The exact decimal text of a double at its shortest round-trip form
+// (0.285 gives "0.285"); nothing for NaN and infinities.
+std::optional<std::string> decimalTextOf(double value);
+
+// `text` (a decimal number as Decimal::parse takes it, of any length) rounded
+// half away from zero to `decimals` places, written with "." and without
+// leading zeros or a sign on zero: ("0.285", 2) gives "0.29", ("-0.001", 2)
+// gives "0.00". Nothing when the text is not a number.
+std::optional<std::string> roundDecimalText(std::string_view text, int decimals);
+
+} // namespace dbf

@@ -1,0 +1,32 @@
+#pragma once
+
+class QString;
+
+namespace dbf {
+
+// An exclusive advisory lock on a whole file, held on the open file
+// description (OFD lock): closing another descriptor of the same file in the
+// same process never drops it, and two descriptors of one process exclude
+// each other like two programs do. The lock keeps its own duplicate of the
+// descriptor, so it outlives the descriptor it was taken on.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock &&other) noexcept;
+    FileLock &operator=(FileLock &&other) noexcept;
+
+    // Waits for the lock. Throws DbfError naming the file on failure.
+    static FileLock exclusive(int fd, const QString &path);
+    // Takes the lock only if nobody holds it; an unlocked FileLock otherwise.
+    static FileLock tryExclusive(int fd, const QString &path);
+
+    bool isLocked() const { return m_fd >= 0; }
+    void reset();
+
+private:
+    explicit FileLock(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
+} // namespace dbf

@@ -1,0 +1,251 @@
+#include "platform/dbf/record.h"
+
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbfheader.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace dbf {
+
+namespace {
+
+bool blankByte(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+QByteArrayView trimmedRight(QByteArrayView bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && blankByte(bytes[n - 1]))
+        --n;
+    return bytes.first(n);
+}
+
+int digitsValue(QByteArrayView bytes, bool *ok)
+{
+    int value = 0;
+    for (char c : bytes) {
+        if (c < '0' || c > '9') {
+            *ok = false;
+            return 0;
+        }
+        value = value * 10 + (c - '0');
+    }
+    *ok = true;
+    return value;
+}
+
+} // namespace
+
+QByteArrayView RecordRef::raw(int field) const
+{
+    const Field &f = m_header->fields.at(size_t(field));
+    return m_bytes.sliced(f.offset, f.width);
+}
+
+QString RecordRef::text(int field) const
+{
+    const Field &f = m_header->fields.at(size_t(field));
+    if (f.type == 'M')
+        return QString();
+    const QByteArrayView bytes = trimmedRight(raw(field));
+    if (f.type == 'C')
+        return decode(m_page, bytes);
+    return QString::fromLatin1(bytes).trimmed();
+}
+
+std::optional<Decimal> RecordRef::number(int field) const
+{
+    const QByteArrayView bytes = raw(field);
+    if (std::all_of(bytes.begin(), bytes.end(), blankByte))
+        return Decimal{0, m_header->fields[size_t(field)].decimals};
+    return Decimal::parse(std::string_view(bytes.data(), size_t(bytes.size())));
+}
+
+std::optional<QDate> RecordRef::date(int field) const
+{
+    const QByteArrayView bytes = raw(field);
+    if (bytes.size() != 8)
+        return std::nullopt;
+    bool okYear = false;
+    bool okMonth = false;
+    bool okDay = false;
+    const int year = digitsValue(bytes.first(4), &okYear);
+    const int month = digitsValue(bytes.sliced(4, 2), &okMonth);
+    const int day = digitsValue(bytes.sliced(6, 2), &okDay);
+    if (!okYear || !okMonth || !okDay || !QDate::isValid(year, month, day) || year == 0)
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
+bool RecordRef::logical(int field) const
+{
+    const QByteArrayView bytes = raw(field);
+    const char c = bytes.isEmpty() ? ' ' : bytes[0];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+bool RecordRef::isBlank(int field) const
+{
+    const QByteArrayView bytes = raw(field);
+    return std::all_of(bytes.begin(), bytes.end(), blankByte);
+}
+
+RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page)
+    : m_header(std::move(header)), m_page(page), m_bytes(m_header->recordLength, ' ')
+{
+}
+
+RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page, QByteArrayView bytes)
+    : m_header(std::move(header)), m_page(page), m_bytes(bytes.toByteArray())
+{
+}
+
+int RecordBuffer::fieldIndex(QStringView name) const
+{
+    const int index = m_header->fieldIndex(name);
+    if (index < 0) {
+        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2")
+                           .arg(QDir::toNativeSeparators(m_header->fileName), name.toString()));
+    }
+    return index;
+}
+
+const Field &RecordBuffer::field(int index) const
+{
+    return m_header->fields.at(size_t(index));
+}
+
+void RecordBuffer::refuse(int index, const QString &value, const QString &why) const
+{
+    throw DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» %4")
+                       .arg(QDir::toNativeSeparators(m_header->fileName), field(index).name, value, why));
+}
+
+void RecordBuffer::store(int index, QByteArrayView bytes)
+{
+    const Field &f = field(index);
+    Q_ASSERT(bytes.size() == f.width);
+    std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + f.offset);
+    if (std::find(m_changed.begin(), m_changed.end(), index) == m_changed.end())
+        m_changed.push_back(index);
+}
+
+void RecordBuffer::setText(int index, QStringView text)
+{
+    const Field &f = field(index);
+    switch (f.type) {
+    case 'C': {
+        QByteArray bytes = encode(m_page, text);
+        bytes.truncate(trimmedRight(bytes).size());
+        if (bytes.size() > f.width)
+            refuse(index, text.toString(), QStringLiteral("довше за %1 символів").arg(f.width));
+        bytes.append(f.width - bytes.size(), ' ');
+        store(index, bytes);
+        return;
+    }
+    case 'N':
+    case 'F': {
+        const QString trimmed = text.trimmed().toString();
+        if (trimmed.isEmpty()) {
+            setBlank(index);
+            return;
+        }
+        if (!Decimal::parse(trimmed.toStdString()))
+            refuse(index, trimmed, QStringLiteral("не є числом"));
+        setNumber(index, std::string_view(trimmed.toStdString()));
+        return;
+    }
+    case 'D': {
+        const QString trimmed = text.trimmed().toString();
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyyMMdd"));
+        if (!trimmed.isEmpty() && !date.isValid())
+            refuse(index, trimmed, QStringLiteral("не є датою РРРРММДД"));
+        setDate(index, date);
+        return;
+    }
+    case 'L':
+        setLogical(index, !text.isEmpty() && QStringLiteral("TtYy1").contains(text.front()));
+        return;
+    default:
+        refuse(index, text.toString(), QStringLiteral("не можна записати в поле цього типу"));
+    }
+}
+
+void RecordBuffer::setNumber(int index, std::string_view decimalText)
+{
+    const Field &f = field(index);
+    if (f.type != 'N' && f.type != 'F')
+        refuse(index, QString::fromStdString(std::string(decimalText)), QStringLiteral("— число для нечислового поля"));
+    const auto rounded = roundDecimalText(decimalText, f.decimals);
+    if (!rounded)
+        refuse(index, QString::fromStdString(std::string(decimalText)), QStringLiteral("не є числом"));
+    if (int(rounded->size()) > f.width)
+        refuse(index, QString::fromStdString(*rounded), QStringLiteral("ширше за поле (%1.%2)").arg(f.width).arg(f.decimals));
+    QByteArray bytes(f.width - int(rounded->size()), ' ');
+    bytes.append(rounded->data(), qsizetype(rounded->size()));
+    store(index, bytes);
+}
+
+void RecordBuffer::setNumber(int index, const Decimal &value)
+{
+    setNumber(index, std::string_view(value.toString()));
+}
+
+void RecordBuffer::setNumber(int index, qint64 value)
+{
+    setNumber(index, std::string_view(std::to_string(value)));
+}
+
+void RecordBuffer::setNumber(int index, double value)
+{
+    const auto text = decimalTextOf(value);
+    if (!text)
+        refuse(index, QString::number(value), QStringLiteral("не є числом"));
+    setNumber(index, std::string_view(*text));
+}
+
+void RecordBuffer::setDate(int index, const QDate &date)
+{
+    const Field &f = field(index);
+    if (f.type != 'D')
+        refuse(index, date.toString(Qt::ISODate), QStringLiteral("— дата для поля іншого типу"));
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+        if (date.isValid())
+            refuse(index, date.toString(Qt::ISODate), QStringLiteral("поза роками 1-9999"));
+        setBlank(index);
+        return;
+    }
+    store(index, date.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+}
+
+void RecordBuffer::setLogical(int index, bool value)
+{
+    if (field(index).type != 'L')
+        refuse(index, value ? QStringLiteral("T") : QStringLiteral("F"), QStringLiteral("— логічне значення для поля іншого типу"));
+    store(index, value ? "T" : "F");
+}
+
+void RecordBuffer::setBlank(int index)
+{
+    store(index, QByteArray(field(index).width, ' '));
+}
+
+void RecordBuffer::setDeleted(bool deleted)
+{
+    m_bytes[0] = deleted ? kDeletedFlag : kLiveFlag;
+    if (std::find(m_changed.begin(), m_changed.end(), -1) == m_changed.end())
+        m_changed.push_back(-1);
+}
+
+void RecordBuffer::setRaw(int index, QByteArrayView bytes)
+{
+    if (bytes.size() != field(index).width)
+        refuse(index, QString::fromLatin1(bytes), QStringLiteral("має іншу ширину, ніж поле"));
+    store(index, bytes);
+}
+
+} // namespace dbf
