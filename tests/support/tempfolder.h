@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QTemporaryDir;
 
@@ -25,5 +26,7 @@ QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 // Bytes from hex text; blanks and line breaks are ignored.
 QByteArray fromHex(const char *hex);
+// "" when equal, else the first differing offset with the bytes around it.
+std::string firstDifference(const QByteArray &actual, const QByteArray &expected);
 
 } // namespace testsupport
