@@ -4,12 +4,16 @@
 #include "support/tempfolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 using dbf::DbfTable;
 using dbf::FieldDef;
@@ -117,4 +121,223 @@ TEST_F(DbfTableTest, UrzbLayoutGoldenBytes)
     EXPECT_EQ(written.left(32).toHex(' '), prefix.toHex(' '));
     EXPECT_EQ(written.mid(32, 769).toHex(' '), descriptors.toHex(' '));
     EXPECT_EQ(testsupport::firstDifference(written, expected), "");
+}
+
+TEST_F(DbfTableTest, PythonDbfReaderReadsTheSameNamesTypesAndValues)
+{
+    const QString path = folder.file(QStringLiteral("URZB.DBF"));
+    DbfTable::create(path, urzbFields(), {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setNumber(row.fieldIndex(u"NP"), qint64(17));
+    row.setDate(row.fieldIndex(u"DATER"), QDate(2026, 3, 5));
+    row.setText(row.fieldIndex(u"POLUT"), u"ТОВ «Ріпа» Київ");
+    row.setNumber(row.fieldIndex(u"S"), std::string_view("-1234.5"));
+    table.append(row);
+    table.append(table.blankRecord());
+
+    const char *script = R"(
+import json, sys
+from dbfread import DBF
+t = DBF(sys.argv[1], load=True)
+print(json.dumps({'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
+                  'records': [{k: (str(v) if v is not None else None) for k, v in r.items()} for r in t.records]}))
+)";
+    QProcess python;
+    // Debian's interpreter, which holds python3-dbfread.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+
+    const QJsonArray fields = result[QStringLiteral("fields")].toArray();
+    ASSERT_EQ(fields.size(), int(table.header().fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        const dbf::Field &f = table.header().fields[size_t(i)];
+        const QJsonArray theirs = fields[i].toArray();
+        EXPECT_EQ(theirs[0].toString(), f.name);
+        EXPECT_EQ(theirs[1].toString(), QString(QChar::fromLatin1(f.type)));
+        EXPECT_EQ(theirs[2].toInt(), f.width);
+        EXPECT_EQ(theirs[3].toInt(), f.decimals);
+    }
+    const QJsonArray records = result[QStringLiteral("records")].toArray();
+    ASSERT_EQ(records.size(), 2);
+    const QJsonObject first = records[0].toObject();
+    EXPECT_EQ(first[QStringLiteral("NP")].toString(), QStringLiteral("17"));
+    EXPECT_EQ(first[QStringLiteral("DATER")].toString(), QStringLiteral("2026-03-05"));
+    // Code page 866 has no «», І or і: the layer writes ?, I and i.
+    EXPECT_EQ(first[QStringLiteral("POLUT")].toString(), QStringLiteral("ТОВ ?Рiпа? Київ"));
+    EXPECT_EQ(first[QStringLiteral("S")].toString(), QStringLiteral("-1234.5"));
+    const QJsonObject blank = records[1].toObject();
+    EXPECT_TRUE(blank[QStringLiteral("DATER")].isNull());
+    EXPECT_EQ(blank[QStringLiteral("POLUT")].toString(), QString());
+    // Both readers take a blank number as nothing or 0; ours reads 0.
+    EXPECT_EQ(table.readRecord(1).number(table.fieldIndex(u"NP")), (dbf::Decimal{0, 0}));
+}
+
+TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
+{
+    const QString path = folder.file(QStringLiteral("n.dbf"));
+    DbfTable::create(path, {{QStringLiteral("S"), 'N', 15, 2}, {QStringLiteral("K"), 'N', 4, 0}}, {});
+    DbfTable table(path);
+    struct Case {
+        const char *name;
+        int field;
+        std::function<void(dbf::RecordBuffer &)> set;
+        QByteArray bytes; // empty: refused
+    };
+    const Case cases[] = {
+        {"double 0.285 from its shortest form", 0, [](auto &r) { r.setNumber(0, 0.285); }, "           0.29"},
+        {"negative half", 0, [](auto &r) { r.setNumber(0, std::string_view("-0.005")); }, "          -0.01"},
+        {"negative that rounds to zero has no sign", 0, [](auto &r) { r.setNumber(0, -0.001); }, "           0.00"},
+        {"carry through nines", 0, [](auto &r) { r.setNumber(0, std::string_view("999.995")); }, "        1000.00"},
+        {"the widest value", 0, [](auto &r) { r.setNumber(0, std::string_view("999999999999.99")); }, "999999999999.99"},
+        {"one digit too wide", 0, [](auto &r) { r.setNumber(0, std::string_view("9999999999999.99")); }, ""},
+        {"rounding makes it too wide", 1, [](auto &r) { r.setNumber(1, 9999.5); }, ""},
+        {"integer field", 1, [](auto &r) { r.setNumber(1, qint64(-999)); }, "-999"},
+        {"text that is no number", 1, [](auto &r) { r.setText(1, u"12a"); }, ""},
+        {"not a finite double", 0, [](auto &r) { r.setNumber(0, std::numeric_limits<double>::infinity()); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dbf::RecordBuffer row = table.blankRecord();
+        const QByteArray before = row.bytes();
+        if (c.bytes.isEmpty()) {
+            EXPECT_THROW(c.set(row), dbf::DbfError);
+            EXPECT_EQ(row.bytes(), before);
+            continue;
+        }
+        c.set(row);
+        EXPECT_EQ(row.view().raw(c.field).toByteArray(), c.bytes);
+    }
+}
+
+TEST_F(DbfTableTest, RefusedValueLeavesTheFileAsItWas)
+{
+    const QString path = folder.file(QStringLiteral("t.dbf"));
+    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 5, 0}, {QStringLiteral("S"), 'N', 6, 2}}, {});
+    DbfTable table(path);
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setText(0, u"abc");
+    table.append(row);
+    const QByteArray before = readFile(path);
+
+    dbf::RecordBuffer tooLong = table.blankRecord();
+    try {
+        tooLong.setText(0, u"abcdef");
+        table.append(tooLong);
+        FAIL() << "no error";
+    } catch (const dbf::DbfError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("t.dbf")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NAME")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("abcdef")));
+    }
+    dbf::RecordBuffer tooWide = table.readRecord(0);
+    EXPECT_THROW(tooWide.setNumber(1, std::string_view("1000.00")), dbf::DbfError);
+    EXPECT_EQ(readFile(path), before);
+    // Trailing blanks do not count against the width.
+    row.setText(0, u"abcde   ");
+    EXPECT_EQ(row.text(0), QStringLiteral("abcde"));
+}
+
+TEST_F(DbfTableTest, UpdateWritesOnlyTheGivenFields)
+{
+    const QString path = folder.file(QStringLiteral("u.dbf"));
+    DbfTable::create(path, {{QStringLiteral("A"), 'C', 4, 0}, {QStringLiteral("B"), 'N', 5, 1}, {QStringLiteral("C"), 'D', 8, 0}}, {});
+    DbfTable table(path);
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setText(0, u"x");
+    row.setNumber(1, qint64(7));
+    table.append(row);
+    table.append(row);
+    // Bytes another program left that this layer would never write.
+    QByteArray bytes = readFile(path);
+    const qsizetype record0 = table.header().headerLength;
+    bytes[record0 + 2] = '\x01';
+    bytes[record0 + 1 + 4 + 5 + 3] = '#';
+    testsupport::writeFile(path, bytes);
+
+    dbf::RecordBuffer change = table.readRecord(0);
+    change.setNumber(1, std::string_view("12.34"));
+    table.update(0, change);
+
+    QByteArray expected = bytes;
+    expected.replace(record0 + 1 + 4, 5, " 12.3");
+    EXPECT_EQ(testsupport::firstDifference(readFile(path), expected), "");
+}
+
+TEST_F(DbfTableTest, DeletedRecordsAreMarkedAndPackDropsThem)
+{
+    const QString path = folder.file(QStringLiteral("p.dbf"));
+    DbfTable::create(path, {{QStringLiteral("ID"), 'N', 3, 0}}, {});
+    DbfTable table(path);
+    for (int i = 0; i < 5; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setNumber(0, qint64(i));
+        table.append(row);
+    }
+    table.setDeleted(1, true);
+    table.setDeleted(3, true);
+    EXPECT_TRUE(table.readRecord(1).isDeleted());
+    EXPECT_FALSE(table.readRecord(2).isDeleted());
+
+    DbfTable other(path); // an open reader keeps its snapshot until it refreshes
+    table.pack();
+    EXPECT_EQ(table.recordCount(), 3);
+    std::vector<qint64> ids;
+    for (auto scan = table.scan(); scan.next();)
+        ids.push_back(scan.record().number(0)->mantissa);
+    EXPECT_EQ(ids, (std::vector<qint64>{0, 2, 4}));
+    EXPECT_EQ(readFile(path).size(), table.header().headerLength + 3 * 4 + 1);
+
+    EXPECT_EQ(other.recordCount(), 5);
+    EXPECT_TRUE(other.refresh());
+    EXPECT_EQ(other.recordCount(), 3);
+    EXPECT_FALSE(other.refresh());
+}
+
+TEST_F(DbfTableTest, CreateOverAFileOfAnotherSpellingKeepsItsName)
+{
+    testsupport::writeFile(folder.file(QStringLiteral("QZ.DBF")), "old");
+    DbfTable::create(folder.file(QStringLiteral("Qz.dbf")), {{QStringLiteral("ND"), 'C', 10, 0}}, {});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("QZ.DBF")});
+    EXPECT_EQ(DbfTable(folder.file(QStringLiteral("qz.dbf"))).path(), folder.file(QStringLiteral("QZ.DBF")));
+}
+
+TEST_F(DbfTableTest, CodePageComesFromTheLanguageByteOrTheFirstRecord)
+{
+    struct Case {
+        const char *name;
+        unsigned char languageByte;
+        dbf::CodePage written;
+        bool withRecord;
+        dbf::CodePage read;
+    };
+    const Case cases[] = {
+        {"0x65 is 866", 0x65, dbf::CodePage::Cp866, true, dbf::CodePage::Cp866},
+        {"0x26 is 866", 0x26, dbf::CodePage::Cp866, true, dbf::CodePage::Cp866},
+        {"0xC9 is 1251", 0xC9, dbf::CodePage::Cp1251, true, dbf::CodePage::Cp1251},
+        {"0x57 is 1251", 0x57, dbf::CodePage::Cp1251, true, dbf::CodePage::Cp1251},
+        {"0 with 866 text is guessed", 0, dbf::CodePage::Cp866, true, dbf::CodePage::Cp866},
+        {"0 with 1251 text is guessed", 0, dbf::CodePage::Cp1251, true, dbf::CodePage::Cp1251},
+        {"0 without records is 1251", 0, dbf::CodePage::Cp866, false, dbf::CodePage::Cp1251},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QStringLiteral("cp.dbf"));
+        DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 20, 0}}, {c.languageByte, dbf::HeaderYear::Since1900});
+        if (c.withRecord) {
+            DbfTable writer(path, {c.written});
+            dbf::RecordBuffer row = writer.blankRecord();
+            row.setText(0, u"Житомирська область");
+            writer.append(row);
+        }
+        DbfTable table(path);
+        EXPECT_EQ(table.codePage(), c.read);
+        if (c.withRecord) {
+            EXPECT_EQ(table.readRecord(0).text(0), QStringLiteral("Житомирська область"));
+        }
+        // A page given at opening wins over the byte.
+        EXPECT_EQ(DbfTable(path, {dbf::CodePage::Cp866}).codePage(), dbf::CodePage::Cp866);
+    }
 }
