@@ -1,0 +1,116 @@
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/decimal.h"
+#include "platform/dbf/fielddef.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+using dbf::Decimal;
+using dbf::FieldDef;
+
+TEST(FieldList, ParsesLinesAndTheCodePageLine)
+{
+    const dbf::FieldList list = dbf::parseFieldList(
+        QStringLiteral("CodePg;N;201;0;\r\nBudget;C;10;0;\r\nSUTVG;N;17;2;\r\nDAT;D;8;0;\r\n"));
+    ASSERT_TRUE(list.codePage.has_value());
+    EXPECT_EQ(*list.codePage, 201);
+    const std::vector<FieldDef> expected{{QStringLiteral("BUDGET"), 'C', 10, 0},
+                                         {QStringLiteral("SUTVG"), 'N', 17, 2},
+                                         {QStringLiteral("DAT"), 'D', 8, 0}};
+    EXPECT_EQ(list.fields, expected);
+    EXPECT_EQ(dbf::parseFieldList(dbf::fieldListText(list)).fields, expected);
+    EXPECT_FALSE(dbf::parseFieldList(QStringLiteral("A;L;1;0;")).codePage.has_value());
+}
+
+TEST(FieldList, RefusesEmptyAndInvalidLists)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"only the code page", "CodePg;N;101;0;\r\n"},
+        {"unknown code page", "CodePg;N;437;0;\r\nA;C;1;0;"},
+        {"code page not first", "A;C;1;0;\r\nCodePg;N;101;0;"},
+        {"bad type", "A;X;5;0;"},
+        {"width 0", "A;C;0;0;"},
+        {"decimals over width - 2", "A;N;5;4;"},
+        {"name over 10 characters", "ABCDEFGHIJK;C;5;0;"},
+        {"repeated name in another case", "Kpk;N;7;0;\r\nKPK;N;7;0;"},
+        {"missing part", "A;C;5;"},
+        {"text width", "A;C;x;0;"},
+        {"date not 8 wide", "A;D;6;0;"},
+        {"character field over 254", "A;C;255;0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(dbf::parseFieldList(QString::fromUtf8(c.text)), dbf::DbfError);
+    }
+}
+
+TEST(Decimal, ParsesExactlyAndComparesByValue)
+{
+    struct Case {
+        const char *text;
+        std::optional<Decimal> expected;
+    };
+    const Case cases[] = {
+        {"  1234.50", Decimal{123450, 2}},
+        {"-0.05", Decimal{-5, 2}},
+        {".5", Decimal{5, 1}},
+        {"+3.", Decimal{3, 0}},
+        {"999999999999999999", Decimal{999999999999999999, 0}},
+        {"1000000000000000000", std::nullopt}, // 19 digits
+        {"1.2.3", std::nullopt},
+        {"***", std::nullopt},
+        {"-", std::nullopt},
+        {"1e5", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = Decimal::parse(c.text);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value());
+        if (parsed) {
+            EXPECT_EQ(parsed->mantissa, c.expected->mantissa);
+            EXPECT_EQ(parsed->scale, c.expected->scale);
+        }
+    }
+    struct Comparison {
+        Decimal a;
+        Decimal b;
+        bool equal;
+    };
+    const Comparison comparisons[] = {
+        {{150, 2}, {15, 1}, true},
+        {{150, 2}, {151, 2}, false},
+        {{-1, 0}, {1, 0}, false},
+        {{0, 3}, {0, 0}, true},
+    };
+    for (const Comparison &c : comparisons) {
+        SCOPED_TRACE(c.a.toString() + " vs " + c.b.toString());
+        EXPECT_EQ(c.a == c.b, c.equal);
+    }
+    EXPECT_EQ((Decimal{-5, 3}).toString(), "-0.005");
+}
+
+TEST(Decimal, RoundsDecimalTextHalfAwayFromZero)
+{
+    struct Case {
+        const char *text;
+        int decimals;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"0.285", 2, "0.29"},   {"0.284999", 2, "0.28"}, {"-2.5", 0, "-3"},     {"2.4", 0, "2"},
+        {"99.995", 2, "100.00"}, {"-0.004", 2, "0.00"},  {"007.1", 1, "7.1"},   {"12", 3, "12.000"},
+        {".5", 0, "1"},          {"123456789012345678901234.5", 0, "123456789012345678901235"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " to " + std::to_string(c.decimals));
+        EXPECT_EQ(dbf::roundDecimalText(c.text, c.decimals), std::optional<std::string>(c.expected));
+    }
+    EXPECT_EQ(dbf::decimalTextOf(0.285), std::optional<std::string>("0.285"));
+    EXPECT_EQ(dbf::decimalTextOf(1e20), std::optional<std::string>("100000000000000000000"));
+}
