@@ -111,10 +111,13 @@ void TDBF::AddFieldDefs(const QString &name, int kind, int precision, int size)
         throw ED(QStringLiteral("AddFieldDefs: В открытом файле нельзя изменять описания полей"));
     if (kind < 0 || kind > 4)
         throw ED(QStringLiteral("AddFieldDefs: Недопустимый тип поля"));
-    if (size == 0)
+    // Sizes and precisions are byte values of the descriptor.
+    if (size <= 0 || size > 255)
         throw ED(QStringLiteral("AddFieldDefs: Недопустимый размер поля"));
-    if ((kind == 2 || kind == 3) && precision != 0 && precision > size - 2)
+    if ((kind == 2 || kind == 3) && (precision < 0 || (precision != 0 && precision > size - 2)))
         throw ED(QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision"));
+    if (name.trimmed().isEmpty())
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимое имя поля"));
     dbf::FieldDef field;
     field.name = name.toUpper().left(10);
     field.type = kKindLetters[kind];
@@ -144,7 +147,20 @@ void TDBF::CreateTable()
     if (d->fields.empty())
         throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
 
+    // A file another program holds exclusively is not taken from under it.
     const QByteArray path = QFile::encodeName(d->path());
+    const int existing = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (existing >= 0) {
+        bool held = false;
+        try {
+            held = !dbf::FileLock::tryExclusive(existing, d->path()).isLocked();
+        } catch (const qz::Error &) {
+            held = true;
+        }
+        ::close(existing);
+        if (held)
+            throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    }
     ::unlink(path.constData());
     d->fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (d->fd < 0)

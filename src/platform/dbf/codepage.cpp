@@ -54,6 +54,22 @@ const char16_t *highHalf(CodePage page)
     return page == CodePage::Cp866 ? kCp866High : kCp1251High;
 }
 
+// Character of every byte of a page: a single look-up per byte, no branch.
+using ForwardTable = std::array<char16_t, 256>;
+
+constexpr ForwardTable buildForward(const char16_t *high)
+{
+    ForwardTable table{};
+    for (int b = 0; b < 0x80; ++b)
+        table[b] = char16_t(b);
+    for (int b = 0x80; b < 0x100; ++b)
+        table[b] = high[b - 0x80];
+    return table;
+}
+
+constexpr ForwardTable kCp866 = buildForward(kCp866High);
+constexpr ForwardTable kCp1251 = buildForward(kCp1251High);
+
 // Byte of each BMP character in one page; 0 where the page has none.
 using ReverseTable = std::array<unsigned char, 0x10000>;
 
@@ -89,13 +105,12 @@ const ReverseTable &reverse(CodePage page)
 
 QString decode(CodePage page, QByteArrayView bytes)
 {
-    const char16_t *high = highHalf(page);
+    const ForwardTable &table = page == CodePage::Cp866 ? kCp866 : kCp1251;
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
-    }
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = table[in[i]];
     return text;
 }
 

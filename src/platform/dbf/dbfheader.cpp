@@ -134,7 +134,9 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
     if (h.fields.empty())
         throw malformed(fileName, QStringLiteral("таблиця без полів"));
     if (offset != h.recordLength)
-        throw malformed(fileName, QStringLiteral("ширини полів (%1) не дають довжину запису %2").arg(offset).arg(h.recordLength));
+        throw malformed(fileName, QStringLiteral("поля разом з ознакою вилучення займають %1 байт, а довжина запису %2")
+                                      .arg(offset)
+                                      .arg(h.recordLength));
     const qint64 needed = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
     if (needed > fileSize) {
         throw malformed(fileName, QStringLiteral("у заголовку %1 записів, а файл вміщає лише %2")

@@ -174,13 +174,16 @@ public:
 
     void readHeaderFrom(int fd)
     {
-        const struct stat st = statOf(fd, path);
+        const qint64 sizeBefore = statOf(fd, path).st_size;
         char prefix[32];
-        const qint64 prefixLength = std::min<qint64>(32, st.st_size);
+        const qint64 prefixLength = std::min<qint64>(32, sizeBefore);
         readExactly(fd, prefix, prefixLength, 0, path);
-        const quint16 length = DbfHeader::headerLengthOf(QByteArrayView(prefix, prefixLength), st.st_size, path);
+        const quint16 length = DbfHeader::headerLengthOf(QByteArrayView(prefix, prefixLength), sizeBefore, path);
         QByteArray bytes(length, Qt::Uninitialized);
         readExactly(fd, bytes.data(), length, 0, path);
+        // The size is taken after the count: a writer appends the record
+        // before it counts it, so this size holds every counted record.
+        const struct stat st = statOf(fd, path);
         auto parsed = std::make_shared<DbfHeader>(DbfHeader::parse(bytes, st.st_size, path));
         page = codePageFor(fd, *parsed, st.st_size);
         header = std::move(parsed);
@@ -217,10 +220,10 @@ public:
     // Re-reads the record count and size of the open file.
     bool reloadCount()
     {
-        const struct stat st = statOf(fd.get(), path);
         char count[4];
         readExactly(fd.get(), count, 4, 4, path);
         const qint32 records = readInt32(count);
+        const struct stat st = statOf(fd.get(), path); // after the count, as in readHeaderFrom()
         if (records == header->recordCount && st.st_size == size)
             return false;
         auto updated = std::make_shared<DbfHeader>(*header);
@@ -269,7 +272,7 @@ public:
 // with the record count read under it.
 class DbfTable::WriteLock {
 public:
-    explicit WriteLock(Private &d) : m_d(d)
+    explicit WriteLock(Private &d)
     {
         d.requireWritable();
         for (;;) {
@@ -299,7 +302,6 @@ private:
         return true;
     }
 
-    Private &m_d;
     FileLock m_lock;
 };
 

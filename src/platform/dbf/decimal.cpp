@@ -46,21 +46,38 @@ std::optional<DecimalParts> splitDecimal(std::string_view text)
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
-    const auto parts = splitDecimal(text);
-    if (!parts)
-        return std::nullopt;
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p != end && (*p == ' ' || *p == '\0'))
+        ++p;
+    while (end != p && (end[-1] == ' ' || end[-1] == '\0'))
+        --end;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
     qint64 mantissa = 0;
+    int significant = 0;
     int digits = 0;
-    for (std::string_view run : {parts->integer, parts->fraction}) {
-        for (char c : run) {
-            if (digits > 0 || c != '0') {
-                if (++digits > 18)
-                    return std::nullopt;
-            }
-            mantissa = mantissa * 10 + (c - '0');
+    int scale = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
         }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        ++digits;
+        if (point)
+            ++scale;
+        if ((significant > 0 || c != '0') && ++significant > 18)
+            return std::nullopt;
+        mantissa = mantissa * 10 + (c - '0');
     }
-    return Decimal{parts->negative ? -mantissa : mantissa, int(parts->fraction.size())};
+    if (digits == 0)
+        return std::nullopt;
+    return Decimal{negative ? -mantissa : mantissa, scale};
 }
 
 std::string Decimal::toString() const

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbf {
 
@@ -16,26 +17,22 @@ bool blankByte(char c)
     return c == ' ' || c == '\0';
 }
 
+// Long text fields are mostly trailing blanks: skip them eight at a time.
 QByteArrayView trimmedRight(QByteArrayView bytes)
 {
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    const char *data = bytes.data();
     qsizetype n = bytes.size();
-    while (n > 0 && blankByte(bytes[n - 1]))
+    while (n >= 8) {
+        quint64 word;
+        memcpy(&word, data + n - 8, 8);
+        if (word != kBlanks)
+            break;
+        n -= 8;
+    }
+    while (n > 0 && blankByte(data[n - 1]))
         --n;
     return bytes.first(n);
-}
-
-int digitsValue(QByteArrayView bytes, bool *ok)
-{
-    int value = 0;
-    for (char c : bytes) {
-        if (c < '0' || c > '9') {
-            *ok = false;
-            return 0;
-        }
-        value = value * 10 + (c - '0');
-    }
-    *ok = true;
-    return value;
 }
 
 } // namespace
@@ -60,9 +57,11 @@ QString RecordRef::text(int field) const
 std::optional<Decimal> RecordRef::number(int field) const
 {
     const QByteArrayView bytes = raw(field);
-    if (std::all_of(bytes.begin(), bytes.end(), blankByte))
+    if (const auto value = Decimal::parse(std::string_view(bytes.data(), size_t(bytes.size()))))
+        return value;
+    if (trimmedRight(bytes).isEmpty())
         return Decimal{0, m_header->fields[size_t(field)].decimals};
-    return Decimal::parse(std::string_view(bytes.data(), size_t(bytes.size())));
+    return std::nullopt;
 }
 
 std::optional<QDate> RecordRef::date(int field) const
@@ -70,15 +69,17 @@ std::optional<QDate> RecordRef::date(int field) const
     const QByteArrayView bytes = raw(field);
     if (bytes.size() != 8)
         return std::nullopt;
-    bool okYear = false;
-    bool okMonth = false;
-    bool okDay = false;
-    const int year = digitsValue(bytes.first(4), &okYear);
-    const int month = digitsValue(bytes.sliced(4, 2), &okMonth);
-    const int day = digitsValue(bytes.sliced(6, 2), &okDay);
-    if (!okYear || !okMonth || !okDay || !QDate::isValid(year, month, day) || year == 0)
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = bytes[i] - '0';
+        if (digits[i] < 0 || digits[i] > 9)
+            return std::nullopt;
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const QDate date(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    if (year == 0 || !date.isValid())
         return std::nullopt;
-    return QDate(year, month, day);
+    return date;
 }
 
 bool RecordRef::logical(int field) const

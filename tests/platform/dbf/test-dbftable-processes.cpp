@@ -1,0 +1,703 @@
+// Several processes writing one table: writers killed between the steps of an
+// append or at random, two appenders at once, and appenders beside a process
+// that deletes and packs. Children are forked, use only the DBF layer, never
+// run assertions and report through their exit code and pipes.
+
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/filelock.h"
+#include "support/tempfolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using dbf::DbfTable;
+using testsupport::TempFolder;
+
+namespace {
+
+// Exit codes of a child besides 0.
+constexpr int kChildThrew = 101;      // the DBF layer threw; the message went to stderr
+constexpr int kChildPipeFailed = 102; // a report could not be written to its pipe
+constexpr int kLockBusy = 103;        // tryExclusive gave an unlocked FileLock
+constexpr int kAppendFinished = 104;  // the append returned instead of being killed at its step
+
+enum Column { kId, kWriter, kSeq, kText };
+
+std::vector<dbf::FieldDef> testFields()
+{
+    return {{QStringLiteral("ID"), 'N', 9, 0},
+            {QStringLiteral("WRITER"), 'N', 1, 0},
+            {QStringLiteral("SEQ"), 'N', 6, 0},
+            {QStringLiteral("TEXT"), 'C', 20, 0}};
+}
+
+// A record is named by who wrote it and its number in that writer's sequence;
+// ID and TEXT repeat both, so a torn or misplaced record does not read back
+// as a valid one.
+struct Key {
+    int writer = 0;
+    int seq = 0;
+    friend bool operator==(const Key &, const Key &) = default;
+};
+
+std::string toString(Key key)
+{
+    return std::to_string(key.writer) + "/" + std::to_string(key.seq);
+}
+
+qint64 idOf(Key key)
+{
+    return qint64(key.writer) * 1000000 + key.seq;
+}
+
+QString textOf(Key key)
+{
+    return QStringLiteral("Щоденник Ї %1/%2").arg(key.writer).arg(key.seq);
+}
+
+dbf::RecordBuffer rowOf(const DbfTable &table, Key key)
+{
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setNumber(kId, idOf(key));
+    row.setNumber(kWriter, qint64(key.writer));
+    row.setNumber(kSeq, qint64(key.seq));
+    row.setText(kText, textOf(key));
+    return row;
+}
+
+QString createTable(const TempFolder &folder, const QString &name)
+{
+    const QString path = folder.file(name);
+    DbfTable::create(path, testFields(), {});
+    return path;
+}
+
+void appendRows(const QString &path, int writer, int from, int to)
+{
+    DbfTable table(path);
+    for (int seq = from; seq < to; ++seq)
+        table.append(rowOf(table, {writer, seq}));
+}
+
+// The key of a live, intact record; nothing (and `problem` says why) otherwise.
+std::optional<Key> keyOf(const dbf::RecordRef &record, std::string &problem)
+{
+    const auto id = record.number(kId);
+    const auto writer = record.number(kWriter);
+    const auto seq = record.number(kSeq);
+    std::optional<Key> key;
+    if (writer && seq && writer->scale == 0 && seq->scale == 0)
+        key = Key{int(writer->mantissa), int(seq->mantissa)};
+    if (record.raw().isEmpty() || record.raw()[0] != dbf::kLiveFlag)
+        problem = "the deletion flag is not blank";
+    else if (!key)
+        problem = "WRITER or SEQ holds no number";
+    else if (!id || *id != dbf::Decimal{idOf(*key), 0})
+        problem = "ID does not match WRITER and SEQ";
+    else if (record.text(kText) != textOf(*key))
+        problem = "TEXT reads \"" + record.text(kText).toStdString() + "\" instead of \""
+            + textOf(*key).toStdString() + "\"";
+    else
+        return key;
+    problem += " (bytes: " + record.raw().toByteArray().toHex(' ').toStdString() + ")";
+    return std::nullopt;
+}
+
+// The keys of a table as a newly opened reader sees it; `problem` is empty
+// when it opens and every record in it is live and intact.
+struct TableRead {
+    std::vector<Key> keys;
+    std::string problem;
+};
+
+TableRead readTable(const QString &path)
+{
+    TableRead read;
+    try {
+        const DbfTable table(path);
+        int bad = 0;
+        for (auto scan = table.scan(); scan.next();) {
+            std::string problem;
+            if (const auto key = keyOf(scan.record(), problem)) {
+                read.keys.push_back(*key);
+            } else if (++bad <= 3) {
+                read.problem += "record #" + std::to_string(scan.index()) + ": " + problem + "; ";
+            }
+        }
+        if (bad > 0)
+            read.problem += std::to_string(bad) + " of " + std::to_string(table.recordCount()) + " records broken";
+    } catch (const std::exception &e) {
+        read.problem = std::string("cannot read the table: ") + e.what();
+    }
+    return read;
+}
+
+// "" when `actual` is `expected`, else where they part.
+std::string firstMismatch(const std::vector<Key> &actual, const std::vector<Key> &expected)
+{
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (a == actual.end() && e == expected.end())
+        return {};
+    std::string text = "the table holds " + std::to_string(actual.size()) + " records, expected "
+        + std::to_string(expected.size()) + "; first difference at record #" + std::to_string(a - actual.begin())
+        + ": ";
+    text += a == actual.end() ? "missing" : "holds " + toString(*a);
+    text += e == expected.end() ? ", expected none" : ", expected " + toString(*e);
+    return text;
+}
+
+// "" when every record of `writer` is there once and in its order, and they
+// are exactly `seqs`.
+std::string writerProblem(const std::vector<Key> &keys, int writer, const std::vector<int> &seqs)
+{
+    std::vector<int> found;
+    for (const Key &key : keys) {
+        if (key.writer == writer)
+            found.push_back(key.seq);
+    }
+    const auto [f, s] = std::mismatch(found.begin(), found.end(), seqs.begin(), seqs.end());
+    if (f == found.end() && s == seqs.end())
+        return {};
+    std::string text = "writer " + std::to_string(writer) + " has " + std::to_string(found.size())
+        + " records, expected " + std::to_string(seqs.size()) + "; its record #" + std::to_string(f - found.begin());
+    text += f == found.end() ? " is missing" : " has SEQ " + std::to_string(*f);
+    text += s == seqs.end() ? ", expected none" : ", expected SEQ " + std::to_string(*s);
+    return text;
+}
+
+std::vector<int> sequence(int from, int to)
+{
+    std::vector<int> seqs;
+    for (int seq = from; seq < to; ++seq)
+        seqs.push_back(seq);
+    return seqs;
+}
+
+// "" when the file is exactly its header, its counted records and the
+// end-of-file byte.
+std::string shapeProblem(const QString &path)
+{
+    const QByteArray bytes = testsupport::readFile(path);
+    if (bytes.size() < 32)
+        return "the file has " + std::to_string(bytes.size()) + " bytes";
+    const qint64 records = dbf::readInt32(bytes.constData() + 4);
+    const qint64 headerLength = dbf::readUInt16(bytes.constData() + 8);
+    const qint64 expected = headerLength + records * dbf::readUInt16(bytes.constData() + 10) + 1;
+    if (bytes.size() != expected)
+        return "the file has " + std::to_string(bytes.size()) + " bytes; its header and " + std::to_string(records)
+            + " records need " + std::to_string(expected) + " with the end byte";
+    if (bytes.back() != dbf::kFileEnd)
+        return "the last byte is not 0x1A";
+    return {};
+}
+
+std::string describeStatus(int status)
+{
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    if (!WIFEXITED(status))
+        return "stopped with status " + std::to_string(status);
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return "exited normally";
+    case kChildThrew:
+        return "failed with an error of the DBF layer (its message is on stderr)";
+    case kChildPipeFailed:
+        return "could not write to its report pipe";
+    case kLockBusy:
+        return "found the file locked";
+    case kAppendFinished:
+        return "finished its append without stopping at the step";
+    default:
+        return "exited with code " + std::to_string(WEXITSTATUS(status));
+    }
+}
+
+bool writeAll(int fd, const void *data, size_t length)
+{
+    const char *p = static_cast<const char *>(data);
+    while (length > 0) {
+        const ssize_t n = ::write(fd, p, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+// Reads up to `length` bytes, fewer only at the end of the pipe.
+size_t readUpTo(int fd, void *data, size_t length)
+{
+    char *p = static_cast<char *>(data);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::read(fd, p + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+class Pipe {
+public:
+    Pipe()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            m_read = fds[0];
+            m_write = fds[1];
+        } else {
+            ADD_FAILURE() << "pipe2: " << strerror(errno);
+        }
+    }
+    ~Pipe()
+    {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe &) = delete;
+    Pipe &operator=(const Pipe &) = delete;
+
+    void closeRead() { closeFd(m_read); }
+    void closeWrite() { closeFd(m_write); }
+
+    bool send(int value) const { return writeAll(m_write, &value, sizeof value); }
+    std::optional<int> receive() const
+    {
+        int value = 0;
+        if (readUpTo(m_read, &value, sizeof value) != sizeof value)
+            return std::nullopt;
+        return value;
+    }
+    // Every value until all write ends are closed.
+    std::vector<int> receiveAll() const
+    {
+        std::vector<int> values;
+        while (const auto value = receive())
+            values.push_back(*value);
+        return values;
+    }
+    // A value is waiting to be read.
+    bool ready() const
+    {
+        pollfd p{m_read, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+
+private:
+    static void closeFd(int &fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int m_read = -1;
+    int m_write = -1;
+};
+
+// A forked process running `body`, whose result becomes the exit code; the
+// message of an error it throws goes to stderr after its name. A child still
+// running when its Child is destroyed (a failed assertion returned early) is
+// killed, so no test leaves a process behind.
+class Child {
+public:
+    template <typename Body>
+    Child(const char *name, Body &&body)
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            int code = kChildThrew;
+            try {
+                code = body();
+            } catch (const std::exception &e) {
+                const std::string message = std::string(name) + ": " + e.what() + "\n";
+                writeAll(STDERR_FILENO, message.data(), message.size());
+            } catch (...) {
+            }
+            ::_exit(code);
+        }
+        if (m_pid < 0)
+            ADD_FAILURE() << "fork: " << strerror(errno);
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_status) {
+            kill();
+            wait();
+        }
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    void kill() const
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+    }
+
+    // The wait status. A child that hangs for a minute (a lock never given
+    // back) is killed, which shows as SIGKILL where an exit was expected.
+    int wait()
+    {
+        if (m_status)
+            return *m_status;
+        if (m_pid <= 0)
+            return *(m_status = W_EXITCODE(127, 0));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            int status = 0;
+            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid)
+                return *(m_status = status);
+            if (done < 0 && errno != EINTR) {
+                ADD_FAILURE() << "waitpid: " << strerror(errno);
+                return *(m_status = W_EXITCODE(127, 0));
+            }
+            if (!m_killedAtDeadline && std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "child process " << m_pid << " still running after a minute; killing it";
+                kill();
+                m_killedAtDeadline = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+    bool m_killedAtDeadline = false;
+};
+
+// Success for an empty problem text; its text, undamaged, otherwise.
+::testing::AssertionResult noProblem(const std::string &problem)
+{
+    if (problem.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << problem;
+}
+
+::testing::AssertionResult exitedNormally(int status)
+{
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the child " << describeStatus(status);
+}
+
+::testing::AssertionResult killedBySigkill(int status)
+{
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the child " << describeStatus(status) << " instead of being killed";
+}
+
+int crashAtStep = 0;
+
+void crashAtChosenStep(int step)
+{
+    if (step == crashAtStep)
+        ::raise(SIGKILL);
+}
+
+// Blocks a child until the parent lets all children go at once.
+bool waitForStart(const Pipe &gate)
+{
+    return gate.receive().has_value();
+}
+
+} // namespace
+
+TEST(DbfTableProcesses, WriterKilledBetweenAppendStepsLosesNoAcknowledgedRecord)
+{
+    struct Case {
+        const char *name;
+        int step;
+        bool recordCounted; // the killed append's record is part of the table
+    };
+    const Case cases[] = {
+        {"killed after writing the record, before the count", 1, false},
+        {"killed after the count, before the end-of-file byte", 2, true},
+        {"killed after the end-of-file byte", 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const QString path = createTable(folder, QStringLiteral("CRASH.DBF"));
+        appendRows(path, 0, 0, 5);
+        std::vector<Key> expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
+        // Opened before the crash: its next append must count the records again under the lock.
+        DbfTable survivor(path);
+
+        const Key inFlight{1, 0};
+        Child writer("killed writer", [&] {
+            DbfTable table(path);
+            crashAtStep = c.step;
+            dbf::testing::afterAppendStep = crashAtChosenStep;
+            table.append(rowOf(table, inFlight));
+            return kAppendFinished;
+        });
+        ASSERT_TRUE(killedBySigkill(writer.wait()));
+
+        if (c.recordCounted)
+            expected.push_back(inFlight);
+        TableRead read = readTable(path);
+        EXPECT_TRUE(noProblem(read.problem));
+        EXPECT_TRUE(noProblem(firstMismatch(read.keys, expected)));
+
+        const Key next{0, 5};
+        EXPECT_NO_THROW(survivor.append(rowOf(survivor, next)));
+        expected.push_back(next);
+        read = readTable(path);
+        EXPECT_TRUE(noProblem(read.problem));
+        EXPECT_TRUE(noProblem(firstMismatch(read.keys, expected)));
+        EXPECT_TRUE(noProblem(shapeProblem(path)));
+    }
+}
+
+TEST(DbfTableProcesses, WriterKilledAtRandomLosesNoAcknowledgedRecord)
+{
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("RANDOM.DBF"));
+    DbfTable survivor(path);
+    std::vector<Key> expected;
+    std::mt19937 random(20260305);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int firstSeq = 0;
+
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Pipe acks;
+        Child writer("killed writer", [&] {
+            DbfTable table(path);
+            for (int seq = firstSeq;; ++seq) {
+                table.append(rowOf(table, {1, seq}));
+                if (!acks.send(seq))
+                    return kChildPipeFailed;
+            }
+        });
+        acks.closeWrite();
+        // The kill should land inside the loop, not before the table is open.
+        const std::optional<int> firstAck = acks.receive();
+        if (!firstAck) {
+            ADD_FAILURE() << "the writer " << describeStatus(writer.wait()) << " before its first append";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        writer.kill();
+        ASSERT_TRUE(killedBySigkill(writer.wait()));
+
+        std::vector<int> acked = acks.receiveAll();
+        acked.insert(acked.begin(), *firstAck);
+        ASSERT_EQ(acked, sequence(firstSeq, firstSeq + int(acked.size())));
+        for (int seq : acked)
+            expected.push_back({1, seq});
+
+        // One append may have been cut short: its record is whole or absent.
+        const Key unacknowledged{1, firstSeq + int(acked.size())};
+        const TableRead read = readTable(path);
+        ASSERT_TRUE(noProblem(read.problem));
+        if (read.keys.size() > expected.size())
+            expected.push_back(unacknowledged);
+        ASSERT_TRUE(noProblem(firstMismatch(read.keys, expected)))
+            << acked.size() << " records acknowledged in this round";
+        firstSeq = unacknowledged.seq + 1;
+
+        const Key next{0, round};
+        ASSERT_NO_THROW(survivor.append(rowOf(survivor, next)));
+        expected.push_back(next);
+        const TableRead after = readTable(path);
+        ASSERT_TRUE(noProblem(after.problem));
+        ASSERT_TRUE(noProblem(firstMismatch(after.keys, expected)));
+        ASSERT_TRUE(noProblem(shapeProblem(path)));
+    }
+}
+
+TEST(DbfTableProcesses, TwoAppendersLoseAndRepeatNoRecord)
+{
+    constexpr int kRecords = 1000;
+    struct Case {
+        const char *name;
+        bool openPerRecord;
+    };
+    const Case cases[] = {
+        {"each writer keeps its table open", false},
+        {"each writer opens the table for every record", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const QString path = createTable(folder, QStringLiteral("PAIR.DBF"));
+        Pipe gate;
+        auto appender = [&](int writer) {
+            return [&, writer] {
+                if (!waitForStart(gate))
+                    return kChildPipeFailed;
+                if (!c.openPerRecord) {
+                    appendRows(path, writer, 0, kRecords);
+                    return 0;
+                }
+                for (int seq = 0; seq < kRecords; ++seq)
+                    appendRows(path, writer, seq, seq + 1);
+                return 0;
+            };
+        };
+        Child first("writer 1", appender(1));
+        Child second("writer 2", appender(2));
+        ASSERT_TRUE(gate.send(0) && gate.send(0));
+        EXPECT_TRUE(exitedNormally(first.wait())) << "writer 1";
+        EXPECT_TRUE(exitedNormally(second.wait())) << "writer 2";
+
+        const TableRead read = readTable(path);
+        EXPECT_TRUE(noProblem(read.problem));
+        EXPECT_EQ(read.keys.size(), size_t(2 * kRecords));
+        EXPECT_TRUE(noProblem(writerProblem(read.keys, 1, sequence(0, kRecords))));
+        EXPECT_TRUE(noProblem(writerProblem(read.keys, 2, sequence(0, kRecords))));
+        EXPECT_TRUE(noProblem(shapeProblem(path)));
+    }
+}
+
+TEST(DbfTableProcesses, PacksBetweenAppendsLoseAndRepeatNoRecord)
+{
+    constexpr int kRecords = 1000;
+    constexpr int kPackerRecords = 50;
+    constexpr int kPacker = 3;
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("PACK.DBF"));
+    appendRows(path, kPacker, 0, kPackerRecords);
+
+    Pipe gate;
+    Pipe appendersDone;
+    Pipe deletedSeqs;
+    auto appender = [&](int writer) {
+        return [&, writer] {
+            if (!waitForStart(gate))
+                return kChildPipeFailed;
+            appendRows(path, writer, 0, kRecords);
+            return 0;
+        };
+    };
+    // Deletes a few of its own records and packs, over and over, at least
+    // once and until the appenders are done; reports every SEQ it deleted.
+    Child packer("packer", [&] {
+        if (!waitForStart(gate))
+            return kChildPipeFailed;
+        DbfTable table(path);
+        do {
+            table.refresh();
+            int deleted = 0;
+            for (auto scan = table.scan(); scan.next() && deleted < 2;) {
+                const dbf::RecordRef record = scan.record();
+                if (record.isDeleted() || record.number(kWriter) != dbf::Decimal{kPacker, 0})
+                    continue;
+                table.setDeleted(scan.index(), true);
+                if (!deletedSeqs.send(int(record.number(kSeq)->mantissa)))
+                    return kChildPipeFailed;
+                ++deleted;
+            }
+            table.pack();
+            // Leaves the appenders room between packs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (!appendersDone.ready());
+        return 0;
+    });
+    Child first("writer 1", appender(1));
+    Child second("writer 2", appender(2));
+    deletedSeqs.closeWrite();
+    ASSERT_TRUE(gate.send(0) && gate.send(0) && gate.send(0));
+    EXPECT_TRUE(exitedNormally(first.wait())) << "writer 1";
+    EXPECT_TRUE(exitedNormally(second.wait())) << "writer 2";
+    ASSERT_TRUE(appendersDone.send(0));
+    EXPECT_TRUE(exitedNormally(packer.wait())) << "the packer";
+
+    std::vector<int> deleted = deletedSeqs.receiveAll();
+    std::sort(deleted.begin(), deleted.end());
+    const std::vector<int> all = sequence(0, kPackerRecords);
+    std::vector<int> kept;
+    std::set_difference(all.begin(), all.end(), deleted.begin(), deleted.end(), std::back_inserter(kept));
+    EXPECT_FALSE(deleted.empty());
+
+    const TableRead read = readTable(path);
+    EXPECT_TRUE(noProblem(read.problem));
+    EXPECT_TRUE(noProblem(writerProblem(read.keys, 1, sequence(0, kRecords))));
+    EXPECT_TRUE(noProblem(writerProblem(read.keys, 2, sequence(0, kRecords))));
+    EXPECT_TRUE(noProblem(writerProblem(read.keys, kPacker, kept)));
+    EXPECT_EQ(read.keys.size(), size_t(2 * kRecords) + kept.size());
+    EXPECT_TRUE(noProblem(shapeProblem(path)));
+}
+
+TEST(DbfTableProcesses, LockOutlivesOtherHandlesOfTheFileInTheSameProcess)
+{
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("LOCK.DBF"));
+    const QByteArray name = QFile::encodeName(path);
+
+    // A child's own descriptor of the file: 0 when it takes the lock.
+    auto otherProcessTries = [&] {
+        Child child("locker", [&] {
+            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                throw dbf::DbfError(QStringLiteral("cannot open ") + path);
+            return dbf::FileLock::tryExclusive(fd, path).isLocked() ? 0 : kLockBusy;
+        });
+        return child.wait();
+    };
+
+    struct Case {
+        const char *name;
+        void (*handleComesAndGoes)(const QString &path, int lockedFd);
+        bool closesLockedFd;
+    };
+    const Case cases[] = {
+        {"another descriptor of the file opened and closed",
+         [](const QString &path, int) {
+             const int other = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+             ASSERT_GE(other, 0) << strerror(errno);
+             ::close(other);
+         },
+         false},
+        {"a second table over the file opened and destroyed",
+         [](const QString &path, int) {
+             const DbfTable second(path);
+             EXPECT_EQ(second.recordCount(), 0);
+         },
+         false},
+        {"the descriptor the lock was taken on closed", [](const QString &, int lockedFd) { ::close(lockedFd); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << strerror(errno);
+        dbf::FileLock lock = dbf::FileLock::exclusive(fd, path);
+        ASSERT_TRUE(lock.isLocked());
+        c.handleComesAndGoes(path, fd);
+        EXPECT_EQ(describeStatus(otherProcessTries()), describeStatus(W_EXITCODE(kLockBusy, 0)));
+
+        lock.reset();
+        EXPECT_TRUE(exitedNormally(otherProcessTries())) << "after the lock was released";
+        if (!c.closesLockedFd)
+            ::close(fd);
+    }
+}
