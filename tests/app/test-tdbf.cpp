@@ -177,6 +177,14 @@ TEST_F(TdbfTest, EachMisuseRaisesItsMessageAndChangesNothing)
          QStringLiteral("Close: Файл не открыт")},
         {"Close of a closed file", openedAndClosed, [](const QString &, TDBF &dbf) { dbf.Close(); },
          QStringLiteral("Close: Файл не открыт")},
+        // Beyond what a descriptor byte holds, or a field no reader could name.
+        {"AddFieldDefs of size 256", named, [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("F"), 4, 0, 256); },
+         QStringLiteral("AddFieldDefs: Недопустимый размер поля")},
+        {"AddFieldDefs of negative precision", named,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("F"), 3, -1, 10); },
+         QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision")},
+        {"AddFieldDefs without a name", named, [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral(" "), 4, 0, 5); },
+         QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
     };
     for (int kind = 0; kind <= 4; ++kind) {
         cases.push_back({"AddFieldDefs of size 0, kind " + std::to_string(kind), named,
@@ -324,6 +332,14 @@ TEST_F(TdbfTest, ExclusiveOpenFailsWhileAnotherHoldsTheFile)
     EXPECT_EQ(errorOf([&] { shared.Open(); }), "(no error)");
     EXPECT_EQ(shared.FieldCount(), 1);
     shared.Close();
+
+    // Nor is the held file deleted and created anew from under its holder.
+    TDBF creator;
+    creator.setTableName(path);
+    creator.AddFieldDefs(QStringLiteral("KPK"), 3, 0, 7);
+    const QByteArray held = readFile(path);
+    EXPECT_EQ(errorOf([&] { creator.CreateTable(); }), "WriteHeader: Ошибка сохранения заголовка файла");
+    EXPECT_EQ(readFile(path), held);
 
     holder.Close();
     EXPECT_EQ(errorOf([&] { second.Open(); }), "(no error)") << "the lock goes with Close";
