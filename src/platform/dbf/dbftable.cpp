@@ -259,38 +259,27 @@ public:
         }
     }
 
-    // Writes today's date of last update into the header.
-    void stampDate()
+    // Takes the exclusive lock on the file now at the path (reopening the
+    // table when it was replaced) and reads the record count under it.
+    FileLock lockCurrentFile()
     {
-        char prefix[4];
-        stampHeaderDate(prefix, qz::today(), header->yearStyle());
-        writeExactly(fd.get(), prefix + 1, 3, 1, path);
-    }
-};
-
-// Holds the exclusive lock of the table's file, on the file now at the path,
-// with the record count read under it.
-class DbfTable::WriteLock {
-public:
-    explicit WriteLock(Private &d)
-    {
-        d.requireWritable();
+        requireWritable();
         for (;;) {
-            m_lock = FileLock::exclusive(d.fd.get(), d.path);
-            if (!d.replaced())
-                break;
-            m_lock.reset();
-            const auto before = d.header;
-            d.open();
-            if (!sameFields(*before, *d.header)) {
+            FileLock lock = FileLock::exclusive(fd.get(), path);
+            if (!replaced()) {
+                reloadCount();
+                return lock;
+            }
+            lock.reset();
+            const auto before = header;
+            open();
+            if (!sameFields(*before, *header)) {
                 throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
-                                   .arg(nativeName(d.path)));
+                                   .arg(nativeName(path)));
             }
         }
-        d.reloadCount();
     }
 
-private:
     static bool sameFields(const DbfHeader &a, const DbfHeader &b)
     {
         if (a.fields.size() != b.fields.size())
@@ -302,7 +291,40 @@ private:
         return true;
     }
 
-    FileLock m_lock;
+    // What a transaction needs to put the file back as it was.
+    struct Session {
+        FileLock lock;
+        qint64 size = 0;        // length of the file at begin()
+        qint64 recordsEnd = 0;  // end of the last record counted at begin()
+        QByteArray prefix;      // header bytes 0-31 at begin()
+        QByteArray tail;        // bytes from recordsEnd to the end of the file at begin()
+        std::vector<std::pair<qint64, QByteArray>> overwritten; // offset and old bytes, in write order
+    };
+    std::optional<Session> session;
+
+    // Writes bytes into the file; inside a transaction the bytes they replace
+    // are kept first.
+    void writeAt(const char *bytes, qint64 length, qint64 offset)
+    {
+        if (session && offset < session->recordsEnd) {
+            const qint64 kept = std::min(length, session->recordsEnd - offset);
+            QByteArray old(kept, Qt::Uninitialized);
+            readExactly(fd.get(), old.data(), kept, offset, path);
+            session->overwritten.emplace_back(offset, std::move(old));
+        }
+        writeExactly(fd.get(), bytes, length, offset, path);
+    }
+
+    // Writes today's date of last update into the header.
+    void stampDate()
+    {
+        char prefix[4];
+        stampHeaderDate(prefix, qz::today(), header->yearStyle());
+        writeExactly(fd.get(), prefix + 1, 3, 1, path);
+    }
+
+    // The lock for one change: the transaction's, or one of its own.
+    FileLock lockForChange() { return session ? FileLock() : lockCurrentFile(); }
 };
 
 DbfTable::DbfTable(const QString &path, OpenOptions options)
@@ -313,7 +335,16 @@ DbfTable::DbfTable(const QString &path, OpenOptions options)
     d->open();
 }
 
-DbfTable::~DbfTable() = default;
+DbfTable::~DbfTable()
+{
+    // A change left open is not half kept.
+    if (d && d->session) {
+        try {
+            rollback();
+        } catch (const qz::Error &) {
+        }
+    }
+}
 DbfTable::DbfTable(DbfTable &&) noexcept = default;
 DbfTable &DbfTable::operator=(DbfTable &&) noexcept = default;
 
@@ -430,15 +461,54 @@ RecordRef DbfTable::Scanner::record() const
                      m_header.get(), m_table->d->page);
 }
 
+void DbfTable::begin()
+{
+    if (d->session)
+        throw DbfError(QStringLiteral("Зміну файлу %1 вже розпочато").arg(nativeName(d->path)));
+    Private::Session session;
+    session.lock = d->lockCurrentFile();
+    session.size = d->size;
+    session.recordsEnd = d->recordOffset(d->header->recordCount);
+    session.prefix = d->header->bytes.left(32);
+    session.tail.resize(session.size - session.recordsEnd);
+    readExactly(d->fd.get(), session.tail.data(), session.tail.size(), session.recordsEnd, d->path);
+    d->session = std::move(session);
+}
+
+void DbfTable::commit()
+{
+    d->session.reset();
+}
+
+void DbfTable::rollback()
+{
+    if (!d->session)
+        return;
+    Private::Session &s = *d->session;
+    for (auto it = s.overwritten.rbegin(); it != s.overwritten.rend(); ++it)
+        writeExactly(d->fd.get(), it->second.constData(), it->second.size(), it->first, d->path);
+    if (::ftruncate(d->fd.get(), s.recordsEnd) != 0)
+        throw ioError(QStringLiteral("Не вдалося відновити файл"), d->path);
+    writeExactly(d->fd.get(), s.tail.constData(), s.tail.size(), s.recordsEnd, d->path);
+    writeExactly(d->fd.get(), s.prefix.constData(), s.prefix.size(), 0, d->path);
+    d->session.reset();
+    d->reloadCount();
+}
+
+bool DbfTable::inTransaction() const
+{
+    return d->session.has_value();
+}
+
 int DbfTable::append(const RecordBuffer &record)
 {
-    WriteLock lock(*d);
+    const FileLock lock = d->lockForChange();
     const DbfHeader &h = *d->header;
     if (record.bytes().size() != h.recordLength)
         throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(nativeName(d->path)));
     const int index = h.recordCount;
     const qint64 offset = d->recordOffset(index);
-    writeExactly(d->fd.get(), record.bytes().constData(), h.recordLength, offset, d->path);
+    d->writeAt(record.bytes().constData(), h.recordLength, offset);
     if (testing::afterAppendStep)
         testing::afterAppendStep(1);
 
@@ -459,33 +529,35 @@ int DbfTable::append(const RecordBuffer &record)
 
 void DbfTable::update(int index, const RecordBuffer &changes)
 {
-    WriteLock lock(*d);
+    const FileLock lock = d->lockForChange();
     d->requireIndex(index);
     const qint64 offset = d->recordOffset(index);
     const char *bytes = changes.bytes().constData();
     for (int field : changes.changedFields()) {
         if (field < 0) {
-            writeExactly(d->fd.get(), bytes, 1, offset, d->path);
+            d->writeAt(bytes, 1, offset);
             continue;
         }
         const Field &f = d->header->fields.at(size_t(field));
-        writeExactly(d->fd.get(), bytes + f.offset, f.width, offset + f.offset, d->path);
+        d->writeAt(bytes + f.offset, f.width, offset + f.offset);
     }
     d->stampDate();
 }
 
 void DbfTable::setDeleted(int index, bool deleted)
 {
-    WriteLock lock(*d);
+    const FileLock lock = d->lockForChange();
     d->requireIndex(index);
     const char flag = deleted ? kDeletedFlag : kLiveFlag;
-    writeExactly(d->fd.get(), &flag, 1, d->recordOffset(index), d->path);
+    d->writeAt(&flag, 1, d->recordOffset(index));
     d->stampDate();
 }
 
 void DbfTable::pack()
 {
-    WriteLock lock(*d);
+    if (d->session)
+        throw DbfError(QStringLiteral("Файл %1 не можна стиснути під час іншої зміни").arg(nativeName(d->path)));
+    const FileLock lock = d->lockCurrentFile();
     const DbfHeader &h = *d->header;
     ReplacementFile file(d->path);
     const int length = h.recordLength;

@@ -91,6 +91,15 @@ public:
     };
     Scanner scan() const;
 
+    // Several writes as one change: begin() takes the lock and keeps it until
+    // commit() or rollback(); rollback() puts back every byte the writes
+    // changed and the file's length. Without begin() each write below is a
+    // change of its own.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
     // Writes the whole record at the end; returns its index.
     int append(const RecordBuffer &record);
     // Writes the fields set in `changes` (and the deletion flag when set)
@@ -102,7 +111,6 @@ public:
 
 private:
     class Private;
-    class WriteLock;
     std::unique_ptr<Private> d;
 };
 

@@ -341,3 +341,42 @@ TEST_F(DbfTableTest, CodePageComesFromTheLanguageByteOrTheFirstRecord)
         EXPECT_EQ(DbfTable(path, {dbf::CodePage::Cp866}).codePage(), dbf::CodePage::Cp866);
     }
 }
+
+TEST_F(DbfTableTest, RollbackPutsBackEveryByteOfTheChange)
+{
+    const QString path = folder.file(QStringLiteral("r.dbf"));
+    DbfTable::create(path, {{QStringLiteral("ID"), 'N', 3, 0}, {QStringLiteral("NAME"), 'C', 6, 0}}, {});
+    DbfTable table(path);
+    for (int i = 0; i < 3; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setNumber(0, qint64(i));
+        row.setText(1, u"ряд");
+        table.append(row);
+    }
+    qz::setClockForTesting(QDateTime(QDate(2027, 1, 2), QTime(9, 0))); // a later day: the date is put back too
+    const QByteArray before = readFile(path);
+
+    table.begin();
+    dbf::RecordBuffer row = table.readRecord(1);
+    row.setText(1, u"інший");
+    table.update(1, row);
+    table.setDeleted(2, true);
+    table.append(row);
+    table.append(row);
+    EXPECT_EQ(table.recordCount(), 5);
+    table.rollback();
+    EXPECT_EQ(testsupport::firstDifference(readFile(path), before), "");
+    EXPECT_EQ(table.recordCount(), 3);
+
+    table.begin();
+    table.append(row);
+    table.commit();
+    EXPECT_EQ(DbfTable(path).recordCount(), 4);
+
+    {
+        DbfTable abandoned(path);
+        abandoned.begin();
+        abandoned.setDeleted(0, true);
+    }
+    EXPECT_FALSE(DbfTable(path).readRecord(0).isDeleted());
+}
