@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/sql/query.h"
+
+#include <QString>
+#include <QVariant>
+
+struct ProgramFolders;
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+class DbfDataset;
+} // namespace sql
+
+// The routines through which every window opens its data.
+//
+// Parameter lists: names joined by ";" (a trailing ";" is allowed) and values
+// as one QVariant: a QVariantList gives the k-th name the k-th element, any
+// other value goes to every name; names the statement does not hold are
+// skipped, their element still counted.
+
+// A misuse of CopyFieldValues() or CopyStructureToMem(), with their texts.
+class DataAccessError : public qz::Error {
+public:
+    using qz::Error::Error;
+};
+
+// The connection text the tables were once opened with; kept for the places
+// that show or store it.
+QString VfpConnectionString(const QString &folder);
+
+// Runs the query with the parameters and replaces the table's fields and rows
+// by its columns and rows, leaving the table on its first row. Never throws: a
+// failure shows its message (see the .cpp) and leaves the table as it was.
+// True when the table was filled.
+bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &names = QString(),
+                    const QVariant &values = QVariant());
+bool RefreshMem(sql::Query &query, data::MemTable &table);
+
+// True when the select part of the query's text (from its first line holding
+// "SELECT") returns no row. The query is left closed with its text as it was.
+bool QueryIsEmpty(sql::Query &query);
+// True when the text from the first "SELECT" returns a row whose first value
+// is not empty.
+bool SelectHasData(sql::Query &query);
+
+// Closes and reopens the connection so that a table file can be copied or
+// replaced. Open queries that read that file (and insert nothing) stay closed;
+// every other open query is opened again on its record.
+void ReconnectKeepQueries(sql::Connection &connection, const QString &tableFileName);
+
+// Opens a DBF file of the program folder or of `NDI` with a code mode: 1 code
+// page 866, 2 code page 1251, 0 the guess over the first record (no record:
+// the page the header names), any other value the dataset's own setting.
+// Never throws: a failure shows its message. True when the dataset is open.
+bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QString &fileName, bool inNdi = false,
+             int codeMode = 0);
+
+// The type a parameter is bound with: the value's own (a digit text stays text).
+sql::Query::ParameterType ParamTypeOf(const QVariant &value);
+
+// Replace the query's text, set the parameters, open (or execute) it. False on
+// any failure; nothing is shown.
+bool OpenDatasetSql(sql::Query &query, const QString &sql, const QString &names = QString(),
+                    const QVariant &values = QVariant());
+bool ExecDatasetSql(sql::Query &query, const QString &sql, const QString &names = QString(),
+                    const QVariant &values = QVariant());
+
+// Creates (or overwrites, in the existing file's spelling) an empty table of
+// the field list: language byte 0xC9 for code mode 2, 0x65 otherwise. False
+// for an empty or invalid list and when the file cannot be written.
+bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QString &fieldList, int codeMode,
+               bool inNdi = false);
+
+// Writes the named fields (";"-separated) of the source's current row into a
+// new (append) or the current row of the destination and posts it. Throws
+// DataAccessError "Err In File" / "Err Out File" for a closed table and
+// "Err Update" when a value cannot be written.
+void CopyFieldValues(sql::DbfDataset &source, sql::DbfDataset &destination, const QString &fields, bool append);
+void CopyFieldValues(sql::DbfDataset &source, data::MemTable &destination, const QString &fields, bool append);
+void CopyFieldValues(data::MemTable &source, sql::DbfDataset &destination, const QString &fields, bool append);
+void CopyFieldValues(data::MemTable &source, data::MemTable &destination, const QString &fields, bool append);
+
+// Gives the table the dataset's fields (no rows). Throws DataAccessError for a
+// closed dataset.
+void CopyStructureToMem(const sql::DbfDataset &dataset, data::MemTable &table);
+
+// False for an empty account; the account's own checks belong to the editors.
+bool CheckPayerAccount(const QString &account, QChar fund);

@@ -1,0 +1,14 @@
+#pragma once
+
+class QDate;
+class QString;
+class QStringView;
+
+namespace data {
+
+// "2024-03-01"; "" for an invalid date.
+QString isoDate(const QDate &date);
+// Exactly "YYYY-MM-DD" naming a real day; anything else gives an invalid date.
+QDate dateFromIso(QStringView text);
+
+} // namespace data

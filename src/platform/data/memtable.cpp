@@ -1,0 +1,482 @@
+#include "platform/data/memtable.h"
+
+#include "platform/data/memtable_p.h"
+#include "platform/data/memtableerror.h"
+#include "platform/data/memvalue_p.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace data {
+
+namespace {
+
+bool keyMatches(const QVariant &stored, const QVariant &key, MemFieldKind kind, LocateOptions options)
+{
+    if (!key.isValid() || !stored.isValid())
+        return key.isValid() == stored.isValid();
+    if (kind != MemFieldKind::Text)
+        return compareStored(stored, key, kind) == 0;
+    const Qt::CaseSensitivity sensitivity = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString text = stored.toString();
+    return options.partialKey ? text.startsWith(key.toString(), sensitivity)
+                              : text.compare(key.toString(), sensitivity) == 0;
+}
+
+} // namespace
+
+MemTable::MemTable(const QString &name, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this))
+{
+    setObjectName(name);
+}
+
+MemTable::~MemTable() = default;
+
+QString MemTable::name() const
+{
+    return objectName();
+}
+
+void MemTable::setFields(std::vector<MemField> fields)
+{
+    d->checkFields(fields);
+    d->dropPending();
+    d->resetAround([&] {
+        d->fields = std::move(fields);
+        d->rows.clear();
+        d->visible.clear();
+        d->current = -1;
+        d->eof = d->bof = true;
+    });
+}
+
+void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows)
+{
+    d->checkFields(fields);
+    std::vector<MemRow> newRows;
+    newRows.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<QVariant> &values = rows[r];
+        if (values.size() != fields.size()) {
+            d->fail(QStringLiteral("у рядку %1 значень %2, а полів %3")
+                        .arg(r + 1)
+                        .arg(values.size())
+                        .arg(fields.size()));
+        }
+        for (size_t f = 0; f < fields.size(); ++f)
+            values[f] = d->converted(fields[f], values[f]);
+        newRows.push_back(MemRow{0, std::move(values)});
+    }
+    d->dropPending();
+    d->resetAround([&] {
+        const bool wasActive = d->active;
+        std::swap(d->fields, fields);
+        std::swap(d->rows, newRows);
+        d->active = true;
+        try {
+            d->visible = d->visibleRows();
+        } catch (...) {
+            std::swap(d->fields, fields);
+            std::swap(d->rows, newRows);
+            d->active = wasActive;
+            throw;
+        }
+        for (MemRow &row : d->rows)
+            row.recId = d->nextRecId++;
+        d->current = d->visible.empty() ? -1 : 0;
+        d->bof = true;
+        d->eof = d->visible.empty();
+    });
+}
+
+void MemTable::clear()
+{
+    d->dropPending();
+    if (!d->active)
+        return;
+    d->resetAround([&] {
+        d->rows.clear();
+        d->visible.clear();
+        d->current = -1;
+        d->eof = d->bof = true;
+    });
+}
+
+int MemTable::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+const MemField &MemTable::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        d->fail(QStringLiteral("немає поля з номером %1 (полів %2)").arg(index).arg(fieldCount()));
+    return d->fields[size_t(index)];
+}
+
+int MemTable::fieldIndex(QStringView name) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (name.compare(d->fields[size_t(i)].name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void MemTable::open()
+{
+    if (d->active)
+        return;
+    d->resetAround([&] {
+        d->active = true;
+        d->current = -1;
+        d->eof = d->bof = true;
+    });
+}
+
+void MemTable::close()
+{
+    if (!d->active)
+        return;
+    d->dropPending();
+    d->resetAround([&] {
+        d->rows.clear();
+        d->visible.clear();
+        d->active = false;
+        d->current = -1;
+        d->eof = d->bof = true;
+    });
+}
+
+bool MemTable::isActive() const
+{
+    return d->active;
+}
+
+int MemTable::rowCount() const
+{
+    return int(d->visible.size());
+}
+
+int MemTable::currentRow() const
+{
+    return d->current;
+}
+
+void MemTable::setCurrentRow(int row)
+{
+    d->requireRow(row);
+    d->postPending();
+    d->requireRow(row); // the post may have hidden the edited row
+    d->eof = d->bof = false;
+    d->moveTo(row);
+}
+
+void MemTable::first()
+{
+    d->requireActive();
+    d->postPending();
+    d->bof = true;
+    d->eof = d->visible.empty();
+    d->moveTo(d->visible.empty() ? -1 : 0);
+}
+
+void MemTable::last()
+{
+    d->requireActive();
+    d->postPending();
+    d->eof = true;
+    d->bof = d->visible.empty();
+    d->moveTo(int(d->visible.size()) - 1);
+}
+
+void MemTable::next()
+{
+    d->requireActive();
+    d->postPending();
+    if (d->current + 1 < int(d->visible.size())) {
+        d->eof = d->bof = false;
+        d->moveTo(d->current + 1);
+    } else {
+        d->eof = true;
+        d->bof = d->bof || d->visible.empty();
+    }
+}
+
+void MemTable::prior()
+{
+    d->requireActive();
+    d->postPending();
+    if (d->current > 0) {
+        d->eof = d->bof = false;
+        d->moveTo(d->current - 1);
+    } else {
+        d->bof = true;
+        d->eof = d->eof || d->visible.empty();
+    }
+}
+
+bool MemTable::isEof() const
+{
+    return !d->active || d->eof;
+}
+
+bool MemTable::isBof() const
+{
+    return !d->active || d->bof;
+}
+
+QVariant MemTable::value(int row, int field) const
+{
+    d->requireRow(row);
+    this->field(field);
+    return d->rows[size_t(d->visible[size_t(row)])].values[size_t(field)];
+}
+
+QVariant MemTable::value(int row, QStringView field) const
+{
+    d->requireRow(row);
+    return d->rows[size_t(d->visible[size_t(row)])].values[size_t(d->requireField(field))];
+}
+
+QVariant MemTable::fieldValue(QStringView field) const
+{
+    d->requireActive();
+    const int index = d->requireField(field);
+    if (d->state != State::Browse)
+        return d->buffer[size_t(index)];
+    if (d->current < 0)
+        d->fail(QStringLiteral("немає поточного рядка"));
+    return d->rows[size_t(d->visible[size_t(d->current)])].values[size_t(index)];
+}
+
+qint64 MemTable::recId() const
+{
+    d->requireActive();
+    if (d->state == State::Insert)
+        return d->bufferRecId;
+    if (d->current < 0)
+        d->fail(QStringLiteral("немає поточного рядка"));
+    return d->rows[size_t(d->visible[size_t(d->current)])].recId;
+}
+
+qint64 MemTable::recId(int row) const
+{
+    d->requireRow(row);
+    return d->rows[size_t(d->visible[size_t(row)])].recId;
+}
+
+void MemTable::append()
+{
+    d->requireActive();
+    d->postPending();
+    d->buffer.assign(d->fields.size(), QVariant());
+    d->bufferRecId = d->nextRecId++;
+    d->state = State::Insert;
+}
+
+void MemTable::edit()
+{
+    d->requireActive();
+    if (d->state != State::Browse)
+        return;
+    if (d->current < 0)
+        d->fail(QStringLiteral("немає поточного рядка для редагування"));
+    d->buffer = d->rows[size_t(d->visible[size_t(d->current)])].values;
+    d->state = State::Edit;
+}
+
+void MemTable::setFieldValue(QStringView field, const QVariant &value)
+{
+    d->requireActive();
+    const int index = d->requireField(field);
+    if (d->state == State::Browse)
+        d->fail(QStringLiteral("рядок не редагується, поле «%1» не змінено").arg(field));
+    d->buffer[size_t(index)] = d->converted(d->fields[size_t(index)], value);
+}
+
+void MemTable::post()
+{
+    d->requireActive();
+    if (d->state == State::Browse)
+        d->fail(QStringLiteral("немає рядка, що редагується"));
+    if (d->state == State::Insert) {
+        d->rows.push_back(MemRow{d->bufferRecId, std::move(d->buffer)});
+        const int source = int(d->rows.size()) - 1;
+        bool shown = false;
+        try {
+            shown = d->passes(source);
+        } catch (...) {
+            d->buffer = std::move(d->rows.back().values);
+            d->rows.pop_back();
+            throw;
+        }
+        d->dropPending();
+        if (!shown)
+            return;
+        const int row = int(d->visible.size());
+        emit rowAboutToBeInserted(row);
+        d->visible.push_back(source);
+        emit rowInserted(row);
+        d->eof = d->bof = false;
+        d->moveTo(row);
+        return;
+    }
+    // Navigation posts first, so the row being edited is the current one.
+    const int row = d->current;
+    const int source = d->visible[size_t(row)];
+    const bool shown = d->passesWith(source, d->buffer);
+    std::swap(d->rows[size_t(source)].values, d->buffer);
+    d->dropPending();
+    if (shown)
+        emit rowChanged(row);
+    else
+        d->removeVisible(row, false);
+}
+
+void MemTable::cancel()
+{
+    d->dropPending();
+}
+
+void MemTable::deleteCurrent()
+{
+    d->requireActive();
+    if (d->state == State::Insert) {
+        d->dropPending();
+        return;
+    }
+    if (d->current < 0)
+        d->fail(QStringLiteral("немає рядка для видалення"));
+    d->dropPending();
+    d->removeVisible(d->current, true);
+}
+
+MemTable::State MemTable::state() const
+{
+    return d->state;
+}
+
+bool MemTable::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    d->requireActive();
+    if (fields.size() != values.size())
+        d->fail(QStringLiteral("для пошуку дано полів %1, а значень %2").arg(fields.size()).arg(values.size()));
+    struct Key {
+        int field;
+        MemFieldKind kind;
+        QVariant value;
+    };
+    std::vector<Key> keys;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int field = d->requireField(fields[i]);
+        const MemFieldKind kind = d->fields[size_t(field)].kind;
+        std::optional<QVariant> key = convertToKind(values[i], kind);
+        if (!key)
+            return false;
+        keys.push_back(Key{field, kind, *std::move(key)});
+    }
+    d->postPending();
+    for (int row = 0; row < int(d->visible.size()); ++row) {
+        const std::vector<QVariant> &stored = d->rows[size_t(d->visible[size_t(row)])].values;
+        const bool found = std::all_of(keys.begin(), keys.end(), [&](const Key &key) {
+            return keyMatches(stored[size_t(key.field)], key.value, key.kind, options);
+        });
+        if (found) {
+            d->eof = d->bof = false;
+            d->moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MemTable::setFilter(Filter filter)
+{
+    if (d->active)
+        d->postPending();
+    Filter previous = std::exchange(d->filter, std::move(filter));
+    if (!d->active)
+        return;
+    const qint64 currentId = d->current < 0 ? 0 : d->rows[size_t(d->visible[size_t(d->current)])].recId;
+    d->resetAround([&] {
+        try {
+            d->visible = d->visibleRows();
+        } catch (...) {
+            d->filter = std::move(previous);
+            throw;
+        }
+        const int row = currentId == 0 ? -1 : d->visibleIndexOf(currentId);
+        d->current = row >= 0 || d->visible.empty() ? row : 0;
+        d->eof = d->bof = d->visible.empty();
+    });
+}
+
+void MemTable::clearFilter()
+{
+    setFilter(Filter());
+}
+
+int MemTable::sourceRowCount() const
+{
+    return int(d->rows.size());
+}
+
+QVariant MemTable::sourceValue(int sourceRow, int field) const
+{
+    d->requireSourceRow(sourceRow);
+    this->field(field);
+    return d->rows[size_t(sourceRow)].values[size_t(field)];
+}
+
+QVariant MemTable::sourceValue(int sourceRow, QStringView field) const
+{
+    d->requireSourceRow(sourceRow);
+    return d->rows[size_t(sourceRow)].values[size_t(d->requireField(field))];
+}
+
+void MemTable::sortBy(const QStringList &fields, Qt::SortOrder order)
+{
+    d->requireActive();
+    std::vector<int> keys;
+    for (const QString &name : fields)
+        keys.push_back(d->requireField(name));
+    d->postPending();
+    const qint64 currentId = d->current < 0 ? 0 : d->rows[size_t(d->visible[size_t(d->current)])].recId;
+    d->resetAround([&] {
+        const std::vector<MemRow> &rows = d->rows;
+        std::vector<int> sorted(rows.size());
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            for (int key : keys) {
+                const int c = compareStored(rows[size_t(a)].values[size_t(key)], rows[size_t(b)].values[size_t(key)],
+                                            d->fields[size_t(key)].kind);
+                if (c != 0)
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return false;
+        });
+        std::vector<bool> shown(rows.size(), false);
+        for (int source : d->visible)
+            shown[size_t(source)] = true;
+        std::vector<MemRow> newRows;
+        newRows.reserve(rows.size());
+        std::vector<int> newVisible;
+        newVisible.reserve(d->visible.size());
+        for (int source : sorted) {
+            if (shown[size_t(source)])
+                newVisible.push_back(int(newRows.size()));
+            newRows.push_back(std::move(d->rows[size_t(source)]));
+        }
+        d->rows = std::move(newRows);
+        d->visible = std::move(newVisible);
+        d->current = currentId == 0 ? -1 : d->visibleIndexOf(currentId);
+    });
+}
+
+} // namespace data

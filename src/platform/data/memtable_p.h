@@ -1,0 +1,69 @@
+#pragma once
+
+// Not public API: the data of a MemTable.
+
+#include "platform/data/memtable.h"
+
+#include <QScopeGuard>
+#include <QVariant>
+
+namespace data {
+
+struct MemRow {
+    qint64 recId = 0;
+    std::vector<QVariant> values; // one per field, converted to its kind
+};
+
+class MemTable::Private {
+public:
+    explicit Private(MemTable *table) : q(table) {}
+
+    MemTable *q;
+    std::vector<MemField> fields;
+    std::vector<MemRow> rows;  // every row, in table order
+    std::vector<int> visible;  // index in `rows` of each row the filter lets through
+    Filter filter;
+    bool active = false;
+    int current = -1;          // index in `visible`
+    bool eof = true;
+    bool bof = true;
+    State state = State::Browse;
+    std::vector<QVariant> buffer; // the row being edited or appended
+    qint64 bufferRecId = 0;
+    qint64 nextRecId = 1;
+
+    [[noreturn]] void fail(const QString &what) const;
+    void requireActive() const;
+    int requireField(QStringView name) const;
+    void requireRow(int row) const;
+    void requireSourceRow(int sourceRow) const;
+    void checkFields(const std::vector<MemField> &newFields) const;
+    QVariant converted(const MemField &field, const QVariant &value) const;
+
+    bool passes(int sourceRow) const;
+    bool passesWith(int sourceRow, std::vector<QVariant> &values);
+    std::vector<int> visibleRows() const;
+    int visibleIndexOf(qint64 recId) const;
+
+    void postPending();
+    void dropPending();
+    void moveTo(int row);
+    void removeVisible(int row, bool deleteRow);
+    // Announces a wholesale change around `change`, which may throw after
+    // restoring what it touched; the current row is announced afterwards.
+    template <typename Change>
+    void resetAround(Change change);
+};
+
+template <typename Change>
+void MemTable::Private::resetAround(Change change)
+{
+    emit q->aboutToReset();
+    {
+        const auto announce = qScopeGuard([this] { emit q->reset(); });
+        change();
+    }
+    emit q->currentRowChanged(current);
+}
+
+} // namespace data

@@ -1,0 +1,26 @@
+#pragma once
+
+// Not public API: the value rules MemTable applies to its fields.
+
+#include "platform/data/memfield.h"
+
+#include <QVariant>
+
+#include <optional>
+
+namespace data {
+
+// `value` as the field kind stores it: a null for an invalid QVariant and for
+// blank text in any kind but Text; nothing when it does not convert exactly.
+std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind);
+
+// Orders two stored values of one kind; a null comes before everything.
+int compareStored(const QVariant &a, const QVariant &b, MemFieldKind kind);
+
+// The value as a message quotes it.
+QString describeValue(const QVariant &value);
+
+// "ціле число", "сума", ... for messages.
+QString kindName(MemFieldKind kind);
+
+} // namespace data

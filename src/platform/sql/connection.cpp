@@ -1,0 +1,299 @@
+#include "platform/sql/connection.h"
+
+#include "platform/core/filenames.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/dbfdataset.h"
+#include "platform/sql/dbfvtab.h"
+#include "platform/sql/functions.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "platform/sql/sqltext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+namespace sql {
+
+MissingTableError::MissingTableError(const QString &fileName, const QString &folder)
+    : SqlError(QStringLiteral("Файл %1 не знайдено в папці %2").arg(fileName, QDir::toNativeSeparators(folder)))
+    , m_fileName(fileName)
+    , m_folder(folder)
+{
+}
+
+void StatementDeleter::operator()(sqlite3_stmt *statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+namespace {
+
+QString sqlString(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+bool sameFields(const std::vector<dbf::Field> &a, const std::vector<dbf::Field> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const dbf::Field &x, const dbf::Field &y) {
+                          return static_cast<const dbf::FieldDef &>(x) == static_cast<const dbf::FieldDef &>(y);
+                      });
+}
+
+} // namespace
+
+class Connection::Private {
+public:
+    QString folder;
+    sqlite3 *db = nullptr;
+    DbfVtabRegistry tables;               // attached tables by lower-case name
+    std::map<QString, std::vector<dbf::Field>> declared; // their fields when attached
+    struct Alias {
+        QString name;
+        QString path;
+        QString codePage; // ", 866", ", 1251" or empty
+    };
+    std::map<QString, Alias> aliases;     // by lower-case alias
+    std::vector<Query *> queries;
+    std::map<QString, DbfDataset *> datasets; // by lower-case alias
+
+    // Attaches each open dataset under its alias (again when its file, page
+    // or fields changed) and detaches each closed one.
+    void syncDatasets()
+    {
+        for (const auto &[key, dataset] : datasets) {
+            const auto it = aliases.find(key);
+            if (!dataset->isOpen()) {
+                if (it != aliases.end()) {
+                    dropTable(it->second.name);
+                    aliases.erase(it);
+                }
+                continue;
+            }
+            const QString page = dataset->effectiveCodePage() == dbf::CodePage::Cp866 ? QStringLiteral(", 866")
+                                                                                      : QStringLiteral(", 1251");
+            const QString path = qz::resolvePath(dataset->tableName());
+            bool current = it != aliases.end() && it->second.path == path && it->second.codePage == page;
+            if (current) {
+                const auto table = tables.find(key);
+                current = table != tables.end();
+                if (current) {
+                    table->second->refresh();
+                    current = sameFields(table->second->header().fields, declared[key]);
+                }
+            }
+            if (current)
+                continue;
+            const QString name = it != aliases.end() ? it->second.name : key;
+            dropTable(name);
+            createTable(name, path, page);
+            aliases[key] = Alias{name, path, page};
+        }
+    }
+
+    void run(const QString &sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+            sqlite3_free(error);
+            throw SqlError(message);
+        }
+    }
+
+    void createTable(const QString &name, const QString &path, const QString &extra = QString())
+    {
+        run(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf(%2%3)").arg(quoteTableName(name), sqlString(path), extra));
+        const auto it = tables.find(name.toLower());
+        if (it != tables.end())
+            declared[name.toLower()] = it->second->header().fields;
+    }
+
+    void dropTable(const QString &name)
+    {
+        run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteTableName(name)));
+        declared.erase(name.toLower());
+    }
+
+    // Makes sure the table a statement names by file name is attached and
+    // still has the fields it was attached with.
+    void attach(const QString &name)
+    {
+        const QString key = name.toLower();
+        if (aliases.count(key))
+            return;
+        const auto it = tables.find(key);
+        if (it != tables.end()) {
+            try {
+                it->second->refresh();
+            } catch (const qz::Error &) {
+                dropTable(name);
+                throw;
+            }
+            if (sameFields(it->second->header().fields, declared[key]))
+                return;
+            dropTable(name);
+        }
+        const bool hasExtension = name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
+        QString path = qz::resolvePath(folder, hasExtension ? name : name + QStringLiteral(".dbf"));
+        if (!QFileInfo::exists(path)) {
+            if (!hasExtension)
+                return; // a quoted name that is no table of the folder
+            throw MissingTableError(name, folder);
+        }
+        createTable(name, path);
+    }
+};
+
+Connection::Connection(const QString &folder)
+    : d(std::make_unique<Private>())
+{
+    d->folder = folder;
+}
+
+Connection::~Connection()
+{
+    close();
+    for (Query *query : d->queries)
+        query->m_connection = nullptr;
+}
+
+const QString &Connection::folder() const
+{
+    return d->folder;
+}
+
+void Connection::setFolder(const QString &folder)
+{
+    close();
+    d->folder = folder;
+}
+
+void Connection::open()
+{
+    if (d->db)
+        return;
+    if (!QFileInfo(qz::resolvePath(d->folder)).isDir())
+        throw SqlError(QStringLiteral("Папку %1 не знайдено").arg(QDir::toNativeSeparators(d->folder)));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw SqlError(message);
+    }
+    registerFunctions(db);
+    registerDbfModule(db, &d->tables);
+    d->db = db;
+    for (const auto &[key, alias] : d->aliases)
+        d->createTable(alias.name, alias.path, alias.codePage);
+}
+
+void Connection::close()
+{
+    if (!d->db)
+        return;
+    for (Query *query : d->queries)
+        query->close();
+    sqlite3_close_v2(d->db);
+    d->db = nullptr;
+    d->tables.clear();
+    d->declared.clear();
+}
+
+bool Connection::isOpen() const
+{
+    return d->db != nullptr;
+}
+
+sqlite3 *Connection::handle() const
+{
+    return d->db;
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    if (!d->db)
+        throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
+    if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0)
+        return Statement(nullptr);
+    d->syncDatasets();
+    for (const QString &name : quotedIdentifiers(sql))
+        d->attach(name);
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(d->db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(d->db)));
+    return Statement(statement);
+}
+
+void Connection::execute(const QString &sql)
+{
+    Statement statement = prepare(sql);
+    if (!statement)
+        return;
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(d->db)));
+}
+
+void Connection::attachAlias(const QString &alias, const QString &path, std::optional<dbf::CodePage> codePage)
+{
+    Private::Alias entry{alias, qz::resolvePath(path),
+                         codePage ? QStringLiteral(", %1").arg(*codePage == dbf::CodePage::Cp866 ? 866 : 1251) : QString()};
+    if (d->db) {
+        d->dropTable(alias);
+        d->createTable(entry.name, entry.path, entry.codePage);
+    }
+    d->aliases[alias.toLower()] = entry;
+}
+
+void Connection::detachAlias(const QString &alias)
+{
+    if (d->db)
+        d->dropTable(alias);
+    d->aliases.erase(alias.toLower());
+}
+
+void Connection::registerDataset(const QString &alias, DbfDataset *dataset)
+{
+    d->datasets[alias.toLower()] = dataset;
+}
+
+void Connection::refreshDatasets()
+{
+    for (const auto &[key, dataset] : d->datasets)
+        dataset->refresh();
+}
+
+const std::vector<Query *> &Connection::queries() const
+{
+    return d->queries;
+}
+
+std::vector<Query *> Connection::openQueries() const
+{
+    std::vector<Query *> open;
+    std::copy_if(d->queries.begin(), d->queries.end(), std::back_inserter(open), [](Query *q) { return q->isOpen(); });
+    return open;
+}
+
+void Connection::addQuery(Query *query)
+{
+    d->queries.push_back(query);
+}
+
+void Connection::removeQuery(Query *query)
+{
+    d->queries.erase(std::remove(d->queries.begin(), d->queries.end(), query), d->queries.end());
+}
+
+} // namespace sql

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/dbf/codepage.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+class DbfDataset;
+class Query;
+
+// Finalizes a prepared statement.
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *statement) const;
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// SQL over the DBF files of one folder.
+//
+//     Connection ndi(programDir + "/NDI");
+//     ndi.open();
+//     Query q(&ndi);
+//     q.setSql(R"(SELECT Sk, Nsk FROM "Rsk.dbf" ORDER BY Nsk)");
+//     q.open();
+//
+// A statement names tables by their file names in double quotes; the
+// connection finds each file in its folder without regard to case (adding
+// ".dbf" to a name without it) and attaches it for the statement. A file
+// replaced between statements is read anew. "SET NULL OFF" is accepted and
+// does nothing: a field a statement does not give is always written blank.
+// Other files (temporary tables of any folder) are attached under aliases.
+class Connection {
+public:
+    explicit Connection(const QString &folder = QString());
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &folder() const;
+    void setFolder(const QString &folder); // closes the connection
+    // Opens the connection; throws SqlError when the folder does not exist.
+    void open();
+    // Closes every open query of the connection, then the connection.
+    void close();
+    bool isOpen() const;
+
+    // Prepares one statement after attaching the tables it names. Throws
+    // SqlError naming a missing or malformed file, or with SQLite's message.
+    Statement prepare(const QString &sql);
+    // Runs statements that take no parameters.
+    void execute(const QString &sql);
+
+    // A DBF file of any folder under an alias (tbSrc), read in the given code
+    // page or, without one, in the page its header names or its text shows.
+    void attachAlias(const QString &alias, const QString &path, std::optional<dbf::CodePage> codePage = {});
+    void detachAlias(const QString &alias);
+    // A dataset seen under an alias by every statement while it is open, in
+    // its own folder and code page; statements that write through the alias
+    // leave the dataset reading the records anew.
+    void registerDataset(const QString &alias, DbfDataset *dataset);
+
+    sqlite3 *handle() const;
+
+    // Every query made on this connection, in the order they were made.
+    const std::vector<Query *> &queries() const;
+    std::vector<Query *> openQueries() const;
+
+private:
+    friend class Query;
+    void addQuery(Query *query);
+    void removeQuery(Query *query);
+    void refreshDatasets();
+
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace sql

@@ -1,0 +1,520 @@
+/*
+** A virtual table over one DBF file, through the DBF layer.
+**
+**     CREATE VIRTUAL TABLE temp."Rsk.dbf" USING dbf('/folder/Rsk.dbf');
+**     CREATE VIRTUAL TABLE temp.tbSrc USING dbf('/folder/ZdbriT.dbf', 866);
+**
+** Arguments: the path of the file; optionally the code page of its text
+** (866 or 1251; by default the one its header names or its first record
+** shows). Columns are the file's fields in their order, typed as
+** declaredType() says:
+**
+**     SELECT Sk, Nsk FROM "Rsk.dbf" WHERE Sk = 1 ORDER BY Nsk;
+**     INSERT INTO "Rsk.dbf" (Sk, Nsk) VALUES (7, 'Інші');  -- other fields blank
+**     UPDATE "Rsk.dbf" SET Nsk = 'Загальний' WHERE Sk = 1; -- writes Nsk only
+**     DELETE FROM "Rsk.dbf" WHERE Sk = 7;                  -- sets the deletion flag
+**
+** The rowid is the record number (from 1). Deleted records are hidden. Values
+** read: C right-trimmed text, N and F INTEGER without decimals and REAL with
+** them (blank 0, a field holding no number NULL), D 'YYYY-MM-DD' or NULL, L 0/1.
+** Values written: NULL and '' give blanks; numbers are rounded to the field's
+** decimals; a value that does not fit its field is an error naming the file,
+** the field and the value, and the statement leaves the file as it was.
+*/
+#include "platform/sql/dbfvtab.h"
+
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbftable.h"
+
+#include <QDate>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace sql {
+
+namespace {
+
+// One table: the file and the registry it is listed in.
+struct DbfVtab {
+    sqlite3_vtab base;                    // must come first
+    std::unique_ptr<dbf::DbfTable> table; // the file
+    QString name;                         // SQL name, lower case, for the registry
+    DbfVtabRegistry *registry;            // the connection's list of attached tables
+};
+
+// Plans of xBestIndex, in idxNum:
+//   0                 full scan
+//   1                 rowid = argv[0]
+//   2 | column << 8   column = argv[0], checked on the record's bytes before
+//                     SQLite tests the row again (omit is never set, so the
+//                     pre-check only has to keep every row SQLite would take)
+constexpr int kPlanRowid = 1;
+constexpr int kPlanEquality = 2;
+
+// One walk over the records.
+struct DbfCursor {
+    sqlite3_vtab_cursor base;                    // must come first
+    std::optional<dbf::DbfTable::Scanner> scan;  // records present when the walk began
+    bool atEnd = true;                           // the scan has passed its last record
+    std::optional<dbf::RecordBuffer> single;     // the record of a rowid look-up
+    int singleIndex = 0;                         // its index
+    bool singleDone = true;                      // the rowid look-up has been read
+    int column = -1;                             // field of the equality pre-check, or -1
+    QByteArray wantedBytes;                      // C: the value as the field holds it, trimmed
+    std::optional<qint64> wantedInteger;         // N without decimals: the value
+    bool nothing = false;                        // the equality can match no row
+};
+
+DbfVtab *vtabOf(sqlite3_vtab_cursor *cursor)
+{
+    return reinterpret_cast<DbfVtab *>(cursor->pVtab);
+}
+
+// Reports an error of ours through zErrMsg.
+int fail(sqlite3_vtab *vtab, const QString &message, int code = SQLITE_ERROR)
+{
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+    return code;
+}
+
+// Runs a method body, turning every exception into an SQLite error.
+template <typename Body>
+int guarded(sqlite3_vtab *vtab, Body body)
+{
+    try {
+        return body();
+    } catch (const qz::Error &e) {
+        return fail(vtab, e.message());
+    } catch (const std::bad_alloc &) {
+        return SQLITE_NOMEM;
+    } catch (const std::exception &e) {
+        return fail(vtab, QString::fromUtf8(e.what()));
+    }
+}
+
+QString textOf(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+QByteArrayView trimmed(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
+// The record a cursor stands on.
+dbf::RecordRef currentRecord(DbfCursor *c)
+{
+    return c->scan ? c->scan->record() : c->single->view();
+}
+
+// True when the record may satisfy the cursor's equality.
+bool passesPreCheck(const DbfCursor *c, const dbf::RecordRef &record)
+{
+    if (c->column < 0)
+        return true;
+    const QByteArrayView raw = record.raw(c->column);
+    if (c->wantedInteger) {
+        const auto number = record.number(c->column);
+        return !number || number->scale != 0 || number->mantissa == *c->wantedInteger;
+    }
+    return trimmed(raw) == c->wantedBytes;
+}
+
+// Moves a scan to the next live record that passes the pre-check.
+void advance(DbfCursor *c)
+{
+    while (c->scan->next()) {
+        const dbf::RecordRef record = c->scan->record();
+        if (!record.isDeleted() && passesPreCheck(c, record))
+            return;
+    }
+    c->atEnd = true;
+}
+
+// Stores an SQLite value into a field; NULL and '' give blanks.
+void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
+{
+    const dbf::Field &field = record.header().fields.at(size_t(index));
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) {
+        record.setBlank(index);
+        return;
+    }
+    if (type == SQLITE_BLOB)
+        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: двійкове значення не можна записати")
+                                .arg(record.header().fileName, field.name));
+    switch (field.type) {
+    case 'N':
+    case 'F':
+        if (type == SQLITE_INTEGER)
+            record.setNumber(index, qint64(sqlite3_value_int64(value)));
+        else if (type == SQLITE_FLOAT)
+            record.setNumber(index, sqlite3_value_double(value));
+        else
+            record.setText(index, textOf(value));
+        return;
+    case 'D': {
+        const QString text = textOf(value).trimmed();
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
+            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» не є датою")
+                                    .arg(record.header().fileName, field.name, textOf(value)));
+        record.setDate(index, date);
+        return;
+    }
+    case 'L':
+        if (type == SQLITE_TEXT)
+            record.setText(index, textOf(value));
+        else
+            record.setLogical(index, sqlite3_value_double(value) != 0);
+        return;
+    case 'M':
+        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: поля приміток не записуються")
+                                .arg(record.header().fileName, field.name));
+    default:
+        record.setText(index, textOf(value));
+    }
+}
+
+QString schemaOf(const dbf::DbfHeader &header)
+{
+    QString schema = QStringLiteral("CREATE TABLE x(");
+    for (size_t i = 0; i < header.fields.size(); ++i) {
+        const dbf::Field &f = header.fields[i];
+        if (i > 0)
+            schema += QStringLiteral(", ");
+        schema += QLatin1Char('"') + f.name + QStringLiteral("\" ") + declaredType(f.type, f.width, f.decimals);
+    }
+    return schema + QLatin1Char(')');
+}
+
+int dbfvtabConnect(sqlite3 *db, void *aux, int argc, const char *const *argv, sqlite3_vtab **out, char **error)
+{
+    *out = nullptr;
+    try {
+        if (argc < 4 || argc > 5)
+            throw qz::Error(QStringLiteral("dbf: очікується шлях до файлу і, можливо, кодова сторінка"));
+        QString path = QString::fromUtf8(argv[3]).trimmed();
+        if (path.size() >= 2 && (path.front() == QLatin1Char('\'') || path.front() == QLatin1Char('"')))
+            path = path.mid(1, path.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        dbf::DbfTable::OpenOptions options;
+        if (argc == 5) {
+            options.codePage = dbf::codePageOfNumber(QString::fromUtf8(argv[4]).trimmed().toInt());
+            if (!options.codePage)
+                throw qz::Error(QStringLiteral("dbf: невідома кодова сторінка %1").arg(QString::fromUtf8(argv[4])));
+        }
+        auto vtab = std::make_unique<DbfVtab>();
+        memset(&vtab->base, 0, sizeof vtab->base);
+        vtab->table = std::make_unique<dbf::DbfTable>(path, options);
+        vtab->registry = static_cast<DbfVtabRegistry *>(aux);
+        vtab->name = QString::fromUtf8(argv[2]).toLower();
+        const int rc = sqlite3_declare_vtab(db, schemaOf(vtab->table->header()).toUtf8().constData());
+        if (rc != SQLITE_OK) {
+            *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+            return rc;
+        }
+        (*vtab->registry)[vtab->name] = vtab->table.get();
+        *out = &vtab.release()->base;
+        return SQLITE_OK;
+    } catch (const qz::Error &e) {
+        *error = sqlite3_mprintf("%s", e.message().toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+}
+
+int dbfvtabDisconnect(sqlite3_vtab *base)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    const auto it = vtab->registry->find(vtab->name);
+    if (it != vtab->registry->end() && it->second == vtab->table.get())
+        vtab->registry->erase(it);
+    delete vtab;
+    return SQLITE_OK;
+}
+
+int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    const dbf::DbfHeader &header = vtab->table->header();
+    const double records = std::max(1, header.recordCount);
+    info->idxNum = 0;
+    info->estimatedCost = records * 10;
+    info->estimatedRows = sqlite3_int64(records);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &constraint = info->aConstraint[i];
+        if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
+        if (constraint.iColumn < 0) {
+            info->idxNum = kPlanRowid;
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 1;
+            info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+            return SQLITE_OK;
+        }
+        if (info->idxNum != 0)
+            continue;
+        const dbf::Field &field = header.fields.at(size_t(constraint.iColumn));
+        const char *collation = sqlite3_vtab_collation(info, i);
+        const bool exactCollation = !collation || sqlite3_stricmp(collation, "BINARY") == 0
+            || sqlite3_stricmp(collation, "UKR") == 0;
+        const bool checkable = (field.type == 'C' && exactCollation)
+            || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
+        if (!checkable)
+            continue;
+        info->idxNum = kPlanEquality | (constraint.iColumn << 8);
+        info->aConstraintUsage[i].argvIndex = 1;
+        info->estimatedCost = records;
+        info->estimatedRows = sqlite3_int64(records / 10) + 1;
+    }
+    return SQLITE_OK;
+}
+
+int dbfvtabOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *cursor = new (std::nothrow) DbfCursor();
+    if (!cursor)
+        return SQLITE_NOMEM;
+    memset(&cursor->base, 0, sizeof cursor->base);
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+int dbfvtabClose(sqlite3_vtab_cursor *cursor)
+{
+    delete reinterpret_cast<DbfCursor *>(cursor);
+    return SQLITE_OK;
+}
+
+int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc, sqlite3_value **argv)
+{
+    auto *c = reinterpret_cast<DbfCursor *>(base);
+    DbfVtab *vtab = vtabOf(base);
+    return guarded(&vtab->base, [&] {
+        dbf::DbfTable &table = *vtab->table;
+        c->scan.reset();
+        c->single.reset();
+        c->column = -1;
+        c->wantedInteger.reset();
+        c->nothing = false;
+        if (!table.inTransaction())
+            table.refresh();
+        if ((idxNum & 0xFF) == kPlanRowid && argc == 1) {
+            const sqlite3_int64 rowid = sqlite3_value_int64(argv[0]);
+            c->singleDone = true;
+            if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && rowid >= 1 && rowid <= table.recordCount()) {
+                c->singleIndex = int(rowid - 1);
+                c->single = table.readRecord(c->singleIndex);
+                c->singleDone = c->single->isDeleted();
+            }
+            return SQLITE_OK;
+        }
+        if ((idxNum & 0xFF) == kPlanEquality && argc == 1) {
+            c->column = idxNum >> 8;
+            const dbf::Field &field = table.header().fields.at(size_t(c->column));
+            sqlite3_value *value = argv[0];
+            const int type = sqlite3_value_type(value);
+            if (type == SQLITE_NULL) {
+                c->nothing = true;
+            } else if (field.type == 'C') {
+                c->wantedBytes = trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray();
+            } else if (type == SQLITE_INTEGER) {
+                c->wantedInteger = sqlite3_value_int64(value);
+            } else {
+                c->column = -1; // SQLite's own conversion decides; no pre-check
+            }
+        }
+        c->scan = table.scan();
+        c->atEnd = c->nothing;
+        if (!c->nothing)
+            advance(c);
+        return SQLITE_OK;
+    });
+}
+
+int dbfvtabNext(sqlite3_vtab_cursor *base)
+{
+    auto *c = reinterpret_cast<DbfCursor *>(base);
+    return guarded(base->pVtab, [&] {
+        if (c->scan)
+            advance(c);
+        else
+            c->singleDone = true;
+        return SQLITE_OK;
+    });
+}
+
+int dbfvtabEof(sqlite3_vtab_cursor *base)
+{
+    auto *c = reinterpret_cast<DbfCursor *>(base);
+    return c->scan ? c->atEnd : c->singleDone;
+}
+
+int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int column)
+{
+    if (sqlite3_vtab_nochange(context))
+        return SQLITE_OK;
+    auto *c = reinterpret_cast<DbfCursor *>(base);
+    return guarded(base->pVtab, [&] {
+        const dbf::RecordRef record = currentRecord(c);
+        const dbf::Field &field = vtabOf(base)->table->header().fields.at(size_t(column));
+        switch (field.type) {
+        case 'N':
+        case 'F': {
+            const auto number = record.number(column);
+            if (!number)
+                sqlite3_result_null(context);
+            else if (number->scale == 0 && field.decimals == 0)
+                sqlite3_result_int64(context, number->mantissa);
+            else
+                sqlite3_result_double(context, number->toDouble());
+            break;
+        }
+        case 'D': {
+            const auto date = record.date(column);
+            if (date)
+                sqlite3_result_text(context, date->toString(Qt::ISODate).toLatin1().constData(), 10, SQLITE_TRANSIENT);
+            else
+                sqlite3_result_null(context);
+            break;
+        }
+        case 'L':
+            sqlite3_result_int(context, record.logical(column) ? 1 : 0);
+            break;
+        default: {
+            const QByteArray text = record.text(column).toUtf8();
+            sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        return SQLITE_OK;
+    });
+}
+
+int dbfvtabRowid(sqlite3_vtab_cursor *base, sqlite3_int64 *rowid)
+{
+    auto *c = reinterpret_cast<DbfCursor *>(base);
+    if (c->scan)
+        *rowid = c->scan->index() + 1;
+    else
+        *rowid = c->single ? sqlite3_int64(c->singleIndex + 1) : 0;
+    return SQLITE_OK;
+}
+
+int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_int64 *rowid)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    return guarded(base, [&] {
+        dbf::DbfTable &table = *vtab->table;
+        if (argc == 1) {
+            table.setDeleted(int(sqlite3_value_int64(argv[0]) - 1), true);
+            return SQLITE_OK;
+        }
+        const int fields = int(table.header().fields.size());
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
+                return fail(base, QStringLiteral("Номер запису файлу %1 не задається").arg(table.path()));
+            dbf::RecordBuffer record = table.blankRecord();
+            for (int i = 0; i < fields; ++i)
+                storeValue(record, i, argv[2 + i]);
+            *rowid = table.append(record) + 1;
+            return SQLITE_OK;
+        }
+        const sqlite3_int64 old = sqlite3_value_int64(argv[0]);
+        if (sqlite3_value_int64(argv[1]) != old)
+            return fail(base, QStringLiteral("Номер запису файлу %1 не змінюється").arg(table.path()));
+        dbf::RecordBuffer record = table.readRecord(int(old - 1));
+        for (int i = 0; i < fields; ++i) {
+            if (!sqlite3_value_nochange(argv[2 + i]))
+                storeValue(record, i, argv[2 + i]);
+        }
+        table.update(int(old - 1), record);
+        return SQLITE_OK;
+    });
+}
+
+int dbfvtabBegin(sqlite3_vtab *base)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    return guarded(base, [&] {
+        vtab->table->begin();
+        return SQLITE_OK;
+    });
+}
+
+int dbfvtabCommit(sqlite3_vtab *base)
+{
+    reinterpret_cast<DbfVtab *>(base)->table->commit();
+    return SQLITE_OK;
+}
+
+int dbfvtabRollback(sqlite3_vtab *base)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    return guarded(base, [&] {
+        vtab->table->rollback();
+        return SQLITE_OK;
+    });
+}
+
+const sqlite3_module kDbfModule = {
+    0,                  // iVersion
+    dbfvtabConnect,     // xCreate: a table has no storage of its own
+    dbfvtabConnect,     // xConnect
+    dbfvtabBestIndex,   // xBestIndex
+    dbfvtabDisconnect,  // xDisconnect
+    dbfvtabDisconnect,  // xDestroy: the file stays
+    dbfvtabOpen,        // xOpen
+    dbfvtabClose,       // xClose
+    dbfvtabFilter,      // xFilter
+    dbfvtabNext,        // xNext
+    dbfvtabEof,         // xEof
+    dbfvtabColumn,      // xColumn
+    dbfvtabRowid,       // xRowid
+    dbfvtabUpdate,      // xUpdate
+    dbfvtabBegin,       // xBegin
+    nullptr,            // xSync
+    dbfvtabCommit,      // xCommit
+    dbfvtabRollback,    // xRollback
+    nullptr,            // xFindFunction
+    nullptr,            // xRename
+    nullptr,            // xSavepoint
+    nullptr,            // xRelease
+    nullptr,            // xRollbackTo
+    nullptr,            // xShadowName
+};
+
+} // namespace
+
+QString declaredType(char type, int width, int decimals)
+{
+    switch (type) {
+    case 'C':
+        return QStringLiteral("CHAR(%1) COLLATE UKR").arg(width);
+    case 'N':
+    case 'F':
+        return decimals == 0 ? QStringLiteral("INTEGER(%1)").arg(width)
+                             : QStringLiteral("REAL(%1,%2)").arg(width).arg(decimals);
+    case 'D':
+        return QStringLiteral("DATETEXT");
+    case 'L':
+        return QStringLiteral("LOGICAL INTEGER");
+    default:
+        return QStringLiteral("MEMO TEXT");
+    }
+}
+
+void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry)
+{
+    sqlite3_create_module(db, "dbf", &kDbfModule, registry);
+}
+
+} // namespace sql

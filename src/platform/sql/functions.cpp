@@ -1,0 +1,264 @@
+#include "platform/sql/functions.h"
+
+#include "platform/data/ukrainiancollation.h"
+#include "platform/dbf/decimal.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace sql {
+
+namespace {
+
+std::string_view textArgument(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
+}
+
+// The exact decimal text of a numeric value; nothing for NULL and non-numbers.
+std::optional<std::string> decimalText(sqlite3_value *value)
+{
+    switch (sqlite3_value_numeric_type(value)) {
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return dbf::decimalTextOf(sqlite3_value_double(value));
+    default:
+        return std::nullopt;
+    }
+}
+
+void alltrimFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string_view text = textArgument(argv[0]);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void strFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto text = decimalText(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int decimals = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : 0;
+    if (length <= 0 || length > 255) {
+        sqlite3_result_error(context, "STR: неприпустима довжина", -1);
+        return;
+    }
+    std::string rounded = dbf::roundDecimalText(*text, decimals).value_or(std::string());
+    if (int(rounded.size()) > length)
+        rounded = std::string(size_t(length), '*');
+    else
+        rounded.insert(0, size_t(length) - rounded.size(), ' ');
+    sqlite3_result_text(context, rounded.data(), int(rounded.size()), SQLITE_TRANSIENT);
+}
+
+void intFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT: {
+        const double truncated = std::trunc(sqlite3_value_double(argv[0]));
+        if (std::fabs(truncated) < 9.2e18)
+            sqlite3_result_int64(context, sqlite3_int64(truncated));
+        else
+            sqlite3_result_double(context, truncated);
+        return;
+    }
+    default:
+        sqlite3_result_null(context);
+    }
+}
+
+void modFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const int typeA = sqlite3_value_numeric_type(argv[0]);
+    const int typeB = sqlite3_value_numeric_type(argv[1]);
+    if ((typeA != SQLITE_INTEGER && typeA != SQLITE_FLOAT) || (typeB != SQLITE_INTEGER && typeB != SQLITE_FLOAT)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (typeA == SQLITE_INTEGER && typeB == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
+        if (b == 0 || (b == -1)) {
+            if (b == 0)
+                sqlite3_result_null(context);
+            else
+                sqlite3_result_int64(context, 0);
+            return;
+        }
+        sqlite3_int64 r = a % b;
+        if (r != 0 && ((r < 0) != (b < 0)))
+            r += b;
+        sqlite3_result_int64(context, r);
+        return;
+    }
+    const double a = sqlite3_value_double(argv[0]);
+    const double b = sqlite3_value_double(argv[1]);
+    if (b == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    double r = std::fmod(a, b);
+    if (r != 0 && ((r < 0) != (b < 0)))
+        r += b;
+    sqlite3_result_double(context, r);
+}
+
+void nvlFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+// Running state of SUM: an exact decimal mantissa × 10^-scale.
+struct ExactSum {
+    bool any = false;       // a non-NULL value was added
+    bool real = false;      // a non-integer value was added
+    bool inexact = false;   // a value did not fit the exact sum; `fallback` holds it
+    __int128 mantissa = 0;
+    int scale = 0;
+    long double fallback = 0;
+};
+
+constexpr int kMaxScale = 18;
+constexpr __int128 kLimit = __int128(1) << 120;
+
+__int128 power10(int n)
+{
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Adds mantissa × 10^-scale to the sum; `approximate` is the value as a double.
+void addExact(ExactSum &sum, __int128 mantissa, int scale, double approximate)
+{
+    sum.fallback += approximate;
+    if (sum.inexact || scale > kMaxScale) {
+        sum.inexact = true;
+        return;
+    }
+    if (scale > sum.scale) {
+        sum.mantissa *= power10(scale - sum.scale);
+        sum.scale = scale;
+    } else {
+        mantissa *= power10(sum.scale - scale);
+    }
+    sum.mantissa += mantissa;
+    if (sum.mantissa > kLimit || sum.mantissa < -kLimit)
+        sum.inexact = true;
+}
+
+void sumStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *sum = static_cast<ExactSum *>(sqlite3_aggregate_context(context, sizeof(ExactSum)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    sum->any = true;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_value_int64(argv[0]);
+        addExact(*sum, value, 0, double(value));
+        return;
+    }
+    sum->real = true;
+    const double value = sqlite3_value_double(argv[0]);
+    const auto decimal = dbf::Decimal::parse(decimalText(argv[0]).value_or("x"));
+    if (decimal)
+        addExact(*sum, decimal->mantissa, decimal->scale, value);
+    else
+        addExact(*sum, 0, kMaxScale + 1, value);
+}
+
+std::string exactText(const ExactSum &sum)
+{
+    const bool negative = sum.mantissa < 0;
+    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(sum.mantissa)
+                                           : static_cast<unsigned __int128>(sum.mantissa);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (sum.scale > 0) {
+        if (int(digits.size()) <= sum.scale)
+            digits.insert(0, size_t(sum.scale + 1 - int(digits.size())), '0');
+        digits.insert(digits.size() - size_t(sum.scale), 1, '.');
+    }
+    if (negative)
+        digits.insert(0, 1, '-');
+    return digits;
+}
+
+void sumFinal(sqlite3_context *context)
+{
+    auto *sum = static_cast<ExactSum *>(sqlite3_aggregate_context(context, 0));
+    if (!sum || !sum->any) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (sum->inexact) {
+        sqlite3_result_double(context, double(sum->fallback));
+        return;
+    }
+    if (!sum->real) {
+        if (sum->mantissa > std::numeric_limits<sqlite3_int64>::max() || sum->mantissa < std::numeric_limits<sqlite3_int64>::min())
+            sqlite3_result_error(context, "integer overflow", -1);
+        else
+            sqlite3_result_int64(context, sqlite3_int64(sum->mantissa));
+        return;
+    }
+    const std::string text = exactText(*sum);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    sqlite3_result_double(context, value);
+}
+
+int ukrainianCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    return data::compareUkrainian(textA, textB);
+}
+
+} // namespace
+
+void registerFunctions(sqlite3 *db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "ALLTRIM", 1, flags, nullptr, alltrimFunction, nullptr, nullptr);
+    for (int argc = 1; argc <= 3; ++argc)
+        sqlite3_create_function(db, "STR", argc, flags, nullptr, strFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "INT", 1, flags, nullptr, intFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "MOD", 2, flags, nullptr, modFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "NVL", 2, flags, nullptr, nvlFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "SUM", 1, flags, nullptr, nullptr, sumStep, sumFinal);
+    sqlite3_create_collation(db, "UKR", SQLITE_UTF8, nullptr, ukrainianCollation);
+}
+
+} // namespace sql

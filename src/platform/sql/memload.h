@@ -1,0 +1,26 @@
+#pragma once
+
+namespace data {
+class MemTable;
+struct MemField;
+} // namespace data
+
+namespace dbf {
+struct Field;
+}
+
+namespace sql {
+
+class Query;
+
+// The kind a table field takes in memory: C n text n, N and F without
+// decimals integer, with decimals money, D date, L Boolean, M text.
+data::MemField memFieldOf(const dbf::Field &field);
+
+// Replaces the table's fields by the open query's columns and its rows by the
+// query's rows, in one step (on an error the table keeps what it had). A column
+// straight from a table is typed by its field; an expression by its values:
+// any non-integer number makes it money, integers an integer, else text.
+void fillMemTable(const Query &query, data::MemTable &table);
+
+} // namespace sql

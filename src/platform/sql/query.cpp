@@ -1,0 +1,385 @@
+#include "platform/sql/query.h"
+
+#include "platform/sql/connection.h"
+#include "platform/sql/sqlerror.h"
+#include "platform/sql/sqltext.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <vector>
+
+namespace sql {
+
+namespace {
+
+struct Parameter {
+    QVariant value;
+    Query::ParameterType type = Query::ParameterType::Auto;
+};
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        bindText(statement, index, value.toDate().toString(Qt::ISODate));
+        return;
+    case QMetaType::QDateTime:
+        bindText(statement, index, value.toDateTime().date().toString(Qt::ISODate));
+        return;
+    default:
+        // Text, and every value that converts to text (Money gives its exact decimal).
+        bindText(statement, index, value.toString());
+    }
+}
+
+void bind(sqlite3_stmt *statement, int index, const Parameter &parameter)
+{
+    const QVariant &value = parameter.value;
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (parameter.type) {
+    case Query::ParameterType::Auto:
+        bindAuto(statement, index, value);
+        return;
+    case Query::ParameterType::Text:
+        bindText(statement, index, value.toString());
+        return;
+    case Query::ParameterType::Integer:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case Query::ParameterType::Real:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case Query::ParameterType::Date:
+        bindText(statement, index, value.toDate().toString(Qt::ISODate));
+        return;
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(blob, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+class Query::Private {
+public:
+    QString name;
+    QStringList lines;
+    std::map<QString, Parameter> parameters; // by lower-case name
+    bool open = false;
+    QStringList columnNames;
+    QStringList columnTypes;
+    std::vector<std::vector<QVariant>> rows;
+    int current = 0; // index of the current row
+
+    Statement prepared(Connection *connection, const QString &name)
+    {
+        if (!connection)
+            throw SqlError(QStringLiteral("Запит %1 не має з'єднання").arg(name));
+        Statement statement = connection->prepare(lines.join(QLatin1Char('\n')));
+        if (!statement)
+            return statement;
+        const int count = sqlite3_bind_parameter_count(statement.get());
+        for (int i = 1; i <= count; ++i) {
+            const char *bound = sqlite3_bind_parameter_name(statement.get(), i);
+            if (!bound)
+                continue;
+            const auto it = parameters.find(QString::fromUtf8(bound + 1).toLower());
+            if (it != parameters.end())
+                bind(statement.get(), i, it->second);
+        }
+        return statement;
+    }
+
+    [[noreturn]] void failed(Connection *connection)
+    {
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(connection->handle())));
+    }
+};
+
+Query::Query(Connection *connection, const QString &name)
+    : d(std::make_unique<Private>())
+{
+    d->name = name;
+    setConnection(connection);
+}
+
+Query::~Query()
+{
+    if (m_connection)
+        m_connection->removeQuery(this);
+}
+
+const QString &Query::name() const
+{
+    return d->name;
+}
+
+Connection *Query::connection() const
+{
+    return m_connection;
+}
+
+void Query::setConnection(Connection *connection)
+{
+    if (connection == m_connection)
+        return;
+    close();
+    if (m_connection)
+        m_connection->removeQuery(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->addQuery(this);
+}
+
+void Query::setSql(const QString &text)
+{
+    close();
+    d->lines = text.split(QLatin1Char('\n'));
+    for (QString &line : d->lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+}
+
+QString Query::sql() const
+{
+    return d->lines.join(QLatin1Char('\n'));
+}
+
+const QStringList &Query::sqlLines() const
+{
+    return d->lines;
+}
+
+void Query::setSqlLine(int index, const QString &line)
+{
+    close();
+    while (d->lines.size() <= index)
+        d->lines << QString();
+    d->lines[index] = line;
+}
+
+QStringList Query::parameterNames() const
+{
+    return sql::parameterNames(sql());
+}
+
+bool Query::hasParameter(QStringView name) const
+{
+    return parameterNames().contains(name.toString(), Qt::CaseInsensitive);
+}
+
+void Query::setParameter(QStringView name, const QVariant &value)
+{
+    if (!hasParameter(name))
+        throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(d->name, name.toString()));
+    d->parameters[name.toString().toLower()].value = value;
+}
+
+QVariant Query::parameter(QStringView name) const
+{
+    const auto it = d->parameters.find(name.toString().toLower());
+    return it == d->parameters.end() ? QVariant() : it->second.value;
+}
+
+void Query::setParameterType(QStringView name, ParameterType type)
+{
+    d->parameters[name.toString().toLower()].type = type;
+}
+
+Query::ParameterType Query::parameterType(QStringView name) const
+{
+    const auto it = d->parameters.find(name.toString().toLower());
+    return it == d->parameters.end() ? ParameterType::Auto : it->second.type;
+}
+
+void Query::open()
+{
+    close();
+    Statement statement = d->prepared(m_connection, d->name);
+    if (!statement)
+        throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(d->name));
+    sqlite3_stmt *s = statement.get();
+    const int columns = sqlite3_column_count(s);
+    QStringList names;
+    QStringList types;
+    for (int i = 0; i < columns; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(s, i));
+        const char *type = sqlite3_column_decltype(s, i);
+        types << (type ? QString::fromUtf8(type) : QString());
+    }
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.push_back(columnValue(s, i));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        d->failed(m_connection);
+    d->columnNames = names;
+    d->columnTypes = types;
+    d->rows = std::move(rows);
+    d->current = 0;
+    d->open = true;
+}
+
+void Query::close()
+{
+    d->open = false;
+    d->rows.clear();
+    d->columnNames.clear();
+    d->columnTypes.clear();
+    d->current = 0;
+}
+
+bool Query::isOpen() const
+{
+    return d->open;
+}
+
+int Query::execute()
+{
+    close();
+    Statement statement = d->prepared(m_connection, d->name);
+    if (!statement)
+        return 0;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        d->failed(m_connection);
+    m_connection->refreshDatasets();
+    return sqlite3_changes(m_connection->handle());
+}
+
+int Query::columnCount() const
+{
+    return int(d->columnNames.size());
+}
+
+QString Query::columnName(int column) const
+{
+    return d->columnNames.value(column);
+}
+
+QString Query::columnType(int column) const
+{
+    return d->columnTypes.value(column);
+}
+
+int Query::columnIndex(QStringView name) const
+{
+    for (int i = 0; i < d->columnNames.size(); ++i) {
+        if (QStringView(d->columnNames[i]).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Query::rowCount() const
+{
+    return int(d->rows.size());
+}
+
+bool Query::isEmpty() const
+{
+    return d->rows.empty();
+}
+
+int Query::recNo() const
+{
+    return d->rows.empty() ? 0 : d->current + 1;
+}
+
+void Query::setRecNo(int recNo)
+{
+    d->current = std::clamp(recNo - 1, 0, std::max(0, rowCount()));
+}
+
+void Query::first()
+{
+    d->current = 0;
+}
+
+void Query::next()
+{
+    if (d->current < rowCount())
+        ++d->current;
+}
+
+bool Query::isEof() const
+{
+    return d->current >= rowCount();
+}
+
+QVariant Query::value(int column) const
+{
+    return value(d->current, column);
+}
+
+QVariant Query::value(QStringView column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw SqlError(QStringLiteral("Запит %1 не має поля %2").arg(d->name, column.toString()));
+    return value(index);
+}
+
+QVariant Query::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QVariant();
+    return d->rows[size_t(row)][size_t(column)];
+}
+
+} // namespace sql

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace sql {
+
+class Connection;
+
+// One SQL statement of a connection, with named parameters and, once opened,
+// the rows it returned.
+//
+//     Query q(&connection, QStringLiteral("qrSelKPK"));
+//     q.setSql(R"(SELECT Kpk, Namep FROM "Pklvid.dbf" WHERE alltrim(str(Kpk)) LIKE :paKpk)");
+//     q.setParameter(u"PAKPK", QStringLiteral("350%"));
+//     q.open();
+//     for (q.first(); !q.isEof(); q.next())
+//         use(q.value(u"Kpk").toLongLong());
+//
+// The text is kept as lines, so that a caller can replace one line (the name
+// of a year table). Parameters are matched without regard to case and keep
+// their values between runs. A value is bound with its own type: a digit text
+// stays text. Row values are qint64, double, QString or null; a Money
+// parameter is bound as its exact decimal text. open(), execute() and a
+// parameter the text does not name throw SqlError.
+class Query {
+public:
+    enum class ParameterType { Auto, Text, Integer, Real, Date };
+
+    explicit Query(Connection *connection = nullptr, const QString &name = QString());
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    const QString &name() const;
+    Connection *connection() const;
+    void setConnection(Connection *connection);
+
+    void setSql(const QString &text);
+    QString sql() const; // the lines joined by "\n"
+    const QStringList &sqlLines() const;
+    // Replaces line `index` (from 0), adding empty lines up to it when needed.
+    void setSqlLine(int index, const QString &line);
+
+    // Names of the parameters the text holds, in order of first appearance.
+    QStringList parameterNames() const;
+    bool hasParameter(QStringView name) const;
+    void setParameter(QStringView name, const QVariant &value);
+    QVariant parameter(QStringView name) const;
+    // Converts the parameter's value to `type` when it is bound.
+    void setParameterType(QStringView name, ParameterType type);
+    ParameterType parameterType(QStringView name) const;
+
+    // Runs the statement and keeps all its rows; the first row is current.
+    void open();
+    void close();
+    bool isOpen() const;
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int execute();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The declared type of a column taken straight from a table ("CHAR(10)",
+    // "REAL(15,2)", "DATETEXT"); empty for an expression.
+    QString columnType(int column) const;
+    int columnIndex(QStringView name) const; // -1 when there is none
+
+    int rowCount() const;
+    bool isEmpty() const;
+    // The current row counted from 1; 0 when there is none.
+    int recNo() const;
+    void setRecNo(int recNo);
+    void first();
+    void next();
+    bool isEof() const;
+    QVariant value(int column) const;
+    QVariant value(QStringView column) const;
+    QVariant value(int row, int column) const;
+
+private:
+    friend class Connection;
+    class Private;
+    std::unique_ptr<Private> d;
+    Connection *m_connection = nullptr;
+};
+
+} // namespace sql

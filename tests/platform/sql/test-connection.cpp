@@ -1,0 +1,263 @@
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "support/tempfolder.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using dbf::DbfTable;
+using sql::Connection;
+using sql::Query;
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// Rows of a query as text, one line a row, for comparisons that read as a table.
+QStringList rowsOf(Query &query)
+{
+    QStringList rows;
+    for (int r = 0; r < query.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < query.columnCount(); ++c) {
+            const QVariant v = query.value(r, c);
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList run(Connection &connection, const QString &sql, const QVariantMap &parameters = {})
+{
+    Query query(&connection);
+    query.setSql(sql);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        query.setParameter(it.key(), it.value());
+    query.open();
+    return rowsOf(query);
+}
+
+// A recipients-like table: codes in C fields with leading zeros, amounts, dates,
+// blanks, Cyrillic, and one deleted record.
+void makeRecipients(const QString &path)
+{
+    DbfTable::create(path,
+                     {{QStringLiteral("MFOP"), 'N', 9, 0},
+                      {QStringLiteral("KOKPO"), 'C', 14, 0},
+                      {QStringLiteral("POLUT"), 'C', 38, 0},
+                      {QStringLiteral("S"), 'N', 15, 2},
+                      {QStringLiteral("DAT"), 'D', 8, 0},
+                      {QStringLiteral("TAG"), 'N', 1, 0}},
+                     {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    struct Row {
+        const char *mfop; // "" leaves the field blank
+        const char16_t *kokpo;
+        const char16_t *polut;
+        const char *s;
+        QDate dat;
+        int tag;
+    };
+    const Row rows[] = {
+        {"820172", u"01234567", u"Школа № 1", "1200.50", QDate(2026, 1, 15), 0},
+        {"820172", u"1234567", u"Їдальня", "-15.05", QDate(2026, 2, 1), 3},
+        {"", u"00000001", u"аптека", "", QDate(), 0},
+        {"351005", u"01234567", u"Ґудзик", "0.01", QDate(2025, 12, 31), 0},
+        {"351005", u"", u"Євробуд", "99999.99", QDate(2026, 1, 15), 0},
+        {"820172", u"55555555", u"вилучений", "1", QDate(2026, 1, 1), 0},
+    };
+    for (const Row &r : rows) {
+        dbf::RecordBuffer record = table.blankRecord();
+        if (*r.mfop)
+            record.setText(0, QString::fromLatin1(r.mfop));
+        record.setText(1, QStringView(r.kokpo));
+        record.setText(2, QStringView(r.polut));
+        if (*r.s)
+            record.setText(3, QString::fromLatin1(r.s));
+        record.setDate(4, r.dat);
+        record.setNumber(5, qint64(r.tag));
+        table.append(record);
+    }
+    table.setDeleted(5, true);
+}
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeRecipients(folder.file(QStringLiteral("Otrim.dbf")));
+        connection.open();
+    }
+    TempFolder folder;
+    Connection connection{folder.path()};
+};
+
+} // namespace
+
+TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
+{
+    // The native copy holds what the file reads as: trimmed texts, 0 for a
+    // blank number, NULL for a blank date; deleted records are not there.
+    sqlite3_exec(connection.handle(),
+                 "CREATE TEMP TABLE native(MFOP INTEGER(9), KOKPO CHAR(14) COLLATE UKR, POLUT CHAR(38) COLLATE UKR,"
+                 " S REAL(15,2), DAT DATETEXT, TAG INTEGER(1));"
+                 "INSERT INTO native VALUES (820172, '01234567', 'Школа № 1', 1200.5, '2026-01-15', 0),"
+                 " (820172, '1234567', 'Їдальня', -15.05, '2026-02-01', 3), (0, '00000001', 'аптека', 0, NULL, 0),"
+                 " (351005, '01234567', 'Гудзик', 0.01, '2025-12-31', 0), (351005, '', 'Євробуд', 99999.99, '2026-01-15', 0);",
+                 nullptr, nullptr, nullptr);
+    struct Case {
+        const char *name;
+        const char *sql; // %1 is the table
+        QVariantMap parameters;
+    };
+    const Case cases[] = {
+        {"padded C against a parameter", "SELECT POLUT FROM %1 WHERE KOKPO = :k", {{"k", QStringLiteral("01234567")}}},
+        {"leading zeros matter", "SELECT POLUT FROM %1 WHERE KOKPO = :k", {{"k", QStringLiteral("1234567")}}},
+        {"a text parameter against N", "SELECT KOKPO FROM %1 WHERE MFOP = :m", {{"m", QStringLiteral("820172")}}},
+        {"an integer parameter against N", "SELECT KOKPO FROM %1 WHERE MFOP = :m", {{"m", 351005}}},
+        {"blank N is 0", "SELECT POLUT FROM %1 WHERE MFOP = 0 AND S = 0", {}},
+        {"blank D is NULL", "SELECT POLUT FROM %1 WHERE DAT IS NULL", {}},
+        {"dates compare as dates", "SELECT POLUT FROM %1 WHERE DAT >= '2026-01-15' ORDER BY DAT, POLUT", {}},
+        {"empty C", "SELECT POLUT FROM %1 WHERE KOKPO = ''", {}},
+        {"Cyrillic ORDER BY", "SELECT POLUT FROM %1 ORDER BY POLUT", {}},
+        {"Cyrillic ORDER BY descending", "SELECT POLUT FROM %1 ORDER BY POLUT DESC", {}},
+        {"LIKE on digits", "SELECT KOKPO FROM %1 WHERE KOKPO LIKE :k ORDER BY KOKPO", {{"k", QStringLiteral("0%")}}},
+        {"GROUP BY with sums", "SELECT MFOP, COUNT(*), SUM(S) FROM %1 GROUP BY MFOP ORDER BY MFOP", {}},
+        {"GROUP BY text", "SELECT KOKPO, MAX(POLUT) FROM %1 GROUP BY KOKPO HAVING COUNT(*) > 1", {}},
+        {"range on N", "SELECT POLUT FROM %1 WHERE S BETWEEN -20 AND 1200.5 ORDER BY S", {}},
+        {"no match", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QStringLiteral("nobody")}}},
+        {"null parameter matches nothing", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QVariant()}}},
+        {"rowid order without ORDER BY", "SELECT POLUT FROM %1", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QString::fromUtf8(c.sql);
+        const QStringList fromFile = run(connection, sql.arg(QStringLiteral("\"Otrim.dbf\"")), c.parameters);
+        const QStringList native = run(connection, sql.arg(QStringLiteral("native")), c.parameters);
+        EXPECT_EQ(fromFile.join(u'\n').toStdString(), native.join(u'\n').toStdString());
+    }
+    // The file's own order is the records' order, deleted ones skipped.
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid FROM \"OTRIM.DBF\"")),
+              (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"otrim.dbf\" ORDER BY POLUT")).join(u','),
+              QStringLiteral("аптека,Гудзик,Євробуд,Їдальня,Школа № 1")); // Ґ is Г in code page 866
+}
+
+TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
+{
+    const QString path = folder.file(QStringLiteral("Otrim.dbf"));
+    Query insert(&connection);
+    insert.setSql(QStringLiteral("INSERT INTO \"Otrim.dbf\" (KOKPO, POLUT) VALUES (:k, :p)"));
+    insert.setParameter(u"K", QStringLiteral("00777"));
+    insert.setParameter(u"p", QStringLiteral("Нова"));
+    EXPECT_EQ(insert.execute(), 1);
+    DbfTable table(path);
+    ASSERT_EQ(table.recordCount(), 7);
+    const dbf::RecordBuffer added = table.readRecord(6);
+    EXPECT_TRUE(added.isBlank(0));
+    EXPECT_TRUE(added.isBlank(3));
+    EXPECT_TRUE(added.isBlank(4));
+    EXPECT_EQ(added.text(1), QStringLiteral("00777"));
+
+    connection.execute(QStringLiteral("DELETE FROM \"Otrim.dbf\" WHERE KOKPO = '00777'"));
+    table.refresh();
+    EXPECT_TRUE(table.readRecord(6).isDeleted());
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+
+    // One field of one record changes; every other byte stays, also where the
+    // stored form is not what this layer would write.
+    QByteArray bytes = readFile(path);
+    const qsizetype record0 = table.header().headerLength;
+    bytes.replace(record0 + 1, 3, "000"); // MFOP "000820172"
+    testsupport::writeFile(path, bytes);
+    connection.execute(QStringLiteral("UPDATE \"Otrim.dbf\" SET POLUT = 'Школа № 2' WHERE rowid = 1"));
+    QByteArray expected = bytes;
+    QByteArray polut = dbf::encode(dbf::CodePage::Cp866, u"Школа № 2");
+    polut.append(38 - polut.size(), ' ');
+    expected.replace(record0 + 1 + 9 + 14, 38, polut);
+    const QByteArray after = readFile(path);
+    EXPECT_EQ(testsupport::firstDifference(after.left(1) + after.mid(4), expected.left(1) + expected.mid(4)), "");
+}
+
+TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
+{
+    DbfTable::create(folder.file(QStringLiteral("Small.dbf")), {{QStringLiteral("NAME"), 'C', 10, 0}, {QStringLiteral("S"), 'N', 6, 2}}, {});
+    connection.execute(QStringLiteral("INSERT INTO \"Small.dbf\" VALUES ('перший', 1)"));
+    const QByteArray before = readFile(folder.file(QStringLiteral("Small.dbf")));
+    // Positional: the columns of the SELECT go into the fields in the file's order.
+    // The third row's amount does not fit N(6,2).
+    try {
+        connection.execute(QStringLiteral(
+            "INSERT INTO \"Small.dbf\" SELECT POLUT, S FROM \"Otrim.dbf\" WHERE TAG = 0 ORDER BY S"));
+        FAIL() << "no error";
+    } catch (const sql::SqlError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Small.dbf"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("S"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(testsupport::firstDifference(readFile(folder.file(QStringLiteral("Small.dbf"))), before), "");
+    connection.execute(QStringLiteral(
+        "INSERT INTO \"Small.dbf\" SELECT substr(POLUT, 1, 10), S FROM \"Otrim.dbf\" WHERE S < 1000 ORDER BY S"));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT NAME, S FROM \"Small.dbf\"")),
+              (QStringList{"перший|1", "Їдальня|-15.05", "аптека|0", "Гудзик|0.01"}));
+}
+
+TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnectionGoesOn)
+{
+    try {
+        run(connection, QStringLiteral("SELECT * FROM \"Kldoh.dbf\""));
+        FAIL() << "no error";
+    } catch (const sql::SqlError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Kldoh.dbf")));
+    }
+    testsupport::writeFile(folder.file(QStringLiteral("Bad.dbf")), QByteArray("\x03\x7e\x01\x01", 4));
+    try {
+        run(connection, QStringLiteral("SELECT * FROM \"Bad.dbf\""));
+        FAIL() << "no error";
+    } catch (const sql::SqlError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Bad.dbf")));
+    }
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    connection.execute(QStringLiteral("SET NULL OFF"));
+}
+
+TEST_F(ConnectionTest, AFileReplacedBetweenStatementsIsReadAnew)
+{
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    // Another layout under the same name.
+    DbfTable::create(folder.file(QStringLiteral("OTRIM.DBF")), {{QStringLiteral("NAME"), 'C', 5, 0}}, {});
+    connection.execute(QStringLiteral("INSERT INTO \"Otrim.dbf\" VALUES ('x')"));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT * FROM \"Otrim.dbf\"")), QStringList{"x"});
+}
+
+TEST_F(ConnectionTest, SumOfManyAmountsIsExact)
+{
+    const QString path = folder.file(QStringLiteral("Sums.dbf"));
+    DbfTable::create(path, {{QStringLiteral("S"), 'N', 15, 2}}, {});
+    DbfTable table(path);
+    qint64 cents = 0;
+    quint32 seed = 12345;
+    table.begin();
+    for (int i = 0; i < 50000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const qint64 value = qint64(seed % 100000000) - 20000000; // -200000.00 .. 799999.99
+        cents += value;
+        dbf::RecordBuffer record = table.blankRecord();
+        record.setNumber(0, dbf::Decimal{value, 2});
+        table.append(record);
+    }
+    table.commit();
+    Query sum(&connection);
+    sum.setSql(QStringLiteral("SELECT SUM(S) FROM \"Sums.dbf\""));
+    sum.open();
+    const std::string expected = dbf::Decimal{cents, 2}.toString();
+    const auto text = dbf::decimalTextOf(sum.value(0).toDouble());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(dbf::roundDecimalText(*text, 2), expected);
+    EXPECT_EQ(dbf::Decimal::parse(*text), dbf::Decimal::parse(expected));
+}

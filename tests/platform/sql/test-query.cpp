@@ -1,0 +1,135 @@
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using dbf::DbfTable;
+using sql::Connection;
+using sql::Query;
+using testsupport::TempFolder;
+
+namespace {
+
+void makeTable(const QString &path, const std::vector<dbf::FieldDef> &fields, const std::vector<QStringList> &rows)
+{
+    DbfTable::create(path, fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    for (const QStringList &row : rows) {
+        dbf::RecordBuffer record = table.blankRecord();
+        for (int i = 0; i < row.size(); ++i)
+            record.setText(i, row[i]);
+        table.append(record);
+    }
+}
+
+QList<qint64> column(Query &query, int index)
+{
+    QList<qint64> values;
+    for (query.first(); !query.isEof(); query.next())
+        values << query.value(index).toLongLong();
+    return values;
+}
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeTable(folder.file(QStringLiteral("Pklvid.dbf")),
+                  {{QStringLiteral("KPK"), 'N', 7, 0}, {QStringLiteral("KFK"), 'N', 6, 0}, {QStringLiteral("NAMEK"), 'C', 50, 0},
+                   {QStringLiteral("NAMEP"), 'C', 254, 0}, {QStringLiteral("PRIM"), 'C', 30, 0}},
+                  {{"3500000", "0", "Мінфін"}, {"3501010", "111", "Керівництво"}, {"3511010", "111", "Інше"},
+                   {"2101010", "133", "Оборона"}, {"3504040", "133", "Борг"}});
+        QList<QStringList> codes;
+        for (const char *kekv : {"2100", "2110", "2111", "2210", "2270", "2800", "3110", "3120", "4110", "4111", "9000"})
+            codes.append({QString::fromLatin1(kekv), QStringLiteral("назва")});
+        makeTable(folder.file(QStringLiteral("KLSTT.DBF")),
+                  {{QStringLiteral("KEKV"), 'N', 4, 0}, {QStringLiteral("NAMEK"), 'C', 50, 0}},
+                  std::vector<QStringList>(codes.begin(), codes.end()));
+        makeTable(folder.file(QStringLiteral("OTRIM.DBF")),
+                  {{QStringLiteral("MFOP"), 'N', 9, 0}, {QStringLiteral("SCEP"), 'C', 30, 0}, {QStringLiteral("KOKPO"), 'C', 14, 0},
+                   {QStringLiteral("POLUT"), 'C', 38, 0}, {QStringLiteral("NAME"), 'C', 60, 0}, {QStringLiteral("TAG"), 'N', 1, 0}},
+                  {{"820172", "2600", "01", "А"}, {"351005", "2601", "02", "Б"}, {"0", "UA12", "03", "В"},
+                   {"0", "2600", "04", "Г"}, {"300001", "UA99", "05", "Д"}});
+        connection.open();
+    }
+    TempFolder folder;
+    Connection connection{folder.path()};
+};
+
+} // namespace
+
+TEST_F(QueryTest, ProgrammeCodesOfADepartmentByTheirText)
+{
+    Query q(&connection, QStringLiteral("qrSelKPK"));
+    q.setSql(QStringLiteral(
+        "SELECT Kpk, Kfk, Namek, Namep,Prim from \"Pklvid.dbf\" where alltrim(str(Kpk)) like :paKpk"));
+    q.setParameter(u"PAKPK", QStringLiteral("350%"));
+    q.open();
+    EXPECT_EQ(column(q, 0), (QList<qint64>{3500000, 3501010, 3504040}));
+    EXPECT_EQ(q.columnType(0), QStringLiteral("INTEGER(7)"));
+    EXPECT_EQ(q.columnType(2), QStringLiteral("CHAR(50)"));
+    // Kept between runs.
+    q.close();
+    q.open();
+    EXPECT_EQ(q.rowCount(), 3);
+    EXPECT_EQ(q.parameter(u"paKpk").toString(), QStringLiteral("350%"));
+}
+
+TEST_F(QueryTest, EconomicCodeSubsetsKeepTheirPrecedence)
+{
+    Query q(&connection, QStringLiteral("qrSelKekvA"));
+    q.setSql(QStringLiteral(
+        "SELECT Kekv,Namek from \"KLstt.dbf\" where (kekv <> 2110) and (kekv <> 2270) and (kekv <> 2280) and "
+        "(kekv <> 3120) and (kekv <> 3130) and (kekv <> 3140) and (INT(kekv/1000) <> 4) and ( mod(kekv,100) <>0) "
+        "or (Kekv between 2800 and 2800) or (kekv between 9000 and 9000)"));
+    q.open();
+    EXPECT_EQ(column(q, 0), (QList<qint64>{2111, 2210, 2800, 3110, 9000}));
+
+    q.setSql(QStringLiteral("SELECT Kekv from \"KLstt.dbf\" where INT(kekv/10)=411 or INT(kekv/10)=210"));
+    q.open();
+    EXPECT_EQ(column(q, 0), (QList<qint64>{2100, 4110, 4111}));
+}
+
+TEST_F(QueryTest, RecipientsByFiveParameters)
+{
+    Query q(&connection, QStringLiteral("qrSelOtr"));
+    q.setSql(QStringLiteral(
+        "SELECT Mfop, Scep, Kokpo, Polut, Name, Tag from \"Otrim.dbf\" where (Mfop =:paMfop) or ((Mfop =:paMfop1) and "
+        "(Scep like :paScep1) ) or ((Mfop =0) and (Scep like :paScep) )"));
+    EXPECT_EQ(q.parameterNames(), (QStringList{"paMfop", "paMfop1", "paScep1", "paScep"}));
+    q.setParameter(u"paMfop", 820172);
+    q.setParameter(u"PAMFOP1", 351005);
+    q.setParameter(u"paScep1", QStringLiteral("26%"));
+    q.setParameter(u"pascep", QStringLiteral("UA%"));
+    q.open();
+    QStringList kokpo;
+    for (q.first(); !q.isEof(); q.next())
+        kokpo << q.value(u"KOKPO").toString();
+    EXPECT_EQ(kokpo, (QStringList{"01", "02", "03"}));
+    EXPECT_THROW(q.setParameter(u"paNothing", 1), sql::SqlError);
+}
+
+TEST_F(QueryTest, LinesCanBeReplacedAndDigitTextsStayText)
+{
+    Query q(&connection);
+    q.setSql(QStringLiteral("SELECT Kokpo\nFROM \"Otrim.dbf\"\nWHERE Kokpo = :k"));
+    q.setParameter(u"k", QStringLiteral("01"));
+    q.open();
+    EXPECT_EQ(q.rowCount(), 1);
+    q.setParameterType(u"k", Query::ParameterType::Integer); // 1 is no "01"
+    q.open();
+    EXPECT_EQ(q.rowCount(), 0);
+    q.setSqlLine(2, QStringLiteral("WHERE Tag = 0"));
+    q.open();
+    EXPECT_EQ(q.rowCount(), 5);
+    EXPECT_EQ(q.sqlLines().size(), 3);
+    EXPECT_EQ(q.recNo(), 1);
+    q.setRecNo(3);
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("03"));
+    EXPECT_EQ(connection.openQueries(), std::vector<Query *>{&q});
+    connection.close();
+    EXPECT_FALSE(q.isOpen());
+}
