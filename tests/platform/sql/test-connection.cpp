@@ -2,6 +2,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
+#include "platform/sql/sqltext.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -260,4 +261,68 @@ TEST_F(ConnectionTest, SumOfManyAmountsIsExact)
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(dbf::roundDecimalText(*text, 2), expected);
     EXPECT_EQ(dbf::Decimal::parse(*text), dbf::Decimal::parse(expected));
+}
+
+TEST_F(ConnectionTest, EachValueTypeIntoEachFieldType)
+{
+    DbfTable::create(folder.file(QStringLiteral("Types.dbf")),
+                     {{QStringLiteral("C"), 'C', 6, 0}, {QStringLiteral("N"), 'N', 6, 0}, {QStringLiteral("M"), 'N', 7, 2},
+                      {QStringLiteral("D"), 'D', 8, 0}, {QStringLiteral("L"), 'L', 1, 0}},
+                     {});
+    struct Case {
+        const char *name;
+        const char *column;
+        const char *value; // an SQL literal
+        const char *stored; // the field's bytes; nullptr: refused
+    };
+    const Case cases[] = {
+        {"NULL into C", "C", "NULL", "      "},
+        {"integer into C", "C", "42", "42    "},
+        {"real into C", "C", "1.5", "1.5   "},
+        {"text too long for C", "C", "'abcdefg'", nullptr},
+        {"text into N", "N", "' 12 '", "    12"},
+        {"empty text into N", "N", "''", "      "},
+        {"NULL into N", "N", "NULL", "      "},
+        {"real into N rounds", "N", "2.5", "     3"},
+        {"text that is no number into N", "N", "'12a'", nullptr},
+        {"too wide for N", "N", "1234567", nullptr},
+        {"integer into N with decimals", "M", "7", "   7.00"},
+        {"real into N with decimals", "M", "0.285", "   0.29"},
+        {"blob into N", "M", "x'01'", nullptr},
+        {"ISO text into D", "D", "'2024-02-29'", "20240229"},
+        {"empty text into D", "D", "''", "        "},
+        {"impossible date", "D", "'2024-02-30'", nullptr},
+        {"number into D", "D", "20240229", nullptr},
+        {"integer into L", "L", "1", "T"},
+        {"zero into L", "L", "0", "F"},
+        {"text into L", "L", "'T'", "T"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QStringLiteral("INSERT INTO \"Types.dbf\" (%1) VALUES (%2)").arg(QLatin1String(c.column), QLatin1String(c.value));
+        if (!c.stored) {
+            try {
+                connection.execute(sql);
+                ADD_FAILURE() << "no error";
+            } catch (const sql::SqlError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Types.dbf"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.column))) << e.message().toStdString();
+            }
+            continue;
+        }
+        connection.execute(sql);
+        DbfTable table(folder.file(QStringLiteral("Types.dbf")));
+        const dbf::RecordBuffer record = table.readRecord(table.recordCount() - 1);
+        EXPECT_EQ(record.view().raw(table.fieldIndex(QString::fromLatin1(c.column))).toByteArray(), QByteArray(c.stored));
+    }
+}
+
+TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
+{
+    connection.execute(QStringLiteral("INSERT INTO \"Otrim.dbf\" SELECT * FROM \"Otrim.dbf\""));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"10"});
+    // A year table named through the quoting helper.
+    DbfTable::create(folder.file(QStringLiteral("Zvdb_26.dbf")), {{QStringLiteral("KPK"), 'N', 7, 0}}, {});
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
+              QStringList{"0"});
 }

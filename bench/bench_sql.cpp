@@ -1,0 +1,466 @@
+// Statements over a payment-documents table (the QZ.DBF layout, 63 fields,
+// 2137-byte records) through the SQL layer, against the same statements on a
+// native SQLite table holding the same rows.
+//
+//     build-NAME/bench/bench_sql --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The DBF table (50 000 records, about 107 MB) is generated once per run in a
+// folder under /tmp that is removed at exit. The native table lives in an
+// in-memory database, has no index, and holds each value as the DBF module
+// gives it: C trimmed TEXT, N without decimals INTEGER, with decimals REAL, D
+// 'YYYY-MM-DD' or NULL.
+//
+// Each statement is measured three ways: through sql::Query, which keeps every
+// row as QVariants (BM_X); through Connection::prepare() stepped with sqlite3
+// calls (BM_XStep), which leaves out the row storage; and on the native table
+// (BM_XBaseline).
+
+#include "app/dataaccess.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 50000;
+// KPK of one payment order in a hundred (the others use five common codes).
+constexpr qint64 kRareKpk = 1014082;
+// S of about one record in ten, in hryvnias.
+constexpr double kSumFrom = 100000.0;
+constexpr double kSumTo = 298000.0;
+// DA of the first 146 days of the year: about 20 000 records.
+const char *const kPeriodFrom = "2026-01-01";
+const char *const kPeriodTo = "2026-05-26";
+
+const char *const kEqualitySql = R"(SELECT ND, DA, KPK, S, POLUT FROM "QZ.dbf" WHERE KPK = :k)";
+const char *const kRangeSql = R"(SELECT ND, DA, KPK, S, POLUT FROM "QZ.dbf" WHERE S BETWEEN :a AND :b)";
+const char *const kLoadSql = R"(SELECT ND, NPD, DA, NLSA, KPK, KEKV, S, NLSK, POLUT, NAZ FROM "QZ.dbf")"
+                             "\nWHERE DA BETWEEN :d1 AND :d2";
+
+std::vector<dbf::FieldDef> qzFields()
+{
+    struct F {
+        const char *name;
+        char type;
+        int width;
+        int decimals;
+    };
+    static const F layout[] = {
+        {"OP", 'N', 1, 0},        {"ND", 'C', 10, 0},       {"NPD", 'C', 10, 0},      {"DA", 'D', 8, 0},
+        {"NREE", 'N', 4, 0},      {"DATERZ", 'D', 8, 0},    {"MFOP", 'N', 9, 0},      {"NLSA", 'C', 30, 0},
+        {"KOKPOR", 'C', 35, 0},   {"RRAX", 'C', 12, 0},     {"KVK", 'N', 3, 0},       {"KPK", 'N', 7, 0},
+        {"KPOL", 'N', 6, 0},      {"KFK", 'N', 6, 0},       {"S", 'N', 17, 2},        {"KV", 'N', 1, 0},
+        {"KOBL", 'N', 2, 0},      {"KRAJ", 'N', 2, 0},      {"KSEL", 'N', 2, 0},      {"NPRZ", 'N', 9, 0},
+        {"KEKV", 'N', 4, 0},      {"S1", 'N', 17, 2},       {"NPRZ1", 'N', 9, 0},     {"KEKV1", 'N', 4, 0},
+        {"S2", 'N', 17, 2},       {"NPRZ2", 'N', 9, 0},     {"KEKV2", 'N', 4, 0},     {"S3", 'N', 17, 2},
+        {"NPRZ3", 'N', 9, 0},     {"KEKV3", 'N', 4, 0},     {"S4", 'N', 17, 2},       {"PRM", 'C', 1, 0},
+        {"NAZB", 'C', 38, 0},     {"MFO", 'N', 9, 0},       {"NLSK", 'C', 30, 0},     {"KOKPO", 'C', 35, 0},
+        {"POLUT", 'C', 140, 0},   {"NAZ", 'C', 140, 0},     {"VZK", 'N', 2, 0},       {"SK", 'N', 1, 0},
+        {"SKD", 'N', 2, 0},       {"PRM1", 'C', 15, 0},     {"PRM2", 'C', 1, 0},      {"KEKD", 'N', 8, 0},
+        {"NAMER", 'C', 140, 0},   {"NDOC", 'C', 32, 0},     {"DATEDOC", 'D', 8, 0},   {"NDOCU", 'C', 32, 0},
+        {"DATEDOCU", 'D', 8, 0},  {"NAZ1", 'C', 140, 0},    {"NAZ2", 'C', 140, 0},    {"ADMZNE", 'C', 35, 0},
+        {"REFNB", 'C', 140, 0},   {"TP", 'C', 35, 0},       {"CTGY", 'C', 140, 0},    {"CTGYDTLS", 'C', 29, 0},
+        {"CERTID", 'C', 35, 0},   {"TAXAMT", 'N', 17, 2},   {"ADDTLINF", 'C', 140, 0}, {"UID_A", 'C', 35, 0},
+        {"UNAM_A", 'C', 140, 0},  {"UID_B", 'C', 35, 0},    {"UNAM_B", 'C', 140, 0},
+    };
+    std::vector<dbf::FieldDef> fields;
+    for (const F &f : layout)
+        fields.push_back({QString::fromLatin1(f.name), f.type, f.width, f.decimals});
+    return fields;
+}
+
+// An IBAN-shaped account of 29 characters, different for each seed.
+QString account(int seed)
+{
+    return QStringLiteral("UA") + QString::number(10 + seed % 89) + QStringLiteral("820172")
+        + QStringLiteral("%1").arg(3431000000000000LL + seed * 7919LL, 19, 10, QLatin1Char('0'));
+}
+
+// Fills record `i` with values a budget institution's payment orders hold.
+void fillRecord(dbf::RecordBuffer &row, int i)
+{
+    static const QStringList recipients = {
+        QStringLiteral("Товариство з обмеженою відповідальністю \"Будівельна компанія Дніпро-Сервіс\""),
+        QStringLiteral("ФОП Коваленко Олена Петрівна"),
+        QStringLiteral("Комунальне підприємство \"Теплоенерго\" Житомирської міської ради"),
+        QStringLiteral("Приватне акціонерне товариство \"Укрпостачзбут\""),
+        QStringLiteral("Головне управління ДПС у Київській області"),
+        QStringLiteral("Державна установа \"Центр обслуговування підрозділів\""),
+    };
+    static const QStringList purposes = {
+        QStringLiteral("Оплата за канцелярські товари згідно рахунку №%1 від 05.03.2026, у т.ч. ПДВ 20%"),
+        QStringLiteral("Оплата за теплову енергію за лютий 2026 р. згідно договору №%1, без ПДВ"),
+        QStringLiteral("Поточний ремонт приміщень (акт виконаних робіт №%1), у т.ч. ПДВ"),
+        QStringLiteral("Заробітна плата за березень 2026 р., відомість №%1"),
+        QStringLiteral("Оплата послуг зв'язку за договором №%1 від 02.01.2026"),
+    };
+    static const int kpks[] = {611010, 611021, 1014060, 2010, 3719110};
+    static const int kekvs[] = {2111, 2120, 2210, 2240, 2271, 2800};
+    auto at = [&row](const char16_t *name) { return row.fieldIndex(name); };
+    auto money = [](qint64 kopecks) { return dbf::Decimal{kopecks, 2}; };
+    const QDate day = QDate(2026, 1, 1).addDays(i % 365);
+    const qint64 sum = 10000 + (qint64(i) * 7919) % 250000000;
+
+    row.setNumber(at(u"OP"), qint64(i % 2));
+    row.setText(at(u"ND"), QString::number(i + 1));
+    row.setText(at(u"NPD"), QString::number(100000 + i));
+    row.setDate(at(u"DA"), day);
+    row.setNumber(at(u"NREE"), qint64(i % 9999 + 1));
+    row.setDate(at(u"DATERZ"), day.addDays(1));
+    row.setNumber(at(u"MFOP"), qint64(820172));
+    row.setText(at(u"NLSA"), account(i));
+    row.setText(at(u"KOKPOR"), QString::number(20000000 + i % 9000000));
+    row.setText(at(u"RRAX"), QStringLiteral("3541%1").arg(i % 100000000, 8, 10, QLatin1Char('0')));
+    row.setNumber(at(u"KVK"), qint64(61));
+    row.setNumber(at(u"KPK"), i % 100 == 50 ? kRareKpk : qint64(kpks[i % 5]));
+    row.setNumber(at(u"KPOL"), qint64(i % 500));
+    row.setNumber(at(u"KFK"), qint64(91010 + i % 7));
+    row.setNumber(at(u"S"), money(sum));
+    row.setNumber(at(u"KV"), qint64(1));
+    row.setNumber(at(u"KOBL"), qint64(6));
+    row.setNumber(at(u"KRAJ"), qint64(i % 30));
+    row.setNumber(at(u"KSEL"), qint64(0));
+    row.setNumber(at(u"NPRZ"), qint64(i + 1));
+    row.setNumber(at(u"KEKV"), qint64(kekvs[i % 6]));
+    row.setNumber(at(u"S1"), money(sum));
+    if (i % 4 == 0) {
+        row.setNumber(at(u"NPRZ1"), qint64(i + 2));
+        row.setNumber(at(u"KEKV1"), qint64(kekvs[(i + 1) % 6]));
+        row.setNumber(at(u"S2"), money(sum / 3));
+    }
+    row.setText(at(u"PRM"), u"1");
+    row.setText(at(u"NAZB"), QStringLiteral("ДКСУ м. Київ"));
+    row.setNumber(at(u"MFO"), qint64(820172));
+    row.setText(at(u"NLSK"), account(i * 31 + 7));
+    row.setText(at(u"KOKPO"), QString::number(30000000 + i % 9000000));
+    row.setText(at(u"POLUT"), recipients[i % recipients.size()]);
+    row.setText(at(u"NAZ"), purposes[i % purposes.size()].arg(i + 1));
+    row.setNumber(at(u"VZK"), qint64(1));
+    row.setNumber(at(u"SK"), qint64(i % 3));
+    row.setText(at(u"PRM1"), QStringLiteral("бюджет"));
+    row.setNumber(at(u"KEKD"), qint64(0));
+    row.setText(at(u"NAMER"), QStringLiteral("Відділ освіти Житомирської міської ради"));
+    row.setText(at(u"NDOC"), QStringLiteral("Д-%1").arg(i + 1));
+    row.setDate(at(u"DATEDOC"), day.addDays(-3));
+    if (i % 10 == 0) {
+        row.setText(at(u"NAZ1"), QStringLiteral("Додаткова угода №%1 до договору").arg(i % 50));
+        row.setNumber(at(u"TAXAMT"), money(sum / 6));
+        row.setText(at(u"UNAM_A"), recipients[(i + 1) % recipients.size()]);
+    }
+}
+
+[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
+{
+    std::fprintf(stderr, "bench_sql: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(what, db);
+}
+
+// Copies the DBF records into a native table as the DBF module reads them.
+void fillNative(sqlite3 *db, const dbf::DbfTable &table)
+{
+    const std::vector<dbf::Field> &fields = table.header().fields;
+    QString create = QStringLiteral("CREATE TABLE qz(");
+    QString insert = QStringLiteral("INSERT INTO qz VALUES(");
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const dbf::Field &f = fields[i];
+        const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
+        create += QStringLiteral("%1%2 %3").arg(i ? QStringLiteral(", ") : QString(), f.name, QLatin1String(type));
+        insert += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    }
+    check(sqlite3_exec(db, (create + QLatin1Char(')')).toUtf8().constData(), nullptr, nullptr, nullptr), db,
+          "cannot create the native table");
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db, (insert + QLatin1Char(')')).toUtf8().constData(), -1, &statement, nullptr), db,
+          "cannot prepare the insert");
+    for (auto scan = table.scan(); scan.next();) {
+        const dbf::RecordRef record = scan.record();
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const dbf::Field &f = fields[size_t(i)];
+            if (f.type == 'N') {
+                const auto number = record.number(i);
+                if (!number)
+                    sqlite3_bind_null(statement, i + 1);
+                else if (f.decimals == 0)
+                    sqlite3_bind_int64(statement, i + 1, number->mantissa);
+                else
+                    sqlite3_bind_double(statement, i + 1, number->toDouble());
+            } else if (f.type == 'D') {
+                const auto date = record.date(i);
+                if (date)
+                    sqlite3_bind_text(statement, i + 1, date->toString(Qt::ISODate).toLatin1().constData(), 10,
+                                      SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_null(statement, i + 1);
+            } else {
+                const QByteArray text = record.text(i).toUtf8();
+                sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        check(sqlite3_step(statement), db, "cannot insert a row");
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+}
+
+// The generated DBF table, the connection to its folder and the native copy;
+// the folder is removed at exit.
+struct Fixture {
+    QTemporaryDir folder{QStringLiteral("/tmp/qz-bench-sql-XXXXXX")};
+    sql::Connection connection;
+    sqlite3 *native = nullptr;
+
+    Fixture()
+    {
+        if (!folder.isValid())
+            die("cannot make a folder under /tmp");
+        const QString path = folder.filePath(QStringLiteral("QZ.DBF"));
+        dbf::DbfTable::create(path, qzFields(), {0x65, dbf::HeaderYear::Since1900});
+        dbf::DbfTable table(path);
+        if (table.header().headerLength != 2049 || table.header().recordLength != 2137)
+            die("the layout gives another header or record length");
+        table.begin();
+        for (int i = 0; i < kRecords; ++i) {
+            dbf::RecordBuffer row = table.blankRecord();
+            fillRecord(row, i);
+            table.append(row);
+        }
+        table.commit();
+        if (sqlite3_open(":memory:", &native) != SQLITE_OK)
+            die("cannot open an in-memory database", native);
+        fillNative(native, table);
+        connection.setFolder(folder.path());
+        connection.open();
+    }
+
+    ~Fixture()
+    {
+        connection.close();
+        sqlite3_close(native);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// A statement's parameters, bound the same way to the DBF statement and the
+// native one.
+struct Binding {
+    const char *name;
+    QVariant value;
+};
+
+void bindAll(sqlite3_stmt *statement, const std::vector<Binding> &bindings)
+{
+    for (const Binding &b : bindings) {
+        const int index = sqlite3_bind_parameter_index(statement, b.name);
+        if (b.value.metaType().id() == QMetaType::LongLong)
+            sqlite3_bind_int64(statement, index, b.value.toLongLong());
+        else if (b.value.metaType().id() == QMetaType::Double)
+            sqlite3_bind_double(statement, index, b.value.toDouble());
+        else
+            sqlite3_bind_text(statement, index, b.value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+}
+
+// Steps a statement to its end reading every column with the call that fits
+// the value; returns the number of rows.
+qint64 stepAll(sqlite3_stmt *statement)
+{
+    const int columns = sqlite3_column_count(statement);
+    qint64 rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(statement, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(statement, c));
+                break;
+            default:
+                break;
+            }
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        return -1;
+    return rows;
+}
+
+// The statement through sql::Query, every row and column read from it.
+void runQuery(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+{
+    Fixture &f = fixture();
+    sql::Query query(&f.connection);
+    query.setSql(QString::fromUtf8(sqlText));
+    for (const Binding &b : bindings)
+        query.setParameter(QString::fromLatin1(b.name + 1), b.value);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        query.open();
+        const int columns = query.columnCount();
+        rows = 0;
+        for (query.first(); !query.isEof(); query.next(), ++rows) {
+            for (int c = 0; c < columns; ++c) {
+                QVariant value = query.value(c);
+                benchmark::DoNotOptimize(value);
+            }
+        }
+        query.close();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The statement prepared by the connection and stepped with sqlite3 calls.
+void runStep(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+{
+    Fixture &f = fixture();
+    const QString text = QString::fromUtf8(sqlText);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sql::Statement statement = f.connection.prepare(text);
+        bindAll(statement.get(), bindings);
+        rows = stepAll(statement.get());
+        if (rows < 0) {
+            state.SkipWithError(sqlite3_errmsg(f.connection.handle()));
+            return;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The statement on the native table, prepared and stepped each time.
+void runNative(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+{
+    Fixture &f = fixture();
+    QByteArray text = QByteArray(sqlText).replace("\"QZ.dbf\"", "qz");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(f.native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(f.native));
+            return;
+        }
+        bindAll(statement, bindings);
+        rows = stepAll(statement);
+        sqlite3_finalize(statement);
+        if (rows < 0) {
+            state.SkipWithError(sqlite3_errmsg(f.native));
+            return;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+const std::vector<Binding> &equalityBindings()
+{
+    static const std::vector<Binding> bindings = {{":k", QVariant(kRareKpk)}};
+    return bindings;
+}
+
+const std::vector<Binding> &rangeBindings()
+{
+    static const std::vector<Binding> bindings = {{":a", QVariant(kSumFrom)}, {":b", QVariant(kSumTo)}};
+    return bindings;
+}
+
+const std::vector<Binding> &loadBindings()
+{
+    static const std::vector<Binding> bindings = {{":d1", QVariant(QString::fromLatin1(kPeriodFrom))},
+                                                  {":d2", QVariant(QString::fromLatin1(kPeriodTo))}};
+    return bindings;
+}
+
+void BM_SelectEquality(benchmark::State &state)
+{
+    runQuery(state, kEqualitySql, equalityBindings());
+}
+BENCHMARK(BM_SelectEquality)->Unit(benchmark::kMillisecond);
+
+void BM_SelectEqualityStep(benchmark::State &state)
+{
+    runStep(state, kEqualitySql, equalityBindings());
+}
+BENCHMARK(BM_SelectEqualityStep)->Unit(benchmark::kMillisecond);
+
+void BM_SelectEqualityBaseline(benchmark::State &state)
+{
+    runNative(state, kEqualitySql, equalityBindings());
+}
+BENCHMARK(BM_SelectEqualityBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRange(benchmark::State &state)
+{
+    runQuery(state, kRangeSql, rangeBindings());
+}
+BENCHMARK(BM_SelectRange)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRangeStep(benchmark::State &state)
+{
+    runStep(state, kRangeSql, rangeBindings());
+}
+BENCHMARK(BM_SelectRangeStep)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRangeBaseline(benchmark::State &state)
+{
+    runNative(state, kRangeSql, rangeBindings());
+}
+BENCHMARK(BM_SelectRangeBaseline)->Unit(benchmark::kMillisecond);
+
+// A period's payment orders, ten columns, into a MemTable.
+void BM_LoadQueryToMem(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    sql::Query query(&f.connection);
+    query.setSql(QString::fromUtf8(kLoadSql));
+    data::MemTable table(QStringLiteral("dxMemQz"));
+    const QVariantList values = {QString::fromLatin1(kPeriodFrom), QString::fromLatin1(kPeriodTo)};
+    for (auto _ : state) {
+        if (!LoadQueryToMem(query, table, QStringLiteral("d1;d2"), values)) {
+            state.SkipWithError("LoadQueryToMem failed");
+            return;
+        }
+    }
+    state.counters["rows"] = double(table.rowCount());
+}
+BENCHMARK(BM_LoadQueryToMem)->Unit(benchmark::kMillisecond);
+
+void BM_LoadQueryToMemBaseline(benchmark::State &state)
+{
+    runNative(state, kLoadSql, loadBindings());
+}
+BENCHMARK(BM_LoadQueryToMemBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
