@@ -1,4 +1,4 @@
-#include "platform/dbf/codepage.h"
+#include "platform/core/codepage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-using dbf::CodePage;
+using qz::CodePage;
 
 namespace {
 
@@ -39,22 +39,22 @@ TEST(CodePages, EveryHighByteDecodesToItsStandardCharacterAndBack)
         for (int b = 0x80; b <= 0xFF; ++b) {
             SCOPED_TRACE(testing::Message() << c.name << " byte " << std::hex << b);
             const QByteArray byte(1, char(b));
-            const QString decoded = dbf::decode(c.page, byte);
+            const QString decoded = qz::decode(c.page, byte);
             ASSERT_EQ(decoded.size(), 1);
             const QString reference = referenceDecode(c.name, static_cast<unsigned char>(b));
             if (!reference.isEmpty()) {
                 EXPECT_EQ(decoded, reference);
             }
-            EXPECT_EQ(dbf::encode(c.page, decoded), byte);
+            EXPECT_EQ(qz::encode(c.page, decoded), byte);
         }
     }
     // Unassigned in 1251: kept as the control character of the same number.
-    EXPECT_EQ(dbf::decode(CodePage::Cp1251, "\x98"), QString(QChar(0x98)));
+    EXPECT_EQ(qz::decode(CodePage::Cp1251, "\x98"), QString(QChar(0x98)));
 }
 
 TEST(CodePages, Cp866TailHoldsTheUkrainianLettersAndDots)
 {
-    EXPECT_EQ(dbf::decode(CodePage::Cp866, "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA"),
+    EXPECT_EQ(qz::decode(CodePage::Cp866, "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA"),
               QStringLiteral("ЁёЄєЇїЎў°∙·"));
 }
 
@@ -77,7 +77,7 @@ TEST(CodePages, WritingReplacesWhatThePageLacks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(dbf::encode(c.page, c.text), c.bytes);
+        EXPECT_EQ(qz::encode(c.page, c.text), c.bytes);
     }
 }
 
@@ -91,8 +91,8 @@ TEST(CodePages, GuessFollowsTheLetterCounts)
     const Case cases[] = {
         {"all ASCII is 1251", QByteArray("ABC 123"), CodePage::Cp1251},
         {"no bytes is 1251", QByteArray(), CodePage::Cp1251},
-        {"866 text", dbf::encode(CodePage::Cp866, QStringLiteral("Київська область")), CodePage::Cp866},
-        {"1251 text", dbf::encode(CodePage::Cp1251, QStringLiteral("Київська область")), CodePage::Cp1251},
+        {"866 text", qz::encode(CodePage::Cp866, QStringLiteral("Київська область")), CodePage::Cp866},
+        {"1251 text", qz::encode(CodePage::Cp1251, QStringLiteral("Київська область")), CodePage::Cp1251},
         // 866 capitals р..я (0xE0-0xEF) count for both pages; here they outnumber
         // the 1251 letters, so 866 wins.
         {"overlapping range counts twice", QByteArray("\xE0\xE1\x80"), CodePage::Cp866},
@@ -105,6 +105,6 @@ TEST(CodePages, GuessFollowsTheLetterCounts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(dbf::guessCodePage(c.bytes), c.expected);
+        EXPECT_EQ(qz::guessCodePage(c.bytes), c.expected);
     }
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <optional>
+
+class QByteArray;
+class QString;
+
+namespace qz {
+
+// The two single-byte code pages of the program's tables and text files.
+enum class CodePage { Cp866, Cp1251 };
+
+// Every byte decodes to one character. Encoding never fails: І/і missing from
+// code page 866 become Latin I/i, Ґ/ґ become Г/г, the dots read as ї
+// (U+2219, U+00B7, U+2022) become the one the page holds, and any other
+// character the page lacks becomes "?".
+QString decode(CodePage page, QByteArrayView bytes);
+QByteArray encode(CodePage page, QStringView text);
+
+// Guess of the code page of a block of Cyrillic text (a table's first record).
+CodePage guessCodePage(QByteArrayView bytes);
+
+// The page of a code-page number as settings and field lists give it:
+// 101 or 866, 201 or 1251.
+std::optional<CodePage> codePageOfNumber(int number);
+
+} // namespace qz
