@@ -123,7 +123,7 @@ void fillRecord(dbf::RecordBuffer &row, int i)
         row.setNumber(at(u"S2"), money(sum / 3));
     }
     row.setText(at(u"PRM"), u"1");
-    row.setText(at(u"NAZB"), QStringLiteral("ДКСУ м. Київ"));
+    row.setText(at(u"NAZB"), QStringLiteral("Тарвель м. Київ"));
     row.setNumber(at(u"MFO"), qint64(820172));
     row.setText(at(u"NLSK"), account(i * 31 + 7));
     row.setText(at(u"KOKPO"), QString::number(30000000 + i % 9000000));

@@ -1,0 +1,324 @@
+#include "platform/ui/datagrid.h"
+
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/data/memtablemodel.h"
+#include "platform/ui/gridbands.h"
+#include "platform/ui/gridcolumn.h"
+#include "platform/ui/grideditors_p.h"
+#include "platform/ui/gridfooter_p.h"
+#include "platform/ui/gridformat.h"
+#include "platform/ui/gridheader_p.h"
+#include "platform/ui/gridmodel_p.h"
+#include "platform/ui/gridsummary.h"
+#include "platform/ui/messageservice.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// Tells whether a cell is being edited, which QTableView keeps to itself,
+// and closes its editor without writing it.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool isEditing() const { return state() == EditingState; }
+    void dropEditor()
+    {
+        if (QWidget *editor = isEditing() ? indexWidget(currentIndex()) : nullptr)
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+};
+
+} // namespace
+
+class DataGrid::Private {
+public:
+    explicit Private(DataGrid *q);
+
+    void apply(std::vector<GridColumn> columns, std::vector<GridBand> bands);
+    void applySections();
+    int requireColumn(QStringView name) const;
+    void followTable();
+    void showCurrent(int row);
+    void followView(const QModelIndex &current);
+    void summariesChanged();
+    void computeSummaries() const;
+
+    DataGrid *q;
+    GridModel *model;
+    GridView *view;
+    BandHeader *header;
+    GridFooter *footer;
+    std::vector<GridBand> bands;
+    bool showing = false; // the grid is selecting the table's current row
+    mutable bool summariesStale = true;
+    mutable std::vector<QVariant> summaryValues;
+    mutable std::vector<std::optional<QString>> summaryTexts; // none without a summary
+};
+
+DataGrid::Private::Private(DataGrid *q)
+    : q(q)
+    , model(new GridModel(q))
+    , view(new GridView(q))
+    , header(new BandHeader(view))
+    , footer(new GridFooter(view, model, [this](int column) {
+        computeSummaries();
+        return summaryTexts[size_t(column)];
+    }, q))
+{
+    view->setHorizontalHeader(header);
+    view->setModel(model);
+    view->setItemDelegate(new GridDelegate(model, view));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setWordWrap(false);
+    view->installEventFilter(q);
+
+    auto *layout = new QVBoxLayout(q);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    layout->addWidget(footer);
+    q->setFocusProxy(view);
+
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
+                     [this](const QModelIndex &current) { followView(current); });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, q, [this](const QModelIndex &index) {
+        emit this->q->chosen(index.row());
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] { summariesChanged(); });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] { summariesChanged(); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, q, [this] { summariesChanged(); });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, q, [this] { summariesChanged(); });
+}
+
+void DataGrid::Private::apply(std::vector<GridColumn> columns, std::vector<GridBand> newBands)
+{
+    for (size_t c = 0; c < columns.size(); ++c) {
+        for (size_t earlier = 0; earlier < c; ++earlier) {
+            if (!columns[c].key().isEmpty() && columns[c].key().compare(columns[earlier].key(), Qt::CaseInsensitive) == 0)
+                throw qz::Error(QStringLiteral("Колонка «%1» таблиці повторюється").arg(columns[c].key()));
+        }
+        for (const QString &format : {columns[c].format, columns[c].summary.format}) {
+            if (!format.isEmpty())
+                NumberFormat::parse(format);
+        }
+    }
+    HeaderLayout layout = layoutHeader(columns, newBands);
+    model->setColumns(std::move(columns));
+    bands = std::move(newBands);
+    header->setBands(std::move(layout));
+    applySections();
+    data::MemTable *table = model->table();
+    showCurrent(table ? table->currentRow() : -1);
+}
+
+// The model's reset gave every section the default size and showed it.
+void DataGrid::Private::applySections()
+{
+    const std::vector<GridColumn> &columns = model->columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        header->resizeSection(int(c), columns[c].width);
+        header->setSectionHidden(int(c), !columns[c].visible);
+    }
+    footer->update();
+}
+
+int DataGrid::Private::requireColumn(QStringView name) const
+{
+    const int column = q->columnIndex(name);
+    if (column < 0)
+        throw qz::Error(QStringLiteral("У таблиці «%1» немає колонки «%2»").arg(q->objectName(), name));
+    return column;
+}
+
+void DataGrid::Private::followTable()
+{
+    if (data::MemTableModel *source = model->source()) {
+        QObject::connect(source, &data::MemTableModel::currentIndexChanged, q,
+                         [this](const QModelIndex &index) { showCurrent(index.row()); });
+    }
+}
+
+void DataGrid::Private::showCurrent(int row)
+{
+    const QScopedValueRollback<bool> guard(showing, true);
+    QItemSelectionModel *selection = view->selectionModel();
+    int column = view->currentIndex().column();
+    for (int c = 0; column < 0 && c < model->columnCount(); ++c) {
+        if (!header->isSectionHidden(c))
+            column = c;
+    }
+    if (row < 0 || row >= model->rowCount() || column < 0) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex target = model->index(row, column);
+    selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(target);
+}
+
+// The user (or the view itself) moved the grid's current row.
+void DataGrid::Private::followView(const QModelIndex &current)
+{
+    data::MemTable *table = model->table();
+    // While rows come and go the view moves its current index on its own;
+    // the table says afterwards where its current row is.
+    if (showing || model->isChangingRows() || !current.isValid() || !table || table->currentRow() == current.row())
+        return;
+    try {
+        table->setCurrentRow(current.row());
+    } catch (const qz::Error &error) {
+        messages().error(error.message());
+    }
+    // Posting a pending edit may have hidden a row, or the move failed.
+    if (table->currentRow() != current.row())
+        showCurrent(table->currentRow());
+}
+
+void DataGrid::Private::summariesChanged()
+{
+    summariesStale = true;
+    footer->update();
+}
+
+void DataGrid::Private::computeSummaries() const
+{
+    if (!summariesStale)
+        return;
+    const std::vector<GridColumn> &columns = model->columns();
+    const data::MemTable *table = model->table();
+    summaryValues.assign(columns.size(), QVariant());
+    summaryTexts.assign(columns.size(), std::nullopt);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].summary.kind == GridSummary::Kind::None)
+            continue;
+        summaryTexts[c] = QString();
+        if (!table)
+            continue;
+        try {
+            summaryValues[c] = ui::summaryValue(*table, columns[c]);
+            summaryTexts[c] = summaryText(summaryValues[c], columns[c]);
+        } catch (const qz::Error &) {
+            summaryTexts[c] = QStringLiteral("#####"); // the sum does not fit in Money
+        }
+    }
+    summariesStale = false;
+}
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>(this))
+{
+}
+
+DataGrid::~DataGrid()
+{
+    // The children outlive d, and the QWidget part hides the grid after d is
+    // gone: an editor still open would be written then, and the signals of
+    // the model would reach d. The editor is dropped here instead.
+    d->view->dropEditor();
+    QObject::disconnect(d->view->selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(d->model, nullptr, this, nullptr);
+    if (data::MemTableModel *source = d->model->source())
+        QObject::disconnect(source, nullptr, this, nullptr);
+}
+
+void DataGrid::setTable(data::MemTable *table)
+{
+    d->model->setTable(table);
+    d->followTable();
+    d->applySections();
+    d->showCurrent(table ? table->currentRow() : -1);
+}
+
+data::MemTable *DataGrid::table() const
+{
+    return d->model->table();
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> columns, std::vector<GridBand> bands)
+{
+    d->apply(std::move(columns), std::move(bands));
+}
+
+const std::vector<GridColumn> &DataGrid::columns() const
+{
+    return d->model->columns();
+}
+
+int DataGrid::columnIndex(QStringView name) const
+{
+    const std::vector<GridColumn> &columns = d->model->columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (name.compare(columns[c].key(), Qt::CaseInsensitive) == 0)
+            return int(c);
+    }
+    return -1;
+}
+
+void DataGrid::setColumnVisible(QStringView name, bool visible)
+{
+    std::vector<GridColumn> columns = d->model->columns();
+    columns[size_t(d->requireColumn(name))].visible = visible;
+    d->apply(std::move(columns), d->bands);
+}
+
+void DataGrid::moveColumn(QStringView name, int position)
+{
+    std::vector<GridColumn> columns = d->model->columns();
+    const int from = d->requireColumn(name);
+    if (position < 0 || position >= int(columns.size())) {
+        throw qz::Error(QStringLiteral("Колонку «%1» не можна поставити на місце %2 (колонок %3)")
+                            .arg(name).arg(position).arg(columns.size()));
+    }
+    GridColumn moved = std::move(columns[size_t(from)]);
+    columns.erase(columns.begin() + from);
+    columns.insert(columns.begin() + position, std::move(moved));
+    d->apply(std::move(columns), d->bands);
+}
+
+QVariant DataGrid::summaryValue(QStringView column) const
+{
+    const int index = d->requireColumn(column);
+    d->computeSummaries();
+    return d->summaryValues[size_t(index)];
+}
+
+QString DataGrid::footerText(QStringView column) const
+{
+    const int index = d->requireColumn(column);
+    d->computeSummaries();
+    return d->summaryTexts[size_t(index)].value_or(QString());
+}
+
+QTableView *DataGrid::view() const
+{
+    return d->view;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !d->view->isEditing() && d->view->currentIndex().isValid()) {
+            emit chosen(d->view->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QTableView;
+
+namespace data {
+class MemTable;
+}
+
+namespace ui {
+
+struct GridBand;
+struct GridColumn;
+
+// A grid over a MemTable: columns declared by the window (gridcolumn.h), a
+// banded header, a footer of summaries, image and running-number columns,
+// and editors.
+//
+//     auto *grid = new ui::DataGrid(this);
+//     grid->setObjectName(u"cxGrid1"_s);
+//     grid->setColumns({{.kind = ui::GridColumn::Kind::RunningNumber, .caption = u"№"_s, .width = 30},
+//                       {.field = u"NDOC"_s, .caption = u"Номер"_s, .band = u"doc"_s},
+//                       {.field = u"DATEDOC"_s, .caption = u"Дата"_s, .band = u"doc"_s}},
+//                      {{u"doc"_s, u"Документ"_s}});
+//     grid->setTable(&dm->dxMemDoc);
+//     connect(grid, &ui::DataGrid::chosen, this, &QDialog::accept);
+//
+// The grid and the table share the current row: a click moves the table's
+// current row, a move in code selects the row in the grid and scrolls to it.
+// A cell is written through the table's edit(), setFieldValue() and post();
+// a value the table refuses is shown by ui::messages().error() and the cell
+// keeps its value. The footer follows every change of the table's rows.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // The table shown; not owned, and nullptr shows nothing. Columns whose
+    // field the table lacks stay empty.
+    void setTable(data::MemTable *table);
+    data::MemTable *table() const;
+
+    // Columns in their order and the bands over them. Throws qz::Error for
+    // a repeated column name, a band that is not given, a band inside
+    // itself or a bad number format; the grid keeps what it had then.
+    void setColumns(std::vector<GridColumn> columns, std::vector<GridBand> bands = {});
+    const std::vector<GridColumn> &columns() const;
+    int columnIndex(QStringView name) const; // by GridColumn::key(); -1 when none
+    // Both throw qz::Error for a name no column has.
+    void setColumnVisible(QStringView name, bool visible);
+    void moveColumn(QStringView name, int position); // position among all columns, from 0
+
+    // The footer of the column over the rows the filter lets through, as
+    // summaryValue() and summaryText() of gridsummary.h give it; a sum too
+    // large for Money shows as "#####". Throw qz::Error for an unknown name.
+    QVariant summaryValue(QStringView column) const;
+    QString footerText(QStringView column) const;
+
+    QTableView *view() const;
+
+signals:
+    // A double click on a row, or Enter on the current row while no cell is
+    // edited.
+    void chosen(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace ui

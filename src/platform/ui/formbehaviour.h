@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Small behaviours the program's windows share.
+//
+//     ui::installEnterAsTab(this);
+//     ui::setLeaveCheck(EDRPOU, [this] {
+//         return CheckTaxId(EDRPOU->text()) ? QString() : QStringLiteral("Помилка в коді");
+//     });
+//     ui::exemptFromLeaveChecks(bCancel);
+
+// Return and Enter in a one-line field of `window` (QLineEdit, QComboBox,
+// QAbstractSpinBox and their kinds) move the focus to the next control of the
+// tab chain, as Tab does. A multi-line memo keeps Enter for its line breaks
+// and a button for pressing it. Covers the fields that exist at the call.
+void installEnterAsTab(QWidget *window);
+
+// A check of a field run when it loses the focus: the text refusing the
+// field's content, or an empty text to accept it. It may also tidy the field
+// (trim it, copy it elsewhere).
+using LeaveCheck = std::function<QString()>;
+
+// Runs `check` after `field` has lost the focus to another control of its
+// window. A refusal is shown through ui::messages().error, after which the
+// focus returns to the field. The check runs once the focus change is over
+// (queued to the event loop), so a message box never opens in the middle of
+// one, and the press of a button that took the focus is dropped as the focus
+// goes back. No check runs
+//  - while another check is running or its message is open, so the focus
+//    moving to the message box or back to the field starts no other check;
+//  - when the focus goes to another window, a popup or a control passed to
+//    exemptFromLeaveChecks (the Cancel button), or when the window is hidden
+//    or closing by the time the check would run: a check never holds a window
+//    open;
+//  - for the other fields that were left before a refusal (their checks are
+//    dropped).
+// Setting another check replaces the field's check; an empty one removes it.
+void setLeaveCheck(QWidget *field, LeaveCheck check);
+
+// Leaving a field for `control` runs no check.
+void exemptFromLeaveChecks(QWidget *control);
+
+} // namespace ui

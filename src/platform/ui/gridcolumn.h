@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace data {
+class MemTable;
+}
+
+namespace ui {
+
+// Every member of these structs has an initializer, so that a declaration
+// with designated initializers may leave any of them out without a warning.
+
+// A band of a grid's header: a caption over the consecutive columns that name
+// it, or over the bands that name it as their parent.
+struct GridBand {
+    QString name{}; // what columns and child bands refer to
+    QString caption{};
+    QString parent{}; // the band above this one; empty for the top row
+};
+
+// What the footer cell under a column shows, over the rows the table's filter
+// lets through.
+struct GridSummary {
+    enum class Kind {
+        None,
+        Sum,   // of a Money field exact, of an Integer field whole, of a Float field a double
+        Count, // values that are not null; rows, for a column without a field
+    };
+    Kind kind = Kind::None;
+    QString format{}; // a number format as GridColumn::format; empty: the column's display
+    // Text of the value; when set, format and the column's display are not used.
+    std::function<QString(const QVariant &value)> display{};
+};
+
+// How a cell of a column is edited.
+struct GridEditor {
+    enum class Kind {
+        Text,     // a line edit; a date is typed as dd.MM.yyyy
+        Ellipsis, // a line edit with a "…" button that calls pick
+        DropDown, // a combo box of items
+        Masked,   // a line edit held to inputMask, pattern and maxLength
+    };
+    Kind kind = Kind::Text;
+    // Ellipsis: called with the editor's text when "…" is pressed, e.g. to
+    // open a pick list. A value it returns is written into the cell; nothing
+    // leaves the cell as it was.
+    std::function<std::optional<QVariant>(const QString &text)> pick{};
+    // DropDown: the texts offered and the value stored for each (the texts
+    // themselves when values is empty).
+    QStringList items{};
+    QVariantList values{};
+    // Masked: a QLineEdit input mask ("99.99.9999"), a regular expression the
+    // whole text must match ("[0-9]*") and the longest text (0: no limit).
+    QString inputMask {};
+    QString pattern{};
+    int maxLength = 0;
+};
+
+// A column of a DataGrid, declared by its window:
+//
+//     ui::GridColumn sum{.field = u"S"_s, .caption = u"Сума"_s, .width = 90,
+//                        .format = u",0.00;-,0.00"_s, .band = u"pay"_s};
+//     sum.summary = {ui::GridSummary::Kind::Sum, u",0.00"_s};
+//     ui::GridColumn number{.kind = ui::GridColumn::Kind::RunningNumber, .caption = u"№"_s, .width = 30};
+//
+// Number formats: "0" a whole number, ".00" after it that many decimals, ","
+// in front thousands separated by a blank ("1 234 567.89"); text before and
+// after is kept; a second section after ";" shows negative values without
+// their sign (",0.00;-,0.00", "0;(0)"). A format applies to Money, Integer
+// and Float fields.
+struct GridColumn {
+    enum class Kind {
+        Field,         // a field of the table
+        RunningNumber, // 1, 2, 3… in the order the rows are shown
+        Image,         // one of images, chosen per row by image
+    };
+    Kind kind = Kind::Field;
+    QString field{}; // of the table, any letter case
+    QString name{}; // how the window addresses the column; the field when empty
+    QString caption{};
+    int width = 80; // pixels
+    // Empty: numbers to the right, everything else to the left.
+    Qt::Alignment alignment = {};
+    bool readOnly = false;
+    bool visible = true;
+    QString format{}; // a number format, see above; empty: display or the default
+    // Text of a value that is not null (a null shows nothing). Default: an
+    // amount with two decimals, a date as dd.MM.yyyy.
+    std::function<QString(const QVariant &value)> display{};
+    QString band{}; // the band the column sits under; empty for none
+    GridSummary summary{};
+    GridEditor editor{};
+    // Image: the pictures, and the one a row shows (an index into images;
+    // outside them, no picture).
+    QList<QIcon> images{};
+    std::function<int(const data::MemTable &table, int row)> image{};
+
+    QString key() const { return name.isEmpty() ? field : name; }
+};
+
+} // namespace ui

@@ -1,0 +1,165 @@
+#include "platform/ui/grideditors_p.h"
+
+#include "platform/data/money.h"
+#include "platform/ui/gridformat.h"
+#include "platform/ui/gridmodel_p.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+// The value a drop-down stores for its item `item`.
+QVariant dropDownValue(const GridEditor &editor, int item)
+{
+    return editor.values.isEmpty() ? QVariant(editor.items.value(item)) : editor.values.value(item);
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a == b || defaultText(a) == defaultText(b);
+}
+
+} // namespace
+
+QString editText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<data::Money>()) {
+        const data::Money money = value.value<data::Money>();
+        return money.units() % 100 == 0 ? money.toString(2) : money.toExactString();
+    }
+    return defaultText(value);
+}
+
+EllipsisEdit::EllipsisEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_button(new QToolButton(this))
+{
+    m_button->setObjectName(QStringLiteral("ellipsis"));
+    m_button->setText(QStringLiteral("…"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setCursor(Qt::ArrowCursor);
+    connect(m_button, &QToolButton::clicked, this, &EllipsisEdit::ellipsisClicked);
+}
+
+void EllipsisEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    const int side = height();
+    m_button->setGeometry(width() - side, 0, side, side);
+    setTextMargins(0, 0, side, 0);
+}
+
+GridDelegate::GridDelegate(GridModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_model->columns()[size_t(index.column())].kind != GridColumn::Kind::Image) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The style puts a picture at the left; an image column centres it.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QIcon icon = cell.icon;
+    cell.icon = QIcon();
+    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const QIcon::Mode mode = option.state & QStyle::State_Selected ? QIcon::Selected : QIcon::Normal;
+    icon.paint(painter, cell.rect.adjusted(1, 1, -1, -1), Qt::AlignCenter, mode);
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const GridEditor &declared = m_model->columns()[size_t(index.column())].editor;
+    switch (declared.kind) {
+    case GridEditor::Kind::Ellipsis: {
+        auto *editor = new EllipsisEdit(parent);
+        const QPersistentModelIndex target(index);
+        connect(editor, &EllipsisEdit::ellipsisClicked, this,
+                [this, editor, target] { const_cast<GridDelegate *>(this)->pick(editor, target); });
+        return editor;
+    }
+    case GridEditor::Kind::DropDown: {
+        auto *editor = new QComboBox(parent);
+        editor->addItems(declared.items);
+        return editor;
+    }
+    case GridEditor::Kind::Masked: {
+        auto *editor = new QLineEdit(parent);
+        if (!declared.inputMask.isEmpty())
+            editor->setInputMask(declared.inputMask);
+        if (!declared.pattern.isEmpty())
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(declared.pattern), editor));
+        if (declared.maxLength > 0)
+            editor->setMaxLength(declared.maxLength);
+        return editor;
+    }
+    case GridEditor::Kind::Text:
+        break;
+    }
+    return new QLineEdit(parent);
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const GridEditor &declared = m_model->columns()[size_t(index.column())].editor;
+        int current = -1;
+        for (int item = 0; item < declared.items.size() && current < 0; ++item) {
+            if (sameValue(dropDownValue(declared, item), value))
+                current = item;
+        }
+        combo->setCurrentIndex(current);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(editText(value)); // also clears isModified()
+    }
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentIndex() < 0)
+            return;
+        const QVariant value = dropDownValue(m_model->columns()[size_t(index.column())].editor, combo->currentIndex());
+        if (!sameValue(value, index.data(Qt::EditRole)))
+            model->setData(index, value, Qt::EditRole);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (line->isModified())
+            model->setData(index, line->text(), Qt::EditRole);
+    }
+}
+
+void GridDelegate::pick(EllipsisEdit *editor, const QPersistentModelIndex &index)
+{
+    // The pick may run a modal window: the editor can lose its focus, be
+    // committed and be deleted, and the window may change the columns, before
+    // the pick returns.
+    const auto pickValue = m_model->columns()[size_t(index.column())].editor.pick;
+    if (!pickValue)
+        return;
+    QPointer<EllipsisEdit> alive(editor);
+    const std::optional<QVariant> value = pickValue(editor->text());
+    if (!value || !index.isValid())
+        return;
+    if (alive)
+        alive->setModified(false); // the value below wins over typed text
+    m_model->setData(index, *value, Qt::EditRole);
+    if (alive)
+        emit closeEditor(alive, QAbstractItemDelegate::NoHint);
+}
+
+} // namespace ui

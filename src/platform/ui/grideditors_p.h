@@ -1,0 +1,54 @@
+#pragma once
+
+// Not public API: a part of DataGrid, used by datagrid.cpp only.
+
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+class QToolButton;
+
+namespace ui {
+
+class GridModel;
+
+// A line edit with a "…" button at its right end (objectName "ellipsis").
+// The button takes no focus, so the edit stays the grid's editor.
+class EllipsisEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EllipsisEdit(QWidget *parent = nullptr);
+
+signals:
+    void ellipsisClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *m_button;
+};
+
+// Paints image cells and makes each column's editor (GridEditor). A line
+// edit writes its text only when it was changed; a pick of an ellipsis editor
+// is written at once and closes the editor.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(GridModel *model, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    void pick(EllipsisEdit *editor, const QPersistentModelIndex &index);
+
+    GridModel *m_model;
+};
+
+// The text a stored value is edited as: an amount with all its decimals but
+// at least two, a date as dd.MM.yyyy, otherwise as shown.
+QString editText(const QVariant &value);
+
+} // namespace ui

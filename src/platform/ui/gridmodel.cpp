@@ -1,0 +1,223 @@
+#include "platform/ui/gridmodel_p.h"
+
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/data/memtablemodel.h"
+#include "platform/ui/gridformat.h"
+#include "platform/ui/messageservice.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace ui {
+
+namespace {
+
+bool isNumberKind(data::MemFieldKind kind)
+{
+    return kind == data::MemFieldKind::Integer || kind == data::MemFieldKind::Money
+        || kind == data::MemFieldKind::Float;
+}
+
+// Dates are typed as they are shown; the table reads only ISO text.
+QVariant typedValue(const QVariant &value, data::MemFieldKind kind)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return value;
+    const QString text = value.toString().trimmed();
+    if (kind == data::MemFieldKind::Date) {
+        const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        return date.isValid() ? QVariant(date) : value;
+    }
+    if (kind == data::MemFieldKind::DateTime) {
+        const QDateTime dateTime = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        return dateTime.isValid() ? QVariant(dateTime) : value;
+    }
+    return value;
+}
+
+} // namespace
+
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setTable(data::MemTable *table)
+{
+    beginResetModel();
+    delete m_source;
+    m_source = table ? new data::MemTableModel(table, this) : nullptr;
+    followSource();
+    resolveFields();
+    endResetModel();
+}
+
+data::MemTable *GridModel::table() const
+{
+    return m_source ? m_source->table() : nullptr;
+}
+
+data::MemTableModel *GridModel::source() const
+{
+    return m_source;
+}
+
+void GridModel::followSource()
+{
+    if (!m_source)
+        return;
+    data::MemTableModel *source = m_source;
+    auto announce = [this](auto begin) {
+        return [this, begin](const QModelIndex &, int first, int last) {
+            m_changingRows = true;
+            (this->*begin)(QModelIndex(), first, last);
+        };
+    };
+    auto finish = [this](auto end) {
+        return [this, end] {
+            (this->*end)();
+            m_changingRows = false;
+        };
+    };
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, announce(&GridModel::beginInsertRows));
+    connect(source, &QAbstractItemModel::rowsInserted, this, finish(&GridModel::endInsertRows));
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, announce(&GridModel::beginRemoveRows));
+    connect(source, &QAbstractItemModel::rowsRemoved, this, finish(&GridModel::endRemoveRows));
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_changingRows = true;
+        beginResetModel();
+    });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        resolveFields();
+        endResetModel();
+        m_changingRows = false;
+    });
+    connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        if (columnCount() > 0)
+            emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+    });
+}
+
+void GridModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    resolveFields();
+    endResetModel();
+}
+
+const std::vector<GridColumn> &GridModel::columns() const
+{
+    return m_columns;
+}
+
+void GridModel::resolveFields()
+{
+    const data::MemTable *table = this->table();
+    m_fields.assign(m_columns.size(), -1);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (table && m_columns[c].kind == GridColumn::Kind::Field)
+            m_fields[c] = table->fieldIndex(m_columns[c].field);
+    }
+}
+
+Qt::Alignment GridModel::alignment(int column) const
+{
+    const GridColumn &c = m_columns[size_t(column)];
+    if (c.alignment)
+        return c.alignment;
+    switch (c.kind) {
+    case GridColumn::Kind::RunningNumber:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case GridColumn::Kind::Image:
+        return Qt::AlignCenter;
+    case GridColumn::Kind::Field:
+        break;
+    }
+    const data::MemTable *table = this->table();
+    const bool number = table && fieldOf(column) >= 0 && isNumberKind(table->field(fieldOf(column)).kind);
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const GridColumn &column = m_columns[size_t(index.column())];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(int(alignment(index.column())));
+    const data::MemTable *table = this->table();
+    switch (column.kind) {
+    case GridColumn::Kind::RunningNumber:
+        return role == Qt::DisplayRole ? QVariant(QString::number(index.row() + 1)) : QVariant();
+    case GridColumn::Kind::Image: {
+        if (role != Qt::DecorationRole || !column.image)
+            return QVariant();
+        const int image = column.image(*table, index.row());
+        return image >= 0 && image < column.images.size() ? QVariant(column.images[image]) : QVariant();
+    }
+    case GridColumn::Kind::Field:
+        break;
+    }
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || fieldOf(index.column()) < 0)
+        return QVariant();
+    const QVariant value = table->value(index.row(), fieldOf(index.column()));
+    if (role == Qt::EditRole)
+        return value;
+    const QString text = cellText(value, column);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return m_columns[size_t(section)].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (checkIndex(index, CheckIndexOption::IndexIsValid) && fieldOf(index.column()) >= 0
+        && !m_columns[size_t(index.column())].readOnly)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    data::MemTable *table = this->table();
+    const int field = fieldOf(index.column());
+    bool began = false;
+    try {
+        if (table->currentRow() != index.row())
+            table->setCurrentRow(index.row());
+        began = table->state() == data::MemTable::State::Browse;
+        table->edit();
+        table->setFieldValue(table->field(field).name, typedValue(value, table->field(field).kind));
+        table->post();
+    } catch (const qz::Error &error) {
+        if (began)
+            table->cancel();
+        messages().error(error.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,64 @@
+#pragma once
+
+// Not public API: a part of DataGrid, used by datagrid.cpp only.
+
+#include "platform/ui/gridcolumn.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <vector>
+
+namespace data {
+class MemTable;
+class MemTableModel;
+}
+
+namespace ui {
+
+// The rows of a MemTableModel in the columns a grid declares: fields,
+// running numbers and images. Rows follow the source model; a change of
+// columns resets the model.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
+
+    // Shows the table through a MemTableModel of its own; nullptr shows
+    // nothing. The table is not owned.
+    void setTable(data::MemTable *table);
+    data::MemTable *table() const;
+    data::MemTableModel *source() const;
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn> &columns() const;
+    // The column's own alignment, or by what it shows.
+    Qt::Alignment alignment(int column) const;
+    // True between the announcement of a change of rows and its end, while
+    // views move their current index on their own.
+    bool isChangingRows() const { return m_changingRows; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Writes the value into the row's field through edit(), setFieldValue()
+    // and post(); a date may come as dd.MM.yyyy text. A value the table
+    // refuses is shown by ui::messages().error(), an edit the grid began is
+    // cancelled, and false comes back.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    void followSource();
+    void resolveFields();
+    int fieldOf(int column) const { return m_fields[size_t(column)]; }
+
+    QPointer<data::MemTableModel> m_source;
+    std::vector<GridColumn> m_columns;
+    std::vector<int> m_fields; // the table's field per column; -1 for none
+    bool m_changingRows = false;
+};
+
+} // namespace ui

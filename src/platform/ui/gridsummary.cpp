@@ -1,0 +1,77 @@
+#include "platform/ui/gridsummary.h"
+
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/ui/gridcolumn.h"
+#include "platform/ui/gridformat.h"
+
+#include <QVariant>
+
+namespace ui {
+
+namespace {
+
+QVariant sumOf(const data::MemTable &table, int field)
+{
+    switch (table.field(field).kind) {
+    case data::MemFieldKind::Money: {
+        data::Money total;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QVariant value = table.value(row, field);
+            if (value.isValid())
+                total += value.value<data::Money>();
+        }
+        return QVariant::fromValue(total);
+    }
+    case data::MemFieldKind::Integer: {
+        qint64 total = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            total += table.value(row, field).toLongLong();
+        return QVariant(total);
+    }
+    case data::MemFieldKind::Float: {
+        double total = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            total += table.value(row, field).toDouble();
+        return QVariant(total);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QVariant summaryValue(const data::MemTable &table, const GridColumn &column)
+{
+    if (column.summary.kind == GridSummary::Kind::None || !table.isActive())
+        return QVariant();
+    const int field = column.kind == GridColumn::Kind::Field ? table.fieldIndex(column.field) : -1;
+    if (column.summary.kind == GridSummary::Kind::Count) {
+        if (column.kind != GridColumn::Kind::Field)
+            return QVariant(qint64(table.rowCount()));
+        if (field < 0)
+            return QVariant();
+        qint64 count = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            count += table.value(row, field).isValid() ? 1 : 0;
+        return QVariant(count);
+    }
+    return field < 0 ? QVariant() : sumOf(table, field);
+}
+
+QString summaryText(const QVariant &value, const GridColumn &column)
+{
+    if (!value.isValid())
+        return QString();
+    if (column.summary.display)
+        return column.summary.display(value);
+    if (!column.summary.format.isEmpty())
+        return NumberFormat::parse(column.summary.format).apply(value);
+    // A count is no value of the column, so the column's display is not for it.
+    if (column.summary.kind == GridSummary::Kind::Count)
+        return defaultText(value);
+    return cellText(value, column);
+}
+
+} // namespace ui

@@ -1,0 +1,532 @@
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/gridbands.h"
+#include "platform/ui/gridcolumn.h"
+#include "platform/ui/gridformat.h"
+#include "platform/ui/gridsummary.h"
+#include "support/recordingmessages.h"
+
+#include "platform/data/printers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using data::MemFieldKind;
+using data::MemTable;
+using data::Money;
+using ui::DataGrid;
+using ui::GridBand;
+using ui::GridColumn;
+using ui::GridEditor;
+using ui::GridSummary;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test-datagrid";
+    static char *argv[] = {name, nullptr};
+    static QApplication *application = new QApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(Money::parse(QString::fromLatin1(text)));
+}
+
+void fill(MemTable &table)
+{
+    table.replaceContent({{u"KOD"_s, MemFieldKind::Integer},
+                          {u"NAME"_s, MemFieldKind::Text},
+                          {u"S"_s, MemFieldKind::Money},
+                          {u"DAT"_s, MemFieldKind::Date},
+                          {u"OP"_s, MemFieldKind::Integer}},
+                         {{350, u"Освіта"_s, u"0.1"_s, u"2024-03-01"_s, 0},
+                          {410, u"Охорона здоров'я"_s, u"1234567.2"_s, QVariant(), 3},
+                          {350, u"Оборона"_s, u"0.2"_s, u"2024-12-31"_s, 0},
+                          {220, u"Культура"_s, QVariant(), QVariant(), 0}});
+}
+
+bool kodIs350(const MemTable &table, int row)
+{
+    return table.sourceValue(row, u"KOD") == qint64(350);
+}
+
+QStringList column(const QTableView &view, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        texts << view.model()->index(row, column).data().toString();
+    return texts;
+}
+
+// "row+rowSpan first-last caption" per cell.
+QStringList describe(const ui::HeaderLayout &layout)
+{
+    QStringList cells;
+    for (const ui::HeaderCell &cell : layout.cells)
+        cells << u"%1+%2 %3-%4 %5"_s.arg(cell.row).arg(cell.rowSpan).arg(cell.first).arg(cell.last).arg(cell.caption);
+    return cells;
+}
+
+GridColumn bandColumn(const QString &caption, const QString &band, bool visible = true)
+{
+    return GridColumn{.name = caption, .caption = caption, .visible = visible, .band = band};
+}
+
+void sendKey(QWidget *widget, Qt::Key key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        sendKey(widget, Qt::Key(c.toUpper().unicode()), QString(c));
+}
+
+void mouse(QWidget *widget, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A shown grid over the fixture table: a running number, an image, the code,
+// the name and the amount under a band, and the date.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        fill(table);
+        grid.resize(500, 220);
+        grid.setColumns(columns(), {{u"kpk"_s, u"Програма"_s}});
+        grid.setTable(&table);
+        grid.show();
+        QCoreApplication::processEvents(); // the view lays out its rows
+    }
+
+    std::vector<GridColumn> columns()
+    {
+        QPixmap removed(12, 12);
+        removed.fill(Qt::red);
+        GridColumn sum{.field = u"S"_s, .caption = u"Сума"_s, .width = 110, .format = u",0.00;-,0.00"_s, .band = u"kpk"_s};
+        sum.summary = {GridSummary::Kind::Sum, u",0.00"_s};
+        GridColumn name{.field = u"NAME"_s, .caption = u"Назва"_s, .width = 160, .band = u"kpk"_s};
+        name.summary.kind = GridSummary::Kind::Count;
+        return {
+            {.kind = GridColumn::Kind::RunningNumber, .name = u"N"_s, .caption = u"№"_s, .width = 30},
+            {.kind = GridColumn::Kind::Image,
+             .name = u"OP"_s,
+             .caption = u"*"_s,
+             .width = 24,
+             .images = {QIcon(removed)},
+             .image = [](const MemTable &t, int row) { return t.value(row, u"OP") == qint64(3) ? 0 : -1; }},
+            {.field = u"KOD"_s, .caption = u"КПК"_s, .width = 60, .band = u"kpk"_s},
+            std::move(name),
+            std::move(sum),
+            {.field = u"DAT"_s, .caption = u"Дата"_s, .width = 90},
+        };
+    }
+
+    QTableView &view() { return *grid.view(); }
+    QModelIndex cell(int row, QStringView name) { return view().model()->index(row, grid.columnIndex(name)); }
+
+    void setEditor(QStringView column, GridEditor editor)
+    {
+        std::vector<GridColumn> columns = grid.columns();
+        columns[size_t(grid.columnIndex(column))].editor = std::move(editor);
+        grid.setColumns(std::move(columns), {{u"kpk"_s, u"Програма"_s}});
+    }
+
+    // Opens the cell's editor.
+    QWidget *edit(int row, QStringView name)
+    {
+        view().setCurrentIndex(cell(row, name));
+        view().edit(cell(row, name));
+        return view().indexWidget(cell(row, name));
+    }
+
+    testsupport::RecordingMessages messages; // outlives the grid
+    MemTable table{u"dxMemTest"_s};
+    DataGrid grid;
+};
+
+// Enter in an editor: the view writes it and closes it.
+void commit(QWidget *editor)
+{
+    sendKey(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(GridBands, SpanTheVisibleColumnsUnderThem)
+{
+    const std::vector<GridBand> bands = {{u"doc"_s, u"Документ"_s},
+                                         {u"pay"_s, u"Оплата"_s},
+                                         {u"year"_s, u"Рік"_s},
+                                         {u"q1"_s, u"I кв."_s, u"year"_s},
+                                         {u"q2"_s, u"II кв."_s, u"year"_s}};
+    struct Case {
+        const char *name;
+        std::vector<GridColumn> columns;
+        int rows;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        {"without bands one row of captions", {bandColumn(u"N"_s, {}), bandColumn(u"S"_s, {})}, 1,
+         {u"0+1 0-0 N"_s, u"0+1 1-1 S"_s}},
+        {"a column outside the band reaches down through its row",
+         {bandColumn(u"№"_s, {}), bandColumn(u"Номер"_s, u"doc"_s), bandColumn(u"Дата"_s, u"DOC"_s)},
+         2, {u"0+1 1-2 Документ"_s, u"0+2 0-0 №"_s, u"1+1 1-1 Номер"_s, u"1+1 2-2 Дата"_s}},
+        {"a hidden column of another band does not split a band",
+         {bandColumn(u"Номер"_s, u"doc"_s), bandColumn(u"X"_s, u"pay"_s, false), bandColumn(u"Дата"_s, u"doc"_s)},
+         2, {u"0+1 0-2 Документ"_s, u"1+1 0-0 Номер"_s, u"1+1 2-2 Дата"_s}},
+        {"a shown column of another band splits a band in two",
+         {bandColumn(u"A"_s, u"doc"_s), bandColumn(u"B"_s, u"pay"_s), bandColumn(u"C"_s, u"doc"_s)},
+         2, {u"0+1 0-0 Документ"_s, u"0+1 1-1 Оплата"_s, u"0+1 2-2 Документ"_s, u"1+1 0-0 A"_s, u"1+1 1-1 B"_s,
+          u"1+1 2-2 C"_s}},
+        {"nested bands make three rows",
+         {bandColumn(u"КЕКВ"_s, {}), bandColumn(u"Січ"_s, u"q1"_s), bandColumn(u"Лют"_s, u"q1"_s),
+          bandColumn(u"Кві"_s, u"q2"_s), bandColumn(u"Всього"_s, u"year"_s)},
+         3, {u"0+1 1-4 Рік"_s, u"1+1 1-2 I кв."_s, u"1+1 3-3 II кв."_s, u"0+3 0-0 КЕКВ"_s, u"2+1 1-1 Січ"_s,
+          u"2+1 2-2 Лют"_s, u"2+1 3-3 Кві"_s, u"1+2 4-4 Всього"_s}},
+        {"a band over hidden columns only is not shown", {bandColumn(u"A"_s, u"doc"_s, false), bandColumn(u"B"_s, {})},
+         1, {u"0+1 1-1 B"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::HeaderLayout layout = ui::layoutHeader(c.columns, bands);
+        EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(describe(layout), c.cells);
+    }
+}
+
+TEST(GridBands, RefuseBandsThatAreNotThereOrInsideThemselves)
+{
+    struct Case {
+        const char *name;
+        std::vector<GridBand> bands;
+        QString band;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a column under a band not given", {{u"doc"_s, u"Документ"_s}}, u"pay"_s, u"pay"_s},
+        {"a band under a parent not given", {{u"doc"_s, u"Документ"_s, u"top"_s}}, u"doc"_s, u"top"_s},
+        {"a band inside itself", {{u"a"_s, u"A"_s, u"b"_s}, {u"b"_s, u"B"_s, u"a"_s}}, {}, u"a"_s},
+        {"a band given twice", {{u"doc"_s, u"Документ"_s}, {u"Doc"_s, u"Док."_s}}, {}, u"Doc"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ui::layoutHeader({bandColumn(u"A"_s, c.band)}, c.bands);
+            ADD_FAILURE() << "no error";
+        } catch (const qz::Error &error) {
+            EXPECT_TRUE(error.message().contains(u"«%1»"_s.arg(c.named))) << error.what();
+        }
+    }
+}
+
+TEST(GridFormat, GroupsThousandsAndRoundsExactly)
+{
+    struct Case {
+        const char *name;
+        QString format;
+        QVariant value;
+        QString text;
+    };
+    const Case cases[] = {
+        {"money grouped, two decimals", u",0.00"_s, money("1234567.891"), u"1 234 567.89"_s},
+        {"money rounded half away from zero", u",0"_s, money("-1234.5"), u"-1 235"_s},
+        {"a negative that rounds to zero has no sign", u",0.00;-,0.00"_s, money("-0.004"), u"0.00"_s},
+        {"the negative section shows the magnitude", u"0.00;(0.00)"_s, money("-12.5"), u"(12.50)"_s},
+        {"an integer gets its decimals", u",0.000"_s, qint64(-1234), u"-1 234.000"_s},
+        {"a double", u",0.00"_s, 1234.5678, u"1 234.57"_s},
+        {"rounding carries into a new group", u",0.00"_s, money("999.999"), u"1 000.00"_s},
+        {"text before and after is kept", u"= 0 грн"_s, qint64(7), u"= 7 грн"_s},
+        {"a null shows nothing", u",0.00"_s, QVariant(), QString()},
+        {"text is not a number", u",0.00"_s, u"абв"_s, u"абв"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui::NumberFormat::parse(c.format).apply(c.value), c.text);
+    }
+    for (const QString &bad : {u"abc"_s, u"0;0;0"_s, u"0;-"_s}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(ui::NumberFormat::parse(bad), qz::Error);
+    }
+}
+
+TEST(GridSummaries, AddUpExactlyTheRowsTheFilterLetsThrough)
+{
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    struct Case {
+        const char *name;
+        GridColumn column;
+        bool filtered;
+        QVariant value;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a sum of amounts is exact", {.field = u"S"_s, .summary = {GridSummary::Kind::Sum, u",0.00"_s}}, false,
+         money("1234567.5"), u"1 234 567.50"_s},
+        {"a sum over the filtered rows", {.field = u"s"_s, .summary = {GridSummary::Kind::Sum}}, true, money("0.3"),
+         u"0.30"_s},
+        {"a sum of integers", {.field = u"KOD"_s, .summary = {GridSummary::Kind::Sum, u",0"_s}}, false, qint64(1330),
+         u"1 330"_s},
+        {"a count skips nulls", {.field = u"DAT"_s, .summary = {GridSummary::Kind::Count}}, false, qint64(2), u"2"_s},
+        {"a count of filtered rows", {.kind = GridColumn::Kind::RunningNumber, .summary = {GridSummary::Kind::Count}},
+         true, qint64(2), u"2"_s},
+        {"a sum of text is nothing", {.field = u"NAME"_s, .summary = {GridSummary::Kind::Sum}}, false, QVariant(),
+         QString()},
+        {"a field the table lacks is nothing", {.field = u"SUMA"_s, .summary = {GridSummary::Kind::Sum}}, false,
+         QVariant(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        table.setFilter(c.filtered ? MemTable::Filter(kodIs350) : MemTable::Filter());
+        const QVariant value = ui::summaryValue(table, c.column);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(value.metaType(), c.value.metaType());
+        EXPECT_EQ(ui::summaryText(value, c.column), c.text);
+    }
+}
+
+TEST_F(GridTest, FooterFollowsAppendEditDeleteAndTheFilter)
+{
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        QString sum;
+        QString count;
+    };
+    auto setS = [&](const QString &amount) {
+        table.setFieldValue(u"S", amount);
+        table.post();
+    };
+    const Step steps[] = {
+        {"as filled", [] {}, u"1 234 567.50"_s, u"4"_s},
+        {"append", [&] { table.append(); table.setFieldValue(u"NAME", u"Резерв"_s); setS(u"-0.0049"_s); },
+         u"1 234 567.50"_s, u"5"_s},
+        {"edit", [&] { table.first(); table.edit(); setS(u"100.1"_s); }, u"1 234 667.50"_s, u"5"_s},
+        {"delete", [&] { table.setCurrentRow(1); table.deleteCurrent(); }, u"100.30"_s, u"4"_s},
+        {"filter", [&] { table.setFilter(kodIs350); }, u"100.30"_s, u"2"_s},
+        {"close", [&] { table.close(); }, QString(), QString()},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(grid.footerText(u"S"), step.sum);
+        EXPECT_EQ(grid.footerText(u"name"), step.count);
+    }
+    EXPECT_EQ(grid.footerText(u"KOD"), QString()); // no summary
+}
+
+TEST_F(GridTest, NumbersRowsInTheOrderShownAfterAFilterAndASort)
+{
+    EXPECT_EQ(column(view(), 0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    table.sortBy({u"NAME"_s});
+    table.setFilter([](const MemTable &t, int row) { return t.sourceValue(row, u"KOD") != qint64(410); });
+    EXPECT_EQ(column(view(), 0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(column(view(), grid.columnIndex(u"NAME")), (QStringList{u"Культура"_s, u"Оборона"_s, u"Освіта"_s}));
+    EXPECT_EQ(column(view(), grid.columnIndex(u"S")), (QStringList{QString(), u"0.20"_s, u"0.10"_s}));
+    EXPECT_EQ(view().columnWidth(grid.columnIndex(u"NAME")), 160); // the table's resets keep the columns
+}
+
+TEST_F(GridTest, ShowsImagesAndPaintsBandsAndFooter)
+{
+    const QModelIndex removed = cell(1, u"OP");
+    EXPECT_FALSE(removed.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(cell(0, u"OP").data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(cell(1, u"S").data().toString(), u"1 234 567.20"_s);
+    EXPECT_EQ(cell(0, u"DAT").data().toString(), u"01.03.2024"_s);
+
+    grid.moveColumn(u"DAT", 0);
+    grid.setColumnVisible(u"KOD", false);
+    EXPECT_EQ(view().model()->headerData(0, Qt::Horizontal).toString(), u"Дата"_s);
+    EXPECT_TRUE(view().isColumnHidden(grid.columnIndex(u"KOD")));
+    EXPECT_EQ(view().columnWidth(grid.columnIndex(u"NAME")), 160);
+    EXPECT_EQ(view().currentIndex().row(), table.currentRow());
+    EXPECT_FALSE(grid.grab().isNull());
+    EXPECT_THROW(grid.setColumnVisible(u"NONE", true), qz::Error);
+}
+
+TEST_F(GridTest, KeepsTheCurrentRowInStepWithTheTable)
+{
+    for (int i = 0; i < 40; ++i) {
+        table.append();
+        table.setFieldValue(u"KOD", 500 + i);
+        table.post();
+    }
+    const QRect second = view().visualRect(cell(1, u"NAME"));
+    mouse(view().viewport(), QEvent::MouseButtonPress, second.center());
+    mouse(view().viewport(), QEvent::MouseButtonRelease, second.center());
+    EXPECT_EQ(table.currentRow(), 1);
+
+    struct Case {
+        const char *name;
+        std::function<void()> move;
+        int row;
+    };
+    const Case cases[] = {
+        {"a row far below", [&] { table.setCurrentRow(38); }, 38},
+        {"back to the first", [&] { table.first(); }, 0},
+        {"the last row deleted", [&] {
+             table.last();
+             table.deleteCurrent();
+         }, 42},
+        {"found by locate", [&] { table.locate({u"KOD"_s}, {520}); }, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        ASSERT_EQ(table.currentRow(), c.row);
+        EXPECT_EQ(view().currentIndex().row(), c.row);
+        EXPECT_EQ(view().selectionModel()->selectedRows(), QModelIndexList{view().model()->index(c.row, 0)});
+        EXPECT_TRUE(view().viewport()->rect().intersects(view().visualRect(view().currentIndex())));
+    }
+}
+
+TEST_F(GridTest, DoubleClickAndEnterChooseTheRow)
+{
+    QList<int> chosen;
+    QObject::connect(&grid, &DataGrid::chosen, &grid, [&](int row) { chosen << row; });
+    const QPoint third = view().visualRect(cell(2, u"NAME")).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease})
+        mouse(view().viewport(), type, third);
+    table.setCurrentRow(3);
+    sendKey(&view(), Qt::Key_Return);
+    EXPECT_EQ(chosen, (QList<int>{2, 3}));
+    EXPECT_EQ(table.currentRow(), 3);
+}
+
+TEST_F(GridTest, EditorsWriteWhatTheyOffer)
+{
+    QStringList asked;
+    auto pick = [&asked](std::optional<QVariant> value) {
+        return [&asked, value](const QString &text) {
+            asked << text;
+            return value;
+        };
+    };
+    auto pressEllipsis = [](QWidget *editor) { editor->findChild<QToolButton *>(u"ellipsis"_s)->click(); };
+    auto typeIn = [](const QString &text, const QString &shown) {
+        return [text, shown](QWidget *editor) {
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            line->selectAll();
+            type(line, text);
+            EXPECT_EQ(line->text(), shown);
+            commit(line);
+        };
+    };
+    auto chooseThird = [](QWidget *editor) {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        EXPECT_EQ(combo->currentIndex(), 0); // the item of the stored value
+        combo->setCurrentIndex(2);
+        commit(combo);
+    };
+    using Kind = GridEditor::Kind;
+    struct Case {
+        const char *name;
+        const char16_t *column;
+        GridEditor editor;
+        std::function<void(QWidget *)> act;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"an ellipsis writes what its pick returns", u"NAME", {.kind = Kind::Ellipsis, .pick = pick(u"Культура"_s)},
+         pressEllipsis, u"Культура"_s},
+        {"an ellipsis whose pick gives nothing", u"NAME", {.kind = Kind::Ellipsis, .pick = pick(std::nullopt)},
+         pressEllipsis, u"Оборона"_s},
+        {"a drop-down stores its item's value", u"KOD",
+         {.kind = Kind::DropDown, .items = {u"350 Освіта"_s, u"410 Охорона"_s, u"220 Культура"_s}, .values = {350, 410, 220}},
+         chooseThird, qint64(220)},
+        {"a masked editor refuses letters and a fourth digit", u"KOD",
+         {.kind = Kind::Masked, .pattern = u"[0-9]*"_s, .maxLength = 3}, typeIn(u"1a2б34"_s, u"123"_s), qint64(123)},
+        {"an input mask", u"NAME", {.kind = Kind::Masked, .inputMask = u"9-9"_s}, typeIn(u"x4y5"_s, u"4-5"_s), u"4-5"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        setEditor(c.column, c.editor);
+        QWidget *editor = edit(2, c.column);
+        ASSERT_NE(editor, nullptr);
+        c.act(editor);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.value(2, c.column), c.stored);
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+    }
+    EXPECT_EQ(asked, (QStringList{u"Оборона"_s, u"Оборона"_s}));
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
+TEST_F(GridTest, ShowsARefusedValueAndKeepsTheOldOne)
+{
+    struct Case {
+        const char *name;
+        const char16_t *column;
+        QString typed;
+        QVariant stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"letters in an integer", u"KOD", u"35x"_s, qint64(350), true},
+        {"no such day", u"DAT", u"31.02.2024"_s, QDate(2024, 3, 1), true},
+        {"an amount", u"S", u"-12.345"_s, money("-12.345"), false},
+        {"a date as shown", u"DAT", u"02.01.2025"_s, QDate(2025, 1, 2), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        messages.shown.clear();
+        auto *editor = qobject_cast<QLineEdit *>(edit(0, c.column));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        type(editor, c.typed);
+        commit(editor);
+        EXPECT_EQ(table.value(0, c.column), c.stored);
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+        ASSERT_EQ(messages.shown.size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_TRUE(messages.shown[0].startsWith(u"error: Таблиця «dxMemTest», поле «"_s))
+                << messages.shown[0].toStdString();
+        }
+    }
+}
+
+TEST_F(GridTest, DroppedWithAnEditorOpenWritesAndShowsNothing)
+{
+    {
+        DataGrid other;
+        other.setColumns({{.field = u"KOD"_s}});
+        other.setTable(&table);
+        other.show();
+        QCoreApplication::processEvents(); // its window becomes active
+        const QModelIndex cell = other.view()->model()->index(0, 0);
+        other.view()->edit(cell);
+        type(other.view()->indexWidget(cell), u"x"_s);
+    }
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(table.value(0, u"KOD"), qint64(350));
+}

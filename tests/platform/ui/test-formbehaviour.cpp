@@ -1,0 +1,180 @@
+#include "platform/ui/formbehaviour.h"
+#include "support/recordingmessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using testsupport::RecordingMessages;
+
+namespace {
+
+// Widgets need an application object; made once for the whole run.
+class WidgetEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QApplication::instance())
+            m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[8] = "test";
+    char *m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment *const widgetEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+// first (checked: "ok" passes, trimmed), combo, spin, memo, last (checked:
+// always refuses), bCancel (exempt).
+class Form : public QDialog {
+public:
+    Form()
+    {
+        auto *layout = new QVBoxLayout(this);
+        first = add<QLineEdit>("first");
+        combo = add<QComboBox>("combo");
+        combo->setEditable(true);
+        combo->addItems({QStringLiteral("1 один"), QStringLiteral("2 два")});
+        spin = add<QSpinBox>("spin");
+        memo = add<QPlainTextEdit>("memo");
+        last = add<QLineEdit>("last");
+        cancel = add<QPushButton>("bCancel");
+        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(combo), static_cast<QWidget *>(spin),
+                                static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(cancel)})
+            layout->addWidget(widget);
+        ui::installEnterAsTab(this);
+        ui::setLeaveCheck(first, [this] {
+            ++firstChecks;
+            first->setText(first->text().trimmed());
+            return first->text() == QLatin1String("ok") ? QString() : QStringLiteral("Помилка в полі");
+        });
+        ui::setLeaveCheck(last, [] { return QStringLiteral("Друге поле"); });
+        ui::exemptFromLeaveChecks(cancel);
+        show();
+        activateWindow();
+        QApplication::processEvents();
+    }
+
+    template <class W>
+    W *add(const char *name)
+    {
+        auto *widget = new W(this);
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+
+    QLineEdit *first;
+    QComboBox *combo;
+    QSpinBox *spin;
+    QPlainTextEdit *memo;
+    QLineEdit *last;
+    QPushButton *cancel;
+    int firstChecks = 0;
+};
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("<none>");
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_Tab ? QString() : QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+} // namespace
+
+TEST(FormBehaviour, EnterMovesToTheNextControlExceptInAMemo)
+{
+    Form form;
+    ASSERT_TRUE(form.isActiveWindow());
+    form.first->setText(QStringLiteral("ok"));
+    struct Case {
+        const char *from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *to;
+    };
+    const Case cases[] = {
+        {"first", Qt::Key_Return, Qt::NoModifier, "combo"},
+        {"combo", Qt::Key_Enter, Qt::KeypadModifier, "spin"},
+        {"spin", Qt::Key_Return, Qt::NoModifier, "memo"},
+        {"memo", Qt::Key_Return, Qt::NoModifier, "memo"}, // a line break instead
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        form.findChild<QWidget *>(QString::fromLatin1(c.from))->setFocus();
+        ASSERT_EQ(focusName(), QString::fromLatin1(c.from));
+        pressKey(c.key, c.modifiers);
+        EXPECT_EQ(focusName().toStdString(), c.to);
+    }
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(form.combo->count(), 2); // Enter did not add the text as an item
+}
+
+TEST(FormBehaviour, LeaveCheckShowsItsRefusalOnceAndReturnsTheFocus)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        std::function<void(Form &)> leave;
+        QStringList shown;
+        const char *focus;
+        int firstChecks;
+    };
+    const QStringList refused{QStringLiteral("error: Помилка в полі")};
+    const Case cases[] = {
+        {"refused on Tab", "bad", [](Form &) { pressKey(Qt::Key_Tab); }, refused, "first", 1},
+        {"refused on Enter", "bad", [](Form &) { pressKey(Qt::Key_Return); }, refused, "first", 1},
+        {"accepted and trimmed", " ok ", [](Form &f) { f.spin->setFocus(); }, {}, "spin", 1},
+        {"the focus goes to a field that refuses too", "bad", [](Form &f) { f.last->setFocus(); }, refused, "first", 1},
+        {"left twice before the check ran", "bad",
+         [](Form &f) {
+             f.combo->setFocus();
+             f.first->setFocus();
+             f.combo->setFocus();
+         },
+         refused, "first", 1},
+        {"the focus goes to Cancel", "bad", [](Form &f) { f.cancel->setFocus(); }, {}, "bCancel", 0},
+        {"the window closes", "bad",
+         [](Form &f) {
+             f.combo->setFocus();
+             f.reject();
+         },
+         {}, "<none>", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        Form form;
+        form.first->setFocus();
+        ASSERT_EQ(focusName(), QStringLiteral("first"));
+        form.first->setText(QString::fromUtf8(c.text));
+        c.leave(form);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.shown.join(u'|').toStdString(), c.shown.join(u'|').toStdString());
+        EXPECT_EQ(focusName().toStdString(), c.focus);
+        EXPECT_EQ(form.firstChecks, c.firstChecks);
+        if (c.firstChecks) {
+            EXPECT_EQ(form.first->text(), QString::fromUtf8(c.text).trimmed());
+        }
+    }
+}

@@ -1,0 +1,275 @@
+#include "fixtures/demofolder.h"
+
+#include "support/tempfolder.h"
+#include "tablerows.h"
+
+#include "app/commonroutines.h"
+#include "app/identifierchecks.h"
+#include "app/settings.h"
+#include "app/tablelayouts.h"
+#include "platform/core/clock.h"
+#include "platform/core/filenames.h"
+#include "platform/dbf/codepage.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/fielddef.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using testsupport::TempFolder;
+using testsupport::tableRows;
+
+namespace {
+
+using Rows = std::vector<QHash<QString, QString>>;
+
+class DemoFolder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<TempFolder>();
+        fixtures::buildDemoFolder(s_folder->path());
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static QString path(const QString &name) { return qz::resolvePath(s_folder->path(), name); }
+    static Rows rows(const QString &name) { return tableRows(path(name)); }
+
+    static std::unique_ptr<TempFolder> s_folder;
+};
+
+std::unique_ptr<TempFolder> DemoFolder::s_folder;
+
+// Every file under a folder, by its path relative to it, with its bytes.
+std::map<QString, QByteArray> filesUnder(const QString &root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files[QDir(root).relativeFilePath(file)] = testsupport::readFile(file);
+    }
+    return files;
+}
+
+} // namespace
+
+TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
+{
+    const char *const expected[] = {
+        "NDI/Utrv.dbf",     "NDI/BNK.dbf",      "NDI/Budget.dbf",   "NDI/Pklvid.dbf",   "NDI/Klvid.dbf",
+        "NDI/PklvidMb.dbf", "NDI/TPKLVKMB.DBF", "NDI/Kvk_mb.dbf",   "NDI/Klfin.dbf",    "NDI/Kldoh.dbf",
+        "NDI/Klbud_mf.dbf", "NDI/KLstt.dbf",    "NDI/Rsk.dbf",      "NDI/Accounts.dbf", "NDI/Otrim.dbf",
+        "NDI/ZOtrim.Dbf",   "NDI/AccDistr.dbf", "NDI/AccDisKr.dbf", "NDI/Bnp.dbf",      "fpo.dbf",
+        "URZB.DBF",         "FINZB.DBF",        "QZ.DBF",           "ORDER.DBF",        "Zvdd.Dbf",
+        "Vdd.dbf",          "VddArh.dbf",       "ZUrzbf.Dbf",       "ZUrzbf1.Dbf",      "ZfinzbP.Dbf",
+        "ZfinzbP1.Dbf",
+    };
+    for (const char *name : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(name))));
+    }
+
+    int tables = 0;
+    QDirIterator it(s_folder->path(), {QStringLiteral("*.dbf"), QStringLiteral("*.DBF"), QStringLiteral("*.Dbf")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        SCOPED_TRACE(file.toStdString());
+        const dbf::DbfTable table(file);
+        const bool network = QFileInfo(file).fileName().compare(u"fpo.dbf", Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(table.header().languageByte, network ? dbf::kLanguageByte1251 : dbf::kLanguageByte866);
+        ++tables;
+    }
+    EXPECT_EQ(tables, int(std::size(expected)));
+}
+
+TEST_F(DemoFolder, ProgramTablesHaveTheProgramsLayouts)
+{
+    const std::pair<const char *, QString> layouts[] = {
+        {"fpo.dbf", FpoFieldList()},     {"URZB.DBF", UrzbFieldList()},   {"FINZB.DBF", FinzbFieldList()},
+        {"QZ.DBF", QzFieldList()},       {"ORDER.DBF", OrderFieldList()}, {"NDI/BNP.DBF", BnpFieldList()},
+    };
+    for (const auto &[name, layout] : layouts) {
+        SCOPED_TRACE(name);
+        const dbf::DbfTable table(path(QLatin1String(name)));
+        std::vector<dbf::FieldDef> fields(table.header().fields.begin(), table.header().fields.end());
+        EXPECT_EQ(fields, dbf::parseFieldList(layout).fields);
+    }
+    EXPECT_EQ(dbf::DbfTable(path(QStringLiteral("Vdd.dbf"))).header().fields,
+              dbf::DbfTable(path(QStringLiteral("VddArh.dbf"))).header().fields);
+}
+
+TEST_F(DemoFolder, EveryAccountAndCodePassesTheProgramsChecks)
+{
+    QSet<QString> banks;
+    for (const auto &bank : rows(QStringLiteral("NDI/BNK.dbf")))
+        banks.insert(bank[QStringLiteral("MFO")]);
+
+    struct Source {
+        const char *table;
+        const char *account; // an IBAN field
+        const char *code;    // an identification code field, or nullptr
+        bool keyed;          // the account carries the banks' control digit
+    };
+    const Source sources[] = {
+        {"NDI/Utrv.dbf", "NLS", "KOKPO", true},        {"NDI/Utrv.dbf", "NLSSF", nullptr, true},
+        {"NDI/Accounts.dbf", "ACCOUNT", nullptr, true}, {"NDI/AccDistr.dbf", "ACCOUNT", nullptr, true},
+        {"NDI/AccDisKr.dbf", "ACCOUNT", "KOKPO", true}, {"NDI/Otrim.dbf", "SCEP", "KOKPO", false},
+        {"fpo.dbf", nullptr, "KOKPO", false},
+    };
+    int ibans = 0;
+    int edrpous = 0;
+    for (const Source &source : sources) {
+        for (const auto &row : rows(QLatin1String(source.table))) {
+            SCOPED_TRACE(std::string(source.table) + " " + row.value(QStringLiteral("NAMEK")).toStdString());
+            if (source.account) {
+                const QString iban = row[QLatin1String(source.account)];
+                const QString mfo = iban.mid(4, 6);
+                EXPECT_TRUE(CheckIban(mfo, iban)) << iban.toStdString();
+                EXPECT_TRUE(banks.contains(mfo)) << iban.toStdString();
+                for (const QString &bankField : {QStringLiteral("MFO"), QStringLiteral("MFOP")}) {
+                    if (row.contains(bankField)) {
+                        EXPECT_EQ(row[bankField], mfo);
+                    }
+                }
+                if (source.keyed) {
+                    EXPECT_TRUE(CheckAccountKey(mfo, iban.mid(11))) << iban.toStdString();
+                }
+                ++ibans;
+            }
+            if (source.code) {
+                const QString code = row[QLatin1String(source.code)];
+                EXPECT_TRUE(CheckTaxId(code)) << code.toStdString();
+                if (code.size() == 8) {
+                    EXPECT_TRUE(CheckEdrpou(code)) << code.toStdString();
+                    ++edrpous;
+                }
+            }
+        }
+    }
+    EXPECT_GE(ibans, 20);
+    EXPECT_GE(edrpous, 20);
+}
+
+TEST_F(DemoFolder, SettingsNameRowsOfTheDictionaries)
+{
+    const Settings settings = ReadSettings(path(QStringLiteral("VE2Vuv.ini")));
+    EXPECT_EQ(settings.MFOA, QStringLiteral("820172"));
+    EXPECT_EQ(settings.NameA, QStringLiteral("Тарвель"));
+    EXPECT_EQ(settings.BudgetVidB, QStringLiteral("ДБ"));
+    EXPECT_EQ(settings.BudgetKind, QStringLiteral("ДБ"));
+    EXPECT_TRUE(CheckEdrpou(settings.EDRPOU));
+    EXPECT_TRUE(CheckTaxId(settings.EdrpouK));
+    EXPECT_EQ(settings.EdrpouCA, settings.EdrpouK);
+
+    const QStringList budg = settings.BUDG.split(QLatin1Char('-'));
+    ASSERT_EQ(budg.size(), 4) << settings.BUDG.toStdString();
+    const Rows budgets = rows(QStringLiteral("NDI/Budget.dbf"));
+    const auto budget = std::find_if(budgets.begin(), budgets.end(), [&](const auto &row) {
+        return row[QStringLiteral("CODE")] == budg[0] && row[QStringLiteral("KVK")] == budg[1]
+               && row[QStringLiteral("VIDB")] == budg[2] && row[QStringLiteral("NAME")] == budg[3];
+    });
+    ASSERT_NE(budget, budgets.end()) << settings.BUDG.toStdString();
+
+    ASSERT_EQ(settings.cxObl.size(), 4);
+    const QString utrv = QString::number(settings.cxObl.left(2).toInt());
+    const QString vtrv = QString::number(settings.cxObl.right(2).toInt());
+    const Rows offices = rows(QStringLiteral("NDI/Utrv.dbf"));
+    const auto office = std::find_if(offices.begin(), offices.end(), [&](const auto &row) {
+        return row[QStringLiteral("UTRV")] == utrv && row[QStringLiteral("VTRV")] == vtrv;
+    });
+    ASSERT_NE(office, offices.end()) << settings.cxObl.toStdString();
+    EXPECT_EQ((*office)[QStringLiteral("KOKPO")], settings.EdrpouK);
+    EXPECT_EQ(FixUkrLetters((*office)[QStringLiteral("NAMEK")]), settings.NameK);
+
+    const Rows network = rows(QStringLiteral("fpo.dbf"));
+    const auto unit = std::find_if(network.begin(), network.end(),
+                                   [&](const auto &row) { return row[QStringLiteral("KOKPO")] == settings.EDRPOU; });
+    ASSERT_NE(unit, network.end()) << settings.EDRPOU.toStdString();
+    EXPECT_EQ((*unit)[QStringLiteral("UTRV")], utrv);
+    EXPECT_EQ((*unit)[QStringLiteral("VTRV")], vtrv);
+    EXPECT_EQ((*unit)[QStringLiteral("SRK")], settings.cxSrk);
+    EXPECT_EQ((*unit)[QStringLiteral("RM")], settings.cxRiv);
+    EXPECT_EQ((*unit)[QStringLiteral("KVK")], budg[1]);
+    EXPECT_EQ((*unit)[QStringLiteral("KPOL")], (*budget)[QStringLiteral("KPOL")]);
+    EXPECT_EQ((*unit)[QStringLiteral("NPO")], settings.NameR);
+    EXPECT_EQ((*unit)[QStringLiteral("NPOP")], settings.NameRFull);
+
+    // The programme list of the budget's department is not empty, and the
+    // institution's accounts carry programmes of it.
+    const Rows programmes = rows(QStringLiteral("NDI/Pklvid.dbf"));
+    QSet<QString> ownProgrammes;
+    for (const auto &row : programmes)
+        if (row[QStringLiteral("KPK")].startsWith(budg[1]))
+            ownProgrammes.insert(row[QStringLiteral("KPK")]);
+    EXPECT_GE(ownProgrammes.size(), 2);
+    for (const auto &account : rows(QStringLiteral("NDI/Accounts.dbf")))
+        EXPECT_TRUE(ownProgrammes.contains(account[QStringLiteral("KPK")]));
+}
+
+TEST_F(DemoFolder, DictionaryTextsReadBackThroughTheLetterRoutine)
+{
+    struct Case {
+        const char *table;
+        const char *keyField;
+        const char *key;
+        const char *textField;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"NDI/KLstt.dbf", "KEKV", "2210", "NAMEK", "Предмети, матеріали, обладнання та інвентар"},
+        {"NDI/Rsk.dbf", "SK", "3", "NSK", "Інші джерела власних надходжень"},
+        {"NDI/Utrv.dbf", "UTRV", "26", "NAMEK", "ГУ Тарвель у м. Києві"},
+        {"NDI/Budget.dbf", "CODE", "2600000000", "NAME", "Бюджет міста Києва"},
+        {"NDI/TPKLVKMB.DBF", "KTPK", "1010", "NAMEK", "Надання дошкільної освіти"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const Rows table = rows(QLatin1String(c.table));
+        const auto row = std::find_if(table.begin(), table.end(), [&](const auto &r) {
+            return r[QLatin1String(c.keyField)] == QLatin1String(c.key);
+        });
+        ASSERT_NE(row, table.end());
+        const QString stored = (*row)[QLatin1String(c.textField)];
+        EXPECT_FALSE(stored.contains(u'і') || stored.contains(u'І')) << "Cyrillic і is not in code page 866";
+        EXPECT_EQ(FixUkrLetters(stored), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(DemoFolderRebuild, KeepsEveryFileThereByteForByte)
+{
+    TempFolder temp;
+    fixtures::buildDemoFolder(temp.path());
+    const std::map<QString, QByteArray> first = filesUnder(temp.path());
+
+    testsupport::writeFile(temp.file(QStringLiteral("VE2Vuv.ini")), "[DBConnection]\r\nBUDG=mine\r\n");
+    ASSERT_TRUE(QFile::remove(temp.file(QStringLiteral("NDI/Rsk.dbf"))));
+    // A table written again on another day would differ in its header date.
+    qz::setClockForTesting(QDateTime(QDate(2031, 5, 6), QTime(10, 0)));
+    const fixtures::FolderBuilder second = fixtures::buildDemoFolder(temp.path());
+    qz::resetClock();
+
+    EXPECT_EQ(second.written(), QStringList{QStringLiteral("NDI/Rsk.dbf")});
+    EXPECT_EQ(second.kept().size(), qsizetype(first.size() - 1));
+    const std::map<QString, QByteArray> after = filesUnder(temp.path());
+    ASSERT_EQ(after.size(), first.size());
+    for (const auto &[name, bytes] : first) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == QLatin1String("VE2Vuv.ini"))
+            EXPECT_EQ(after.at(name), QByteArray("[DBConnection]\r\nBUDG=mine\r\n"));
+        else if (name == QLatin1String("NDI/Rsk.dbf"))
+            EXPECT_NE(after.at(name), bytes); // written anew, dated 2031
+        else
+            EXPECT_EQ(after.at(name), bytes);
+    }
+}
