@@ -247,10 +247,29 @@ int compareOrdered(const T &a, const T &b)
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
+// A value that already has its kind's type, as every value of a load has.
+bool ofKind(const QVariant &value, MemFieldKind kind)
+{
+    switch (kind) {
+    case MemFieldKind::Text:
+        return value.metaType().id() == QMetaType::QString;
+    case MemFieldKind::Integer:
+        return value.metaType().id() == QMetaType::LongLong;
+    case MemFieldKind::Money:
+        return value.metaType() == QMetaType::fromType<Money>();
+    case MemFieldKind::Boolean:
+        return value.metaType().id() == QMetaType::Bool;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind)
 {
+    if (ofKind(value, kind))
+        return value;
     if (isNullValue(value))
         return QVariant();
     if (kind != MemFieldKind::Text && value.metaType().id() == QMetaType::QString

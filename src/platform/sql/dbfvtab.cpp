@@ -30,9 +30,13 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace sql {
 
@@ -51,9 +55,24 @@ struct DbfVtab {
 //   1                 rowid = argv[0]
 //   2 | column << 8   column = argv[0], checked on the record's bytes before
 //                     SQLite tests the row again (omit is never set, so the
-//                     pre-check only has to keep every row SQLite would take)
+//                     pre-checks only have to keep every row SQLite would take)
+//   4 | column << 8   a range on an N, F or D column, checked the same way:
+//     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
+//     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
 constexpr int kPlanRowid = 1;
 constexpr int kPlanEquality = 2;
+constexpr int kPlanRange = 4;
+constexpr int kRangeLow = 16;
+constexpr int kRangeLowStrict = 32;
+constexpr int kRangeHigh = 64;
+constexpr int kRangeHighStrict = 128;
+
+// One end of a range on an N, F or D field: a number, or an ISO date text.
+struct Bound {
+    double number = 0;
+    QByteArray date; // empty for a number
+    bool strict = false;
+};
 
 // One walk over the records.
 struct DbfCursor {
@@ -67,6 +86,9 @@ struct DbfCursor {
     QByteArray wantedBytes;                      // C: the value as the field holds it, trimmed
     std::optional<qint64> wantedInteger;         // N without decimals: the value
     bool nothing = false;                        // the equality can match no row
+    int rangeColumn = -1;                        // field of the range pre-check, or -1
+    std::optional<Bound> low;                    // the range's lower bound
+    std::optional<Bound> high;                   // the range's upper bound
 };
 
 DbfVtab *vtabOf(sqlite3_vtab_cursor *cursor)
@@ -110,15 +132,111 @@ QByteArrayView trimmed(QByteArrayView bytes)
     return bytes;
 }
 
+// The value of a decimal as a double: an exact division when the mantissa
+// fits a double's 53 bits (IEEE division rounds correctly, as parsing the
+// decimal text would), else through its text.
+double doubleOf(const dbf::Decimal &decimal)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (decimal.scale >= 0 && decimal.scale <= 18 && decimal.mantissa < kExact && decimal.mantissa > -kExact)
+        return double(decimal.mantissa) / kPowers[decimal.scale];
+    return decimal.toDouble();
+}
+
+// "YYYY-MM-DD" of a valid date field, from its "YYYYMMDD" bytes.
+std::array<char, 10> isoDateOf(QByteArrayView raw)
+{
+    return {raw[0], raw[1], raw[2], raw[3], '-', raw[4], raw[5], '-', raw[6], raw[7]};
+}
+
+// The UTF-8 form of every byte of a code page.
+struct Utf8Table {
+    char bytes[256][4];
+    unsigned char length[256];
+};
+
+const Utf8Table &utf8TableOf(dbf::CodePage page)
+{
+    static const auto build = [](dbf::CodePage p) {
+        Utf8Table table{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = dbf::decode(p, QByteArrayView(&byte, 1)).toUtf8();
+            table.length[b] = static_cast<unsigned char>(utf8.size());
+            memcpy(table.bytes[b], utf8.constData(), size_t(utf8.size()));
+        }
+        return table;
+    };
+    static const Utf8Table cp866 = build(dbf::CodePage::Cp866);
+    static const Utf8Table cp1251 = build(dbf::CodePage::Cp1251);
+    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
+}
+
+// A C field's text as the column's UTF-8 value, straight from its bytes.
+void resultText(sqlite3_context *context, QByteArrayView raw, dbf::CodePage page)
+{
+    const Utf8Table &table = utf8TableOf(page);
+    std::string text;
+    text.reserve(size_t(raw.size()) * 3);
+    for (const char ch : raw) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            text.push_back(ch);
+        else
+            text.append(table.bytes[b], table.length[b]);
+    }
+    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // The record a cursor stands on.
 dbf::RecordRef currentRecord(DbfCursor *c)
 {
     return c->scan ? c->scan->record() : c->single->view();
 }
 
-// True when the record may satisfy the cursor's equality.
+// True when a value whose order against each bound is given lies in the range.
+bool within(const DbfCursor *c, const std::function<int(const Bound &)> &order)
+{
+    if (c->low) {
+        const int o = order(*c->low);
+        if (o < 0 || (o == 0 && c->low->strict))
+            return false;
+    }
+    if (c->high) {
+        const int o = order(*c->high);
+        if (o > 0 || (o == 0 && c->high->strict))
+            return false;
+    }
+    return true;
+}
+
+// True when the record's value may lie in the cursor's range; a field that
+// holds no value (NULL) is in no range.
+bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
+{
+    const int column = c->rangeColumn;
+    const bool dates = (c->low ? c->low : c->high)->date.size() > 0;
+    if (dates) {
+        if (!record.date(column))
+            return false;
+        const auto iso = isoDateOf(record.raw(column));
+        const QByteArrayView value(iso.data(), qsizetype(iso.size()));
+        return within(c, [&value](const Bound &bound) { return value.compare(bound.date); });
+    }
+    const auto number = record.number(column);
+    if (!number)
+        return false;
+    const double value = doubleOf(*number);
+    return within(c, [value](const Bound &bound) { return value < bound.number ? -1 : value > bound.number ? 1 : 0; });
+}
+
+// True when the record may satisfy the cursor's equality and range.
 bool passesPreCheck(const DbfCursor *c, const dbf::RecordRef &record)
 {
+    if (c->rangeColumn >= 0 && !passesRange(c, record))
+        return false;
     if (c->column < 0)
         return true;
     const QByteArrayView raw = record.raw(c->column);
@@ -241,6 +359,83 @@ int dbfvtabDisconnect(sqlite3_vtab *base)
     return SQLITE_OK;
 }
 
+// A range (>, >=, <, <=) on one N, F or D field, its bounds in argv[0] and [1].
+void planRange(const dbf::DbfHeader &header, sqlite3_index_info *info, double records)
+{
+    int column = -1;
+    int low = -1;
+    int high = -1;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &constraint = info->aConstraint[i];
+        const bool isLow = constraint.op == SQLITE_INDEX_CONSTRAINT_GT || constraint.op == SQLITE_INDEX_CONSTRAINT_GE;
+        const bool isHigh = constraint.op == SQLITE_INDEX_CONSTRAINT_LT || constraint.op == SQLITE_INDEX_CONSTRAINT_LE;
+        if (!constraint.usable || constraint.iColumn < 0 || (!isLow && !isHigh))
+            continue;
+        if (column >= 0 && constraint.iColumn != column)
+            continue;
+        const char type = header.fields.at(size_t(constraint.iColumn)).type;
+        if (type != 'N' && type != 'F' && type != 'D')
+            continue;
+        const char *collation = sqlite3_vtab_collation(info, i);
+        if (type == 'D' && collation && sqlite3_stricmp(collation, "BINARY") != 0)
+            continue;
+        column = constraint.iColumn;
+        if (isLow && low < 0)
+            low = i;
+        if (isHigh && high < 0)
+            high = i;
+    }
+    if (column < 0)
+        return;
+    int plan = kPlanRange | (column << 8);
+    int argv = 0;
+    if (low >= 0) {
+        info->aConstraintUsage[low].argvIndex = ++argv;
+        plan |= kRangeLow | (info->aConstraint[low].op == SQLITE_INDEX_CONSTRAINT_GT ? kRangeLowStrict : 0);
+    }
+    if (high >= 0) {
+        info->aConstraintUsage[high].argvIndex = ++argv;
+        plan |= kRangeHigh | (info->aConstraint[high].op == SQLITE_INDEX_CONSTRAINT_LT ? kRangeHighStrict : 0);
+    }
+    info->idxNum = plan;
+    info->estimatedCost = records * 5;
+    info->estimatedRows = sqlite3_int64(records / 4) + 1;
+}
+
+// A bound of a range plan; nothing when SQLite's own comparison must decide
+// (a value of another type), and `nothing` set for NULL, which no row passes.
+std::optional<Bound> boundOf(sqlite3_value *value, char type, bool strict, bool *nothing, bool *usable)
+{
+    const int valueType = sqlite3_value_type(value);
+    if (valueType == SQLITE_NULL) {
+        *nothing = true;
+        return std::nullopt;
+    }
+    Bound bound;
+    bound.strict = strict;
+    if (type == 'D') {
+        if (valueType != SQLITE_TEXT) {
+            *usable = false;
+            return std::nullopt;
+        }
+        bound.date = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        if (bound.date.isEmpty()) {
+            *usable = false;
+            return std::nullopt;
+        }
+        return bound;
+    }
+    if (valueType == SQLITE_FLOAT) {
+        bound.number = sqlite3_value_double(value);
+    } else if (valueType == SQLITE_INTEGER && std::llabs(sqlite3_value_int64(value)) < (qint64(1) << 53)) {
+        bound.number = double(sqlite3_value_int64(value));
+    } else {
+        *usable = false;
+        return std::nullopt;
+    }
+    return bound;
+}
+
 int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
@@ -276,6 +471,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         info->estimatedCost = records;
         info->estimatedRows = sqlite3_int64(records / 10) + 1;
     }
+    if (info->idxNum == 0)
+        planRange(header, info, records);
     return SQLITE_OK;
 }
 
@@ -306,6 +503,9 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc,
         c->column = -1;
         c->wantedInteger.reset();
         c->nothing = false;
+        c->rangeColumn = -1;
+        c->low.reset();
+        c->high.reset();
         if (!table.inTransaction())
             table.refresh();
         if ((idxNum & 0xFF) == kPlanRowid && argc == 1) {
@@ -332,6 +532,20 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc,
             } else {
                 c->column = -1; // SQLite's own conversion decides; no pre-check
             }
+        }
+        if ((idxNum & 0xFF & kPlanRange) != 0) {
+            const int column = idxNum >> 8;
+            const char type = table.header().fields.at(size_t(column)).type;
+            bool usable = true;
+            int next = 0;
+            if ((idxNum & kRangeLow) != 0 && next < argc)
+                c->low = boundOf(argv[next++], type, (idxNum & kRangeLowStrict) != 0, &c->nothing, &usable);
+            if ((idxNum & kRangeHigh) != 0 && next < argc)
+                c->high = boundOf(argv[next++], type, (idxNum & kRangeHighStrict) != 0, &c->nothing, &usable);
+            if (usable && (c->low || c->high))
+                c->rangeColumn = column;
+            else
+                c->low.reset(), c->high.reset();
         }
         c->scan = table.scan();
         c->atEnd = c->nothing;
@@ -376,24 +590,23 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
             else if (number->scale == 0 && field.decimals == 0)
                 sqlite3_result_int64(context, number->mantissa);
             else
-                sqlite3_result_double(context, number->toDouble());
+                sqlite3_result_double(context, doubleOf(*number));
             break;
         }
-        case 'D': {
-            const auto date = record.date(column);
-            if (date)
-                sqlite3_result_text(context, date->toString(Qt::ISODate).toLatin1().constData(), 10, SQLITE_TRANSIENT);
+        case 'D':
+            if (record.date(column))
+                sqlite3_result_text(context, isoDateOf(record.raw(column)).data(), 10, SQLITE_TRANSIENT);
             else
                 sqlite3_result_null(context);
             break;
-        }
         case 'L':
             sqlite3_result_int(context, record.logical(column) ? 1 : 0);
             break;
-        default: {
-            const QByteArray text = record.text(column).toUtf8();
-            sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        case 'M':
+            sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+            break;
+        default:
+            resultText(context, trimmed(record.raw(column)), vtabOf(base)->table->codePage());
         }
         return SQLITE_OK;
     });

@@ -1,5 +1,6 @@
 #include "platform/sql/memload.h"
 
+#include "platform/data/dates.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -72,28 +73,23 @@ data::MemField memFieldOf(const dbf::Field &field)
     }
 }
 
-void fillMemTable(const Query &query, data::MemTable &table)
+void fillMemTable(Query &query, data::MemTable &table)
 {
     const int columns = query.columnCount();
     std::vector<data::MemField> fields;
     fields.reserve(size_t(columns));
     for (int c = 0; c < columns; ++c)
         fields.push_back(fieldOfDeclaredType(query.columnName(c), query.columnType(c)).value_or(fieldOfValues(query, c)));
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(size_t(query.rowCount()));
-    for (int r = 0; r < query.rowCount(); ++r) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
+    std::vector<std::vector<QVariant>> rows = query.takeRows();
+    for (std::vector<QVariant> &row : rows) {
         for (int c = 0; c < columns; ++c) {
-            const QVariant value = query.value(r, c);
-            if (fields[size_t(c)].kind == data::MemFieldKind::Money && value.metaType().id() == QMetaType::Double)
-                row.push_back(QVariant::fromValue(data::Money::fromDouble(value.toDouble())));
-            else if (fields[size_t(c)].kind == data::MemFieldKind::Date && !value.isNull())
-                row.push_back(QDate::fromString(value.toString(), Qt::ISODate));
-            else
-                row.push_back(value);
+            QVariant &value = row[size_t(c)];
+            const data::MemFieldKind kind = fields[size_t(c)].kind;
+            if (kind == data::MemFieldKind::Money && value.metaType().id() == QMetaType::Double)
+                value = QVariant::fromValue(data::Money::fromDouble(value.toDouble()));
+            else if (kind == data::MemFieldKind::Date && value.metaType().id() == QMetaType::QString)
+                value = QVariant(data::dateFromIso(value.toString()));
         }
-        rows.push_back(std::move(row));
     }
     table.replaceContent(std::move(fields), std::move(rows));
 }

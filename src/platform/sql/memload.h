@@ -18,9 +18,10 @@ class Query;
 data::MemField memFieldOf(const dbf::Field &field);
 
 // Replaces the table's fields by the open query's columns and its rows by the
-// query's rows, in one step (on an error the table keeps what it had). A column
+// query's rows, in one step (on an error the table keeps what it had); the
+// query is left without its rows. A column
 // straight from a table is typed by its field; an expression by its values:
 // any non-integer number makes it money, integers an integer, else text.
-void fillMemTable(const Query &query, data::MemTable &table);
+void fillMemTable(Query &query, data::MemTable &table);
 
 } // namespace sql

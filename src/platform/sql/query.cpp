@@ -382,4 +382,12 @@ QVariant Query::value(int row, int column) const
     return d->rows[size_t(row)][size_t(column)];
 }
 
+std::vector<std::vector<QVariant>> Query::takeRows()
+{
+    std::vector<std::vector<QVariant>> rows;
+    std::swap(rows, d->rows);
+    d->current = 0;
+    return rows;
+}
+
 } // namespace sql

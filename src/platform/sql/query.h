@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace sql {
 
@@ -78,6 +79,8 @@ public:
     QVariant value(int column) const;
     QVariant value(QStringView column) const;
     QVariant value(int row, int column) const;
+    // Moves the rows out; the query keeps its columns and no rows.
+    std::vector<std::vector<QVariant>> takeRows();
 
 private:
     friend class Connection;
