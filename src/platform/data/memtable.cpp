@@ -68,8 +68,10 @@ void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vec
                         .arg(values.size())
                         .arg(fields.size()));
         }
-        for (size_t f = 0; f < fields.size(); ++f)
-            values[f] = d->converted(fields[f], values[f]);
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (!storedAs(values[f], fields[f].kind))
+                values[f] = d->converted(fields[f], values[f]);
+        }
         newRows.push_back(MemRow{0, std::move(values)});
     }
     d->dropPending();

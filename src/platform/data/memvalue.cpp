@@ -247,8 +247,9 @@ int compareOrdered(const T &a, const T &b)
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
-// A value that already has its kind's type, as every value of a load has.
-bool ofKind(const QVariant &value, MemFieldKind kind)
+} // namespace
+
+bool storedAs(const QVariant &value, MemFieldKind kind)
 {
     switch (kind) {
     case MemFieldKind::Text:
@@ -264,11 +265,9 @@ bool ofKind(const QVariant &value, MemFieldKind kind)
     }
 }
 
-} // namespace
-
 std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind)
 {
-    if (ofKind(value, kind))
+    if (storedAs(value, kind))
         return value;
     if (isNullValue(value))
         return QVariant();

@@ -14,6 +14,9 @@ namespace data {
 // blank text in any kind but Text; nothing when it does not convert exactly.
 std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind);
 
+// True when the value already is as the kind stores it (no conversion needed).
+bool storedAs(const QVariant &value, MemFieldKind kind);
+
 // Orders two stored values of one kind; a null comes before everything.
 int compareStored(const QVariant &a, const QVariant &b, MemFieldKind kind);
 

@@ -4,6 +4,7 @@
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/filelock.h"
+#include "platform/dbf/filemapping.h"
 
 #include <QDate>
 #include <QDir>
@@ -154,6 +155,17 @@ public:
     dev_t device = 0;
     ino_t inode = 0;
     qint64 size = 0;
+    std::shared_ptr<FileMapping> mapping; // the file in memory for scans; replaced when it grows
+
+    // The file mapped at least up to `end`; nothing when it cannot be mapped.
+    std::shared_ptr<const FileMapping> mappedUpTo(qint64 end)
+    {
+        if (!mapping || mapping->length() < end)
+            mapping = FileMapping::map(fd.get(), size);
+        if (mapping && mapping->length() < end)
+            mapping.reset();
+        return mapping;
+    }
 
     void open()
     {
@@ -169,6 +181,7 @@ public:
         }
         FileDescriptor opened(fd);
         readHeaderFrom(opened.get());
+        mapping.reset();
         this->fd.reset(opened.release());
     }
 
@@ -315,9 +328,21 @@ public:
         writeExactly(fd.get(), bytes, length, offset, path);
     }
 
-    // Writes today's date of last update into the header.
+    // One more record in the header a transaction publishes at commit.
+    void countAppended()
+    {
+        auto updated = std::make_shared<DbfHeader>(*header);
+        writeInt32(updated->bytes.data() + 4, ++updated->recordCount);
+        header = std::move(updated);
+        size = recordOffset(header->recordCount) + 1;
+    }
+
+    // Writes today's date of last update into the header (a transaction's
+    // commit writes it once).
     void stampDate()
     {
+        if (session)
+            return;
         char prefix[4];
         stampHeaderDate(prefix, qz::today(), header->yearStyle());
         writeExactly(fd.get(), prefix + 1, 3, 1, path);
@@ -413,7 +438,7 @@ bool DbfTable::refresh()
 
 RecordBuffer DbfTable::readRecord(int index) const
 {
-    if (index >= d->header->recordCount)
+    if (index >= d->header->recordCount && !d->session)
         d->reloadCount();
     d->requireIndex(index);
     QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
@@ -434,15 +459,25 @@ DbfTable::Scanner DbfTable::scan() const
 DbfTable::Scanner::Scanner(const DbfTable &table)
     : m_table(&table), m_header(table.d->header), m_count(m_header->recordCount)
 {
+    const qint64 end = qint64(m_header->headerLength) + qint64(m_count) * m_header->recordLength;
+    m_mapping = m_count > 0 ? table.d->mappedUpTo(end) : nullptr;
+    if (m_mapping)
+        m_records = m_mapping->data() + m_header->headerLength;
 }
 
 bool DbfTable::Scanner::next()
 {
+    if (m_mapping && m_mapping->damaged()) {
+        throw DbfError(QStringLiteral("Файл %1 скорочено іншою програмою під час читання")
+                           .arg(nativeName(m_table->d->path)));
+    }
     if (m_index + 1 >= m_count) {
         m_index = m_count;
         return false;
     }
     ++m_index;
+    if (m_records)
+        return true;
     if (m_index >= m_chunkFirst + m_chunkCount) {
         const int length = m_header->recordLength;
         m_chunkFirst = m_index;
@@ -457,8 +492,9 @@ bool DbfTable::Scanner::next()
 RecordRef DbfTable::Scanner::record() const
 {
     const int length = m_header->recordLength;
-    return RecordRef(QByteArrayView(m_chunk.constData() + qsizetype(m_index - m_chunkFirst) * length, length),
-                     m_header.get(), m_table->d->page);
+    const char *bytes = m_records ? m_records + qsizetype(m_index) * length
+                                  : m_chunk.constData() + qsizetype(m_index - m_chunkFirst) * length;
+    return RecordRef(QByteArrayView(bytes, length), m_header.get(), m_table->d->page);
 }
 
 void DbfTable::begin()
@@ -477,6 +513,12 @@ void DbfTable::begin()
 
 void DbfTable::commit()
 {
+    if (!d->session)
+        return;
+    char stamp[8];
+    stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
+    writeInt32(stamp + 4, d->header->recordCount);
+    writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
     d->session.reset();
 }
 
@@ -512,18 +554,23 @@ int DbfTable::append(const RecordBuffer &record)
     if (testing::afterAppendStep)
         testing::afterAppendStep(1);
 
-    char stamp[8];
-    stampHeaderDate(stamp, qz::today(), h.yearStyle());
-    writeInt32(stamp + 4, index + 1);
-    writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
-    if (testing::afterAppendStep)
-        testing::afterAppendStep(2);
+    if (!d->session) {
+        char stamp[8];
+        stampHeaderDate(stamp, qz::today(), h.yearStyle());
+        writeInt32(stamp + 4, index + 1);
+        writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
+        if (testing::afterAppendStep)
+            testing::afterAppendStep(2);
+    }
 
     const char end = kFileEnd;
     writeExactly(d->fd.get(), &end, 1, offset + h.recordLength, d->path);
     if (testing::afterAppendStep)
         testing::afterAppendStep(3);
-    d->reloadCount();
+    if (d->session)
+        d->countAppended();
+    else
+        d->reloadCount();
     return index;
 }
 

@@ -14,6 +14,8 @@ class QDate;
 
 namespace dbf {
 
+class FileMapping;
+
 // One DBF file on disk.
 //
 //     DbfTable table(path);                         // throws DbfError
@@ -85,16 +87,19 @@ public:
         std::shared_ptr<const DbfHeader> m_header;
         int m_count = 0;
         int m_index = -1;
-        int m_chunkFirst = 0;
+        std::shared_ptr<const FileMapping> m_mapping; // the file in memory, when it could be mapped
+        const char *m_records = nullptr;              // record 0 in the mapping
+        int m_chunkFirst = 0;                         // otherwise: records read into m_chunk
         int m_chunkCount = 0;
         QByteArray m_chunk;
     };
     Scanner scan() const;
 
     // Several writes as one change: begin() takes the lock and keeps it until
-    // commit() or rollback(); rollback() puts back every byte the writes
-    // changed and the file's length. Without begin() each write below is a
-    // change of its own.
+    // commit() or rollback(). Records appended meanwhile are counted in the
+    // header only by commit(), so no other reader sees them before; rollback()
+    // puts back every byte the writes changed and the file's length. Without
+    // begin() each write below is a change of its own.
     void begin();
     void commit();
     void rollback();

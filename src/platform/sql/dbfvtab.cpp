@@ -86,6 +86,7 @@ struct DbfCursor {
     QByteArray wantedBytes;                      // C: the value as the field holds it, trimmed
     std::optional<qint64> wantedInteger;         // N without decimals: the value
     bool nothing = false;                        // the equality can match no row
+    std::string text;                            // a C value being made, kept to save allocations
     int rangeColumn = -1;                        // field of the range pre-check, or -1
     std::optional<Bound> low;                    // the range's lower bound
     std::optional<Bound> high;                   // the range's upper bound
@@ -175,11 +176,10 @@ const Utf8Table &utf8TableOf(dbf::CodePage page)
 }
 
 // A C field's text as the column's UTF-8 value, straight from its bytes.
-void resultText(sqlite3_context *context, QByteArrayView raw, dbf::CodePage page)
+void resultText(sqlite3_context *context, QByteArrayView raw, dbf::CodePage page, std::string &text)
 {
     const Utf8Table &table = utf8TableOf(page);
-    std::string text;
-    text.reserve(size_t(raw.size()) * 3);
+    text.clear();
     for (const char ch : raw) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80)
@@ -606,7 +606,7 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
             sqlite3_result_text(context, "", 0, SQLITE_STATIC);
             break;
         default:
-            resultText(context, trimmed(record.raw(column)), vtabOf(base)->table->codePage());
+            resultText(context, trimmed(record.raw(column)), vtabOf(base)->table->codePage(), c->text);
         }
         return SQLITE_OK;
     });

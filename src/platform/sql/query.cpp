@@ -256,6 +256,7 @@ void Query::open()
         types << (type ? QString::fromUtf8(type) : QString());
     }
     std::vector<std::vector<QVariant>> rows;
+    rows.reserve(256);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::vector<QVariant> row;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -379,4 +380,51 @@ TEST_F(DbfTableTest, RollbackPutsBackEveryByteOfTheChange)
         abandoned.setDeleted(0, true);
     }
     EXPECT_FALSE(DbfTable(path).readRecord(0).isDeleted());
+}
+
+TEST_F(DbfTableTest, RecordsAppendedInAChangeAreCountedOnlyAtCommit)
+{
+    const QString path = folder.file(QStringLiteral("c.dbf"));
+    DbfTable::create(path, {{QStringLiteral("ID"), 'N', 3, 0}}, {});
+    DbfTable writer(path);
+    DbfTable reader(path);
+    writer.begin();
+    writer.append(writer.blankRecord());
+    writer.append(writer.blankRecord());
+    EXPECT_EQ(writer.recordCount(), 2);
+    EXPECT_FALSE(writer.readRecord(1).isDeleted());
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 0);
+    writer.commit();
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 2);
+}
+
+TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
+{
+    const QString path = folder.file(QStringLiteral("big.dbf"));
+    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 99, 0}}, {});
+    {
+        DbfTable table(path);
+        table.begin();
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setText(0, u"рядок");
+        for (int i = 0; i < 2000; ++i)
+            table.append(row);
+        table.commit();
+    }
+    DbfTable table(path);
+    auto scan = table.scan();
+    ASSERT_TRUE(scan.next());
+    EXPECT_EQ(scan.record().text(0), QStringLiteral("рядок"));
+    // Another program truncates the file in place.
+    ASSERT_TRUE(QFile::resize(path, table.header().headerLength + 10 * 100));
+    try {
+        QString last;
+        while (scan.next())
+            last = scan.record().text(0);
+        FAIL() << "no error";
+    } catch (const dbf::DbfError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("big.dbf"))) << e.message().toStdString();
+    }
 }
