@@ -10,10 +10,12 @@
 // gives it: C trimmed TEXT, N without decimals INTEGER, with decimals REAL, D
 // 'YYYY-MM-DD' or NULL.
 //
-// Each statement is measured three ways: through sql::Query, which keeps every
+// Each SELECT is measured three ways: through sql::Query, which keeps every
 // row as QVariants (BM_X); through Connection::prepare() stepped with sqlite3
 // calls (BM_XStep), which leaves out the row storage; and on the native table
-// (BM_XBaseline).
+// (BM_XBaseline). The load into a MemTable picks a period by DA rather than
+// the first records by rowid, because the DBF module plans only rowid equality
+// and would scan the whole file where the native table stops early.
 
 #include "app/dataaccess.h"
 #include "platform/data/memtable.h"

@@ -1,12 +1,44 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/progresswindows.h"
+#include "app/startup.h"
+#include "app/tdm.h"
+#include "app/tfrmmainform.h"
+#include "platform/ui/errorhandler.h"
+
+#include <QLocale>
+
+#include <clocale>
+#include <exception>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);
     application.setApplicationName(QStringLiteral("Ларимена (QZ)"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ларимена (QZ)"));
-    window.show();
-    return application.exec();
+#ifdef QZ_VERSION
+    application.setApplicationVersion(QStringLiteral(QZ_VERSION));
+#endif
+    // Numbers are read and written with a decimal point whatever the desktop's
+    // language: by Qt's conversions and by the C library's (QApplication has
+    // just set the latter from the environment).
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+
+    try {
+        // The window works on the data module, which therefore comes first;
+        // the window is the first one made and the progress windows follow.
+        Tdm dm(programFoldersOf(QCoreApplication::applicationDirPath()));
+        TfrmMainForm mainForm(dm);
+        GaugeWindows gauge;
+
+        StartupOptions options;
+        options.gauge = &gauge;
+        options.loading.bindPlacement = [&mainForm](Tdm &data) { mainForm.FormStorage1.bind(data.IniFileName); };
+        RunStartup(dm, options);
+
+        mainForm.showCurrentBudget();
+        mainForm.show();
+        return application.exec();
+    } catch (const std::exception &error) {
+        ui::reportUnhandledError(error);
+        return 1;
+    }
 }

@@ -131,7 +131,9 @@ public:
         if (aliases.count(key))
             return;
         const auto it = tables.find(key);
-        if (it != tables.end()) {
+        if (it != tables.end() && !QFileInfo::exists(it->second->path())) {
+            dropTable(name); // deleted since it was attached: read as any missing file
+        } else if (it != tables.end()) {
             try {
                 it->second->refresh();
             } catch (const qz::Error &) {

@@ -6,6 +6,7 @@
 #include "support/tempfolder.h"
 
 #include <QDate>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,13 @@ TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnecti
     }
     EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
     connection.execute(QStringLiteral("SET NULL OFF"));
+}
+
+TEST_F(ConnectionTest, AFileDeletedBetweenStatementsIsMissing)
+{
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Otrim.dbf"))));
+    EXPECT_THROW(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), sql::MissingTableError);
 }
 
 TEST_F(ConnectionTest, AFileReplacedBetweenStatementsIsReadAnew)

@@ -1,0 +1,44 @@
+#include "platform/ui/errorhandler.h"
+
+#include "platform/core/error.h"
+#include "platform/ui/messageservice.h"
+
+#include <QString>
+
+namespace ui {
+
+void reportUnhandledError(const std::exception &error)
+{
+    const auto *ours = dynamic_cast<const qz::Error *>(&error);
+    messages().error(ours ? ours->message() : QString::fromUtf8(error.what()));
+}
+
+bool runGuarded(const std::function<void()> &operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const std::exception &error) {
+        reportUnhandledError(error);
+        return false;
+    }
+}
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+Application::~Application() = default;
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        reportUnhandledError(error);
+        return false;
+    }
+}
+
+} // namespace ui
