@@ -1,9 +1,14 @@
-# qz_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# Builds one GoogleTest executable and registers its cases with CTest.
+# qz_add_test(<name> [WIDGETS] SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable and registers its cases with CTest. WIDGETS:
+# its main makes the program's application object, for tests of windows.
 function(qz_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_widgets_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

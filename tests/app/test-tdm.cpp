@@ -30,24 +30,6 @@ using testsupport::TempFolder;
 
 namespace {
 
-// Icons are painted into pixmaps, which need an application object.
-class TdmWidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test";
-    char *m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment *const tdmWidgetEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TdmWidgetEnvironment);
 
 std::vector<qint64> integers(const data::MemTable &table, const char *field)
 {

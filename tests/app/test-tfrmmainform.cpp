@@ -34,24 +34,6 @@ using testsupport::writeFile;
 
 namespace {
 
-// Widgets need an application object; made once for the whole run.
-class WidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test";
-    char *m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment *const widgetEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
 
 const QString kStateBudget = QStringLiteral("9900000000-350-ДБ-Державний бюджет України");
 const QString kKyivBudget = QStringLiteral("2600000000-6-ПКВМБ-Бюджет міста Києва");

@@ -273,3 +273,28 @@ TEST(DemoFolderRebuild, KeepsEveryFileThereByteForByte)
             EXPECT_EQ(after.at(name), bytes);
     }
 }
+
+// A name shown by FixUkrLetters and saved again by ToOemLetters is the name the
+// dictionary holds: the demo has no word the display rules would change.
+TEST(DemoFolderNames, EveryNameShowsAsItIsStored)
+{
+    TempFolder temp;
+    fixtures::buildDemoFolder(temp.path());
+    const QString ndi = qz::resolvePath(temp.path(), QStringLiteral("NDI"));
+    int names = 0;
+    for (const QString &file : qz::findFiles(ndi, QStringLiteral("*.dbf"))) {
+        dbf::DbfTable table(qz::joinPath(ndi, file));
+        if (table.codePage() != dbf::CodePage::Cp866)
+            continue;
+        for (auto scan = table.scan(); scan.next();) {
+            for (size_t f = 0; f < table.header().fields.size(); ++f) {
+                if (table.header().fields[f].type != 'C')
+                    continue;
+                const QString stored = scan.record().text(int(f));
+                EXPECT_EQ(ToOemLetters(FixUkrLetters(stored)).toStdString(), stored.toStdString()) << file.toStdString();
+                ++names;
+            }
+        }
+    }
+    EXPECT_GT(names, 100);
+}

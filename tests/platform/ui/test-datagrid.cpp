@@ -32,17 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test-datagrid";
-    static char *argv[] = {name, nullptr};
-    static QApplication *application = new QApplication(argc, argv);
-    Q_UNUSED(application);
-}
-
 QVariant money(const char *text)
 {
     return QVariant::fromValue(Money::parse(QString::fromLatin1(text)));
@@ -115,7 +104,6 @@ class GridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
         fill(table);
         grid.resize(500, 220);
         grid.setColumns(columns(), {{u"kpk"_s, u"Програма"_s}});

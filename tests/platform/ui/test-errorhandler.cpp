@@ -16,26 +16,6 @@ using testsupport::RecordingMessages;
 
 namespace {
 
-// The program's own application object, so that its notify() is the one that
-// delivers the events. Registered before the other files' environments of
-// this executable (it is listed first), which then find it and make none.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            m_app = std::make_unique<ui::Application>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test";
-    char *m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<ui::Application> m_app;
-};
-[[maybe_unused]] ::testing::Environment *const applicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // Throws from its event handler when it receives a user event; counts the
 // events it handled to the end.

@@ -20,24 +20,6 @@ using testsupport::RecordingMessages;
 
 namespace {
 
-// Widgets need an application object; made once for the whole run.
-class WidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test";
-    char *m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment *const widgetEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
 
 // first (checked: "ok" passes, trimmed), combo, spin, memo, last (checked:
 // always refuses), bCancel (exempt).
