@@ -7,8 +7,9 @@
 // The folder is generated once per run under /tmp and removed at exit: the
 // demo folder with 20 000 fund managers in fpo.dbf, 3 000 banks, 5 000
 // programme codes, 400 economic codes and 50 000 payment instructions in
-// QZ.DBF. BM_Startup runs RunStartup with no progress window and the
-// maintenance, code-page, upgrade and placement hooks left empty. The
+// QZ.DBF. BM_Startup builds the main window offscreen and runs RunStartup with
+// no progress window and the maintenance, code-page, upgrade and placement
+// hooks left empty. The
 // baseline copies every table the start-up reads into a native table of an
 // in-memory database once, then runs the same statements on them and fills a
 // MemTable from each. Both report the peak resident memory of the process
@@ -17,6 +18,7 @@
 #include "app/startup.h"
 #include "app/tablelayouts.h"
 #include "app/tdm.h"
+#include "app/tfrmmainform.h"
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
@@ -27,6 +29,8 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
+
+#include <QApplication>
 
 #include <QDate>
 #include <QDir>
@@ -181,15 +185,27 @@ const QString &folder()
     return path;
 }
 
+// Windows need an application object: an offscreen one, made once.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_startup";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
 void BM_Startup(benchmark::State &state)
 {
+    ensureApplication();
     const ProgramFolders folders = programFoldersOf(folder());
     CountingMessages messages;
     ui::setMessageService(&messages);
     for (auto _ : state) {
         Tdm dm(folders);
+        TfrmMainForm mainForm(dm);
         RunStartup(dm, StartupOptions{});
-        // The main window's offscreen construction joins here once it exists.
+        mainForm.showCurrentBudget();
         benchmark::DoNotOptimize(dm.dxMemR_ZPK.rowCount());
     }
     ui::setMessageService(nullptr);
