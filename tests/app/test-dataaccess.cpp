@@ -9,6 +9,7 @@
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/query.h"
 #include "support/recordingmessages.h"
+#include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
@@ -18,25 +19,13 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::makeTable;
 using dbf::DbfTable;
 using testsupport::RecordingMessages;
 using testsupport::readFile;
 using testsupport::TempFolder;
 
 namespace {
-
-void makeTable(const QString &path, const std::vector<dbf::FieldDef> &fields, const std::vector<QStringList> &rows,
-               unsigned char languageByte = dbf::kLanguageByte866)
-{
-    DbfTable::create(path, fields, {languageByte, dbf::HeaderYear::Since1900});
-    DbfTable table(path);
-    for (const QStringList &row : rows) {
-        dbf::RecordBuffer record = table.blankRecord();
-        for (int i = 0; i < row.size(); ++i)
-            record.setText(i, row[i]);
-        table.append(record);
-    }
-}
 
 class DataAccessTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
 #include "support/recordingmessages.h"
+#include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::cp1251;
+using testsupport::makeTable;
 using dbf::DbfTable;
 using testsupport::firstDifference;
 using testsupport::readFile;
@@ -25,27 +28,9 @@ using testsupport::writeFile;
 
 namespace {
 
-QByteArray cp1251(const char *utf8)
-{
-    return qz::encode(qz::CodePage::Cp1251, QString::fromUtf8(utf8));
-}
-
 QString u8(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-void makeTable(const QString &path, const std::vector<dbf::FieldDef> &fields, const std::vector<QStringList> &rows,
-               unsigned char languageByte)
-{
-    DbfTable::create(path, fields, {languageByte, dbf::HeaderYear::Since1900});
-    DbfTable table(path);
-    for (const QStringList &row : rows) {
-        dbf::RecordBuffer record = table.blankRecord();
-        for (int i = 0; i < row.size(); ++i)
-            record.setText(i, row[i]);
-        table.append(record);
-    }
 }
 
 // Today is 15 March 2026 in every test here.

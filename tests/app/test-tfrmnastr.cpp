@@ -5,6 +5,7 @@
 #include "platform/core/codepage.h"
 #include "platform/dbf/dbftable.h"
 #include "support/recordingmessages.h"
+#include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::cp1251;
 using dbf::DbfTable;
 using testsupport::readFile;
 using testsupport::RecordingMessages;
@@ -33,11 +35,6 @@ using testsupport::writeFile;
 
 namespace {
 
-
-QByteArray cp1251(const char *utf8)
-{
-    return qz::encode(qz::CodePage::Cp1251, QString::fromUtf8(utf8));
-}
 
 QString u8(const char *utf8)
 {

@@ -1,6 +1,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/core/inifile.h"
+#include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::cp1251;
 using qz::IniFile;
 using testsupport::firstDifference;
 using testsupport::readFile;
@@ -16,11 +18,6 @@ using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
-
-QByteArray cp1251(const char *utf8)
-{
-    return qz::encode(qz::CodePage::Cp1251, QString::fromUtf8(utf8));
-}
 
 } // namespace
 

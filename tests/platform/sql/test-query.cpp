@@ -2,28 +2,18 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
+#include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+using testsupport::makeTable;
 using dbf::DbfTable;
 using sql::Connection;
 using sql::Query;
 using testsupport::TempFolder;
 
 namespace {
-
-void makeTable(const QString &path, const std::vector<dbf::FieldDef> &fields, const std::vector<QStringList> &rows)
-{
-    DbfTable::create(path, fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-    DbfTable table(path);
-    for (const QStringList &row : rows) {
-        dbf::RecordBuffer record = table.blankRecord();
-        for (int i = 0; i < row.size(); ++i)
-            record.setText(i, row[i]);
-        table.append(record);
-    }
-}
 
 QList<qint64> column(Query &query, int index)
 {
