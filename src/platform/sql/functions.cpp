@@ -170,9 +170,32 @@ void addExact(ExactSum &sum, __int128 mantissa, int scale, double approximate)
         sum.inexact = true;
 }
 
+// The running sum in SQLite's aggregate memory, which is only 8-byte aligned
+// while the sum holds a 128-bit integer: copied in, and out again at the end
+// of the step. A new aggregate is all zero bytes, an empty sum.
+class SumInContext {
+public:
+    SumInContext(sqlite3_context *context, int bytes) : m_memory(sqlite3_aggregate_context(context, bytes))
+    {
+        if (m_memory)
+            memcpy(static_cast<void *>(&m_sum), m_memory, sizeof m_sum);
+    }
+    ~SumInContext()
+    {
+        if (m_memory)
+            memcpy(m_memory, static_cast<const void *>(&m_sum), sizeof m_sum);
+    }
+    ExactSum *get() { return m_memory ? &m_sum : nullptr; }
+
+private:
+    void *m_memory;
+    ExactSum m_sum;
+};
+
 void sumStep(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    auto *sum = static_cast<ExactSum *>(sqlite3_aggregate_context(context, sizeof(ExactSum)));
+    SumInContext memory(context, int(sizeof(ExactSum)));
+    ExactSum *sum = memory.get();
     if (!sum) {
         sqlite3_result_error_nomem(context);
         return;
@@ -217,7 +240,8 @@ std::string exactText(const ExactSum &sum)
 
 void sumFinal(sqlite3_context *context)
 {
-    auto *sum = static_cast<ExactSum *>(sqlite3_aggregate_context(context, 0));
+    SumInContext memory(context, 0);
+    const ExactSum *sum = memory.get();
     if (!sum || !sum->any) {
         sqlite3_result_null(context);
         return;
