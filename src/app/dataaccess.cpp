@@ -135,8 +135,7 @@ bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &nam
     try {
         query.close();
         setParameters(query, names, values, false);
-        query.open();
-        sql::fillMemTable(query, table);
+        sql::loadMemTable(query, table);
         query.close();
         return true;
     } catch (const sql::MissingTableError &e) {

@@ -260,6 +260,8 @@ bool storedAs(const QVariant &value, MemFieldKind kind)
         return value.metaType() == QMetaType::fromType<Money>();
     case MemFieldKind::Boolean:
         return value.metaType().id() == QMetaType::Bool;
+    case MemFieldKind::Date:
+        return value.metaType().id() == QMetaType::QDate && stored<QDate>(value).isValid();
     default:
         return false;
     }

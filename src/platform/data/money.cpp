@@ -143,6 +143,22 @@ std::optional<Money> Money::tryParse(QStringView text)
 
 Money Money::fromDouble(double value)
 {
+    // The common case without the text below. Under 2^39 the spacing of
+    // doubles is at most 2^-14 < 10^-4, so the reals that round to `value`
+    // (an interval no wider than that spacing) hold at most one number of at
+    // most four decimals. When n / 10^4, with n = value * 10^4 rounded to an
+    // integer, rounds back to `value` (double(n) is exact, as |n| < 2^53, and
+    // the division rounds correctly), that number is n / 10^4. The shortest
+    // text of `value` is then n / 10^4 too: a text of more decimals is longer
+    // (even across a power of ten, where n / 10^4 is that power), and two
+    // texts of at most four decimals that both round to `value` are equal.
+    // The text path reads that text as exactly n units.
+    constexpr double kFastLimit = 549755813888.0; // 2^39
+    if (std::fabs(value) < kFastLimit) {
+        const double scaled = std::nearbyint(value * 1e4);
+        if (scaled / 1e4 == value)
+            return Money(qint64(scaled));
+    }
     if (!std::isfinite(value))
         throw MoneyError(notANumber(QString::number(value)));
     // Fixed notation of the largest double has 309 digits, of the smallest

@@ -30,13 +30,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sql {
 
@@ -59,6 +62,8 @@ struct DbfVtab {
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
+// Every plan but the rowid one passes in idxStr the columns the statement
+// reads (colUsed, in hex), so that a scan can fetch their bytes early.
 constexpr int kPlanRowid = 1;
 constexpr int kPlanEquality = 2;
 constexpr int kPlanRange = 4;
@@ -74,6 +79,35 @@ struct Bound {
     bool strict = false;
 };
 
+// The UTF-8 form of every byte of a code page (each byte is one character
+// of the BMP, so three bytes at most) and its length, so that one 4-byte copy
+// writes a character.
+struct Utf8Char {
+    char bytes[3];
+    unsigned char length;
+};
+struct Utf8Table {
+    Utf8Char of[256];
+};
+static_assert(sizeof(Utf8Char) == 4);
+
+const Utf8Table &utf8TableOf(dbf::CodePage page)
+{
+    static const auto build = [](dbf::CodePage p) {
+        Utf8Table table{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = dbf::decode(p, QByteArrayView(&byte, 1)).toUtf8();
+            table.of[b].length = static_cast<unsigned char>(utf8.size());
+            memcpy(table.of[b].bytes, utf8.constData(), std::min<size_t>(size_t(utf8.size()), 3));
+        }
+        return table;
+    };
+    static const Utf8Table cp866 = build(dbf::CodePage::Cp866);
+    static const Utf8Table cp1251 = build(dbf::CodePage::Cp1251);
+    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
+}
+
 // One walk over the records.
 struct DbfCursor {
     sqlite3_vtab_cursor base;                    // must come first
@@ -87,6 +121,10 @@ struct DbfCursor {
     std::optional<qint64> wantedInteger;         // N without decimals: the value
     bool nothing = false;                        // the equality can match no row
     std::string text;                            // a C value being made, kept to save allocations
+    std::vector<std::pair<int, int>> used;       // byte ranges [first, last] of the fields read
+    std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
+    dbf::RecordRef current{QByteArrayView(), nullptr, dbf::CodePage::Cp866}; // the record stood on
+    const Utf8Table *utf8 = nullptr;             // the UTF-8 of each byte of the table's code page
     int rangeColumn = -1;                        // field of the range pre-check, or -1
     std::optional<Bound> low;                    // the range's lower bound
     std::optional<Bound> high;                   // the range's upper bound
@@ -128,6 +166,12 @@ QString textOf(sqlite3_value *value)
 
 QByteArrayView trimmed(QByteArrayView bytes)
 {
+    // Eight bytes at a time first: a text field is mostly padding. A byte
+    // masked with 0xDF is zero only for ' ' and NUL.
+    constexpr quint64 kMask = 0xDFDFDFDFDFDFDFDFull;
+    quint64 tail;
+    while (bytes.size() >= 8 && (memcpy(&tail, bytes.data() + bytes.size() - 8, 8), (tail & kMask) == 0))
+        bytes.chop(8);
     while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
         bytes.chop(1);
     return bytes;
@@ -146,58 +190,117 @@ double doubleOf(const dbf::Decimal &decimal)
     return decimal.toDouble();
 }
 
-// "YYYY-MM-DD" of a valid date field, from its "YYYYMMDD" bytes.
-std::array<char, 10> isoDateOf(QByteArrayView raw)
+// "YYYY-MM-DD" and a terminating NUL, from the "YYYYMMDD" bytes of a date field.
+inline std::array<char, 11> isoDateOf(QByteArrayView raw)
 {
-    return {raw[0], raw[1], raw[2], raw[3], '-', raw[4], raw[5], '-', raw[6], raw[7]};
+    return {raw[0], raw[1], raw[2], raw[3], '-', raw[4], raw[5], '-', raw[6], raw[7], '\0'};
 }
 
-// The UTF-8 form of every byte of a code page.
-struct Utf8Table {
-    char bytes[256][4];
-    unsigned char length[256];
-};
-
-const Utf8Table &utf8TableOf(dbf::CodePage page)
+// True when the bytes of a date field name a day, as RecordRef::date() decides:
+// eight digits, a year from 1, a day of the Gregorian calendar.
+bool holdsDate(QByteArrayView raw)
 {
-    static const auto build = [](dbf::CodePage p) {
-        Utf8Table table{};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QByteArray utf8 = dbf::decode(p, QByteArrayView(&byte, 1)).toUtf8();
-            table.length[b] = static_cast<unsigned char>(utf8.size());
-            memcpy(table.bytes[b], utf8.constData(), size_t(utf8.size()));
-        }
-        return table;
-    };
-    static const Utf8Table cp866 = build(dbf::CodePage::Cp866);
-    static const Utf8Table cp1251 = build(dbf::CodePage::Cp1251);
-    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
+    if (raw.size() != 8)
+        return false;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = raw[i] - '0';
+        if (digits[i] < 0 || digits[i] > 9)
+            return false;
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    return year != 0 && QDate::isValid(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+}
+
+// Orders bytes as QByteArrayView::compare() does, without its call.
+inline int compareBytes(const char *a, qsizetype aSize, const QByteArray &b)
+{
+    const int order = memcmp(a, b.constData(), size_t(std::min(aSize, b.size())));
+    if (order != 0)
+        return order;
+    return aSize < b.size() ? -1 : aSize > b.size() ? 1 : 0;
+}
+
+// Gives a text result that ends in a NUL at `length`. SQLite keeps such a
+// text as it is; given by its length alone it gets its terminator added, by a
+// reallocation, each time sqlite3_column_text() reads it. A text holding a NUL
+// of its own goes by its length, so that it is not cut short.
+void resultTerminated(sqlite3_context *context, const char *text, int length, bool holdsNul)
+{
+    sqlite3_result_text(context, text, holdsNul ? length : -1, SQLITE_TRANSIENT);
 }
 
 // A C field's text as the column's UTF-8 value, straight from its bytes.
-void resultText(sqlite3_context *context, QByteArrayView raw, dbf::CodePage page, std::string &text)
+void resultText(sqlite3_context *context, QByteArrayView raw, const Utf8Table &table, std::string &text)
 {
-    const Utf8Table &table = utf8TableOf(page);
-    text.clear();
-    for (const char ch : raw) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            text.push_back(ch);
-        else
-            text.append(table.bytes[b], table.length[b]);
+    // Every character takes at most 3 bytes; 4 are copied at a time.
+    const size_t room = size_t(raw.size()) * 4 + 1;
+    if (text.size() < room)
+        text.resize(room);
+    char *out = text.data();
+    bool holdsNul = false;
+    const char *in = raw.data();
+    const char *end = in + raw.size();
+    while (in != end) {
+        quint64 eight;
+        if (end - in >= 8 && (memcpy(&eight, in, 8), (eight & 0x8080808080808080ull) == 0)) {
+            // Eight ASCII bytes; one of them NUL when a byte minus 1 borrows.
+            holdsNul = holdsNul || ((eight - 0x0101010101010101ull) & ~eight & 0x8080808080808080ull) != 0;
+            memcpy(out, in, 8);
+            out += 8;
+            in += 8;
+            continue;
+        }
+        // Every byte through the table, ASCII too: a branch on the byte's
+        // kind would be mispredicted at each change from letters to blanks.
+        const auto b = static_cast<unsigned char>(*in++);
+        const Utf8Char &character = table.of[b];
+        memcpy(out, &character, 4);
+        out += character.length;
+        holdsNul |= b == 0;
     }
-    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    *out = '\0';
+    resultTerminated(context, text.data(), int(out - text.data()), holdsNul);
 }
 
-// The record a cursor stands on.
-dbf::RecordRef currentRecord(DbfCursor *c)
+// Asks for the bytes of the fields a statement reads before it reads them,
+// so that their cache misses overlap instead of coming one by one. Inlined
+// always: GCC takes a function that only prefetches for one without effects
+// and drops the calls.
+[[gnu::always_inline]] inline void prefetchUsed(const DbfCursor *c, const char *record)
 {
-    return c->scan ? c->scan->record() : c->single->view();
+    for (const auto &[first, last] : c->used) {
+        for (int at = first; at < last; at += 64)
+            __builtin_prefetch(record + at);
+        __builtin_prefetch(record + last);
+    }
+}
+
+// The byte ranges of the fields in a colUsed mask (bit 63: every field from
+// the 64th on), ranges less than a cache line apart joined.
+std::vector<std::pair<int, int>> usedRanges(const dbf::DbfHeader &header, quint64 mask)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (size_t i = 0; i < header.fields.size(); ++i) {
+        if ((mask & (quint64(1) << std::min<size_t>(i, 63))) == 0)
+            continue;
+        const dbf::Field &field = header.fields[i];
+        ranges.emplace_back(field.offset, field.offset + field.width - 1);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto &range : ranges) {
+        if (!joined.empty() && range.first <= joined.back().second + 64)
+            joined.back().second = std::max(joined.back().second, range.second);
+        else
+            joined.push_back(range);
+    }
+    return joined;
 }
 
 // True when a value whose order against each bound is given lies in the range.
-bool within(const DbfCursor *c, const std::function<int(const Bound &)> &order)
+template <typename Order>
+bool within(const DbfCursor *c, Order order)
 {
     if (c->low) {
         const int o = order(*c->low);
@@ -219,11 +322,15 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     const int column = c->rangeColumn;
     const bool dates = (c->low ? c->low : c->high)->date.size() > 0;
     if (dates) {
-        if (!record.date(column))
+        // The text is compared first: most records fall outside the range, and
+        // checking that the date exists costs more.
+        const dbf::Field &field = c->header->fields[size_t(column)];
+        const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
+        if (raw.size() != 8)
             return false;
-        const auto iso = isoDateOf(record.raw(column));
-        const QByteArrayView value(iso.data(), qsizetype(iso.size()));
-        return within(c, [&value](const Bound &bound) { return value.compare(bound.date); });
+        const auto iso = isoDateOf(raw);
+        return within(c, [&iso](const Bound &bound) { return compareBytes(iso.data(), 10, bound.date); })
+            && holdsDate(raw);
     }
     const auto number = record.number(column);
     if (!number)
@@ -250,10 +357,25 @@ bool passesPreCheck(const DbfCursor *c, const dbf::RecordRef &record)
 // Moves a scan to the next live record that passes the pre-check.
 void advance(DbfCursor *c)
 {
+    // How many records ahead the bytes the pre-check reads are asked for.
+    constexpr int kAhead = 4;
+    const int checked = c->rangeColumn >= 0 ? c->rangeColumn : c->column;
+    const std::uintptr_t checkedOffset =
+        checked >= 0 ? std::uintptr_t(c->header->fields[size_t(checked)].offset) : 0;
     while (c->scan->next()) {
         const dbf::RecordRef record = c->scan->record();
-        if (!record.isDeleted() && passesPreCheck(c, record))
+        const QByteArrayView bytes = record.raw();
+        // Records follow one another in the scan's memory; a prefetch of an
+        // address past its end is a no-op (it never faults), so no bound check.
+        const std::uintptr_t ahead =
+            reinterpret_cast<std::uintptr_t>(bytes.data()) + kAhead * std::uintptr_t(bytes.size());
+        __builtin_prefetch(reinterpret_cast<const void *>(ahead));
+        __builtin_prefetch(reinterpret_cast<const void *>(ahead + checkedOffset));
+        if (!record.isDeleted() && passesPreCheck(c, record)) {
+            prefetchUsed(c, bytes.data());
+            c->current = record;
             return;
+        }
     }
     c->atEnd = true;
 }
@@ -473,6 +595,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     }
     if (info->idxNum == 0)
         planRange(header, info, records);
+    info->idxStr = sqlite3_mprintf("%llx", static_cast<unsigned long long>(info->colUsed));
+    info->needToFreeIdxStr = 1;
     return SQLITE_OK;
 }
 
@@ -492,7 +616,7 @@ int dbfvtabClose(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
-int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc, sqlite3_value **argv)
+int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto *c = reinterpret_cast<DbfCursor *>(base);
     DbfVtab *vtab = vtabOf(base);
@@ -506,6 +630,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc,
         c->rangeColumn = -1;
         c->low.reset();
         c->high.reset();
+        c->used.clear();
         if (!table.inTransaction())
             table.refresh();
         if ((idxNum & 0xFF) == kPlanRowid && argc == 1) {
@@ -515,6 +640,9 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc,
                 c->singleIndex = int(rowid - 1);
                 c->single = table.readRecord(c->singleIndex);
                 c->singleDone = c->single->isDeleted();
+                c->header = table.sharedHeader();
+                c->utf8 = &utf8TableOf(table.codePage());
+                c->current = c->single->view();
             }
             return SQLITE_OK;
         }
@@ -547,6 +675,10 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc,
             else
                 c->low.reset(), c->high.reset();
         }
+        c->header = table.sharedHeader();
+        c->utf8 = &utf8TableOf(table.codePage());
+        if (idxStr)
+            c->used = usedRanges(*c->header, std::strtoull(idxStr, nullptr, 16));
         c->scan = table.scan();
         c->atEnd = c->nothing;
         if (!c->nothing)
@@ -579,8 +711,9 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
         return SQLITE_OK;
     auto *c = reinterpret_cast<DbfCursor *>(base);
     return guarded(base->pVtab, [&] {
-        const dbf::RecordRef record = currentRecord(c);
-        const dbf::Field &field = vtabOf(base)->table->header().fields.at(size_t(column));
+        const dbf::RecordRef &record = c->current;
+        const dbf::Field &field = c->header->fields.at(size_t(column));
+        const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
         switch (field.type) {
         case 'N':
         case 'F': {
@@ -594,8 +727,8 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
             break;
         }
         case 'D':
-            if (record.date(column))
-                sqlite3_result_text(context, isoDateOf(record.raw(column)).data(), 10, SQLITE_TRANSIENT);
+            if (holdsDate(raw))
+                resultTerminated(context, isoDateOf(raw).data(), 10, false);
             else
                 sqlite3_result_null(context);
             break;
@@ -606,7 +739,7 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
             sqlite3_result_text(context, "", 0, SQLITE_STATIC);
             break;
         default:
-            resultText(context, trimmed(record.raw(column)), vtabOf(base)->table->codePage(), c->text);
+            resultText(context, trimmed(raw), *c->utf8, c->text);
         }
         return SQLITE_OK;
     });

@@ -24,4 +24,10 @@ data::MemField memFieldOf(const dbf::Field &field);
 // any non-integer number makes it money, integers an integer, else text.
 void fillMemTable(Query &query, data::MemTable &table);
 
+// Runs the query and fills the table as open() and fillMemTable() do, but
+// reads each row straight into the values the table keeps, without the
+// query holding the rows first. The query is left open without rows; on an
+// error it is closed and the table keeps what it had.
+void loadMemTable(Query &query, data::MemTable &table);
+
 } // namespace sql

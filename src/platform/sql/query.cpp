@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -85,27 +86,31 @@ void bind(sqlite3_stmt *statement, int index, const Parameter &parameter)
     }
 }
 
+} // namespace
+
+// Read through sqlite3_value calls: with the connection's mutex held by the
+// caller (see Query::Private::run()), one call takes it for the whole value
+// rather than one for its type, one for its text and one for its length.
 QVariant columnValue(sqlite3_stmt *statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+        return QVariant(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(blob, sqlite3_column_bytes(statement, column)));
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(blob, sqlite3_value_bytes(value)));
     }
     default:
         return QVariant();
     }
 }
-
-} // namespace
 
 class Query::Private {
 public:
@@ -140,6 +145,33 @@ public:
     [[noreturn]] void failed(Connection *connection)
     {
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(connection->handle())));
+    }
+
+    // Prepares the statement, takes its columns and calls `row` on each row,
+    // with the connection's mutex held while the row is read (see
+    // columnValue()).
+    template <typename Row>
+    void run(Connection *connection, Row row)
+    {
+        Statement statement = prepared(connection, name);
+        if (!statement)
+            throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(name));
+        sqlite3_stmt *s = statement.get();
+        const int columns = sqlite3_column_count(s);
+        for (int i = 0; i < columns; ++i) {
+            columnNames << QString::fromUtf8(sqlite3_column_name(s, i));
+            const char *type = sqlite3_column_decltype(s, i);
+            columnTypes << (type ? QString::fromUtf8(type) : QString());
+        }
+        sqlite3_mutex *mutex = sqlite3_db_mutex(connection->handle());
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            sqlite3_mutex_enter(mutex);
+            const auto leave = qScopeGuard([mutex] { sqlite3_mutex_leave(mutex); });
+            row(s);
+        }
+        if (rc != SQLITE_DONE)
+            failed(connection);
     }
 };
 
@@ -243,33 +275,29 @@ Query::ParameterType Query::parameterType(QStringView name) const
 void Query::open()
 {
     close();
-    Statement statement = d->prepared(m_connection, d->name);
-    if (!statement)
-        throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(d->name));
-    sqlite3_stmt *s = statement.get();
-    const int columns = sqlite3_column_count(s);
-    QStringList names;
-    QStringList types;
-    for (int i = 0; i < columns; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(s, i));
-        const char *type = sqlite3_column_decltype(s, i);
-        types << (type ? QString::fromUtf8(type) : QString());
-    }
+    auto closeOnError = qScopeGuard([this] { close(); });
     std::vector<std::vector<QVariant>> rows;
     rows.reserve(256);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    d->run(m_connection, [&rows](sqlite3_stmt *s) {
+        const int columns = sqlite3_data_count(s);
         std::vector<QVariant> row;
         row.reserve(size_t(columns));
         for (int i = 0; i < columns; ++i)
             row.push_back(columnValue(s, i));
         rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        d->failed(m_connection);
-    d->columnNames = names;
-    d->columnTypes = types;
+    });
+    closeOnError.dismiss();
     d->rows = std::move(rows);
+    d->current = 0;
+    d->open = true;
+}
+
+void Query::openEachRow(const std::function<void(sqlite3_stmt *)> &row)
+{
+    close();
+    auto closeOnError = qScopeGuard([this] { close(); });
+    d->run(m_connection, row);
+    closeOnError.dismiss();
     d->current = 0;
     d->open = true;
 }

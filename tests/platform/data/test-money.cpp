@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
 
 using data::Money;
 using data::MoneyError;
@@ -174,6 +177,51 @@ TEST(Money, TakesADoubleByItsShortestDecimalForm)
             EXPECT_EQ(Money::fromDouble(c.value).units(), c.units);
         } else {
             EXPECT_THROW(Money::fromDouble(c.value), MoneyError);
+        }
+    }
+}
+
+// fromDouble() reads most doubles without their text; whatever the path, the
+// amount must be the one the double's shortest decimal text gives.
+TEST(Money, ADoubleGivesTheAmountOfItsShortestText)
+{
+    std::mt19937_64 random(20260101);
+    auto uniform = [&random](double from, double to) {
+        return std::uniform_real_distribution<double>(from, to)(random);
+    };
+    auto integer = [&random](qint64 from, qint64 to) {
+        return std::uniform_int_distribution<qint64>(from, to)(random);
+    };
+    struct Case {
+        const char *name;
+        std::function<double()> value;
+    };
+    const Case cases[] = {
+        {"kopecks up to a billion hryvnias", [&] { return double(integer(-100000000000, 100000000000)) / 100; }},
+        {"kopecks around 2^39 hryvnias", [&] { return double(integer(54975581388000, 54975581389600)) / 100; }},
+        {"kopecks up to 10^14 hryvnias", [&] { return double(integer(-10000000000000000, 10000000000000000)) / 100; }},
+        {"four decimals", [&] { return double(integer(-1000000000000, 1000000000000)) / 10000; }},
+        {"five decimals, halves among them", [&] { return double(integer(-100000000, 100000000) * 10 + 5) / 100000; }},
+        {"sums of two amounts", [&] { return double(integer(-100000, 100000)) / 100 + double(integer(0, 1000)) / 10; }},
+        {"products and quotients", [&] { return double(integer(1, 1000000)) / 100 * 1.2 / 3; }},
+        {"any double below 10^12", [&] { return uniform(-1e12, 1e12); }},
+        {"any double below one", [&] { return uniform(-1, 1); }},
+        {"tiny doubles", [&] { return uniform(-1e-4, 1e-4); }},
+        {"beyond the range", [&] { return uniform(9e14, 1e16) * (integer(0, 1) ? 1 : -1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 20000; ++i) {
+            const double value = c.value();
+            char text[400];
+            const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+            ASSERT_EQ(written.ec, std::errc());
+            const auto expected = Money::tryParse(QString::fromLatin1(text, written.ptr - text));
+            SCOPED_TRACE(std::string(text, written.ptr));
+            if (expected)
+                ASSERT_EQ(Money::fromDouble(value).units(), expected->units());
+            else
+                ASSERT_THROW(Money::fromDouble(value), MoneyError);
         }
     }
 }
