@@ -2,6 +2,7 @@
 
 #include "app/programfolders.h"
 #include "platform/core/filenames.h"
+#include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
@@ -239,26 +240,13 @@ bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QStr
 
 sql::Query::ParameterType ParamTypeOf(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
+    if (value.metaType().id() == QMetaType::Bool || qz::integerOf(value))
         return sql::Query::ParameterType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (qz::floatOf(value))
         return sql::Query::ParameterType::Real;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
+    if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
         return sql::Query::ParameterType::Date;
-    default:
-        return sql::Query::ParameterType::Text;
-    }
+    return sql::Query::ParameterType::Text;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/data/memvalue_p.h"
 
+#include "platform/core/variantnumbers.h"
+
 #include "platform/data/dates.h"
 #include "platform/data/money.h"
 #include "platform/data/ukrainiancollation.h"
@@ -12,6 +14,9 @@
 
 namespace data {
 
+using qz::floatOf;
+using qz::integerOf;
+
 namespace {
 
 bool isNullValue(const QVariant &value)
@@ -23,41 +28,6 @@ template <typename T>
 const T &stored(const QVariant &value)
 {
     return *static_cast<const T *>(value.constData());
-}
-
-// Any integer type; nothing for other types and for an unsigned value over
-// the qint64 range.
-std::optional<qint64> integerOf(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const quint64 unsignedValue = value.toULongLong();
-        if (unsignedValue > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(unsignedValue);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<double> floatOf(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
 }
 
 // "[sign]digits" with blanks around.

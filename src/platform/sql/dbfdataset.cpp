@@ -1,5 +1,7 @@
 #include "platform/sql/dbfdataset.h"
 
+#include "platform/core/variantnumbers.h"
+
 #include "platform/data/money.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
@@ -46,37 +48,24 @@ void store(dbf::RecordBuffer &record, int index, const QVariant &value)
         record.setNumber(index, std::string_view(value.value<data::Money>().toExactString().toStdString()));
         return;
     }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        if (record.header().fields[size_t(index)].type == 'L')
+    const char type = record.header().fields[size_t(index)].type;
+    if (value.metaType().id() == QMetaType::Bool) {
+        if (type == 'L')
             record.setLogical(index, value.toBool());
         else
             record.setNumber(index, qint64(value.toBool() ? 1 : 0));
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        if (record.header().fields[size_t(index)].type == 'C')
+    } else if (const auto integer = qz::integerOf(value)) {
+        if (type == 'C')
             record.setText(index, value.toString());
         else
-            record.setNumber(index, qint64(value.toLongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        record.setNumber(index, value.toDouble());
-        return;
-    case QMetaType::QDate:
+            record.setNumber(index, *integer);
+    } else if (const auto number = qz::floatOf(value)) {
+        record.setNumber(index, *number);
+    } else if (value.metaType().id() == QMetaType::QDate) {
         record.setDate(index, value.toDate());
-        return;
-    case QMetaType::QDateTime:
+    } else if (value.metaType().id() == QMetaType::QDateTime) {
         record.setDate(index, value.toDateTime().date());
-        return;
-    default:
+    } else {
         record.setText(index, value.toString());
     }
 }

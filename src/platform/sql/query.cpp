@@ -1,5 +1,7 @@
 #include "platform/sql/query.h"
 
+#include "platform/core/variantnumbers.h"
+
 #include "platform/sql/connection.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
@@ -30,31 +32,17 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
 
 void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    if (value.metaType().id() == QMetaType::Bool) {
         sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        sqlite3_bind_int64(statement, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(statement, index, value.toDouble());
-        return;
-    case QMetaType::QDate:
+    } else if (const auto integer = qz::integerOf(value)) {
+        sqlite3_bind_int64(statement, index, *integer);
+    } else if (const auto number = qz::floatOf(value)) {
+        sqlite3_bind_double(statement, index, *number);
+    } else if (value.metaType().id() == QMetaType::QDate) {
         bindText(statement, index, value.toDate().toString(Qt::ISODate));
-        return;
-    case QMetaType::QDateTime:
+    } else if (value.metaType().id() == QMetaType::QDateTime) {
         bindText(statement, index, value.toDateTime().date().toString(Qt::ISODate));
-        return;
-    default:
+    } else {
         // Text, and every value that converts to text (Money gives its exact decimal).
         bindText(statement, index, value.toString());
     }
