@@ -236,7 +236,10 @@ QString RegionalOfficeCode(const QString &cxObl)
 // The tables keep Ukrainian text in a legacy form: І and і as Latin I and i,
 // and some letters as look-alikes (Ў ў ° and the dots · • ∙). Each routine
 // converts every character once, left to right; FixUkrLetters and
-// FixUkrLettersPrint look at the neighbours as they stand in the input.
+// FixUkrLettersPrint look at the neighbours as they stand in the input. A
+// look-alike of ї or Ї always stands for that letter (ToLegacyLetters writes
+// ї as ·, and CP1125's ї read as CP866 is ∙), so only a ї or Ї that stood in
+// the input may be shown as є or Є.
 
 namespace {
 
@@ -326,16 +329,19 @@ bool sameLetter(QChar inText, QChar inWord)
     return mapLetter(kScreenLetters, inText.unicode()) == mapLetter(kScreenLetters, inWord.unicode());
 }
 
-// True when the text holds the window's word around position p. The
-// character at p is a ї in whichever form the input has it (ї, ·, •, ∙), so
-// it matches the word's ї; every other character must be the word's letter.
+// True when the text holds the window's word around the ї at position p. A
+// word ending in a blank also matches at the end of the text, because the
+// tables give their texts back without trailing blanks.
 bool holds(const QString &text, qsizetype p, const Window &window)
 {
+    QStringView word = window.word;
     const qsizetype start = p + window.offset;
-    if (start < 0 || start + window.word.size() > text.size())
+    if (start + word.size() == text.size() + 1 && word.endsWith(u' '))
+        word.chop(1);
+    if (start < 0 || start + word.size() > text.size())
         return false;
-    for (qsizetype k = 0; k < window.word.size(); ++k) {
-        if (start + k != p && !sameLetter(text[start + k], window.word[k]))
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        if (start + k != p && !sameLetter(text[start + k], word[k]))
             return false;
     }
     return true;
@@ -360,10 +366,11 @@ QString fixLetters(const QString &text, const FixRules &rules)
 {
     QString result = text;
     for (qsizetype p = 0; p < text.size(); ++p) {
-        char16_t c = mapLetter(rules.letters, text[p].unicode());
-        if (c == kBigYi && rules.yeAfterBlankOrPoint && p > 0 && (text[p - 1] == u' ' || text[p - 1] == u'.'))
+        const char16_t original = text[p].unicode();
+        char16_t c = mapLetter(rules.letters, original);
+        if (original == kBigYi && rules.yeAfterBlankOrPoint && p > 0 && (text[p - 1] == u' ' || text[p - 1] == u'.'))
             c = kBigYe;
-        else if (c == kSmallYi && becomesYe(text, p, rules))
+        else if (original == kSmallYi && becomesYe(text, p, rules))
             c = kSmallYe;
         result[p] = QChar(c);
     }

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <random>
 
 using data::Money;
 
@@ -332,7 +333,7 @@ TEST(Letters, FixUkrLetters)
         {"Ї after a blank", " Їх", " Єх"},
         {"Ї after a point", "м.Їх", "м.Єх"},
         {"leading ° is Ї", "\u00B0х", "Їх"},
-        {"° after a blank", " \u00B0х", " Єх"},
+        {"° after a blank is Ї, converted once", " \u00B0жак", " Їжак"},
         {"Україна: exception", "Україна", "Україна"},
         {"моїй: ї after о", "моїй", "моїй"},
         {"поїздка: ї after о", "поїздка", "поїздка"},
@@ -347,14 +348,18 @@ TEST(Letters, FixUkrLetters)
         {"Миколаїві", "Миколаїві", "Миколаєві"},
         {"Миколаїв and a blank: exception", "Миколаїв ", "Миколаїв "},
         {"Миколаївська: exception", "Миколаївська", "Миколаївська"},
+        {"Миколаїв at the end: exception", "м. Миколаїв", "м. Миколаїв"},
+        {"legacy form of з'їзд країна", "з'\u00B7зд кра\u00B7на", "з'їзд країна"},
         {"ї first", "їжа", "їжа"},
         {"ї second after an apostrophe", "'ї", "'є"},
         {"ї last after а", "краї", "крає"},
         {"ї last after о", "мої", "мої"},
         {"ї after ї", "її", "її"},
         {"U+2219 after о", "мо\u2219й", "моїй"},
-        {"U+2219 after an apostrophe", "з'\u2219зд", "з'єзд"},
-        {"· as the ї of Київі", "Ки\u00B7ві", "Києві"},
+        {"U+2219 after an apostrophe is ї, converted once", "з'\u2219зд", "з'їзд"},
+        {"· after an apostrophe", "з'\u00B7зд", "з'їзд"},
+        {"∙ after а", "з кра\u2219ни", "з країни"},
+        {"· in Київі", "Ки\u00B7ві", "Київі"},
         {"• as the ї of Україна", "Укра\u2022на", "Україна"},
         {"сім'ї as stored, with Latin i, is the exception too", "сiм'ї", "сім'ї"},
     });
@@ -369,7 +374,8 @@ TEST(Letters, FixUkrLettersPrint)
         {"° is Є", "\u00B0х", "Єх"},
         {"Ї after a blank kept", " Їх", " Їх"},
         {"сім'ї and a blank: exception", "сім'ї та", "сім'ї та"},
-        {"сім'ї at the end", "сім'ї", "сім'є"},
+        {"сім'ї at the end: exception", "допомога сім'ї", "допомога сім'ї"},
+        {"сім'ї before another letter", "сім'їн", "сім'єн"},
         {"сім'ї as stored, with Latin i", "сiм'ї та", "сiм'ї та"},
         {"Україна", "Україна", "Україна"},
         {"моїй", "моїй", "моїй"},
@@ -378,7 +384,8 @@ TEST(Letters, FixUkrLettersPrint)
         {"Київў", "Київў", "Києві"},
         {"Миколаївi with Latin i, which stays", "Миколаївi", "Миколаєвi"},
         {"ї last after а", "краї", "крає"},
-        {"U+2219 after an apostrophe", "з'\u2219зд", "з'єзд"},
+        {"U+2219 after an apostrophe", "з'\u2219зд", "з'їзд"},
+        {"Миколаїв at the end", "м. Миколаїв", "м. Миколаїв"},
     });
 }
 
@@ -390,6 +397,28 @@ TEST(Letters, StoredTextReadsBack)
         SCOPED_TRACE(original);
         EXPECT_EQ(FixUkrLetters(ToOemLetters(text(original))).toStdString(), original);
         EXPECT_EQ(FixUkrLetters(ToLegacyLetters(text(original))).toStdString(), original);
+    }
+}
+
+// Whatever the words, a ї or Ї written in the legacy form comes back as
+// itself: the look-alikes stand for no other letter.
+TEST(Letters, LegacyFormKeepsEveryYi)
+{
+    const QString letters = text("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяЇ'");
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 2000; ++round) {
+        QString original;
+        const int length = int(random() % 24);
+        for (int k = 0; k < length; ++k)
+            original += random() % 5 == 0 ? QChar(u' ') : letters[random() % letters.size()];
+        SCOPED_TRACE(original.toStdString());
+        const QString shown = FixUkrLetters(ToLegacyLetters(original));
+        ASSERT_EQ(shown.size(), original.size());
+        for (qsizetype k = 0; k < original.size(); ++k) {
+            if (original[k] == u'ї' || original[k] == u'Ї') {
+                EXPECT_EQ(shown[k], original[k]) << "at " << k;
+            }
+        }
     }
 }
 
