@@ -79,7 +79,7 @@ ReverseTable buildReverse(CodePage page)
     const char16_t *high = highHalf(page);
     for (int b = 0x80; b < 0x100; ++b)
         table[high[b - 0x80]] = static_cast<unsigned char>(b);
-    // Letters a page lacks, written as the form the letter routines read back.
+    // A character a page lacks, written as the form it is read back in.
     auto substitute = [&table](char16_t from, char16_t to) {
         if (table[from] == 0)
             table[from] = table[to] != 0 ? table[to] : static_cast<unsigned char>(to);
@@ -91,6 +91,14 @@ ReverseTable buildReverse(CodePage page)
     // The three dots read as ї: each page keeps the one it holds.
     substitute(u'\u2219', u'\u2022');
     substitute(u'\u2022', u'\u2219');
+    // Typographic marks become their ASCII look-alike, so that a name keeps
+    // its apostrophe (the letter routines key on it) and its quotes.
+    for (char16_t apostrophe : {u'\u2019', u'\u2018', u'\u02BC'})
+        substitute(apostrophe, u'\'');
+    for (char16_t quote : {u'\u00AB', u'\u00BB', u'\u201E', u'\u201C', u'\u201D'})
+        substitute(quote, u'"');
+    for (char16_t dash : {u'\u2013', u'\u2014'})
+        substitute(dash, u'-');
     return table;
 }
 

@@ -15,8 +15,9 @@ enum class CodePage { Cp866, Cp1251 };
 
 // Every byte decodes to one character. Encoding never fails: І/і missing from
 // code page 866 become Latin I/i, Ґ/ґ become Г/г, the dots read as ї
-// (U+2219, U+00B7, U+2022) become the one the page holds, and any other
-// character the page lacks becomes "?".
+// (U+2219, U+00B7, U+2022) become the one the page holds, apostrophes, quotes
+// and dashes the page lacks become ' " and -, and any other character the page lacks becomes "?". One character is
+// always written as one byte.
 QString decode(CodePage page, QByteArrayView bytes);
 QByteArray encode(CodePage page, QStringView text);
 

@@ -68,7 +68,17 @@ TEST(CodePages, WritingReplacesWhatThePageLacks)
     };
     const Case cases[] = {
         {"І і Ґ ґ into 866 become I i Г г", CodePage::Cp866, QStringLiteral("ІіҐґ"), QByteArray("Ii\x83\xA3")},
-        {"guillemets into 866 become ?", CodePage::Cp866, QStringLiteral("«»"), QByteArray("??")},
+        {"quotes into 866 become \"", CodePage::Cp866, QStringLiteral("ТОВ «Промінь» „a“ ”"),
+         qz::encode(CodePage::Cp866, QStringLiteral("ТОВ \"Промінь\" \"a\" \""))},
+        {"apostrophes into 866 become '", CodePage::Cp866, QStringLiteral("В’ячеслав ‘ʼ"),
+         qz::encode(CodePage::Cp866, QStringLiteral("В'ячеслав ''"))},
+        {"dashes into 866 become -", CodePage::Cp866, QStringLiteral("a–b—c"), QByteArray("a-b-c")},
+        {"866 keeps its own non-breaking space", CodePage::Cp866, QStringLiteral("a\u00A0b"), QByteArray("a\xFF" "b")},
+        {"1251 keeps the marks it holds", CodePage::Cp1251, QStringLiteral("’«»–—„“”\u00A0"),
+         QByteArray("\x92\xAB\xBB\x96\x97\x84\x93\x94\xA0")},
+        {"ʼ into 1251 becomes '", CodePage::Cp1251, QStringLiteral("Вʼячеслав"),
+         qz::encode(CodePage::Cp1251, QStringLiteral("В'ячеслав"))},
+        {"other marks become ?", CodePage::Cp866, QStringLiteral("€…"), QByteArray("??")},
         {"all dots into 866", CodePage::Cp866, QStringLiteral("∙·•"), QByteArray("\xF9\xFA\xF9")},
         {"all dots into 1251", CodePage::Cp1251, QStringLiteral("∙·•"), QByteArray("\x95\xB7\x95")},
         {"1251 keeps the Ukrainian letters", CodePage::Cp1251, QStringLiteral("ІіЇїЄєҐґ"),

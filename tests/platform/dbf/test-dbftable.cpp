@@ -166,8 +166,8 @@ print(json.dumps({'fields': [[f.name, f.type, f.length, f.decimal_count] for f i
     const QJsonObject first = records[0].toObject();
     EXPECT_EQ(first[QStringLiteral("NP")].toString(), QStringLiteral("17"));
     EXPECT_EQ(first[QStringLiteral("DATER")].toString(), QStringLiteral("2026-03-05"));
-    // Code page 866 has no «», І or і: the layer writes ?, I and i.
-    EXPECT_EQ(first[QStringLiteral("POLUT")].toString(), QStringLiteral("ТОВ ?Рiпа? Київ"));
+    // Code page 866 has no «», І or і: the layer writes ", I and i.
+    EXPECT_EQ(first[QStringLiteral("POLUT")].toString(), QStringLiteral("ТОВ \"Рiпа\" Київ"));
     EXPECT_EQ(first[QStringLiteral("S")].toString(), QStringLiteral("-1234.5"));
     const QJsonObject blank = records[1].toObject();
     EXPECT_TRUE(blank[QStringLiteral("DATER")].isNull());
