@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,6 +47,22 @@ bool writeAt(int fd, const char *buffer, qint64 length, qint64 offset)
         offset += n;
     }
     return true;
+}
+
+// A name every reader of the file can use as a column: ASCII letters,
+// digits and "_".
+bool isPlainFieldName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+    });
+}
+
+bool hasField(const std::vector<dbf::FieldDef> &fields, const QString &upperName)
+{
+    return std::any_of(fields.begin(), fields.end(), [&](const dbf::FieldDef &f) { return f.name == upperName; });
 }
 
 } // namespace
@@ -116,10 +133,10 @@ void TDBF::AddFieldDefs(const QString &name, int kind, int precision, int size)
         throw ED(QStringLiteral("AddFieldDefs: Недопустимый размер поля"));
     if ((kind == 2 || kind == 3) && (precision < 0 || (precision != 0 && precision > size - 2)))
         throw ED(QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision"));
-    if (name.trimmed().isEmpty())
-        throw ED(QStringLiteral("AddFieldDefs: Недопустимое имя поля"));
     dbf::FieldDef field;
     field.name = name.toUpper().left(10);
+    if (!isPlainFieldName(field.name) || hasField(d->fields, field.name))
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимое имя поля"));
     field.type = kKindLetters[kind];
     switch (kind) {
     case 0:

@@ -185,6 +185,15 @@ TEST_F(TdbfTest, EachMisuseRaisesItsMessageAndChangesNothing)
          QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision")},
         {"AddFieldDefs without a name", named, [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral(" "), 4, 0, 5); },
          QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
+        {"AddFieldDefs of a Cyrillic name", named,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("СУМА"), 3, 2, 12); },
+         QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
+        {"AddFieldDefs of a name with a blank", named,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("K PK"), 3, 0, 7); },
+         QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
+        {"AddFieldDefs of a name given twice in another case", oneField,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("kpk"), 3, 0, 7); },
+         QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
     };
     for (int kind = 0; kind <= 4; ++kind) {
         cases.push_back({"AddFieldDefs of size 0, kind " + std::to_string(kind), named,
