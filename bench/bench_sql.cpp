@@ -17,7 +17,7 @@
 // the first records by rowid, because the DBF module plans only rowid equality
 // and would scan the whole file where the native table stops early.
 
-#include "app/dataaccess.h"
+#include "common/dataaccess.h"
 #include "platform/data/memtable.h"
 #include "paymentorders.h"
 #include "platform/dbf/dbftable.h"

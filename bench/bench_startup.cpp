@@ -16,8 +16,8 @@
 // (getrusage ru_maxrss) as maxrss_MB.
 
 #include "app/startup.h"
-#include "app/tablelayouts.h"
-#include "app/tdm.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
 #include "app/tfrmmainform.h"
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"

@@ -1,6 +1,6 @@
 #include "paymentorders.h"
 
-#include "app/tablelayouts.h"
+#include "common/tablelayouts.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
 

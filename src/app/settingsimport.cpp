@@ -1,8 +1,8 @@
 #include "app/settingsimport.h"
 
-#include "app/commonroutines.h"
-#include "app/programfolders.h"
-#include "app/settings.h"
+#include "common/commonroutines.h"
+#include "common/programfolders.h"
+#include "common/settings.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/sql/connection.h"

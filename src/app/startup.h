@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/programfolders.h"
+#include "common/programfolders.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "app/tfrmmainform.h"
 
-#include "app/currentbudget.h"
-#include "app/tdm.h"
+#include "common/currentbudget.h"
+#include "common/tdm.h"
 #include "app/tfrmnastr.h"
 #include "app/tfrmversions.h"
 #include "platform/core/error.h"

@@ -1,7 +1,7 @@
 #include "app/tfrmnastr.h"
 
-#include "app/commonroutines.h"
-#include "app/identifierchecks.h"
+#include "common/commonroutines.h"
+#include "common/identifierchecks.h"
 #include "app/settingsimport.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"

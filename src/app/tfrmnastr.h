@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/programfolders.h"
-#include "app/settings.h"
+#include "common/programfolders.h"
+#include "common/settings.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/currentbudget.h"
-#include "app/settings.h"
-#include "app/tablelayouts.h"
-#include "app/tdm.h"
+#include "common/currentbudget.h"
+#include "common/settings.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"

@@ -1,9 +1,9 @@
 #include "app/tfrmmainform.h"
 
-#include "app/currentbudget.h"
-#include "app/dataaccess.h"
-#include "app/settings.h"
-#include "app/tdm.h"
+#include "common/currentbudget.h"
+#include "common/dataaccess.h"
+#include "common/settings.h"
+#include "common/tdm.h"
 #include "fixtures/demofolder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"

@@ -1,5 +1,5 @@
-#include "app/programfolders.h"
-#include "app/settings.h"
+#include "common/programfolders.h"
+#include "common/settings.h"
 #include "app/tfrmnastr.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"

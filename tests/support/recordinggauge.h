@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/progresswindows.h"
+#include "common/gaugeservice.h"
 
 #include <QStringList>
 

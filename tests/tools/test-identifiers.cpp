@@ -1,6 +1,6 @@
 #include "fixtures/identifiers.h"
 
-#include "app/identifierchecks.h"
+#include "common/identifierchecks.h"
 
 #include <QString>
 

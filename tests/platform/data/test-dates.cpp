@@ -1,6 +1,6 @@
 #include "platform/data/dates.h"
 
-#include "printers.h"
+#include "support/printers.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "platform/data/memtablemodel.h"
 #include "platform/data/money.h"
 
-#include "printers.h"
+#include "support/printers.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "platform/data/money.h"
 
-#include "printers.h"
+#include "support/printers.h"
 
 #include <QString>
 #include <QVariant>

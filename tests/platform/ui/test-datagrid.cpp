@@ -8,7 +8,7 @@
 #include "platform/ui/gridsummary.h"
 #include "support/recordingmessages.h"
 
-#include "platform/data/printers.h"
+#include "support/printers.h"
 
 #include <QApplication>
 #include <QComboBox>

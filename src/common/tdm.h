@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/commonroutines.h"
-#include "app/programfolders.h"
-#include "app/settings.h"
+#include "common/commonroutines.h"
+#include "common/programfolders.h"
+#include "common/settings.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/dbfdataset.h"

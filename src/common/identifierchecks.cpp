@@ -1,4 +1,4 @@
-#include "app/identifierchecks.h"
+#include "common/identifierchecks.h"
 
 #include <QString>
 

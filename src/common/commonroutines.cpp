@@ -1,6 +1,6 @@
-#include "app/commonroutines.h"
+#include "common/commonroutines.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -1,4 +1,4 @@
-#include "app/tdm.h"
+#include "common/tdm.h"
 
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"

@@ -1,7 +1,7 @@
-#include "app/tdm.h"
+#include "common/tdm.h"
 
-#include "app/currentbudget.h"
-#include "app/dataaccess.h"
+#include "common/currentbudget.h"
+#include "common/dataaccess.h"
 
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"

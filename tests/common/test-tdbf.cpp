@@ -1,4 +1,4 @@
-#include "app/tdbf.h"
+#include "common/tdbf.h"
 
 #include "platform/core/clock.h"
 #include "platform/dbf/dbftable.h"

@@ -1,10 +1,11 @@
-#include "app/commonroutines.h"
-#include "app/settings.h"
+#include "common/commonroutines.h"
+#include "common/settings.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
+#include "support/texts.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,17 +18,14 @@
 
 using data::Money;
 
-namespace {
+using testsupport::u8;
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 Settings withSumK(const char *sumK)
 {
     Settings settings;
-    settings.SumK = text(sumK);
+    settings.SumK = u8(sumK);
     return settings;
 }
 
@@ -86,7 +84,7 @@ TEST(FormatSum, GroupsDigitsAndRoundsHalfAwayFromZero)
     const Settings hryvnias = withSumK("грн.");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        const Money amount = Money::parse(text(c.amount));
+        const Money amount = Money::parse(u8(c.amount));
         const QString withKopecks = FormatSum(amount, kopecks);
         const QString withoutKopecks = FormatSum(amount, hryvnias);
         EXPECT_EQ(withKopecks.toStdString(), c.kopecks);
@@ -140,7 +138,7 @@ TEST(MoneyToWords, WordsOfTriadsAndKopecks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(MoneyToWords(Money::parse(text(c.amount))).toStdString(), c.words);
+        EXPECT_EQ(MoneyToWords(Money::parse(u8(c.amount))).toStdString(), c.words);
     }
 }
 
@@ -152,8 +150,8 @@ TEST(MoneyToWords, NegativeAmountIsRefused)
 
 TEST(CommonRoutines, BlanksAndPadding)
 {
-    EXPECT_EQ(RemoveSpaces(text(" 1 234\u00A0567.50 ")).toStdString(), "1234567.50");
-    EXPECT_EQ(RemoveSpaces(text("a\tb")).toStdString(), "a\tb");
+    EXPECT_EQ(RemoveSpaces(u8(" 1 234\u00A0567.50 ")).toStdString(), "1234567.50");
+    EXPECT_EQ(RemoveSpaces(u8("a\tb")).toStdString(), "a\tb");
 
     struct Case {
         const char *text;
@@ -168,13 +166,13 @@ TEST(CommonRoutines, BlanksAndPadding)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(PadLeft(text(c.text), c.length, u'0').toStdString(), c.left);
-        EXPECT_EQ(PadRight(text(c.text), c.length, u'0').toStdString(), c.right);
+        EXPECT_EQ(PadLeft(u8(c.text), c.length, u'0').toStdString(), c.left);
+        EXPECT_EQ(PadRight(u8(c.text), c.length, u'0').toStdString(), c.right);
     }
 
-    EXPECT_EQ(TrimLeadingChar(text("000120"), u'0').toStdString(), "120");
-    EXPECT_EQ(TrimLeadingChar(text("000"), u'0').toStdString(), "");
-    EXPECT_EQ(TrimLeadingChar(text(" 01"), u'0').toStdString(), " 01");
+    EXPECT_EQ(TrimLeadingChar(u8("000120"), u'0').toStdString(), "120");
+    EXPECT_EQ(TrimLeadingChar(u8("000"), u'0').toStdString(), "");
+    EXPECT_EQ(TrimLeadingChar(u8(" 01"), u'0').toStdString(), " 01");
 }
 
 TEST(CommonRoutines, DigitsAndLists)
@@ -187,7 +185,7 @@ TEST(CommonRoutines, DigitsAndLists)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsDigits(text(c.text)), c.digits);
+        EXPECT_EQ(IsDigits(u8(c.text)), c.digits);
     }
 
     const QStringList list{QStringLiteral("35"), QStringLiteral("32")};
@@ -213,8 +211,8 @@ TEST(CommonRoutines, DashParts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FirstDashPart(text(c.text)).toStdString(), c.first);
-        EXPECT_EQ(SecondDashPart(text(c.text)).toStdString(), c.second);
+        EXPECT_EQ(FirstDashPart(u8(c.text)).toStdString(), c.first);
+        EXPECT_EQ(SecondDashPart(u8(c.text)).toStdString(), c.second);
     }
 }
 
@@ -279,7 +277,7 @@ TEST(CommonRoutines, YearSuffixAndRegionalOfficeCode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cxObl);
-        EXPECT_EQ(RegionalOfficeCode(text(c.cxObl)).toStdString(), c.code);
+        EXPECT_EQ(RegionalOfficeCode(u8(c.cxObl)).toStdString(), c.code);
     }
 }
 
@@ -297,7 +295,7 @@ void checkLetters(QString (*routine)(const QString &), std::initializer_list<Let
 {
     for (const LetterCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(routine(text(c.input)).toStdString(), c.expected);
+        EXPECT_EQ(routine(u8(c.input)).toStdString(), c.expected);
     }
 }
 
@@ -395,8 +393,8 @@ TEST(Letters, StoredTextReadsBack)
     const char *texts[] = {"Інститут імені Шевченка", "Україна", "у Києві", "з'єзд", " Європа", "Миколаїв і Київ", "моя сім'ї"};
     for (const char *original : texts) {
         SCOPED_TRACE(original);
-        EXPECT_EQ(FixUkrLetters(ToOemLetters(text(original))).toStdString(), original);
-        EXPECT_EQ(FixUkrLetters(ToLegacyLetters(text(original))).toStdString(), original);
+        EXPECT_EQ(FixUkrLetters(ToOemLetters(u8(original))).toStdString(), original);
+        EXPECT_EQ(FixUkrLetters(ToLegacyLetters(u8(original))).toStdString(), original);
     }
 }
 
@@ -404,7 +402,7 @@ TEST(Letters, StoredTextReadsBack)
 // itself: the look-alikes stand for no other letter.
 TEST(Letters, LegacyFormKeepsEveryYi)
 {
-    const QString letters = text("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяЇ'");
+    const QString letters = u8("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяЇ'");
     std::mt19937 random(20261212);
     for (int round = 0; round < 2000; ++round) {
         QString original;
@@ -451,7 +449,7 @@ protected:
             table->last();
     }
 
-    static QVariant stored(const char *name) { return ToOemLetters(text(name)); }
+    static QVariant stored(const char *name) { return ToOemLetters(u8(name)); }
 
     data::MemTable budgets{QStringLiteral("tbBudgets")};
     data::MemTable kpkAll{QStringLiteral("tbKpkAll")};
@@ -479,7 +477,7 @@ TEST_F(CacheNames, BudgetName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(BudgetName(caches, text(c.code)).toStdString(), c.name);
+        EXPECT_EQ(BudgetName(caches, u8(c.code)).toStdString(), c.name);
     }
 }
 
@@ -533,7 +531,7 @@ TEST_F(CacheNames, KvkName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KvkName(caches, c.kvk, text(c.budget)).toStdString(), c.kvkName);
+        EXPECT_EQ(KvkName(caches, c.kvk, u8(c.budget)).toStdString(), c.kvkName);
     }
 }
 

@@ -1,17 +1,11 @@
-#include "app/identifierchecks.h"
+#include "common/identifierchecks.h"
+#include "support/texts.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
+using testsupport::u8;
 
 // The control digits below were worked out by hand, not by the code:
 //
@@ -49,7 +43,7 @@ TEST(IdentifierChecks, AccountKeyGivesTheControlDigit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AccountKey(text(c.mfo), text(c.account)).toStdString(), c.key);
+        EXPECT_EQ(AccountKey(u8(c.mfo), u8(c.account)).toStdString(), c.key);
     }
 }
 
@@ -78,8 +72,8 @@ TEST(IdentifierChecks, CheckAccountKeyAndCheckAccountNumber)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckAccountKey(text(c.mfo), text(c.account)), c.byKey);
-        EXPECT_EQ(CheckAccountNumber(text(c.mfo), text(c.account)), c.byNumber);
+        EXPECT_EQ(CheckAccountKey(u8(c.mfo), u8(c.account)), c.byKey);
+        EXPECT_EQ(CheckAccountNumber(u8(c.mfo), u8(c.account)), c.byNumber);
     }
 }
 
@@ -103,9 +97,9 @@ TEST(IdentifierChecks, PublishedIbansPassAndOneChangedDigitFails)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(IsIban(text(c.iban)));
-        EXPECT_EQ(IbanCheckDigits(text(c.iban)).toStdString(), c.checkDigits);
-        EXPECT_EQ(CheckIban(text(c.mfo), text(c.iban)), c.valid);
+        EXPECT_TRUE(IsIban(u8(c.iban)));
+        EXPECT_EQ(IbanCheckDigits(u8(c.iban)).toStdString(), c.checkDigits);
+        EXPECT_EQ(CheckIban(u8(c.mfo), u8(c.iban)), c.valid);
     }
 }
 
@@ -127,8 +121,8 @@ TEST(IdentifierChecks, CheckIbanWantsTheBankAndTheForm)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsIban(text(c.iban)), c.isIban);
-        EXPECT_EQ(CheckIban(text(c.mfo), text(c.iban)), c.valid);
+        EXPECT_EQ(IsIban(u8(c.iban)), c.isIban);
+        EXPECT_EQ(CheckIban(u8(c.mfo), u8(c.iban)), c.valid);
     }
 }
 
@@ -146,7 +140,7 @@ TEST(IdentifierChecks, AccountFromIbanDropsLeadingZeros)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.iban);
-        EXPECT_EQ(AccountFromIban(text(c.iban)).toStdString(), c.account);
+        EXPECT_EQ(AccountFromIban(u8(c.iban)).toStdString(), c.account);
     }
 }
 
@@ -196,8 +190,8 @@ TEST(IdentifierChecks, CheckEdrpouAndCheckTaxId)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(CheckEdrpou(text(c.code)), c.edrpou);
-        EXPECT_EQ(CheckTaxId(text(c.code)), c.taxId);
+        EXPECT_EQ(CheckEdrpou(u8(c.code)), c.edrpou);
+        EXPECT_EQ(CheckTaxId(u8(c.code)), c.taxId);
     }
 }
 
@@ -228,7 +222,7 @@ TEST(IdentifierChecks, CheckRecipientCode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckRecipientCode(text(c.code)), c.valid);
+        EXPECT_EQ(CheckRecipientCode(u8(c.code)), c.valid);
     }
 }
 
@@ -238,8 +232,8 @@ TEST(IdentifierChecks, OddInputNeverThrows)
                            "99999999999999999999999999999999999999999999999999"};
     for (const char *first : texts) {
         for (const char *second : texts) {
-            const QString a = text(first);
-            const QString b = text(second);
+            const QString a = u8(first);
+            const QString b = u8(second);
             EXPECT_NO_THROW({
                 AccountKey(a, b);
                 CheckAccountKey(a, b);

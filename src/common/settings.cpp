@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/inifile.h"

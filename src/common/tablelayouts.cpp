@@ -1,4 +1,4 @@
-#include "app/tablelayouts.h"
+#include "common/tablelayouts.h"
 
 #include <QString>
 

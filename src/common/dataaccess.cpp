@@ -1,6 +1,6 @@
-#include "app/dataaccess.h"
+#include "common/dataaccess.h"
 
-#include "app/programfolders.h"
+#include "common/programfolders.h"
 #include "platform/core/filenames.h"
 #include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"

@@ -1,6 +1,6 @@
 #include "app/progresswindows.h"
 #include "app/startup.h"
-#include "app/tdm.h"
+#include "common/tdm.h"
 #include "app/tfrmmainform.h"
 #include "platform/ui/errorhandler.h"
 

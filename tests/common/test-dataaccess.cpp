@@ -1,5 +1,5 @@
-#include "app/dataaccess.h"
-#include "app/programfolders.h"
+#include "common/dataaccess.h"
+#include "common/programfolders.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/memtablemodel.h"

@@ -1,8 +1,8 @@
-#include "app/currentbudget.h"
+#include "common/currentbudget.h"
 
-#include "app/commonroutines.h"
-#include "app/settings.h"
-#include "app/tdm.h"
+#include "common/commonroutines.h"
+#include "common/settings.h"
+#include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
