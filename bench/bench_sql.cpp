@@ -38,6 +38,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace common;
+
 namespace {
 
 constexpr int kRecords = 50000;

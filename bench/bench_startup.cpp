@@ -49,6 +49,9 @@
 #include <set>
 #include <vector>
 
+using namespace common;
+using namespace app;
+
 namespace {
 
 constexpr int kFundManagers = 20000;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+using namespace common;
+
 std::vector<dbf::FieldDef> paymentOrderFields()
 {
     return dbf::parseFieldList(QzFieldList()).fields;

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+namespace app {
+
+using namespace common;
+
 namespace {
 
 constexpr Qt::WindowFlags kGaugeFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
@@ -155,3 +159,5 @@ void GaugeWindows::HideGauge1()
     m_gauge1->close();
     QCoreApplication::processEvents();
 }
+
+} // namespace app

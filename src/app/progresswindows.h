@@ -12,6 +12,8 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 
+namespace app {
+
 // The list-of-messages window: borderless, on top, centred, 360 × 79, one
 // read-only memo `Memo1`.
 class TfrmGauge : public QWidget {
@@ -39,7 +41,7 @@ public:
 // The program's progress windows. Both are created hidden with the service
 // and live as long as it does (the whole run). Every call lets pending events
 // run so that the windows repaint while the caller keeps working.
-class GaugeWindows : public GaugeService {
+class GaugeWindows : public common::GaugeService {
 public:
     using Clock = std::function<QDateTime()>;
 
@@ -71,3 +73,5 @@ private:
     QDateTime m_start;
     int m_step = 1;
 };
+
+} // namespace app

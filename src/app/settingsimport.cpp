@@ -15,6 +15,10 @@
 
 #include <algorithm>
 
+namespace app {
+
+using namespace common;
+
 namespace {
 
 // True when the dictionary exists; otherwise says which file is missing.
@@ -108,3 +112,5 @@ QString ArchiveDocuments(const ProgramFolders &, bool)
     // nothing is archived, and callers that need a copy refuse to go on.
     return QString();
 }
+
+} // namespace app

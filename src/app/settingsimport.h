@@ -4,8 +4,12 @@
 
 #include <optional>
 
+namespace common {
 struct ProgramFolders;
 struct Settings;
+} // namespace common
+
+namespace app {
 
 // The two loads of the settings window, apart from its widgets. Their
 // messages are plain ones (ui::messages().message): none of them reports a
@@ -28,17 +32,19 @@ struct DictionaryImport {
 // the message and gives nothing for an empty code, a missing dictionary or an
 // unknown code; an unknown office is shown too, and the institution's values
 // come back without it. Throws qz::Error for a malformed dictionary.
-std::optional<DictionaryImport> ImportFromDictionaries(const QString &edrpou, const ProgramFolders &folders);
+std::optional<DictionaryImport> ImportFromDictionaries(const QString &edrpou, const common::ProgramFolders &folders);
 
 // The settings of another program's settings file for the window: every key
 // read with its default (BudgetKind and BudgetVidB derived), the fixed bank
 // texts, and OnYear the later of the current year and the file's.
-Settings ReadOtherSettings(const QString &iniPath);
+common::Settings ReadOtherSettings(const QString &iniPath);
 
 // The fixed bank codes and names of the receiving authority's accounts.
-void SetAuthorityBanks(Settings &settings);
+void SetAuthorityBanks(common::Settings &settings);
 
 // Copies the document tables and the settings file into a new archive
 // folder and returns it; empty when nothing was archived. With `showMessage`
 // it says where the copies went.
-QString ArchiveDocuments(const ProgramFolders &folders, bool showMessage);
+QString ArchiveDocuments(const common::ProgramFolders &folders, bool showMessage);
+
+} // namespace app

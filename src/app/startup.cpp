@@ -15,6 +15,10 @@
 
 #include <exception>
 
+namespace app {
+
+using namespace common;
+
 namespace {
 
 // Runs one step: announces it, and shows a failure once, with what the step
@@ -185,3 +189,5 @@ void LoadDictionariesAtStart(Tdm &dm, const StartupOptions &options)
         runStep(options, QStringLiteral("HideGauge"), QStringLiteral("Вікно завантаження"),
                 [&] { gauge->HideGauge(); });
 }
+
+} // namespace app

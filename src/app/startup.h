@@ -6,8 +6,12 @@
 
 #include <functional>
 
+namespace common {
 class GaugeService;
 class Tdm;
+} // namespace common
+
+namespace app {
 
 // How the program opens its data, in a fixed order:
 //
@@ -25,14 +29,14 @@ class Tdm;
 
 // The folders of the program whose executable lies in `exeDir`: the program
 // folder itself and its NDI, found without regard to case.
-ProgramFolders programFoldersOf(const QString &exeDir);
+common::ProgramFolders programFoldersOf(const QString &exeDir);
 
 // The maintenance of section TasksBefore; each does nothing unless its key
 // asks for it and reports its own result. Empty hooks are skipped.
 struct MaintenanceHooks {
-    std::function<void(Tdm &)> packDocuments;        // key PackingDBs
-    std::function<void(Tdm &)> packUserDictionaries; // key PackingUserDictionaries
-    std::function<void(Tdm &)> copyUserDictionaries; // key CopyUserDictionariesFromAppFolder
+    std::function<void(common::Tdm &)> packDocuments;        // key PackingDBs
+    std::function<void(common::Tdm &)> packUserDictionaries; // key PackingUserDictionaries
+    std::function<void(common::Tdm &)> copyUserDictionaries; // key CopyUserDictionariesFromAppFolder
 };
 
 // One table whose structure the loading brings to its layout.
@@ -47,17 +51,17 @@ struct StructureUpgrade {
 // hooks are skipped.
 struct LoadingHooks {
     // Sets the code-page byte of the tables of NDI and of the program folder.
-    std::function<void(Tdm &)> fixCodePages;
+    std::function<void(common::Tdm &)> fixCodePages;
     // Brings one existing table to its layout; false (or an error) when it
     // could not, which the loading reports in a box captioned "ПОМИЛКА!!!".
-    std::function<bool(Tdm &, const StructureUpgrade &)> upgradeStructure;
+    std::function<bool(common::Tdm &, const StructureUpgrade &)> upgradeStructure;
     // Binds the main window's placement to the settings file; runs also after
     // a failed step.
-    std::function<void(Tdm &)> bindPlacement;
+    std::function<void(common::Tdm &)> bindPlacement;
 };
 
 struct StartupOptions {
-    GaugeService *gauge = nullptr; // none: no progress window
+    common::GaugeService *gauge = nullptr; // none: no progress window
     MaintenanceHooks maintenance;
     LoadingHooks loading;
     // Called with each step's name as it begins ("ReadSettings",
@@ -68,7 +72,7 @@ struct StartupOptions {
 // ReadSettings (a settings file that cannot be read leaves the defaults
 // quietly; the loading reads it again and says so), the three maintenance
 // hooks, then LoadDictionariesAtStart.
-void RunStartup(Tdm &dm, const StartupOptions &options);
+void RunStartup(common::Tdm &dm, const StartupOptions &options);
 
 // The loading sequence: progress window; settings again; the connections on
 // NDI and the program folder; code pages; structure upgrades of the files that
@@ -77,4 +81,6 @@ void RunStartup(Tdm &dm, const StartupOptions &options);
 // budget (ChooseBudgetFromSettings); the other dictionary caches; the
 // classifiers of a local budget; economic codes and funds; then, always, the
 // placement binding and hiding the progress window.
-void LoadDictionariesAtStart(Tdm &dm, const StartupOptions &options);
+void LoadDictionariesAtStart(common::Tdm &dm, const StartupOptions &options);
+
+} // namespace app

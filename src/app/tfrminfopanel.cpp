@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 // The forms whose recipient code "BCODE" has the rules below; a form name
@@ -79,3 +81,5 @@ void TfrmInfoPanel::HideInfo()
 {
     close();
 }
+
+} // namespace app

@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace app {
+
 // The information panel "Інформація": an editor shows it beside itself while a
 // field with rules of its own has the focus, and hides it when the focus
 // leaves.
@@ -35,3 +37,5 @@ private:
     QString m_formName;
     QPointer<QWidget> m_form;
 };
+
+} // namespace app

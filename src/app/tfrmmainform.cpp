@@ -28,6 +28,10 @@
 
 #include <algorithm>
 
+namespace app {
+
+using namespace common;
+
 namespace {
 
 constexpr int kClientWidth = 435;
@@ -446,3 +450,5 @@ void TfrmMainForm::closeEvent(QCloseEvent *event)
     ui::runGuarded([this] { FormStorage1.save(*this); });
     event->accept();
 }
+
+} // namespace app

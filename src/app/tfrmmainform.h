@@ -16,9 +16,14 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QUrl;
+
+namespace common {
 class Tdm;
 struct ProgramFolders;
 struct Settings;
+} // namespace common
+
+namespace app {
 
 // "версія " followed by the program's version (the application's version,
 // set by main from the build).
@@ -64,7 +69,7 @@ public:
     using Procedure = std::function<void()>;
 
     // The window works on dm, which must outlive it.
-    explicit TfrmMainForm(Tdm &dm, QWidget *parent = nullptr);
+    explicit TfrmMainForm(common::Tdm &dm, QWidget *parent = nullptr);
     ~TfrmMainForm() override;
 
     // Gives the command its procedure and enables its controls; an empty
@@ -81,7 +86,7 @@ public:
     ui::PlacementStore FormStorage1;
 
     // The settings window; by default ShowNastr. Tests put their own.
-    std::function<std::optional<QString>(Settings &, const ProgramFolders &)> showSettings;
+    std::function<std::optional<QString>(common::Settings &, const common::ProgramFolders &)> showSettings;
     // Opens a file with the desktop's default application; by default
     // QDesktopServices::openUrl. False when nothing could open it.
     std::function<bool(const QUrl &)> openUrl;
@@ -142,7 +147,9 @@ private:
     void editBudgets(const Procedure &showBudgets);
     void prepareDictionariesMenu();
 
-    Tdm &m_dm;
+    common::Tdm &m_dm;
     std::map<QString, Command> m_commands;
     bool m_placed = false;
 };
+
+} // namespace app

@@ -33,6 +33,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+namespace app {
+
+using namespace common;
+
 namespace {
 
 constexpr int kFullNameLength = 140;
@@ -522,3 +526,5 @@ std::optional<QString> ShowNastr(Settings &settings, const ProgramFolders &folde
     settings = form.savedSettings();
     return form.loadedBudget();
 }
+
+} // namespace app

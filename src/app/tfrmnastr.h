@@ -15,6 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace app {
+
 // The settings window "Налаштування програми": edits section DBConnection of
 // the settings file, fills part of it from the dictionaries or from another
 // program's settings file. Every control is named after its key.
@@ -25,7 +27,7 @@ class QRadioButton;
 class TfrmNastr : public QDialog {
     Q_OBJECT
 public:
-    TfrmNastr(const Settings &settings, const ProgramFolders &folders, QWidget *parent = nullptr);
+    TfrmNastr(const common::Settings &settings, const common::ProgramFolders &folders, QWidget *parent = nullptr);
     ~TfrmNastr() override;
 
     // Picks the other settings file; empty when the choice is cancelled. By
@@ -36,7 +38,7 @@ public:
     std::function<QString()> archiveDocuments;
 
     // The settings as Save wrote them (the given ones until then).
-    const Settings &savedSettings() const { return m_settings; }
+    const common::Settings &savedSettings() const { return m_settings; }
     // The BUDG of the file loaded from, if one was.
     const std::optional<QString> &loadedBudget() const { return m_loadedBudget; }
 
@@ -51,13 +53,13 @@ protected:
 private:
     void buildControls();
     void setupBehaviour();
-    void fill(const Settings &settings);
+    void fill(const common::Settings &settings);
     void setLevel(QComboBox *combo, const QString &level);
     void setYear(const QString &year);
     void highlightImported(bool highlight);
 
-    Settings m_settings;
-    ProgramFolders m_folders;
+    common::Settings m_settings;
+    common::ProgramFolders m_folders;
     QString m_iniPath;
     std::optional<QString> m_loadedBudget;
 
@@ -100,4 +102,6 @@ private:
 // After a successful Save `settings` holds what was written, and the BUDG of
 // another settings file loaded in the window, if any, is returned for the
 // caller to apply; otherwise `settings` is as it was and nothing is returned.
-std::optional<QString> ShowNastr(Settings &settings, const ProgramFolders &folders);
+std::optional<QString> ShowNastr(common::Settings &settings, const common::ProgramFolders &folders);
+
+} // namespace app

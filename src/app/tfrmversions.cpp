@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 const QString kVersionsFile = QStringLiteral("Versions.txt");
@@ -87,3 +89,5 @@ void ShowVersions(const QString &programDir, QWidget *parent)
     if (std::unique_ptr<TfrmVersions> window = CreateVersionsWindow(programDir, parent))
         window->exec();
 }
+
+} // namespace app

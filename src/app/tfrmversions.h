@@ -7,6 +7,8 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace app {
+
 // The version notes window "Зміни в версіях": the text of Versions.txt in a
 // read-only memo with both scroll bars, closed by OK.
 class TfrmVersions : public QDialog {
@@ -25,3 +27,5 @@ std::unique_ptr<TfrmVersions> CreateVersionsWindow(const QString &programDir, QW
 
 // CreateVersionsWindow, then runs the window modally and frees it.
 void ShowVersions(const QString &programDir, QWidget *parent = nullptr);
+
+} // namespace app

@@ -16,6 +16,8 @@
 #include <optional>
 #include <span>
 
+namespace common {
+
 QVariant NullTo(const QVariant &value, const QVariant &fallback)
 {
     return value.isNull() ? fallback : value;
@@ -531,3 +533,5 @@ void EnsureDir(const QString &folder, bool create)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw qz::Error(QStringLiteral("Помилка утворення каталогу: ") + shown);
 }
+
+} // namespace common

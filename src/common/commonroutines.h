@@ -7,12 +7,15 @@ class QDate;
 class QString;
 class QStringView;
 class QVariant;
-struct Settings;
 
 namespace data {
 class MemTable;
 class Money;
 } // namespace data
+
+namespace common {
+
+struct Settings;
 
 // Small routines every window uses: null defaults, amounts as text and in
 // words, blanks and padding, dates, the Ukrainian letter forms, the parts of
@@ -84,3 +87,5 @@ void ShowError(const QString &text);
 // qz::Error "Відсутній каталог: " + folder; with it, makes the folder and its
 // parents and throws "Помилка утворення каталогу: " + folder when it cannot.
 void EnsureDir(const QString &folder, bool create);
+
+} // namespace common

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QVariant>
 
+namespace common {
+
 namespace {
 
 const QString kStateBudgetCode = QStringLiteral("9900000000");
@@ -125,3 +127,5 @@ bool ChooseBudgetFromSettings(Tdm &dm)
     dm.ReloadBudgetKpk();
     return true;
 }
+
+} // namespace common

@@ -1,6 +1,9 @@
 #pragma once
 
 class QString;
+
+namespace common {
+
 class Tdm;
 
 // The current budget is the current row of the budgets cache dm.dxMemR_ZPBudg.
@@ -32,3 +35,5 @@ bool ChooseBudgetFromSettings(Tdm &dm);
 // BudgetKind is "МБ" and NDI holds Kvk_mb.dbf, qrSelTPklvkmb when BudgetVidB
 // is "ТКВМБ" or "ПКВМБ"; each failure shows the missing-file message of its file.
 void ReopenLocalClassifiers(Tdm &dm);
+
+} // namespace common

@@ -20,6 +20,8 @@
 
 #include <map>
 
+namespace common {
+
 namespace {
 
 // Every failure to read a table is reported in one of two texts: a missing
@@ -333,3 +335,5 @@ bool CheckPayerAccount(const QString &account, QChar)
 {
     return !account.trimmed().isEmpty();
 }
+
+} // namespace common

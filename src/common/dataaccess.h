@@ -6,8 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-struct ProgramFolders;
-
 namespace data {
 class MemTable;
 }
@@ -15,6 +13,10 @@ namespace sql {
 class Connection;
 class DbfDataset;
 } // namespace sql
+
+namespace common {
+
+struct ProgramFolders;
 
 // The routines through which every window opens its data.
 //
@@ -91,3 +93,5 @@ void CopyStructureToMem(const sql::DbfDataset &dataset, data::MemTable &table);
 
 // False for an empty account; the account's own checks belong to the editors.
 bool CheckPayerAccount(const QString &account, QChar fund);
+
+} // namespace common

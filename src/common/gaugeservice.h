@@ -2,6 +2,8 @@
 
 class QString;
 
+namespace common {
+
 // The progress windows as logic code sees them. Start-up, the report formings
 // and the deletion in the document register report through this interface;
 // the program passes GaugeWindows, tests a recorder.
@@ -32,3 +34,5 @@ public:
     virtual void StepGauge1(const QString &item) = 0;
     virtual void HideGauge1() = 0;
 };
+
+} // namespace common

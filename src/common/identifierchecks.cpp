@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace common {
+
 namespace {
 
 bool isDigit(QChar c)
@@ -154,3 +156,5 @@ bool CheckRecipientCode(const QString &code)
     return code.size() == 8 && passportLetters.contains(code[0]) && passportLetters.contains(code[1])
         && allDigits(QStringView(code).mid(2));
 }
+
+} // namespace common

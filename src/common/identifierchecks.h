@@ -2,6 +2,8 @@
 
 class QString;
 
+namespace common {
+
 // Checks of the identifiers entered in dictionaries and documents. Pure
 // functions: none of them throws, whatever the input.
 
@@ -18,3 +20,5 @@ QString AccountFromIban(const QString &iban);
 bool CheckEdrpou(const QString &code);
 bool CheckTaxId(const QString &code);
 bool CheckRecipientCode(const QString &code);
+
+} // namespace common

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+namespace common {
+
 namespace {
 
 const QString kSection = QStringLiteral("DBConnection");
@@ -109,3 +111,5 @@ void WriteBudget(const QString &iniPath, const QString &budg)
     ini.setValue(kSection, u"BUDG", budg);
     ini.save();
 }
+
+} // namespace common

@@ -4,6 +4,8 @@
 
 class QDate;
 
+namespace common {
+
 // The settings file beside the program.
 inline constexpr const char *kSettingsFileName = "VE2Vuv.ini";
 
@@ -62,3 +64,5 @@ void WriteSettings(const QString &iniPath, const Settings &settings);
 
 // Writes BUDG alone (the budget choice).
 void WriteBudget(const QString &iniPath, const QString &budg);
+
+} // namespace common

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+namespace common {
+
 namespace {
 
 QString listOf(std::initializer_list<const char *> lines)
@@ -119,3 +121,5 @@ QString ChangeRowFieldList()
     return listOf({"CodePg;N;101;0;", "BUDGET;C;10;0;", "SRK;N;1;0;", "NR;N;3;0;", "NOM;C;15;0;", "DAT;D;8;0;"})
            + estimateCodesAndSums();
 }
+
+} // namespace common

@@ -2,6 +2,8 @@
 
 class QString;
 
+namespace common {
+
 // The layouts of the program's own tables as field lists (one field a line,
 // "NAME;T;W;D;" ended by CR LF; dbf::parseFieldList reads them). Each list
 // begins with the line "CodePg;N;101;0;" or "CodePg;N;201;0;" naming the code
@@ -25,3 +27,5 @@ QString EstimateRowFieldList();
 // The change row of the year tables Zminv_, Zmink_, Zminp_, Zmglv_, Zmglk_,
 // Zmglp_ + yy + ".dbf".
 QString ChangeRowFieldList();
+
+} // namespace common

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace common {
+
 namespace {
 
 constexpr int kHeaderSize = 32;
@@ -313,3 +315,5 @@ const QByteArray &TDBF::RecordData() const
 {
     return d->record;
 }
+
+} // namespace common

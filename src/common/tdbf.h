@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace common {
+
 // Error of the DBF file component; its texts are the component's own.
 class ED : public qz::Error {
 public:
@@ -57,3 +59,5 @@ private:
     struct State;
     std::unique_ptr<State> d;
 };
+
+} // namespace common

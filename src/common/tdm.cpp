@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace common {
+
 namespace {
 
 // The economic codes the estimate, change and plan windows offer: the full
@@ -333,3 +335,5 @@ NameCaches Tdm::nameCaches() const
 {
     return NameCaches{&tbBudgets, &tbKpkAll, &tbKpkMb, &tbTKpkMB, &tbKFK, &tbKvkMb};
 }
+
+} // namespace common

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+namespace common {
+
 // The data module: the two connections, the shared queries with their SQL,
 // the dictionary caches every editor and pick window reads, the working tables
 // of the document windows, the DBF datasets seen by `qryTemp` under their
@@ -102,3 +104,5 @@ public:
     // The caches the name look-ups read.
     NameCaches nameCaches() const;
 };
+
+} // namespace common

@@ -9,6 +9,9 @@
 #include <clocale>
 #include <exception>
 
+using namespace common;
+using namespace app;
+
 int main(int argc, char *argv[])
 {
     ui::Application application(argc, argv);

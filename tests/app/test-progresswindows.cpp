@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace app;
+
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
 

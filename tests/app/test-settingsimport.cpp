@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+using namespace app;
+
 using testsupport::cp1251;
 using testsupport::makeTable;
 using dbf::DbfTable;

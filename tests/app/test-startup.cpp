@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+using namespace app;
+
 using fixtures::FolderBuilder;
 using fixtures::Row;
 using testsupport::RecordingGauge;

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+using namespace app;
+
 using testsupport::readFile;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;

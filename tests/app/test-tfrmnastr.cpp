@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+using namespace app;
+
 using testsupport::cp1251;
 using dbf::DbfTable;
 using testsupport::readFile;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace common;
+
 using data::Money;
 
 using testsupport::u8;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+
 using testsupport::makeTable;
 using dbf::DbfTable;
 using testsupport::RecordingMessages;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+
 using testsupport::u8;
 
 // The control digits below were worked out by hand, not by the code:

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+
 using testsupport::cp1251;
 using testsupport::makeTable;
 using dbf::DbfTable;

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace common;
+
 using testsupport::fromHex;
 using testsupport::readFile;
 using testsupport::TempFolder;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+
 using fixtures::FolderBuilder;
 using fixtures::Row;
 using testsupport::RecordingMessages;

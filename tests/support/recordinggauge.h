@@ -10,7 +10,7 @@ namespace testsupport {
 // "ShowGauge: text", "AddGaugeLine: text", "HideGauge",
 // "ShowGauge1 minimum..maximum step N: header", "StepGauge1: item",
 // "HideGauge1".
-class RecordingGauge : public GaugeService {
+class RecordingGauge : public common::GaugeService {
 public:
     void ShowGauge(int, int, int, const QString &text) override { calls << QStringLiteral("ShowGauge: ") + text; }
     void AddGaugeLine(const QString &text) override { calls << QStringLiteral("AddGaugeLine: ") + text; }

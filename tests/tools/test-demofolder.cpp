@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 
+using namespace common;
+
 using testsupport::TempFolder;
 using testsupport::tableRows;
 

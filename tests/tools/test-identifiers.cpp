@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace common;
+
 using fixtures::accountWithKey;
 using fixtures::edrpouOf;
 using fixtures::ibanOf;
