@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/commonroutines.h"
+#include "common/codenames.h"
 #include "common/programfolders.h"
 #include "common/settings.h"
 #include "platform/data/memtable.h"

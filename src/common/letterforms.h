@@ -1,0 +1,14 @@
+#pragma once
+
+class QString;
+
+namespace common {
+
+// The letter forms of the tables (see the .cpp for the rules): text written
+// to a table passes through ToOemLetters, text shown through FixUkrLetters.
+QString ToOemLetters(const QString &text);
+QString FixUkrLetters(const QString &text);
+QString FixUkrLettersPrint(const QString &text);
+QString ToLegacyLetters(const QString &text);
+
+} // namespace common

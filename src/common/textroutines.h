@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtContainerFwd>
+
+class QChar;
+class QDate;
+class QString;
+class QStringView;
+class QVariant;
+
+namespace common {
+
+// Small text and period helpers: null defaults, blanks and padding, the parts
+// of the budget text, month and quarter bounds, the year suffix.
+
+// The value, or `fallback` when it is null.
+QVariant NullTo(const QVariant &value, const QVariant &fallback);
+
+QString RemoveSpaces(const QString &text);
+QString PadLeft(const QString &text, int length, QChar character);
+QString PadRight(const QString &text, int length, QChar character);
+QString TrimLeadingChar(const QString &text, QChar character);
+bool IsDigits(QStringView text); // true for ""
+bool IsOneOf(const QString &text, const QStringList &texts);
+QString FirstDashPart(const QString &text);
+QString SecondDashPart(const QString &text);
+
+QDate MonthStart(const QDate &date);
+QDate MonthEnd(const QDate &date);
+// Invalid dates for a quarter outside 1 to 4.
+QDate QuarterStart(int year, int quarter);
+QDate QuarterEnd(int year, int quarter);
+// "січня" ... "грудня" for months 1 to 12; empty for another number.
+QString MonthNameGen(int month);
+const QStringList &MonthNamesGen();
+
+// Characters 3 and 4 of the working year: "2025" gives "25".
+QString YearSuffix(const QString &onYear);
+// The regional office code of the servicing office: cxObl itself when it is
+// shorter than three characters, else its first two characters after filling
+// it with "0" on the left to four.
+QString RegionalOfficeCode(const QString &cxObl);
+
+} // namespace common
