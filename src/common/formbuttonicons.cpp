@@ -1,0 +1,76 @@
+#include "common/formbuttonicons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+// The pictures of the buttons: drawn when a pixmap is asked for, so that the
+// data module needs no window system of its own.
+class PaintedIcon : public QIconEngine {
+public:
+    enum class Shape { Add, Removed, Help };
+    explicit PaintedIcon(Shape shape) : m_shape(shape) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect).adjusted(1, 1, -1, -1);
+        const qreal w = r.width();
+        const bool off = mode == QIcon::Disabled;
+        switch (m_shape) {
+        case Shape::Add: {
+            const QColor colour = off ? Qt::gray : QColor(0x2e, 0x8b, 0x57);
+            painter->setPen(QPen(colour, w / 5, Qt::SolidLine, Qt::RoundCap));
+            painter->drawLine(QPointF(r.center().x(), r.top() + w / 6), QPointF(r.center().x(), r.bottom() - w / 6));
+            painter->drawLine(QPointF(r.left() + w / 6, r.center().y()), QPointF(r.right() - w / 6, r.center().y()));
+            break;
+        }
+        case Shape::Removed: {
+            const QColor colour = off ? Qt::gray : QColor(0xc0, 0x20, 0x20);
+            painter->setPen(QPen(colour, w / 6, Qt::SolidLine, Qt::RoundCap));
+            const QRectF x = r.adjusted(w / 5, w / 5, -w / 5, -w / 5);
+            painter->drawLine(x.topLeft(), x.bottomRight());
+            painter->drawLine(x.topRight(), x.bottomLeft());
+            break;
+        }
+        case Shape::Help: {
+            const QColor colour = off ? Qt::gray : QColor(0x1e, 0x5a, 0xb4);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(colour);
+            painter->drawEllipse(r);
+            QFont font = painter->font();
+            font.setBold(true);
+            font.setPixelSize(std::max(1, int(w * 0.7)));
+            painter->setFont(font);
+            painter->setPen(Qt::white);
+            painter->drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+            break;
+        }
+        }
+        painter->restore();
+    }
+
+    QIconEngine *clone() const override { return new PaintedIcon(m_shape); }
+
+private:
+    Shape m_shape;
+};
+
+} // namespace
+
+QList<QIcon> formButtonIcons()
+{
+    QList<QIcon> icons(20);
+    icons[0] = QIcon(new PaintedIcon(PaintedIcon::Shape::Add));
+    icons[2] = QIcon(new PaintedIcon(PaintedIcon::Shape::Removed));
+    icons[19] = QIcon(new PaintedIcon(PaintedIcon::Shape::Help));
+    return icons;
+}
+
+} // namespace common
