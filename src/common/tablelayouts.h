@@ -1,6 +1,8 @@
 #pragma once
 
-class QString;
+#include "platform/dbf/fielddef.h"
+
+#include <vector>
 
 namespace common {
 
@@ -8,7 +10,11 @@ namespace common {
 // "NAME;T;W;D;" ended by CR LF; dbf::parseFieldList reads them). Each list
 // begins with the line "CodePg;N;101;0;" or "CodePg;N;201;0;" naming the code
 // page of the table. The structure upgrade brings existing tables to these
-// layouts, and new tables are created from them.
+// layouts, and new tables are created from them. Every layout is written as
+// a table of fields; its text is derived from it.
+
+// The field-list text of a layout: the CodePg line, then the fields.
+QString LayoutText(int codePage, std::vector<dbf::FieldDef> fields);
 
 // fpo.dbf of the program folder: the network of spending units (code page 1251).
 QString FpoFieldList();

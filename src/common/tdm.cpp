@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memfield.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/sql/memload.h"
 #include "platform/ui/messageservice.h"
 
@@ -23,82 +24,139 @@ QString kekvSubset(const char *condition)
     return kKekvSelect + QLatin1Char('\n') + QLatin1String(condition);
 }
 
-// Design-time fields of a working table: "NAME:kind" separated by blanks;
-// kinds: i integer, m money (also the BCD and float fields: amounts never go
-// through a double), d date, tN text N wide.
-std::vector<data::MemField> fieldsOf(const char *description)
-{
-    std::vector<data::MemField> fields;
-    for (const QString &item : QString::fromLatin1(description).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString name = item.section(QLatin1Char(':'), 0, 0);
-        const QString kind = item.section(QLatin1Char(':'), 1, 1);
-        if (kind == QLatin1String("i"))
-            fields.push_back({name, data::MemFieldKind::Integer, 0});
-        else if (kind == QLatin1String("m"))
-            fields.push_back({name, data::MemFieldKind::Money, 0});
-        else if (kind == QLatin1String("d"))
-            fields.push_back({name, data::MemFieldKind::Date, 0});
-        else
-            fields.push_back({name, data::MemFieldKind::Text, kind.mid(1).toInt()});
-    }
-    return fields;
-}
+// The designs of the working tables, as the tables of their fields. Only
+// types and decimals count in memory: a number without decimals is an
+// integer, with decimals an amount (also the BCD and float fields: amounts
+// never go through a double); the widths of numbers are not used.
 
 // The grids of these tables show the running number "№ з/п" from a RecId
 // field of the table's own, which leads the fields.
-constexpr const char *kRecId = "RecId:i ";
+const dbf::FieldDef kRecId = {"RecId", 'N', 18, 0};
 
-constexpr const char *kZpFields =
-    "OP:i DA:d ND:t10 NPD:t2 NLSA:t29 VZK:i S:m SK:i SKD:i RRAX:t12 KVK:i KPK:i KFK:i KPOL:i NREE:i NLSK:t29 "
-    "KOKPO:t35 POLUT:t140 NAZ:t140 NAZ1:t140 NAZ2:t140 PRM1:t15 PRM2:t1 DATERZ:d NAMER:t140 MFO:i MFOP:i "
-    "KOKPOR:t35 KEKV:i NAZB:t38 DateDoc:d Ndoc:t32 Datedocu:d Ndocu:t32 UNAM_A:t140 UID_A:t35 UNAM_B:t140 "
-    "UID_B:t35 ADMZNE:t35 REFNB:t140 TP:t35 CTGY:t140 CTGYDTLS:t29 CERTID:t35 TAXAMT:m ADDTLINF:t140 KEKD:i KV:i "
-    "KOBL:i KRAJ:i KSEL:i NPRZ:i NPRZ1:i NPRZ2:i NPRZ3:i KEKV1:i KEKV2:i KEKV3:i S1:m S2:m S3:m S4:m PRM:t1";
-constexpr const char *kZfFields =
-    "OP:i NP:i DATER:d RRAX:t30 SK:i KVK:i KPOL:i DATEDOC:d NDOC:t32 DatedocF:d NdocF:t32 NLSK:t30 EDRPOUR:t20 "
-    "POLUT:t38 EDRPOUK:t14 DATERZ:d NPRZ:i NAMER:t38 MFOK:i S:m SO:m KFK:i KPK:i KEKV:i NAZB:t38 BUDGET:t10 "
-    "Nree:i NOTE:d FLAGS:t10 IBANK:t30";
-constexpr const char *kZuFields =
-    "OP:i NP:i DATER:d RRAX:t30 SK:i KVK:i KPOL:i NDOC:t32 DATEDOC:d EDRPOUR:t20 POLUT:t38 EDRPOUK:t14 "
-    "DATETERM:d NAMER:t38 S:m SO:m KFK:i KPK:i KEKV:i BUDGET:t10 NOTE:t160 Nree:i DATEPOCH:d OZNTN:t30";
-constexpr const char *kDrFields =
-    "Nlsa:t30 Budget:t10 Kvk:i Kvkd:i Dagl:d Nrgl:i Utrv:i Vtrv:i Dk:i Kobl:i Kraj:i Ksel:i Kter:i Nob:t38 "
-    "Nra:t38 Kokpo:t14 Kpol:i Polut:t38 Nazb:t38 Mfo:i Nlsk:t30 Kekv:i Kekvd:i Kfk:i Kpk:i Kfkd:i S0:m S1:m S2:m "
-    "Naz:t200 Fn:t25 Pon:t30 Fb:t25 Pob:t30 Riv:i Sk:i KOD:i";
-constexpr const char *kOrFields =
-    "Kvkd:i Kvk:i Dagl:d Nrgl:t5 Utrv:i Vtrv:i Nob:t38 Dk:i Nra:t38 Nlsa:t29 Kokpo:t14 Kpol:i Polut:t38 "
-    "Nazb:t38 Mfo:i Nlsk:t29 Kekv:i TPKVKMB:i Kpk:i S0:m Naz:t50 Fn:t25 Pon:t30 Fb:t25 Pob:t30 Riv:i Sk:i "
-    "Budget:t10 Namer:t38 Kokpor:i Mfop:i";
-constexpr const char *kRvdbFields =
-    "BUDGET:t10 KVK:i KPK:i KFK:i KEKV:i SK:i SUTVG:m SUTVSG:m SUTVR:m SUTV1:m SUTV2:m SUTV3:m SUTV4:m SUTV5:m "
-    "SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m SUTV11:m SUTV12:m";
-constexpr const char *kZvdbFields =
-    "BUDGET:t10 SRK:i KVK:i KPOL:i UTRV:i VTRV:i KPK:i KFK:i KEKV:i SK:i SUTVG:m SUTVSG:m SUTVS:m S100:m S101:m "
-    "S102:m S103:m S104:m SUTVD:m S200:m S201:m S202:m S203:m S204:m S205:m SUTVI:m SUTVR:m SUTV1:m SUTV2:m "
-    "SUTV3:m SUTV4:m SUTV5:m SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m SUTV11:m SUTV12:m Dagl:d";
-constexpr const char *kZminvFields =
-    "BUDGET:t10 SRK:i NR:i NOM:t15 DAT:d KVK:i KPOL:i UTRV:i VTRV:i KPK:i KFK:i KEKV:i SK:i SUTVG:m SUTVSG:m "
-    "SUTVS:m S100:m S101:m S102:m S103:m S104:m SUTVD:m S200:m S201:m S202:m S203:m S204:m S205:m SUTVR:m "
-    "SUTVI:m SUTV1:m SUTV2:m SUTV3:m SUTV4:m SUTV5:m SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m SUTV11:m SUTV12:m";
-constexpr const char *kDvdrvFields =
-    "BUDGET:t10 DATVV:d NMIN:t15 DTSP:d KVK:i KPK:i KFK:i KEKV:i SK:i SUTVG:m SUTVSG:m";
-constexpr const char *kDvdmvFields =
-    "BUDGET:t10 DATVV:d NMIN:t15 DTSP:d KVK:i KPK:i KFK:i KEKV:i SK:i SUTVR:m SUTV1:m SUTV2:m SUTV3:m SUTV4:m "
-    "SUTV5:m SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m SUTV11:m SUTV12:m";
-constexpr const char *kPvdbFields =
-    "BUDGET:t10 SRK:i KVK:i KPOL:i UTRV:i VTRV:i KPK:i KFK:i Kekvb:i KEKV:i SK:i SUTVG:m SUTVSG:m SUTVR:m "
-    "SUTV1:m SUTV2:m SUTV3:m SUTV4:m SUTV5:m SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m SUTV11:m SUTV12:m";
-constexpr const char *kZmPvFields =
-    "BUDGET:t10 SRK:i NOM:t15 Dat:d KVK:i KPOL:i UTRV:i VTRV:i KPK:i KFK:i Kekvb:i KEKV:i SK:i SUTVG:m "
-    "SUTVSG:m SUTVR:m SUTV1:m SUTV2:m SUTV3:m SUTV4:m SUTV5:m SUTV6:m SUTV7:m SUTV8:m SUTV9:m SUTV10:m "
-    "SUTV11:m SUTV12:m";
+const std::vector<dbf::FieldDef> kZpFields = {
+    {"OP", 'N', 18, 0}, {"DA", 'D', 8, 0}, {"ND", 'C', 10, 0}, {"NPD", 'C', 2, 0}, {"NLSA", 'C', 29, 0},
+    {"VZK", 'N', 18, 0}, {"S", 'N', 18, 4}, {"SK", 'N', 18, 0}, {"SKD", 'N', 18, 0}, {"RRAX", 'C', 12, 0},
+    {"KVK", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"NREE", 'N', 18, 0},
+    {"NLSK", 'C', 29, 0}, {"KOKPO", 'C', 35, 0}, {"POLUT", 'C', 140, 0}, {"NAZ", 'C', 140, 0}, {"NAZ1", 'C', 140, 0},
+    {"NAZ2", 'C', 140, 0}, {"PRM1", 'C', 15, 0}, {"PRM2", 'C', 1, 0}, {"DATERZ", 'D', 8, 0}, {"NAMER", 'C', 140, 0},
+    {"MFO", 'N', 18, 0}, {"MFOP", 'N', 18, 0}, {"KOKPOR", 'C', 35, 0}, {"KEKV", 'N', 18, 0}, {"NAZB", 'C', 38, 0},
+    {"DateDoc", 'D', 8, 0}, {"Ndoc", 'C', 32, 0}, {"Datedocu", 'D', 8, 0}, {"Ndocu", 'C', 32, 0},
+    {"UNAM_A", 'C', 140, 0}, {"UID_A", 'C', 35, 0}, {"UNAM_B", 'C', 140, 0}, {"UID_B", 'C', 35, 0},
+    {"ADMZNE", 'C', 35, 0}, {"REFNB", 'C', 140, 0}, {"TP", 'C', 35, 0}, {"CTGY", 'C', 140, 0},
+    {"CTGYDTLS", 'C', 29, 0}, {"CERTID", 'C', 35, 0}, {"TAXAMT", 'N', 18, 4}, {"ADDTLINF", 'C', 140, 0},
+    {"KEKD", 'N', 18, 0}, {"KV", 'N', 18, 0}, {"KOBL", 'N', 18, 0}, {"KRAJ", 'N', 18, 0}, {"KSEL", 'N', 18, 0},
+    {"NPRZ", 'N', 18, 0}, {"NPRZ1", 'N', 18, 0}, {"NPRZ2", 'N', 18, 0}, {"NPRZ3", 'N', 18, 0}, {"KEKV1", 'N', 18, 0},
+    {"KEKV2", 'N', 18, 0}, {"KEKV3", 'N', 18, 0}, {"S1", 'N', 18, 4}, {"S2", 'N', 18, 4}, {"S3", 'N', 18, 4},
+    {"S4", 'N', 18, 4}, {"PRM", 'C', 1, 0},
+};
+const std::vector<dbf::FieldDef> kZfFields = {
+    {"OP", 'N', 18, 0}, {"NP", 'N', 18, 0}, {"DATER", 'D', 8, 0}, {"RRAX", 'C', 30, 0}, {"SK", 'N', 18, 0},
+    {"KVK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"DATEDOC", 'D', 8, 0}, {"NDOC", 'C', 32, 0}, {"DatedocF", 'D', 8, 0},
+    {"NdocF", 'C', 32, 0}, {"NLSK", 'C', 30, 0}, {"EDRPOUR", 'C', 20, 0}, {"POLUT", 'C', 38, 0},
+    {"EDRPOUK", 'C', 14, 0}, {"DATERZ", 'D', 8, 0}, {"NPRZ", 'N', 18, 0}, {"NAMER", 'C', 38, 0}, {"MFOK", 'N', 18, 0},
+    {"S", 'N', 18, 4}, {"SO", 'N', 18, 4}, {"KFK", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KEKV", 'N', 18, 0},
+    {"NAZB", 'C', 38, 0}, {"BUDGET", 'C', 10, 0}, {"Nree", 'N', 18, 0}, {"NOTE", 'D', 8, 0}, {"FLAGS", 'C', 10, 0},
+    {"IBANK", 'C', 30, 0},
+};
+const std::vector<dbf::FieldDef> kZuFields = {
+    {"OP", 'N', 18, 0}, {"NP", 'N', 18, 0}, {"DATER", 'D', 8, 0}, {"RRAX", 'C', 30, 0}, {"SK", 'N', 18, 0},
+    {"KVK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"NDOC", 'C', 32, 0}, {"DATEDOC", 'D', 8, 0}, {"EDRPOUR", 'C', 20, 0},
+    {"POLUT", 'C', 38, 0}, {"EDRPOUK", 'C', 14, 0}, {"DATETERM", 'D', 8, 0}, {"NAMER", 'C', 38, 0}, {"S", 'N', 18, 4},
+    {"SO", 'N', 18, 4}, {"KFK", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"BUDGET", 'C', 10, 0},
+    {"NOTE", 'C', 160, 0}, {"Nree", 'N', 18, 0}, {"DATEPOCH", 'D', 8, 0}, {"OZNTN", 'C', 30, 0},
+};
+const std::vector<dbf::FieldDef> kDrFields = {
+    {"Nlsa", 'C', 30, 0}, {"Budget", 'C', 10, 0}, {"Kvk", 'N', 18, 0}, {"Kvkd", 'N', 18, 0}, {"Dagl", 'D', 8, 0},
+    {"Nrgl", 'N', 18, 0}, {"Utrv", 'N', 18, 0}, {"Vtrv", 'N', 18, 0}, {"Dk", 'N', 18, 0}, {"Kobl", 'N', 18, 0},
+    {"Kraj", 'N', 18, 0}, {"Ksel", 'N', 18, 0}, {"Kter", 'N', 18, 0}, {"Nob", 'C', 38, 0}, {"Nra", 'C', 38, 0},
+    {"Kokpo", 'C', 14, 0}, {"Kpol", 'N', 18, 0}, {"Polut", 'C', 38, 0}, {"Nazb", 'C', 38, 0}, {"Mfo", 'N', 18, 0},
+    {"Nlsk", 'C', 30, 0}, {"Kekv", 'N', 18, 0}, {"Kekvd", 'N', 18, 0}, {"Kfk", 'N', 18, 0}, {"Kpk", 'N', 18, 0},
+    {"Kfkd", 'N', 18, 0}, {"S0", 'N', 18, 4}, {"S1", 'N', 18, 4}, {"S2", 'N', 18, 4}, {"Naz", 'C', 200, 0},
+    {"Fn", 'C', 25, 0}, {"Pon", 'C', 30, 0}, {"Fb", 'C', 25, 0}, {"Pob", 'C', 30, 0}, {"Riv", 'N', 18, 0},
+    {"Sk", 'N', 18, 0}, {"KOD", 'N', 18, 0},
+};
+const std::vector<dbf::FieldDef> kOrFields = {
+    {"Kvkd", 'N', 18, 0}, {"Kvk", 'N', 18, 0}, {"Dagl", 'D', 8, 0}, {"Nrgl", 'C', 5, 0}, {"Utrv", 'N', 18, 0},
+    {"Vtrv", 'N', 18, 0}, {"Nob", 'C', 38, 0}, {"Dk", 'N', 18, 0}, {"Nra", 'C', 38, 0}, {"Nlsa", 'C', 29, 0},
+    {"Kokpo", 'C', 14, 0}, {"Kpol", 'N', 18, 0}, {"Polut", 'C', 38, 0}, {"Nazb", 'C', 38, 0}, {"Mfo", 'N', 18, 0},
+    {"Nlsk", 'C', 29, 0}, {"Kekv", 'N', 18, 0}, {"TPKVKMB", 'N', 18, 0}, {"Kpk", 'N', 18, 0}, {"S0", 'N', 18, 4},
+    {"Naz", 'C', 50, 0}, {"Fn", 'C', 25, 0}, {"Pon", 'C', 30, 0}, {"Fb", 'C', 25, 0}, {"Pob", 'C', 30, 0},
+    {"Riv", 'N', 18, 0}, {"Sk", 'N', 18, 0}, {"Budget", 'C', 10, 0}, {"Namer", 'C', 38, 0}, {"Kokpor", 'N', 18, 0},
+    {"Mfop", 'N', 18, 0},
+};
+const std::vector<dbf::FieldDef> kRvdbFields = {
+    {"BUDGET", 'C', 10, 0}, {"KVK", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"KEKV", 'N', 18, 0},
+    {"SK", 'N', 18, 0}, {"SUTVG", 'N', 18, 4}, {"SUTVSG", 'N', 18, 4}, {"SUTVR", 'N', 18, 4}, {"SUTV1", 'N', 18, 4},
+    {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4}, {"SUTV4", 'N', 18, 4}, {"SUTV5", 'N', 18, 4}, {"SUTV6", 'N', 18, 4},
+    {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4}, {"SUTV9", 'N', 18, 4}, {"SUTV10", 'N', 18, 4},
+    {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+};
+const std::vector<dbf::FieldDef> kZvdbFields = {
+    {"BUDGET", 'C', 10, 0}, {"SRK", 'N', 18, 0}, {"KVK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"UTRV", 'N', 18, 0},
+    {"VTRV", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"SK", 'N', 18, 0},
+    {"SUTVG", 'N', 18, 4}, {"SUTVSG", 'N', 18, 4}, {"SUTVS", 'N', 18, 4}, {"S100", 'N', 18, 4}, {"S101", 'N', 18, 4},
+    {"S102", 'N', 18, 4}, {"S103", 'N', 18, 4}, {"S104", 'N', 18, 4}, {"SUTVD", 'N', 18, 4}, {"S200", 'N', 18, 4},
+    {"S201", 'N', 18, 4}, {"S202", 'N', 18, 4}, {"S203", 'N', 18, 4}, {"S204", 'N', 18, 4}, {"S205", 'N', 18, 4},
+    {"SUTVI", 'N', 18, 4}, {"SUTVR", 'N', 18, 4}, {"SUTV1", 'N', 18, 4}, {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4},
+    {"SUTV4", 'N', 18, 4}, {"SUTV5", 'N', 18, 4}, {"SUTV6", 'N', 18, 4}, {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4},
+    {"SUTV9", 'N', 18, 4}, {"SUTV10", 'N', 18, 4}, {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+    {"Dagl", 'D', 8, 0},
+};
+const std::vector<dbf::FieldDef> kZminvFields = {
+    {"BUDGET", 'C', 10, 0}, {"SRK", 'N', 18, 0}, {"NR", 'N', 18, 0}, {"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0},
+    {"KVK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"UTRV", 'N', 18, 0}, {"VTRV", 'N', 18, 0}, {"KPK", 'N', 18, 0},
+    {"KFK", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"SK", 'N', 18, 0}, {"SUTVG", 'N', 18, 4}, {"SUTVSG", 'N', 18, 4},
+    {"SUTVS", 'N', 18, 4}, {"S100", 'N', 18, 4}, {"S101", 'N', 18, 4}, {"S102", 'N', 18, 4}, {"S103", 'N', 18, 4},
+    {"S104", 'N', 18, 4}, {"SUTVD", 'N', 18, 4}, {"S200", 'N', 18, 4}, {"S201", 'N', 18, 4}, {"S202", 'N', 18, 4},
+    {"S203", 'N', 18, 4}, {"S204", 'N', 18, 4}, {"S205", 'N', 18, 4}, {"SUTVR", 'N', 18, 4}, {"SUTVI", 'N', 18, 4},
+    {"SUTV1", 'N', 18, 4}, {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4}, {"SUTV4", 'N', 18, 4}, {"SUTV5", 'N', 18, 4},
+    {"SUTV6", 'N', 18, 4}, {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4}, {"SUTV9", 'N', 18, 4},
+    {"SUTV10", 'N', 18, 4}, {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+};
+const std::vector<dbf::FieldDef> kDvdrvFields = {
+    {"BUDGET", 'C', 10, 0}, {"DATVV", 'D', 8, 0}, {"NMIN", 'C', 15, 0}, {"DTSP", 'D', 8, 0}, {"KVK", 'N', 18, 0},
+    {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"SK", 'N', 18, 0}, {"SUTVG", 'N', 18, 4},
+    {"SUTVSG", 'N', 18, 4},
+};
+const std::vector<dbf::FieldDef> kDvdmvFields = {
+    {"BUDGET", 'C', 10, 0}, {"DATVV", 'D', 8, 0}, {"NMIN", 'C', 15, 0}, {"DTSP", 'D', 8, 0}, {"KVK", 'N', 18, 0},
+    {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"SK", 'N', 18, 0}, {"SUTVR", 'N', 18, 4},
+    {"SUTV1", 'N', 18, 4}, {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4}, {"SUTV4", 'N', 18, 4}, {"SUTV5", 'N', 18, 4},
+    {"SUTV6", 'N', 18, 4}, {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4}, {"SUTV9", 'N', 18, 4},
+    {"SUTV10", 'N', 18, 4}, {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+};
+const std::vector<dbf::FieldDef> kPvdbFields = {
+    {"BUDGET", 'C', 10, 0}, {"SRK", 'N', 18, 0}, {"KVK", 'N', 18, 0}, {"KPOL", 'N', 18, 0}, {"UTRV", 'N', 18, 0},
+    {"VTRV", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0}, {"Kekvb", 'N', 18, 0}, {"KEKV", 'N', 18, 0},
+    {"SK", 'N', 18, 0}, {"SUTVG", 'N', 18, 4}, {"SUTVSG", 'N', 18, 4}, {"SUTVR", 'N', 18, 4}, {"SUTV1", 'N', 18, 4},
+    {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4}, {"SUTV4", 'N', 18, 4}, {"SUTV5", 'N', 18, 4}, {"SUTV6", 'N', 18, 4},
+    {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4}, {"SUTV9", 'N', 18, 4}, {"SUTV10", 'N', 18, 4},
+    {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+};
+const std::vector<dbf::FieldDef> kZmPvFields = {
+    {"BUDGET", 'C', 10, 0}, {"SRK", 'N', 18, 0}, {"NOM", 'C', 15, 0}, {"Dat", 'D', 8, 0}, {"KVK", 'N', 18, 0},
+    {"KPOL", 'N', 18, 0}, {"UTRV", 'N', 18, 0}, {"VTRV", 'N', 18, 0}, {"KPK", 'N', 18, 0}, {"KFK", 'N', 18, 0},
+    {"Kekvb", 'N', 18, 0}, {"KEKV", 'N', 18, 0}, {"SK", 'N', 18, 0}, {"SUTVG", 'N', 18, 4}, {"SUTVSG", 'N', 18, 4},
+    {"SUTVR", 'N', 18, 4}, {"SUTV1", 'N', 18, 4}, {"SUTV2", 'N', 18, 4}, {"SUTV3", 'N', 18, 4}, {"SUTV4", 'N', 18, 4},
+    {"SUTV5", 'N', 18, 4}, {"SUTV6", 'N', 18, 4}, {"SUTV7", 'N', 18, 4}, {"SUTV8", 'N', 18, 4}, {"SUTV9", 'N', 18, 4},
+    {"SUTV10", 'N', 18, 4}, {"SUTV11", 'N', 18, 4}, {"SUTV12", 'N', 18, 4},
+};
 // NOM is as wide as in the change tables it is read from.
-constexpr const char *kNDovFields = "Op:i NR:i NOM:t15 DAT:d";
-constexpr const char *kDfFields = "Kr:i Namep:t254";
+const std::vector<dbf::FieldDef> kNDovFields = {
+    {"Op", 'N', 18, 0}, {"NR", 'N', 18, 0}, {"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0},
+};
+const std::vector<dbf::FieldDef> kDfFields = {
+    {"Kr", 'N', 18, 0}, {"Namep", 'C', 254, 0},
+};
 
-void setDesignFields(data::MemTable &table, const char *description, bool withRecId)
+void setDesignFields(data::MemTable &table, const std::vector<dbf::FieldDef> &design, bool withRecId)
 {
-    table.setFields(fieldsOf(withRecId ? (QByteArray(kRecId) + description).constData() : description));
+    std::vector<data::MemField> fields;
+    if (withRecId)
+        fields.push_back(sql::memFieldOf(kRecId));
+    for (const dbf::FieldDef &field : design)
+        fields.push_back(sql::memFieldOf(field));
+    table.setFields(std::move(fields));
 }
 
 } // namespace

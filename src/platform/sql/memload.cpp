@@ -308,7 +308,7 @@ void appendValue(std::vector<QVariant> &row, sqlite3_stmt *statement, int column
 
 } // namespace
 
-data::MemField memFieldOf(const dbf::Field &field)
+data::MemField memFieldOf(const dbf::FieldDef &field)
 {
     switch (field.type) {
     case 'C':

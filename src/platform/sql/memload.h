@@ -6,7 +6,7 @@ struct MemField;
 } // namespace data
 
 namespace dbf {
-struct Field;
+struct FieldDef;
 }
 
 namespace sql {
@@ -15,7 +15,7 @@ class Query;
 
 // The kind a table field takes in memory: C n text n, N and F without
 // decimals integer, with decimals money, D date, L Boolean, M text.
-data::MemField memFieldOf(const dbf::Field &field);
+data::MemField memFieldOf(const dbf::FieldDef &field);
 
 // Replaces the table's fields by the open query's columns and its rows by the
 // query's rows, in one step (on an error the table keeps what it had); the
