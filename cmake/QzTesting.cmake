@@ -9,7 +9,9 @@ function(qz_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   endif()
+  # No test may hang the run: a window test that opens a real modal box fails
+  # after a minute instead.
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60
     DISCOVERY_TIMEOUT 60)
 endfunction()
