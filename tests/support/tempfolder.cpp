@@ -1,14 +1,28 @@
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
+namespace {
+
+// Fixture tables are written with fsync; in memory that costs nothing, and
+// the program's own fsyncs stay as they are.
+QString temporaryBase()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+}
+
+} // namespace
+
 TempFolder::TempFolder()
-    : m_dir(std::make_unique<QTemporaryDir>())
+    : m_dir(std::make_unique<QTemporaryDir>(temporaryBase() + QStringLiteral("/qz-test-XXXXXX")))
 {
     EXPECT_TRUE(m_dir->isValid());
 }
