@@ -118,7 +118,7 @@ void RunStartup(Tdm &dm, const StartupOptions &options)
     for (const auto &[name, task] : tasks) {
         if (*task)
             runStep(options, QLatin1String(name), QStringLiteral("Обслуговування бази перед завантаженням"),
-                    [&] { (*task)(dm); });
+                    [&dm, task = task] { (*task)(dm); });
     }
     LoadDictionariesAtStart(dm, options);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/gridcolumn.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -12,9 +14,6 @@ class MemTable;
 }
 
 namespace ui {
-
-struct GridBand;
-struct GridColumn;
 
 // A grid over a MemTable: columns declared by the window (gridcolumn.h), a
 // banded header, a footer of summaries, image and running-number columns,
