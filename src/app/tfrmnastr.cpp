@@ -482,6 +482,10 @@ void TfrmNastr::bSaveClick()
         cxObl->setFocus();
         return;
     }
+    // A value the window refuses when its field is left is never written,
+    // even when the field was never left (filled from another file, say).
+    if (!ui::runLeaveChecks(this))
+        return;
 
     Settings s = m_settings;
     s.NameRFull = oneLine(NameRFull->toPlainText());

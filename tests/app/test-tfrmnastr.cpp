@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -307,6 +308,63 @@ TEST_F(NastrTest, SaveRefusesAnOfficeCodeOfOtherThanFourDigits)
     EXPECT_EQ(readFile(ini), before);
 }
 
+TEST_F(NastrTest, AButtonClickedOnARefusedCodeDoesNotAct)
+{
+    const QByteArray before = readFile(ini);
+    const std::string refused = "error: Помилка в ідентифікаційному коді розпорядника";
+    struct Case {
+        const char *button;
+        int clicks;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"bSave", 2, refused + "|" + refused},
+        {"bImport", 1, refused}, // and not the import's own message
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        messages.shown.clear();
+        open();
+        focus("EDRPOU");
+        control<QLineEdit>("EDRPOU")->clear();
+        QTest::keyClicks(control("EDRPOU"), QStringLiteral("11111111"));
+        for (int i = 0; i < c.clicks; ++i) {
+            QTest::mouseClick(control(c.button), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(joined(messages.shown), c.shown);
+        EXPECT_EQ(focusName(), QStringLiteral("EDRPOU"));
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_EQ(readFile(ini), before);
+}
+
+TEST_F(NastrTest, SaveRefusesACodeTheWindowRefusesWhereverItCameFrom)
+{
+    const QByteArray before = readFile(ini);
+    struct Case {
+        const char *field;
+        const char *value;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"EDRPOU", "11111111", "error: Помилка в ідентифікаційному коді розпорядника"},
+        {"EdrpouK", "<невизначено>", "error: Помилка в ідентифікаційному коді Тарвель"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.shown.clear();
+        open();
+        setText(c.field, u8(c.value)); // as a file loaded from elsewhere fills it
+        click("bSave");
+        EXPECT_EQ(joined(messages.shown), c.shown);
+        EXPECT_EQ(focusName().toStdString(), c.field);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_NE(form->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(readFile(ini), before);
+}
+
 TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
 {
     open();
@@ -504,7 +562,8 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
 {
     QDir(folder.path()).mkdir(QStringLiteral("other"));
     const QString other = folder.file(QStringLiteral("other/VE2Vuv.ini"));
-    writeFile(other, cp1251("[DBConnection]\r\nNameR=Інша школа\r\ncxObl=0703\r\nBUDG=9900000000-0-1-Державний\r\n"));
+    writeFile(other, cp1251("[DBConnection]\r\nNameR=Інша школа\r\nEDRPOU=02125315\r\nEdrpouK=37977735\r\ncxObl=0703\r\n"
+                            "BUDG=9900000000-0-1-Державний\r\n"));
     struct Case {
         const char *button;
         const char *nameR;

@@ -46,11 +46,14 @@ protected:
     }
 };
 
-// Shared by every leave check of the program: one check at a time, and a
-// refusal drops the checks queued before it.
+class LeaveCheckFilter;
+
+// Shared by every leave check of the program: one check at a time, a refusal
+// drops the checks queued before it, and the checks queued but not yet run.
 struct LeaveCheckState {
     bool running = false;
     quint64 refusals = 0;
+    QList<QPointer<LeaveCheckFilter>> due;
 };
 
 LeaveCheckState &leaveCheckState()
@@ -58,6 +61,8 @@ LeaveCheckState &leaveCheckState()
     static LeaveCheckState state;
     return state;
 }
+
+void watchInputForDueChecks();
 
 class LeaveCheckFilter : public QObject {
 public:
@@ -67,6 +72,42 @@ public:
     }
 
     void setCheck(LeaveCheck check) { m_check = std::move(check); }
+    QWidget *field() const { return m_field; }
+
+    // Runs the queued check now, if it is still due.
+    void runDue()
+    {
+        if (!m_queued)
+            return;
+        m_queued = false;
+        leaveCheckState().due.removeAll(this);
+        const LeaveCheckState &state = leaveCheckState();
+        if (state.running || state.refusals != m_refusalsWhenQueued || !m_field->window()->isVisible())
+            return;
+        check();
+    }
+
+    // Runs the check; on a refusal shows it and returns the focus to the field.
+    bool check()
+    {
+        LeaveCheckState &state = leaveCheckState();
+        if (!m_check)
+            return true;
+        struct Running {
+            LeaveCheckState &state;
+            explicit Running(LeaveCheckState &s) : state(s) { state.running = true; }
+            ~Running() { state.running = false; }
+        } running(state);
+        const QString refusal = m_check();
+        if (refusal.isEmpty())
+            return true;
+        ++state.refusals;
+        const QPointer<QWidget> field = m_field;
+        messages().error(refusal);
+        if (field && field->window()->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -79,7 +120,8 @@ protected:
 private:
     void focusLost(Qt::FocusReason reason)
     {
-        if (leaveCheckState().running || m_queued || !m_check)
+        LeaveCheckState &state = leaveCheckState();
+        if (state.running || m_queued || !m_check)
             return;
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return;
@@ -88,35 +130,70 @@ private:
         if (!to || to == m_field || to->window() != m_field->window() || to->property(kExemptProperty).toBool())
             return;
         m_queued = true;
-        const quint64 refusals = leaveCheckState().refusals;
-        QMetaObject::invokeMethod(this, [this, refusals] { run(refusals); }, Qt::QueuedConnection);
-    }
-
-    void run(quint64 refusalsWhenQueued)
-    {
-        m_queued = false;
-        LeaveCheckState &state = leaveCheckState();
-        if (state.running || state.refusals != refusalsWhenQueued || !m_check || !m_field->window()->isVisible())
-            return;
-        struct Running {
-            LeaveCheckState &state;
-            explicit Running(LeaveCheckState &s) : state(s) { state.running = true; }
-            ~Running() { state.running = false; }
-        } running(state);
-        const QString refusal = m_check();
-        if (refusal.isEmpty())
-            return;
-        ++state.refusals;
-        const QPointer<QWidget> field = m_field;
-        messages().error(refusal);
-        if (field && field->window()->isVisible())
-            field->setFocus(Qt::OtherFocusReason);
+        m_refusalsWhenQueued = state.refusals;
+        state.due.append(this);
+        watchInputForDueChecks();
+        QMetaObject::invokeMethod(this, &LeaveCheckFilter::runDue, Qt::QueuedConnection);
     }
 
     QWidget *m_field;
     LeaveCheck m_check;
     bool m_queued = false;
+    quint64 m_refusalsWhenQueued = 0;
 };
+
+// Input that would act in a window while a check of one of its fields is
+// still queued: the press or release of a mouse button, a key press, a
+// shortcut. The focus change of a click happens before the click reaches the
+// button, so the check of the field it left is due by then.
+bool actsInWindow(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        return true;
+    case QEvent::KeyPress:
+        return static_cast<const QKeyEvent *>(event)->key() != Qt::Key_Escape;
+    default:
+        return false;
+    }
+}
+
+// Runs the due checks of a window before input reaches it, and drops the
+// input when one of them refuses.
+class DueCheckGate : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        LeaveCheckState &state = leaveCheckState();
+        if (state.due.isEmpty() || state.running || !watched->isWidgetType() || !actsInWindow(event))
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        if (target->property(kExemptProperty).toBool())
+            return false;
+        const quint64 refusals = state.refusals;
+        const QList<QPointer<LeaveCheckFilter>> due = state.due;
+        for (const QPointer<LeaveCheckFilter> &filter : due) {
+            if (filter && filter->field()->window() == target->window())
+                filter->runDue();
+        }
+        return state.refusals != refusals;
+    }
+};
+
+void watchInputForDueChecks()
+{
+    static QPointer<DueCheckGate> gate;
+    if (!gate) {
+        gate = new DueCheckGate(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(gate);
+    }
+}
 
 } // namespace
 
@@ -151,6 +228,19 @@ void setLeaveCheck(QWidget *field, LeaveCheck check)
 void exemptFromLeaveChecks(QWidget *control)
 {
     control->setProperty(kExemptProperty, true);
+}
+
+bool runLeaveChecks(QWidget *window)
+{
+    QWidget *widget = window;
+    do {
+        auto *filter = dynamic_cast<LeaveCheckFilter *>(
+            widget->findChild<QObject *>(QLatin1String(kLeaveCheckName), Qt::FindDirectChildrenOnly));
+        if (filter && !filter->check())
+            return false;
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != window);
+    return true;
 }
 
 } // namespace ui

@@ -31,8 +31,10 @@ using LeaveCheck = std::function<QString()>;
 // window. A refusal is shown through ui::messages().error, after which the
 // focus returns to the field. The check runs once the focus change is over
 // (queued to the event loop), so a message box never opens in the middle of
-// one, and the press of a button that took the focus is dropped as the focus
-// goes back. No check runs
+// one; but a click, key press or shortcut that reaches the window before that
+// (the press of the button that took the focus, Enter on it) runs the check
+// first and is dropped when the check refuses: the button never acts on a
+// refused value. Escape and the exempt controls pass. No check runs
 //  - while another check is running or its message is open, so the focus
 //    moving to the message box or back to the field starts no other check;
 //  - when the focus goes to another window, a popup or a control passed to
@@ -46,5 +48,11 @@ void setLeaveCheck(QWidget *field, LeaveCheck check);
 
 // Leaving a field for `control` runs no check.
 void exemptFromLeaveChecks(QWidget *control);
+
+// Runs the leave check of every field of `window` that has one, in the order
+// of the tab chain, as a Save does before it writes: the first refusal is
+// shown, the focus goes to its field and false is returned; true when every
+// check accepts.
+[[nodiscard]] bool runLeaveChecks(QWidget *window);
 
 } // namespace ui

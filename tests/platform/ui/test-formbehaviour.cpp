@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -22,7 +23,7 @@ namespace {
 
 
 // first (checked: "ok" passes, trimmed), combo, spin, memo, last (checked:
-// always refuses), bCancel (exempt).
+// always refuses), bSave (counts its clicks), bCancel (exempt, closes).
 class Form : public QDialog {
 public:
     Form()
@@ -35,10 +36,14 @@ public:
         spin = add<QSpinBox>("spin");
         memo = add<QPlainTextEdit>("memo");
         last = add<QLineEdit>("last");
+        save = add<QPushButton>("bSave");
         cancel = add<QPushButton>("bCancel");
         for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(combo), static_cast<QWidget *>(spin),
-                                static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(cancel)})
+                                static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(save),
+                                static_cast<QWidget *>(cancel)})
             layout->addWidget(widget);
+        connect(save, &QPushButton::clicked, this, [this] { ++saves; });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         ui::installEnterAsTab(this);
         ui::setLeaveCheck(first, [this] {
             ++firstChecks;
@@ -65,8 +70,10 @@ public:
     QSpinBox *spin;
     QPlainTextEdit *memo;
     QLineEdit *last;
+    QPushButton *save;
     QPushButton *cancel;
     int firstChecks = 0;
+    int saves = 0;
 };
 
 QString focusName()
@@ -158,5 +165,62 @@ TEST(FormBehaviour, LeaveCheckShowsItsRefusalOnceAndReturnsTheFocus)
         if (c.firstChecks) {
             EXPECT_EQ(form.first->text(), QString::fromUtf8(c.text).trimmed());
         }
+    }
+}
+
+TEST(FormBehaviour, InputThatWouldActOnARefusedValueIsDropped)
+{
+    const QString refused = QStringLiteral("error: Помилка в полі");
+    struct Case {
+        const char *name;
+        const char *text;
+        std::function<void(Form &)> act;
+        QStringList shown;
+        int saves;
+        const char *focus;
+        bool open;
+    };
+    const Case cases[] = {
+        {"a click on the button that takes the focus", "bad", [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); },
+         {refused}, 0, "first", true},
+        {"every click leaves the refused value and is checked again", "bad",
+         [](Form &f) {
+             QTest::mouseClick(f.save, Qt::LeftButton);
+             QApplication::processEvents();
+             QTest::mouseClick(f.save, Qt::LeftButton);
+         },
+         {refused, refused}, 0, "first", true},
+        {"Enter on the button before the check ran", "bad",
+         [](Form &f) {
+             f.save->setFocus();
+             QTest::keyClick(f.save, Qt::Key_Return);
+         },
+         {refused}, 0, "first", true},
+        {"a click into another field", "bad", [](Form &f) { QTest::mouseClick(f.last, Qt::LeftButton); }, {refused},
+         0, "first", true},
+        {"an accepted value lets the click act", " ok ", [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); }, {},
+         1, "bSave", true},
+        {"Cancel still closes", "bad", [](Form &f) { QTest::mouseClick(f.cancel, Qt::LeftButton); }, {}, 0, "<none>",
+         false},
+        {"Escape still closes", "bad",
+         [](Form &f) {
+             f.save->setFocus();
+             QTest::keyClick(f.save, Qt::Key_Escape);
+         },
+         {}, 0, "<none>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        Form form;
+        form.first->setFocus();
+        form.first->setText(QString::fromUtf8(c.text));
+        c.act(form);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.shown.join(u'|').toStdString(), c.shown.join(u'|').toStdString());
+        EXPECT_EQ(form.saves, c.saves);
+        EXPECT_EQ(focusName().toStdString(), c.focus);
+        EXPECT_EQ(form.isVisible(), c.open);
     }
 }
