@@ -1,6 +1,7 @@
 #include "platform/ui/errorhandler.h"
 
 #include "platform/core/error.h"
+#include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ bool runGuarded(const std::function<void()> &operation)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    installDesktopBehaviour(*this);
 }
 
 Application::~Application() = default;

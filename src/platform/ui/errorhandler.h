@@ -29,7 +29,8 @@ void reportUnhandledError(const std::exception &error);
 bool runGuarded(const std::function<void()> &operation);
 
 // The program's application object: an error that escapes the handler of an
-// event is shown once and the event counts as not handled.
+// event is shown once and the event counts as not handled. Its windows follow
+// the ways of the desktop (ui::installDesktopBehaviour).
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -8,7 +8,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace ui {
 
@@ -195,6 +202,71 @@ void watchInputForDueChecks()
     }
 }
 
+// Memos hand Tab to the focus chain; Return and Enter click the focused button.
+class DesktopKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *memo = qobject_cast<QPlainTextEdit *>(watched))
+                memo->setTabChangesFocus(true);
+            else if (auto *text = qobject_cast<QTextEdit *>(watched))
+                text->setTabChangesFocus(true);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+// The style of the desktop with a focus frame on buttons that the eye finds:
+// two pixels of the highlight colour just inside the button's edge.
+class VisibleFocusStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton)
+            drawFocusFrame(option, painter);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ToolButton)
+            drawFocusFrame(option, painter);
+    }
+
+private:
+    static void drawFocusFrame(const QStyleOption *option, QPainter *painter)
+    {
+        if (!(option->state & State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), kFocusFrameWidth));
+        painter->setBrush(Qt::NoBrush);
+        const int inset = kFocusFrameWidth / 2 + 1;
+        painter->drawRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset));
+        painter->restore();
+    }
+
+    static constexpr int kFocusFrameWidth = 2;
+};
+
 } // namespace
 
 void installEnterAsTab(QWidget *window)
@@ -228,6 +300,12 @@ void setLeaveCheck(QWidget *field, LeaveCheck check)
 void exemptFromLeaveChecks(QWidget *control)
 {
     control->setProperty(kExemptProperty, true);
+}
+
+void installDesktopBehaviour(QApplication &application)
+{
+    application.installEventFilter(new DesktopKeys(&application));
+    QApplication::setStyle(new VisibleFocusStyle);
 }
 
 bool runLeaveChecks(QWidget *window)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QApplication;
 class QWidget;
 
 namespace ui {
@@ -54,5 +55,14 @@ void exemptFromLeaveChecks(QWidget *control);
 // shown, the focus goes to its field and false is returned; true when every
 // check accepts.
 [[nodiscard]] bool runLeaveChecks(QWidget *window);
+
+// The ways of the desktop every window of the program follows, installed once
+// for the application (ui::Application does it):
+//  - Tab and Shift+Tab in a multi-line text field move the focus on, as from
+//    any other control (set as the field is first shown; a window whose memo
+//    must take tab characters sets it back after that);
+//  - Return and Enter on a focused push or tool button click it;
+//  - a button with the focus shows it in a plainly visible frame.
+void installDesktopBehaviour(QApplication &application);
 
 } // namespace ui

@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -222,5 +225,116 @@ TEST(FormBehaviour, InputThatWouldActOnARefusedValueIsDropped)
         EXPECT_EQ(form.saves, c.saves);
         EXPECT_EQ(focusName().toStdString(), c.focus);
         EXPECT_EQ(form.isVisible(), c.open);
+    }
+}
+
+TEST(DesktopBehaviour, TabMovesOnFromAMemo)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *plain = new QPlainTextEdit(QStringLiteral("Загальноосвітня школа"), &window);
+    auto *rich = new QTextEdit(QStringLiteral("№ 5"), &window);
+    auto *after = new QLineEdit(&window);
+    for (QWidget *widget : {static_cast<QWidget *>(before), static_cast<QWidget *>(plain), static_cast<QWidget *>(rich),
+                            static_cast<QWidget *>(after)})
+        layout->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char *name;
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    };
+    const Case cases[] = {
+        {"Tab in a plain memo", plain, Qt::Key_Tab, rich},
+        {"Tab in a rich memo", rich, Qt::Key_Tab, after},
+        {"Shift+Tab in a rich memo", rich, Qt::Key_Backtab, plain},
+        {"Shift+Tab in a plain memo", plain, Qt::Key_Backtab, before},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus();
+        QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+    }
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("Загальноосвітня школа"));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("№ 5"));
+}
+
+TEST(DesktopBehaviour, EnterOnAFocusedButtonClicksIt)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *push = new QPushButton(QStringLiteral("Розподіли"), &window);
+    auto *tool = new QToolButton(&window);
+    layout->addWidget(push);
+    layout->addWidget(tool);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    int pushClicks = 0;
+    int toolClicks = 0;
+    QObject::connect(push, &QPushButton::clicked, [&] { ++pushClicks; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++toolClicks; });
+    struct Case {
+        const char *name;
+        QAbstractButton *button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int pushClicks;
+        int toolClicks;
+    };
+    const Case cases[] = {
+        {"Return on a push button", push, Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"Enter of the keypad on a push button", push, Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+        {"Return on a tool button", tool, Qt::Key_Return, Qt::NoModifier, 0, 1},
+        {"Ctrl+Return is not a press", push, Qt::Key_Return, Qt::ControlModifier, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pushClicks = toolClicks = 0;
+        c.button->setFocus();
+        QTest::keyClick(c.button, c.key, c.modifiers);
+        EXPECT_EQ(pushClicks, c.pushClicks);
+        EXPECT_EQ(toolClicks, c.toolClicks);
+    }
+}
+
+TEST(DesktopBehaviour, AFocusedButtonShowsAPlainlyVisibleFrame)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *push = new QPushButton(QStringLiteral("Зберегти"), &window);
+    auto *tool = new QToolButton(&window);
+    tool->setAutoRaise(true);
+    tool->setFixedSize(32, 32);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(push);
+    layout->addWidget(tool);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    // The middle of each side of the frame, two pixels in.
+    const auto framed = [](QWidget *button) {
+        const QImage image = button->grab().toImage();
+        const QColor highlight = button->palette().color(QPalette::Highlight);
+        const int w = image.width();
+        const int h = image.height();
+        const QPoint sides[] = {{w / 2, 2}, {w / 2, h - 3}, {2, h / 2}, {w - 3, h / 2}};
+        int found = 0;
+        for (const QPoint &at : sides)
+            found += QColor(image.pixel(at)) == highlight;
+        return found;
+    };
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(push), static_cast<QAbstractButton *>(tool)}) {
+        SCOPED_TRACE(button->metaObject()->className());
+        other->setFocus();
+        EXPECT_EQ(framed(button), 0);
+        button->setFocus();
+        EXPECT_EQ(framed(button), 4);
     }
 }
