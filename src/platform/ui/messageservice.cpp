@@ -7,23 +7,48 @@ namespace ui {
 
 namespace {
 
-// Message boxes over the active window.
+// The window a box belongs to: the modal window on top, else the active one;
+// early at start-up, when nothing is active yet, the progress window that
+// stays on top.
+QWidget *boxOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+    }
+    return nullptr;
+}
+
+// A box stands above every window of the program, those that stay on top
+// included, and takes the focus.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, text, buttons, boxOwner());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 class BoxMessages : public MessageService {
 public:
     void error(const QString &text, const QString &caption) override
     {
-        QMessageBox::critical(QApplication::activeWindow(), caption.isEmpty() ? QStringLiteral("Помилка") : caption, text);
+        showBox(QMessageBox::Critical, caption.isEmpty() ? QStringLiteral("Помилка") : caption, text, QMessageBox::Ok);
     }
     void message(const QString &text, const QString &caption) override
     {
-        QMessageBox::information(QApplication::activeWindow(), caption.isEmpty() ? QApplication::applicationName() : caption,
-                                 text);
+        showBox(QMessageBox::Information, caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                QMessageBox::Ok);
     }
     bool question(const QString &text, const QString &caption) override
     {
-        return QMessageBox::question(QApplication::activeWindow(),
-                                     caption.isEmpty() ? QApplication::applicationName() : caption, text,
-                                     QMessageBox::Yes | QMessageBox::No)
+        return showBox(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                       QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     }
 };

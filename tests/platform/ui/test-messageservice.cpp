@@ -1,0 +1,90 @@
+#include "platform/ui/messageservice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the real box was like while it was open; the test answers it at once.
+struct SeenBox {
+    bool shown = false;
+    QWidget *owner = nullptr;
+    bool staysOnTop = false;
+    QString text;
+};
+
+SeenBox showError(const QString &text)
+{
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {true, box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->text()};
+        box->done(QMessageBox::Ok);
+    });
+    ui::messages().error(text);
+    return seen;
+}
+
+} // namespace
+
+TEST(MessageBoxes, StandAboveEveryWindowOfTheProgram)
+{
+    struct Case {
+        const char *name;
+        // Opens the windows of the case; the one the box belongs to.
+        std::function<QWidget *(std::vector<std::unique_ptr<QWidget>> &)> open;
+    };
+    const Case cases[] = {
+        {"over the active window",
+         [](auto &windows) {
+             windows.push_back(std::make_unique<QWidget>());
+             windows.back()->show();
+             windows.back()->activateWindow();
+             return windows.back().get();
+         }},
+        {"over a modal window above another",
+         [](auto &windows) {
+             windows.push_back(std::make_unique<QWidget>());
+             windows.back()->show();
+             auto dialog = std::make_unique<QDialog>(windows.back().get());
+             dialog->open();
+             dialog->activateWindow();
+             windows.push_back(std::move(dialog));
+             return windows.back().get();
+         }},
+        {"at start-up, with nothing active, over the progress window that stays on top",
+         [](auto &windows) {
+             windows.push_back(std::make_unique<QWidget>());
+             windows.back()->show();
+             windows.push_back(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint
+                                                                     | Qt::WindowStaysOnTopHint));
+             windows.back()->show();
+             QApplication::processEvents();
+             QApplication::setActiveWindow(nullptr);
+             return windows.back().get();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<QWidget>> windows;
+        QWidget *owner = c.open(windows);
+        QApplication::processEvents();
+        const SeenBox seen = showError(QStringLiteral("Не знайдено папку NDI"));
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.owner, owner);
+        EXPECT_TRUE(seen.staysOnTop);
+        EXPECT_EQ(seen.text, QStringLiteral("Не знайдено папку NDI"));
+        while (!windows.empty())
+            windows.pop_back(); // the dialog before its parent
+    }
+}
