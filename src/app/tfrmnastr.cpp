@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFormLayout>
@@ -133,8 +133,8 @@ TfrmNastr::TfrmNastr(const Settings &settings, const ProgramFolders &folders, QW
     fill(settings);
 
     chooseSettingsFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Виберіть файл налаштувань програми"), QString(),
-                                            QStringLiteral("Ini-файли (VE2Vuv.ini)"));
+        return ui::chooseFileToOpen(this, QStringLiteral("Виберіть файл налаштувань програми"),
+                                    QStringLiteral("Ini-файли (VE2Vuv.ini)"));
     };
     archiveDocuments = [this] { return ArchiveDocuments(m_folders, true); };
 }

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "common/tdm.h"
 #include "app/tfrmmainform.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
 #include <QLocale>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     // just set the latter from the environment).
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
+    ui::loadToolkitTranslations();
 
     try {
         // The window works on the data module, which therefore comes first;

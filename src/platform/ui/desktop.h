@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace ui {
+
+// Where the program meets the toolkit: its own texts, the file dialog.
+//
+//     ui::loadToolkitTranslations();                   // once, at start-up
+//     const QString path = ui::chooseFileToOpen(this, QStringLiteral("Виберіть файл"),
+//                                               QStringLiteral("Ini-файли (VE2Vuv.ini)"));
+
+// Makes the toolkit speak Ukrainian: the buttons of message boxes, the file
+// dialog, the context menus of fields. The translations come from the Qt
+// installation (Debian: qt6-translations-l10n); without them the toolkit's
+// texts stay English. Loading twice loads once.
+void loadToolkitTranslations();
+
+// Sets `dialog` up as every file dialog of the program: the toolkit's own
+// dialog (never the desktop's, so it speaks the program's language and looks
+// the same everywhere), in detail view, at a size where the name, size, type
+// and date columns all show whole, the name taking the rest of the width.
+void prepareFileDialog(QFileDialog &dialog);
+
+// The file dialog for choosing an existing file: the chosen path, empty when
+// the choice is cancelled. `filter` as QFileDialog takes it.
+QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter,
+                         const QString &folder = QString());
+
+} // namespace ui

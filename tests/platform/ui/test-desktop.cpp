@@ -1,0 +1,91 @@
+#include "platform/ui/desktop.h"
+#include "support/tempfolder.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+} // namespace
+
+TEST(Toolkit, StandardButtonsSpeakUkrainian)
+{
+    ui::loadToolkitTranslations();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Ларимена (QZ)"), QStringLiteral("Видалити документ?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    struct Case {
+        QMessageBox::StandardButton button;
+        const char *text;
+    };
+    const Case cases[] = {{QMessageBox::Yes, "Т&ак"}, {QMessageBox::No, "&Ні"}, {QMessageBox::Cancel, "Скасувати"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text(box.button(c.button)->text()), c.text);
+    }
+}
+
+TEST(Toolkit, TheFileDialogSpeaksUkrainianAndShowsItsColumnsWhole)
+{
+    ui::loadToolkitTranslations();
+    TempFolder folder;
+    writeFile(folder.file(QStringLiteral("VE2Vuv.ini")), "[DBConnection]\r\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Налаштування минулого року")));
+    QFileDialog dialog(nullptr, QStringLiteral("Виберіть файл налаштувань програми"), folder.path(),
+                       QStringLiteral("Ini-файли (VE2Vuv.ini)"));
+    ui::prepareFileDialog(dialog);
+    dialog.show();
+
+    struct Case {
+        const char *label;
+        const char *text;
+    };
+    const Case labels[] = {{"lookInLabel", "Перегляд в:"}, {"fileNameLabel", "&Ім'я файлу:"}, {"fileTypeLabel", "Тип файлів:"}};
+    for (const Case &c : labels) {
+        SCOPED_TRACE(c.label);
+        auto *label = dialog.findChild<QLabel *>(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(text(label->text()), c.text);
+    }
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList captions;
+    for (QAbstractButton *button : buttons->buttons())
+        captions << button->text();
+    EXPECT_EQ(text(captions.join(u'|')), "&Відкрити|Скасувати");
+
+    // The folder is read in the background; both of its entries listed, every
+    // column shows its title and its cells whole within the view.
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+    QApplication::processEvents();
+    const QHeaderView *header = view->header();
+    int width = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(text(title));
+        const int section = header->sectionSize(column);
+        EXPECT_GE(section, header->fontMetrics().horizontalAdvance(title));
+        EXPECT_GE(section, static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column));
+        width += section;
+    }
+    EXPECT_LE(width, view->viewport()->width());
+}
