@@ -6,13 +6,13 @@
 #include "app/tfrmversions.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ QString VersionLabelText()
 TfrmMainForm::TfrmMainForm(Tdm &dm, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
     , showSettings(ShowNastr)
-    , openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    , openUrl(&ui::openWithDesktop)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmMainForm"));
@@ -420,7 +420,8 @@ void TfrmMainForm::dxfPictureButton1Click()
             return;
         }
         if (!openUrl(QUrl::fromLocalFile(path)))
-            ui::messages().error(QStringLiteral("Не вдалося відкрити файл %1").arg(QDir::toNativeSeparators(path)));
+            ui::messages().error(QStringLiteral("Не вдалося відкрити файл %1: немає програми для його перегляду")
+                                     .arg(QDir::toNativeSeparators(path)));
     });
 }
 

@@ -88,7 +88,7 @@ public:
     // The settings window; by default ShowNastr. Tests put their own.
     std::function<std::optional<QString>(common::Settings &, const common::ProgramFolders &)> showSettings;
     // Opens a file with the desktop's default application; by default
-    // QDesktopServices::openUrl. False when nothing could open it.
+    // ui::openWithDesktop. False when nothing could open it.
     std::function<bool(const QUrl &)> openUrl;
 
     QPushButton *cxButton10;

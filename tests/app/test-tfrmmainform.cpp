@@ -426,7 +426,8 @@ TEST_F(MainFormTest, HelpOpensTheHelpFileOfTheProgramFolder)
          "HELP.CHM",
          false,
          {QStringLiteral("error: Не вдалося відкрити файл ")
-          + QDir::toNativeSeparators(folder.file(QStringLiteral("HELP.CHM")))},
+          + QDir::toNativeSeparators(folder.file(QStringLiteral("HELP.CHM")))
+          + QStringLiteral(": немає програми для його перегляду")},
          true},
     };
     for (const Case &c : cases) {

@@ -1,12 +1,17 @@
 #include "platform/ui/desktop.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QMimeDatabase>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QTreeView>
+#include <QUrl>
 
 namespace ui {
 
@@ -14,6 +19,23 @@ namespace {
 
 // Wide enough for the four columns of the detail view with a long name.
 constexpr QSize kFileDialogSize(760, 460);
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// Whether a freedesktop desktop has an application for the type of `path`.
+// Only its own tool's plain "none" counts as no: when the tool is missing or
+// fails, the desktop's opener is left to try.
+bool desktopHasApplicationFor(const QString &path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished() || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+#endif
 
 } // namespace
 
@@ -53,6 +75,15 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+bool openWithDesktop(const QUrl &url)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (url.isLocalFile() && !desktopHasApplicationFor(url.toLocalFile()))
+        return false;
+#endif
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace ui

@@ -3,15 +3,18 @@
 #include <QString>
 
 class QFileDialog;
+class QUrl;
 class QWidget;
 
 namespace ui {
 
-// Where the program meets the toolkit: its own texts, the file dialog.
+// Where the program meets the desktop and the toolkit: the toolkit's own
+// texts, the file dialog, opening a file with its application.
 //
 //     ui::loadToolkitTranslations();                   // once, at start-up
 //     const QString path = ui::chooseFileToOpen(this, QStringLiteral("Виберіть файл"),
 //                                               QStringLiteral("Ini-файли (VE2Vuv.ini)"));
+//     if (!ui::openWithDesktop(QUrl::fromLocalFile(help))) ...
 
 // Makes the toolkit speak Ukrainian: the buttons of message boxes, the file
 // dialog, the context menus of fields. The translations come from the Qt
@@ -29,5 +32,10 @@ void prepareFileDialog(QFileDialog &dialog);
 // the choice is cancelled. `filter` as QFileDialog takes it.
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &folder = QString());
+
+// Opens `url` with the desktop's application for it. False when nothing opens
+// it: no opener at all, or, on a freedesktop desktop, no application for the
+// type of a local file (the desktop's opener would fail there without a word).
+[[nodiscard]] bool openWithDesktop(const QUrl &url);
 
 } // namespace ui

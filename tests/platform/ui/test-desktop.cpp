@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,9 +12,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
@@ -89,3 +92,25 @@ TEST(Toolkit, TheFileDialogSpeaksUkrainianAndShowsItsColumnsWhole)
     }
     EXPECT_LE(width, view->viewport()->width());
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+TEST(OpenWithDesktop, FailsWhenTheDesktopHasNoApplicationForTheFile)
+{
+    // The desktop's own tool, answering that no application takes the type.
+    TempFolder tools;
+    const QString asked = tools.file(QStringLiteral("asked"));
+    const QString xdgMime = tools.file(QStringLiteral("xdg-mime"));
+    writeFile(xdgMime, QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(asked).toUtf8());
+    QFile::setPermissions(xdgMime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TempFolder folder;
+    writeFile(folder.file(QStringLiteral("help.chm")), "ITSF");
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()));
+    const bool opened = ui::openWithDesktop(QUrl::fromLocalFile(folder.file(QStringLiteral("help.chm"))));
+    qputenv("PATH", path);
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(readFile(asked), "query default application/vnd.ms-htmlhelp\n");
+}
+#endif
