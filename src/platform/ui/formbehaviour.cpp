@@ -77,6 +77,7 @@ public:
     {
         setObjectName(QLatin1String(kLeaveCheckName));
     }
+    ~LeaveCheckFilter() override { leaveCheckState().due.removeAll(this); }
 
     void setCheck(LeaveCheck check) { m_check = std::move(check); }
     QWidget *field() const { return m_field; }
