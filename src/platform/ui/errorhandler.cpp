@@ -1,6 +1,7 @@
 #include "platform/ui/errorhandler.h"
 
 #include "platform/core/error.h"
+#include "platform/ui/boxmessages.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
@@ -27,11 +28,16 @@ bool runGuarded(const std::function<void()> &operation)
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_boxes(std::make_unique<BoxMessages>())
 {
     installDesktopBehaviour(*this);
+    setDefaultMessageService(m_boxes.get());
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    setDefaultMessageService(nullptr);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -4,8 +4,11 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace ui {
+
+class BoxMessages;
 
 // The one place where an error that no operation caught ends: its text goes
 // into the error box of the message service and the operation that raised it
@@ -30,7 +33,8 @@ bool runGuarded(const std::function<void()> &operation);
 
 // The program's application object: an error that escapes the handler of an
 // event is shown once and the event counts as not handled. Its windows follow
-// the ways of the desktop (ui::installDesktopBehaviour).
+// the ways of the desktop (ui::installDesktopBehaviour), and its messages are
+// message boxes unless a service is set (ui::setMessageService).
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -38,6 +42,9 @@ public:
     ~Application() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    std::unique_ptr<BoxMessages> m_boxes;
 };
 
 } // namespace ui

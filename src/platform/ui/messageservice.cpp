@@ -1,76 +1,45 @@
 #include "platform/ui/messageservice.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace ui {
 
 namespace {
 
-// The window a box belongs to: the modal window on top, else the active one;
-// early at start-up, when nothing is active yet, the progress window that
-// stays on top.
-QWidget *boxOwner()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            return window;
-    }
-    return nullptr;
-}
-
-// A box stands above every window of the program, those that stay on top
-// included, and takes the focus.
-QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
-                                    QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(icon, caption, text, buttons, boxOwner());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return QMessageBox::StandardButton(box.exec());
-}
-
-class BoxMessages : public MessageService {
+// Without a window system (the tools): the texts go to the error output and
+// every question is answered No.
+class TextMessages : public MessageService {
 public:
-    void error(const QString &text, const QString &caption) override
-    {
-        showBox(QMessageBox::Critical, caption.isEmpty() ? QStringLiteral("Помилка") : caption, text, QMessageBox::Ok);
-    }
-    void message(const QString &text, const QString &caption) override
-    {
-        showBox(QMessageBox::Information, caption.isEmpty() ? QApplication::applicationName() : caption, text,
-                QMessageBox::Ok);
-    }
+    void error(const QString &text, const QString &caption) override { qWarning().noquote() << caption << text; }
+    void message(const QString &text, const QString &caption) override { qWarning().noquote() << caption << text; }
     bool question(const QString &text, const QString &caption) override
     {
-        return showBox(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationName() : caption, text,
-                       QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        qWarning().noquote() << caption << text << "- No";
+        return false;
     }
 };
 
-MessageService *&current()
-{
-    static MessageService *service = nullptr;
-    return service;
-}
+MessageService *current = nullptr;
+MessageService *fallback = nullptr;
 
 } // namespace
 
 MessageService &messages()
 {
-    static BoxMessages boxes;
-    MessageService *service = current();
-    return service ? *service : boxes;
+    static TextMessages text;
+    if (current)
+        return *current;
+    return fallback ? *fallback : text;
 }
 
 void setMessageService(MessageService *service)
 {
-    current() = service;
+    current = service;
+}
+
+void setDefaultMessageService(MessageService *service)
+{
+    fallback = service;
 }
 
 } // namespace ui

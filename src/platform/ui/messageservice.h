@@ -20,10 +20,14 @@ public:
     virtual bool question(const QString &text, const QString &caption = QString()) = 0;
 };
 
-// The service in use: the program's message boxes unless replaced.
+// The service in use: the one set, else the default one.
 MessageService &messages();
-// Replaces the service; nullptr brings the message boxes back. The caller
-// keeps ownership.
+// Replaces the service; nullptr brings the default back. The caller keeps
+// ownership.
 void setMessageService(MessageService *service);
+// The default: the program's message boxes, which ui::Application installs;
+// until then (and in the tools, which have no windows) the texts go to the
+// error output and questions are answered No. The caller keeps ownership.
+void setDefaultMessageService(MessageService *service);
 
 } // namespace ui
