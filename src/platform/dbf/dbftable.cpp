@@ -24,6 +24,12 @@ void (*afterAppendStep)(int step) = nullptr;
 
 namespace {
 
+void appendStepDone(int step)
+{
+    if (testing::afterAppendStep)
+        testing::afterAppendStep(step);
+}
+
 constexpr qint64 kChunkBytes = 256 * 1024;
 
 QString nativeName(const QString &path)
@@ -312,8 +318,73 @@ public:
         QByteArray prefix;      // header bytes 0-31 at begin()
         QByteArray tail;        // bytes from recordsEnd to the end of the file at begin()
         std::vector<std::pair<qint64, QByteArray>> overwritten; // offset and old bytes, in write order
+        int firstAppended = 0;  // index of the first record appended in the change
+        std::vector<char> appendedFlags; // the deletion flags they get at commit
     };
     std::optional<Session> session;
+    QByteArray appendBytes; // a record being appended and the end-of-file byte
+
+    // The deletion flag a record appended in the open change gets at commit
+    // (on disk it is marked deleted until then); null for any other record.
+    const char *pendingFlag(int index) const
+    {
+        if (!session || index < session->firstAppended)
+            return nullptr;
+        return &session->appendedFlags[size_t(index - session->firstAppended)];
+    }
+
+    // Writes a record's deletion flag; one appended in the open change keeps
+    // it for commit().
+    void writeFlag(int index, char flag)
+    {
+        if (session && index >= session->firstAppended)
+            session->appendedFlags[size_t(index - session->firstAppended)] = flag;
+        else
+            writeAt(&flag, 1, recordOffset(index));
+    }
+
+    // Writes a record to be appended marked deleted, and the end-of-file byte
+    // after it: a reader going by the file's length or its end-of-file byte
+    // sees it only as deleted until its own flag is written. Uncounted records
+    // a killed writer left after it go.
+    void writeMarked(const QByteArray &record, qint64 offset)
+    {
+        appendBytes.resize(record.size() + 1);
+        memcpy(appendBytes.data(), record.constData(), size_t(record.size()));
+        appendBytes[0] = kDeletedFlag;
+        appendBytes[record.size()] = kFileEnd;
+        writeExactly(fd.get(), appendBytes.constData(), appendBytes.size(), offset, path);
+        const qint64 end = offset + appendBytes.size();
+        if (size > end && ::ftruncate(fd.get(), end) != 0)
+            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        appendStepDone(1);
+    }
+
+    // Gives the records appended in the change their own deletion flags, once
+    // the count takes them in; one write for every chunk of them.
+    void unmarkAppended()
+    {
+        const Session &s = *session;
+        if (s.appendedFlags.empty())
+            return;
+        appendStepDone(2);
+        const int length = header->recordLength;
+        const int perChunk = int(std::max<qint64>(1, kChunkBytes / length));
+        const int appended = int(s.appendedFlags.size());
+        QByteArray span;
+        for (int first = 0; first < appended; first += perChunk) {
+            const int n = std::min(perChunk, appended - first);
+            // From the first record's flag to the last one's.
+            span.resize(qsizetype(n - 1) * length + 1);
+            const qint64 offset = recordOffset(s.firstAppended + first);
+            if (n > 1)
+                readExactly(fd.get(), span.data(), span.size(), offset, path);
+            for (int i = 0; i < n; ++i)
+                span[qsizetype(i) * length] = s.appendedFlags[size_t(first + i)];
+            writeExactly(fd.get(), span.constData(), span.size(), offset, path);
+        }
+        appendStepDone(3);
+    }
 
     // Writes bytes into the file; inside a transaction the bytes they replace
     // are kept first.
@@ -443,6 +514,8 @@ RecordBuffer DbfTable::readRecord(int index) const
     d->requireIndex(index);
     QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
     readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
+    if (const char *flag = d->pendingFlag(index))
+        bytes[0] = *flag;
     return RecordBuffer(d->header, d->page, bytes);
 }
 
@@ -458,6 +531,7 @@ DbfTable::Scanner DbfTable::scan() const
 
 DbfTable::Scanner::Scanner(const DbfTable &table)
     : m_table(&table), m_header(table.d->header), m_count(m_header->recordCount)
+    , m_firstAppended(table.d->session ? table.d->session->firstAppended : m_count)
 {
     const qint64 end = qint64(m_header->headerLength) + qint64(m_count) * m_header->recordLength;
     m_mapping = m_count > 0 ? table.d->mappedUpTo(end) : nullptr;
@@ -494,6 +568,14 @@ RecordRef DbfTable::Scanner::record() const
     const int length = m_header->recordLength;
     const char *bytes = m_records ? m_records + qsizetype(m_index) * length
                                   : m_chunk.constData() + qsizetype(m_index - m_chunkFirst) * length;
+    if (m_index >= m_firstAppended) {
+        if (const char *flag = m_table->d->pendingFlag(m_index)) {
+            m_unmarked.resize(length);
+            memcpy(m_unmarked.data(), bytes, size_t(length));
+            m_unmarked[0] = *flag;
+            bytes = m_unmarked.constData();
+        }
+    }
     return RecordRef(QByteArrayView(bytes, length), m_header.get(), m_table->d->page);
 }
 
@@ -505,6 +587,7 @@ void DbfTable::begin()
     session.lock = d->lockCurrentFile();
     session.size = d->size;
     session.recordsEnd = d->recordOffset(d->header->recordCount);
+    session.firstAppended = d->header->recordCount;
     session.prefix = d->header->bytes.left(32);
     session.tail.resize(session.size - session.recordsEnd);
     readExactly(d->fd.get(), session.tail.data(), session.tail.size(), session.recordsEnd, d->path);
@@ -519,6 +602,7 @@ void DbfTable::commit()
     stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
     writeInt32(stamp + 4, d->header->recordCount);
     writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
+    d->unmarkAppended();
     d->session.reset();
 }
 
@@ -550,27 +634,21 @@ int DbfTable::append(const RecordBuffer &record)
         throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(nativeName(d->path)));
     const int index = h.recordCount;
     const qint64 offset = d->recordOffset(index);
-    d->writeAt(record.bytes().constData(), h.recordLength, offset);
-    if (testing::afterAppendStep)
-        testing::afterAppendStep(1);
-
-    if (!d->session) {
-        char stamp[8];
-        stampHeaderDate(stamp, qz::today(), h.yearStyle());
-        writeInt32(stamp + 4, index + 1);
-        writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
-        if (testing::afterAppendStep)
-            testing::afterAppendStep(2);
+    d->writeMarked(record.bytes(), offset);
+    if (d->session) {
+        d->session->appendedFlags.push_back(record.bytes()[0]);
+        d->countAppended();
+        return index;
     }
 
-    const char end = kFileEnd;
-    writeExactly(d->fd.get(), &end, 1, offset + h.recordLength, d->path);
-    if (testing::afterAppendStep)
-        testing::afterAppendStep(3);
-    if (d->session)
-        d->countAppended();
-    else
-        d->reloadCount();
+    char stamp[8];
+    stampHeaderDate(stamp, qz::today(), h.yearStyle());
+    writeInt32(stamp + 4, index + 1);
+    writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
+    appendStepDone(2);
+    writeExactly(d->fd.get(), record.bytes().constData(), 1, offset, d->path);
+    appendStepDone(3);
+    d->reloadCount();
     return index;
 }
 
@@ -582,7 +660,7 @@ void DbfTable::update(int index, const RecordBuffer &changes)
     const char *bytes = changes.bytes().constData();
     for (int field : changes.changedFields()) {
         if (field < 0) {
-            d->writeAt(bytes, 1, offset);
+            d->writeFlag(index, bytes[0]);
             continue;
         }
         const Field &f = d->header->fields.at(size_t(field));
@@ -595,8 +673,7 @@ void DbfTable::setDeleted(int index, bool deleted)
 {
     const FileLock lock = d->lockForChange();
     d->requireIndex(index);
-    const char flag = deleted ? kDeletedFlag : kLiveFlag;
-    d->writeAt(&flag, 1, d->recordOffset(index));
+    d->writeFlag(index, deleted ? kDeletedFlag : kLiveFlag);
     d->stampDate();
 }
 

@@ -28,10 +28,12 @@ class FileMapping;
 // Reads see the records present when they began. Every write takes an
 // exclusive advisory lock on the file for its whole change and re-reads the
 // record count under it, so several programs can write one table. An append
-// writes the record, then the count, then the end-of-file byte: a crash loses
-// at most the record being written. Pack and create write a new file and
-// rename it over the old one. A file replaced behind an open table is read
-// anew by refresh().
+// writes the record marked deleted with the end-of-file byte after it, then
+// the count, then the record's own deletion flag: a process killed at any
+// point leaves a file that readers going by the count, by the file's length
+// or by the end-of-file byte all read as before, or with a deleted record
+// more. Pack and create write a new file and rename it over the old one. A
+// file replaced behind an open table is read anew by refresh().
 class DbfTable {
 public:
     struct OpenOptions {
@@ -92,14 +94,18 @@ public:
         int m_chunkFirst = 0;                         // otherwise: records read into m_chunk
         int m_chunkCount = 0;
         QByteArray m_chunk;
+        int m_firstAppended = 0;                      // records from here on may be appended in the open change
+        mutable QByteArray m_unmarked;                // such a record with the flag it gets at commit
     };
     Scanner scan() const;
 
     // Several writes as one change: begin() takes the lock and keeps it until
-    // commit() or rollback(). Records appended meanwhile are counted in the
-    // header only by commit(), so no other reader sees them before; rollback()
-    // puts back every byte the writes changed and the file's length. Without
-    // begin() each write below is a change of its own.
+    // commit() or rollback(). Records appended meanwhile stay marked deleted
+    // on disk and uncounted until commit() writes the count and then their
+    // flags, so no other reader sees them before (this table reads them with
+    // the flags they will get); rollback() puts back every byte the writes
+    // changed and the file's length. Without begin() each write below is a
+    // change of its own.
     void begin();
     void commit();
     void rollback();
@@ -120,8 +126,10 @@ private:
 };
 
 namespace testing {
-// Called after each step of an append (1 record, 2 count, 3 end-of-file
-// byte); lets crash tests stop a writer between the steps.
+// Called after each step of an append: 1 the record written marked deleted
+// with the end-of-file byte after it, 2 the count that takes it in, 3 its own
+// deletion flag. In a change (begin()) step 1 comes once for each record and
+// steps 2 and 3 once at commit. Lets crash tests stop a writer between them.
 extern void (*afterAppendStep)(int step);
 } // namespace testing
 

@@ -1,7 +1,9 @@
 // Several processes writing one table: writers killed between the steps of an
 // append or at random, two appenders at once, and appenders beside a process
 // that deletes and packs. Children are forked, use only the DBF layer, never
-// run assertions and report through their exit code and pipes.
+// run assertions and report through their exit code and pipes. After a kill
+// python3-dbfread, which goes by the end-of-file byte and the file's length
+// rather than the count, must read the same live records as this layer.
 
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
@@ -9,6 +11,9 @@
 #include "support/tempfolder.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -121,10 +126,12 @@ std::optional<Key> keyOf(const dbf::RecordRef &record, std::string &problem)
     return std::nullopt;
 }
 
-// The keys of a table as a newly opened reader sees it; `problem` is empty
-// when it opens and every record in it is live and intact.
+// The keys of the live records of a table as a newly opened reader sees
+// them; `problem` is empty when it opens and every record in it is deleted or
+// live and intact.
 struct TableRead {
     std::vector<Key> keys;
+    int deleted = 0;
     std::string problem;
 };
 
@@ -136,7 +143,9 @@ TableRead readTable(const QString &path)
         int bad = 0;
         for (auto scan = table.scan(); scan.next();) {
             std::string problem;
-            if (const auto key = keyOf(scan.record(), problem)) {
+            if (scan.record().isDeleted()) {
+                ++read.deleted;
+            } else if (const auto key = keyOf(scan.record(), problem)) {
                 read.keys.push_back(*key);
             } else if (++bad <= 3) {
                 read.problem += "record #" + std::to_string(scan.index()) + ": " + problem + "; ";
@@ -146,6 +155,42 @@ TableRead readTable(const QString &path)
             read.problem += std::to_string(bad) + " of " + std::to_string(table.recordCount()) + " records broken";
     } catch (const std::exception &e) {
         read.problem = std::string("cannot read the table: ") + e.what();
+    }
+    return read;
+}
+
+// The keys of the records python3-dbfread takes for live, read as raw bytes
+// so that a torn value shows rather than stopping it.
+TableRead readWithDbfread(const QString &path)
+{
+    const char *script = R"(
+import json, sys
+from dbfread import DBF
+t = DBF(sys.argv[1], raw=True)
+print(json.dumps([[r[n].decode('cp866') for n in ('ID', 'WRITER', 'SEQ', 'TEXT')] for r in t]))
+)";
+    TableRead read;
+    QProcess python;
+    // Debian's interpreter, which holds python3-dbfread.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        read.problem = "python3-dbfread failed: " + python.readAllStandardError().toStdString();
+        return read;
+    }
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    for (const auto &value : rows) {
+        const QJsonArray row = value.toArray();
+        bool idOk = false;
+        bool writerOk = false;
+        bool seqOk = false;
+        const qint64 id = row[kId].toString().trimmed().toLongLong(&idOk);
+        const Key key{row[kWriter].toString().trimmed().toInt(&writerOk), row[kSeq].toString().trimmed().toInt(&seqOk)};
+        if (idOk && writerOk && seqOk && id == idOf(key) && row[kText].toString().trimmed() == textOf(key)) {
+            read.keys.push_back(key);
+        } else {
+            read.problem += "python3-dbfread reads a broken record: "
+                + QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString() + "; ";
+        }
     }
     return read;
 }
@@ -189,6 +234,19 @@ std::vector<int> sequence(int from, int to)
     for (int seq = from; seq < to; ++seq)
         seqs.push_back(seq);
     return seqs;
+}
+
+// The table as this layer reads it, with a problem added when python3-dbfread
+// reads other live records.
+TableRead readByBoth(const QString &path)
+{
+    TableRead read = readTable(path);
+    const TableRead theirs = readWithDbfread(path);
+    if (!theirs.problem.empty())
+        read.problem += theirs.problem;
+    else if (const std::string mismatch = firstMismatch(theirs.keys, read.keys); !mismatch.empty())
+        read.problem += "python3-dbfread reads other records than this layer: " + mismatch;
+    return read;
 }
 
 // "" when the file is exactly its header, its counted records and the
@@ -415,11 +473,23 @@ private:
 }
 
 int crashAtStep = 0;
+int crashCountdown = 0; // times the step is still to be reached, the crash included
 
 void crashAtChosenStep(int step)
 {
-    if (step == crashAtStep)
+    if (step == crashAtStep && --crashCountdown == 0)
         ::raise(SIGKILL);
+}
+
+// A killed writer's reports: 2 × unit when the count taking in the unit's
+// records is written, 2 × unit + 1 when its appends (and commit) returned.
+const Pipe *reportPipe = nullptr;
+int unitInFlight = 0;
+
+void reportCounted(int step)
+{
+    if (step == 2 && !reportPipe->send(2 * unitInFlight))
+        ::_exit(kChildPipeFailed);
 }
 
 // Blocks a child until the parent lets all children go at once.
@@ -430,17 +500,24 @@ bool waitForStart(const Pipe &gate)
 
 } // namespace
 
-TEST(DbfTableProcesses, WriterKilledBetweenAppendStepsLosesNoAcknowledgedRecord)
+TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecordLive)
 {
     struct Case {
         const char *name;
-        int step;
-        bool recordCounted; // the killed append's record is part of the table
+        int records;    // appended by the killed writer; more than one in a change of their own
+        int step;       // the append step the writer is killed after
+        int occurrence; // the how-many-th time that step is reached
+        bool live;      // the killed writer's records are live afterwards
+        int deleted;    // records this layer counts that are marked deleted afterwards
     };
     const Case cases[] = {
-        {"killed after writing the record, before the count", 1, false},
-        {"killed after the count, before the end-of-file byte", 2, true},
-        {"killed after the end-of-file byte", 3, true},
+        {"one append killed after writing its record marked deleted", 1, 1, 1, false, 0},
+        {"one append killed after the count", 1, 2, 1, false, 1},
+        {"one append killed after giving the record its flag", 1, 3, 1, true, 0},
+        {"three appends in a change killed after the second record", 3, 1, 2, false, 0},
+        {"three appends in a change killed after the third record, before commit", 3, 1, 3, false, 0},
+        {"three appends in a change killed after the commit's count", 3, 2, 1, false, 3},
+        {"three appends in a change killed after the commit gave the flags", 3, 3, 1, true, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,87 +528,136 @@ TEST(DbfTableProcesses, WriterKilledBetweenAppendStepsLosesNoAcknowledgedRecord)
         // Opened before the crash: its next append must count the records again under the lock.
         DbfTable survivor(path);
 
-        const Key inFlight{1, 0};
         Child writer("killed writer", [&] {
             DbfTable table(path);
             crashAtStep = c.step;
+            crashCountdown = c.occurrence;
             dbf::testing::afterAppendStep = crashAtChosenStep;
-            table.append(rowOf(table, inFlight));
+            if (c.records > 1)
+                table.begin();
+            for (int seq = 0; seq < c.records; ++seq)
+                table.append(rowOf(table, {1, seq}));
+            table.commit();
             return kAppendFinished;
         });
         ASSERT_TRUE(killedBySigkill(writer.wait()));
 
-        if (c.recordCounted)
-            expected.push_back(inFlight);
-        TableRead read = readTable(path);
+        for (int seq = 0; c.live && seq < c.records; ++seq)
+            expected.push_back({1, seq});
+        TableRead read = readByBoth(path);
         EXPECT_TRUE(noProblem(read.problem));
         EXPECT_TRUE(noProblem(firstMismatch(read.keys, expected)));
+        EXPECT_EQ(read.deleted, c.deleted);
 
         const Key next{0, 5};
         EXPECT_NO_THROW(survivor.append(rowOf(survivor, next)));
         expected.push_back(next);
-        read = readTable(path);
+        read = readByBoth(path);
         EXPECT_TRUE(noProblem(read.problem));
         EXPECT_TRUE(noProblem(firstMismatch(read.keys, expected)));
+        EXPECT_TRUE(noProblem(shapeProblem(path)));
+
+        EXPECT_NO_THROW(survivor.pack());
+        read = readByBoth(path);
+        EXPECT_TRUE(noProblem(read.problem));
+        EXPECT_TRUE(noProblem(firstMismatch(read.keys, expected)));
+        EXPECT_EQ(read.deleted, 0);
         EXPECT_TRUE(noProblem(shapeProblem(path)));
     }
 }
 
-TEST(DbfTableProcesses, WriterKilledAtRandomLosesNoAcknowledgedRecord)
+TEST(DbfTableProcesses, WriterKilledAtRandomLeavesEveryAcknowledgedRecordAndNoOtherLive)
 {
-    const TempFolder folder;
-    const QString path = createTable(folder, QStringLiteral("RANDOM.DBF"));
-    DbfTable survivor(path);
-    std::vector<Key> expected;
-    std::mt19937 random(20260305);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
-    int firstSeq = 0;
+    struct Case {
+        const char *name;
+        int perUnit; // records a unit appends; more than one in a change of their own
+    };
+    const Case cases[] = {
+        {"single appends", 1},
+        {"changes of three appends", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const QString path = createTable(folder, QStringLiteral("RANDOM.DBF"));
+        DbfTable survivor(path);
+        std::vector<Key> expected;
+        std::mt19937 random(20260305);
+        std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+        int firstUnit = 0;
 
-    for (int round = 0; round < 12; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Pipe acks;
-        Child writer("killed writer", [&] {
-            DbfTable table(path);
-            for (int seq = firstSeq;; ++seq) {
-                table.append(rowOf(table, {1, seq}));
-                if (!acks.send(seq))
-                    return kChildPipeFailed;
+        for (int round = 0; round < 16; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            Pipe reports;
+            Child writer("killed writer", [&] {
+                DbfTable table(path);
+                reportPipe = &reports;
+                dbf::testing::afterAppendStep = reportCounted;
+                for (int unit = firstUnit;; ++unit) {
+                    unitInFlight = unit;
+                    if (c.perUnit > 1)
+                        table.begin();
+                    for (int i = 0; i < c.perUnit; ++i)
+                        table.append(rowOf(table, {1, unit * c.perUnit + i}));
+                    table.commit();
+                    if (!reports.send(2 * unit + 1))
+                        return kChildPipeFailed;
+                }
+            });
+            reports.closeWrite();
+            // The kill should land inside the loop, not before the table is open.
+            const std::optional<int> firstReport = reports.receive();
+            if (!firstReport) {
+                ADD_FAILURE() << "the writer " << describeStatus(writer.wait()) << " before its first append";
+                return;
             }
-        });
-        acks.closeWrite();
-        // The kill should land inside the loop, not before the table is open.
-        const std::optional<int> firstAck = acks.receive();
-        if (!firstAck) {
-            ADD_FAILURE() << "the writer " << describeStatus(writer.wait()) << " before its first append";
-            return;
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            writer.kill();
+            ASSERT_TRUE(killedBySigkill(writer.wait()));
+
+            std::vector<int> acknowledged;
+            std::vector<int> counted;
+            std::vector<int> all = reports.receiveAll();
+            all.insert(all.begin(), *firstReport);
+            for (int report : all)
+                (report % 2 == 1 ? acknowledged : counted).push_back(report / 2);
+            ASSERT_EQ(acknowledged, sequence(firstUnit, firstUnit + int(acknowledged.size())));
+            auto addUnit = [&](int unit) {
+                for (int i = 0; i < c.perUnit; ++i)
+                    expected.push_back({1, unit * c.perUnit + i});
+            };
+            for (int unit : acknowledged)
+                addUnit(unit);
+
+            // The unit cut short: its records all live, and only when the
+            // count taking them in was written, or none of them.
+            const int unacknowledged = firstUnit + int(acknowledged.size());
+            const TableRead read = readByBoth(path);
+            ASSERT_TRUE(noProblem(read.problem));
+            if (read.keys.size() > expected.size()) {
+                ASSERT_NE(std::find(counted.begin(), counted.end(), unacknowledged), counted.end())
+                    << "a record is live before the count that takes it in";
+                addUnit(unacknowledged);
+            }
+            ASSERT_TRUE(noProblem(firstMismatch(read.keys, expected)))
+                << acknowledged.size() << " units acknowledged in this round";
+            firstUnit = unacknowledged + 1;
+
+            const Key next{0, round};
+            ASSERT_NO_THROW(survivor.append(rowOf(survivor, next)));
+            expected.push_back(next);
+            const TableRead after = readByBoth(path);
+            ASSERT_TRUE(noProblem(after.problem));
+            ASSERT_TRUE(noProblem(firstMismatch(after.keys, expected)));
+            ASSERT_TRUE(noProblem(shapeProblem(path)));
+
+            ASSERT_NO_THROW(survivor.pack());
+            const TableRead packed = readByBoth(path);
+            ASSERT_TRUE(noProblem(packed.problem));
+            ASSERT_TRUE(noProblem(firstMismatch(packed.keys, expected)));
+            ASSERT_EQ(packed.deleted, 0);
+            ASSERT_TRUE(noProblem(shapeProblem(path)));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        writer.kill();
-        ASSERT_TRUE(killedBySigkill(writer.wait()));
-
-        std::vector<int> acked = acks.receiveAll();
-        acked.insert(acked.begin(), *firstAck);
-        ASSERT_EQ(acked, sequence(firstSeq, firstSeq + int(acked.size())));
-        for (int seq : acked)
-            expected.push_back({1, seq});
-
-        // One append may have been cut short: its record is whole or absent.
-        const Key unacknowledged{1, firstSeq + int(acked.size())};
-        const TableRead read = readTable(path);
-        ASSERT_TRUE(noProblem(read.problem));
-        if (read.keys.size() > expected.size())
-            expected.push_back(unacknowledged);
-        ASSERT_TRUE(noProblem(firstMismatch(read.keys, expected)))
-            << acked.size() << " records acknowledged in this round";
-        firstSeq = unacknowledged.seq + 1;
-
-        const Key next{0, round};
-        ASSERT_NO_THROW(survivor.append(rowOf(survivor, next)));
-        expected.push_back(next);
-        const TableRead after = readTable(path);
-        ASSERT_TRUE(noProblem(after.problem));
-        ASSERT_TRUE(noProblem(firstMismatch(after.keys, expected)));
-        ASSERT_TRUE(noProblem(shapeProblem(path)));
     }
 }
 
@@ -572,6 +698,7 @@ TEST(DbfTableProcesses, TwoAppendersLoseAndRepeatNoRecord)
 
         const TableRead read = readTable(path);
         EXPECT_TRUE(noProblem(read.problem));
+        EXPECT_EQ(read.deleted, 0);
         EXPECT_EQ(read.keys.size(), size_t(2 * kRecords));
         EXPECT_TRUE(noProblem(writerProblem(read.keys, 1, sequence(0, kRecords))));
         EXPECT_TRUE(noProblem(writerProblem(read.keys, 2, sequence(0, kRecords))));
@@ -641,6 +768,7 @@ TEST(DbfTableProcesses, PacksBetweenAppendsLoseAndRepeatNoRecord)
 
     const TableRead read = readTable(path);
     EXPECT_TRUE(noProblem(read.problem));
+    EXPECT_EQ(read.deleted, 0);
     EXPECT_TRUE(noProblem(writerProblem(read.keys, 1, sequence(0, kRecords))));
     EXPECT_TRUE(noProblem(writerProblem(read.keys, 2, sequence(0, kRecords))));
     EXPECT_TRUE(noProblem(writerProblem(read.keys, kPacker, kept)));

@@ -400,6 +400,57 @@ TEST_F(DbfTableTest, RecordsAppendedInAChangeAreCountedOnlyAtCommit)
     EXPECT_EQ(reader.recordCount(), 2);
 }
 
+TEST_F(DbfTableTest, RecordsAppendedInAChangeStayMarkedDeletedOnDiskUntilCommit)
+{
+    const QString path = folder.file(QStringLiteral("m.dbf"));
+    DbfTable::create(path, {{QStringLiteral("ID"), 'N', 3, 0}}, {});
+    DbfTable table(path);
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setNumber(0, qint64(1));
+    table.append(row);
+    const qsizetype records = table.header().headerLength;
+    auto flagsOnDisk = [&] {
+        QByteArray flags;
+        const QByteArray bytes = readFile(path);
+        for (qsizetype at = records; at < bytes.size() - 1; at += 4)
+            flags += bytes[at];
+        return flags;
+    };
+    auto flagsScanned = [&] {
+        QByteArray flags;
+        for (auto scan = table.scan(); scan.next();)
+            flags += scan.record().raw()[0];
+        return flags;
+    };
+
+    table.begin();
+    for (qint64 id = 2; id <= 4; ++id) {
+        row.setNumber(0, id);
+        table.append(row);
+    }
+    table.setDeleted(2, true);
+    dbf::RecordBuffer change = table.readRecord(3);
+    change.setDeleted(true);
+    change.setNumber(0, qint64(40));
+    table.update(3, change);
+    change.setDeleted(false);
+    table.update(3, change);
+    EXPECT_EQ(flagsScanned(), QByteArray("  * "));
+    EXPECT_TRUE(table.readRecord(2).isDeleted());
+    EXPECT_EQ(table.readRecord(3).number(0), (dbf::Decimal{40, 0}));
+    // Every reader of the file, whether it goes by the count, the length or the
+    // end-of-file byte, sees no record of the change live.
+    EXPECT_EQ(flagsOnDisk(), QByteArray(" ***"));
+    EXPECT_EQ(readFile(path).back(), dbf::kFileEnd);
+    EXPECT_EQ(DbfTable(path).recordCount(), 1);
+
+    table.commit();
+    EXPECT_EQ(flagsOnDisk(), QByteArray("  * "));
+    EXPECT_EQ(flagsScanned(), QByteArray("  * "));
+    EXPECT_EQ(DbfTable(path).recordCount(), 4);
+    EXPECT_EQ(DbfTable(path).readRecord(3).number(0), (dbf::Decimal{40, 0}));
+}
+
 TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
 {
     const QString path = folder.file(QStringLiteral("big.dbf"));
