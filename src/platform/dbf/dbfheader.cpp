@@ -23,6 +23,22 @@ bool knownType(char type)
     return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L' || type == 'M';
 }
 
+// Header bytes as a message shows them: printable ASCII as it is, any other
+// byte as its hex code, so that no line break or control byte gets into it.
+QString shown(QByteArrayView bytes)
+{
+    constexpr char kHex[] = "0123456789ABCDEF";
+    QString text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F)
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x") + QLatin1Char(kHex[b >> 4]) + QLatin1Char(kHex[b & 0xF]);
+    }
+    return text;
+}
+
 } // namespace
 
 qint32 readInt32(const char *p)
@@ -119,11 +135,13 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
         f.offset = offset;
-        const QString where = QStringLiteral("поле %1 (№%2)").arg(f.name).arg(h.fields.size() + 1);
+        const QString where = QStringLiteral("поле %1 (№%2)")
+                                  .arg(shown(QByteArray(d, nameLength).trimmed().toUpper()))
+                                  .arg(h.fields.size() + 1);
         if (f.name.isEmpty())
             throw malformed(fileName, QStringLiteral("поле №%1 без назви").arg(h.fields.size() + 1));
         if (!knownType(f.type))
-            throw malformed(fileName, QStringLiteral("%1 має невідомий тип «%2»").arg(where, QChar::fromLatin1(d[11])));
+            throw malformed(fileName, QStringLiteral("%1 має невідомий тип «%2»").arg(where, shown(QByteArrayView(d + 11, 1))));
         if (f.width == 0 || (f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
             throw malformed(fileName, QStringLiteral("%1 має неможливу ширину %2").arg(where).arg(f.width));
         offset += f.width;

@@ -163,6 +163,47 @@ TEST(DbfMalformed, RefusedWithErrorNamingTheFile)
     }
 }
 
+TEST(DbfMalformed, ErrorNamesTheFieldShowingOtherThanPrintableBytesInHex)
+{
+    struct Case {
+        const char *fault;
+        std::function<void(QByteArray &)> apply;
+        const char *shows;
+    };
+    const Case cases[] = {
+        {"a line break in the name of a field of unknown type",
+         [](QByteArray &b) {
+             b.replace(kDescriptors, 4, "NA\nM");
+             b[kDescriptors + 11] = 'X';
+         },
+         "поле NA\\x0AM (№1) має невідомий тип «X»"},
+        {"a control byte as the type", [](QByteArray &b) { b[kDescriptors + 32 + 11] = '\x07'; },
+         "поле SUM (№2) має невідомий тип «\\x07»"},
+        {"bytes past ASCII in the name of a D field 6 wide",
+         [](QByteArray &b) {
+             b.replace(kDescriptors + 2 * 32, 2, "\xC4\x7F");
+             b[kDescriptors + 2 * 32 + 16] = 6;
+             putUInt16(b, 10, 28 - 2);
+         },
+         "поле \\xC4\\x7F (№3) має неможливу ширину 6"},
+    };
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Fields.dbf"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        QByteArray bytes = baseTable();
+        c.apply(bytes);
+        writeFile(path, bytes);
+        try {
+            const DbfTable table(path);
+            ADD_FAILURE() << "the file was accepted";
+        } catch (const dbf::DbfError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Fields.dbf"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shows))) << e.what();
+        }
+    }
+}
+
 TEST(DbfMalformed, VariantsOfTheLayoutReadTheSameRecords)
 {
     struct Case {
