@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QHash>
 
 namespace dbf {
 
@@ -118,6 +119,7 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
 
     bool terminated = false;
     int offset = 1;
+    QHash<QString, int> numberByName; // names are upper case
     for (int at = kPrefixLength; at < h.headerLength; at += kDescriptorLength) {
         if (p[at] == kHeaderEnd) {
             terminated = true;
@@ -144,6 +146,10 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
             throw malformed(fileName, QStringLiteral("%1 має невідомий тип «%2»").arg(where, shown(QByteArrayView(d + 11, 1))));
         if (f.width == 0 || (f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
             throw malformed(fileName, QStringLiteral("%1 має неможливу ширину %2").arg(where).arg(f.width));
+        const auto same = numberByName.constFind(f.name);
+        if (same != numberByName.cend())
+            throw malformed(fileName, QStringLiteral("%1 має ту саму назву, що й поле №%2").arg(where).arg(*same));
+        numberByName.insert(f.name, int(h.fields.size()) + 1);
         offset += f.width;
         h.fields.push_back(f);
     }

@@ -48,9 +48,10 @@ struct DbfHeader {
 
     // Parses `bytes` (at least headerLengthOf() bytes from the start of the
     // file). Throws DbfError naming the file for a short or impossible header,
-    // a missing 0x0D, an unknown field type, field widths that do not add up to
-    // the record length, or fewer bytes in the file than its records need;
-    // header bytes it shows other than printable ASCII are hex codes (\x0A).
+    // a missing 0x0D, an unknown field type, two fields of one name, field
+    // widths that do not add up to the record length, or fewer bytes in the
+    // file than its records need; header bytes it shows other than printable
+    // ASCII are hex codes (\x0A).
     static DbfHeader parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName);
 
     // The header of an empty table of these (valid) fields, 0x0D included.

@@ -145,6 +145,7 @@ TEST(DbfMalformed, RefusedWithErrorNamingTheFile)
              b[kDescriptors + 2 * 32 + 16] = 6;
              putUInt16(b, 10, 28 - 2); // the widths still add up
          }},
+        {"two fields named NAME", [](QByteArray &b) { b.replace(kDescriptors + 32, 4, "NAME"); }},
     };
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Faulty.dbf"));
@@ -171,6 +172,10 @@ TEST(DbfMalformed, ErrorNamesTheFieldShowingOtherThanPrintableBytesInHex)
         const char *shows;
     };
     const Case cases[] = {
+        {"a second field named NAME", [](QByteArray &b) { b.replace(kDescriptors + 32, 4, "NAME"); },
+         "поле NAME (№2) має ту саму назву, що й поле №1"},
+        {"a second field named name in lower case", [](QByteArray &b) { b.replace(kDescriptors + 32, 4, "name"); },
+         "поле NAME (№2) має ту саму назву, що й поле №1"},
         {"a line break in the name of a field of unknown type",
          [](QByteArray &b) {
              b.replace(kDescriptors, 4, "NA\nM");

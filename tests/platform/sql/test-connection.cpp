@@ -230,6 +230,19 @@ TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnecti
     } catch (const sql::SqlError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Bad.dbf")));
     }
+    // Two fields of one name.
+    const QString twice = folder.file(QStringLiteral("Twice.dbf"));
+    DbfTable::create(twice, {{QStringLiteral("ID"), 'N', 3, 0}, {QStringLiteral("IE"), 'N', 3, 0}}, {});
+    QByteArray bytes = readFile(twice);
+    bytes[32 + 32 + 1] = 'D';
+    testsupport::writeFile(twice, bytes);
+    try {
+        run(connection, QStringLiteral("SELECT * FROM \"Twice.dbf\""));
+        FAIL() << "no error";
+    } catch (const sql::SqlError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Twice.dbf"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("поле ID (№2)"))) << e.message().toStdString();
+    }
     EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
     connection.execute(QStringLiteral("SET NULL OFF"));
 }
