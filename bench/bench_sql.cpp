@@ -16,6 +16,11 @@
 // (BM_XBaseline). The load into a MemTable picks a period by DA rather than
 // the first records by rowid, because the DBF module plans only rowid equality
 // and would scan the whole file where the native table stops early.
+//
+// BM_InsertOneRow runs 1 000 single-row INSERT statements, each its own
+// transaction, into an empty DBF table of the same layout; its baseline runs
+// them on a native table in a database file in WAL mode with
+// synchronous=NORMAL. Both tables are emptied between iterations, untimed.
 
 #include "common/dataaccess.h"
 #include "platform/data/memtable.h"
@@ -25,6 +30,7 @@
 #include "platform/sql/query.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -68,48 +74,66 @@ void check(int rc, sqlite3 *db, const char *what)
         die(what, db);
 }
 
-// Copies the DBF records into a native table as the DBF module reads them.
-void fillNative(sqlite3 *db, const dbf::DbfTable &table)
+// Creates the native table "qz" of the DBF fields' columns.
+void createNative(sqlite3 *db, const std::vector<dbf::Field> &fields)
 {
-    const std::vector<dbf::Field> &fields = table.header().fields;
     QString create = QStringLiteral("CREATE TABLE qz(");
-    QString insert = QStringLiteral("INSERT INTO qz VALUES(");
     for (size_t i = 0; i < fields.size(); ++i) {
         const dbf::Field &f = fields[i];
         const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
         create += QStringLiteral("%1%2 %3").arg(i ? QStringLiteral(", ") : QString(), f.name, QLatin1String(type));
-        insert += i ? QStringLiteral(", ?") : QStringLiteral("?");
     }
     check(sqlite3_exec(db, (create + QLatin1Char(')')).toUtf8().constData(), nullptr, nullptr, nullptr), db,
           "cannot create the native table");
+}
+
+// INSERT INTO `table` VALUES(?, ...), a parameter for each field.
+QByteArray insertSql(const QString &table, const std::vector<dbf::Field> &fields)
+{
+    QString insert = QStringLiteral("INSERT INTO %1 VALUES(").arg(table);
+    for (size_t i = 0; i < fields.size(); ++i)
+        insert += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return (insert + QLatin1Char(')')).toUtf8();
+}
+
+// Binds a record's values as the DBF module reads them.
+void bindRecord(sqlite3_stmt *statement, const std::vector<dbf::Field> &fields, const dbf::RecordRef &record)
+{
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const dbf::Field &f = fields[size_t(i)];
+        if (f.type == 'N') {
+            const auto number = record.number(i);
+            if (!number)
+                sqlite3_bind_null(statement, i + 1);
+            else if (f.decimals == 0)
+                sqlite3_bind_int64(statement, i + 1, number->mantissa);
+            else
+                sqlite3_bind_double(statement, i + 1, number->toDouble());
+        } else if (f.type == 'D') {
+            const auto date = record.date(i);
+            if (date)
+                sqlite3_bind_text(statement, i + 1, date->toString(Qt::ISODate).toLatin1().constData(), 10,
+                                  SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(statement, i + 1);
+        } else {
+            const QByteArray text = record.text(i).toUtf8();
+            sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+// Copies the DBF records into a native table as the DBF module reads them.
+void fillNative(sqlite3 *db, const dbf::DbfTable &table)
+{
+    const std::vector<dbf::Field> &fields = table.header().fields;
+    createNative(db, fields);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
     sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(db, (insert + QLatin1Char(')')).toUtf8().constData(), -1, &statement, nullptr), db,
+    check(sqlite3_prepare_v2(db, insertSql(QStringLiteral("qz"), fields).constData(), -1, &statement, nullptr), db,
           "cannot prepare the insert");
     for (auto scan = table.scan(); scan.next();) {
-        const dbf::RecordRef record = scan.record();
-        for (int i = 0; i < int(fields.size()); ++i) {
-            const dbf::Field &f = fields[size_t(i)];
-            if (f.type == 'N') {
-                const auto number = record.number(i);
-                if (!number)
-                    sqlite3_bind_null(statement, i + 1);
-                else if (f.decimals == 0)
-                    sqlite3_bind_int64(statement, i + 1, number->mantissa);
-                else
-                    sqlite3_bind_double(statement, i + 1, number->toDouble());
-            } else if (f.type == 'D') {
-                const auto date = record.date(i);
-                if (date)
-                    sqlite3_bind_text(statement, i + 1, date->toString(Qt::ISODate).toLatin1().constData(), 10,
-                                      SQLITE_TRANSIENT);
-                else
-                    sqlite3_bind_null(statement, i + 1);
-            } else {
-                const QByteArray text = record.text(i).toUtf8();
-                sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-        }
+        bindRecord(statement, fields, scan.record());
         check(sqlite3_step(statement), db, "cannot insert a row");
         sqlite3_reset(statement);
     }
@@ -354,5 +378,96 @@ void BM_LoadQueryToMemBaseline(benchmark::State &state)
     runNative(state, kLoadSql, loadBindings());
 }
 BENCHMARK(BM_LoadQueryToMemBaseline)->Unit(benchmark::kMillisecond);
+
+// The empty tables and the rows of the INSERT benchmarks; the folder is
+// removed at exit.
+struct InsertFixture {
+    static constexpr int kRows = 1000;
+    QTemporaryDir folder{QStringLiteral("/tmp/qz-bench-insert-XXXXXX")};
+    QString path;
+    std::vector<dbf::Field> fields;
+    std::vector<dbf::RecordBuffer> rows;
+    sql::Connection connection;
+    sqlite3 *native = nullptr;
+
+    InsertFixture()
+    {
+        if (!folder.isValid())
+            die("cannot make a folder under /tmp");
+        path = folder.filePath(QStringLiteral("INS.DBF"));
+        dbf::DbfTable::create(path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
+        const dbf::DbfTable table(path);
+        fields = table.header().fields;
+        for (int i = 0; i < kRows; ++i) {
+            rows.push_back(table.blankRecord());
+            fillPaymentOrder(rows.back(), i);
+        }
+        const QByteArray nativePath = QFile::encodeName(folder.filePath(QStringLiteral("native.db")));
+        if (sqlite3_open(nativePath.constData(), &native) != SQLITE_OK)
+            die("cannot open the native database", native);
+        check(sqlite3_exec(native, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
+              native, "cannot set WAL mode");
+        createNative(native, fields);
+        connection.setFolder(folder.path());
+        connection.open();
+    }
+
+    ~InsertFixture()
+    {
+        connection.close();
+        sqlite3_close(native);
+    }
+};
+
+InsertFixture &insertFixture()
+{
+    static InsertFixture instance;
+    return instance;
+}
+
+// Runs the rows' INSERT statements, one by one, `empty` emptying the table
+// before each iteration.
+template <typename Empty>
+void runInserts(benchmark::State &state, sqlite3 *db, sqlite3_stmt *statement, Empty empty)
+{
+    InsertFixture &f = insertFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        empty();
+        state.ResumeTiming();
+        for (const dbf::RecordBuffer &row : f.rows) {
+            bindRecord(statement, f.fields, row.view());
+            if (sqlite3_step(statement) != SQLITE_DONE) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                return;
+            }
+            sqlite3_reset(statement);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * InsertFixture::kRows);
+}
+
+void BM_InsertOneRow(benchmark::State &state)
+{
+    InsertFixture &f = insertFixture();
+    sql::Statement statement = f.connection.prepare(QString::fromUtf8(insertSql(QStringLiteral("\"INS.dbf\""), f.fields)));
+    runInserts(state, f.connection.handle(), statement.get(), [&f] {
+        dbf::DbfTable::create(f.path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
+    });
+}
+BENCHMARK(BM_InsertOneRow)->Unit(benchmark::kMillisecond);
+
+void BM_InsertOneRowBaseline(benchmark::State &state)
+{
+    InsertFixture &f = insertFixture();
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(f.native, insertSql(QStringLiteral("qz"), f.fields).constData(), -1, &statement, nullptr),
+          f.native, "cannot prepare the insert");
+    runInserts(state, f.native, statement, [&f] {
+        check(sqlite3_exec(f.native, "DELETE FROM qz", nullptr, nullptr, nullptr), f.native, "cannot empty the table");
+    });
+    sqlite3_finalize(statement);
+}
+BENCHMARK(BM_InsertOneRowBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
