@@ -500,6 +500,10 @@ int DbfTable::fieldIndex(QStringView name) const
 
 bool DbfTable::refresh()
 {
+    // The change's lock keeps other writers out, and the count on disk
+    // leaves out the records it appended.
+    if (d->session)
+        return false;
     if (d->replaced()) {
         d->open();
         return true;

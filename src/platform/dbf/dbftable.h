@@ -68,7 +68,8 @@ public:
     int fieldIndex(QStringView name) const;
 
     // Compares the file with what was read (inode, size, record count) and
-    // reads again what changed. True when anything did.
+    // reads again what changed. True when anything did; false in a change
+    // (begin()), whose lock keeps other writers out.
     bool refresh();
 
     // Record `index` (0-based) as it is on disk now; throws DbfError past the end.

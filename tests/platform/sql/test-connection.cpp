@@ -215,6 +215,32 @@ TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
               (QStringList{"перший|1", "Їдальня|-15.05", "аптека|0", "Гудзик|0.01"}));
 }
 
+TEST_F(ConnectionTest, RowsInsertedInATransactionAreLiveForItAndDeletedForOtherReadersUntilCommit)
+{
+    const QString path = folder.file(QStringLiteral("Small.dbf"));
+    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 10, 0}}, {});
+    const qsizetype records = DbfTable(path).header().headerLength;
+    auto flagsOnDisk = [&] {
+        QByteArray flags;
+        const QByteArray bytes = readFile(path);
+        for (qsizetype at = records; at < bytes.size() - 1; at += 11)
+            flags += bytes[at];
+        return flags;
+    };
+    // Attached before the transaction: the statements in it attach it again.
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT * FROM \"Small.dbf\"")), QStringList());
+    connection.execute(QStringLiteral("BEGIN"));
+    connection.execute(QStringLiteral("INSERT INTO \"Small.dbf\" VALUES ('один'), ('два'), ('три')"));
+    connection.execute(QStringLiteral("DELETE FROM \"Small.dbf\" WHERE NAME = 'два'"));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid, NAME FROM \"Small.dbf\"")),
+              (QStringList{"1|один", "3|три"}));
+    EXPECT_EQ(flagsOnDisk(), QByteArray("***"));
+    EXPECT_EQ(DbfTable(path).recordCount(), 0);
+    connection.execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(flagsOnDisk(), QByteArray(" * "));
+    EXPECT_EQ(DbfTable(path).recordCount(), 3);
+}
+
 TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnectionGoesOn)
 {
     try {
