@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
@@ -36,6 +37,9 @@
 namespace app {
 
 using namespace common;
+using ui::lineEdit;
+using ui::named;
+using ui::pair;
 
 namespace {
 
@@ -71,49 +75,6 @@ QString identityOf(const QString &path)
     const QFileInfo info(qz::resolvePath(path));
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// Typing and pasting stop at `maxLength` characters, while a text put in by
-// the program (such as "<невизначено>") is shown whole, which QLineEdit's own
-// limit would cut.
-void limitTyping(QLineEdit *edit, int maxLength)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString &text) {
-        const int over = int(text.size()) - maxLength;
-        if (over <= 0)
-            return;
-        const int cursor = edit->cursorPosition();
-        const int from = cursor >= over ? cursor - over : maxLength; // the characters just typed
-        edit->setText(QString(text).remove(from, over));
-        edit->setCursorPosition(from);
-    });
-}
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *edit = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        limitTyping(edit, maxLength);
-    return edit;
-}
-
-// A field and the edit beside it on one form row.
-QWidget *pair(QWidget *first, QWidget *second, int firstWidth)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    first->setFixedWidth(firstWidth);
-    layout->addWidget(first);
-    layout->addWidget(second, 1);
-    return row;
 }
 
 } // namespace
@@ -242,10 +203,10 @@ void TfrmNastr::buildControls()
     main->addLayout(modes);
 
     auto *buttons = new QHBoxLayout;
-    bImport = named(new QPushButton(QStringLiteral("Імпортувати з довідників"), this), "bImport");
-    bLoad = named(new QPushButton(QStringLiteral("Завантажити з іншого файла"), this), "bLoad");
-    bSave = named(new QPushButton(QStringLiteral("Зберегти"), this), "bSave");
-    bCancel = named(new QPushButton(QStringLiteral("Скасувати"), this), "bCancel");
+    bImport = ui::pushButton(this, "bImport", QStringLiteral("Імпортувати з довідників"));
+    bLoad = ui::pushButton(this, "bLoad", QStringLiteral("Завантажити з іншого файла"));
+    bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
+    bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Скасувати"));
     buttons->addWidget(bImport);
     buttons->addWidget(bLoad);
     buttons->addStretch(1);

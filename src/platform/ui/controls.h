@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QRect;
+class QWidget;
+
+namespace ui {
+
+// One way to build the controls of every window: each gets its name as its
+// objectName, by which the window's code and the tests find it.
+//
+//     NameR = ui::lineEdit(page, "NameR", 38);
+//     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
+//     form->addRow(QStringLiteral("Банк"), ui::pair(MFOA, NameA, 70));
+
+// The widget, named.
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Typing and pasting stop at `maxLength` characters, while a text put in by
+// the program (such as "<невизначено>") is shown whole, which QLineEdit's own
+// limit would cut.
+void limitTyping(QLineEdit *edit, int maxLength);
+
+// A named line edit; with maxLength > 0 typing stops there (limitTyping).
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0);
+
+// A named push button, placed at `geometry` (pixels of the parent) when one
+// is given.
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption);
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
+
+// A field and the edit beside it on one form row; the first is `firstWidth`
+// pixels wide, the second takes the rest.
+QWidget *pair(QWidget *first, QWidget *second, int firstWidth);
+
+} // namespace ui
