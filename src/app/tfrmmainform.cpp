@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
 
@@ -70,6 +71,87 @@ QString VersionLabelText()
     return QStringLiteral("версія ") + QCoreApplication::applicationVersion();
 }
 
+namespace {
+
+constexpr TfrmMainForm::ButtonSpec kButtons[] = {
+    {&TfrmMainForm::cxButton10, "cxButton10", "Кошториси", kColumnLeft, 10, kColumnWidth, kButtonHeight, nullptr},
+    {&TfrmMainForm::cxButton9, "cxButton9", "Розпорядження (МБ)", kColumnLeft, 41, kColumnWidth, kButtonHeight,
+     "ShowR_Order"},
+    {&TfrmMainForm::cxButton1, "cxButton1", "Розподіли", kColumnLeft, 73, kColumnWidth, kButtonHeight,
+     "ShowR_Distrib"},
+    {&TfrmMainForm::cxButton3, "cxButton3", "Платіжні документи", kColumnLeft, 105, kColumnWidth, kButtonHeight,
+     "ShowR_Docum"},
+    {&TfrmMainForm::cxButton4, "cxButton4", "Довідники", kColumnLeft, 137, kColumnWidth, kButtonHeight, nullptr},
+    {&TfrmMainForm::cxButton5, "cxButton5", "Пошук документів", kColumnLeft, 169, kColumnWidth, kButtonHeight,
+     "ShowFndR_Docum"},
+    {&TfrmMainForm::cxButton6, "cxButton6", "Експорт документів", kColumnLeft, 201, kColumnWidth, kButtonHeight,
+     "ShowExpR_Docum"},
+    {&TfrmMainForm::cxButton7, "cxButton7", "Документи на МД", kColumnLeft, 233, kColumnWidth, kButtonHeight,
+     "ShowImR_Docum"},
+    {&TfrmMainForm::cxButton8, "cxButton8", "Сервіс", kColumnLeft, 265, kColumnWidth, kButtonHeight, nullptr},
+    {&TfrmMainForm::cxButton2, "cxButton2", "Вихід", kColumnLeft, 297, kColumnWidth, kButtonHeight, nullptr},
+    {&TfrmMainForm::btNastr, "btNastr", "Налаштування", 296, 10, 131, kButtonHeight, nullptr},
+    {&TfrmMainForm::btSelectBudget, "btSelectBudget", "...", 410, 97, 21, 21, "PickBudget"},
+    {&TfrmMainForm::cxButtonVersions, "cxButtonVersions", "Опис змін", 352, 273, 75, kButtonHeight, "ShowVersions"},
+};
+
+constexpr TfrmMainForm::MenuItemSpec kMenuItems[] = {
+    {&TfrmMainForm::pmDictionaries, "N20", "Бюджети", "", "ShowBudg"},
+    {&TfrmMainForm::pmDictionaries, "N4", "Програми (ДБ)",
+     "Програмна класифікація видатків та кредитування державного бюджету (ПКВКДБ)", "ShowKPK"},
+    {&TfrmMainForm::pmDictionaries, "N10", "Функції", "", "ShowKfk"},
+    {&TfrmMainForm::pmDictionaries, "N7", "Рахунки (розподіл-дебет)", "", "ShowAccD"},
+    {&TfrmMainForm::pmDictionaries, "N9", "Рахунки (розподіл-кредит)", "", "ShowAccKr"},
+    {&TfrmMainForm::pmDictionaries, "N1", "Рахунки (видатки)", "", "ShowAcc"},
+    {&TfrmMainForm::pmDictionaries, "N8", "Мережа", "", "ShowFpo"},
+    {&TfrmMainForm::pmDictionaries, "N21", "Економічна класифікація", "", "ShowKEKVn"},
+    {&TfrmMainForm::pmDictionaries, "N22", "Банки", "", "ShowBNK"},
+    {&TfrmMainForm::pmDictionaries, "N23", "Призначення плажежу", "", "ShowBnp"},
+    {&TfrmMainForm::pmDictionaries, "N24", "Отримувачі коштів", "", "ShowOTRIM"},
+    {&TfrmMainForm::pmDictionaries, "N25", "Фонди", "", "ShowRSK"},
+    {&TfrmMainForm::pmDictionaries, "N11", "Відомства (МБ)", "", "ShowKvkmb"},
+    {&TfrmMainForm::pmDictionaries, "N29", "Програми (МБ)",
+     "Програмна класифікація видатків та кредитування місцевих бюджетів (ПКВКМБ) ", "ShowKpkMb"},
+    {&TfrmMainForm::pmDictionaries, "N26", "Поновлення довідників", "", "ShowNDI"},
+    {&TfrmMainForm::pmService, "N2", "Стиснути базу документів", "", "SchedulePackDocuments"},
+    {&TfrmMainForm::pmService, "N3", "Стиснути базу довідників користувача", "", "SchedulePackUserDictionaries"},
+    {&TfrmMainForm::pmService, "N5", "Зберегти базу документів в архів", "", "ArchiveDocuments"},
+    {&TfrmMainForm::pmService, "N6", "Очистити базу даних документів", "", "ShowClear"},
+    {&TfrmMainForm::pmService, "miSaveUserDictionariesToArchive", "Зберегти довідники користувача в архів", "",
+     "ArchiveUserDictionaries"},
+    {&TfrmMainForm::pmService, "N15", "Скопіювати довідники користувача з папки програми минулого року ...", "",
+     "ScheduleCopyUserDictionariesFromAppFolder"},
+    {&TfrmMainForm::pmPlans, "N12", "Кошторис та помісячний план",
+     "Форм. розп.показн. кошт. та поміс. планів підвід.установ", "ShowR_Kosht"},
+    {&TfrmMainForm::pmPlans, "N13", "Зміни кошторису та помісячного плану за довідками Мінфіну",
+     "Формування змін розпису показнинків кошторису та помісячного планів підвідомчих установ за довідками "
+     "Мінфіну",
+     "ShowKoshtZmRegister"},
+    {&TfrmMainForm::pmPlans, "N14", "Зміни кошторису та помісячного плану за довідками ГРК",
+     "Формування змін розпису показників кошторису та помісячного планів підвідомчих установ за довідками "
+     "Головних розпорядників коштів",
+     "ShowKoshtZmGlRegister"},
+    {&TfrmMainForm::pmPlans, "N16", "Уточнений кошторис", "Формування уточненого кошторису (з урахуванням змін)",
+     "ShowR_KoshtUz"},
+    {&TfrmMainForm::pmPlans, "N28", "План використання бюджетних коштів ",
+     "Формування плану використання бюджетних коштів", "ShowR_PlanV"},
+    {&TfrmMainForm::pmPlans, "N30", "Зміни плану використання бюджетних коштів ",
+     "Формування змін до плану використання бюджетних коштів", "ShowR_PlanvZm"},
+    {&TfrmMainForm::pmPlans, "N19", "Призначення програми", "Опис функцій меню \"Кошториси\"", "ShowKoshtHlp"},
+};
+
+} // namespace
+
+std::span<const TfrmMainForm::ButtonSpec> TfrmMainForm::buttonTable()
+{
+    return kButtons;
+}
+
+std::span<const TfrmMainForm::MenuItemSpec> TfrmMainForm::menuItemTable()
+{
+    return kMenuItems;
+}
+
 TfrmMainForm::TfrmMainForm(Tdm &dm, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
     , showSettings(ShowNastr)
@@ -87,32 +169,12 @@ TfrmMainForm::TfrmMainForm(Tdm &dm, QWidget *parent)
 
 TfrmMainForm::~TfrmMainForm() = default;
 
-QPushButton *TfrmMainForm::addButton(const char *name, const QString &caption, int left, int top, int width,
-                                     int height)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, top, width, height);
-    return button;
-}
-
 void TfrmMainForm::buildControls()
 {
-    const auto column = [this](const char *name, const char *caption, int top) {
-        return addButton(name, QString::fromUtf8(caption), kColumnLeft, top, kColumnWidth, kButtonHeight);
-    };
-    cxButton10 = column("cxButton10", "Кошториси", 10);
-    cxButton9 = column("cxButton9", "Розпорядження (МБ)", 41);
-    cxButton1 = column("cxButton1", "Розподіли", 73);
-    cxButton3 = column("cxButton3", "Платіжні документи", 105);
-    cxButton4 = column("cxButton4", "Довідники", 137);
-    cxButton5 = column("cxButton5", "Пошук документів", 169);
-    cxButton6 = column("cxButton6", "Експорт документів", 201);
-    cxButton7 = column("cxButton7", "Документи на МД", 233);
-    cxButton8 = column("cxButton8", "Сервіс", 265);
-    cxButton2 = column("cxButton2", "Вихід", 297);
-
-    btNastr = addButton("btNastr", QStringLiteral("Налаштування"), 296, 10, 131, kButtonHeight);
+    for (const ButtonSpec &spec : kButtons) {
+        this->*spec.control = ui::pushButton(this, spec.name, QString::fromUtf8(spec.caption),
+                                             QRect(spec.left, spec.top, spec.width, spec.height));
+    }
 
     Label2 = new QLabel(QStringLiteral("Бюджет:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -124,7 +186,6 @@ void TfrmMainForm::buildControls()
     cxBudget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cxBudget->setGeometry(210, 97, 196, 84);
 
-    btSelectBudget = addButton("btSelectBudget", QStringLiteral("..."), 410, 97, 21, 21);
     btSelectBudget->setToolTip(QStringLiteral("Виберіть поточний бюджет з довідника"));
 
     dxfPictureButton1 = new QToolButton(this);
@@ -144,8 +205,6 @@ void TfrmMainForm::buildControls()
     edDir1->setFrame(false);
     edDir1->setGeometry(210, 240, 217, 21);
 
-    cxButtonVersions = addButton("cxButtonVersions", QStringLiteral("Опис змін"), 352, 273, 75, kButtonHeight);
-
     LabelVersion = new QLabel(VersionLabelText(), this);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     QFont bold = LabelVersion->font();
@@ -160,17 +219,6 @@ void TfrmMainForm::buildControls()
     connect(dxfPictureButton1, &QToolButton::clicked, this, &TfrmMainForm::dxfPictureButton1Click);
 }
 
-QAction *TfrmMainForm::addItem(QMenu *menu, const char *name, const QString &caption, const QString &hint)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        item->setToolTip(hint);
-        item->setStatusTip(hint);
-    }
-    return item;
-}
-
 void TfrmMainForm::addDropDown(QPushButton *button, QMenu *menu)
 {
     menu->setToolTipsVisible(true);
@@ -180,53 +228,18 @@ void TfrmMainForm::addDropDown(QPushButton *button, QMenu *menu)
 
 void TfrmMainForm::buildMenus()
 {
-    pmDictionaries = new QMenu(this);
-    pmDictionaries->setObjectName(QStringLiteral("pmDictionaries"));
-    addItem(pmDictionaries, "N20", QStringLiteral("Бюджети"));
-    addItem(pmDictionaries, "N4", QStringLiteral("Програми (ДБ)"),
-            QStringLiteral("Програмна класифікація видатків та кредитування державного бюджету (ПКВКДБ)"));
-    addItem(pmDictionaries, "N10", QStringLiteral("Функції"));
-    addItem(pmDictionaries, "N7", QStringLiteral("Рахунки (розподіл-дебет)"));
-    addItem(pmDictionaries, "N9", QStringLiteral("Рахунки (розподіл-кредит)"));
-    addItem(pmDictionaries, "N1", QStringLiteral("Рахунки (видатки)"));
-    addItem(pmDictionaries, "N8", QStringLiteral("Мережа"));
-    addItem(pmDictionaries, "N21", QStringLiteral("Економічна класифікація"));
-    addItem(pmDictionaries, "N22", QStringLiteral("Банки"));
-    addItem(pmDictionaries, "N23", QStringLiteral("Призначення плажежу"));
-    addItem(pmDictionaries, "N24", QStringLiteral("Отримувачі коштів"));
-    addItem(pmDictionaries, "N25", QStringLiteral("Фонди"));
-    addItem(pmDictionaries, "N11", QStringLiteral("Відомства (МБ)"));
-    addItem(pmDictionaries, "N29", QStringLiteral("Програми (МБ)"),
-            QStringLiteral("Програмна класифікація видатків та кредитування місцевих бюджетів (ПКВКМБ) "));
-    addItem(pmDictionaries, "N26", QStringLiteral("Поновлення довідників"));
+    pmDictionaries = ui::named(new QMenu(this), "pmDictionaries");
+    pmService = ui::named(new QMenu(this), "pmService");
+    pmPlans = ui::named(new QMenu(this), "pmPlans");
+    for (const MenuItemSpec &spec : kMenuItems) {
+        QAction *item = ui::named((this->*spec.menu)->addAction(QString::fromUtf8(spec.caption)), spec.name);
+        const QString hint = QString::fromUtf8(spec.hint);
+        if (!hint.isEmpty()) {
+            item->setToolTip(hint);
+            item->setStatusTip(hint);
+        }
+    }
     connect(pmDictionaries, &QMenu::aboutToShow, this, &TfrmMainForm::prepareDictionariesMenu);
-
-    pmService = new QMenu(this);
-    pmService->setObjectName(QStringLiteral("pmService"));
-    addItem(pmService, "N2", QStringLiteral("Стиснути базу документів"));
-    addItem(pmService, "N3", QStringLiteral("Стиснути базу довідників користувача"));
-    addItem(pmService, "N5", QStringLiteral("Зберегти базу документів в архів"));
-    addItem(pmService, "N6", QStringLiteral("Очистити базу даних документів"));
-    addItem(pmService, "miSaveUserDictionariesToArchive", QStringLiteral("Зберегти довідники користувача в архів"));
-    addItem(pmService, "N15", QStringLiteral("Скопіювати довідники користувача з папки програми минулого року ..."));
-
-    pmPlans = new QMenu(this);
-    pmPlans->setObjectName(QStringLiteral("pmPlans"));
-    addItem(pmPlans, "N12", QStringLiteral("Кошторис та помісячний план"),
-            QStringLiteral("Форм. розп.показн. кошт. та поміс. планів підвід.установ"));
-    addItem(pmPlans, "N13", QStringLiteral("Зміни кошторису та помісячного плану за довідками Мінфіну"),
-            QStringLiteral("Формування змін розпису показнинків кошторису та помісячного планів підвідомчих "
-                           "установ за довідками Мінфіну"));
-    addItem(pmPlans, "N14", QStringLiteral("Зміни кошторису та помісячного плану за довідками ГРК"),
-            QStringLiteral("Формування змін розпису показників кошторису та помісячного планів підвідомчих "
-                           "установ за довідками Головних розпорядників коштів"));
-    addItem(pmPlans, "N16", QStringLiteral("Уточнений кошторис"),
-            QStringLiteral("Формування уточненого кошторису (з урахуванням змін)"));
-    addItem(pmPlans, "N28", QStringLiteral("План використання бюджетних коштів "),
-            QStringLiteral("Формування плану використання бюджетних коштів"));
-    addItem(pmPlans, "N30", QStringLiteral("Зміни плану використання бюджетних коштів "),
-            QStringLiteral("Формування змін до плану використання бюджетних коштів"));
-    addItem(pmPlans, "N19", QStringLiteral("Призначення програми"), QStringLiteral("Опис функцій меню \"Кошториси\""));
 
     addDropDown(cxButton10, pmPlans);
     addDropDown(cxButton4, pmDictionaries);
@@ -247,48 +260,27 @@ void TfrmMainForm::bind(const QString &command, QObject *control, std::function<
 
 void TfrmMainForm::bindCommands()
 {
-    bind(QStringLiteral("ShowR_Order"), cxButton9, [this](const Procedure &p) { openOrders(p); });
-    bind(QStringLiteral("ShowR_Distrib"), cxButton1);
-    bind(QStringLiteral("ShowR_Docum"), cxButton3, [this](const Procedure &p) { openPaymentDocuments(p); });
-    bind(QStringLiteral("ShowFndR_Docum"), cxButton5);
-    bind(QStringLiteral("ShowExpR_Docum"), cxButton6);
-    bind(QStringLiteral("ShowImR_Docum"), cxButton7);
-    bind(QStringLiteral("PickBudget"), btSelectBudget, [this](const Procedure &p) { pickBudget(p); });
-    bind(QStringLiteral("ShowVersions"), cxButtonVersions);
-
-    const auto item = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    bind(QStringLiteral("ShowBudg"), item("N20"), [this](const Procedure &p) { editBudgets(p); });
-    const std::pair<const char *, const char *> items[] = {
-        {"N4", "ShowKPK"},
-        {"N10", "ShowKfk"},
-        {"N7", "ShowAccD"},
-        {"N9", "ShowAccKr"},
-        {"N1", "ShowAcc"},
-        {"N8", "ShowFpo"},
-        {"N21", "ShowKEKVn"},
-        {"N22", "ShowBNK"},
-        {"N23", "ShowBnp"},
-        {"N24", "ShowOTRIM"},
-        {"N25", "ShowRSK"},
-        {"N11", "ShowKvkmb"},
-        {"N29", "ShowKpkMb"},
-        {"N26", "ShowNDI"},
-        {"N2", "SchedulePackDocuments"},
-        {"N3", "SchedulePackUserDictionaries"},
-        {"N5", "ArchiveDocuments"},
-        {"N6", "ShowClear"},
-        {"miSaveUserDictionariesToArchive", "ArchiveUserDictionaries"},
-        {"N15", "ScheduleCopyUserDictionariesFromAppFolder"},
-        {"N12", "ShowR_Kosht"},
-        {"N13", "ShowKoshtZmRegister"},
-        {"N14", "ShowKoshtZmGlRegister"},
-        {"N16", "ShowR_KoshtUz"},
-        {"N28", "ShowR_PlanV"},
-        {"N30", "ShowR_PlanvZm"},
-        {"N19", "ShowKoshtHlp"},
+    // What the window does around some procedures.
+    const std::pair<const char *, std::function<void(const Procedure &)>> around[] = {
+        {"ShowR_Order", [this](const Procedure &p) { openOrders(p); }},
+        {"ShowR_Docum", [this](const Procedure &p) { openPaymentDocuments(p); }},
+        {"PickBudget", [this](const Procedure &p) { pickBudget(p); }},
+        {"ShowBudg", [this](const Procedure &p) { editBudgets(p); }},
     };
-    for (const auto &[control, command] : items)
-        bind(QLatin1String(command), item(control));
+    const auto bindTo = [&](const char *command, QObject *control) {
+        if (!command)
+            return;
+        std::function<void(const Procedure &)> wrapper;
+        for (const auto &[name, procedure] : around) {
+            if (qstrcmp(name, command) == 0)
+                wrapper = procedure;
+        }
+        bind(QLatin1String(command), control, std::move(wrapper));
+    };
+    for (const ButtonSpec &spec : kButtons)
+        bindTo(spec.command, this->*spec.control);
+    for (const MenuItemSpec &spec : kMenuItems)
+        bindTo(spec.command, findChild<QAction *>(QLatin1String(spec.name)));
 
     for (const auto &[name, command] : m_commands)
         setCommand(name, nullptr);

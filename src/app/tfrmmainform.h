@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 class QAction;
 class QLabel;
@@ -67,6 +68,31 @@ class TfrmMainForm : public QWidget {
     Q_OBJECT
 public:
     using Procedure = std::function<void()>;
+
+    // The table the window's buttons are built from: name, caption, place in
+    // pixels of the client area, and the command the button runs (null: its
+    // own click, or none).
+    struct ButtonSpec {
+        QPushButton *TfrmMainForm::*control;
+        const char *name;
+        const char *caption;
+        int left;
+        int top;
+        int width;
+        int height;
+        const char *command;
+    };
+    static std::span<const ButtonSpec> buttonTable();
+    // The table of the menus' items, in their order: the menu, the item's
+    // name, caption and hint, and the command it runs.
+    struct MenuItemSpec {
+        QMenu *TfrmMainForm::*menu;
+        const char *name;
+        const char *caption;
+        const char *hint;
+        const char *command;
+    };
+    static std::span<const MenuItemSpec> menuItemTable();
 
     // The window works on dm, which must outlive it.
     explicit TfrmMainForm(common::Tdm &dm, QWidget *parent = nullptr);
@@ -134,9 +160,7 @@ private:
     void buildControls();
     void buildMenus();
     void bindCommands();
-    QPushButton *addButton(const char *name, const QString &caption, int left, int top, int width, int height);
     void addDropDown(QPushButton *button, QMenu *menu);
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QString &hint = QString());
     void bind(const QString &command, QObject *control,
               std::function<void(const Procedure &)> around = nullptr);
     void invoke(const QString &command);

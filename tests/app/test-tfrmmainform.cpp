@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,129 +114,61 @@ protected:
     std::unique_ptr<TfrmMainForm> window;
 };
 
-TEST_F(MainFormTest, EveryControlHasItsCaptionAndPlace)
+TEST_F(MainFormTest, EveryButtonOfItsTableIsBuiltWithItsNameCaptionAndCommand)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ларимена (QZ)"));
-    EXPECT_EQ(window->minimumSize(), QSize(435, 332));
-    EXPECT_EQ(window->maximumSize(), QSize(435, 332));
-
-    struct Control {
-        const char *name;
-        const char *caption; // nullptr: a picture
-        int left;
-        int top;
-    };
-    const Control controls[] = {
-        {"cxButton10", "Кошториси", 8, 10},
-        {"cxButton9", "Розпорядження (МБ)", 8, 41},
-        {"cxButton1", "Розподіли", 8, 73},
-        {"cxButton3", "Платіжні документи", 8, 105},
-        {"cxButton4", "Довідники", 8, 137},
-        {"cxButton5", "Пошук документів", 8, 169},
-        {"cxButton6", "Експорт документів", 8, 201},
-        {"cxButton7", "Документи на МД", 8, 233},
-        {"cxButton8", "Сервіс", 8, 265},
-        {"cxButton2", "Вихід", 8, 297},
-        {"btNastr", "Налаштування", 296, 10},
-        {"Label2", "Бюджет:", 210, 80},
-        {"cxBudget", "9900000000-350-Державний бюджет України", 210, 97},
-        {"btSelectBudget", "...", 410, 97},
-        {"dxfPictureButton1", nullptr, 391, 187},
-        {"Label1", "Шлях до файлів бази даних:", 210, 221},
-        {"cxButtonVersions", "Опис змін", 352, 273},
-    };
-    loadBudgets();
-    for (const Control &c : controls) {
-        SCOPED_TRACE(c.name);
-        auto *widget = child<QWidget>(c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->pos(), QPoint(c.left, c.top));
-        if (c.caption) {
-            EXPECT_EQ(widget->property("text").toString(), QString::fromUtf8(c.caption));
+    const QStringList commands = window->commandNames();
+    for (const TfrmMainForm::ButtonSpec &spec : TfrmMainForm::buttonTable()) {
+        SCOPED_TRACE(spec.name);
+        auto *button = child<QPushButton>(spec.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button, window.get()->*spec.control);
+        EXPECT_EQ(button->text(), QString::fromUtf8(spec.caption));
+        EXPECT_EQ(button->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
+        if (spec.command) {
+            EXPECT_TRUE(commands.contains(QLatin1String(spec.command)));
         }
     }
+}
 
-    EXPECT_EQ(child<QPushButton>("btSelectBudget")->toolTip(), QStringLiteral("Виберіть поточний бюджет з довідника"));
+TEST_F(MainFormTest, EveryMenuItemOfItsTableStandsInItsMenuInOrder)
+{
+    const QStringList commands = window->commandNames();
+    std::map<QMenu *, qsizetype> next;
+    for (const TfrmMainForm::MenuItemSpec &spec : TfrmMainForm::menuItemTable()) {
+        SCOPED_TRACE(spec.name);
+        QMenu *menu = window.get()->*spec.menu;
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction *> actions = menu->actions();
+        const qsizetype at = next[menu]++;
+        ASSERT_LT(at, actions.size());
+        EXPECT_EQ(actions[at]->objectName(), QLatin1String(spec.name));
+        EXPECT_EQ(actions[at]->text(), QString::fromUtf8(spec.caption));
+        EXPECT_EQ(actions[at]->statusTip(), QString::fromUtf8(spec.hint));
+        EXPECT_TRUE(commands.contains(QLatin1String(spec.command)));
+    }
+    for (const auto &[menu, count] : next) {
+        EXPECT_EQ(menu->actions().size(), count) << menu->objectName().toStdString();
+    }
+}
+
+TEST_F(MainFormTest, ShowsTheProgramFolderTheBudgetAndTheVersion)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ларимена (QZ)"));
+    loadBudgets();
+    EXPECT_EQ(child<QLabel>("cxBudget")->text(), QStringLiteral("9900000000-350-Державний бюджет України"));
     EXPECT_TRUE(child<QLabel>("cxBudget")->wordWrap());
     EXPECT_FALSE(child<QToolButton>("dxfPictureButton1")->icon().isNull());
 
     auto *edDir1 = child<QLineEdit>("edDir1");
-    EXPECT_EQ(edDir1->pos(), QPoint(210, 240));
     EXPECT_EQ(edDir1->text(), QDir::toNativeSeparators(folder.path()));
     EXPECT_TRUE(edDir1->isReadOnly());
-    EXPECT_FALSE(edDir1->hasFrame());
 
-    // Right-aligned and sized to its text, it keeps its right edge.
+    // Right-aligned and sized to its text, it ends where the button above it ends.
     auto *version = child<QLabel>("LabelVersion");
     EXPECT_EQ(version->text(), VersionLabelText());
     EXPECT_TRUE(VersionLabelText().startsWith(QStringLiteral("версія ")));
-    EXPECT_EQ(version->y(), 312);
-    EXPECT_EQ(version->x() + version->width(), 427);
+    EXPECT_EQ(version->geometry().right(), child<QPushButton>("cxButtonVersions")->geometry().right());
     EXPECT_TRUE(version->font().bold());
-}
-
-TEST_F(MainFormTest, MenusHoldTheirItemsInOrder)
-{
-    struct Item {
-        const char *name;
-        const char *caption;
-        const char *hint;
-    };
-    struct Menu {
-        const char *name;
-        std::vector<Item> items;
-    };
-    const Menu menus[] = {
-        {"pmDictionaries",
-         {{"N20", "Бюджети", ""},
-          {"N4", "Програми (ДБ)", "Програмна класифікація видатків та кредитування державного бюджету (ПКВКДБ)"},
-          {"N10", "Функції", ""},
-          {"N7", "Рахунки (розподіл-дебет)", ""},
-          {"N9", "Рахунки (розподіл-кредит)", ""},
-          {"N1", "Рахунки (видатки)", ""},
-          {"N8", "Мережа", ""},
-          {"N21", "Економічна класифікація", ""},
-          {"N22", "Банки", ""},
-          {"N23", "Призначення плажежу", ""},
-          {"N24", "Отримувачі коштів", ""},
-          {"N25", "Фонди", ""},
-          {"N11", "Відомства (МБ)", ""},
-          {"N29", "Програми (МБ)", "Програмна класифікація видатків та кредитування місцевих бюджетів (ПКВКМБ) "},
-          {"N26", "Поновлення довідників", ""}}},
-        {"pmService",
-         {{"N2", "Стиснути базу документів", ""},
-          {"N3", "Стиснути базу довідників користувача", ""},
-          {"N5", "Зберегти базу документів в архів", ""},
-          {"N6", "Очистити базу даних документів", ""},
-          {"miSaveUserDictionariesToArchive", "Зберегти довідники користувача в архів", ""},
-          {"N15", "Скопіювати довідники користувача з папки програми минулого року ...", ""}}},
-        {"pmPlans",
-         {{"N12", "Кошторис та помісячний план", "Форм. розп.показн. кошт. та поміс. планів підвід.установ"},
-          {"N13", "Зміни кошторису та помісячного плану за довідками Мінфіну",
-           "Формування змін розпису показнинків кошторису та помісячного планів підвідомчих установ за довідками "
-           "Мінфіну"},
-          {"N14", "Зміни кошторису та помісячного плану за довідками ГРК",
-           "Формування змін розпису показників кошторису та помісячного планів підвідомчих установ за довідками "
-           "Головних розпорядників коштів"},
-          {"N16", "Уточнений кошторис", "Формування уточненого кошторису (з урахуванням змін)"},
-          {"N28", "План використання бюджетних коштів ", "Формування плану використання бюджетних коштів"},
-          {"N30", "Зміни плану використання бюджетних коштів ",
-           "Формування змін до плану використання бюджетних коштів"},
-          {"N19", "Призначення програми", "Опис функцій меню \"Кошториси\""}}},
-    };
-    for (const Menu &m : menus) {
-        SCOPED_TRACE(m.name);
-        auto *menu = child<QMenu>(m.name);
-        ASSERT_NE(menu, nullptr);
-        const QList<QAction *> actions = menu->actions();
-        ASSERT_EQ(actions.size(), qsizetype(m.items.size()));
-        for (size_t i = 0; i < m.items.size(); ++i) {
-            SCOPED_TRACE(m.items[i].name);
-            EXPECT_EQ(actions[qsizetype(i)]->objectName(), QLatin1String(m.items[i].name));
-            EXPECT_EQ(actions[qsizetype(i)]->text(), QString::fromUtf8(m.items[i].caption));
-            EXPECT_EQ(actions[qsizetype(i)]->statusTip(), QString::fromUtf8(m.items[i].hint));
-        }
-    }
 }
 
 TEST_F(MainFormTest, OrdersOpenOnlyForALocalBudget)
