@@ -8,6 +8,7 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
@@ -29,20 +30,29 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using dbf::DbfTable;
+using testsupport::Child;
+using testsupport::describeStatus;
+using testsupport::exitedNormally;
+using testsupport::kChildPipeFailed;
+using testsupport::kChildThrew;
+using testsupport::killedBySigkill;
+using testsupport::Pipe;
 using testsupport::TempFolder;
 
 namespace {
 
-// Exit codes of a child besides 0.
-constexpr int kChildThrew = 101;      // the DBF layer threw; the message went to stderr
-constexpr int kChildPipeFailed = 102; // a report could not be written to its pipe
-constexpr int kLockBusy = 103;        // tryExclusive gave an unlocked FileLock
-constexpr int kAppendFinished = 104;  // the append returned instead of being killed at its step
+// Exit codes of a child of these tests, besides the harness's own.
+constexpr int kLockBusy = 103;       // tryExclusive gave an unlocked FileLock
+constexpr int kAppendFinished = 104; // the append returned instead of being killed at its step
+
+const bool kExitCodesNamed = [] {
+    testsupport::nameExitCode(kLockBusy, "found the file locked");
+    testsupport::nameExitCode(kAppendFinished, "finished its append without stopping at the step");
+    return true;
+}();
 
 enum Column { kId, kWriter, kSeq, kText };
 
@@ -267,188 +277,10 @@ std::string shapeProblem(const QString &path)
     return {};
 }
 
-std::string describeStatus(int status)
-{
-    if (WIFSIGNALED(status))
-        return "killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-    if (!WIFEXITED(status))
-        return "stopped with status " + std::to_string(status);
-    switch (WEXITSTATUS(status)) {
-    case 0:
-        return "exited normally";
-    case kChildThrew:
-        return "failed with an error of the DBF layer (its message is on stderr)";
-    case kChildPipeFailed:
-        return "could not write to its report pipe";
-    case kLockBusy:
-        return "found the file locked";
-    case kAppendFinished:
-        return "finished its append without stopping at the step";
-    default:
-        return "exited with code " + std::to_string(WEXITSTATUS(status));
-    }
-}
 
-bool writeAll(int fd, const void *data, size_t length)
-{
-    const char *p = static_cast<const char *>(data);
-    while (length > 0) {
-        const ssize_t n = ::write(fd, p, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        length -= size_t(n);
-    }
-    return true;
-}
 
-// Reads up to `length` bytes, fewer only at the end of the pipe.
-size_t readUpTo(int fd, void *data, size_t length)
-{
-    char *p = static_cast<char *>(data);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(fd, p + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
-    return done;
-}
 
-class Pipe {
-public:
-    Pipe()
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) == 0) {
-            m_read = fds[0];
-            m_write = fds[1];
-        } else {
-            ADD_FAILURE() << "pipe2: " << strerror(errno);
-        }
-    }
-    ~Pipe()
-    {
-        closeRead();
-        closeWrite();
-    }
-    Pipe(const Pipe &) = delete;
-    Pipe &operator=(const Pipe &) = delete;
 
-    void closeRead() { closeFd(m_read); }
-    void closeWrite() { closeFd(m_write); }
-
-    bool send(int value) const { return writeAll(m_write, &value, sizeof value); }
-    std::optional<int> receive() const
-    {
-        int value = 0;
-        if (readUpTo(m_read, &value, sizeof value) != sizeof value)
-            return std::nullopt;
-        return value;
-    }
-    // Every value until all write ends are closed.
-    std::vector<int> receiveAll() const
-    {
-        std::vector<int> values;
-        while (const auto value = receive())
-            values.push_back(*value);
-        return values;
-    }
-    // A value is waiting to be read.
-    bool ready() const
-    {
-        pollfd p{m_read, POLLIN, 0};
-        return ::poll(&p, 1, 0) == 1;
-    }
-
-private:
-    static void closeFd(int &fd)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-    int m_read = -1;
-    int m_write = -1;
-};
-
-// A forked process running `body`, whose result becomes the exit code; the
-// message of an error it throws goes to stderr after its name. A child still
-// running when its Child is destroyed (a failed assertion returned early) is
-// killed, so no test leaves a process behind.
-class Child {
-public:
-    template <typename Body>
-    Child(const char *name, Body &&body)
-    {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            int code = kChildThrew;
-            try {
-                code = body();
-            } catch (const std::exception &e) {
-                const std::string message = std::string(name) + ": " + e.what() + "\n";
-                writeAll(STDERR_FILENO, message.data(), message.size());
-            } catch (...) {
-            }
-            ::_exit(code);
-        }
-        if (m_pid < 0)
-            ADD_FAILURE() << "fork: " << strerror(errno);
-    }
-    ~Child()
-    {
-        if (m_pid > 0 && !m_status) {
-            kill();
-            wait();
-        }
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
-
-    void kill() const
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGKILL);
-    }
-
-    // The wait status. A child that hangs for a minute (a lock never given
-    // back) is killed, which shows as SIGKILL where an exit was expected.
-    int wait()
-    {
-        if (m_status)
-            return *m_status;
-        if (m_pid <= 0)
-            return *(m_status = W_EXITCODE(127, 0));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid)
-                return *(m_status = status);
-            if (done < 0 && errno != EINTR) {
-                ADD_FAILURE() << "waitpid: " << strerror(errno);
-                return *(m_status = W_EXITCODE(127, 0));
-            }
-            if (!m_killedAtDeadline && std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "child process " << m_pid << " still running after a minute; killing it";
-                kill();
-                m_killedAtDeadline = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-    bool m_killedAtDeadline = false;
-};
 
 // Success for an empty problem text; its text, undamaged, otherwise.
 ::testing::AssertionResult noProblem(const std::string &problem)
@@ -458,19 +290,7 @@ private:
     return ::testing::AssertionFailure() << problem;
 }
 
-::testing::AssertionResult exitedNormally(int status)
-{
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the child " << describeStatus(status);
-}
 
-::testing::AssertionResult killedBySigkill(int status)
-{
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the child " << describeStatus(status) << " instead of being killed";
-}
 
 int crashAtStep = 0;
 int crashCountdown = 0; // times the step is still to be reached, the crash included
