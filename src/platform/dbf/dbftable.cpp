@@ -20,6 +20,7 @@ namespace dbf {
 
 namespace testing {
 void (*afterAppendStep)(int step) = nullptr;
+int (*countWriteError)(const QString &path) = nullptr;
 } // namespace testing
 
 namespace {
@@ -600,13 +601,29 @@ void DbfTable::begin()
 
 void DbfTable::commit()
 {
+    finish();
+    release();
+}
+
+void DbfTable::finish()
+{
     if (!d->session)
         return;
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
     writeInt32(stamp + 4, d->header->recordCount);
+    if (testing::countWriteError) {
+        if (const int error = testing::countWriteError(d->path)) {
+            errno = error;
+            throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
+        }
+    }
     writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
     d->unmarkAppended();
+}
+
+void DbfTable::release() noexcept
+{
     d->session.reset();
 }
 

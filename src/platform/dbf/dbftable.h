@@ -107,8 +107,17 @@ public:
     // the flags they will get); rollback() puts back every byte the writes
     // changed and the file's length. Without begin() each write below is a
     // change of its own.
+    //
+    // commit() is finish() and then release(), for a caller that ends several
+    // changes together: finish() writes the record count, the date and the
+    // appended records' flags and may throw, leaving the change open, so that
+    // rollback() still puts back every byte (those finish() wrote too);
+    // release() then ends a finished change, letting go of the lock and of
+    // what rollback() needed, and cannot fail.
     void begin();
     void commit();
+    void finish();
+    void release() noexcept;
     void rollback();
     bool inTransaction() const;
 
@@ -132,6 +141,9 @@ namespace testing {
 // deletion flag. In a change (begin()) step 1 comes once for each record and
 // steps 2 and 3 once at commit. Lets crash tests stop a writer between them.
 extern void (*afterAppendStep)(int step);
+// Asked before finish() writes the record count of the file at `path`; an
+// errno it returns fails that write as a disk that refuses it would.
+extern int (*countWriteError)(const QString &path);
 } // namespace testing
 
 } // namespace dbf
