@@ -20,6 +20,9 @@
 ** Values written: NULL and '' give blanks; numbers are rounded to the field's
 ** decimals; a value that does not fit its field is an error naming the file,
 ** the field and the value, and the statement leaves the file as it was.
+** Records a statement appends are counted in the header when it ends; when
+** that write fails for one file, every file the statement wrote is put back
+** as it was and the statement fails naming that file.
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -796,9 +799,21 @@ int dbfvtabBegin(sqlite3_vtab *base)
     });
 }
 
+// The fallible end of a change: SQLite syncs every table a statement wrote
+// before it commits any, and on a failure here rolls them all back.
+int dbfvtabSync(sqlite3_vtab *base)
+{
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    return guarded(base, [&] {
+        vtab->table->finish();
+        return SQLITE_OK;
+    });
+}
+
+// SQLite ignores what xCommit returns: it only lets go of the synced change.
 int dbfvtabCommit(sqlite3_vtab *base)
 {
-    reinterpret_cast<DbfVtab *>(base)->table->commit();
+    reinterpret_cast<DbfVtab *>(base)->table->release();
     return SQLITE_OK;
 }
 
@@ -827,7 +842,7 @@ const sqlite3_module kDbfModule = {
     dbfvtabRowid,       // xRowid
     dbfvtabUpdate,      // xUpdate
     dbfvtabBegin,       // xBegin
-    nullptr,            // xSync
+    dbfvtabSync,        // xSync
     dbfvtabCommit,      // xCommit
     dbfvtabRollback,    // xRollback
     nullptr,            // xFindFunction

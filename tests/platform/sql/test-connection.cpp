@@ -6,11 +6,16 @@
 #include "support/tempfolder.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 using dbf::DbfTable;
 using sql::Connection;
@@ -239,6 +244,68 @@ TEST_F(ConnectionTest, RowsInsertedInATransactionAreLiveForItAndDeletedForOtherR
     connection.execute(QStringLiteral("COMMIT"));
     EXPECT_EQ(flagsOnDisk(), QByteArray(" * "));
     EXPECT_EQ(DbfTable(path).recordCount(), 3);
+}
+
+// The file name whose record count the disk refuses to write, for the DBF
+// layer's hook.
+QString refusingFile;
+
+int refuseCountOfOneFile(const QString &path)
+{
+    return QFileInfo(path).fileName() == refusingFile ? ENOSPC : 0;
+}
+
+TEST_F(ConnectionTest, AStatementWhoseCountIsRefusedFailsNamingTheFileAndLeavesEveryFileByteForByte)
+{
+    const QString otrim = folder.file(QStringLiteral("Otrim.dbf"));
+    const QString small = folder.file(QStringLiteral("Small.dbf"));
+    DbfTable::create(small, {{QStringLiteral("NAME"), 'C', 10, 0}}, {});
+    connection.execute(QStringLiteral("INSERT INTO \"Small.dbf\" VALUES ('перший')"));
+    // One statement over both files: an insert whose trigger writes each.
+    connection.execute(QStringLiteral("CREATE TEMP TABLE pair(name TEXT)"));
+    connection.execute(QStringLiteral("CREATE TEMP TRIGGER pairInsert AFTER INSERT ON pair BEGIN"
+                                      " INSERT INTO \"Otrim.dbf\" (POLUT) VALUES (new.name);"
+                                      " INSERT INTO \"Small.dbf\" (NAME) VALUES (new.name); END"));
+    struct Case {
+        const char *name;
+        const char *sql;
+        const char *refusing;
+    };
+    const Case cases[] = {
+        {"insert", "INSERT INTO \"Otrim.dbf\" (POLUT) VALUES ('Нова')", "Otrim.dbf"},
+        {"update", "UPDATE \"Otrim.dbf\" SET S = 5 WHERE TAG = 0", "Otrim.dbf"},
+        {"delete", "DELETE FROM \"Otrim.dbf\" WHERE S < 1", "Otrim.dbf"},
+        {"two files, the first refusing", "INSERT INTO pair VALUES ('обидва')", "Otrim.dbf"},
+        {"two files, the second refusing", "INSERT INTO pair VALUES ('обидва')", "Small.dbf"},
+    };
+    dbf::testing::countWriteError = refuseCountOfOneFile;
+    const auto unhook = qScopeGuard([] { dbf::testing::countWriteError = nullptr; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        refusingFile = QString::fromUtf8(c.refusing);
+        const QByteArray otrimBefore = readFile(otrim);
+        const QByteArray smallBefore = readFile(small);
+        Query query(&connection);
+        query.setSql(QString::fromUtf8(c.sql));
+        try {
+            query.execute();
+            ADD_FAILURE() << "no error";
+        } catch (const sql::SqlError &e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folder.file(refusingFile))))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(testsupport::firstDifference(readFile(otrim), otrimBefore), "");
+        EXPECT_EQ(testsupport::firstDifference(readFile(small), smallBefore), "");
+    }
+    // Nothing of the failed statements stays behind: the next one is written whole.
+    refusingFile.clear();
+    Query query(&connection);
+    query.setSql(QStringLiteral("INSERT INTO pair VALUES ('обидва')"));
+    query.execute();
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\" WHERE POLUT = 'обидва'")),
+              QStringList{"1"});
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT NAME FROM \"Small.dbf\"")), (QStringList{"перший", "обидва"}));
+    EXPECT_EQ(DbfTable(otrim).recordCount(), 7);
 }
 
 TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnectionGoesOn)
