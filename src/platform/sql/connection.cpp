@@ -191,8 +191,13 @@ void Connection::open()
         sqlite3_close(db);
         throw SqlError(message);
     }
-    registerFunctions(db);
-    registerDbfModule(db, &d->tables);
+    try {
+        registerFunctions(db);
+        registerDbfModule(db, &d->tables);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
     d->db = db;
     for (const auto &[key, alias] : d->aliases)
         d->createTable(alias.name, alias.path, alias.codePage);

@@ -28,6 +28,7 @@
 
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/sql/sqlerror.h"
 
 #include <QDate>
 
@@ -471,6 +472,11 @@ int dbfvtabConnect(sqlite3 *db, void *aux, int argc, const char *const *argv, sq
     } catch (const qz::Error &e) {
         *error = sqlite3_mprintf("%s", e.message().toUtf8().constData());
         return SQLITE_ERROR;
+    } catch (const std::bad_alloc &) {
+        return SQLITE_NOMEM;
+    } catch (const std::exception &e) {
+        *error = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
     }
 }
 
@@ -875,7 +881,10 @@ QString declaredType(char type, int width, int decimals)
 
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry)
 {
-    sqlite3_create_module(db, "dbf", &kDbfModule, registry);
+    if (sqlite3_create_module(db, "dbf", &kDbfModule, registry) != SQLITE_OK) {
+        throw SqlError(
+            QStringLiteral("Не вдалося зареєструвати модуль dbf: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    }
 }
 
 } // namespace sql

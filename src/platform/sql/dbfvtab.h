@@ -16,7 +16,8 @@ namespace sql {
 using DbfVtabRegistry = std::map<QString, dbf::DbfTable *>;
 
 // Registers the module "dbf" (see dbfvtab.cpp) on a database handle. Every
-// table created with it enters `registry` for its lifetime.
+// table created with it enters `registry` for its lifetime. Throws SqlError
+// when SQLite refuses the module.
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry);
 
 // The column type a DBF field is declared with: CHAR(n) COLLATE UKR, INTEGER(w),

@@ -2,6 +2,7 @@
 
 #include "platform/data/ukrainiancollation.h"
 #include "platform/dbf/decimal.h"
+#include "platform/sql/sqlerror.h"
 
 #include <QString>
 
@@ -274,15 +275,21 @@ int ukrainianCollation(void *, int lengthA, const void *a, int lengthB, const vo
 
 void registerFunctions(sqlite3 *db)
 {
+    const auto check = [db](int rc, const char *name) {
+        if (rc != SQLITE_OK) {
+            throw SqlError(QStringLiteral("Не вдалося зареєструвати %1: %2")
+                               .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db))));
+        }
+    };
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "ALLTRIM", 1, flags, nullptr, alltrimFunction, nullptr, nullptr);
+    check(sqlite3_create_function(db, "ALLTRIM", 1, flags, nullptr, alltrimFunction, nullptr, nullptr), "ALLTRIM");
     for (int argc = 1; argc <= 3; ++argc)
-        sqlite3_create_function(db, "STR", argc, flags, nullptr, strFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "INT", 1, flags, nullptr, intFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "MOD", 2, flags, nullptr, modFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "NVL", 2, flags, nullptr, nvlFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "SUM", 1, flags, nullptr, nullptr, sumStep, sumFinal);
-    sqlite3_create_collation(db, "UKR", SQLITE_UTF8, nullptr, ukrainianCollation);
+        check(sqlite3_create_function(db, "STR", argc, flags, nullptr, strFunction, nullptr, nullptr), "STR");
+    check(sqlite3_create_function(db, "INT", 1, flags, nullptr, intFunction, nullptr, nullptr), "INT");
+    check(sqlite3_create_function(db, "MOD", 2, flags, nullptr, modFunction, nullptr, nullptr), "MOD");
+    check(sqlite3_create_function(db, "NVL", 2, flags, nullptr, nvlFunction, nullptr, nullptr), "NVL");
+    check(sqlite3_create_function(db, "SUM", 1, flags, nullptr, nullptr, sumStep, sumFinal), "SUM");
+    check(sqlite3_create_collation(db, "UKR", SQLITE_UTF8, nullptr, ukrainianCollation), "UKR");
 }
 
 } // namespace sql

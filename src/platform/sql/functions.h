@@ -18,7 +18,7 @@ namespace sql {
 //                        decimals at their shortest form, so that amounts of
 //                        two decimals never drift
 // and the collation UKR: Ukrainian alphabetical order, equal only for
-// identical texts.
+// identical texts. Throws SqlError when SQLite refuses one.
 void registerFunctions(sqlite3 *db);
 
 } // namespace sql
