@@ -11,9 +11,9 @@
 // 'YYYY-MM-DD' or NULL.
 //
 // Each SELECT is measured three ways: through sql::Query, which keeps every
-// row as QVariants (BM_X); through Connection::prepare() stepped with sqlite3
-// calls (BM_XStep), which leaves out the row storage; and on the native table
-// (BM_XBaseline). The load into a MemTable picks a period by DA rather than
+// row as QVariants (BM_X); through ConnectionInternals::prepare() stepped
+// with sqlite3 calls (BM_XStep), which leaves out the row storage; and on the
+// native table (BM_XBaseline). The load into a MemTable picks a period by DA rather than
 // the first records by rowid, because the DBF module plans only rowid equality
 // and would scan the whole file where the native table stops early.
 //
@@ -26,7 +26,7 @@
 #include "platform/data/memtable.h"
 #include "paymentorders.h"
 #include "platform/dbf/dbftable.h"
-#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 
 #include <QDate>
@@ -266,11 +266,11 @@ void runStep(benchmark::State &state, const char *sqlText, const std::vector<Bin
     const QString text = QString::fromUtf8(sqlText);
     qint64 rows = 0;
     for (auto _ : state) {
-        sql::Statement statement = f.connection.prepare(text);
+        sql::Statement statement = sql::ConnectionInternals::prepare(f.connection, text);
         bindAll(statement.get(), bindings);
         rows = stepAll(statement.get());
         if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(f.connection.handle()));
+            state.SkipWithError(sqlite3_errmsg(sql::ConnectionInternals::handle(f.connection)));
             return;
         }
     }

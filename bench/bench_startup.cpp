@@ -26,7 +26,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/decimal.h"
 #include "platform/dbf/fielddef.h"
-#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
 
@@ -299,7 +299,7 @@ void BM_StartupBaseline(benchmark::State &state)
         std::vector<std::unique_ptr<data::MemTable>> caches;
         for (const auto &[name, sql] : native.statements) {
             caches.push_back(std::make_unique<data::MemTable>(name));
-            loadNative(native.connection.handle(), sql, *caches.back());
+            loadNative(sql::ConnectionInternals::handle(native.connection), sql, *caches.back());
         }
         benchmark::DoNotOptimize(caches.back()->rowCount());
     }

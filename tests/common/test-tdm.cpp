@@ -10,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/codepage.h"
+#include "platform/sql/connection_p.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -81,7 +82,7 @@ TEST_F(TdmTest, EveryStatementOfTheDataModuleRunsOnTheDemoFolder)
                     query->open();
                     query->close();
                 } else {
-                    connection->prepare(query->sql());
+                    sql::ConnectionInternals::prepare(*connection, query->sql());
                 }
             } catch (const qz::Error &e) {
                 failures << query->name() + QStringLiteral(": ") + e.message();

@@ -1,4 +1,4 @@
-#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbftable.h"
@@ -220,13 +220,14 @@ bool Connection::isOpen() const
     return d->db != nullptr;
 }
 
-sqlite3 *Connection::handle() const
+sqlite3 *ConnectionInternals::handle(const Connection &connection)
 {
-    return d->db;
+    return connection.d->db;
 }
 
-Statement Connection::prepare(const QString &sql)
+Statement ConnectionInternals::prepare(Connection &connection, const QString &sql)
 {
+    Connection::Private *d = connection.d.get();
     if (!d->db)
         throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
     if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0)
@@ -244,7 +245,7 @@ Statement Connection::prepare(const QString &sql)
 
 void Connection::execute(const QString &sql)
 {
-    Statement statement = prepare(sql);
+    Statement statement = ConnectionInternals::prepare(*this, sql);
     if (!statement)
         return;
     const int rc = sqlite3_step(statement.get());

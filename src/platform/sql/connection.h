@@ -8,19 +8,10 @@
 #include <optional>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace sql {
 
 class DbfDataset;
 class Query;
-
-// Finalizes a prepared statement.
-struct StatementDeleter {
-    void operator()(sqlite3_stmt *statement) const;
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // SQL over the DBF files of one folder.
 //
@@ -51,10 +42,8 @@ public:
     void close();
     bool isOpen() const;
 
-    // Prepares one statement after attaching the tables it names. Throws
-    // SqlError naming a missing or malformed file, or with SQLite's message.
-    Statement prepare(const QString &sql);
-    // Runs statements that take no parameters.
+    // Runs a statement that takes no parameters. Throws SqlError naming a
+    // missing or malformed file, or with SQLite's message.
     void execute(const QString &sql);
 
     // A DBF file of any folder under an alias (tbSrc), read in the given code
@@ -66,14 +55,13 @@ public:
     // leave the dataset reading the records anew.
     void registerDataset(const QString &alias, DbfDataset *dataset);
 
-    sqlite3 *handle() const;
-
     // Every query made on this connection, in the order they were made.
     const std::vector<Query *> &queries() const;
     std::vector<Query *> openQueries() const;
 
 private:
     friend class Query;
+    friend struct ConnectionInternals; // the SQLite side (connection_p.h)
     void addQuery(Query *query);
     void removeQuery(Query *query);
     void refreshDatasets();

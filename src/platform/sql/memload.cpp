@@ -5,7 +5,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbfheader.h"
-#include "platform/sql/query.h"
+#include "platform/sql/query_p.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -258,7 +258,7 @@ Reading readingOf(const std::optional<data::MemField> &field)
 
 // Appends the value fill() and the table would make of the column's value,
 // made in its place in the row. Runs with the connection's mutex held (see
-// Query::openEachRow()).
+// QueryInternals::openEachRow()).
 void appendValue(std::vector<QVariant> &row, sqlite3_stmt *statement, int column, ColumnReader &reader)
 {
     sqlite3_value *value = sqlite3_column_value(statement, column);
@@ -348,7 +348,7 @@ void loadMemTable(Query &query, data::MemTable &table)
     };
     Rows rows;
     rows.reserve(256);
-    query.openEachRow([&](sqlite3_stmt *statement) {
+    QueryInternals::openEachRow(query, [&](sqlite3_stmt *statement) {
         if (!ready)
             takeColumns();
         std::vector<QVariant> row;

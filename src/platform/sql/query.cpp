@@ -1,8 +1,8 @@
-#include "platform/sql/query.h"
+#include "platform/sql/query_p.h"
 
 #include "platform/core/variantnumbers.h"
 
-#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
 
@@ -115,7 +115,7 @@ public:
     {
         if (!connection)
             throw SqlError(QStringLiteral("Запит %1 не має з'єднання").arg(name));
-        Statement statement = connection->prepare(lines.join(QLatin1Char('\n')));
+        Statement statement = ConnectionInternals::prepare(*connection, lines.join(QLatin1Char('\n')));
         if (!statement)
             return statement;
         const int count = sqlite3_bind_parameter_count(statement.get());
@@ -132,7 +132,7 @@ public:
 
     [[noreturn]] void failed(Connection *connection)
     {
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(connection->handle())));
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(ConnectionInternals::handle(*connection))));
     }
 
     // Prepares the statement, takes its columns and calls `row` on each row,
@@ -151,7 +151,7 @@ public:
             const char *type = sqlite3_column_decltype(s, i);
             columnTypes << (type ? QString::fromUtf8(type) : QString());
         }
-        sqlite3_mutex *mutex = sqlite3_db_mutex(connection->handle());
+        sqlite3_mutex *mutex = sqlite3_db_mutex(ConnectionInternals::handle(*connection));
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             sqlite3_mutex_enter(mutex);
@@ -280,14 +280,14 @@ void Query::open()
     d->open = true;
 }
 
-void Query::openEachRow(const std::function<void(sqlite3_stmt *)> &row)
+void QueryInternals::openEachRow(Query &query, const std::function<void(sqlite3_stmt *)> &row)
 {
-    close();
-    auto closeOnError = qScopeGuard([this] { close(); });
-    d->run(m_connection, row);
+    query.close();
+    auto closeOnError = qScopeGuard([&query] { query.close(); });
+    query.d->run(query.m_connection, row);
     closeOnError.dismiss();
-    d->current = 0;
-    d->open = true;
+    query.d->current = 0;
+    query.d->open = true;
 }
 
 void Query::close()
@@ -316,7 +316,7 @@ int Query::execute()
     if (rc != SQLITE_DONE)
         d->failed(m_connection);
     m_connection->refreshDatasets();
-    return sqlite3_changes(m_connection->handle());
+    return sqlite3_changes(ConnectionInternals::handle(*m_connection));
 }
 
 int Query::columnCount() const

@@ -3,21 +3,12 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace sql {
 
 class Connection;
-
-// The value of a column of the row a statement stands on, as a Query keeps
-// it: qint64, double, QString, QByteArray or null. Called from a reader given
-// to Query::openEachRow(), which holds the connection's mutex as the
-// sqlite3_value calls it makes require.
-QVariant columnValue(sqlite3_stmt *statement, int column);
 
 // One SQL statement of a connection, with named parameters and, once opened,
 // the rows it returned.
@@ -65,12 +56,6 @@ public:
 
     // Runs the statement and keeps all its rows; the first row is current.
     void open();
-    // For a reader that converts the rows itself (see loadMemTable()): runs
-    // the statement as open() does, but calls `row` with the statement
-    // standing on each row in turn instead of keeping the rows. The columns
-    // are known before the first call; the query is left open without rows.
-    // Throws as open() does, and whatever `row` throws, leaving it closed.
-    void openEachRow(const std::function<void(sqlite3_stmt *)> &row);
     void close();
     bool isOpen() const;
     // Runs a statement that returns no rows; the number of rows it changed.
@@ -99,6 +84,7 @@ public:
 
 private:
     friend class Connection;
+    friend struct QueryInternals; // the SQLite side (query_p.h)
     class Private;
     std::unique_ptr<Private> d;
     Connection *m_connection = nullptr;

@@ -1,5 +1,5 @@
 #include "platform/dbf/dbftable.h"
-#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
@@ -19,6 +19,7 @@
 
 using dbf::DbfTable;
 using sql::Connection;
+using sql::ConnectionInternals;
 using sql::Query;
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -111,7 +112,7 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
 {
     // The native copy holds what the file reads as: trimmed texts, 0 for a
     // blank number, NULL for a blank date; deleted records are not there.
-    sqlite3_exec(connection.handle(),
+    sqlite3_exec(ConnectionInternals::handle(connection),
                  "CREATE TEMP TABLE native(MFOP INTEGER(9), KOKPO CHAR(14) COLLATE UKR, POLUT CHAR(38) COLLATE UKR,"
                  " S REAL(15,2), DAT DATETEXT, TAG INTEGER(1));"
                  "INSERT INTO native VALUES (820172, '01234567', 'Школа № 1', 1200.5, '2026-01-15', 0),"
