@@ -4,12 +4,14 @@
 //     build-NAME/bench/bench_dbf --benchmark_format=json
 //
 // The table (50 000 records, about 107 MB) is generated once per run in a
-// folder under /tmp that is removed at exit.
+// folder under the temporary folder (QDir::tempPath(), TMPDIR) that is removed
+// at exit.
 
 #include "paymentorders.h"
 #include "platform/dbf/dbftable.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -34,13 +36,13 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 
 // The generated table, removed with its folder at exit.
 struct GeneratedTable {
-    QTemporaryDir folder{QStringLiteral("/tmp/qz-bench-dbf-XXXXXX")};
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-dbf-XXXXXX")};
     QString path;
 
     GeneratedTable()
     {
         if (!folder.isValid()) {
-            std::fprintf(stderr, "bench_dbf: cannot make a folder under /tmp\n");
+            std::fprintf(stderr, "bench_dbf: cannot make a folder under %s\n", qPrintable(QDir::tempPath()));
             std::exit(1);
         }
         path = folder.filePath(QStringLiteral("QZ.DBF"));

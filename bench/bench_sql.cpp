@@ -5,10 +5,10 @@
 //     build-NAME/bench/bench_sql --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The DBF table (50 000 records, about 107 MB) is generated once per run in a
-// folder under /tmp that is removed at exit. The native table lives in an
-// in-memory database, has no index, and holds each value as the DBF module
-// gives it: C trimmed TEXT, N without decimals INTEGER, with decimals REAL, D
-// 'YYYY-MM-DD' or NULL.
+// folder under the temporary folder (QDir::tempPath(), TMPDIR) that is removed
+// at exit. The native table lives in an in-memory database, has no index, and
+// holds each value as the DBF module gives it: C trimmed TEXT, N without
+// decimals INTEGER, with decimals REAL, D 'YYYY-MM-DD' or NULL.
 //
 // Each SELECT is measured three ways: through sql::Query, which keeps every
 // row as QVariants (BM_X); through ConnectionInternals::prepare() stepped
@@ -30,6 +30,7 @@
 #include "platform/sql/query.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -144,14 +145,14 @@ void fillNative(sqlite3 *db, const dbf::DbfTable &table)
 // The generated DBF table, the connection to its folder and the native copy;
 // the folder is removed at exit.
 struct Fixture {
-    QTemporaryDir folder{QStringLiteral("/tmp/qz-bench-sql-XXXXXX")};
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-sql-XXXXXX")};
     sql::Connection connection;
     sqlite3 *native = nullptr;
 
     Fixture()
     {
         if (!folder.isValid())
-            die("cannot make a folder under /tmp");
+            die("cannot make a folder under the temporary folder");
         const QString path = folder.filePath(QStringLiteral("QZ.DBF"));
         dbf::DbfTable::create(path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
         dbf::DbfTable table(path);

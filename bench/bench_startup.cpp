@@ -4,9 +4,9 @@
 //
 //     build-NAME/bench/bench_startup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// The folder is generated once per run under /tmp and removed at exit: the
-// demo folder with 20 000 fund managers in fpo.dbf, 3 000 banks, 5 000
-// programme codes, 400 economic codes and 50 000 payment instructions in
+// The folder is generated once per run under QDir::tempPath() and removed at
+// exit: the demo folder with 20 000 fund managers in fpo.dbf, 3 000 banks,
+// 5 000 programme codes, 400 economic codes and 50 000 payment instructions in
 // QZ.DBF. BM_Startup builds the main window offscreen and runs RunStartup with
 // no progress window and the maintenance, code-page, upgrade and placement
 // hooks left empty. The
