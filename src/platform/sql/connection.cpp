@@ -185,8 +185,12 @@ void Connection::open()
         return;
     if (!QFileInfo(qz::resolvePath(d->folder)).isDir())
         throw SqlError(QStringLiteral("Папку %1 не знайдено").arg(QDir::toNativeSeparators(d->folder)));
+    // Without the handle's mutex: a connection is used by one thread (the
+    // program's windows and reports run on the main thread), and the mutex
+    // would otherwise be taken again for every value read.
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(":memory:", &db, flags, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         throw SqlError(message);

@@ -257,8 +257,7 @@ Reading readingOf(const std::optional<data::MemField> &field)
 }
 
 // Appends the value fill() and the table would make of the column's value,
-// made in its place in the row. Runs with the connection's mutex held (see
-// QueryInternals::openEachRow()).
+// made in its place in the row.
 void appendValue(std::vector<QVariant> &row, sqlite3_stmt *statement, int column, ColumnReader &reader)
 {
     sqlite3_value *value = sqlite3_column_value(statement, column);

@@ -76,9 +76,6 @@ void bind(sqlite3_stmt *statement, int index, const Parameter &parameter)
 
 } // namespace
 
-// Read through sqlite3_value calls: with the connection's mutex held by the
-// caller (see Query::Private::run()), one call takes it for the whole value
-// rather than one for its type, one for its text and one for its length.
 QVariant columnValue(sqlite3_stmt *statement, int column)
 {
     sqlite3_value *value = sqlite3_column_value(statement, column);
@@ -135,9 +132,7 @@ public:
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(ConnectionInternals::handle(*connection))));
     }
 
-    // Prepares the statement, takes its columns and calls `row` on each row,
-    // with the connection's mutex held while the row is read (see
-    // columnValue()).
+    // Prepares the statement, takes its columns and calls `row` on each row.
     template <typename Row>
     void run(Connection *connection, Row row)
     {
@@ -151,13 +146,9 @@ public:
             const char *type = sqlite3_column_decltype(s, i);
             columnTypes << (type ? QString::fromUtf8(type) : QString());
         }
-        sqlite3_mutex *mutex = sqlite3_db_mutex(ConnectionInternals::handle(*connection));
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            sqlite3_mutex_enter(mutex);
-            const auto leave = qScopeGuard([mutex] { sqlite3_mutex_leave(mutex); });
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             row(s);
-        }
         if (rc != SQLITE_DONE)
             failed(connection);
     }

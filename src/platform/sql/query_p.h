@@ -11,9 +11,9 @@ struct sqlite3_stmt;
 namespace sql {
 
 // The value of a column of the row a statement stands on, as a Query keeps
-// it: qint64, double, QString, QByteArray or null. Called from a reader given
-// to QueryInternals::openEachRow(), which holds the connection's mutex as the
-// sqlite3_value calls it makes require.
+// it: qint64, double, QString, QByteArray or null. The connection has no
+// mutex (see Connection::open()), so the unprotected value SQLite gives for a
+// column may be read through sqlite3_value calls.
 QVariant columnValue(sqlite3_stmt *statement, int column);
 
 struct QueryInternals {
