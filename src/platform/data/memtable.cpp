@@ -57,7 +57,19 @@ void MemTable::setFields(std::vector<MemField> fields)
 
 void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows)
 {
+    const std::vector<bool> typed(fields.size(), false);
+    replaceContent(std::move(fields), std::move(rows), typed);
+}
+
+void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows,
+                              const std::vector<bool> &typed)
+{
     d->checkFields(fields);
+    std::vector<size_t> unchecked; // the fields whose values may need converting
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (f >= typed.size() || !typed[f])
+            unchecked.push_back(f);
+    }
     std::vector<MemRow> newRows;
     newRows.reserve(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -68,10 +80,12 @@ void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vec
                         .arg(values.size())
                         .arg(fields.size()));
         }
-        for (size_t f = 0; f < fields.size(); ++f) {
+        for (size_t f : unchecked) {
             if (!storedAs(values[f], fields[f].kind))
                 values[f] = d->converted(fields[f], values[f]);
         }
+        for (size_t f = 0; f < fields.size() && f < typed.size(); ++f)
+            Q_ASSERT(!typed[f] || !values[f].isValid() || storedAs(values[f], fields[f].kind));
         newRows.push_back(MemRow{0, std::move(values)});
     }
     d->dropPending();

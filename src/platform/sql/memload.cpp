@@ -76,8 +76,9 @@ std::vector<std::optional<data::MemField>> declaredFields(const Query &query)
 
 // Completes the fields (an expression column by its values), turns the
 // doubles of money columns and the texts of date columns into their kinds in
-// the columns not `typed` while read, and puts fields and rows in the table.
-// Every other value is converted by the table itself.
+// the columns not `typed` while read (each value of a typed column is of its
+// field's kind or null), and puts fields and rows in the table. Every other
+// value is converted by the table itself.
 void fill(const Query &query, std::vector<std::optional<data::MemField>> declared, const std::vector<bool> &typed,
           Rows rows, data::MemTable &table)
 {
@@ -97,7 +98,7 @@ void fill(const Query &query, std::vector<std::optional<data::MemField>> declare
                 value = QVariant(data::dateFromIso(value.toString()));
         }
     }
-    table.replaceContent(std::move(fields), std::move(rows));
+    table.replaceContent(std::move(fields), std::move(rows), typed);
 }
 
 // "YYYY-MM-DD" naming a real day, read as dateFromIso() reads it; anything
@@ -236,6 +237,7 @@ enum class Reading { AsGiven, Text, Integer, Money, Date };
 struct ColumnReader {
     Reading reading = Reading::AsGiven;
     std::optional<TextColumn> texts; // of a Text column
+    bool mixed = false;              // some value was read as given
 };
 
 Reading readingOf(const std::optional<data::MemField> &field)
@@ -299,10 +301,12 @@ void appendValue(std::vector<QVariant> &row, sqlite3_stmt *statement, int column
     case Reading::AsGiven:
         break;
     }
-    if (type == SQLITE_NULL)
+    if (type == SQLITE_NULL) {
         row.emplace_back();
-    else
+    } else {
         row.push_back(columnValue(statement, column));
+        reader.mixed = true;
+    }
 }
 
 } // namespace
@@ -360,7 +364,7 @@ void loadMemTable(Query &query, data::MemTable &table)
         takeColumns();
     std::vector<bool> typed;
     for (const ColumnReader &reader : readers)
-        typed.push_back(reader.reading != Reading::AsGiven);
+        typed.push_back(reader.reading != Reading::AsGiven && !reader.mixed);
     fill(query, std::move(declared), typed, std::move(rows), table);
 }
 

@@ -266,6 +266,8 @@ TEST_F(MemLoadTest, TypedLoadMatchesTheLoadThroughQueryRows)
          " WHERE S > :a",
          {QVariant(0)}},
         {"no row", R"(SELECT ND, S FROM "Pay.dbf" WHERE KPK = :a)", {QVariant(-1)}},
+        {"values of another type than their columns",
+         R"(SELECT S, KPK FROM "Pay.dbf" WHERE KPK = :a UNION ALL SELECT 7, '12')", {QVariant(qint64(2257))}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
