@@ -384,7 +384,7 @@ BENCHMARK(BM_LoadQueryToMemBaseline)->Unit(benchmark::kMillisecond);
 // removed at exit.
 struct InsertFixture {
     static constexpr int kRows = 1000;
-    QTemporaryDir folder{QStringLiteral("/tmp/qz-bench-insert-XXXXXX")};
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-insert-XXXXXX")};
     QString path;
     std::vector<dbf::Field> fields;
     std::vector<dbf::RecordBuffer> rows;
@@ -394,7 +394,7 @@ struct InsertFixture {
     InsertFixture()
     {
         if (!folder.isValid())
-            die("cannot make a folder under /tmp");
+            die("cannot make a temporary folder");
         path = folder.filePath(QStringLiteral("INS.DBF"));
         dbf::DbfTable::create(path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
         const dbf::DbfTable table(path);
@@ -451,8 +451,9 @@ void runInserts(benchmark::State &state, sqlite3 *db, sqlite3_stmt *statement, E
 void BM_InsertOneRow(benchmark::State &state)
 {
     InsertFixture &f = insertFixture();
-    sql::Statement statement = f.connection.prepare(QString::fromUtf8(insertSql(QStringLiteral("\"INS.dbf\""), f.fields)));
-    runInserts(state, f.connection.handle(), statement.get(), [&f] {
+    sql::Statement statement =
+        sql::ConnectionInternals::prepare(f.connection, QString::fromUtf8(insertSql(QStringLiteral("\"INS.dbf\""), f.fields)));
+    runInserts(state, sql::ConnectionInternals::handle(f.connection), statement.get(), [&f] {
         dbf::DbfTable::create(f.path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
     });
 }
