@@ -10,7 +10,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/fielddef.h"
 
 #include <QByteArray>

@@ -9,7 +9,7 @@
 #include "common/tablelayouts.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
 

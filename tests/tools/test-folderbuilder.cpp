@@ -4,7 +4,7 @@
 #include "tablerows.h"
 
 #include "platform/core/error.h"
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbftable.h"
 
 #include <QDate>

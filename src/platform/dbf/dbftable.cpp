@@ -18,17 +18,17 @@
 
 namespace dbf {
 
-namespace testing {
+namespace testhooks {
 void (*afterAppendStep)(int step) = nullptr;
 int (*countWriteError)(const QString &path) = nullptr;
-} // namespace testing
+} // namespace testhooks
 
 namespace {
 
 void appendStepDone(int step)
 {
-    if (testing::afterAppendStep)
-        testing::afterAppendStep(step);
+    if (testhooks::afterAppendStep)
+        testhooks::afterAppendStep(step);
 }
 
 constexpr qint64 kChunkBytes = 256 * 1024;
@@ -612,8 +612,8 @@ void DbfTable::finish()
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
     writeInt32(stamp + 4, d->header->recordCount);
-    if (testing::countWriteError) {
-        if (const int error = testing::countWriteError(d->path)) {
+    if (testhooks::countWriteError) {
+        if (const int error = testhooks::countWriteError(d->path)) {
             errno = error;
             throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/record.h"
 
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<Private> d;
 };
 
-namespace testing {
+namespace testhooks {
 // Called after each step of an append: 1 the record written marked deleted
 // with the end-of-file byte after it, 2 the count that takes it in, 3 its own
 // deletion flag. In a change (begin()) step 1 comes once for each record and
@@ -144,6 +144,6 @@ extern void (*afterAppendStep)(int step);
 // Asked before finish() writes the record count of the file at `path`; an
 // errno it returns fails that write as a disk that refuses it would.
 extern int (*countWriteError)(const QString &path);
-} // namespace testing
+} // namespace testhooks
 
 } // namespace dbf

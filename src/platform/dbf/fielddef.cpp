@@ -1,6 +1,6 @@
 #include "platform/dbf/fielddef.h"
 
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbferror.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QString>
 #include <QVariant>

@@ -352,7 +352,7 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
             DbfTable table(path);
             crashAtStep = c.step;
             crashCountdown = c.occurrence;
-            dbf::testing::afterAppendStep = crashAtChosenStep;
+            dbf::testhooks::afterAppendStep = crashAtChosenStep;
             if (c.records > 1)
                 table.begin();
             for (int seq = 0; seq < c.records; ++seq)
@@ -412,7 +412,7 @@ TEST(DbfTableProcesses, WriterKilledAtRandomLeavesEveryAcknowledgedRecordAndNoOt
             Child writer("killed writer", [&] {
                 DbfTable table(path);
                 reportPipe = &reports;
-                dbf::testing::afterAppendStep = reportCounted;
+                dbf::testhooks::afterAppendStep = reportCounted;
                 for (int unit = firstUnit;; ++unit) {
                     unitInFlight = unit;
                     if (c.perUnit > 1)

@@ -279,8 +279,8 @@ TEST_F(ConnectionTest, AStatementWhoseCountIsRefusedFailsNamingTheFileAndLeavesE
         {"two files, the first refusing", "INSERT INTO pair VALUES ('обидва')", "Otrim.dbf"},
         {"two files, the second refusing", "INSERT INTO pair VALUES ('обидва')", "Small.dbf"},
     };
-    dbf::testing::countWriteError = refuseCountOfOneFile;
-    const auto unhook = qScopeGuard([] { dbf::testing::countWriteError = nullptr; });
+    dbf::testhooks::countWriteError = refuseCountOfOneFile;
+    const auto unhook = qScopeGuard([] { dbf::testhooks::countWriteError = nullptr; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         refusingFile = QString::fromUtf8(c.refusing);

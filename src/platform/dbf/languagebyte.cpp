@@ -1,4 +1,4 @@
-#include "platform/dbf/codepage.h"
+#include "platform/dbf/languagebyte.h"
 
 namespace dbf {
 
