@@ -1,0 +1,94 @@
+#include "platform/core/error.h"
+#include "platform/core/filereplace.h"
+#include "support/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+QStringList entries(const TempFolder &folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST(FileReplace, NewContentTakesThePlaceOfTheOldAndKeepsItsPermissions)
+{
+    TempFolder folder;
+    const QString target = folder.file(QStringLiteral("QZ.DBF"));
+    writeFile(target, "old");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QFileDevice::Permissions before = QFile::permissions(target);
+
+    qz::replaceFile(target, [](QIODevice &file) { file.write("new content"); });
+
+    EXPECT_EQ(readFile(target), QByteArray("new content"));
+    EXPECT_EQ(QFile::permissions(target), before);
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("QZ.DBF")});
+}
+
+TEST(FileReplace, AFailureLeavesTheTargetAsItWasAndNoTemporaryBehind)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+    };
+    TempFolder folder;
+    const QString target = folder.file(QStringLiteral("Otrim.dbf"));
+    const Case cases[] = {
+        {"the writer throws", [&] {
+             qz::replaceFile(target, [](QIODevice &file) {
+                 file.write("half");
+                 throw std::runtime_error("stopped");
+             });
+         }},
+        {"the source of a copy is missing",
+         [&] { qz::copyFileReplacing(folder.file(QStringLiteral("missing.dbf")), target); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(target, "kept");
+        EXPECT_ANY_THROW(c.change());
+        EXPECT_EQ(readFile(target), QByteArray("kept"));
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("Otrim.dbf")});
+    }
+}
+
+TEST(FileReplace, CopyReplacesOrCreatesTheTarget)
+{
+    TempFolder folder;
+    const QString source = folder.file(QStringLiteral("new.dbf"));
+    writeFile(source, QByteArray(3 << 20, 'x') + "end");
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "over an existing file" : "a new file");
+        const QString target = folder.file(QStringLiteral("KLSTT.dbf"));
+        QFile::remove(target);
+        if (exists)
+            writeFile(target, "old");
+        qz::copyFileReplacing(source, target);
+        EXPECT_EQ(readFile(target), readFile(source));
+    }
+}
+
+TEST(FileReplace, ATargetInAMissingFolderIsAnErrorNamingIt)
+{
+    TempFolder folder;
+    const QString target = folder.file(QStringLiteral("NDI/BNK.dbf"));
+    try {
+        qz::replaceFile(target, [](QIODevice &file) { file.write("x"); });
+        FAIL() << "no error";
+    } catch (const qz::Error &e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(target))) << e.message().toStdString();
+    }
+}
