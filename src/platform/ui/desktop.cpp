@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMimeDatabase>
@@ -75,6 +77,22 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+QString removableMediaFolder(const QString &root)
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    QStringList candidates;
+    if (!user.isEmpty())
+        candidates << root + QStringLiteral("media/") + user << root + QStringLiteral("run/media/") + user;
+    candidates << root + QStringLiteral("media");
+    for (const QString &folder : candidates) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
 }
 
 bool openWithDesktop(const QUrl &url)

@@ -33,6 +33,13 @@ void prepareFileDialog(QFileDialog &dialog);
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &folder = QString());
 
+// Where the desktop mounts the user's removable disks, for file dialogs
+// that open what came on one: the first folder of <root>media/<user>
+// (Debian, Ubuntu), <root>run/media/<user> (Fedora, Arch) and <root>media
+// that exists, the user named by $USER (else $LOGNAME); the home folder when
+// none does. `root` is the file system's root unless a test gives another.
+QString removableMediaFolder(const QString &root = QStringLiteral("/"));
+
 // Opens `url` with the desktop's application for it. False when nothing opens
 // it: no opener at all, or, on a freedesktop desktop, no application for the
 // type of a local file (the desktop's opener would fail there without a word).

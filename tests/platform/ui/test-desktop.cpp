@@ -114,3 +114,34 @@ TEST(OpenWithDesktop, FailsWhenTheDesktopHasNoApplicationForTheFile)
     EXPECT_EQ(readFile(asked), "query default application/vnd.ms-htmlhelp\n");
 }
 #endif
+
+TEST(RemovableMediaFolder, IsTheFirstMountFolderThatExistsElseHome)
+{
+    struct Case {
+        const char *name;
+        QStringList folders; // made under the root
+        QString user;
+        QString expected;    // under the root; empty: the home folder
+    };
+    const Case cases[] = {
+        {"the user's folder under /media", {"media/anna", "run/media/anna"}, "anna", "media/anna"},
+        {"the user's folder under /run/media", {"media", "run/media/anna"}, "anna", "run/media/anna"},
+        {"/media itself when the user has none", {"media/boris"}, "anna", "media"},
+        {"/media when no user is named", {"media/anna"}, "", "media"},
+        {"the home folder when nothing is mounted", {"run"}, "anna", ""},
+    };
+    const QByteArray user = qgetenv("USER");
+    const QByteArray logName = qgetenv("LOGNAME");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        for (const QString &folder : c.folders)
+            ASSERT_TRUE(QDir(root.path()).mkpath(folder));
+        qputenv("USER", c.user.toUtf8());
+        qputenv("LOGNAME", c.user.toUtf8());
+        const QString found = ui::removableMediaFolder(root.path() + u'/');
+        EXPECT_EQ(text(found), text(c.expected.isEmpty() ? QDir::homePath() : root.file(c.expected)));
+    }
+    qputenv("USER", user);
+    qputenv("LOGNAME", logName);
+}
