@@ -1,0 +1,132 @@
+#include "app/ndirefresh.h"
+
+#include "app/archivecopy.h"
+#include "common/programfolders.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/filelock.h"
+#include "platform/sql/dbfdataset.h"
+#include "platform/sql/memload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// Opens the file as one of the four tables with every field the program
+// reads; throws the refusal otherwise.
+void openChecked(const QString &path, sql::DbfDataset &dataset)
+{
+    const NdiReference *reference = NdiReferenceOf(QFileInfo(path).fileName());
+    if (!reference || !QFileInfo(path).isFile())
+        throw qz::Error(NdiLoadMessage());
+    try {
+        dataset.setTableName(path);
+        dataset.open();
+    } catch (const qz::Error &) {
+        throw qz::Error(NdiLoadMessage());
+    }
+    for (const QString &name : reference->fields) {
+        bool found = false;
+        for (const dbf::Field &field : dataset.header().fields)
+            found = found || field.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw qz::Error(NdiLoadMessage());
+    }
+}
+
+// Every live record of the open dataset, a value per field.
+std::vector<std::vector<QVariant>> rowsOf(sql::DbfDataset &dataset)
+{
+    const auto &fields = dataset.header().fields;
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(size_t(dataset.recordCount()));
+    try {
+        for (dataset.first(); !dataset.isEof(); dataset.next()) {
+            std::vector<QVariant> row;
+            row.reserve(fields.size());
+            for (const dbf::Field &field : fields)
+                row.push_back(dataset.fieldValue(field.name));
+            rows.push_back(std::move(row));
+        }
+    } catch (const qz::Error &) {
+        throw qz::Error(NdiLoadMessage());
+    }
+    return rows;
+}
+
+} // namespace
+
+const QList<NdiReference> &NdiReferences()
+{
+    static const QList<NdiReference> references = {
+        {QStringLiteral("BNK.dbf"), {QStringLiteral("MFO"), QStringLiteral("NAZ"), QStringLiteral("NCKS")}},
+        {QStringLiteral("KLSTT.dbf"),
+         {QStringLiteral("KEKV"), QStringLiteral("NAMEK"), QStringLiteral("NA"), QStringLiteral("PRIM")}},
+        {QStringLiteral("Pklvid.dbf"),
+         {QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("NAMEK"), QStringLiteral("NAMEP"),
+          QStringLiteral("PRIM")}},
+        {QStringLiteral("Bnp.dbf"), {QStringLiteral("NOMG"), QStringLiteral("NOM"), QStringLiteral("NAP")}},
+    };
+    return references;
+}
+
+const NdiReference *NdiReferenceOf(const QString &fileName)
+{
+    for (const NdiReference &reference : NdiReferences()) {
+        if (reference.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return &reference;
+    }
+    return nullptr;
+}
+
+QString NdiLoadMessage()
+{
+    return QStringLiteral("Неможливо загрузити файл\r помилкова структура або відсутні дрйвера");
+}
+
+void LoadNdiFile(const QString &path, data::MemTable &table)
+{
+    sql::DbfDataset dataset;
+    openChecked(path, dataset);
+    std::vector<data::MemField> fields;
+    for (const dbf::Field &field : dataset.header().fields)
+        fields.push_back(sql::memFieldOf(field));
+    table.replaceContent(std::move(fields), rowsOf(dataset));
+}
+
+QString ReplaceNdiTable(const common::ProgramFolders &folders, const QString &path)
+{
+    {
+        // Every record must read, as it had to when the file was loaded.
+        sql::DbfDataset dataset;
+        openChecked(path, dataset);
+        rowsOf(dataset);
+    }
+    const QString target = qz::resolvePath(folders.ndiDir, QFileInfo(path).fileName());
+    QFile existing(target);
+    dbf::FileLock lock;
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadWrite))
+            throw qz::Error(QStringLiteral("Не вдалося відкрити файл %1: %2")
+                                .arg(QDir::toNativeSeparators(target), existing.errorString()));
+        lock = dbf::FileLock::tryExclusive(existing.handle(), target);
+        if (!lock.isLocked())
+            throw qz::Error(QStringLiteral("Файл %1 використовується іншою програмою; його не замінено")
+                                .arg(QDir::toNativeSeparators(target)));
+        ArchiveFileCopy(folders.programDir, target);
+    }
+    qz::copyFileReplacing(path, target);
+    return target;
+}
+
+} // namespace app

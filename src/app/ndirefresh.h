@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace common {
+struct ProgramFolders;
+}
+namespace data {
+class MemTable;
+}
+
+namespace app {
+
+// The refresh of the reference tables the receiving authority distributes
+// (banks, economic codes, programme codes, payment purposes), apart from its
+// window:
+//
+//     LoadNdiFile(chosen, dxMemNDI);                 // look at the rows
+//     ReplaceNdiTable(dm.folders, chosen);           // NDI's table replaced, the old one archived
+//
+// Only these four files are taken, each only with the fields the program
+// reads from it; anything else is refused with NdiLoadMessage() and leaves
+// NDI as it was.
+
+// One of the four tables: its file name as distributed and the fields the
+// program reads from it.
+struct NdiReference {
+    QString fileName;
+    QStringList fields;
+};
+
+// BNK.dbf, KLSTT.dbf, Pklvid.dbf, Bnp.dbf.
+const QList<NdiReference> &NdiReferences();
+
+// The reference table a file name names, without regard to case; nullptr
+// for any other name.
+const NdiReference *NdiReferenceOf(const QString &fileName);
+
+// "Неможливо загрузити файл" CR " помилкова структура або відсутні дрйвера":
+// the refusal of a file that is none of the four, lacks a field the program
+// reads or cannot be read.
+QString NdiLoadMessage();
+
+// Reads the file through the DBF layer (deleted records left out) into the
+// table: its fields and rows, the first row current. Throws qz::Error with
+// NdiLoadMessage() when the file is refused; the table keeps what it had.
+void LoadNdiFile(const QString &path, data::MemTable &table);
+
+// Replaces NDI's table of the file's name (found in any letter case, its
+// spelling kept; the file's own name when NDI has none) by the file: checked
+// again as LoadNdiFile() checks it, the table's lock taken without waiting,
+// the old table copied into a new archive folder (ArchiveFileCopy), then the
+// file written beside it and renamed over it. Returns the path written.
+// Throws qz::Error when any step fails (the refusal with NdiLoadMessage(),
+// a table another program holds, an archive copy that fails); NDI is then
+// as it was.
+QString ReplaceNdiTable(const common::ProgramFolders &folders, const QString &path);
+
+} // namespace app

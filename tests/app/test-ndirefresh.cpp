@@ -1,0 +1,242 @@
+#include "app/archivecopy.h"
+#include "app/ndirefresh.h"
+#include "common/programfolders.h"
+#include "platform/core/clock.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/filelock.h"
+#include "support/childprocess.h"
+#include "support/dbffixture.h"
+#include "support/tempfolder.h"
+#include "support/texts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+using testsupport::Child;
+using testsupport::makeTable;
+using testsupport::Pipe;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::u8;
+using testsupport::writeFile;
+
+namespace {
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+const std::vector<dbf::FieldDef> kKlsttFields = {
+    {QStringLiteral("KEKV"), 'N', 4, 0},
+    {QStringLiteral("NAMEK"), 'C', 50, 0},
+    {QStringLiteral("NA"), 'C', 125, 0},
+    {QStringLiteral("PRIM"), 'C', 30, 0},
+};
+
+// A program folder whose NDI holds the economic codes as "KLstt.dbf", and a
+// newer edition of them as "KLSTT.DBF" on a disk folder. The clock stands at
+// 15 March 2026, 10:00:00.123.
+class NdiRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qz::setClockForTesting(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 0, 123)));
+        QDir(program.path()).mkdir(QStringLiteral("NDI"));
+        folders = {program.path(), program.file(QStringLiteral("NDI"))};
+        makeTable(installed, kKlsttFields, {{u8("2111"), u8("Заробітна плата")}});
+        makeTable(newer, kKlsttFields,
+                  {{u8("2111"), u8("Заробітна плата")}, {u8("2112"), u8("Грошове забезпечення")}});
+        installedBytes = readFile(installed);
+    }
+    void TearDown() override { qz::resetClock(); }
+
+    QString archived(const QString &name) const
+    {
+        return program.file(QStringLiteral("ARCHIVE/20260315_100000123/") + name);
+    }
+
+    QStringList ndiFiles() const { return QDir(folders.ndiDir).entryList(QDir::Files); }
+
+    TempFolder program;
+    TempFolder disk;
+    common::ProgramFolders folders;
+    QString installed = program.file(QStringLiteral("NDI/KLstt.dbf"));
+    QString newer = disk.file(QStringLiteral("KLSTT.DBF"));
+    QByteArray installedBytes;
+};
+
+} // namespace
+
+TEST_F(NdiRefreshTest, LoadsAnyOfTheFourInAnyCaseWithoutDeletedRecords)
+{
+    struct Case {
+        const char *name;
+        std::vector<dbf::FieldDef> fields;
+        QStringList row;
+    };
+    const Case cases[] = {
+        {"bnk.DBF",
+         {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}, {"NCKS", 'C', 4, 0}},
+         {u8("820172"), u8("Тарвель"), u8("0001")}},
+        {"Klstt.dbf", kKlsttFields, {u8("2230"), u8("Продукти харчування"), u8("Продукти харчування"), u8("")}},
+        {"PKLVID.DBF",
+         {{"KPK", 'N', 7, 0}, {"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0},
+          {"PRIM", 'C', 50, 0}, {"EXTRA", 'C', 3, 0}},
+         {u8("3501010"), u8("1090"), u8("Казна"), u8("Казначейська справа")}},
+        {"BNP.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}, {"NAP", 'C', 160, 0}}, {u8("1"), u8("2"), u8("Аванс")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = folder.file(QString::fromLatin1(c.name));
+        makeTable(path, c.fields, {c.row, c.row});
+        dbf::DbfTable(path).setDeleted(0, true);
+
+        data::MemTable table(QStringLiteral("dxMemNDI"));
+        ASSERT_NO_THROW(LoadNdiFile(path, table));
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.fieldCount(), int(c.fields.size()));
+        EXPECT_EQ(text(table.value(0, 1).toString()), text(c.row[1]));
+    }
+}
+
+TEST_F(NdiRefreshTest, RefusesEveryOtherFileAndKeepsWhatTheTableHad)
+{
+    struct Case {
+        const char *name;
+        std::vector<dbf::FieldDef> fields; // empty: the file is not a table at all
+    };
+    const Case cases[] = {
+        {"a table of another name", {}},
+        {"BNK.dbf", {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}}},
+        {"KLSTT.dbf", {{"KEKV", 'N', 4, 0}, {"NAMEK", 'C', 50, 0}, {"NA", 'C', 125, 0}}},
+        {"Pklvid.dbf", {{"KPK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0}, {"PRIM", 'C', 50, 0}}},
+        {"Bnp.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}}},
+        {"Bnp.dbf", {}},
+        {"Rsk.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}, {"NAP", 'C', 160, 0}}},
+    };
+    data::MemTable table(QStringLiteral("dxMemNDI"));
+    LoadNdiFile(newer, table);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = folder.file(QString::fromUtf8(c.name));
+        if (c.fields.empty())
+            writeFile(path, "not a table");
+        else
+            makeTable(path, c.fields, {{u8("1")}});
+        try {
+            LoadNdiFile(path, table);
+            ADD_FAILURE() << "loaded";
+        } catch (const qz::Error &error) {
+            EXPECT_EQ(text(error.message()), text(NdiLoadMessage()));
+        }
+        EXPECT_EQ(table.rowCount(), 2);
+        EXPECT_EQ(table.fieldIndex(u"NA"), 2);
+    }
+}
+
+TEST_F(NdiRefreshTest, ReplacesTheTableInItsOwnSpellingAfterArchivingIt)
+{
+    const QString written = ReplaceNdiTable(folders, newer);
+
+    EXPECT_EQ(text(written), text(installed));
+    EXPECT_EQ(ndiFiles(), QStringList{QStringLiteral("KLstt.dbf")});
+    EXPECT_EQ(readFile(installed), readFile(newer));
+    EXPECT_EQ(readFile(archived(QStringLiteral("KLstt.dbf"))), installedBytes);
+}
+
+TEST_F(NdiRefreshTest, WritesATableNdiLacksUnderTheFilesOwnName)
+{
+    QFile::remove(installed);
+    ReplaceNdiTable(folders, newer);
+    EXPECT_EQ(ndiFiles(), QStringList{QStringLiteral("KLSTT.DBF")});
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
+}
+
+TEST_F(NdiRefreshTest, AFailedStepLeavesNdiAsItWas)
+{
+    // A file where the archive folder should be.
+    const auto archiveBlocked = [this] { writeFile(program.file(QStringLiteral("archive")), "a file"); };
+    const auto wrongFile = [this] {
+        makeTable(newer, {{QStringLiteral("KEKV"), 'N', 4, 0}, {QStringLiteral("NAMEK"), 'C', 50, 0}}, {{u8("1")}});
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        const char *messageStart;
+    };
+    const Case cases[] = {
+        {"the archive folder cannot be made", archiveBlocked, "Помилка утворення каталогу: "},
+        {"the new file lacks fields", wrongFile, "Неможливо загрузити файл"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        try {
+            ReplaceNdiTable(folders, newer);
+            ADD_FAILURE() << "replaced";
+        } catch (const qz::Error &error) {
+            EXPECT_TRUE(error.message().startsWith(u8(c.messageStart))) << text(error.message());
+        }
+        EXPECT_EQ(readFile(installed), installedBytes);
+        EXPECT_EQ(ndiFiles(), QStringList{QStringLiteral("KLstt.dbf")});
+        EXPECT_FALSE(QFile::exists(archived(QStringLiteral("KLstt.dbf"))));
+    }
+}
+
+TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
+{
+    Pipe held;
+    Pipe release;
+    Child holder("holder", [&] {
+        held.closeRead();
+        release.closeWrite();
+        const int fd = ::open(QFile::encodeName(installed).constData(), O_RDWR);
+        const dbf::FileLock lock = dbf::FileLock::tryExclusive(fd, installed);
+        held.send(lock.isLocked() ? 1 : 0);
+        release.receive();
+        return 0;
+    });
+    held.closeWrite();
+    release.closeRead();
+    ASSERT_EQ(held.receive(), std::optional<int>(1));
+
+    try {
+        ReplaceNdiTable(folders, newer);
+        ADD_FAILURE() << "replaced";
+    } catch (const qz::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("KLstt.dbf"))) << text(error.message());
+    }
+    release.send(0);
+    EXPECT_TRUE(testsupport::exitedNormally(holder.wait()));
+    EXPECT_EQ(readFile(installed), installedBytes);
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
+}
+
+TEST(ArchiveFileCopy, CopiesIntoAStampedFolderUnderTheExistingArchive)
+{
+    qz::setClockForTesting(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
+    TempFolder program;
+    QDir(program.path()).mkpath(QStringLiteral("Archive/old"));
+    const QString file = program.file(QStringLiteral("Bnp.dbf"));
+    writeFile(file, "purposes");
+
+    const QString copy = ArchiveFileCopy(program.path(), file);
+    qz::resetClock();
+
+    EXPECT_EQ(text(copy), text(program.file(QStringLiteral("Archive/20260102_030405006/Bnp.dbf"))));
+    EXPECT_EQ(readFile(copy), "purposes");
+    EXPECT_EQ(readFile(file), "purposes");
+}
