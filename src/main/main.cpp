@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "common/tdm.h"
 #include "app/tfrmmainform.h"
+#include "app/tfrmndi.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
         Tdm dm(programFoldersOf(QCoreApplication::applicationDirPath()));
         TfrmMainForm mainForm(dm);
         GaugeWindows gauge;
+
+        mainForm.setCommand(QStringLiteral("ShowNDI"), [&dm, &gauge] { ShowNDI(dm.folders, &gauge); });
 
         StartupOptions options;
         options.gauge = &gauge;
