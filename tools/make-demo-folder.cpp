@@ -1,5 +1,7 @@
 // Writes the demo program folder into the folder given, keeping every file
-// already there:  make-demo-folder <folder>
+// already there, and, when a second folder is given, a newer edition of the
+// reference tables there, to open in "Поновлення довідників":
+//     make-demo-folder <folder> [<updates folder>]
 
 #include "fixtures/demofolder.h"
 
@@ -9,17 +11,29 @@
 
 #include <cstdio>
 
+namespace {
+
+void report(const QString &folder, const fixtures::FolderBuilder &built)
+{
+    std::printf("%s: %lld files written, %lld kept\n", qPrintable(folder), qlonglong(built.written().size()),
+                qlonglong(built.kept().size()));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: make-demo-folder <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Usage: make-demo-folder <folder> [<updates folder>]\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
-        const fixtures::FolderBuilder built = fixtures::buildDemoFolder(folder);
-        std::printf("%s: %lld files written, %lld kept\n", qPrintable(folder), qlonglong(built.written().size()),
-                    qlonglong(built.kept().size()));
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        report(folder, fixtures::buildDemoFolder(folder));
+        if (argc == 3) {
+            const QString updates = QString::fromLocal8Bit(argv[2]);
+            report(updates, fixtures::buildDemoUpdates(updates));
+        }
         return 0;
     } catch (const qz::Error &error) {
         std::fprintf(stderr, "make-demo-folder: %s\n", qPrintable(error.message()));
