@@ -1,6 +1,7 @@
 #include "app/archivecopy.h"
 #include "app/ndirefresh.h"
 #include "common/programfolders.h"
+#include "fixtures/demofolder.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -239,4 +240,28 @@ TEST(ArchiveFileCopy, CopiesIntoAStampedFolderUnderTheExistingArchive)
     EXPECT_EQ(text(copy), text(program.file(QStringLiteral("Archive/20260102_030405006/Bnp.dbf"))));
     EXPECT_EQ(readFile(copy), "purposes");
     EXPECT_EQ(readFile(file), "purposes");
+}
+
+TEST(DemoUpdates, EachReplacesTheDemoFoldersTableInItsSpellingWithMoreRows)
+{
+    TempFolder program;
+    TempFolder disk;
+    fixtures::buildDemoFolder(program.path());
+    fixtures::buildDemoUpdates(disk.path());
+    const common::ProgramFolders folders{program.path(), program.file(QStringLiteral("NDI"))};
+    const QStringList ndiNames = QDir(folders.ndiDir).entryList(QDir::Files);
+
+    for (const NdiReference &reference : NdiReferences()) {
+        SCOPED_TRACE(text(reference.fileName));
+        const QString edition = qz::resolvePath(disk.path(), reference.fileName);
+        const QString installed = qz::resolvePath(folders.ndiDir, reference.fileName);
+        const int installedRows = dbf::DbfTable(installed).recordCount();
+        data::MemTable table(QStringLiteral("dxMemNDI"));
+        LoadNdiFile(edition, table);
+        EXPECT_GT(table.rowCount(), installedRows);
+
+        EXPECT_EQ(text(ReplaceNdiTable(folders, edition)), text(installed));
+        EXPECT_EQ(readFile(installed), readFile(edition));
+    }
+    EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), ndiNames);
 }
