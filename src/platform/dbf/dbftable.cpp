@@ -5,10 +5,11 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/filemapping.h"
+#include "platform/dbf/posixfile.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -37,117 +38,6 @@ QString nativeName(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-DbfError ioError(const QString &what, const QString &path)
-{
-    return DbfError(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
-}
-
-void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)
-{
-    while (length > 0) {
-        const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
-        if (n == 0)
-            throw DbfError(QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(nativeName(path)));
-        buffer += n;
-        length -= n;
-        offset += n;
-    }
-}
-
-void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, const QString &path)
-{
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, buffer, size_t(length), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
-        buffer += n;
-        length -= n;
-        offset += n;
-    }
-}
-
-struct stat statOf(int fd, const QString &path)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
-    return st;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-// A new file beside `path`, removed unless commitOver() renamed it into place.
-class ReplacementFile {
-public:
-    explicit ReplacementFile(const QString &path) : m_target(path)
-    {
-        QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.")
-                                               + QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw ioError(QStringLiteral("Не вдалося створити тимчасовий файл для"), path);
-        m_fd.reset(fd);
-        m_name = pattern;
-    }
-    ~ReplacementFile()
-    {
-        if (!m_name.isEmpty())
-            ::unlink(m_name.constData());
-    }
-    int fd() const { return m_fd.get(); }
-    void write(const char *bytes, qint64 length, qint64 offset) { writeExactly(fd(), bytes, length, offset, m_target); }
-
-    // Syncs the new file and renames it over the target, keeping the target's
-    // permissions when it exists.
-    void commitOver(const struct stat *existing)
-    {
-        const mode_t mode = existing ? (existing->st_mode & 07777) : mode_t(0666 & ~currentUmask());
-        if (::fchmod(fd(), mode) != 0 || ::fsync(fd()) != 0)
-            throw ioError(QStringLiteral("Не вдалося записати файл"), m_target);
-        if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
-            throw ioError(QStringLiteral("Не вдалося замінити файл"), m_target);
-        m_name.clear();
-        const FileDescriptor dir(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() >= 0)
-            ::fsync(dir.get());
-    }
-
-private:
-    static mode_t currentUmask()
-    {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return mask;
-    }
-
-    QString m_target;
-    QByteArray m_name;
-    FileDescriptor m_fd;
-};
 
 } // namespace
 
