@@ -2,8 +2,10 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/filelock.h"
+#include "platform/dbf/posixfile.h"
 
 #include <QDate>
 #include <QFile>
@@ -24,32 +26,6 @@ constexpr int kDescriptorSize = 32;
 
 // The field types of AddFieldDefs by kind.
 constexpr char kKindLetters[] = {'L', 'D', 'F', 'N', 'C'};
-
-bool readAt(int fd, char *buffer, qint64 length, qint64 offset)
-{
-    while (length > 0) {
-        const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
-        if (n <= 0)
-            return false;
-        buffer += n;
-        length -= n;
-        offset += n;
-    }
-    return true;
-}
-
-bool writeAt(int fd, const char *buffer, qint64 length, qint64 offset)
-{
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, buffer, size_t(length), offset);
-        if (n <= 0)
-            return false;
-        buffer += n;
-        length -= n;
-        offset += n;
-    }
-    return true;
-}
 
 // A name every reader of the file can use as a column: ASCII letters,
 // digits and "_".
@@ -72,7 +48,7 @@ bool hasField(const std::vector<dbf::FieldDef> &fields, const QString &upperName
 struct TDBF::State {
     QString tableName;
     bool exclusive = false;
-    int fd = -1;
+    dbf::FileDescriptor fd;
     dbf::FileLock lock;
     QByteArray header;                // the 32-byte header record
     std::vector<dbf::FieldDef> fields; // descriptors to create
@@ -85,6 +61,29 @@ struct TDBF::State {
     quint16 recordLength() const { return dbf::readUInt16(header.constData() + 10); }
     qint32 recordCount() const { return dbf::readInt32(header.constData() + 4); }
     QString path() const { return qz::resolvePath(tableName); }
+
+    // Whole reads and writes of the open file; any failure is `failure`.
+    void readAt(char *buffer, qint64 length, qint64 offset, const QString &failure) const
+    {
+        if (fd.get() < 0)
+            throw ED(failure);
+        try {
+            dbf::readExactly(fd.get(), buffer, length, offset, tableName);
+        } catch (const dbf::DbfError &) {
+            throw ED(failure);
+        }
+    }
+
+    void writeAt(const char *buffer, qint64 length, qint64 offset, const QString &failure) const
+    {
+        if (fd.get() < 0)
+            throw ED(failure);
+        try {
+            dbf::writeExactly(fd.get(), buffer, length, offset, tableName);
+        } catch (const dbf::DbfError &) {
+            throw ED(failure);
+        }
+    }
 };
 
 TDBF::TDBF()
@@ -92,11 +91,7 @@ TDBF::TDBF()
 {
 }
 
-TDBF::~TDBF()
-{
-    if (d->fd >= 0)
-        ::close(d->fd);
-}
+TDBF::~TDBF() = default;
 
 const QString &TDBF::TableName() const
 {
@@ -181,19 +176,22 @@ void TDBF::CreateTable()
             throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
     }
     ::unlink(path.constData());
-    d->fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (d->fd < 0)
+    d->fd.reset(::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (d->fd.get() < 0)
         throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
     d->header = QByteArray(kHeaderSize, '\0');
-    WriteHeader();
-    const char end = dbf::kFileEnd;
-    const qint64 endOffset = kHeaderSize + kDescriptorSize * qint64(d->fields.size()) + 1;
-    const bool written = writeAt(d->fd, &end, 1, endOffset);
-    ::close(d->fd);
-    d->fd = -1;
+    try {
+        WriteHeader();
+        const char end = dbf::kFileEnd;
+        const qint64 endOffset = kHeaderSize + kDescriptorSize * qint64(d->fields.size()) + 1;
+        d->writeAt(&end, 1, endOffset, QStringLiteral("CreateTable: Ошибка записи EOF"));
+    } catch (const ED &) {
+        d->fd.reset();
+        d->header.clear();
+        throw;
+    }
+    d->fd.reset();
     d->header.clear();
-    if (!written)
-        throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
     Open();
 }
 
@@ -202,16 +200,14 @@ void TDBF::WriteHeader()
     // Version, lengths, record count 0 and today's date; byte 29 as it stands.
     const auto languageByte = static_cast<unsigned char>(d->header.size() > 29 ? d->header[29] : 0);
     const QByteArray bytes = dbf::DbfHeader::build(d->fields, languageByte, qz::today(), dbf::HeaderYear::Since1900);
-    if (d->fd < 0 || !writeAt(d->fd, bytes.constData(), bytes.size(), 0))
-        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    d->writeAt(bytes.constData(), bytes.size(), 0, QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
     d->header = bytes.left(kHeaderSize);
 }
 
 void TDBF::SetCodePage(int kind)
 {
     const char byte = kind == 0 ? char(0x57) : kind == 1 ? char(0x26) : char(0);
-    if (d->fd < 0 || !writeAt(d->fd, &byte, 1, 29))
-        throw ED(QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
+    d->writeAt(&byte, 1, 29, QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
     if (d->header.size() > 29)
         d->header[29] = byte;
     d->codePage = kind == 0 || kind == 1 ? kind : 2;
@@ -226,20 +222,18 @@ void TDBF::Open()
         throw ED(QStringLiteral("Open: Не найден файл ") + d->tableName);
     const QString busy = QStringLiteral("Файл ") + d->tableName
         + QStringLiteral(" невозможно открыть в монопольном\rрежиме, т.к. он уже используется другой программой");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
+    dbf::FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0)
         throw ED(busy);
     if (d->exclusive) {
         try {
-            d->lock = dbf::FileLock::tryExclusive(fd, path);
+            d->lock = dbf::FileLock::tryExclusive(fd.get(), path);
         } catch (const qz::Error &) {
         }
-        if (!d->lock.isLocked()) {
-            ::close(fd);
+        if (!d->lock.isLocked())
             throw ED(busy);
-        }
     }
-    d->fd = fd;
+    d->fd.reset(fd.release());
     try {
         ReadHeader();
         if (d->recNo > 0)
@@ -252,9 +246,9 @@ void TDBF::Open()
 
 void TDBF::ReadHeader()
 {
+    const QString failure = QStringLiteral("ReadHeader: Ошибка чтения заголовка файла");
     QByteArray header(kHeaderSize, '\0');
-    if (d->fd < 0 || !readAt(d->fd, header.data(), kHeaderSize, 0))
-        throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+    d->readAt(header.data(), kHeaderSize, 0, failure);
     d->header = header;
     const int fieldCount = d->headerLength() / kDescriptorSize - 1;
     d->recNo = d->recordCount() > 0 ? 1 : 0;
@@ -262,8 +256,7 @@ void TDBF::ReadHeader()
     d->descriptors.clear();
     for (int i = 0; i < fieldCount; ++i) {
         QByteArray descriptor(kDescriptorSize, '\0');
-        if (!readAt(d->fd, descriptor.data(), kDescriptorSize, kHeaderSize + qint64(i) * kDescriptorSize))
-            throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+        d->readAt(descriptor.data(), kDescriptorSize, kHeaderSize + qint64(i) * kDescriptorSize, failure);
         d->descriptors.push_back(descriptor);
     }
 }
@@ -272,8 +265,7 @@ void TDBF::ReadRecord()
 {
     QByteArray record(d->recordLength(), '\0');
     const qint64 offset = d->headerLength() + qint64(d->recNo - 1) * d->recordLength();
-    if (d->fd < 0 || !readAt(d->fd, record.data(), record.size(), offset))
-        throw ED(QStringLiteral("ReadRecord: Ошибка чтения записи"));
+    d->readAt(record.data(), record.size(), offset, QStringLiteral("ReadRecord: Ошибка чтения записи"));
     d->record = record;
 }
 
@@ -282,8 +274,7 @@ void TDBF::Close()
     if (!IsOpen())
         throw ED(QStringLiteral("Close: Файл не открыт"));
     d->lock.reset();
-    ::close(d->fd);
-    d->fd = -1;
+    d->fd.reset();
     d->header.clear();
     d->fields.clear();
     d->descriptors.clear();
@@ -293,7 +284,7 @@ void TDBF::Close()
 
 bool TDBF::IsOpen() const
 {
-    return d->fd >= 0;
+    return d->fd.get() >= 0;
 }
 
 int TDBF::FieldCount() const
