@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -61,6 +62,13 @@ struct TDBF::State {
     quint16 recordLength() const { return dbf::readUInt16(header.constData() + 10); }
     qint32 recordCount() const { return dbf::readInt32(header.constData() + 4); }
     QString path() const { return qz::resolvePath(tableName); }
+
+    // Version, lengths, record count 0 and today's date; byte 29 as it stands.
+    QByteArray builtHeader() const
+    {
+        const auto languageByte = static_cast<unsigned char>(header.size() > 29 ? header[29] : 0);
+        return dbf::DbfHeader::build(fields, languageByte, qz::today(), dbf::HeaderYear::Since1900);
+    }
 
     // Whole reads and writes of the open file; any failure is `failure`.
     void readAt(char *buffer, qint64 length, qint64 offset, const QString &failure) const
@@ -161,45 +169,51 @@ void TDBF::CreateTable()
     if (d->fields.empty())
         throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
 
-    // A file another program holds exclusively is not taken from under it.
-    const QByteArray path = QFile::encodeName(d->path());
-    const int existing = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (existing >= 0) {
-        bool held = false;
-        try {
-            held = !dbf::FileLock::tryExclusive(existing, d->path()).isLocked();
-        } catch (const qz::Error &) {
-            held = true;
+    // The new file is written beside the old one and renamed over it: the
+    // folder holds the old table or the new one, each whole. A file another
+    // program holds exclusively, or one that cannot be opened for writing,
+    // is left as it is.
+    const QString path = d->path();
+    const QString failure = QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла");
+    {
+        const dbf::FileDescriptor existing(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+        if (existing.get() < 0 && errno != ENOENT)
+            throw ED(failure);
+        dbf::FileLock lock;
+        if (existing.get() >= 0) {
+            try {
+                lock = dbf::FileLock::tryExclusive(existing.get(), path);
+            } catch (const qz::Error &) {
+            }
+            if (!lock.isLocked())
+                throw ED(failure);
         }
-        ::close(existing);
-        if (held)
-            throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+        const QByteArray header = d->builtHeader();
+        try {
+            dbf::ReplacementFile file(path);
+            file.write(header.constData(), header.size(), 0);
+            try {
+                const char end = dbf::kFileEnd;
+                file.write(&end, 1, header.size());
+            } catch (const dbf::DbfError &) {
+                throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
+            }
+            if (existing.get() >= 0) {
+                const struct stat st = dbf::statOf(existing.get(), path);
+                file.commitOver(&st);
+            } else {
+                file.commitOver(nullptr);
+            }
+        } catch (const dbf::DbfError &) {
+            throw ED(failure);
+        }
     }
-    ::unlink(path.constData());
-    d->fd.reset(::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (d->fd.get() < 0)
-        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
-    d->header = QByteArray(kHeaderSize, '\0');
-    try {
-        WriteHeader();
-        const char end = dbf::kFileEnd;
-        const qint64 endOffset = kHeaderSize + kDescriptorSize * qint64(d->fields.size()) + 1;
-        d->writeAt(&end, 1, endOffset, QStringLiteral("CreateTable: Ошибка записи EOF"));
-    } catch (const ED &) {
-        d->fd.reset();
-        d->header.clear();
-        throw;
-    }
-    d->fd.reset();
-    d->header.clear();
     Open();
 }
 
 void TDBF::WriteHeader()
 {
-    // Version, lengths, record count 0 and today's date; byte 29 as it stands.
-    const auto languageByte = static_cast<unsigned char>(d->header.size() > 29 ? d->header[29] : 0);
-    const QByteArray bytes = dbf::DbfHeader::build(d->fields, languageByte, qz::today(), dbf::HeaderYear::Since1900);
+    const QByteArray bytes = d->builtHeader();
     d->writeAt(bytes.constData(), bytes.size(), 0, QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
     d->header = bytes.left(kHeaderSize);
 }

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace common;
+namespace fs = std::filesystem;
 
 using testsupport::fromHex;
 using testsupport::readFile;
@@ -305,6 +307,8 @@ TEST_F(TdbfTest, CreateReplacesAnExistingTableOfAnySpelling)
             old.append(old.blankRecord());
             old.append(old.blankRecord());
         }
+        const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        fs::permissions(existing.toStdString(), permissions);
 
         TDBF dbf;
         dbf.setTableName(caseFolder.file(QLatin1String(c.given)));
@@ -319,6 +323,7 @@ TEST_F(TdbfTest, CreateReplacesAnExistingTableOfAnySpelling)
         EXPECT_EQ(file.size(), 32 * 5 + 34);
         EXPECT_EQ(dbf::readInt32(file.constData() + 4), 0) << "record count";
         EXPECT_EQ(file.mid(32, 4).toStdString(), "FLAG");
+        EXPECT_EQ(fs::status(existing.toStdString()).permissions(), permissions) << "kept from the old file";
     }
 }
 
