@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
+
 namespace dbf {
 
 namespace {
@@ -72,6 +74,13 @@ void stampHeaderDate(char *header, const QDate &date, HeaderYear year)
     header[1] = char(year == HeaderYear::Since1900 ? (date.year() - 1900) & 0xFF : date.year() % 100);
     header[2] = char(date.month());
     header[3] = char(date.day());
+}
+
+bool sameLayout(const std::vector<Field> &a, const std::vector<Field> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Field &x, const Field &y) {
+        return static_cast<const FieldDef &>(x) == static_cast<const FieldDef &>(y);
+    });
 }
 
 int DbfHeader::fieldIndex(QStringView name) const

@@ -59,6 +59,9 @@ struct DbfHeader {
                             const QDate &date, HeaderYear year);
 };
 
+// The same fields in the same order: names, types, widths and decimals.
+bool sameLayout(const std::vector<Field> &a, const std::vector<Field> &b);
+
 // Writes the date of last update into bytes 1-3 of a header.
 void stampHeaderDate(char *header, const QDate &date, HeaderYear year);
 

@@ -183,22 +183,11 @@ public:
             lock.reset();
             const auto before = header;
             open();
-            if (!sameFields(*before, *header)) {
+            if (!sameLayout(before->fields, header->fields)) {
                 throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
                                    .arg(nativeName(path)));
             }
         }
-    }
-
-    static bool sameFields(const DbfHeader &a, const DbfHeader &b)
-    {
-        if (a.fields.size() != b.fields.size())
-            return false;
-        for (size_t i = 0; i < a.fields.size(); ++i) {
-            if (static_cast<const FieldDef &>(a.fields[i]) != static_cast<const FieldDef &>(b.fields[i]))
-                return false;
-        }
-        return true;
     }
 
     // What a transaction needs to put the file back as it was.

@@ -1,6 +1,7 @@
 #include "platform/sql/connection_p.h"
 
 #include "platform/core/filenames.h"
+#include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/dbfvtab.h"
@@ -38,14 +39,6 @@ QString sqlString(const QString &text)
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
-bool sameFields(const std::vector<dbf::Field> &a, const std::vector<dbf::Field> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const dbf::Field &x, const dbf::Field &y) {
-                          return static_cast<const dbf::FieldDef &>(x) == static_cast<const dbf::FieldDef &>(y);
-                      });
 }
 
 } // namespace
@@ -87,7 +80,7 @@ public:
                 current = table != tables.end();
                 if (current) {
                     table->second->refresh();
-                    current = sameFields(table->second->header().fields, declared[key]);
+                    current = dbf::sameLayout(table->second->header().fields, declared[key]);
                 }
             }
             if (current)
@@ -140,7 +133,7 @@ public:
                 dropTable(name);
                 throw;
             }
-            if (sameFields(it->second->header().fields, declared[key]))
+            if (dbf::sameLayout(it->second->header().fields, declared[key]))
                 return;
             dropTable(name);
         }

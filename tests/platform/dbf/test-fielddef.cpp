@@ -1,4 +1,5 @@
 #include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbfheader.h"
 #include "platform/dbf/decimal.h"
 #include "platform/dbf/fielddef.h"
 
@@ -47,6 +48,39 @@ TEST(FieldList, RefusesEmptyAndInvalidLists)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(dbf::parseFieldList(QString::fromUtf8(c.text)), dbf::DbfError);
+    }
+}
+
+TEST(DbfHeader, SameLayoutIsTheSameFieldsInTheSameOrder)
+{
+    auto field = [](const char *name, char type, int width, int decimals, int offset) {
+        dbf::Field f;
+        static_cast<FieldDef &>(f) = {QLatin1String(name), type, width, decimals};
+        f.offset = offset;
+        return f;
+    };
+    const std::vector<dbf::Field> layout{field("KPK", 'N', 7, 0, 1), field("SUM", 'N', 15, 2, 8)};
+    struct Case {
+        const char *name;
+        std::vector<dbf::Field> other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same", layout, true},
+        {"other offsets", {field("KPK", 'N', 7, 0, 2), field("SUM", 'N', 15, 2, 20)}, true},
+        {"other name", {field("KPK", 'N', 7, 0, 1), field("SUMA", 'N', 15, 2, 8)}, false},
+        {"other type", {field("KPK", 'C', 7, 0, 1), field("SUM", 'N', 15, 2, 8)}, false},
+        {"other width", {field("KPK", 'N', 8, 0, 1), field("SUM", 'N', 15, 2, 9)}, false},
+        {"other decimals", {field("KPK", 'N', 7, 0, 1), field("SUM", 'N', 15, 3, 8)}, false},
+        {"other order", {field("SUM", 'N', 15, 2, 1), field("KPK", 'N', 7, 0, 16)}, false},
+        {"a field fewer", {field("KPK", 'N', 7, 0, 1)}, false},
+        {"a field more", {field("KPK", 'N', 7, 0, 1), field("SUM", 'N', 15, 2, 8), field("X", 'L', 1, 0, 23)}, false},
+        {"no fields", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dbf::sameLayout(layout, c.other), c.same);
+        EXPECT_EQ(dbf::sameLayout(c.other, layout), c.same);
     }
 }
 
