@@ -190,6 +190,17 @@ public:
         }
     }
 
+    // For a change under the caller's lock: checks that it is held on the
+    // file open here, still the one at the path, and reads the record count.
+    FileLock underHeldLock(const FileLock &held)
+    {
+        requireWritable();
+        if (!held.covers(fd.get()) || replaced())
+            throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(nativeName(path)));
+        reloadCount();
+        return FileLock();
+    }
+
     // What a transaction needs to put the file back as it was.
     struct Session {
         FileLock lock;
@@ -340,7 +351,9 @@ void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, 
         file.commitOver(nullptr);
         return;
     }
-    const FileLock lock = FileLock::exclusive(existing.get(), target);
+    if (options.heldLock && !options.heldLock->covers(existing.get()))
+        throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(nativeName(target)));
+    const FileLock lock = options.heldLock ? FileLock() : FileLock::exclusive(existing.get(), target);
     const struct stat st = statOf(existing.get(), target);
     file.commitOver(&st);
 }
@@ -577,11 +590,11 @@ void DbfTable::setDeleted(int index, bool deleted)
     d->stampDate();
 }
 
-void DbfTable::pack()
+void DbfTable::pack(const FileLock *held)
 {
     if (d->session)
         throw DbfError(QStringLiteral("Файл %1 не можна стиснути під час іншої зміни").arg(nativeName(d->path)));
-    const FileLock lock = d->lockCurrentFile();
+    const FileLock lock = held ? d->underHeldLock(*held) : d->lockCurrentFile();
     const DbfHeader &h = *d->header;
     ReplacementFile file(d->path);
     const int length = h.recordLength;

@@ -14,6 +14,7 @@ class QDate;
 
 namespace dbf {
 
+class FileLock;
 class FileMapping;
 
 // One DBF file on disk.
@@ -46,6 +47,9 @@ public:
     struct CreateOptions {
         unsigned char languageByte = kLanguageByte866;
         HeaderYear year = HeaderYear::Since1900;
+        // The caller's lock on the file being replaced (see pack()); null:
+        // create() takes one of its own.
+        const FileLock *heldLock = nullptr;
     };
 
     // Opens a file, its name resolved without regard to case. Throws DbfError
@@ -127,8 +131,12 @@ public:
     // into record `index`; every other byte stays as it is.
     void update(int index, const RecordBuffer &changes);
     void setDeleted(int index, bool deleted);
-    // Rewrites the file without its deleted records.
-    void pack();
+    // Rewrites the file without its deleted records. A caller that already
+    // holds the file's lock (FileLock::tryExclusive on a descriptor of its
+    // own, kept from its first read to the rename) passes it: a lock of the
+    // table's own would wait for it. Throws DbfError when `held` is not on
+    // the file the table has open.
+    void pack(const FileLock *held = nullptr);
 
 private:
     class Private;

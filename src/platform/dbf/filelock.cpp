@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -68,6 +69,14 @@ FileLock FileLock::tryExclusive(int fd, const QString &path)
         return FileLock();
     errno = error;
     throw lockError(path);
+}
+
+bool FileLock::covers(int fd) const
+{
+    struct stat mine {};
+    struct stat theirs {};
+    return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::fstat(fd, &theirs) == 0 && mine.st_dev == theirs.st_dev
+        && mine.st_ino == theirs.st_ino;
 }
 
 FileLock::~FileLock()

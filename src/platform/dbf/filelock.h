@@ -22,6 +22,8 @@ public:
     static FileLock tryExclusive(int fd, const QString &path);
 
     bool isLocked() const { return m_fd >= 0; }
+    // Whether this lock is held on the file that `fd` is open on.
+    bool covers(int fd) const;
     void reset();
 
 private:

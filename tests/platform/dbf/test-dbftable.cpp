@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/filelock.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
@@ -15,6 +16,9 @@
 
 #include <functional>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using dbf::DbfTable;
 using dbf::FieldDef;
@@ -295,6 +299,52 @@ TEST_F(DbfTableTest, DeletedRecordsAreMarkedAndPackDropsThem)
     EXPECT_TRUE(other.refresh());
     EXPECT_EQ(other.recordCount(), 3);
     EXPECT_FALSE(other.refresh());
+}
+
+TEST_F(DbfTableTest, PackAndCreateRunUnderALockTheCallerHolds)
+{
+    // The caller's lock is on a descriptor of its own: the table's lock on
+    // its descriptor would wait for it for ever.
+    struct Held {
+        int fd;
+        dbf::FileLock lock;
+        explicit Held(const QString &path)
+            : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
+            , lock(dbf::FileLock::tryExclusive(fd, path))
+        {
+        }
+        ~Held() { ::close(fd); }
+    };
+    const QString path = folder.file(QStringLiteral("p.dbf"));
+    const QString other = folder.file(QStringLiteral("other.dbf"));
+    const std::vector<FieldDef> fields{{QStringLiteral("ID"), 'N', 3, 0}};
+    DbfTable::create(other, fields, {});
+    DbfTable::create(path, fields, {});
+    {
+        DbfTable table(path);
+        for (int i = 0; i < 3; ++i)
+            table.append(table.blankRecord());
+        table.setDeleted(1, true);
+    }
+    const QByteArray before = readFile(path);
+
+    const Held held(path);
+    ASSERT_TRUE(held.lock.isLocked());
+    const Held elsewhere(other);
+    DbfTable table(path);
+    EXPECT_THROW(table.pack(&elsewhere.lock), dbf::DbfError);
+    EXPECT_EQ(readFile(path), before);
+    table.pack(&held.lock);
+    EXPECT_EQ(table.recordCount(), 2);
+
+    // The packed file is a new one, which the old lock no longer covers.
+    DbfTable::CreateOptions stale{dbf::kLanguageByte866, dbf::HeaderYear::TwoDigits, &held.lock};
+    EXPECT_THROW(DbfTable::create(path, fields, stale), dbf::DbfError);
+    EXPECT_EQ(DbfTable(path).recordCount(), 2);
+    const Held current(path);
+    ASSERT_TRUE(current.lock.isLocked());
+    DbfTable::create(path, fields, {dbf::kLanguageByte866, dbf::HeaderYear::TwoDigits, &current.lock});
+    EXPECT_EQ(DbfTable(path).recordCount(), 0);
 }
 
 TEST_F(DbfTableTest, CreateOverAFileOfAnotherSpellingKeepsItsName)
