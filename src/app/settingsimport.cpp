@@ -106,11 +106,4 @@ void SetAuthorityBanks(Settings &settings)
     settings.NameCA = QStringLiteral("Тарвель");
 }
 
-QString ArchiveDocuments(const ProgramFolders &, bool)
-{
-    // The archive copies come with the start-up maintenance; until then
-    // nothing is archived, and callers that need a copy refuse to go on.
-    return QString();
-}
-
 } // namespace app

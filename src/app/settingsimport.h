@@ -42,9 +42,4 @@ common::Settings ReadOtherSettings(const QString &iniPath);
 // The fixed bank codes and names of the receiving authority's accounts.
 void SetAuthorityBanks(common::Settings &settings);
 
-// Copies the document tables and the settings file into a new archive
-// folder and returns it; empty when nothing was archived. With `showMessage`
-// it says where the copies went.
-QString ArchiveDocuments(const common::ProgramFolders &folders, bool showMessage);
-
 } // namespace app

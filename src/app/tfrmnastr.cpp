@@ -2,6 +2,7 @@
 
 #include "common/commonroutines.h"
 #include "common/identifierchecks.h"
+#include "app/archives.h"
 #include "app/settingsimport.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"

@@ -495,6 +495,7 @@ TEST_F(NastrTest, LoadingAnotherFileFirstNeedsAnArchiveCopy)
     QDir(folder.path()).mkdir(QStringLiteral("other"));
     const QString other = folder.file(QStringLiteral("other/VE2Vuv.ini"));
     writeFile(other, cp1251("[DBConnection]\r\nNameR=Інша школа\r\nOnYear=2024\r\n"));
+    writeFile(folder.file(QStringLiteral("ARCHIVE")), "a file where the archive folder should be");
     open();
     QStringList choices{folder.file(QStringLiteral("ve2vuv.INI")), other}; // our own file first, spelled otherwise
     form->chooseSettingsFile = [&choices] { return choices.isEmpty() ? QString() : choices.takeFirst(); };
@@ -503,11 +504,32 @@ TEST_F(NastrTest, LoadingAnotherFileFirstNeedsAnArchiveCopy)
               "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini"
               "|message: Завантажувати налаштування з ini-файла даної програми - ПОГАНА ІДЕЯ\r\n"
               " необхідно вибрати файл VE2Vuv.ini або файл VE2Vuv.ini з ІНШОЇ папки !!!"
-              "|message: Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з іншого файла "
-              "РИЗИКОВАНЕ !!!");
+              "|message: Помилка утворення каталогу: "
+                  + folder.file(QStringLiteral("ARCHIVE/20260315_100000000")).toStdString()
+                  + "|message: Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з іншого "
+                    "файла РИЗИКОВАНЕ !!!");
     EXPECT_TRUE(choices.isEmpty());
     EXPECT_EQ(text("NameR"), u8("Школа № 5"));
     EXPECT_FALSE(form->loadedBudget());
+}
+
+TEST_F(NastrTest, LoadingAnotherFileArchivesTheDocumentsAndTheSettingsFirst)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = folder.file(QStringLiteral("other/VE2Vuv.ini"));
+    writeFile(other, cp1251("[DBConnection]\r\nNameR=Інша школа\r\n"));
+    writeFile(folder.file(QStringLiteral("Qz.DBF")), "payment instructions");
+    open();
+    form->chooseSettingsFile = [&other] { return other; };
+    click("bLoad");
+    const QString archive = folder.file(QStringLiteral("ARCHIVE/20260315_100000000"));
+    EXPECT_EQ(joined(messages.shown),
+              "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini"
+              "|message: Базу документів та файл налаштувань збережено в архів \r"
+                  + archive.toStdString());
+    EXPECT_EQ(QDir(archive).entryList(QDir::Files), (QStringList{QStringLiteral("Qz.DBF"), QStringLiteral("VE2Vuv.ini")}));
+    EXPECT_EQ(readFile(archive + QStringLiteral("/VE2Vuv.ini")), cp1251(kIni));
+    EXPECT_EQ(text("NameR"), u8("Інша школа"));
 }
 
 TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
