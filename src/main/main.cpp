@@ -1,5 +1,8 @@
+#include "app/archives.h"
+#include "app/maintenance.h"
 #include "app/progresswindows.h"
 #include "app/startup.h"
+#include "app/tfrmclear.h"
 #include "common/tdm.h"
 #include "app/tfrmmainform.h"
 #include "app/tfrmndi.h"
@@ -36,9 +39,24 @@ int main(int argc, char *argv[])
         GaugeWindows gauge;
 
         mainForm.setCommand(QStringLiteral("ShowNDI"), [&dm, &gauge] { ShowNDI(dm.folders, &gauge); });
+        const ProgramFolders &folders = dm.folders;
+        mainForm.setCommand(QStringLiteral("SchedulePackDocuments"), [&folders] { SchedulePackDocuments(folders); });
+        mainForm.setCommand(QStringLiteral("SchedulePackUserDictionaries"),
+                            [&folders] { SchedulePackUserDictionaries(folders); });
+        mainForm.setCommand(QStringLiteral("ArchiveDocuments"), [&folders] { ArchiveDocuments(folders, true); });
+        mainForm.setCommand(QStringLiteral("ShowClear"), [&folders, &mainForm] { ShowClear(folders, &mainForm); });
+        mainForm.setCommand(QStringLiteral("ArchiveUserDictionaries"),
+                            [&folders] { ArchiveUserDictionaries(folders, true); });
+        mainForm.setCommand(QStringLiteral("ScheduleCopyUserDictionariesFromAppFolder"), [&folders, &mainForm] {
+            ScheduleCopyUserDictionariesFromAppFolder(
+                folders, [&mainForm](const QString &caption) { return ui::chooseFolder(&mainForm, caption); });
+        });
 
         StartupOptions options;
         options.gauge = &gauge;
+        options.maintenance.packDocuments = [](Tdm &data) { PackDocumentsAtStart(data.folders); };
+        options.maintenance.packUserDictionaries = [](Tdm &data) { PackUserDictionariesAtStart(data.folders); };
+        options.maintenance.copyUserDictionaries = [](Tdm &data) { CopyUserDictionariesAtStart(data.folders); };
         options.loading.bindPlacement = [&mainForm](Tdm &data) { mainForm.FormStorage1.bind(data.IniFileName); };
         RunStartup(dm, options);
 

@@ -40,6 +40,9 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
 // none does. `root` is the file system's root unless a test gives another.
 QString removableMediaFolder(const QString &root = QStringLiteral("/"));
 
+// The folder dialog: the chosen folder, empty when the choice is cancelled.
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder = QString());
+
 // Opens `url` with the desktop's application for it. False when nothing opens
 // it: no opener at all, or, on a freedesktop desktop, no application for the
 // type of a local file (the desktop's opener would fail there without a word).
