@@ -1,3 +1,4 @@
+#include "app/maintenance.h"
 #include "app/startup.h"
 
 #include "common/currentbudget.h"
@@ -117,7 +118,12 @@ TEST_F(StartupTest, TheDemoFolderLoadsEveryCacheQuietlyAndChangesNoFile)
 {
     folder.completeWithDemo();
     const auto before = snapshot(folder.path());
-    const auto dm = folder.start(&gauge);
+    // With the maintenance of the program, which nothing asks for.
+    StartupOptions options;
+    options.maintenance.packDocuments = [](Tdm &data) { PackDocumentsAtStart(data.folders); };
+    options.maintenance.packUserDictionaries = [](Tdm &data) { PackUserDictionariesAtStart(data.folders); };
+    options.maintenance.copyUserDictionaries = [](Tdm &data) { CopyUserDictionariesAtStart(data.folders); };
+    const auto dm = folder.start(&gauge, options);
 
     EXPECT_TRUE(messages.shown.isEmpty()) << shown().toStdString();
     EXPECT_EQ(gauge.calls,

@@ -300,3 +300,32 @@ TEST(DemoFolderNames, EveryNameShowsAsItIsStored)
     }
     EXPECT_GT(names, 100);
 }
+
+TEST_F(DemoFolder, RecipientsHoldTwoDeletedRecordsForPackingToRemove)
+{
+    const dbf::DbfTable table(path(QStringLiteral("NDI/Otrim.dbf")));
+    int deleted = 0;
+    for (auto scan = table.scan(); scan.next();)
+        deleted += scan.record().isDeleted() ? 1 : 0;
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST(DemoLastYearFolder, HoldsTheUserDictionariesWithBnpInItsOldLayout)
+{
+    TempFolder folder;
+    fixtures::buildLastYearFolder(folder.path());
+    for (const char *name : {"fpo.dbf", "NDI/AccDisKr.dbf", "NDI/AccDistr.dbf", "NDI/Accounts.dbf", "NDI/BNP.dbf",
+                             "NDI/Budget.dbf", "NDI/Otrim.dbf", "NDI/Pklvidmb.dbf"})
+        EXPECT_TRUE(QFileInfo(qz::resolvePath(folder.path(), QLatin1String(name))).isFile()) << name;
+
+    const dbf::DbfTable bnp(qz::resolvePath(folder.path(), QStringLiteral("NDI/BNP.DBF")));
+    const std::vector<dbf::FieldDef> oldLayout{
+        {QStringLiteral("NOMG"), 'N', 3, 0}, {QStringLiteral("NOM"), 'N', 5, 0}, {QStringLiteral("NAP"), 'C', 160, 0}};
+    ASSERT_EQ(bnp.header().fields.size(), oldLayout.size());
+    for (size_t i = 0; i < oldLayout.size(); ++i)
+        EXPECT_EQ(static_cast<const dbf::FieldDef &>(bnp.header().fields[i]), oldLayout[i]);
+    qsizetype longest = 0;
+    for (auto scan = bnp.scan(); scan.next();)
+        longest = std::max(longest, scan.record().text(2).trimmed().size());
+    EXPECT_GT(longest, 140);
+}
