@@ -1,21 +1,20 @@
 #include "app/ndirefresh.h"
 
-#include "app/archivecopy.h"
+#include "app/archives.h"
+#include "app/tablelock.h"
 #include "common/programfolders.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbfheader.h"
-#include "platform/dbf/filelock.h"
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/memload.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -113,17 +112,10 @@ QString ReplaceNdiTable(const common::ProgramFolders &folders, const QString &pa
         rowsOf(dataset);
     }
     const QString target = qz::resolvePath(folders.ndiDir, QFileInfo(path).fileName());
-    QFile existing(target);
-    dbf::FileLock lock;
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadWrite))
-            throw qz::Error(QStringLiteral("Не вдалося відкрити файл %1: %2")
-                                .arg(QDir::toNativeSeparators(target), existing.errorString()));
-        lock = dbf::FileLock::tryExclusive(existing.handle(), target);
-        if (!lock.isLocked())
-            throw qz::Error(QStringLiteral("Файл %1 використовується іншою програмою; його не замінено")
-                                .arg(QDir::toNativeSeparators(target)));
-        ArchiveFileCopy(folders.programDir, target);
+    std::optional<TableLock> held;
+    if (QFileInfo::exists(target)) {
+        held.emplace(target);
+        ArchiveFiles(folders, {target});
     }
     qz::copyFileReplacing(path, target);
     return target;

@@ -50,7 +50,7 @@ void LoadNdiFile(const QString &path, data::MemTable &table);
 // Replaces NDI's table of the file's name (found in any letter case, its
 // spelling kept; the file's own name when NDI has none) by the file: checked
 // again as LoadNdiFile() checks it, the table's lock taken without waiting,
-// the old table copied into a new archive folder (ArchiveFileCopy), then the
+// the old table copied into a new archive folder (ArchiveFiles), then the
 // file written beside it and renamed over it. Returns the path written.
 // Throws qz::Error when any step fails (the refusal with NdiLoadMessage(),
 // a table another program holds, an archive copy that fails); NDI is then

@@ -1,4 +1,3 @@
-#include "app/archivecopy.h"
 #include "app/ndirefresh.h"
 #include "common/programfolders.h"
 #include "fixtures/demofolder.h"
@@ -224,22 +223,6 @@ TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
     EXPECT_TRUE(testsupport::exitedNormally(holder.wait()));
     EXPECT_EQ(readFile(installed), installedBytes);
     EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
-}
-
-TEST(ArchiveFileCopy, CopiesIntoAStampedFolderUnderTheExistingArchive)
-{
-    qz::setClockForTesting(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
-    TempFolder program;
-    QDir(program.path()).mkpath(QStringLiteral("Archive/old"));
-    const QString file = program.file(QStringLiteral("Bnp.dbf"));
-    writeFile(file, "purposes");
-
-    const QString copy = ArchiveFileCopy(program.path(), file);
-    qz::resetClock();
-
-    EXPECT_EQ(text(copy), text(program.file(QStringLiteral("Archive/20260102_030405006/Bnp.dbf"))));
-    EXPECT_EQ(readFile(copy), "purposes");
-    EXPECT_EQ(readFile(file), "purposes");
 }
 
 TEST(DemoUpdates, EachReplacesTheDemoFoldersTableInItsSpellingWithMoreRows)
