@@ -1,0 +1,183 @@
+#include "app/codepages.h"
+
+#include "common/gaugeservice.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/filelock.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/ui/messageservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr qint64 kLanguageByteOffset = 29;
+constexpr int kCodePage866 = 101;
+constexpr int kCodePage1251 = 201;
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+qz::Error fileError(const QString &what, const QFile &file)
+{
+    return qz::Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(file.fileName()), file.errorString()));
+}
+
+// What the code-page step reads of a table: its byte, its record count and
+// the guess over its first record (none without records).
+struct TableText {
+    unsigned char languageByte = 0;
+    std::optional<qz::CodePage> firstRecordPage;
+};
+
+TableText readTableText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
+    const QByteArray prefix = file.read(32);
+    if (prefix.size() < 32)
+        throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(nativeName(path)));
+    TableText text;
+    text.languageByte = static_cast<unsigned char>(prefix[kLanguageByteOffset]);
+    if (dbf::readInt32(prefix.constData() + 4) <= 0)
+        return text;
+    // The first record without its deletion flag, and the byte after it.
+    const quint16 headerLength = dbf::readUInt16(prefix.constData() + 8);
+    const quint16 recordLength = dbf::readUInt16(prefix.constData() + 10);
+    if (!file.seek(qint64(headerLength) + 1))
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+    const QByteArray sample = file.read(recordLength);
+    if (file.error() != QFileDevice::NoError)
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+    text.firstRecordPage = dbf::guessCodePage(sample);
+    return text;
+}
+
+int numberOf(qz::CodePage page)
+{
+    return page == qz::CodePage::Cp866 ? kCodePage866 : kCodePage1251;
+}
+
+bool isTemplate(const QString &fileName)
+{
+    static const char *const templates[] = {"Zplat.Dbf",  "Zfinzb.Dbf", "ZUrzb1.Dbf", "zvdd1.dbf", "Zzdb1.Dbf",
+                                            "ZzPvdb.Dbf", "Zmin.Dbf",   "Zzdbu1.Dbf", "Zzdbu.Dbf", "Zfpo.Dbf"};
+    for (const char *name : templates) {
+        if (fileName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Gives one table the byte `wanted` when that cannot misread its text;
+// otherwise leaves it and says so in the progress window.
+void markTable(const QString &path, unsigned char wanted, common::GaugeService *gauge)
+{
+    const TableText text = readTableText(path);
+    if (text.languageByte == wanted)
+        return;
+    const qz::CodePage wantedPage = *dbf::codePageOfLanguageByte(wanted);
+    const bool samePage = dbf::codePageOfLanguageByte(text.languageByte) == wantedPage;
+    if (samePage || !text.firstRecordPage || *text.firstRecordPage == wantedPage) {
+        SetDbfCodePage(path, numberOf(wantedPage));
+        return;
+    }
+    if (gauge) {
+        gauge->AddGaugeLine(QStringLiteral("Кодову сторінку файлу %1 не змінено: його записи в кодовій сторінці %2")
+                                .arg(QFileInfo(path).fileName(),
+                                     *text.firstRecordPage == qz::CodePage::Cp866 ? QStringLiteral("866")
+                                                                                  : QStringLiteral("1251")));
+    }
+}
+
+// Runs one table's step; a failure gets its box and the walk goes on.
+template <typename Step>
+void eachTable(const QString &fileName, const QString &reason, Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+        ui::messages().message(QStringLiteral("не можливо встановити кодову сторінку в файлі") + fileName
+                                   + QLatin1Char('\r') + reason,
+                               QStringLiteral("ПОМИЛКА!!!"));
+    }
+}
+
+} // namespace
+
+int DetectDbfCodePage(const QString &path)
+{
+    const TableText text = readTableText(qz::resolvePath(path));
+    return text.firstRecordPage ? numberOf(*text.firstRecordPage) : int(text.languageByte);
+}
+
+void SetDbfCodePage(const QString &path, int codePage)
+{
+    const std::optional<qz::CodePage> page = dbf::codePageOfNumber(codePage);
+    if (!page)
+        throw qz::Error(QStringLiteral("Невідома кодова сторінка %1").arg(codePage));
+    const char wanted = char(dbf::languageByteOf(*page));
+
+    QFile file(qz::resolvePath(path));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
+    const dbf::FileLock lock = dbf::FileLock::tryExclusive(file.handle(), file.fileName());
+    if (!lock.isLocked())
+        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(nativeName(file.fileName())));
+    char current = 0;
+    if (!file.seek(kLanguageByteOffset) || !file.getChar(&current))
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+    if (current == wanted)
+        return;
+    if (!file.seek(kLanguageByteOffset) || !file.putChar(wanted) || !file.flush())
+        throw fileError(QStringLiteral("Не вдалося записати у файл"), file);
+}
+
+void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)
+{
+    sql::Connection *const connections[] = {&dm.ADOConnection1, &dm.ADOConnection2, &dm.datasetConnection};
+    std::vector<sql::Connection *> open;
+    for (sql::Connection *connection : connections) {
+        if (connection->isOpen()) {
+            open.push_back(connection);
+            connection->close();
+        }
+    }
+
+    const QString &ndi = dm.folders.ndiDir;
+    for (const QString &name : qz::findFiles(ndi, QStringLiteral("*.dbf"))) {
+        eachTable(name, QStringLiteral("файл заблоковано або недостатньо прав"),
+                  [&] { markTable(qz::joinPath(ndi, name), dbf::kLanguageByte866, gauge); });
+    }
+    const QString &program = dm.folders.programDir;
+    for (const QString &name : qz::findFiles(program, QStringLiteral("*.dbf"))) {
+        const QString path = qz::joinPath(program, name);
+        eachTable(name, QStringLiteral("файл заблоковано або не достатньо прав"), [&] {
+            if (name.compare(u"fpo.dbf", Qt::CaseInsensitive) == 0) {
+                // Its own text decides; an empty one keeps whatever it has.
+                if (const std::optional<qz::CodePage> page = readTableText(path).firstRecordPage)
+                    SetDbfCodePage(path, numberOf(*page));
+            } else {
+                markTable(path, isTemplate(name) ? dbf::kLanguageByte1251 : dbf::kLanguageByte866, gauge);
+            }
+        });
+    }
+
+    for (sql::Connection *connection : open)
+        connection->open();
+}
+
+} // namespace app

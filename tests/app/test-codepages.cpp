@@ -1,0 +1,245 @@
+#include "app/codepages.h"
+
+#include "common/tdm.h"
+#include "platform/core/codepage.h"
+#include "platform/core/error.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/filelock.h"
+#include "support/childprocess.h"
+#include "support/dbffixture.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+#include "support/tempfolder.h"
+#include "support/texts.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+using testsupport::Child;
+using testsupport::Pipe;
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+using testsupport::TempFolder;
+using testsupport::u8;
+
+namespace {
+
+const std::vector<dbf::FieldDef> kFields = {{"NAME", 'C', 40, 0}, {"CODE", 'N', 5, 0}};
+
+const char *const kUkrainian = "Оплата послуг зв'язку";
+
+unsigned char languageByteOf(const QString &path)
+{
+    return static_cast<unsigned char>(testsupport::readFile(path).at(29));
+}
+
+// A table whose one record holds `text` in `page` (none: no record), marked
+// with `languageByte` whatever its text.
+void makeTextTable(const QString &path, unsigned char languageByte, std::optional<qz::CodePage> page,
+                   const char *text = kUkrainian)
+{
+    dbf::DbfTable::create(path, kFields, {languageByte, dbf::HeaderYear::Since1900});
+    if (!page)
+        return;
+    dbf::DbfTable table(path, {*page});
+    dbf::RecordBuffer record = table.blankRecord();
+    record.setText(0, u8(text));
+    record.setNumber(1, qint64(7));
+    table.append(record);
+}
+
+// Holds the exclusive lock of files in a forked process until released.
+class LockHolder {
+public:
+    explicit LockHolder(QStringList paths)
+        : m_child("lock holder", [this, paths] {
+              std::vector<dbf::FileLock> locks;
+              for (const QString &path : paths) {
+                  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+                  locks.push_back(dbf::FileLock::exclusive(fd, path));
+                  ::close(fd);
+              }
+              if (!m_locked.send(1) || !m_release.receive())
+                  return testsupport::kChildPipeFailed;
+              return 0;
+          })
+    {
+        m_locked.closeWrite();
+        EXPECT_TRUE(m_locked.receive().has_value());
+    }
+    ~LockHolder()
+    {
+        m_release.send(1);
+        EXPECT_TRUE(testsupport::exitedNormally(m_child.wait()));
+    }
+
+private:
+    Pipe m_locked;
+    Pipe m_release;
+    Child m_child;
+};
+
+} // namespace
+
+TEST(DetectDbfCodePage, GuessesFromTheFirstRecordOrGivesTheByteOfAnEmptyTable)
+{
+    const struct {
+        const char *name;
+        unsigned char languageByte;
+        std::optional<qz::CodePage> page;
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"an empty table gives its byte", 0x57, std::nullopt, "", 0x57},
+        {"text in code page 866", 0xC9, qz::CodePage::Cp866, kUkrainian, 101},
+        {"text in code page 1251", 0x65, qz::CodePage::Cp1251, kUkrainian, 201},
+        {"Latin letters only", 0x65, qz::CodePage::Cp866, "Payment", 201},
+    };
+    TempFolder temp;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = temp.file(QStringLiteral("t.dbf"));
+        QFile::remove(path);
+        makeTextTable(path, c.languageByte, c.page, c.text);
+        EXPECT_EQ(DetectDbfCodePage(path), c.expected);
+    }
+}
+
+TEST(SetDbfCodePage, WritesTheByteOfEitherNumberOfAPageAndRefusesOthers)
+{
+    const struct {
+        int codePage;
+        std::optional<unsigned char> expected; // none: refused
+    } cases[] = {{101, 0x65}, {866, 0x65}, {201, 0xC9}, {1251, 0xC9}, {437, std::nullopt}, {0, std::nullopt}};
+    TempFolder temp;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const QString path = temp.file(QStringLiteral("T.DBF"));
+        QFile::remove(path);
+        makeTextTable(path, 0x26, qz::CodePage::Cp866);
+        const QByteArray before = testsupport::readFile(path);
+        if (c.expected) {
+            SetDbfCodePage(temp.file(QStringLiteral("t.dbf")), c.codePage);
+            QByteArray expected = before;
+            expected[29] = char(*c.expected);
+            EXPECT_EQ(testsupport::readFile(path), expected);
+        } else {
+            EXPECT_THROW(SetDbfCodePage(path, c.codePage), qz::Error);
+            EXPECT_EQ(testsupport::readFile(path), before);
+        }
+    }
+}
+
+TEST(SetDbfCodePage, RefusesATableAnotherProgramHolds)
+{
+    TempFolder temp;
+    const QString path = temp.file(QStringLiteral("QZ.DBF"));
+    makeTextTable(path, 0x26, qz::CodePage::Cp866);
+    const QByteArray before = testsupport::readFile(path);
+    const LockHolder holder({path});
+    try {
+        SetDbfCodePage(path, 101);
+        ADD_FAILURE() << "no error";
+    } catch (const qz::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("зайнятий іншою програмою"))) << e.what();
+    }
+    EXPECT_EQ(testsupport::readFile(path), before);
+}
+
+class FixCodePagesTest : public ::testing::Test {
+protected:
+    QString file(const QString &name) const { return temp.file(name); }
+
+    TempFolder temp;
+    common::Tdm dm{{temp.path(), temp.file(QStringLiteral("NDI"))}};
+    RecordingMessages messages;
+    RecordingGauge gauge;
+};
+
+TEST_F(FixCodePagesTest, MarksEachFamilyOnlyWhereItsTextAgrees)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("NDI")));
+    const struct {
+        const char *name;
+        unsigned char before;
+        std::optional<qz::CodePage> text;
+        unsigned char after;
+    } cases[] = {
+        {"NDI/bnk.DBF", 0x26, qz::CodePage::Cp866, 0x65},       // the same page
+        {"NDI/KLSTT.dbf", 0xC9, std::nullopt, 0x65},            // no records
+        {"NDI/Kldoh.Dbf", 0x57, qz::CodePage::Cp866, 0x65},     // text in the new page
+        {"NDI/Budget.dbf", 0xC9, qz::CodePage::Cp1251, 0xC9},   // kept: said in the progress window
+        {"ZPLAT.DBF", 0x65, std::nullopt, 0xC9},                // the ten templates
+        {"zfinzb.dbf", 0x65, std::nullopt, 0xC9},
+        {"ZUrzb1.Dbf", 0x65, std::nullopt, 0xC9},
+        {"ZVDD1.DBF", 0x00, std::nullopt, 0xC9},
+        {"Zzdb1.dbf", 0x65, std::nullopt, 0xC9},
+        {"zzpvdb.Dbf", 0x65, std::nullopt, 0xC9},
+        {"Zmin.DBF", 0x57, qz::CodePage::Cp866, 0xC9},          // 0x57 names code page 1251
+        {"ZZDBU1.dbf", 0x65, qz::CodePage::Cp1251, 0xC9},
+        {"Zzdbu.Dbf", 0x65, std::nullopt, 0xC9},
+        {"zFpo.dbf", 0x65, std::nullopt, 0xC9},
+        {"Fpo.DBF", 0x65, qz::CodePage::Cp1251, 0xC9},          // by its content
+        {"Order.dbf", 0x26, qz::CodePage::Cp866, 0x65},
+        {"Zplan_25.dbf", 0x57, qz::CodePage::Cp1251, 0x57},     // kept: said in the progress window
+        {"Vdd.DBF", 0xC9, qz::CodePage::Cp866, 0x65},
+    };
+    for (const auto &c : cases)
+        makeTextTable(file(QLatin1String(c.name)), c.before, c.text);
+    dm.ADOConnection1.setFolder(dm.folders.ndiDir);
+    dm.ADOConnection1.open();
+
+    FixCodePages(dm, &gauge);
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(languageByteOf(file(QLatin1String(c.name))), c.after);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gauge.calls,
+              (QStringList{u8("AddGaugeLine: Кодову сторінку файлу Budget.dbf не змінено: його записи в кодовій "
+                              "сторінці 1251"),
+                           u8("AddGaugeLine: Кодову сторінку файлу Zplan_25.dbf не змінено: його записи в кодовій "
+                              "сторінці 1251")}));
+    // What was open is open again, and only that.
+    EXPECT_TRUE(dm.ADOConnection1.isOpen());
+    EXPECT_FALSE(dm.ADOConnection2.isOpen());
+}
+
+TEST_F(FixCodePagesTest, AnEmptyNetworkTableKeepsAnyByteSilently)
+{
+    makeTextTable(file(QStringLiteral("FPO.dbf")), 0x57, std::nullopt);
+    const QByteArray before = testsupport::readFile(file(QStringLiteral("FPO.dbf")));
+
+    FixCodePages(dm, &gauge);
+
+    EXPECT_EQ(testsupport::readFile(file(QStringLiteral("FPO.dbf"))), before);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(gauge.calls.isEmpty());
+}
+
+TEST_F(FixCodePagesTest, ATableAnotherProgramHoldsGetsItsBoxAndTheOthersAreMarked)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("NDI")));
+    for (const char *name : {"NDI/Rsk.dbf", "NDI/Utrv.dbf", "URZB.DBF", "QZ.DBF"})
+        makeTextTable(file(QLatin1String(name)), 0x26, qz::CodePage::Cp866);
+    {
+        const LockHolder holder({file(QStringLiteral("NDI/Rsk.dbf")), file(QStringLiteral("QZ.DBF"))});
+        FixCodePages(dm, &gauge);
+    }
+    EXPECT_EQ(messages.shown,
+              (QStringList{u8("message: не можливо встановити кодову сторінку в файліRsk.dbf\r"
+                              "файл заблоковано або недостатньо прав"),
+                           u8("message: не можливо встановити кодову сторінку в файліQZ.DBF\r"
+                              "файл заблоковано або не достатньо прав")}));
+    EXPECT_EQ(languageByteOf(file(QStringLiteral("NDI/Rsk.dbf"))), 0x26);
+    EXPECT_EQ(languageByteOf(file(QStringLiteral("QZ.DBF"))), 0x26);
+    EXPECT_EQ(languageByteOf(file(QStringLiteral("NDI/Utrv.dbf"))), 0x65);
+    EXPECT_EQ(languageByteOf(file(QStringLiteral("URZB.DBF"))), 0x65);
+}
