@@ -83,13 +83,16 @@ void upgradeStructures(Tdm &dm, const StartupOptions &options)
 {
     for (const StructureUpgrade &upgrade : structureUpgrades(dm)) {
         bool upgraded = false;
+        QString reason; // what the hook said went wrong, on a line of its own
         try {
             upgraded = options.loading.upgradeStructure(dm, upgrade);
-        } catch (const std::exception &) {
-            upgraded = false;
+        } catch (const qz::Error &e) {
+            reason = QLatin1Char('\r') + e.message();
+        } catch (const std::exception &e) {
+            reason = QLatin1Char('\r') + QString::fromLocal8Bit(e.what());
         }
         if (!upgraded)
-            ui::messages().message(QStringLiteral("помилка оновлення структури файлу ") + upgrade.name,
+            ui::messages().message(QStringLiteral("помилка оновлення структури файлу ") + upgrade.name + reason,
                                    QStringLiteral("ПОМИЛКА!!!"));
     }
 }

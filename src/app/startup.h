@@ -53,7 +53,8 @@ struct LoadingHooks {
     // Sets the code-page byte of the tables of NDI and of the program folder.
     std::function<void(common::Tdm &)> fixCodePages;
     // Brings one existing table to its layout; false (or an error) when it
-    // could not, which the loading reports in a box captioned "ПОМИЛКА!!!".
+    // could not, which the loading reports in a box captioned "ПОМИЛКА!!!",
+    // an error's message on a line after the table's name.
     std::function<bool(common::Tdm &, const StructureUpgrade &)> upgradeStructure;
     // Binds the main window's placement to the settings file; runs also after
     // a failed step.

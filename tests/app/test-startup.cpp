@@ -276,7 +276,8 @@ TEST_F(StartupTest, StructureUpgradesTakeTheFilesThereAreAndReportTheFailures)
                                      QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"),
                                      QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
     EXPECT_EQ(captioned.shown, (QStringList{QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу QZ.DBF"),
-                                            QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу Zmglp_25.dbf")}));
+                                            QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу Zmglp_25.dbf\r"
+                                                           "Файл зайнятий")}));
     EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
 }
 
