@@ -1,11 +1,13 @@
 #include "app/archives.h"
+#include "app/codepages.h"
 #include "app/maintenance.h"
 #include "app/progresswindows.h"
 #include "app/startup.h"
+#include "app/structureupgrade.h"
 #include "app/tfrmclear.h"
-#include "common/tdm.h"
 #include "app/tfrmmainform.h"
 #include "app/tfrmndi.h"
+#include "common/tdm.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -57,6 +59,14 @@ int main(int argc, char *argv[])
         options.maintenance.packDocuments = [](Tdm &data) { PackDocumentsAtStart(data.folders); };
         options.maintenance.packUserDictionaries = [](Tdm &data) { PackUserDictionariesAtStart(data.folders); };
         options.maintenance.copyUserDictionaries = [](Tdm &data) { CopyUserDictionariesAtStart(data.folders); };
+        options.loading.fixCodePages = [&gauge](Tdm &data) { FixCodePages(data, &gauge); };
+        options.loading.upgradeStructure = [](Tdm &, const StructureUpgrade &upgrade) {
+            if (upgrade.codePage)
+                UpgradeDbfStructureCp(upgrade.path, upgrade.fieldList, upgrade.codePage);
+            else
+                UpgradeDbfStructure(upgrade.path, upgrade.fieldList);
+            return true; // a failure throws, naming what went wrong
+        };
         options.loading.bindPlacement = [&mainForm](Tdm &data) { mainForm.FormStorage1.bind(data.IniFileName); };
         RunStartup(dm, options);
 
