@@ -114,7 +114,6 @@ public:
 
     void run()
     {
-        const dbf::DbfHeader &to = m_target.header();
         const QByteArray blank = m_target.blankRecord().bytes();
         QByteArray bytes = blank;
         m_target.begin();
@@ -130,7 +129,7 @@ public:
             for (const Conversion &c : m_conversions)
                 convert(record, c.from, row, c.to);
             for (const Split &split : m_splits)
-                splitText(record, split, row, to);
+                splitText(record, split, row);
             m_target.append(row);
         }
         m_target.commit();
@@ -273,9 +272,10 @@ private:
         }
     }
 
-    void splitText(const dbf::RecordRef &record, const Split &split, dbf::RecordBuffer &row,
-                   const dbf::DbfHeader &to) const
+    void splitText(const dbf::RecordRef &record, const Split &split, dbf::RecordBuffer &row) const
     {
+        // Each append gives the table a new header: the row holds the one it was made with.
+        const dbf::DbfHeader &to = row.header();
         const QByteArray text = textIn(record, split.from);
         const dbf::Field &head = to.fields[size_t(split.head)];
         const dbf::Field &tail = to.fields[size_t(split.tail)];
