@@ -302,6 +302,44 @@ private:
     int m_recordNumber = 0;
 };
 
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Renames a file over another; throws naming the target.
+void renameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error) {
+        throw qz::Error(QStringLiteral("Не вдалося замінити файл %1: %2")
+                            .arg(nativeName(to), QString::fromLocal8Bit(error.message())));
+    }
+}
+
+// Puts the old file into bak under its own name, replacing what is there:
+// a second name of the same bytes, linked under a temporary name and renamed
+// into place, so a table of hundreds of megabytes costs no copy; a copy where
+// the file system has no links.
+void keepInBak(const QString &file, const QString &target)
+{
+    const QString linked = target + QStringLiteral(".new");
+    QFile::remove(linked);
+    std::error_code error;
+    std::filesystem::create_hard_link(nativePath(file), nativePath(linked), error);
+    if (error) {
+        qz::copyFileReplacing(file, target);
+        return;
+    }
+    try {
+        renameOver(linked, target);
+    } catch (...) {
+        QFile::remove(linked);
+        throw;
+    }
+}
+
 // Writes the file's data to the disk.
 void flushToDisk(const QString &path)
 {
@@ -339,17 +377,11 @@ bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsi
 
     const QString bak = qz::resolvePath(folder, QStringLiteral("bak"));
     common::EnsureDir(bak, true);
-    qz::copyFileReplacing(file, qz::resolvePath(bak, info.fileName()));
+    keepInBak(file, qz::resolvePath(bak, info.fileName()));
     stepDone(2);
 
     QFile::setPermissions(rebuilt.path(), QFile::permissions(file));
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(rebuilt.path()).toStdString(), QFile::encodeName(file).toStdString(),
-                            error);
-    if (error) {
-        throw qz::Error(QStringLiteral("Не вдалося замінити файл %1: %2")
-                            .arg(nativeName(file), QString::fromLocal8Bit(error.message())));
-    }
+    renameOver(rebuilt.path(), file);
     rebuilt.keep();
     return true;
 }

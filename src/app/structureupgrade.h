@@ -15,9 +15,10 @@ namespace app {
 // with the listed fields in their order and the layout's code page, holding
 // every record not marked deleted, each listed field filled from the old
 // field of that name. Characters 141-160 of an old NAZ go to NAZ1 and those of
-// NAP to NAP1 where the layout has that field. The old file is then copied
-// into the folder "bak" beside it (made when missing) under its own name, and
-// the new one renamed over it. The table's lock, taken without waiting, is
+// NAP to NAP1 where the layout has that field. The old file is then kept in
+// the folder "bak" beside it (made when missing) under its own name (a second
+// name of the same file where the file system allows, else a copy), and the
+// new one renamed over it. The table's lock, taken without waiting, is
 // held from the first read to the rename.
 //
 // A field unchanged in definition (and, for text, in code page) is copied

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,6 +180,22 @@ TEST(UpgradeDbfStructure, AnOldPaymentTableGetsCharacters141To160OfItsPurposeInN
     EXPECT_EQ(testsupport::readFile(temp.file(QStringLiteral("bak/QZ.DBF"))), before);
     EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("QZ.qz"))));
     EXPECT_FALSE(UpgradeDbfStructureCp(path, common::QzFieldList(), 101));
+}
+
+TEST(UpgradeDbfStructure, ABakFolderOnAnotherFileSystemGetsACopy)
+{
+    TempFolder temp; // on /dev/shm
+    QTemporaryDir elsewhere(QDir::tempPath() + QStringLiteral("/qz-bak-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), temp.file(QStringLiteral("bak"))));
+    const QString path = temp.file(QStringLiteral("QZ.DBF"));
+    writeTable(path, kOldQz, dbf::kLanguageByte866, {{{"NAZ", purpose(150)}}});
+    const QByteArray before = testsupport::readFile(path);
+
+    EXPECT_TRUE(UpgradeDbfStructureCp(path, common::QzFieldList(), 101));
+
+    EXPECT_EQ(testsupport::readFile(elsewhere.filePath(QStringLiteral("QZ.DBF"))), before);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("QZ.DBF")});
 }
 
 TEST(UpgradeDbfStructure, AnOrderTableLosesItsExtraFieldAndKeepsItsWholePurpose)
