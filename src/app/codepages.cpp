@@ -82,26 +82,43 @@ bool isTemplate(const QString &fileName)
     return false;
 }
 
-// Gives one table the byte `wanted` when that cannot misread its text;
-// otherwise leaves it and says so in the progress window.
-void markTable(const QString &path, unsigned char wanted, common::GaugeService *gauge)
+// The code page to give a table that should have the byte `wanted`: none
+// when it has it, or when that could misread its text (the table keeps its
+// byte and the progress window says so).
+std::optional<int> codePageToSet(const QString &path, unsigned char wanted, common::GaugeService *gauge)
 {
     const TableText text = readTableText(path);
     if (text.languageByte == wanted)
-        return;
+        return std::nullopt;
     const qz::CodePage wantedPage = *dbf::codePageOfLanguageByte(wanted);
     const bool samePage = dbf::codePageOfLanguageByte(text.languageByte) == wantedPage;
-    if (samePage || !text.firstRecordPage || *text.firstRecordPage == wantedPage) {
-        SetDbfCodePage(path, numberOf(wantedPage));
-        return;
-    }
+    if (samePage || !text.firstRecordPage || *text.firstRecordPage == wantedPage)
+        return numberOf(wantedPage);
     if (gauge) {
         gauge->AddGaugeLine(QStringLiteral("Кодову сторінку файлу %1 не змінено: його записи в кодовій сторінці %2")
                                 .arg(QFileInfo(path).fileName(),
                                      *text.firstRecordPage == qz::CodePage::Cp866 ? QStringLiteral("866")
                                                                                   : QStringLiteral("1251")));
     }
+    return std::nullopt;
 }
+
+// fpo.dbf takes the page of its own text; an empty one keeps whatever it has.
+std::optional<int> networkCodePageToSet(const QString &path)
+{
+    const TableText text = readTableText(path);
+    if (!text.firstRecordPage || text.languageByte == dbf::languageByteOf(*text.firstRecordPage))
+        return std::nullopt;
+    return numberOf(*text.firstRecordPage);
+}
+
+// A byte to write.
+struct Change {
+    QString path;
+    QString name;   // as the failure names it
+    QString reason; // the failure's second line
+    int codePage;
+};
 
 // Runs one table's step; a failure gets its box and the walk goes on.
 template <typename Step>
@@ -148,6 +165,32 @@ void SetDbfCodePage(const QString &path, int codePage)
 
 void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)
 {
+    // What to change is read first, so that a start with nothing to change
+    // leaves the connections alone.
+    std::vector<Change> changes;
+    auto plan = [&](const QString &folder, const QString &name, const QString &reason, auto &&codePageToSet) {
+        const QString path = qz::joinPath(folder, name);
+        eachTable(name, reason, [&] {
+            if (const std::optional<int> codePage = codePageToSet(path))
+                changes.push_back({path, name, reason, *codePage});
+        });
+    };
+    const QString &ndi = dm.folders.ndiDir;
+    const QString ndiReason = QStringLiteral("файл заблоковано або недостатньо прав");
+    for (const QString &name : qz::findFiles(ndi, QStringLiteral("*.dbf")))
+        plan(ndi, name, ndiReason, [&](const QString &path) { return codePageToSet(path, dbf::kLanguageByte866, gauge); });
+    const QString &program = dm.folders.programDir;
+    const QString programReason = QStringLiteral("файл заблоковано або не достатньо прав");
+    for (const QString &name : qz::findFiles(program, QStringLiteral("*.dbf"))) {
+        plan(program, name, programReason, [&](const QString &path) {
+            if (name.compare(u"fpo.dbf", Qt::CaseInsensitive) == 0)
+                return networkCodePageToSet(path);
+            return codePageToSet(path, isTemplate(name) ? dbf::kLanguageByte1251 : dbf::kLanguageByte866, gauge);
+        });
+    }
+    if (changes.empty())
+        return;
+
     sql::Connection *const connections[] = {&dm.ADOConnection1, &dm.ADOConnection2, &dm.datasetConnection};
     std::vector<sql::Connection *> open;
     for (sql::Connection *connection : connections) {
@@ -156,26 +199,8 @@ void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)
             connection->close();
         }
     }
-
-    const QString &ndi = dm.folders.ndiDir;
-    for (const QString &name : qz::findFiles(ndi, QStringLiteral("*.dbf"))) {
-        eachTable(name, QStringLiteral("файл заблоковано або недостатньо прав"),
-                  [&] { markTable(qz::joinPath(ndi, name), dbf::kLanguageByte866, gauge); });
-    }
-    const QString &program = dm.folders.programDir;
-    for (const QString &name : qz::findFiles(program, QStringLiteral("*.dbf"))) {
-        const QString path = qz::joinPath(program, name);
-        eachTable(name, QStringLiteral("файл заблоковано або не достатньо прав"), [&] {
-            if (name.compare(u"fpo.dbf", Qt::CaseInsensitive) == 0) {
-                // Its own text decides; an empty one keeps whatever it has.
-                if (const std::optional<qz::CodePage> page = readTableText(path).firstRecordPage)
-                    SetDbfCodePage(path, numberOf(*page));
-            } else {
-                markTable(path, isTemplate(name) ? dbf::kLanguageByte1251 : dbf::kLanguageByte866, gauge);
-            }
-        });
-    }
-
+    for (const Change &change : changes)
+        eachTable(change.name, change.reason, [&] { SetDbfCodePage(change.path, change.codePage); });
     for (sql::Connection *connection : open)
         connection->open();
 }

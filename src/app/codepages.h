@@ -36,7 +36,8 @@ void SetDbfCodePage(const QString &path, int codePage);
 // table whose text is in the other page keeps its byte, and a line of the
 // progress window (when there is one) says so. A file that cannot be changed
 // gets its box captioned "ПОМИЛКА!!!" and the walk goes on. The connections
-// are closed meanwhile and those that were open are opened again.
+// are closed while bytes are written (when there are any to write) and
+// those that were open are opened again.
 void FixCodePages(common::Tdm &dm, common::GaugeService *gauge);
 
 } // namespace app
