@@ -8,14 +8,17 @@
 // exit: the demo folder with 20 000 fund managers in fpo.dbf, 3 000 banks,
 // 5 000 programme codes, 400 economic codes and 50 000 payment instructions in
 // QZ.DBF. BM_Startup builds the main window offscreen and runs RunStartup with
-// no progress window and the maintenance, code-page, upgrade and placement
-// hooks left empty. The
+// no progress window, the program's code-page and structure-upgrade hooks
+// (every table already marked and in its layout, as at most starts) and the
+// maintenance and placement hooks left empty. The
 // baseline copies every table the start-up reads into a native table of an
 // in-memory database once, then runs the same statements on them and fills a
 // MemTable from each. Both report the peak resident memory of the process
 // (getrusage ru_maxrss) as maxrss_MB.
 
+#include "app/codepages.h"
 #include "app/startup.h"
+#include "app/structureupgrade.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "app/tfrmmainform.h"
@@ -204,10 +207,19 @@ void BM_Startup(benchmark::State &state)
     const ProgramFolders folders = programFoldersOf(folder());
     CountingMessages messages;
     ui::setMessageService(&messages);
+    StartupOptions options;
+    options.loading.fixCodePages = [](Tdm &dm) { FixCodePages(dm, nullptr); };
+    options.loading.upgradeStructure = [](Tdm &, const StructureUpgrade &upgrade) {
+        if (upgrade.codePage)
+            UpgradeDbfStructureCp(upgrade.path, upgrade.fieldList, upgrade.codePage);
+        else
+            UpgradeDbfStructure(upgrade.path, upgrade.fieldList);
+        return true;
+    };
     for (auto _ : state) {
         Tdm dm(folders);
         TfrmMainForm mainForm(dm);
-        RunStartup(dm, StartupOptions{});
+        RunStartup(dm, options);
         mainForm.showCurrentBudget();
         benchmark::DoNotOptimize(dm.dxMemR_ZPK.rowCount());
     }
