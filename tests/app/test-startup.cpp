@@ -1,5 +1,7 @@
 #include "app/maintenance.h"
 #include "app/startup.h"
+#include "app/structureupgrade.h"
+#include "app/codepages.h"
 
 #include "common/currentbudget.h"
 #include "common/settings.h"
@@ -10,6 +12,10 @@
 #include "fixtures/folderbuilder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
+#include "platform/dbf/record.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/core/inifile.h"
+#include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/recordinggauge.h"
@@ -142,6 +148,42 @@ TEST_F(StartupTest, TheDemoFolderLoadsEveryCacheQuietlyAndChangesNoFile)
 
     EXPECT_TRUE(before == snapshot(folder.path()));
     EXPECT_FALSE(QDir(folder.path()).exists(QStringLiteral("bak")));
+}
+
+TEST_F(StartupTest, DictionariesCopiedFromLastYearAreBroughtToTheirLayoutsInTheSameStart)
+{
+    folder.completeWithDemo();
+    TempFolder lastYear;
+    fixtures::buildLastYearFolder(lastYear.path());
+    qz::IniFile ini(folder.file(QStringLiteral("VE2Vuv.ini")));
+    ini.setValue(u"TasksBefore", u"CopyUserDictionariesFromAppFolder", lastYear.path());
+    ini.save();
+
+    StartupOptions options;
+    options.maintenance.copyUserDictionaries = [](Tdm &data) { CopyUserDictionariesAtStart(data.folders); };
+    options.loading.fixCodePages = [this](Tdm &data) { FixCodePages(data, &gauge); };
+    options.loading.upgradeStructure = [](Tdm &, const StructureUpgrade &upgrade) {
+        UpgradeDbfStructure(upgrade.path, upgrade.fieldList);
+        return true;
+    };
+    folder.start(&gauge, options);
+
+    const QString bnp = qz::resolvePath(folder.path(), QStringLiteral("NDI/BNP.DBF"));
+    const dbf::DbfTable table(bnp);
+    ASSERT_EQ(table.recordCount(), 3);
+    ASSERT_GE(table.fieldIndex(u"NAP1"), 0);
+    const dbf::RecordBuffer purpose = table.readRecord(1);
+    // As code page 866 holds it: і as Latin i.
+    const QString whole = qz::decode(qz::CodePage::Cp866, qz::encode(qz::CodePage::Cp866, QStringLiteral("Оплата праці працівників закладу за грудень 2024 року згідно з штатним "
+                                         "розписом, включаючи доплати, надбавки та премії, передбачені колективним "
+                                         "договором")));
+    EXPECT_EQ(purpose.text(table.fieldIndex(u"NAP")).toStdString(), whole.left(140).trimmed().toStdString());
+    EXPECT_EQ(purpose.text(table.fieldIndex(u"NAP1")).toStdString(), whole.mid(140, 20).trimmed().toStdString());
+    EXPECT_TRUE(QFileInfo::exists(qz::resolvePath(folder.path(), QStringLiteral("NDI/bak/BNP.DBF"))));
+    EXPECT_EQ(qz::IniFile(folder.file(QStringLiteral("VE2Vuv.ini")))
+                  .value(u"TasksBefore", u"CopyUserDictionariesFromAppFolder")
+                  .toStdString(),
+              "");
 }
 
 TEST_F(StartupTest, TheBudgetOfTheSettingsBecomesTheCurrentBudget)
