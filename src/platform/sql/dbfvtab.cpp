@@ -7,7 +7,7 @@
 ** Arguments: the path of the file; optionally the code page of its text
 ** (866 or 1251; by default the one its header names or its first record
 ** shows). Columns are the file's fields in their order, typed as
-** declaredType() says:
+** declaredType() says (see dbfcolumns.h):
 **
 **     SELECT Sk, Nsk FROM "Rsk.dbf" WHERE Sk = 1 ORDER BY Nsk;
 **     INSERT INTO "Rsk.dbf" (Sk, Nsk) VALUES (7, 'Інші');  -- other fields blank
@@ -28,20 +28,18 @@
 
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
 
-#include <QDate>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,35 +81,6 @@ struct Bound {
     bool strict = false;
 };
 
-// The UTF-8 form of every byte of a code page (each byte is one character
-// of the BMP, so three bytes at most) and its length, so that one 4-byte copy
-// writes a character.
-struct Utf8Char {
-    char bytes[3];
-    unsigned char length;
-};
-struct Utf8Table {
-    Utf8Char of[256];
-};
-static_assert(sizeof(Utf8Char) == 4);
-
-const Utf8Table &utf8TableOf(dbf::CodePage page)
-{
-    static const auto build = [](dbf::CodePage p) {
-        Utf8Table table{};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QByteArray utf8 = dbf::decode(p, QByteArrayView(&byte, 1)).toUtf8();
-            table.of[b].length = static_cast<unsigned char>(utf8.size());
-            memcpy(table.of[b].bytes, utf8.constData(), std::min<size_t>(size_t(utf8.size()), 3));
-        }
-        return table;
-    };
-    static const Utf8Table cp866 = build(dbf::CodePage::Cp866);
-    static const Utf8Table cp1251 = build(dbf::CodePage::Cp1251);
-    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
-}
-
 // One walk over the records.
 struct DbfCursor {
     sqlite3_vtab_cursor base;                    // must come first
@@ -124,11 +93,10 @@ struct DbfCursor {
     QByteArray wantedBytes;                      // C: the value as the field holds it, trimmed
     std::optional<qint64> wantedInteger;         // N without decimals: the value
     bool nothing = false;                        // the equality can match no row
-    std::string text;                            // a C value being made, kept to save allocations
     std::vector<std::pair<int, int>> used;       // byte ranges [first, last] of the fields read
     std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
     dbf::RecordRef current{QByteArrayView(), nullptr, dbf::CodePage::Cp866}; // the record stood on
-    const Utf8Table *utf8 = nullptr;             // the UTF-8 of each byte of the table's code page
+    FieldResults results;                        // makes the values of the record's fields
     int rangeColumn = -1;                        // field of the range pre-check, or -1
     std::optional<Bound> low;                    // the range's lower bound
     std::optional<Bound> high;                   // the range's upper bound
@@ -162,60 +130,6 @@ int guarded(sqlite3_vtab *vtab, Body body)
     }
 }
 
-QString textOf(sqlite3_value *value)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(text, sqlite3_value_bytes(value));
-}
-
-QByteArrayView trimmed(QByteArrayView bytes)
-{
-    // Eight bytes at a time first: a text field is mostly padding. A byte
-    // masked with 0xDF is zero only for ' ' and NUL.
-    constexpr quint64 kMask = 0xDFDFDFDFDFDFDFDFull;
-    quint64 tail;
-    while (bytes.size() >= 8 && (memcpy(&tail, bytes.data() + bytes.size() - 8, 8), (tail & kMask) == 0))
-        bytes.chop(8);
-    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
-        bytes.chop(1);
-    return bytes;
-}
-
-// The value of a decimal as a double: an exact division when the mantissa
-// fits a double's 53 bits (IEEE division rounds correctly, as parsing the
-// decimal text would), else through its text.
-double doubleOf(const dbf::Decimal &decimal)
-{
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    constexpr qint64 kExact = qint64(1) << 53;
-    if (decimal.scale >= 0 && decimal.scale <= 18 && decimal.mantissa < kExact && decimal.mantissa > -kExact)
-        return double(decimal.mantissa) / kPowers[decimal.scale];
-    return decimal.toDouble();
-}
-
-// "YYYY-MM-DD" and a terminating NUL, from the "YYYYMMDD" bytes of a date field.
-inline std::array<char, 11> isoDateOf(QByteArrayView raw)
-{
-    return {raw[0], raw[1], raw[2], raw[3], '-', raw[4], raw[5], '-', raw[6], raw[7], '\0'};
-}
-
-// True when the bytes of a date field name a day, as RecordRef::date() decides:
-// eight digits, a year from 1, a day of the Gregorian calendar.
-bool holdsDate(QByteArrayView raw)
-{
-    if (raw.size() != 8)
-        return false;
-    int digits[8];
-    for (int i = 0; i < 8; ++i) {
-        digits[i] = raw[i] - '0';
-        if (digits[i] < 0 || digits[i] > 9)
-            return false;
-    }
-    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    return year != 0 && QDate::isValid(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
-}
-
 // Orders bytes as QByteArrayView::compare() does, without its call.
 inline int compareBytes(const char *a, qsizetype aSize, const QByteArray &b)
 {
@@ -223,48 +137,6 @@ inline int compareBytes(const char *a, qsizetype aSize, const QByteArray &b)
     if (order != 0)
         return order;
     return aSize < b.size() ? -1 : aSize > b.size() ? 1 : 0;
-}
-
-// Gives a text result that ends in a NUL at `length`. SQLite keeps such a
-// text as it is; given by its length alone it gets its terminator added, by a
-// reallocation, each time sqlite3_column_text() reads it. A text holding a NUL
-// of its own goes by its length, so that it is not cut short.
-void resultTerminated(sqlite3_context *context, const char *text, int length, bool holdsNul)
-{
-    sqlite3_result_text(context, text, holdsNul ? length : -1, SQLITE_TRANSIENT);
-}
-
-// A C field's text as the column's UTF-8 value, straight from its bytes.
-void resultText(sqlite3_context *context, QByteArrayView raw, const Utf8Table &table, std::string &text)
-{
-    // Every character takes at most 3 bytes; 4 are copied at a time.
-    const size_t room = size_t(raw.size()) * 4 + 1;
-    if (text.size() < room)
-        text.resize(room);
-    char *out = text.data();
-    bool holdsNul = false;
-    const char *in = raw.data();
-    const char *end = in + raw.size();
-    while (in != end) {
-        quint64 eight;
-        if (end - in >= 8 && (memcpy(&eight, in, 8), (eight & 0x8080808080808080ull) == 0)) {
-            // Eight ASCII bytes; one of them NUL when a byte minus 1 borrows.
-            holdsNul = holdsNul || ((eight - 0x0101010101010101ull) & ~eight & 0x8080808080808080ull) != 0;
-            memcpy(out, in, 8);
-            out += 8;
-            in += 8;
-            continue;
-        }
-        // Every byte through the table, ASCII too: a branch on the byte's
-        // kind would be mispredicted at each change from letters to blanks.
-        const auto b = static_cast<unsigned char>(*in++);
-        const Utf8Char &character = table.of[b];
-        memcpy(out, &character, 4);
-        out += character.length;
-        holdsNul |= b == 0;
-    }
-    *out = '\0';
-    resultTerminated(context, text.data(), int(out - text.data()), holdsNul);
 }
 
 // Asks for the bytes of the fields a statement reads before it reads them,
@@ -384,51 +256,6 @@ void advance(DbfCursor *c)
     c->atEnd = true;
 }
 
-// Stores an SQLite value into a field; NULL and '' give blanks.
-void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
-{
-    const dbf::Field &field = record.header().fields.at(size_t(index));
-    const int type = sqlite3_value_type(value);
-    if (type == SQLITE_NULL) {
-        record.setBlank(index);
-        return;
-    }
-    if (type == SQLITE_BLOB)
-        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: двійкове значення не можна записати")
-                                .arg(record.header().fileName, field.name));
-    switch (field.type) {
-    case 'N':
-    case 'F':
-        if (type == SQLITE_INTEGER)
-            record.setNumber(index, qint64(sqlite3_value_int64(value)));
-        else if (type == SQLITE_FLOAT)
-            record.setNumber(index, sqlite3_value_double(value));
-        else
-            record.setText(index, textOf(value));
-        return;
-    case 'D': {
-        const QString text = textOf(value).trimmed();
-        const QDate date = QDate::fromString(text, Qt::ISODate);
-        if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
-            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» не є датою")
-                                    .arg(record.header().fileName, field.name, textOf(value)));
-        record.setDate(index, date);
-        return;
-    }
-    case 'L':
-        if (type == SQLITE_TEXT)
-            record.setText(index, textOf(value));
-        else
-            record.setLogical(index, sqlite3_value_double(value) != 0);
-        return;
-    case 'M':
-        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: поля приміток не записуються")
-                                .arg(record.header().fileName, field.name));
-    default:
-        record.setText(index, textOf(value));
-    }
-}
-
 QString schemaOf(const dbf::DbfHeader &header)
 {
     QString schema = QStringLiteral("CREATE TABLE x(");
@@ -436,7 +263,7 @@ QString schemaOf(const dbf::DbfHeader &header)
         const dbf::Field &f = header.fields[i];
         if (i > 0)
             schema += QStringLiteral(", ");
-        schema += QLatin1Char('"') + f.name + QStringLiteral("\" ") + declaredType(f.type, f.width, f.decimals);
+        schema += QLatin1Char('"') + f.name + QStringLiteral("\" ") + declaredType(f);
     }
     return schema + QLatin1Char(')');
 }
@@ -650,7 +477,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
                 c->single = table.readRecord(c->singleIndex);
                 c->singleDone = c->single->isDeleted();
                 c->header = table.sharedHeader();
-                c->utf8 = &utf8TableOf(table.codePage());
+                c->results = FieldResults(table.codePage());
                 c->current = c->single->view();
             }
             return SQLITE_OK;
@@ -685,7 +512,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
                 c->low.reset(), c->high.reset();
         }
         c->header = table.sharedHeader();
-        c->utf8 = &utf8TableOf(table.codePage());
+        c->results = FieldResults(table.codePage());
         if (idxStr)
             c->used = usedRanges(*c->header, std::strtoull(idxStr, nullptr, 16));
         c->scan = table.scan();
@@ -720,36 +547,7 @@ int dbfvtabColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int colum
         return SQLITE_OK;
     auto *c = reinterpret_cast<DbfCursor *>(base);
     return guarded(base->pVtab, [&] {
-        const dbf::RecordRef &record = c->current;
-        const dbf::Field &field = c->header->fields.at(size_t(column));
-        const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
-        switch (field.type) {
-        case 'N':
-        case 'F': {
-            const auto number = record.number(column);
-            if (!number)
-                sqlite3_result_null(context);
-            else if (number->scale == 0 && field.decimals == 0)
-                sqlite3_result_int64(context, number->mantissa);
-            else
-                sqlite3_result_double(context, doubleOf(*number));
-            break;
-        }
-        case 'D':
-            if (holdsDate(raw))
-                resultTerminated(context, isoDateOf(raw).data(), 10, false);
-            else
-                sqlite3_result_null(context);
-            break;
-        case 'L':
-            sqlite3_result_int(context, record.logical(column) ? 1 : 0);
-            break;
-        case 'M':
-            sqlite3_result_text(context, "", 0, SQLITE_STATIC);
-            break;
-        default:
-            resultText(context, trimmed(raw), *c->utf8, c->text);
-        }
+        c->results.result(context, c->current, c->header->fields.at(size_t(column)), column);
         return SQLITE_OK;
     });
 }
@@ -860,24 +658,6 @@ const sqlite3_module kDbfModule = {
 };
 
 } // namespace
-
-QString declaredType(char type, int width, int decimals)
-{
-    switch (type) {
-    case 'C':
-        return QStringLiteral("CHAR(%1) COLLATE UKR").arg(width);
-    case 'N':
-    case 'F':
-        return decimals == 0 ? QStringLiteral("INTEGER(%1)").arg(width)
-                             : QStringLiteral("REAL(%1,%2)").arg(width).arg(decimals);
-    case 'D':
-        return QStringLiteral("DATETEXT");
-    case 'L':
-        return QStringLiteral("LOGICAL INTEGER");
-    default:
-        return QStringLiteral("MEMO TEXT");
-    }
-}
 
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry)
 {

@@ -20,9 +20,4 @@ using DbfVtabRegistry = std::map<QString, dbf::DbfTable *>;
 // when SQLite refuses the module.
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry);
 
-// The column type a DBF field is declared with: CHAR(n) COLLATE UKR, INTEGER(w),
-// REAL(w,d), DATETEXT, LOGICAL INTEGER, MEMO TEXT. Readers of a result take the
-// field back from it (see declaredField()).
-QString declaredType(char type, int width, int decimals);
-
 } // namespace sql

@@ -1,0 +1,206 @@
+#include "platform/sql/dbfcolumns.h"
+
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/record.h"
+
+#include <QDate>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace sql {
+
+// The UTF-8 form of every byte of a code page (each byte is one character
+// of the BMP, so three bytes at most) and its length, so that one 4-byte copy
+// writes a character.
+struct Utf8Char {
+    char bytes[3];
+    unsigned char length;
+};
+struct Utf8Table {
+    Utf8Char of[256];
+};
+static_assert(sizeof(Utf8Char) == 4);
+
+namespace {
+
+const Utf8Table &utf8TableOf(dbf::CodePage page)
+{
+    static const auto build = [](dbf::CodePage p) {
+        Utf8Table table{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = dbf::decode(p, QByteArrayView(&byte, 1)).toUtf8();
+            table.of[b].length = static_cast<unsigned char>(utf8.size());
+            memcpy(table.of[b].bytes, utf8.constData(), std::min<size_t>(size_t(utf8.size()), 3));
+        }
+        return table;
+    };
+    static const Utf8Table cp866 = build(dbf::CodePage::Cp866);
+    static const Utf8Table cp1251 = build(dbf::CodePage::Cp1251);
+    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
+}
+
+// Gives a text result that ends in a NUL at `length`. SQLite keeps such a
+// text as it is; given by its length alone it gets its terminator added, by a
+// reallocation, each time sqlite3_column_text() reads it. A text holding a NUL
+// of its own goes by its length, so that it is not cut short.
+void resultTerminated(sqlite3_context *context, const char *text, int length, bool holdsNul)
+{
+    sqlite3_result_text(context, text, holdsNul ? length : -1, SQLITE_TRANSIENT);
+}
+
+// A C field's text as the column's UTF-8 value, straight from its bytes.
+void resultText(sqlite3_context *context, QByteArrayView raw, const Utf8Table &table, std::string &text)
+{
+    // Every character takes at most 3 bytes; 4 are copied at a time.
+    const size_t room = size_t(raw.size()) * 4 + 1;
+    if (text.size() < room)
+        text.resize(room);
+    char *out = text.data();
+    bool holdsNul = false;
+    const char *in = raw.data();
+    const char *end = in + raw.size();
+    while (in != end) {
+        quint64 eight;
+        if (end - in >= 8 && (memcpy(&eight, in, 8), (eight & 0x8080808080808080ull) == 0)) {
+            // Eight ASCII bytes; one of them NUL when a byte minus 1 borrows.
+            holdsNul = holdsNul || ((eight - 0x0101010101010101ull) & ~eight & 0x8080808080808080ull) != 0;
+            memcpy(out, in, 8);
+            out += 8;
+            in += 8;
+            continue;
+        }
+        // Every byte through the table, ASCII too: a branch on the byte's
+        // kind would be mispredicted at each change from letters to blanks.
+        const auto b = static_cast<unsigned char>(*in++);
+        const Utf8Char &character = table.of[b];
+        memcpy(out, &character, 4);
+        out += character.length;
+        holdsNul |= b == 0;
+    }
+    *out = '\0';
+    resultTerminated(context, text.data(), int(out - text.data()), holdsNul);
+}
+
+} // namespace
+
+QString declaredType(const dbf::FieldDef &field)
+{
+    switch (field.type) {
+    case 'C':
+        return QStringLiteral("CHAR(%1) COLLATE UKR").arg(field.width);
+    case 'N':
+    case 'F':
+        return field.decimals == 0 ? QStringLiteral("INTEGER(%1)").arg(field.width)
+                                   : QStringLiteral("REAL(%1,%2)").arg(field.width).arg(field.decimals);
+    case 'D':
+        return QStringLiteral("DATETEXT");
+    case 'L':
+        return QStringLiteral("LOGICAL INTEGER");
+    default:
+        return QStringLiteral("MEMO TEXT");
+    }
+}
+
+FieldResults::FieldResults(dbf::CodePage page) : m_utf8(&utf8TableOf(page)) {}
+
+void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index)
+{
+    const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
+    switch (field.type) {
+    case 'N':
+    case 'F': {
+        const auto number = record.number(index);
+        if (!number)
+            sqlite3_result_null(context);
+        else if (number->scale == 0 && field.decimals == 0)
+            sqlite3_result_int64(context, number->mantissa);
+        else
+            sqlite3_result_double(context, doubleOf(*number));
+        break;
+    }
+    case 'D':
+        if (holdsDate(raw))
+            resultTerminated(context, isoDateOf(raw).data(), 10, false);
+        else
+            sqlite3_result_null(context);
+        break;
+    case 'L':
+        sqlite3_result_int(context, record.logical(index) ? 1 : 0);
+        break;
+    case 'M':
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        break;
+    default:
+        resultText(context, trimmed(raw), *m_utf8, m_text);
+    }
+}
+
+void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
+{
+    const dbf::Field &field = record.header().fields.at(size_t(index));
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) {
+        record.setBlank(index);
+        return;
+    }
+    if (type == SQLITE_BLOB)
+        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: двійкове значення не можна записати")
+                                .arg(record.header().fileName, field.name));
+    switch (field.type) {
+    case 'N':
+    case 'F':
+        if (type == SQLITE_INTEGER)
+            record.setNumber(index, qint64(sqlite3_value_int64(value)));
+        else if (type == SQLITE_FLOAT)
+            record.setNumber(index, sqlite3_value_double(value));
+        else
+            record.setText(index, textOf(value));
+        return;
+    case 'D': {
+        const QString text = textOf(value).trimmed();
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
+            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» не є датою")
+                                    .arg(record.header().fileName, field.name, textOf(value)));
+        record.setDate(index, date);
+        return;
+    }
+    case 'L':
+        if (type == SQLITE_TEXT)
+            record.setText(index, textOf(value));
+        else
+            record.setLogical(index, sqlite3_value_double(value) != 0);
+        return;
+    case 'M':
+        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: поля приміток не записуються")
+                                .arg(record.header().fileName, field.name));
+    default:
+        record.setText(index, textOf(value));
+    }
+}
+
+QString textOf(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+bool holdsDate(QByteArrayView raw)
+{
+    if (raw.size() != 8)
+        return false;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = raw[i] - '0';
+        if (digits[i] < 0 || digits[i] > 9)
+            return false;
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    return year != 0 && QDate::isValid(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+}
+
+} // namespace sql

@@ -1,0 +1,103 @@
+#pragma once
+
+// Not public API: how the fields of a DBF table are columns of SQLite, for the
+// SQL layer's own code. The dbf module declares each column with
+// declaredType(). Values go from a record to SQLite through
+// FieldResults and back through storeValue().
+
+#include "platform/dbf/decimal.h"
+#include "platform/dbf/languagebyte.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace dbf {
+struct Field;
+struct FieldDef;
+class RecordBuffer;
+class RecordRef;
+} // namespace dbf
+
+namespace sql {
+
+// The column type a DBF field is declared with: C n CHAR(n) COLLATE UKR; N and
+// F INTEGER(w) without decimals, REAL(w,d) with them; D DATETEXT; L LOGICAL
+// INTEGER; M MEMO TEXT.
+QString declaredType(const dbf::FieldDef &field);
+
+struct Utf8Table;
+
+// Makes the values of records' fields the results of SQLite columns. It keeps
+// room for the text it makes, so a cursor keeps one for its walk.
+class FieldResults {
+public:
+    FieldResults() = default; // a placeholder, to be given one for a code page
+    explicit FieldResults(dbf::CodePage page);
+
+    // The field at `index` of the record as the column's result: C the text
+    // without trailing blanks and NULs; N and F INTEGER without decimals and
+    // REAL with them (blank 0, a field holding no number NULL); D
+    // 'YYYY-MM-DD', NULL when it names no day; L 0 or 1; M ''.
+    void result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index);
+
+private:
+    const Utf8Table *m_utf8 = nullptr;
+    std::string m_text; // a C value being made, kept to save allocations
+};
+
+// Stores an SQLite value into the field at `index`: NULL and '' give blanks,
+// numbers are rounded to the field's decimals, a D field takes an ISO date.
+// Throws DbfError naming the file, the field and the value when it does not
+// fit the field, for a blob and for an M field; the record is then unchanged.
+void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value);
+
+// The text of a value, as SQLite gives it in UTF-8.
+QString textOf(sqlite3_value *value);
+
+// True when the bytes of a D field name a day, as RecordRef::date() decides:
+// eight digits, a year from 1, a day of the Gregorian calendar.
+bool holdsDate(QByteArrayView raw);
+
+// Inline below: the scans' pre-checks read fields with these on every record.
+
+// The bytes of a field without the blanks and NULs on its right.
+inline QByteArrayView trimmed(QByteArrayView bytes)
+{
+    // Eight bytes at a time first: a text field is mostly padding. A byte
+    // masked with 0xDF is zero only for ' ' and NUL.
+    constexpr quint64 kMask = 0xDFDFDFDFDFDFDFDFull;
+    quint64 tail;
+    while (bytes.size() >= 8 && (memcpy(&tail, bytes.data() + bytes.size() - 8, 8), (tail & kMask) == 0))
+        bytes.chop(8);
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
+// The value of a decimal as a double: an exact division when the mantissa
+// fits a double's 53 bits (IEEE division rounds correctly, as parsing the
+// decimal text would), else through its text.
+inline double doubleOf(const dbf::Decimal &decimal)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (decimal.scale >= 0 && decimal.scale <= 18 && decimal.mantissa < kExact && decimal.mantissa > -kExact)
+        return double(decimal.mantissa) / kPowers[decimal.scale];
+    return decimal.toDouble();
+}
+
+// "YYYY-MM-DD" and a terminating NUL, from the "YYYYMMDD" bytes of a D field.
+inline std::array<char, 11> isoDateOf(QByteArrayView raw)
+{
+    return {raw[0], raw[1], raw[2], raw[3], '-', raw[4], raw[5], '-', raw[6], raw[7], '\0'};
+}
+
+} // namespace sql
