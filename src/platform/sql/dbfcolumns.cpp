@@ -1,10 +1,12 @@
 #include "platform/sql/dbfcolumns.h"
 
+#include "platform/data/memfield.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/record.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -103,6 +105,25 @@ QString declaredType(const dbf::FieldDef &field)
     default:
         return QStringLiteral("MEMO TEXT");
     }
+}
+
+std::optional<DeclaredField> parseDeclaredType(const QString &type)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(CHAR|INTEGER|REAL)\\((\\d+)(?:,(\\d+))?\\)$"));
+    if (type == QLatin1String("DATETEXT"))
+        return DeclaredField{data::MemFieldKind::Date};
+    if (type == QLatin1String("LOGICAL INTEGER"))
+        return DeclaredField{data::MemFieldKind::Boolean};
+    if (type == QLatin1String("MEMO TEXT"))
+        return DeclaredField{data::MemFieldKind::Text};
+    const QRegularExpressionMatch match = pattern.match(type);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString base = match.captured(1);
+    const data::MemFieldKind kind = base == QLatin1String("CHAR")      ? data::MemFieldKind::Text
+                                    : base == QLatin1String("INTEGER") ? data::MemFieldKind::Integer
+                                                                       : data::MemFieldKind::Money;
+    return DeclaredField{kind, match.captured(2).toInt(), match.captured(3).toInt()};
 }
 
 FieldResults::FieldResults(dbf::CodePage page) : m_utf8(&utf8TableOf(page)) {}

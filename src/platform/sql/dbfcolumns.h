@@ -2,7 +2,8 @@
 
 // Not public API: how the fields of a DBF table are columns of SQLite, for the
 // SQL layer's own code. The dbf module declares each column with
-// declaredType(). Values go from a record to SQLite through
+// declaredType(); a reader of a result takes the field back from the type
+// with parseDeclaredType(). Values go from a record to SQLite through
 // FieldResults and back through storeValue().
 
 #include "platform/dbf/decimal.h"
@@ -13,10 +14,15 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 struct sqlite3_context;
 struct sqlite3_value;
+
+namespace data {
+enum class MemFieldKind;
+}
 
 namespace dbf {
 struct Field;
@@ -31,6 +37,18 @@ namespace sql {
 // F INTEGER(w) without decimals, REAL(w,d) with them; D DATETEXT; L LOGICAL
 // INTEGER; M MEMO TEXT.
 QString declaredType(const dbf::FieldDef &field);
+
+// What a declared column type says of the field behind the column.
+struct DeclaredField {
+    data::MemFieldKind kind; // of its values in memory: REAL money, INTEGER integer
+    int width = 0;           // the first number in parentheses, else 0
+    int decimals = 0;        // the second (REAL(w,d)), else 0
+};
+
+// The field of a column by its type as SQLite gives it, without the COLLATE
+// clause ("CHAR(12)"); nothing for any type but those declaredType() gives,
+// as for an expression (""). CHAR, INTEGER and REAL take one or two numbers.
+std::optional<DeclaredField> parseDeclaredType(const QString &type);
 
 struct Utf8Table;
 

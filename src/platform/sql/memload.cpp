@@ -5,10 +5,10 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbfheader.h"
+#include "platform/sql/dbfcolumns.h"
 #include "platform/sql/query_p.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -24,28 +24,6 @@ namespace sql {
 namespace {
 
 using Rows = std::vector<std::vector<QVariant>>;
-
-// The field a declared column type (see declaredType()) stands for; nothing
-// for a column that is an expression.
-std::optional<data::MemField> fieldOfDeclaredType(const QString &name, const QString &type)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(CHAR|INTEGER|REAL)\\((\\d+)(?:,(\\d+))?\\)$"));
-    if (type == QLatin1String("DATETEXT"))
-        return data::MemField{name, data::MemFieldKind::Date};
-    if (type == QLatin1String("LOGICAL INTEGER"))
-        return data::MemField{name, data::MemFieldKind::Boolean};
-    if (type == QLatin1String("MEMO TEXT"))
-        return data::MemField{name, data::MemFieldKind::Text};
-    const QRegularExpressionMatch match = pattern.match(type);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString base = match.captured(1);
-    if (base == QLatin1String("CHAR"))
-        return data::MemField{name, data::MemFieldKind::Text, match.captured(2).toInt()};
-    if (base == QLatin1String("INTEGER"))
-        return data::MemField{name, data::MemFieldKind::Integer};
-    return data::MemField{name, data::MemFieldKind::Money};
-}
 
 // The kind of an expression column by its values: any double makes it money,
 // integers an integer, anything else (the first such value decides) text.
@@ -69,8 +47,15 @@ std::vector<std::optional<data::MemField>> declaredFields(const Query &query)
 {
     std::vector<std::optional<data::MemField>> fields;
     fields.reserve(size_t(query.columnCount()));
-    for (int c = 0; c < query.columnCount(); ++c)
-        fields.push_back(fieldOfDeclaredType(query.columnName(c), query.columnType(c)));
+    for (int c = 0; c < query.columnCount(); ++c) {
+        const std::optional<DeclaredField> declared = parseDeclaredType(query.columnType(c));
+        if (declared) {
+            const int width = declared->kind == data::MemFieldKind::Text ? declared->width : 0;
+            fields.push_back(data::MemField{query.columnName(c), declared->kind, width});
+        } else {
+            fields.push_back(std::nullopt);
+        }
+    }
     return fields;
 }
 
