@@ -1,5 +1,6 @@
 #pragma once
 
+class QByteArrayView;
 class QDate;
 class QString;
 class QStringView;
@@ -10,5 +11,7 @@ namespace data {
 QString isoDate(const QDate &date);
 // Exactly "YYYY-MM-DD" naming a real day; anything else gives an invalid date.
 QDate dateFromIso(QStringView text);
+// The same of UTF-8 bytes, as SQLite gives a text.
+QDate dateFromIso(QByteArrayView utf8);
 
 } // namespace data

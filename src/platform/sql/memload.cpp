@@ -8,6 +8,7 @@
 #include "platform/sql/dbfcolumns.h"
 #include "platform/sql/query_p.h"
 
+#include <QByteArrayView>
 #include <QDate>
 
 #include <sqlite3.h>
@@ -84,29 +85,6 @@ void fill(const Query &query, std::vector<std::optional<data::MemField>> declare
         }
     }
     table.replaceContent(std::move(fields), std::move(rows), typed);
-}
-
-// "YYYY-MM-DD" naming a real day, read as dateFromIso() reads it; anything
-// else gives an invalid date.
-QDate dateOfIsoText(const unsigned char *text, int size)
-{
-    if (size != 10 || text[4] != '-' || text[7] != '-')
-        return QDate();
-    auto number = [text](int from, int length) {
-        int value = 0;
-        for (int i = from; i < from + length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return -1;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4);
-    const int month = number(5, 2);
-    const int day = number(8, 2);
-    if (year < 1 || month < 0 || day < 0)
-        return QDate();
-    return QDate(year, month, day);
 }
 
 // The UTF-16 of UTF-8 text made of characters of one to three bytes, as
@@ -275,7 +253,8 @@ void appendValue(std::vector<QVariant> &row, sqlite3_stmt *statement, int column
         break;
     case Reading::Date:
         if (type == SQLITE_TEXT) {
-            const QDate date = dateOfIsoText(sqlite3_value_text(value), sqlite3_value_bytes(value));
+            const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const QDate date = data::dateFromIso(QByteArrayView(utf8, sqlite3_value_bytes(value)));
             if (date.isValid())
                 row.emplace_back(date);
             else

@@ -2,6 +2,7 @@
 
 #include "support/printers.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -33,6 +34,7 @@ TEST(Dates, ReadAndWriteIsoDates)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(data::dateFromIso(QString::fromUtf8(c.text)), c.date);
+        EXPECT_EQ(data::dateFromIso(QByteArrayView(c.text)), c.date);
         if (c.date.isValid()) {
             EXPECT_EQ(data::isoDate(c.date), QString::fromUtf8(c.text));
         }
