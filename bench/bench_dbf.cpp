@@ -112,7 +112,8 @@ void BM_ScanBaseline(benchmark::State &state)
     auto readChunk = [&](qint64 first) {
         const qint64 length = std::min(perChunk, count - first) * recordLength;
         for (qint64 done = 0; done < length;) {
-            const ssize_t n = ::pread(fd, chunk.data() + done, size_t(length - done), headerLength + first * recordLength + done);
+            const ssize_t n =
+                ::pread(fd, chunk.data() + done, size_t(length - done), headerLength + first * recordLength + done);
             if (n <= 0)
                 return false;
             done += n;

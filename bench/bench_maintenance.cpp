@@ -77,8 +77,8 @@ void writeOldTable(const QString &path)
         dbf::RecordBuffer row = table.blankRecord();
         fillPaymentOrder(row, i);
         if (row.isBlank(naz1)) {
-            const QString purpose = row.text(naz) + QStringLiteral("; рахунок-фактура №%1, акт приймання-передачі")
-                                                       .arg(i + 1);
+            const QString purpose =
+                row.text(naz) + QStringLiteral("; рахунок-фактура №%1, акт приймання-передачі").arg(i + 1);
             row.setText(naz, purpose.left(155));
         }
         table.append(row);
@@ -108,8 +108,10 @@ void fillOld(sqlite3 *db, const QString &path)
     for (size_t i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO old_qz VALUES(%1)").arg(marks.join(QLatin1Char(','))).toUtf8().constData(),
-                           -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db, QStringLiteral("INSERT INTO old_qz VALUES(%1)").arg(marks.join(QLatin1Char(','))).toUtf8().constData(),
+            -1, &statement, nullptr)
+        != SQLITE_OK)
         die(QStringLiteral("cannot prepare the insert"), db);
     for (auto scan = table.scan(); scan.next();) {
         const dbf::RecordRef record = scan.record();

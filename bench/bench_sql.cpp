@@ -23,8 +23,8 @@
 // synchronous=NORMAL. Both tables are emptied between iterations, untimed.
 
 #include "common/dataaccess.h"
-#include "platform/data/memtable.h"
 #include "paymentorders.h"
+#include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
@@ -452,7 +452,8 @@ void BM_InsertOneRow(benchmark::State &state)
 {
     InsertFixture &f = insertFixture();
     sql::Statement statement =
-        sql::ConnectionInternals::prepare(f.connection, QString::fromUtf8(insertSql(QStringLiteral("\"INS.dbf\""), f.fields)));
+        sql::ConnectionInternals::prepare(f.connection,
+                                          QString::fromUtf8(insertSql(QStringLiteral("\"INS.dbf\""), f.fields)));
     runInserts(state, sql::ConnectionInternals::handle(f.connection), statement.get(), [&f] {
         dbf::DbfTable::create(f.path, paymentOrderFields(), {0x65, dbf::HeaderYear::Since1900});
     });

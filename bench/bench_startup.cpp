@@ -19,9 +19,9 @@
 #include "app/codepages.h"
 #include "app/startup.h"
 #include "app/structureupgrade.h"
+#include "app/tfrmmainform.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "app/tfrmmainform.h"
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
@@ -125,9 +125,9 @@ void writeLargeTables(const QString &root)
                    r.setNumber(r.fieldIndex(u"KRK"), qint64(100000 + i / 10));
                    r.setText(r.fieldIndex(u"NPO"), QStringLiteral("Розпорядник коштів № %1").arg(i + 1));
                    r.setText(r.fieldIndex(u"KOKPO"), QString::number(20000000 + i * 37));
-                   r.setText(r.fieldIndex(u"NPOP"),
-                             QStringLiteral("Комунальний заклад \"Установа бюджетної сфери № %1\" міської ради")
-                                 .arg(i + 1));
+                   r.setText(
+                       r.fieldIndex(u"NPOP"),
+                       QStringLiteral("Комунальний заклад \"Установа бюджетної сфери № %1\" міської ради").arg(i + 1));
                    r.setNumber(r.fieldIndex(u"IPS"), qint64(0));
                });
     writeTable(ndi + QStringLiteral("/BNK.dbf"), fixtures::BnkFieldList(), dbf::kLanguageByte866, kBanks,
@@ -147,23 +147,24 @@ void writeLargeTables(const QString &root)
                                             "відповідального виконавця бюджетної програми")
                                  .arg(i + 1));
                });
-    writeTable(ndi + QStringLiteral("/KLstt.dbf"), fixtures::KlsttFieldList(), dbf::kLanguageByte866, kEconomicCodes,
-               [](dbf::RecordBuffer &r, int i) {
-                   r.setNumber(r.fieldIndex(u"KEKV"), qint64(1000 + i * 20));
-                   r.setText(r.fieldIndex(u"NAMEK"), QStringLiteral("Видатки за кодом %1").arg(1000 + i * 20));
-                   r.setText(r.fieldIndex(u"NA"),
-                             QStringLiteral("Оплата товарів і послуг, стаття економічної класифікації %1")
-                                 .arg(1000 + i * 20));
-               });
+    writeTable(
+        ndi + QStringLiteral("/KLstt.dbf"), fixtures::KlsttFieldList(), dbf::kLanguageByte866, kEconomicCodes,
+        [](dbf::RecordBuffer &r, int i) {
+            r.setNumber(r.fieldIndex(u"KEKV"), qint64(1000 + i * 20));
+            r.setText(r.fieldIndex(u"NAMEK"), QStringLiteral("Видатки за кодом %1").arg(1000 + i * 20));
+            r.setText(r.fieldIndex(u"NA"),
+                      QStringLiteral("Оплата товарів і послуг, стаття економічної класифікації %1").arg(1000 + i * 20));
+        });
     writeTable(root + QStringLiteral("/QZ.DBF"), QzFieldList(), dbf::kLanguageByte866, kPayments,
                [](dbf::RecordBuffer &r, int i) {
                    const QDate day = QDate(2026, 1, 1).addDays(i % 365);
                    r.setNumber(r.fieldIndex(u"OP"), qint64(0));
                    r.setText(r.fieldIndex(u"ND"), QString::number(i + 1));
                    r.setDate(r.fieldIndex(u"DA"), day);
-                   r.setText(r.fieldIndex(u"NLSA"), QStringLiteral("UA%1820172034310000000%2")
-                                                        .arg(10 + i % 89)
-                                                        .arg(i % 100000, 6, 10, QLatin1Char('0')));
+                   r.setText(r.fieldIndex(u"NLSA"),
+                             QStringLiteral("UA%1820172034310000000%2")
+                                 .arg(10 + i % 89)
+                                 .arg(i % 100000, 6, 10, QLatin1Char('0')));
                    r.setNumber(r.fieldIndex(u"KVK"), kKvk);
                    r.setNumber(r.fieldIndex(u"KPK"), kKvk * 10000 + 1010 + i % 10 * 10);
                    r.setNumber(r.fieldIndex(u"KEKV"), qint64(2210 + i % 6 * 10));
@@ -235,16 +236,17 @@ struct NativeDictionaries {
     sql::Connection connection;
     std::vector<std::pair<QString, QString>> statements; // cache name, SQL over the native tables
 
-    explicit NativeDictionaries(const ProgramFolders &folders) : connection(folders.ndiDir)
+    explicit NativeDictionaries(const ProgramFolders &folders)
+        : connection(folders.ndiDir)
     {
         connection.open();
         Tdm dm(folders);
         const std::pair<sql::Query *, data::MemTable *> caches[] = {
-            {&dm.qrSelUtrv, &dm.dxMemR_Utrv}, {&dm.qrSelBNK, &dm.dxMemR_ZPB},    {&dm.qrSelBudg, &dm.dxMemR_ZPBudg},
-            {&dm.qrSelKPK, &dm.dxMemR_ZPP},   {&dm.qrBudgets, &dm.tbBudgets},    {&dm.qrKpkAll, &dm.tbKpkAll},
-            {&dm.qrKfk, &dm.tbKFK},           {&dm.qrKpkMb, &dm.tbKpkMb},        {&dm.qrTKpkMB, &dm.tbTKpkMB},
-            {&dm.qrKvkMbAll, &dm.tbKvkMb},    {&dm.qrSelKFB, &dm.dxMemR_KFB},    {&dm.qrKKDAll, &dm.tbKKDAll},
-            {&dm.qrBudMF, &dm.tbBudMF},       {&dm.qrSelKFK, &dm.dxMemR_ZPF},    {&dm.qrSelKpkMb, &dm.dxMemR_ZppMb},
+            {&dm.qrSelUtrv, &dm.dxMemR_Utrv}, {&dm.qrSelBNK, &dm.dxMemR_ZPB}, {&dm.qrSelBudg, &dm.dxMemR_ZPBudg},
+            {&dm.qrSelKPK, &dm.dxMemR_ZPP},   {&dm.qrBudgets, &dm.tbBudgets}, {&dm.qrKpkAll, &dm.tbKpkAll},
+            {&dm.qrKfk, &dm.tbKFK},           {&dm.qrKpkMb, &dm.tbKpkMb},     {&dm.qrTKpkMB, &dm.tbTKpkMB},
+            {&dm.qrKvkMbAll, &dm.tbKvkMb},    {&dm.qrSelKFB, &dm.dxMemR_KFB}, {&dm.qrKKDAll, &dm.tbKKDAll},
+            {&dm.qrBudMF, &dm.tbBudMF},       {&dm.qrSelKFK, &dm.dxMemR_ZPF}, {&dm.qrSelKpkMb, &dm.dxMemR_ZppMb},
             {&dm.qrSelKEKV, &dm.dxMemR_ZPK},  {&dm.qrSelRSK, &dm.dxMemR_SK},
         };
         static const QRegularExpression quotedFile(QStringLiteral("\"([^\"]+)\\.dbf\""),
@@ -255,8 +257,8 @@ struct NativeDictionaries {
             for (const QRegularExpressionMatch &m : quotedFile.globalMatch(query->sql())) {
                 const QString native = QStringLiteral("n_") + m.captured(1).toLower();
                 if (copied.insert(native).second)
-                    connection.execute(QStringLiteral("CREATE TABLE main.%1 AS SELECT * FROM %2")
-                                           .arg(native, m.captured(0)));
+                    connection.execute(
+                        QStringLiteral("CREATE TABLE main.%1 AS SELECT * FROM %2").arg(native, m.captured(0)));
                 text.replace(m.captured(0), native);
             }
             statements.emplace_back(table->name(), text);

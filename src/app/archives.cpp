@@ -39,8 +39,7 @@ QStringList resolvedAll(const QString &folder, std::initializer_list<const char 
 }
 
 // Archives and says so; a failure is shown as its text and gives "".
-QString archiveShown(const ProgramFolders &folders, const QStringList &paths, bool showMessage,
-                     const QString &doneText)
+QString archiveShown(const ProgramFolders &folders, const QStringList &paths, bool showMessage, const QString &doneText)
 {
     try {
         const QString folder = ArchiveFiles(folders, paths);
@@ -99,8 +98,9 @@ QString ArchiveUserDictionaries(const ProgramFolders &folders, bool showMessage)
     QStringList paths;
     try {
         paths << qz::resolvePath(folders.programDir, QStringLiteral("fpo.dbf"));
-        paths << resolvedAll(folders.ndiDir, {"AccDisKr.dbf", "AccDistr.dbf", "Accounts.dbf", "BNP.DBF", "Budget.dbf",
-                                              "Otrim.dbf", "Pklvidmb.dbf", "Rsk.dbf"});
+        paths << resolvedAll(folders.ndiDir,
+                             {"AccDisKr.dbf", "AccDistr.dbf", "Accounts.dbf", "BNP.DBF", "Budget.dbf", "Otrim.dbf",
+                              "Pklvidmb.dbf", "Rsk.dbf"});
     } catch (const qz::Error &error) {
         ui::messages().message(error.message());
         return QString();

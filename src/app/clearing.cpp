@@ -26,10 +26,10 @@ namespace {
 
 struct Clearable {
     DocumentTable table;
-    const char *name;   // the table, found without regard to case
-    const char *backup; // its backup beside it
+    const char *name;    // the table, found without regard to case
+    const char *backup;  // its backup beside it
     QString (*layout)(); // its layout; none: a copy of Zvdd.Dbf
-    const char *shown;  // how the result names it
+    const char *shown;   // how the result names it
 };
 
 // In the order of clearing.
@@ -46,8 +46,8 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw qz::Error(QStringLiteral("Не вдалося прочитати файл %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw qz::Error(
+            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return file.readAll();
 }
 
@@ -114,13 +114,14 @@ void ClearDocumentTables(const ProgramFolders &folders, const std::vector<Docume
         } catch (const std::exception &error) {
             const auto *ours = dynamic_cast<const qz::Error *>(&error);
             failures << QString::fromLatin1(clearable->name) + QStringLiteral(": ")
-                            + (ours ? ours->message() : QString::fromLocal8Bit(error.what()));
+                    + (ours ? ours->message() : QString::fromLocal8Bit(error.what()));
         }
     }
     if (!cleared.isEmpty())
         ui::messages().message(QStringLiteral("Бази документів \r") + cleared + QStringLiteral("очищено від записів!"));
     if (!failures.isEmpty())
-        ui::messages().message(QStringLiteral("Бази документів НЕ очищено:\r\n") + failures.join(QStringLiteral("\r\n")));
+        ui::messages().message(QStringLiteral("Бази документів НЕ очищено:\r\n")
+                               + failures.join(QStringLiteral("\r\n")));
 }
 
 } // namespace app

@@ -95,10 +95,10 @@ std::optional<int> codePageToSet(const QString &path, unsigned char wanted, comm
     if (samePage || !text.firstRecordPage || *text.firstRecordPage == wantedPage)
         return numberOf(wantedPage);
     if (gauge) {
-        gauge->AddGaugeLine(QStringLiteral("Кодову сторінку файлу %1 не змінено: його записи в кодовій сторінці %2")
-                                .arg(QFileInfo(path).fileName(),
-                                     *text.firstRecordPage == qz::CodePage::Cp866 ? QStringLiteral("866")
-                                                                                  : QStringLiteral("1251")));
+        gauge->AddGaugeLine(
+            QStringLiteral("Кодову сторінку файлу %1 не змінено: його записи в кодовій сторінці %2")
+                .arg(QFileInfo(path).fileName(),
+                     *text.firstRecordPage == qz::CodePage::Cp866 ? QStringLiteral("866") : QStringLiteral("1251")));
     }
     return std::nullopt;
 }
@@ -178,7 +178,8 @@ void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)
     const QString &ndi = dm.folders.ndiDir;
     const QString ndiReason = QStringLiteral("файл заблоковано або недостатньо прав");
     for (const QString &name : qz::findFiles(ndi, QStringLiteral("*.dbf")))
-        plan(ndi, name, ndiReason, [&](const QString &path) { return codePageToSet(path, dbf::kLanguageByte866, gauge); });
+        plan(ndi, name, ndiReason,
+             [&](const QString &path) { return codePageToSet(path, dbf::kLanguageByte866, gauge); });
     const QString &program = dm.folders.programDir;
     const QString programReason = QStringLiteral("файл заблоковано або не достатньо прав");
     for (const QString &name : qz::findFiles(program, QStringLiteral("*.dbf"))) {

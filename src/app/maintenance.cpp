@@ -142,14 +142,10 @@ struct CopiedDictionary {
 };
 
 constexpr CopiedDictionary kCopiedDictionaries[] = {
-    {false, "fpo.dbf", "не скопійовано FPO.dbf"},
-    {true, "AccDisKr.dbf", "не скопійовано AccDisKr.dbf"},
-    {true, "AccDistr.dbf", "не скопійовано AccDistr.dbf"},
-    {true, "Accounts.dbf", "не скопійовано Accounts.dbf"},
-    {true, "BNP.DBF", "не скопійовано BNP.dbf"},
-    {true, "Budget.dbf", "не скопійовано Budget.dbf"},
-    {true, "Otrim.dbf", "не скопійовано Otrim.dbf"},
-    {true, "Pklvidmb.dbf", "не скопійовано Pklvidmb.dbf"},
+    {false, "fpo.dbf", "не скопійовано FPO.dbf"},          {true, "AccDisKr.dbf", "не скопійовано AccDisKr.dbf"},
+    {true, "AccDistr.dbf", "не скопійовано AccDistr.dbf"}, {true, "Accounts.dbf", "не скопійовано Accounts.dbf"},
+    {true, "BNP.DBF", "не скопійовано BNP.dbf"},           {true, "Budget.dbf", "не скопійовано Budget.dbf"},
+    {true, "Otrim.dbf", "не скопійовано Otrim.dbf"},       {true, "Pklvidmb.dbf", "не скопійовано Pklvidmb.dbf"},
 };
 
 QString sourcePath(const QString &folder, const CopiedDictionary &dictionary)
@@ -168,8 +164,8 @@ bool sameFolder(const QString &a, const QString &b)
 // under the table's lock.
 void copyDictionary(const ProgramFolders &folders, const QString &source, const CopiedDictionary &dictionary)
 {
-    const QString target = qz::resolvePath(dictionary.inNdi ? folders.ndiDir : folders.programDir,
-                                           QString::fromLatin1(dictionary.name));
+    const QString target =
+        qz::resolvePath(dictionary.inNdi ? folders.ndiDir : folders.programDir, QString::fromLatin1(dictionary.name));
     std::optional<TableLock> held;
     if (QFileInfo::exists(target))
         held.emplace(target);
@@ -219,10 +215,9 @@ bool ScheduleCopyUserDictionariesFromAppFolder(const ProgramFolders &folders,
     }
     for (const CopiedDictionary &dictionary : kCopiedDictionaries) {
         if (!QFileInfo(sourcePath(folder, dictionary)).isFile()) {
-            ui::messages().message(
-                QStringLiteral("Вказана папка НЕ містить якийсь з наступних файлів:\r\n"
-                               "fpo.dbf, NDI\\AccDisKr.dbf, NDI\\AccDistr.dbf, NDI\\Accounts.dbf\r\n"
-                               "NDI\\BNP.dbf, NDI\\Budget.dbf, NDI\\Otrim.dbf, NDI\\Pklvidmb.dbf"));
+            ui::messages().message(QStringLiteral("Вказана папка НЕ містить якийсь з наступних файлів:\r\n"
+                                                  "fpo.dbf, NDI\\AccDisKr.dbf, NDI\\AccDistr.dbf, NDI\\Accounts.dbf\r\n"
+                                                  "NDI\\BNP.dbf, NDI\\Budget.dbf, NDI\\Otrim.dbf, NDI\\Pklvidmb.dbf"));
             return false;
         }
     }
@@ -238,8 +233,7 @@ void PackDocumentsAtStart(const ProgramFolders &folders)
         return;
     resettingKey(folders, kPackingDBs, QStringLiteral("0"), [&] {
         if (ArchiveDocuments(folders, true).isEmpty()) {
-            ui::messages().message(
-                QStringLiteral("Бази документів НЕ стиснуто, бо їх не вдалося зберегти в архів."));
+            ui::messages().message(QStringLiteral("Бази документів НЕ стиснуто, бо їх не вдалося зберегти в архів."));
             return;
         }
         packTables(documentTables(folders), QStringLiteral("Під час стискання виникли помилки з наступними базами:\r"),
@@ -253,8 +247,7 @@ void PackUserDictionariesAtStart(const ProgramFolders &folders)
         return;
     resettingKey(folders, kPackingUserDictionaries, QStringLiteral("0"), [&] {
         if (ArchiveUserDictionaries(folders, true).isEmpty()) {
-            ui::messages().message(
-                QStringLiteral("Бази довідників НЕ стиснуто, бо їх не вдалося зберегти в архів."));
+            ui::messages().message(QStringLiteral("Бази довідників НЕ стиснуто, бо їх не вдалося зберегти в архів."));
             return;
         }
         packTables(userDictionaryTables(folders),
@@ -288,7 +281,8 @@ void CopyUserDictionariesAtStart(const ProgramFolders &folders)
                                    + shown);
         else
             ui::messages().message(QStringLiteral("Під час спроби копіювання довідників користувача з папки програми ")
-                                   + shown + QStringLiteral("\r\nсталися помилки:\r\n") + failures.join(QStringLiteral("\r\n")));
+                                   + shown + QStringLiteral("\r\nсталися помилки:\r\n")
+                                   + failures.join(QStringLiteral("\r\n")));
     });
 }
 

@@ -93,9 +93,9 @@ TfrmGauge1::TfrmGauge1(QWidget *parent)
 }
 
 GaugeWindows::GaugeWindows(Clock clock)
-    : m_clock(clock ? std::move(clock) : Clock(&qz::now))
-    , m_gauge(std::make_unique<TfrmGauge>())
-    , m_gauge1(std::make_unique<TfrmGauge1>())
+    : m_clock(clock ? std::move(clock) : Clock(&qz::now)),
+      m_gauge(std::make_unique<TfrmGauge>()),
+      m_gauge1(std::make_unique<TfrmGauge1>())
 {
 }
 

@@ -86,7 +86,8 @@ std::optional<DictionaryImport> ImportFromDictionaries(const QString &edrpou, co
             return result;
         }
     }
-    ui::messages().message(QStringLiteral("В довіднику UTRV.dbf відсутні дані щодо знайденого в FPO.dbf органу Тарвель"));
+    ui::messages().message(
+        QStringLiteral("В довіднику UTRV.dbf відсутні дані щодо знайденого в FPO.dbf органу Тарвель"));
     return result;
 }
 

@@ -18,14 +18,14 @@ namespace app {
 // What the network dictionary fpo.dbf (program folder) and the office
 // dictionary Utrv.dbf (NDI) give for an institution.
 struct DictionaryImport {
-    QString cxRiv;     // network level; "3" for a district office under a regional one
-    QString cxObl;     // office code: UTRV and VTRV, two digits each
-    QString cxSrk;     // level of the spending unit
-    QString NameR;     // short name
-    QString NameRFull; // full name
+    QString cxRiv;            // network level; "3" for a district office under a regional one
+    QString cxObl;            // office code: UTRV and VTRV, two digits each
+    QString cxSrk;            // level of the spending unit
+    QString NameR;            // short name
+    QString NameRFull;        // full name
     bool officeFound = false; // false: Utrv.dbf has no row of the office; the two below are empty
-    QString EdrpouK;   // office identification code
-    QString NameK;     // office name, its letters fixed by FixUkrLetters
+    QString EdrpouK;          // office identification code
+    QString NameK;            // office name, its letters fixed by FixUkrLetters
 };
 
 // Looks the institution code up in fpo.dbf and its office in Utrv.dbf. Shows

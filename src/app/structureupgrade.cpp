@@ -87,7 +87,10 @@ QByteArray padded(QByteArray bytes, int width)
 // Removes the new table unless the rebuild got as far as renaming it.
 class RebuiltFile {
 public:
-    explicit RebuiltFile(QString path) : m_path(std::move(path)) {}
+    explicit RebuiltFile(QString path)
+        : m_path(std::move(path))
+    {
+    }
     ~RebuiltFile()
     {
         if (!m_kept && QFileInfo(m_path).isFile())
@@ -107,7 +110,9 @@ private:
 // that would not come through whole.
 class RecordCopy {
 public:
-    RecordCopy(const dbf::DbfTable &source, dbf::DbfTable &target) : m_source(source), m_target(target)
+    RecordCopy(const dbf::DbfTable &source, dbf::DbfTable &target)
+        : m_source(source),
+          m_target(target)
     {
         plan();
     }
@@ -197,7 +202,8 @@ private:
 
     [[noreturn]] void doesNotFit(const dbf::RecordRef &record, int from, const dbf::FieldDef &target) const
     {
-        misfit(from, record.text(from), QStringLiteral("не вміщується без втрат у поле %1").arg(definitionText(target)));
+        misfit(from, record.text(from),
+               QStringLiteral("не вміщується без втрат у поле %1").arg(definitionText(target)));
     }
 
     // The text of a character field in the new table's code page, trailing
@@ -389,7 +395,7 @@ bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsi
 unsigned char languageByteOf(std::optional<int> codePage)
 {
     return codePage && dbf::codePageOfNumber(*codePage) == qz::CodePage::Cp1251 ? dbf::kLanguageByte1251
-                                                                                 : dbf::kLanguageByte866;
+                                                                                : dbf::kLanguageByte866;
 }
 
 } // namespace

@@ -23,8 +23,7 @@ TableLock::TableLock(const QString &path)
                             .arg(QDir::toNativeSeparators(path), d->file.errorString()));
     d->lock = dbf::FileLock::tryExclusive(d->file.handle(), path);
     if (!d->lock.isLocked())
-        throw qz::Error(
-            QStringLiteral("Файл %1 зайнятий іншою програмою").arg(QDir::toNativeSeparators(path)));
+        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(QDir::toNativeSeparators(path)));
 }
 
 TableLock::~TableLock() = default;

@@ -41,8 +41,8 @@ const BoxSpec kBoxes[] = {
 } // namespace
 
 TfrmClear::TfrmClear(const common::ProgramFolders &folders, QWidget *parent)
-    : QDialog(parent)
-    , d(std::make_unique<Private>())
+    : QDialog(parent),
+      d(std::make_unique<Private>())
 {
     d->folders = folders;
     setObjectName(QStringLiteral("frmClear"));

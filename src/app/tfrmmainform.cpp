@@ -1,13 +1,13 @@
 #include "app/tfrmmainform.h"
 
-#include "common/currentbudget.h"
-#include "common/tdm.h"
 #include "app/tfrmnastr.h"
 #include "app/tfrmversions.h"
+#include "common/currentbudget.h"
+#include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
 
@@ -77,8 +77,7 @@ constexpr TfrmMainForm::ButtonSpec kButtons[] = {
     {&TfrmMainForm::cxButton10, "cxButton10", "Кошториси", kColumnLeft, 10, kColumnWidth, kButtonHeight, nullptr},
     {&TfrmMainForm::cxButton9, "cxButton9", "Розпорядження (МБ)", kColumnLeft, 41, kColumnWidth, kButtonHeight,
      "ShowR_Order"},
-    {&TfrmMainForm::cxButton1, "cxButton1", "Розподіли", kColumnLeft, 73, kColumnWidth, kButtonHeight,
-     "ShowR_Distrib"},
+    {&TfrmMainForm::cxButton1, "cxButton1", "Розподіли", kColumnLeft, 73, kColumnWidth, kButtonHeight, "ShowR_Distrib"},
     {&TfrmMainForm::cxButton3, "cxButton3", "Платіжні документи", kColumnLeft, 105, kColumnWidth, kButtonHeight,
      "ShowR_Docum"},
     {&TfrmMainForm::cxButton4, "cxButton4", "Довідники", kColumnLeft, 137, kColumnWidth, kButtonHeight, nullptr},
@@ -153,10 +152,10 @@ std::span<const TfrmMainForm::MenuItemSpec> TfrmMainForm::menuItemTable()
 }
 
 TfrmMainForm::TfrmMainForm(Tdm &dm, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
-    , showSettings(ShowNastr)
-    , openUrl(&ui::openWithDesktop)
-    , m_dm(dm)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+      showSettings(ShowNastr),
+      openUrl(&ui::openWithDesktop),
+      m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmMainForm"));
     setWindowTitle(QStringLiteral("Ларимена (QZ)"));

@@ -161,8 +161,7 @@ private:
     void buildMenus();
     void bindCommands();
     void addDropDown(QPushButton *button, QMenu *menu);
-    void bind(const QString &command, QObject *control,
-              std::function<void(const Procedure &)> around = nullptr);
+    void bind(const QString &command, QObject *control, std::function<void(const Procedure &)> around = nullptr);
     void invoke(const QString &command);
 
     void openOrders(const Procedure &showOrders);

@@ -1,14 +1,14 @@
 #include "app/tfrmnastr.h"
 
-#include "common/commonroutines.h"
-#include "common/identifierchecks.h"
 #include "app/archives.h"
 #include "app/settingsimport.h"
+#include "common/commonroutines.h"
+#include "common/identifierchecks.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
@@ -24,10 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPalette>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -81,10 +81,10 @@ QString identityOf(const QString &path)
 } // namespace
 
 TfrmNastr::TfrmNastr(const Settings &settings, const ProgramFolders &folders, QWidget *parent)
-    : QDialog(parent)
-    , m_settings(settings)
-    , m_folders(folders)
-    , m_iniPath(qz::resolvePath(folders.programDir, QString::fromLatin1(kSettingsFileName)))
+    : QDialog(parent),
+      m_settings(settings),
+      m_folders(folders),
+      m_iniPath(qz::resolvePath(folders.programDir, QString::fromLatin1(kSettingsFileName)))
 {
     setObjectName(QStringLiteral("frmNastr"));
     setWindowTitle(QStringLiteral("Налаштування програми"));
@@ -191,7 +191,8 @@ void TfrmNastr::buildControls()
     yearLayout->addWidget(OnYear);
     auto *updates = new QGroupBox(QStringLiteral("Оновлення"), this);
     auto *updatesLayout = new QVBoxLayout(updates);
-    DownloadUpdate = named(new QCheckBox(QStringLiteral("автоматичне завантаження оновлення"), updates), "DownloadUpdate");
+    DownloadUpdate =
+        named(new QCheckBox(QStringLiteral("автоматичне завантаження оновлення"), updates), "DownloadUpdate");
     SetupUpdate = named(new QCheckBox(QStringLiteral("автоматичне встановлення оновлення"), updates), "SetupUpdate");
     for (QCheckBox *flag : {DownloadUpdate, SetupUpdate}) {
         flag->setEnabled(false);
@@ -218,9 +219,9 @@ void TfrmNastr::buildControls()
     main->addLayout(buttons);
 
     // The rows of pairs were put together after their fields; the chain follows the rows.
-    const QList<QWidget *> chain{NameRFull, NameR, EDRPOU, cxRiv, cxSrk, NReg, cxObl, EdrpouK, NameK, Keru, PKeru,
-                                 Ker, PKer, Buh, PBuh, Vik, DVik, rbVrospZved, rbVrospInd, rbSumHrn, rbSumKop,
-                                 OnYear, bImport, bLoad, bSave, bCancel};
+    const QList<QWidget *> chain{NameRFull,  NameR,    EDRPOU,   cxRiv,  cxSrk,   NReg,  cxObl, EdrpouK, NameK,
+                                 Keru,       PKeru,    Ker,      PKer,   Buh,     PBuh,  Vik,   DVik,    rbVrospZved,
+                                 rbVrospInd, rbSumHrn, rbSumKop, OnYear, bImport, bLoad, bSave, bCancel};
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
@@ -285,7 +286,8 @@ bool TfrmNastr::eventFilter(QObject *watched, QEvent *event)
     if (watched == bImport) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            highlightImported(at.x() > 3 && at.x() < bImport->width() - 3 && at.y() > 3 && at.y() < bImport->height() - 3);
+            highlightImported(at.x() > 3 && at.x() < bImport->width() - 3 && at.y() > 3
+                              && at.y() < bImport->height() - 3);
         } else if (event->type() == QEvent::Leave) {
             highlightImported(false);
         }
@@ -411,12 +413,14 @@ void TfrmNastr::bLoadClick()
             return;
         if (identityOf(chosen) != identityOf(m_iniPath))
             break;
-        ui::messages().message(QStringLiteral("Завантажувати налаштування з ini-файла даної програми - ПОГАНА ІДЕЯ\r\n"
-                                              " необхідно вибрати файл VE2Vuv.ini або файл VE2Vuv.ini з ІНШОЇ папки !!!"));
+        ui::messages().message(
+            QStringLiteral("Завантажувати налаштування з ini-файла даної програми - ПОГАНА ІДЕЯ\r\n"
+                           " необхідно вибрати файл VE2Vuv.ini або файл VE2Vuv.ini з ІНШОЇ папки !!!"));
     }
     if ((archiveDocuments ? archiveDocuments() : QString()).isEmpty()) {
-        ui::messages().message(QStringLiteral("Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з "
-                                              "іншого файла РИЗИКОВАНЕ !!!"));
+        ui::messages().message(
+            QStringLiteral("Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з "
+                           "іншого файла РИЗИКОВАНЕ !!!"));
         return;
     }
     const QString path = qz::resolvePath(chosen);

@@ -65,11 +65,11 @@ QString folderOf(const QString &path)
 
 TfrmNDI::TfrmNDI(const common::ProgramFolders &folders, common::GaugeService *gauge, QString &lastFolder,
                  QWidget *parent)
-    : QDialog(parent)
-    , dxMemNDI(QStringLiteral("dxMemNDI"))
-    , m_folders(folders)
-    , m_gauge(gauge)
-    , m_lastFolder(lastFolder)
+    : QDialog(parent),
+      dxMemNDI(QStringLiteral("dxMemNDI")),
+      m_folders(folders),
+      m_gauge(gauge),
+      m_lastFolder(lastFolder)
 {
     setObjectName(QStringLiteral("frmNDI"));
     setWindowTitle(QStringLiteral("Поновлення довідників"));
@@ -122,9 +122,11 @@ void TfrmNDI::buildControls()
 
 void TfrmNDI::showColumns()
 {
-    std::vector<ui::GridColumn> columns = {
-        {.kind = ui::GridColumn::Kind::RunningNumber, .name = QStringLiteral("RecNo"),
-         .caption = QStringLiteral("Номер з/п"), .width = 60, .readOnly = true}};
+    std::vector<ui::GridColumn> columns = {{.kind = ui::GridColumn::Kind::RunningNumber,
+                                            .name = QStringLiteral("RecNo"),
+                                            .caption = QStringLiteral("Номер з/п"),
+                                            .width = 60,
+                                            .readOnly = true}};
     for (const char *slot : kSlots) {
         const ColumnOfField *bound = nullptr;
         for (int i = 0; i < dxMemNDI.fieldCount(); ++i) {
@@ -136,8 +138,10 @@ void TfrmNDI::showColumns()
         }
         if (!bound)
             continue;
-        ui::GridColumn column{.field = QString::fromLatin1(bound->field), .name = QString::fromLatin1(slot),
-                              .caption = QString::fromUtf8(bound->caption), .readOnly = true};
+        ui::GridColumn column{.field = QString::fromLatin1(bound->field),
+                              .name = QString::fromLatin1(slot),
+                              .caption = QString::fromUtf8(bound->caption),
+                              .readOnly = true};
         if (bound->width > 0)
             column.width = bound->width;
         columns.push_back(std::move(column));

@@ -60,20 +60,20 @@ std::unique_ptr<TfrmVersions> CreateVersionsWindow(const QString &programDir, QW
         return nullptr;
     }
     if (!QFileInfo(path).isFile()) {
-        ui::messages().error(QStringLiteral("Не знайдено файл %1 у папці %2")
-                                 .arg(kVersionsFile, QDir::toNativeSeparators(programDir)));
+        ui::messages().error(
+            QStringLiteral("Не знайдено файл %1 у папці %2").arg(kVersionsFile, QDir::toNativeSeparators(programDir)));
         return nullptr;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ui::messages().error(QStringLiteral("Не вдалося відкрити файл %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        ui::messages().error(
+            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ui::messages().error(QStringLiteral("Не вдалося прочитати файл %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        ui::messages().error(
+            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return nullptr;
     }
 

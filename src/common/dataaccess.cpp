@@ -202,8 +202,7 @@ void ReconnectKeepQueries(sql::Connection &connection, const QString &tableFileN
     }
 }
 
-bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QString &fileName, bool inNdi,
-             int codeMode)
+bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QString &fileName, bool inNdi, int codeMode)
 {
     const QString folder = inNdi ? folders.ndiDir : folders.programDir;
     const QString path = qz::resolvePath(folder, fileName);

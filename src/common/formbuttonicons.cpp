@@ -14,7 +14,10 @@ namespace {
 class PaintedIcon : public QIconEngine {
 public:
     enum class Shape { Add, Removed, Help };
-    explicit PaintedIcon(Shape shape) : m_shape(shape) {}
+    explicit PaintedIcon(Shape shape)
+        : m_shape(shape)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {

@@ -23,14 +23,14 @@ struct LetterPair {
 };
 using LetterMap = std::span<const LetterPair>;
 
-constexpr char16_t kBigI = u'І';     // U+0406
-constexpr char16_t kSmallI = u'і';   // U+0456
-constexpr char16_t kBigYi = u'Ї';    // U+0407
-constexpr char16_t kSmallYi = u'ї';  // U+0457
-constexpr char16_t kBigYe = u'Є';    // U+0404
-constexpr char16_t kSmallYe = u'є';  // U+0454
-constexpr char16_t kBigU = u'Ў';     // U+040E
-constexpr char16_t kSmallU = u'ў';   // U+045E
+constexpr char16_t kBigI = u'І';    // U+0406
+constexpr char16_t kSmallI = u'і';  // U+0456
+constexpr char16_t kBigYi = u'Ї';   // U+0407
+constexpr char16_t kSmallYi = u'ї'; // U+0457
+constexpr char16_t kBigYe = u'Є';   // U+0404
+constexpr char16_t kSmallYe = u'є'; // U+0454
+constexpr char16_t kBigU = u'Ў';    // U+040E
+constexpr char16_t kSmallU = u'ў';  // U+045E
 constexpr char16_t kDegree = 0x00B0;
 constexpr char16_t kMiddleDot = 0x00B7;
 constexpr char16_t kBullet = 0x2022;
@@ -39,7 +39,8 @@ constexpr char16_t kBulletOperator = 0x2219; // CP866 byte 0xF9
 constexpr LetterPair kToOem[] = {{kBigU, kBigI}, {kSmallU, kSmallI}, {kBigI, u'I'}, {kSmallI, u'i'}};
 
 constexpr LetterPair kToLegacy[] = {
-    {kBigYe, kBigYi}, {kBigYi, kDegree}, {kBigI, kBigU}, {kSmallI, kSmallU}, {kSmallYe, kSmallYi}, {kSmallYi, kMiddleDot},
+    {kBigYe, kBigYi},   {kBigYi, kDegree},    {kBigI, kBigU},
+    {kSmallI, kSmallU}, {kSmallYe, kSmallYi}, {kSmallYi, kMiddleDot},
 };
 
 char16_t mapLetter(LetterMap map, char16_t c)
@@ -73,16 +74,14 @@ struct FixRules {
 };
 
 constexpr LetterPair kScreenLetters[] = {
-    {u'I', kBigI}, {u'_', kBigI}, {kBigU, kBigI},
-    {u'i', kSmallI}, {kSmallU, kSmallI},
-    {kBullet, kSmallYi}, {kMiddleDot, kSmallYi}, {kBulletOperator, kSmallYi},
+    {u'I', kBigI},      {u'_', kBigI},       {kBigU, kBigI},         {u'i', kSmallI},
+    {kSmallU, kSmallI}, {kBullet, kSmallYi}, {kMiddleDot, kSmallYi}, {kBulletOperator, kSmallYi},
     {kDegree, kBigYi},
 };
 constexpr FixRules kScreenRules = {kScreenLetters, true, u"сім'ї"};
 
 constexpr LetterPair kPrintLetters[] = {
-    {kBigU, kBigI},
-    {u'_', kSmallI}, {kSmallU, kSmallI},
+    {kBigU, kBigI},      {u'_', kSmallI},        {kSmallU, kSmallI},
     {kBullet, kSmallYi}, {kMiddleDot, kSmallYi}, {kBulletOperator, kSmallYi},
     {kDegree, kBigYe},
 };
@@ -128,8 +127,8 @@ bool becomesYe(const QString &text, qsizetype p, const FixRules &rules)
         return false;
     const auto holdsAt = [&](const Window &window) { return holds(text, p, window); };
     if (kBeforeYe.contains(text[p - 1])) {
-        const bool exception = std::any_of(std::begin(kExceptions), std::end(kExceptions), holdsAt)
-            || holdsAt(Window{-4, rules.family});
+        const bool exception =
+            std::any_of(std::begin(kExceptions), std::end(kExceptions), holdsAt) || holdsAt(Window{-4, rules.family});
         if (!exception)
             return true;
     }

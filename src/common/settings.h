@@ -24,7 +24,7 @@ struct Settings {
     QString NameK;
     QString EdrpouK;
     QString EdrpouCA;
-    QString BUDG; // Code-Kvk-VidB-Name
+    QString BUDG;  // Code-Kvk-VidB-Name
     QString SumK;  // "грн." or "коп."
     QString Vrosp; // "звед." or "інд."
     QString NReg;

@@ -34,9 +34,8 @@ bool isPlainFieldName(const QString &name)
 {
     if (name.isEmpty())
         return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); });
 }
 
 bool hasField(const std::vector<dbf::FieldDef> &fields, const QString &upperName)
@@ -51,8 +50,8 @@ struct TDBF::State {
     bool exclusive = false;
     dbf::FileDescriptor fd;
     dbf::FileLock lock;
-    QByteArray header;                // the 32-byte header record
-    std::vector<dbf::FieldDef> fields; // descriptors to create
+    QByteArray header;                   // the 32-byte header record
+    std::vector<dbf::FieldDef> fields;   // descriptors to create
     std::vector<QByteArray> descriptors; // descriptors read by ReadHeader
     int recNo = 0;
     int codePage = 2;

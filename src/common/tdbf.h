@@ -51,8 +51,8 @@ public:
 
     bool IsOpen() const;
     int FieldCount() const;
-    int RecNo() const;         // 1 when the table has records, else 0
-    int CodePage() const;      // kind read from byte 29: 0x26 → 1, 0x57 → 0, else 2
+    int RecNo() const;                    // 1 when the table has records, else 0
+    int CodePage() const;                 // kind read from byte 29: 0x26 → 1, 0x57 → 0, else 2
     const QByteArray &RecordData() const; // the current record as read
 
 private:

@@ -91,10 +91,9 @@ QDate QuarterEnd(int year, int quarter)
 const QStringList &MonthNamesGen()
 {
     static const QStringList names{
-        QStringLiteral("січня"),   QStringLiteral("лютого"),  QStringLiteral("березня"),
-        QStringLiteral("квітня"),  QStringLiteral("травня"),  QStringLiteral("червня"),
-        QStringLiteral("липня"),   QStringLiteral("серпня"),  QStringLiteral("вересня"),
-        QStringLiteral("жовтня"),  QStringLiteral("листопада"), QStringLiteral("грудня"),
+        QStringLiteral("січня"),   QStringLiteral("лютого"), QStringLiteral("березня"),   QStringLiteral("квітня"),
+        QStringLiteral("травня"),  QStringLiteral("червня"), QStringLiteral("липня"),     QStringLiteral("серпня"),
+        QStringLiteral("вересня"), QStringLiteral("жовтня"), QStringLiteral("листопада"), QStringLiteral("грудня"),
     };
     return names;
 }

@@ -50,8 +50,9 @@ int main(int argc, char *argv[])
         mainForm.setCommand(QStringLiteral("ArchiveUserDictionaries"),
                             [&folders] { ArchiveUserDictionaries(folders, true); });
         mainForm.setCommand(QStringLiteral("ScheduleCopyUserDictionariesFromAppFolder"), [&folders, &mainForm] {
-            ScheduleCopyUserDictionariesFromAppFolder(
-                folders, [&mainForm](const QString &caption) { return ui::chooseFolder(&mainForm, caption); });
+            ScheduleCopyUserDictionariesFromAppFolder(folders, [&mainForm](const QString &caption) {
+                return ui::chooseFolder(&mainForm, caption);
+            });
         });
 
         StartupOptions options;

@@ -171,23 +171,23 @@ TEST_F(FixCodePagesTest, MarksEachFamilyOnlyWhereItsTextAgrees)
         std::optional<qz::CodePage> text;
         unsigned char after;
     } cases[] = {
-        {"NDI/bnk.DBF", 0x26, qz::CodePage::Cp866, 0x65},       // the same page
-        {"NDI/KLSTT.dbf", 0xC9, std::nullopt, 0x65},            // no records
-        {"NDI/Kldoh.Dbf", 0x57, qz::CodePage::Cp866, 0x65},     // text in the new page
-        {"NDI/Budget.dbf", 0xC9, qz::CodePage::Cp1251, 0xC9},   // kept: said in the progress window
-        {"ZPLAT.DBF", 0x65, std::nullopt, 0xC9},                // the ten templates
+        {"NDI/bnk.DBF", 0x26, qz::CodePage::Cp866, 0x65},     // the same page
+        {"NDI/KLSTT.dbf", 0xC9, std::nullopt, 0x65},          // no records
+        {"NDI/Kldoh.Dbf", 0x57, qz::CodePage::Cp866, 0x65},   // text in the new page
+        {"NDI/Budget.dbf", 0xC9, qz::CodePage::Cp1251, 0xC9}, // kept: said in the progress window
+        {"ZPLAT.DBF", 0x65, std::nullopt, 0xC9},              // the ten templates
         {"zfinzb.dbf", 0x65, std::nullopt, 0xC9},
         {"ZUrzb1.Dbf", 0x65, std::nullopt, 0xC9},
         {"ZVDD1.DBF", 0x00, std::nullopt, 0xC9},
         {"Zzdb1.dbf", 0x65, std::nullopt, 0xC9},
         {"zzpvdb.Dbf", 0x65, std::nullopt, 0xC9},
-        {"Zmin.DBF", 0x57, qz::CodePage::Cp866, 0xC9},          // 0x57 names code page 1251
+        {"Zmin.DBF", 0x57, qz::CodePage::Cp866, 0xC9}, // 0x57 names code page 1251
         {"ZZDBU1.dbf", 0x65, qz::CodePage::Cp1251, 0xC9},
         {"Zzdbu.Dbf", 0x65, std::nullopt, 0xC9},
         {"zFpo.dbf", 0x65, std::nullopt, 0xC9},
-        {"Fpo.DBF", 0x65, qz::CodePage::Cp1251, 0xC9},          // by its content
+        {"Fpo.DBF", 0x65, qz::CodePage::Cp1251, 0xC9}, // by its content
         {"Order.dbf", 0x26, qz::CodePage::Cp866, 0x65},
-        {"Zplan_25.dbf", 0x57, qz::CodePage::Cp1251, 0x57},     // kept: said in the progress window
+        {"Zplan_25.dbf", 0x57, qz::CodePage::Cp1251, 0x57}, // kept: said in the progress window
         {"Vdd.DBF", 0xC9, qz::CodePage::Cp866, 0x65},
     };
     for (const auto &c : cases)

@@ -15,8 +15,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <map>
@@ -42,9 +42,9 @@ const std::vector<dbf::FieldDef> kFields{{QStringLiteral("ID"), 'N', 3, 0}, {QSt
 // A table of five records; those of `deleted` are marked deleted.
 void makeRecords(const QString &path, std::initializer_list<int> deleted)
 {
-    makeTable(path, kFields,
-              {{"1", u8("перший")}, {"2", u8("другий")}, {"3", u8("третій")}, {"4", u8("четвертий")},
-               {"5", u8("п'ятий")}});
+    makeTable(
+        path, kFields,
+        {{"1", u8("перший")}, {"2", u8("другий")}, {"3", u8("третій")}, {"4", u8("четвертий")}, {"5", u8("п'ятий")}});
     dbf::DbfTable table(path);
     for (int index : deleted)
         table.setDeleted(index, true);
@@ -112,7 +112,8 @@ protected:
     }
     QString task(const char *key) const
     {
-        return qz::IniFile(file("VE2Vuv.ini")).value(u"TasksBefore", QString::fromLatin1(key), QStringLiteral("(none)"));
+        return qz::IniFile(file("VE2Vuv.ini"))
+            .value(u"TasksBefore", QString::fromLatin1(key), QStringLiteral("(none)"));
     }
     QString archive(const char *stamp = "20251103_091530250") const
     {
@@ -152,12 +153,18 @@ TEST_F(MaintenanceTest, PackingAtStartArchivesFirstThenDropsTheDeletedRecords)
         const char *doneText;
     };
     const Case cases[] = {
-        {"documents", "PackingDBs= 1 \r\n", PackDocumentsAtStart, "PackingDBs",
+        {"documents",
+         "PackingDBs= 1 \r\n",
+         PackDocumentsAtStart,
+         "PackingDBs",
          {"ORDER.DBF", "vdd.dbf", "Qz.dbf", "Zvdb_25.dbf", "ZMPV_25.DBF", "Pvdb_25.dbf"},
          {"VddArh.dbf", "VE2Vuv.ini"},
          "Базу документів та файл налаштувань збережено в архів \r",
          "Бази документів стиснуто успішно !"},
-        {"user dictionaries", "PackingUserDictionaries=1\r\n", PackUserDictionariesAtStart, "PackingUserDictionaries",
+        {"user dictionaries",
+         "PackingUserDictionaries=1\r\n",
+         PackUserDictionariesAtStart,
+         "PackingUserDictionaries",
          {"FPO.DBF", "NDI/Otrim.dbf", "NDI/rsk.dbf", "NDI/BNP.DBF"},
          {"NDI/Pklvidmb.dbf"},
          "Довідники користувача збережено в архів \r",
@@ -187,12 +194,14 @@ TEST_F(MaintenanceTest, PackingAtStartArchivesFirstThenDropsTheDeletedRecords)
         archived.insert(archived.end(), c.archived.begin(), c.archived.end());
         for (const char *name : archived) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(readFile(archive() + u'/' + QFileInfo(file(name)).fileName()), before.at(QString::fromLatin1(name)));
+            EXPECT_EQ(readFile(archive() + u'/' + QFileInfo(file(name)).fileName()),
+                      before.at(QString::fromLatin1(name)));
         }
         EXPECT_EQ(QDir(archive()).entryList(QDir::Files).size(), qsizetype(archived.size()));
         for (const char *name : c.packed) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(testsupport::firstDifference(readFile(file(name)), packedBytes(before.at(QString::fromLatin1(name)))),
+            EXPECT_EQ(testsupport::firstDifference(readFile(file(name)),
+                                                   packedBytes(before.at(QString::fromLatin1(name)))),
                       "");
             EXPECT_EQ(dbf::DbfTable(file(name)).recordCount(), 3);
         }
@@ -240,10 +249,12 @@ TEST_F(MaintenanceTest, AFailedArchivePacksNothing)
         const char *shown; // the archive's error
     };
     const Case cases[] = {
-        {"a file where the archive folder should be",
-         [this] { writeFile(file("ARCHIVE"), "not a folder"); },
+        {"a file where the archive folder should be", [this] { writeFile(file("ARCHIVE"), "not a folder"); },
          "Помилка утворення каталогу: %1/ARCHIVE/20251103_091530250"},
-        {"a copy into the archive that fails", [] { injected = {"archive", QStringLiteral("Vdd.dbf")}; },
+        {"a copy into the archive that fails",
+         [] {
+             injected = {"archive", QStringLiteral("Vdd.dbf")};
+         },
          "injected failure at archive"},
     };
     for (const Case &c : cases) {
@@ -280,7 +291,8 @@ TEST_F(MaintenanceTest, SchedulingWritesTheRequestAndAsksForARestart)
     EXPECT_TRUE(SchedulePackDocuments(folders));
     EXPECT_TRUE(SchedulePackUserDictionaries(folders));
     EXPECT_EQ(readFile(file("VE2Vuv.ini")),
-              cp1251("[DBConnection]\r\nNameR=Школа\r\n[TasksBefore]\r\nPackingDBs=1\r\nPackingUserDictionaries=1\r\n"));
+              cp1251(
+                  "[DBConnection]\r\nNameR=Школа\r\n[TasksBefore]\r\nPackingDBs=1\r\nPackingUserDictionaries=1\r\n"));
     const QString restart = u8("message: Стискання буде виконано під час наступного запуску програму.\r\n"
                                "Перезапустіть програму !!!");
     EXPECT_EQ(messages.shown, QStringList({restart, restart}));
@@ -330,20 +342,22 @@ TEST_F(MaintenanceTest, LastYearsFolderMustBeAnotherOneWithTheEightDictionaries)
     messages.shown.clear();
     EXPECT_TRUE(ScheduleCopyUserDictionariesFromAppFolder(folders, [&](const QString &) { return last; }));
     EXPECT_EQ(task("CopyUserDictionariesFromAppFolder"), last);
-    EXPECT_EQ(messages.shown, QStringList{u8("message: Отримання довідників з папки ") + last
-                                          + u8("\r\nуспішно ініційовано. Необхідно перезапустити програму !!!")});
+    EXPECT_EQ(messages.shown,
+              QStringList{u8("message: Отримання довідників з папки ") + last
+                          + u8("\r\nуспішно ініційовано. Необхідно перезапустити програму !!!")});
 }
 
 TEST_F(MaintenanceTest, CopyingAtStartArchivesAndReplacesTheDictionariesInTheirSpelling)
 {
     const QString last = temp.file(QStringLiteral("last"));
     QDir().mkpath(last + QStringLiteral("/NDI"));
-    const char *const sources[] = {"Fpo.dbf", "NDI/AccDisKr.dbf", "NDI/ACCDISTR.DBF", "NDI/Accounts.dbf",
-                                   "NDI/BNP.DBF", "NDI/Budget.dbf", "NDI/otrim.dbf", "NDI/Pklvidmb.dbf"};
+    const char *const sources[] = {"Fpo.dbf",     "NDI/AccDisKr.dbf", "NDI/ACCDISTR.DBF", "NDI/Accounts.dbf",
+                                   "NDI/BNP.DBF", "NDI/Budget.dbf",   "NDI/otrim.dbf",    "NDI/Pklvidmb.dbf"};
     for (const char *name : sources)
         makeRecords(last + u'/' + QLatin1String(name), {});
     useFolder(temp.file(QStringLiteral("program")));
-    writeFile(file("VE2Vuv.ini"), cp1251("[TasksBefore]\r\nCopyUserDictionariesFromAppFolder=") + last.toUtf8() + "\r\n");
+    writeFile(file("VE2Vuv.ini"),
+              cp1251("[TasksBefore]\r\nCopyUserDictionariesFromAppFolder=") + last.toUtf8() + "\r\n");
     makeRecords(file("FPO.DBF"), {0});
     makeRecords(file("NDI/Bnp.dbf"), {0});
     makeRecords(file("NDI/Otrim.dbf"), {0});

@@ -55,8 +55,7 @@ protected:
         QDir(program.path()).mkdir(QStringLiteral("NDI"));
         folders = {program.path(), program.file(QStringLiteral("NDI"))};
         makeTable(installed, kKlsttFields, {{u8("2111"), u8("Заробітна плата")}});
-        makeTable(newer, kKlsttFields,
-                  {{u8("2111"), u8("Заробітна плата")}, {u8("2112"), u8("Грошове забезпечення")}});
+        makeTable(newer, kKlsttFields, {{u8("2111"), u8("Заробітна плата")}, {u8("2112"), u8("Грошове забезпечення")}});
         installedBytes = readFile(installed);
     }
     void TearDown() override { qz::resetClock(); }
@@ -91,8 +90,12 @@ TEST_F(NdiRefreshTest, LoadsAnyOfTheFourInAnyCaseWithoutDeletedRecords)
          {u8("820172"), u8("Тарвель"), u8("0001")}},
         {"Klstt.dbf", kKlsttFields, {u8("2230"), u8("Продукти харчування"), u8("Продукти харчування"), u8("")}},
         {"PKLVID.DBF",
-         {{"KPK", 'N', 7, 0}, {"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0},
-          {"PRIM", 'C', 50, 0}, {"EXTRA", 'C', 3, 0}},
+         {{"KPK", 'N', 7, 0},
+          {"KFK", 'N', 7, 0},
+          {"NAMEK", 'C', 50, 0},
+          {"NAMEP", 'C', 254, 0},
+          {"PRIM", 'C', 50, 0},
+          {"EXTRA", 'C', 3, 0}},
          {u8("3501010"), u8("1090"), u8("Казна"), u8("Казначейська справа")}},
         {"BNP.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}, {"NAP", 'C', 160, 0}}, {u8("1"), u8("2"), u8("Аванс")}},
     };

@@ -23,7 +23,6 @@ using testsupport::TempFolder;
 
 namespace {
 
-
 TEST(GaugeWindows, MemoHoldsTheLastShownTextAndTheLinesAddedAfterIt)
 {
     GaugeWindows gauge;
@@ -92,24 +91,23 @@ TEST(GaugeWindows, StepShowsTheRemainingTimeOncePastTheFifthPosition)
 TEST(TfrmInfoPanel, FillsTheRecipientCodeRulesOnlyForTheirFormsAndControl)
 {
     // \u0063 is the Latin c the program's text has in "cерія".
-    const QString rules = QStringLiteral(
-        "Код отримувача (код ЄДРПОУ кредитора)\r\n"
-        "може приймати наступні значення:\r\n"
-        "\r\n"
-        "- 8 цифр коду коду ЄДРПОУ - для юридичної особи;\r\n"
-        "- 000000000 (дев'ять нулів) - для юридичної особи, якій не\r\n"
-        "  присвоєно код ЄДРПОУ;\r\n"
-        "- 10 цифр реєстраційного (облікового) номера платника\r\n"
-        "  податків - для фізичної особи;\r\n"
-        "- \u0063ерія та номер паспорта (ССНННННН) - для фізичної особи,\r\n"
-        "  яка відмовилася від реєстраційного (облікового) номера\r\n"
-        "  платника податків;\r\n"
-        "- 9 цифр номеру ID-картки - для фізичної особи,\r\n"
-        "  яка відмовилася від реєстраційного (облікового) номера\r\n"
-        "  платника податків;\r\n"
-        "- 99999 (п'ять дев'яток) - якщо платник не знає ні\r\n"
-        "  коду ЄДРПОУ, ні реєстраційного (облікового) номера\r\n"
-        "  платника податків, ні серії й номера паспорта");
+    const QString rules = QStringLiteral("Код отримувача (код ЄДРПОУ кредитора)\r\n"
+                                         "може приймати наступні значення:\r\n"
+                                         "\r\n"
+                                         "- 8 цифр коду коду ЄДРПОУ - для юридичної особи;\r\n"
+                                         "- 000000000 (дев'ять нулів) - для юридичної особи, якій не\r\n"
+                                         "  присвоєно код ЄДРПОУ;\r\n"
+                                         "- 10 цифр реєстраційного (облікового) номера платника\r\n"
+                                         "  податків - для фізичної особи;\r\n"
+                                         "- \u0063ерія та номер паспорта (ССНННННН) - для фізичної особи,\r\n"
+                                         "  яка відмовилася від реєстраційного (облікового) номера\r\n"
+                                         "  платника податків;\r\n"
+                                         "- 9 цифр номеру ID-картки - для фізичної особи,\r\n"
+                                         "  яка відмовилася від реєстраційного (облікового) номера\r\n"
+                                         "  платника податків;\r\n"
+                                         "- 99999 (п'ять дев'яток) - якщо платник не знає ні\r\n"
+                                         "  коду ЄДРПОУ, ні реєстраційного (облікового) номера\r\n"
+                                         "  платника податків, ні серії й номера паспорта");
     const QString previous = QStringLiteral("попередній текст");
     struct Case {
         const char *formName;
@@ -117,11 +115,8 @@ TEST(TfrmInfoPanel, FillsTheRecipientCodeRulesOnlyForTheirFormsAndControl)
         bool fillsRules;
     };
     const Case cases[] = {
-        {"frmCommitFin", "BCODE", true},
-        {"frmPayOrder", "bCode", true},
-        {"frmCommitFin", "eSum", false},
-        {"frmDistribution", "BCODE", false},
-        {"", "BCODE", false},
+        {"frmCommitFin", "BCODE", true},     {"frmPayOrder", "bCode", true}, {"frmCommitFin", "eSum", false},
+        {"frmDistribution", "BCODE", false}, {"", "BCODE", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.formName) + " / " + c.control);
@@ -169,8 +164,8 @@ TEST(TfrmVersions, MissingFileGivesAnErrorAndNoWindow)
     EXPECT_EQ(CreateVersionsWindow(folder.path()), nullptr);
     ShowVersions(folder.path()); // no window to block on
 
-    const QString expected = QStringLiteral("error: Не знайдено файл Versions.txt у папці ")
-                           + QDir::toNativeSeparators(folder.path());
+    const QString expected =
+        QStringLiteral("error: Не знайдено файл Versions.txt у папці ") + QDir::toNativeSeparators(folder.path());
     EXPECT_EQ(messages.shown, QStringList({expected, expected}));
 }
 

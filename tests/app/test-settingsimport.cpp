@@ -1,12 +1,12 @@
+#include "app/settingsimport.h"
 #include "common/programfolders.h"
 #include "common/settings.h"
-#include "app/settingsimport.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
-#include "support/recordingmessages.h"
 #include "support/dbffixture.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
 
@@ -21,10 +21,10 @@
 using namespace common;
 using namespace app;
 
-using testsupport::cp1251;
-using testsupport::makeTable;
 using dbf::DbfTable;
+using testsupport::cp1251;
 using testsupport::firstDifference;
+using testsupport::makeTable;
 using testsupport::readFile;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
@@ -42,10 +42,22 @@ protected:
         QDir(folder.path()).mkdir(QStringLiteral("NDI"));
         folders = {folder.path(), folder.file(QStringLiteral("NDI"))};
         makeTable(folder.file(QStringLiteral("fpo.dbf")),
-                  {{"RM", 'C', 1, 0},    {"KVK", 'N', 3, 0},   {"KOBL", 'N', 2, 0},  {"KRAJ", 'N', 2, 0},
-                   {"KSEL", 'N', 2, 0},  {"KPOL", 'N', 6, 0},  {"UTRV", 'N', 2, 0},  {"VTRV", 'N', 2, 0},
-                   {"SRK", 'N', 1, 0},   {"KRK", 'N', 6, 0},   {"NPO", 'C', 38, 0},  {"KOKPO", 'C', 14, 0},
-                   {"NPOP", 'C', 150, 0}, {"DOK", 'N', 8, 0},  {"KS", 'C', 4, 0},    {"IPS", 'N', 1, 0}},
+                  {{"RM", 'C', 1, 0},
+                   {"KVK", 'N', 3, 0},
+                   {"KOBL", 'N', 2, 0},
+                   {"KRAJ", 'N', 2, 0},
+                   {"KSEL", 'N', 2, 0},
+                   {"KPOL", 'N', 6, 0},
+                   {"UTRV", 'N', 2, 0},
+                   {"VTRV", 'N', 2, 0},
+                   {"SRK", 'N', 1, 0},
+                   {"KRK", 'N', 6, 0},
+                   {"NPO", 'C', 38, 0},
+                   {"KOKPO", 'C', 14, 0},
+                   {"NPOP", 'C', 150, 0},
+                   {"DOK", 'N', 8, 0},
+                   {"KS", 'C', 4, 0},
+                   {"IPS", 'N', 1, 0}},
                   {
                       {"2", "75", "19", "5", "0", "0", "7", "3", "3", "0", u8("Школа № 5"), "02125315",
                        u8("Загальноосвітня школа І-ІІІ ступенів № 5"), "0", "", "0"},
@@ -66,7 +78,8 @@ protected:
                    {"KOKPO", 'C', 10, 0},
                    {"NAMEK", 'C', 60, 0}},
                   {
-                      {"7", "0", "820172", "", "", "37977726", u8("Головне управління Тарвель у Тернопільській області")},
+                      {"7", "0", "820172", "", "", "37977726",
+                       u8("Головне управління Тарвель у Тернопільській області")},
                       {"7", "3", "820172", "", "", "37977735", u8("Управління Тарвель у Києві")},
                       {"1", "0", "820172", "", "", "37567646", u8("Тарвель")},
                   },
@@ -94,7 +107,7 @@ TEST_F(ImportTest, TakesTheInstitutionFromFpoAndItsOfficeFromUtrv)
     const Case cases[] = {
         {"02125315", "3", "0703", "3", "Школа № 5", "37977735", "Управління Тарвель у Києві"}, // RM 2, VTRV 3
         {" 02125326 ", "2", "0700", "1", "Управління освіти", "37977726",
-         "Головне управління Тарвель у Тернопільській області"},                                 // RM 2, VTRV 0
+         "Головне управління Тарвель у Тернопільській області"}, // RM 2, VTRV 0
         {"00022473", "1", "0100", "1", "Міністерство", "37567646", "Тарвель"},
     };
     for (const Case &c : cases) {
@@ -124,17 +137,14 @@ TEST_F(ImportTest, RefusalsSayWhy)
         bool institutionFound;
     };
     const Case cases[] = {
-        {"empty code", "  ", [] {},
-         u8("Перед спробою імпорту заповніть, будь-ласка, поле Код за ЄДРПОУ"), false},
-        {"unknown code", "02125300", [] {},
-         u8("На жаль в довіднику FPO.dbf відсутні дані за вказаним Кодом за ЄДРПОУ"), false},
+        {"empty code", "  ", [] {}, u8("Перед спробою імпорту заповніть, будь-ласка, поле Код за ЄДРПОУ"), false},
+        {"unknown code", "02125300", [] {}, u8("На жаль в довіднику FPO.dbf відсутні дані за вказаним Кодом за ЄДРПОУ"),
+         false},
         {"unknown office", "02125332", [] {},
          u8("В довіднику UTRV.dbf відсутні дані щодо знайденого в FPO.dbf органу Тарвель"), true},
-        {"no utrv.dbf", "02125315",
-         [this] { QFile::remove(folders.ndiDir + QStringLiteral("/Utrv.dbf")); },
+        {"no utrv.dbf", "02125315", [this] { QFile::remove(folders.ndiDir + QStringLiteral("/Utrv.dbf")); },
          u8("Не знайдено файл ") + QDir::toNativeSeparators(folder.file(QStringLiteral("NDI/utrv.dbf"))), false},
-        {"no fpo.dbf", "02125315",
-         [this] { QFile::remove(folder.file(QStringLiteral("fpo.dbf"))); },
+        {"no fpo.dbf", "02125315", [this] { QFile::remove(folder.file(QStringLiteral("fpo.dbf"))); },
          u8("Не знайдено файл ") + QDir::toNativeSeparators(folder.file(QStringLiteral("fpo.dbf"))), false},
     };
     for (const Case &c : cases) {
@@ -166,8 +176,9 @@ TEST(OtherSettings, AnotherSettingsFileGivesTheLaterYearAndTheFixedBanks)
     const Case cases[] = {{"2024", "2026"}, {"2027", "2027"}, {"рік", "2026"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.onYear);
-        writeFile(ini, cp1251("[DBConnection]\r\nMFOA=300001\r\nNameCA=Банк\r\nBUDG=9900000000-0-1-Державний\r\nOnYear=")
-                           + cp1251(c.onYear) + "\r\n");
+        writeFile(ini,
+                  cp1251("[DBConnection]\r\nMFOA=300001\r\nNameCA=Банк\r\nBUDG=9900000000-0-1-Державний\r\nOnYear=")
+                      + cp1251(c.onYear) + "\r\n");
         const Settings s = ReadOtherSettings(ini);
         EXPECT_EQ(s.OnYear.toStdString(), c.expected);
         EXPECT_EQ(s.MFOA, QStringLiteral("820172"));

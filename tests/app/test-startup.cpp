@@ -1,7 +1,7 @@
+#include "app/codepages.h"
 #include "app/maintenance.h"
 #include "app/startup.h"
 #include "app/structureupgrade.h"
-#include "app/codepages.h"
 
 #include "common/currentbudget.h"
 #include "common/settings.h"
@@ -12,12 +12,12 @@
 #include "fixtures/folderbuilder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
-#include "platform/dbf/record.h"
-#include "platform/dbf/dbftable.h"
-#include "platform/core/inifile.h"
 #include "platform/core/filenames.h"
+#include "platform/core/inifile.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/dbf/record.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -133,7 +133,8 @@ TEST_F(StartupTest, TheDemoFolderLoadsEveryCacheQuietlyAndChangesNoFile)
 
     EXPECT_TRUE(messages.shown.isEmpty()) << shown().toStdString();
     EXPECT_EQ(gauge.calls,
-              (QStringList{QStringLiteral("ShowGauge: Завантаження довідників програми ..."), QStringLiteral("HideGauge")}));
+              (QStringList{QStringLiteral("ShowGauge: Завантаження довідників програми ..."),
+                           QStringLiteral("HideGauge")}));
     for (const data::MemTable *cache :
          {&dm->dxMemR_Utrv, &dm->dxMemR_ZPB, &dm->dxMemR_ZPBudg, &dm->dxMemR_ZPP, &dm->tbBudgets, &dm->tbKpkAll,
           &dm->tbKFK, &dm->tbKpkMb, &dm->tbTKpkMB, &dm->tbKvkMb, &dm->dxMemR_KFB, &dm->tbKKDAll, &dm->tbBudMF,
@@ -174,9 +175,12 @@ TEST_F(StartupTest, DictionariesCopiedFromLastYearAreBroughtToTheirLayoutsInTheS
     ASSERT_GE(table.fieldIndex(u"NAP1"), 0);
     const dbf::RecordBuffer purpose = table.readRecord(1);
     // As code page 866 holds it: і as Latin i.
-    const QString whole = qz::decode(qz::CodePage::Cp866, qz::encode(qz::CodePage::Cp866, QStringLiteral("Оплата праці працівників закладу за грудень 2024 року згідно з штатним "
-                                         "розписом, включаючи доплати, надбавки та премії, передбачені колективним "
-                                         "договором")));
+    const QString whole =
+        qz::decode(qz::CodePage::Cp866,
+                   qz::encode(qz::CodePage::Cp866,
+                              QStringLiteral("Оплата праці працівників закладу за грудень 2024 року згідно з штатним "
+                                             "розписом, включаючи доплати, надбавки та премії, передбачені колективним "
+                                             "договором")));
     EXPECT_EQ(purpose.text(table.fieldIndex(u"NAP")).toStdString(), whole.left(140).trimmed().toStdString());
     EXPECT_EQ(purpose.text(table.fieldIndex(u"NAP1")).toStdString(), whole.mid(140, 20).trimmed().toStdString());
     EXPECT_TRUE(QFileInfo::exists(qz::resolvePath(folder.path(), QStringLiteral("NDI/bak/BNP.DBF"))));
@@ -201,13 +205,28 @@ TEST_F(StartupTest, TheBudgetOfTheSettingsBecomesTheCurrentBudget)
     const QString stateBudg = QStringLiteral("9900000000-350-ДБ-Державний бюджет України");
     const Case cases[] = {
         {"state budget found", "BUDG=9900000000-350-ДБ-Державний бюджет України", "", "", "350021", {}, false},
-        {"local budget found by its code and departmental code", "BUDG=2600000000-7-ПКВМБ-Бюджет м. Києва",
-         "2600000000-7-Бюджет м. Києва", "2600000000-7-ПКВМБ-Бюджет м. Києва", "70012", {}, true},
+        {"local budget found by its code and departmental code",
+         "BUDG=2600000000-7-ПКВМБ-Бюджет м. Києва",
+         "2600000000-7-Бюджет м. Києва",
+         "2600000000-7-ПКВМБ-Бюджет м. Києва",
+         "70012",
+         {},
+         true},
         {"no budget in the settings takes the first row", nullptr, "", "", "350021", {}, false},
-        {"a budget not in the dictionary takes the first row", "BUDG=2600000000-8-ПКВМБ-Бюджет м. Києва", "", "",
-         "350021", {kMissingBudget}, false},
-        {"a departmental part that is no number takes the first row", "BUDG=2600000000-сім-ПКВМБ-Бюджет м. Києва",
-         "", "", "350021", {kMissingBudget}, false},
+        {"a budget not in the dictionary takes the first row",
+         "BUDG=2600000000-8-ПКВМБ-Бюджет м. Києва",
+         "",
+         "",
+         "350021",
+         {kMissingBudget},
+         false},
+        {"a departmental part that is no number takes the first row",
+         "BUDG=2600000000-сім-ПКВМБ-Бюджет м. Києва",
+         "",
+         "",
+         "350021",
+         {kMissingBudget},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +272,9 @@ TEST_F(StartupTest, ARowWithoutDepartmentalCodeIsPassedOver)
     EXPECT_EQ(dm.dxMemR_ZPBudg.currentRow(), 1);
     EXPECT_EQ(dm.OwnKpol, QStringLiteral("60011"));
     // The programme codes are not read: NDI is not connected.
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral(
-                                  "message: Файл Pklvid.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
+    EXPECT_EQ(messages.shown,
+              QStringList{
+                  QStringLiteral("message: Файл Pklvid.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
 }
 
 TEST_F(StartupTest, AnEmptyBudgetsDictionaryLeavesNoCurrentBudget)
@@ -302,9 +322,8 @@ TEST_F(StartupTest, StructureUpgradesTakeTheFilesThereAreAndReportTheFailures)
     QStringList upgraded;
     StartupOptions options;
     options.loading.upgradeStructure = [&](Tdm &, const StructureUpgrade &upgrade) {
-        upgraded << QStringLiteral("%1 %2 %3")
-                        .arg(upgrade.name, QFileInfo(upgrade.path).fileName())
-                        .arg(upgrade.codePage);
+        upgraded
+            << QStringLiteral("%1 %2 %3").arg(upgrade.name, QFileInfo(upgrade.path).fileName()).arg(upgrade.codePage);
         if (upgrade.name == QLatin1String("Zmglp_25.dbf"))
             throw qz::Error(QStringLiteral("Файл зайнятий"));
         return upgrade.name != QLatin1String("QZ.DBF");
@@ -312,14 +331,16 @@ TEST_F(StartupTest, StructureUpgradesTakeTheFilesThereAreAndReportTheFailures)
     const auto dm = folder.start(&gauge, options);
 
     // The other year tables of 2025 are missing and pass without a word.
-    EXPECT_EQ(upgraded, (QStringList{QStringLiteral("fpo.dbf fpo.dbf 0"), QStringLiteral("URZB.DBF URZB.DBF 0"),
-                                     QStringLiteral("FINZB.DBF FINZB.DBF 101"), QStringLiteral("QZ.DBF QZ.DBF 101"),
-                                     QStringLiteral("ORDER.DBF ORDER.DBF 101"), QStringLiteral("BNP.DBF BNP.DBF 101"),
-                                     QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"),
-                                     QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
-    EXPECT_EQ(captioned.shown, (QStringList{QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу QZ.DBF"),
-                                            QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу Zmglp_25.dbf\r"
-                                                           "Файл зайнятий")}));
+    EXPECT_EQ(upgraded,
+              (QStringList{QStringLiteral("fpo.dbf fpo.dbf 0"), QStringLiteral("URZB.DBF URZB.DBF 0"),
+                           QStringLiteral("FINZB.DBF FINZB.DBF 101"), QStringLiteral("QZ.DBF QZ.DBF 101"),
+                           QStringLiteral("ORDER.DBF ORDER.DBF 101"), QStringLiteral("BNP.DBF BNP.DBF 101"),
+                           QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"),
+                           QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
+    EXPECT_EQ(captioned.shown,
+              (QStringList{QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу QZ.DBF"),
+                           QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу Zmglp_25.dbf\r"
+                                          "Файл зайнятий")}));
     EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
 }
 
@@ -367,14 +388,36 @@ TEST_F(StartupTest, StepsRunInTheirOrderAndMaintenanceBeforeAnyConnection)
     options.loading.bindPlacement = [](Tdm &) {};
     const auto dm = folder.start(&gauge, options);
 
-    const QStringList expected = {
-        "ReadSettings", "PackDocumentsAtStart", "PackUserDictionariesAtStart", "CopyUserDictionariesAtStart",
-        "ShowGauge", "ReadSettings", "Open ADOConnection1", "Open ADOConnection2", "FixCodePages",
-        "UpgradeDbfStructure", "RefreshMem dxMemR_Utrv", "RefreshMem dxMemR_ZPB", "RefreshMem dxMemR_ZPBudg",
-        "ChooseBudgetFromSettings", "RefreshMem tbBudgets", "RefreshMem tbKpkAll", "RefreshMem tbKFK",
-        "RefreshMem tbKpkMb", "RefreshMem tbTKpkMB", "RefreshMem tbKvkMb", "RefreshMem dxMemR_KFB",
-        "RefreshMem tbKKDAll", "RefreshMem tbBudMF", "RefreshMem dxMemR_ZPF", "RefreshMem dxMemR_ZppMb",
-        "ReopenLocalClassifiers", "RefreshMem dxMemR_ZPK", "RefreshMem dxMemR_SK", "BindPlacement", "HideGauge"};
+    const QStringList expected = {"ReadSettings",
+                                  "PackDocumentsAtStart",
+                                  "PackUserDictionariesAtStart",
+                                  "CopyUserDictionariesAtStart",
+                                  "ShowGauge",
+                                  "ReadSettings",
+                                  "Open ADOConnection1",
+                                  "Open ADOConnection2",
+                                  "FixCodePages",
+                                  "UpgradeDbfStructure",
+                                  "RefreshMem dxMemR_Utrv",
+                                  "RefreshMem dxMemR_ZPB",
+                                  "RefreshMem dxMemR_ZPBudg",
+                                  "ChooseBudgetFromSettings",
+                                  "RefreshMem tbBudgets",
+                                  "RefreshMem tbKpkAll",
+                                  "RefreshMem tbKFK",
+                                  "RefreshMem tbKpkMb",
+                                  "RefreshMem tbTKpkMB",
+                                  "RefreshMem tbKvkMb",
+                                  "RefreshMem dxMemR_KFB",
+                                  "RefreshMem tbKKDAll",
+                                  "RefreshMem tbBudMF",
+                                  "RefreshMem dxMemR_ZPF",
+                                  "RefreshMem dxMemR_ZppMb",
+                                  "ReopenLocalClassifiers",
+                                  "RefreshMem dxMemR_ZPK",
+                                  "RefreshMem dxMemR_SK",
+                                  "BindPlacement",
+                                  "HideGauge"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(openDuringMaintenance.isEmpty()) << openDuringMaintenance.join(u' ').toStdString();
     EXPECT_EQ(dm->settings.BudgetVidB, QStringLiteral("ПКВМБ"));
@@ -394,8 +437,9 @@ TEST_F(StartupTest, AFailedStepIsShownOnceAndTheLoadingGoesOn)
     options.loading.bindPlacement = [&](Tdm &) { placed = true; };
     const auto dm = folder.start(&gauge, options);
 
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: Встановлення кодових сторінок таблиць:\r"
-                                                         "Файл Utrv.dbf не вдалося позначити кодовою сторінкою")});
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("error: Встановлення кодових сторінок таблиць:\r"
+                                         "Файл Utrv.dbf не вдалося позначити кодовою сторінкою")});
     EXPECT_GT(dm->dxMemR_Utrv.rowCount(), 0);
     EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
     EXPECT_TRUE(placed);

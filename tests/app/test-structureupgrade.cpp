@@ -24,8 +24,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -59,7 +59,8 @@ std::vector<dbf::FieldDef> changed(const QString &fieldList, const std::vector<d
 {
     std::vector<dbf::FieldDef> fields = fieldsOf(fieldList);
     for (const dbf::FieldDef &change : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const dbf::FieldDef &f) { return f.name == change.name; });
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&](const dbf::FieldDef &f) { return f.name == change.name; });
         if (it == fields.end())
             fields.push_back(change);
         else if (change.width == 0)
@@ -153,7 +154,9 @@ TEST(UpgradeDbfStructure, AnOldPaymentTableGetsCharacters141To160OfItsPurposeInN
     const QString path = temp.file(QStringLiteral("QZ.DBF"));
     const QString longPurpose = purpose(157);
     writeTable(path, kOldQz, dbf::kLanguageByte866,
-               {{{"ND", QStringLiteral("1")}, {"S", QStringLiteral("12.5")}, {"DA", QStringLiteral("20250314")},
+               {{{"ND", QStringLiteral("1")},
+                 {"S", QStringLiteral("12.5")},
+                 {"DA", QStringLiteral("20250314")},
                  {"NAZ", longPurpose}},
                 {{"ND", QStringLiteral("2")}, {"NAZ", u8("Видалений")}},
                 {{"ND", QStringLiteral("3")}, {"NAZ", u8("Аванс")}}},
@@ -245,8 +248,10 @@ TEST(UpgradeDbfStructure, ValuesChangeFieldOnlyWhenNothingIsLost)
                changed(common::FinzbFieldList(),
                        {{"NOTE", 'C', 150, 0}, {"S", 'N', 17, 2}, {"KVK", 'C', 5, 0}, {"EXTRA", 'N', 3, 0}}),
                dbf::kLanguageByte866,
-               {{{"NOTE", QStringLiteral("20250102")}, {"S", QStringLiteral("1234567890.12")},
-                 {"KVK", QStringLiteral("350")}, {"NP", QStringLiteral("*********"), true},
+               {{{"NOTE", QStringLiteral("20250102")},
+                 {"S", QStringLiteral("1234567890.12")},
+                 {"KVK", QStringLiteral("350")},
+                 {"NP", QStringLiteral("*********"), true},
                  {"POLUT", u8("ТОВ Надра")}},
                 {{"S", QStringLiteral("-0.5")}}});
 
@@ -289,32 +294,53 @@ TEST(UpgradeDbfStructure, AValueThatWouldNotComeThroughLeavesTheTableAsItWas)
         std::vector<Record> records;
         QString expected; // what the error says after the file's path
     } cases[] = {
-        {"a sum too wide for N15.2", "URZB.DBF", common::UrzbFieldList(),
-         changed(common::UrzbFieldList(), {{"S", 'N', 17, 2}}), dbf::kLanguageByte866,
+        {"a sum too wide for N15.2",
+         "URZB.DBF",
+         common::UrzbFieldList(),
+         changed(common::UrzbFieldList(), {{"S", 'N', 17, 2}}),
+         dbf::kLanguageByte866,
          {{{"S", QStringLiteral("99.99")}}, {{"S", QStringLiteral("1234567890123.45")}}},
          u8(", запис №2, поле S: значення «1234567890123.45» не вміщується без втрат у поле N15.2")},
-        {"a third decimal", "URZB.DBF", common::UrzbFieldList(),
-         changed(common::UrzbFieldList(), {{"SO", 'N', 15, 3}}), dbf::kLanguageByte866,
+        {"a third decimal",
+         "URZB.DBF",
+         common::UrzbFieldList(),
+         changed(common::UrzbFieldList(), {{"SO", 'N', 15, 3}}),
+         dbf::kLanguageByte866,
          {{{"SO", QStringLiteral("1.234")}}},
          u8(", запис №1, поле SO: значення «1.234» не вміщується без втрат у поле N15.2")},
-        {"an old NAZ1 in the way of characters 141-160", "QZ.DBF", common::QzFieldList(),
-         changed(common::QzFieldList(), {{"NAZ", 'C', 160, 0}}), dbf::kLanguageByte866,
+        {"an old NAZ1 in the way of characters 141-160",
+         "QZ.DBF",
+         common::QzFieldList(),
+         changed(common::QzFieldList(), {{"NAZ", 'C', 160, 0}}),
+         dbf::kLanguageByte866,
          {{{"NAZ", purpose(150)}, {"NAZ1", u8("Аванс")}}},
          u8(", запис №1, поле NAZ1: значення «Аванс» не дає місця символам 141-160 поля NAZ")},
-        {"a purpose past character 160", "QZ.DBF", common::QzFieldList(),
-         changed(common::QzFieldList(), {{"NAZ", 'C', 200, 0}}), dbf::kLanguageByte866,
+        {"a purpose past character 160",
+         "QZ.DBF",
+         common::QzFieldList(),
+         changed(common::QzFieldList(), {{"NAZ", 'C', 200, 0}}),
+         dbf::kLanguageByte866,
          {{{"NAZ", purpose(161)}}},
          u8(", запис №1, поле NAZ: значення «%1» не вміщується без втрат у поле C140").arg(purpose(161))},
-        {"a sign code page 866 lacks", "QZ.DBF", common::QzFieldList(),
-         changed(common::QzFieldList(), {{"EXTRA", 'C', 1, 0}}), dbf::kLanguageByte1251,
+        {"a sign code page 866 lacks",
+         "QZ.DBF",
+         common::QzFieldList(),
+         changed(common::QzFieldList(), {{"EXTRA", 'C', 1, 0}}),
+         dbf::kLanguageByte1251,
          {{{"POLUT", u8("Євро €")}}},
          u8(", запис №1, поле POLUT: значення «Євро €» має символи, яких немає в кодовій сторінці нової таблиці")},
-        {"a text that is no date", "FINZB.DBF", common::FinzbFieldList(),
-         changed(common::FinzbFieldList(), {{"NOTE", 'C', 150, 0}}), dbf::kLanguageByte866,
+        {"a text that is no date",
+         "FINZB.DBF",
+         common::FinzbFieldList(),
+         changed(common::FinzbFieldList(), {{"NOTE", 'C', 150, 0}}),
+         dbf::kLanguageByte866,
          {{{"NOTE", u8("наступного року")}}},
          u8(", запис №1, поле NOTE: значення «наступного року» не вміщується без втрат у поле D8")},
-        {"a changed number field that holds no number", "URZB.DBF", common::UrzbFieldList(),
-         changed(common::UrzbFieldList(), {{"NP", 'N', 10, 0}}), dbf::kLanguageByte866,
+        {"a changed number field that holds no number",
+         "URZB.DBF",
+         common::UrzbFieldList(),
+         changed(common::UrzbFieldList(), {{"NP", 'N', 10, 0}}),
+         dbf::kLanguageByte866,
          {{{"NP", QStringLiteral("**********"), true}}},
          u8(", запис №1, поле NP: значення «**********» не вміщується без втрат у поле N9")},
     };
@@ -328,7 +354,8 @@ TEST(UpgradeDbfStructure, AValueThatWouldNotComeThroughLeavesTheTableAsItWas)
             UpgradeDbfStructureCp(path, c.layout, 101);
             ADD_FAILURE() << "no error";
         } catch (const qz::Error &e) {
-            EXPECT_EQ(e.message().toStdString(), (u8("Таблиця ") + QDir::toNativeSeparators(path) + c.expected).toStdString());
+            EXPECT_EQ(e.message().toStdString(),
+                      (u8("Таблиця ") + QDir::toNativeSeparators(path) + c.expected).toStdString());
         }
         EXPECT_EQ(testsupport::readFile(path), before);
         EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

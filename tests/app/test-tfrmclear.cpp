@@ -187,7 +187,8 @@ TEST_F(ClearTest, ATableWhoseBackupOrClearingFailsIsLeftAsItWasAndListed)
         window->findChild<QCheckBox *>(QLatin1String(name))->setChecked(false);
     messages.answers = {true};
     clickOk();
-    EXPECT_EQ(messages.shown.value(1), u8("message: Бази документів НЕ очищено:\r\nORDER.dbf: injected failure at clear"));
+    EXPECT_EQ(messages.shown.value(1),
+              u8("message: Бази документів НЕ очищено:\r\nORDER.dbf: injected failure at clear"));
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Order.dbf"))), before.at(QStringLiteral("Order.dbf")));
 }
 
@@ -207,8 +208,8 @@ TEST_F(ClearTest, NothingIsClearedUnlessTablesAreCheckedAndTheAnswerIsYes)
     messages.shown.clear();
     messages.answers = {true};
     clickOk();
-    EXPECT_EQ(messages.shown.value(1), u8("message: Помилка утворення каталогу: ") + archive()
-                                           + u8("\r\nБази документів НЕ очищено."));
+    EXPECT_EQ(messages.shown.value(1),
+              u8("message: Помилка утворення каталогу: ") + archive() + u8("\r\nБази документів НЕ очищено."));
     auto after = snapshot();
     after.erase(QStringLiteral("ARCHIVE"));
     EXPECT_EQ(after, before);

@@ -38,7 +38,6 @@ using testsupport::writeFile;
 
 namespace {
 
-
 const QString kStateBudget = QStringLiteral("9900000000-350-ДБ-Державний бюджет України");
 const QString kKyivBudget = QStringLiteral("2600000000-6-ПКВМБ-Бюджет міста Києва");
 // The same as the budgets dictionary (code page 866) holds it: with the Latin
@@ -94,14 +93,15 @@ protected:
                                           {QStringLiteral("KPOL"), MemFieldKind::Integer, 0},
                                           {QStringLiteral("NAME"), MemFieldKind::Text, 63},
                                           {QStringLiteral("VIDB"), MemFieldKind::Text, 5}},
-                                         {{QStringLiteral("2600000000"), 6, kpol,
-                                           QStringLiteral("Бюджет міста Києва"), vidB}});
+                                         {{QStringLiteral("2600000000"), 6, kpol, QStringLiteral("Бюджет міста Києва"),
+                                           vidB}});
         dm->settings.BudgetVidB = vidB;
     }
 
     QString iniPath() const { return dm->IniFileName; }
 
-    template <typename T> T *child(const char *name) const
+    template <typename T>
+    T *child(const char *name) const
     {
         T *found = window->findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -180,8 +180,10 @@ TEST_F(MainFormTest, OrdersOpenOnlyForALocalBudget)
         int opened;
     };
     const Case cases[] = {
-        {"a state budget gets the message", "ДБ",
-         {QStringLiteral("message: Меню \"Розпорядження\" працює тільки для місцевих бюджетів!")}, 0},
+        {"a state budget gets the message",
+         "ДБ",
+         {QStringLiteral("message: Меню \"Розпорядження\" працює тільки для місцевих бюджетів!")},
+         0},
         {"a budget of programme codes opens the register", "ПКВМБ", {}, 1},
         {"a budget of functional codes opens the register", "ТКВМБ", {}, 1},
     };
@@ -269,8 +271,9 @@ TEST_F(MainFormTest, ACommandNotBuiltLeavesItsControlDisabledUntilItIsGiven)
         if ((qobject_cast<QPushButton *>(widget) || qobject_cast<QToolButton *>(widget)) && widget->isEnabled())
             enabled << widget->objectName();
     enabled.sort();
-    EXPECT_EQ(enabled, QStringList({"btNastr", "cxButton10", "cxButton2", "cxButton4", "cxButton8",
-                                    "cxButtonVersions", "dxfPictureButton1"}));
+    EXPECT_EQ(enabled,
+              QStringList({"btNastr", "cxButton10", "cxButton2", "cxButton4", "cxButton8", "cxButtonVersions",
+                           "dxfPictureButton1"}));
     for (QAction *item : window->findChildren<QAction *>())
         if (!item->objectName().isEmpty()) {
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();

@@ -1,11 +1,11 @@
+#include "app/tfrmnastr.h"
 #include "common/programfolders.h"
 #include "common/settings.h"
-#include "app/tfrmnastr.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/dbf/dbftable.h"
-#include "support/recordingmessages.h"
 #include "support/dbffixture.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
@@ -30,15 +30,14 @@
 using namespace common;
 using namespace app;
 
-using testsupport::cp1251;
 using dbf::DbfTable;
+using testsupport::cp1251;
 using testsupport::readFile;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
-
 
 QString u8(const char *utf8)
 {
@@ -159,7 +158,8 @@ protected:
                           {QStringLiteral("KOKPO"), 'C', 14, 0},
                           {QStringLiteral("NPOP"), 'C', 150, 0}},
                          {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
-        append(fpo, {u8("2"), u8("7"), u8("3"), u8("9"), u8("Ліцей № 2"), u8("02125326"), u8("Ліцей № 2 міської ради")});
+        append(fpo,
+               {u8("2"), u8("7"), u8("3"), u8("9"), u8("Ліцей № 2"), u8("02125326"), u8("Ліцей № 2 міської ради")});
         const QString utrv = folders.ndiDir + QStringLiteral("/utrv.dbf");
         DbfTable::create(utrv,
                          {{QStringLiteral("UTRV"), 'N', 2, 0},
@@ -198,10 +198,18 @@ TEST_F(NastrTest, FillsTheControlsFromTheSettings)
         const char *expected;
     };
     const Case cases[] = {
-        {"NameR", "Школа № 5"},         {"EDRPOU", "02125315"},      {"NReg", "<невизначено>"},
-        {"MFOCA", "899998"},            {"NameCA", "Тарвель"},       {"MFOA", "820172"},
-        {"NameA", "Тарвель"},           {"EdrpouCA", "37977735"},    {"PKer", "Керівник"},
-        {"cxRiv", "2 обласний"},        {"cxObl", "0703"},           {"OnYear", "2019"},
+        {"NameR", "Школа № 5"},
+        {"EDRPOU", "02125315"},
+        {"NReg", "<невизначено>"},
+        {"MFOCA", "899998"},
+        {"NameCA", "Тарвель"},
+        {"MFOA", "820172"},
+        {"NameA", "Тарвель"},
+        {"EdrpouCA", "37977735"},
+        {"PKer", "Керівник"},
+        {"cxRiv", "2 обласний"},
+        {"cxObl", "0703"},
+        {"OnYear", "2019"},
         {"cxSrk", "3 розпорядник третього ступеня"},
     };
     for (const Case &c : cases) {
@@ -240,7 +248,8 @@ TEST_F(NastrTest, EnterMovesToTheNextControl)
         const char *from;
         const char *to;
     };
-    const Case cases[] = {{"NameR", "EDRPOU"}, {"cxRiv", "cxSrk"}, {"NameK", "Keru"}, {"PKeru", "Ker"}, {"DVik", "rbVrospZved"}};
+    const Case cases[] = {
+        {"NameR", "EDRPOU"}, {"cxRiv", "cxSrk"}, {"NameK", "Keru"}, {"PKeru", "Ker"}, {"DVik", "rbVrospZved"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
         focus(c.from);
@@ -318,8 +327,7 @@ TEST_F(NastrTest, AButtonClickedOnARefusedCodeDoesNotAct)
         std::string shown;
     };
     const Case cases[] = {
-        {"bSave", 2, refused + "|" + refused},
-        {"bImport", 1, refused}, // and not the import's own message
+        {"bSave", 2, refused + "|" + refused}, {"bImport", 1, refused}, // and not the import's own message
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -379,10 +387,10 @@ TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
     const QByteArray file = readFile(ini);
-    for (const char *line : {"NameR=\"\"Ліцей\"\"\r\n", "NameRFull=Ліцей міської ради\r\n", "MFOCA=899998\r\n",
-                             "NameA=Тарвель\r\n", "cxRiv=3\r\n", "cxSrk=3\r\n", "OnYear=2027\r\n", "SumK=коп.\r\n",
-                             "Vrosp=звед.\r\n", "DownloadUpdate=0\r\n", "BUDG=2510000000-12-2-Обласний бюджет\r\n",
-                             "[TasksBefore]\r\nPackingDBs=1\r\n"}) {
+    for (const char *line :
+         {"NameR=\"\"Ліцей\"\"\r\n", "NameRFull=Ліцей міської ради\r\n", "MFOCA=899998\r\n", "NameA=Тарвель\r\n",
+          "cxRiv=3\r\n", "cxSrk=3\r\n", "OnYear=2027\r\n", "SumK=коп.\r\n", "Vrosp=звед.\r\n", "DownloadUpdate=0\r\n",
+          "BUDG=2510000000-12-2-Обласний бюджет\r\n", "[TasksBefore]\r\nPackingDBs=1\r\n"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(file.contains(cp1251(line)));
     }
@@ -432,9 +440,14 @@ TEST_F(NastrTest, ImportFillsTheFieldsFromTheDictionaries)
         const char *expected;
     };
     const Case cases[] = {
-        {"cxRiv", "3 районний"},  {"cxSrk", "9 одержувач"}, {"cxObl", "0703"},
-        {"NameR", "Ліцей № 2"},   {"NameRFull", "Ліцей № 2 міської ради"},
-        {"EdrpouK", "37977740"},  {"EdrpouCA", "37977740"}, {"NameK", "Управління Тарвель у місті"},
+        {"cxRiv", "3 районний"},
+        {"cxSrk", "9 одержувач"},
+        {"cxObl", "0703"},
+        {"NameR", "Ліцей № 2"},
+        {"NameRFull", "Ліцей № 2 міської ради"},
+        {"EdrpouK", "37977740"},
+        {"EdrpouCA", "37977740"},
+        {"NameK", "Управління Тарвель у місті"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
@@ -527,7 +540,8 @@ TEST_F(NastrTest, LoadingAnotherFileArchivesTheDocumentsAndTheSettingsFirst)
               "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini"
               "|message: Базу документів та файл налаштувань збережено в архів \r"
                   + archive.toStdString());
-    EXPECT_EQ(QDir(archive).entryList(QDir::Files), (QStringList{QStringLiteral("Qz.DBF"), QStringLiteral("VE2Vuv.ini")}));
+    EXPECT_EQ(QDir(archive).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Qz.DBF"), QStringLiteral("VE2Vuv.ini")}));
     EXPECT_EQ(readFile(archive + QStringLiteral("/VE2Vuv.ini")), cp1251(kIni));
     EXPECT_EQ(text("NameR"), u8("Інша школа"));
 }
@@ -543,14 +557,15 @@ TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
     const Case cases[] = {{"2024", "2026"}, {"2031", "2031"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.onYear);
-        writeFile(other, cp1251("[DBConnection]\r\n"
-                                "NameR=\"Інша школа\"\r\n"
-                                "MFOA=300001\r\n"
-                                "cxRiv=1\r\n"
-                                "SumK=коп.\r\n"
-                                "BUDG=9900000000-0-1-Державний бюджет\r\n"
-                                "OnYear=")
-                             + cp1251(c.onYear) + "\r\n");
+        writeFile(other,
+                  cp1251("[DBConnection]\r\n"
+                         "NameR=\"Інша школа\"\r\n"
+                         "MFOA=300001\r\n"
+                         "cxRiv=1\r\n"
+                         "SumK=коп.\r\n"
+                         "BUDG=9900000000-0-1-Державний бюджет\r\n"
+                         "OnYear=")
+                      + cp1251(c.onYear) + "\r\n");
         messages.shown.clear();
         open();
         form->chooseSettingsFile = [&other] { return other; };
@@ -584,8 +599,9 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
 {
     QDir(folder.path()).mkdir(QStringLiteral("other"));
     const QString other = folder.file(QStringLiteral("other/VE2Vuv.ini"));
-    writeFile(other, cp1251("[DBConnection]\r\nNameR=Інша школа\r\nEDRPOU=02125315\r\nEdrpouK=37977735\r\ncxObl=0703\r\n"
-                            "BUDG=9900000000-0-1-Державний\r\n"));
+    writeFile(other,
+              cp1251("[DBConnection]\r\nNameR=Інша школа\r\nEDRPOU=02125315\r\nEdrpouK=37977735\r\ncxObl=0703\r\n"
+                     "BUDG=9900000000-0-1-Державний\r\n"));
     struct Case {
         const char *button;
         const char *nameR;

@@ -56,7 +56,8 @@ protected:
         folders = {program.path(), program.file(QStringLiteral("NDI"))};
         makeTable(installed, kKlsttFields, {{u8("2111"), u8("Заробітна плата")}});
         makeTable(newer, kKlsttFields,
-                  {{u8("2111"), u8("Заробітна плата")}, {u8("2112"), u8("Грошове забезпечення")},
+                  {{u8("2111"), u8("Заробітна плата")},
+                   {u8("2112"), u8("Грошове забезпечення")},
                    {u8("2120"), u8("Нарахування на оплату праці")}});
         QDir(disk.path()).mkdir(QStringLiteral("wrong"));
         makeTable(wrong, {kKlsttFields[0], kKlsttFields[1], kKlsttFields[2]}, {{u8("2111")}});
@@ -154,7 +155,8 @@ TEST_F(NdiWindowTest, AGoodFileIsShownReadOnlyAndReplacesTheTableInItsSpelling)
                       u8("message: Файл ") + shownPath + u8(" записано в базу довідників!")}));
     EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), QStringList{QStringLiteral("KLstt.dbf")});
     EXPECT_EQ(readFile(installed), readFile(newer));
-    const QStringList archives = QDir(program.file(QStringLiteral("ARCHIVE"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList archives =
+        QDir(program.file(QStringLiteral("ARCHIVE"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(archives.size(), 1);
     EXPECT_EQ(readFile(program.file(QStringLiteral("ARCHIVE/") + archives[0] + QStringLiteral("/KLstt.dbf"))),
               installedBytes);
@@ -178,5 +180,6 @@ TEST_F(NdiWindowTest, TheDialogStartsOnRemovableMediaThenInTheFolderLastUsed)
     later.chooseFile = form->chooseFile;
     later.findChild<QToolButton *>(QStringLiteral("bFilesDbf"))->click();
 
-    EXPECT_EQ(joined(startFolders), joined({ui::removableMediaFolder(), disk.file(QStringLiteral("wrong")), disk.path()}));
+    EXPECT_EQ(joined(startFolders),
+              joined({ui::removableMediaFolder(), disk.file(QStringLiteral("wrong")), disk.path()}));
 }

@@ -63,7 +63,7 @@ TEST(FormatSum, GroupsDigitsAndRoundsHalfAwayFromZero)
 {
     struct Case {
         const char *amount;
-        const char *kopecks; // SumK "коп."
+        const char *kopecks;  // SumK "коп."
         const char *hryvnias; // SumK "грн."
     } cases[] = {
         {"1234567.5", "1 234 567.50", "1 234 568"},
@@ -305,94 +305,99 @@ void checkLetters(QString (*routine)(const QString &), std::initializer_list<Let
 
 TEST(Letters, ToOemLetters)
 {
-    checkLetters(ToOemLetters, {
-        {"empty", "", ""},
-        {"Ў ends as І, і as Latin i", "Ўі", "Іi"},
-        {"each once", "ЎўІі", "ІіIi"},
-        {"other letters kept", "Її Єє Ґґ Ii", "Її Єє Ґґ Ii"},
-    });
+    checkLetters(ToOemLetters,
+                 {
+                     {"empty", "", ""},
+                     {"Ў ends as І, і as Latin i", "Ўі", "Іi"},
+                     {"each once", "ЎўІі", "ІіIi"},
+                     {"other letters kept", "Її Єє Ґґ Ii", "Її Єє Ґґ Ii"},
+                 });
 }
 
 TEST(Letters, ToLegacyLetters)
 {
-    checkLetters(ToLegacyLetters, {
-        {"empty", "", ""},
-        {"each once", "ЄЇІієї", "Ї°Ўўї·"},
-        {"other letters kept", "Ґґ Ii Ўў", "Ґґ Ii Ўў"},
-    });
+    checkLetters(ToLegacyLetters,
+                 {
+                     {"empty", "", ""},
+                     {"each once", "ЄЇІієї", "Ї°Ўўї·"},
+                     {"other letters kept", "Ґґ Ii Ўў", "Ґґ Ii Ўў"},
+                 });
 }
 
 TEST(Letters, FixUkrLetters)
 {
-    checkLetters(FixUkrLetters, {
-        {"empty", "", ""},
-        {"look-alikes of І and і", "I_Ўiў", "ІІІіі"},
-        {"dots are ї", "\u2022\u00B7\u2219", "їїї"},
-        {"other letters kept", "Єє Ґґ abc 123", "Єє Ґґ abc 123"},
-        {"leading Ї kept", "Їх", "Їх"},
-        {"Ї after a blank", " Їх", " Єх"},
-        {"Ї after a point", "м.Їх", "м.Єх"},
-        {"leading ° is Ї", "\u00B0х", "Їх"},
-        {"° after a blank is Ї, converted once", " \u00B0жак", " Їжак"},
-        {"Україна: exception", "Україна", "Україна"},
-        {"моїй: ї after о", "моїй", "моїй"},
-        {"поїздка: ї after о", "поїздка", "поїздка"},
-        {"сім'ї: exception", "сім'ї", "сім'ї"},
-        {"з'їзд: ї after an apostrophe", "з'їзд", "з'єзд"},
-        {"Київі", "Київі", "Києві"},
-        {"Київў", "Київў", "Києві"},
-        {"Київi with Latin i", "Київi", "Києві"},
-        {"Київ", "Київ", "Київ"},
-        {"київі in lower case", "київі", "київі"},
-        {"Миколаївi with Latin i", "Миколаївi", "Миколаєві"},
-        {"Миколаїві", "Миколаїві", "Миколаєві"},
-        {"Миколаїв and a blank: exception", "Миколаїв ", "Миколаїв "},
-        {"Миколаївська: exception", "Миколаївська", "Миколаївська"},
-        {"Миколаїв at the end: exception", "м. Миколаїв", "м. Миколаїв"},
-        {"legacy form of з'їзд країна", "з'\u00B7зд кра\u00B7на", "з'їзд країна"},
-        {"ї first", "їжа", "їжа"},
-        {"ї second after an apostrophe", "'ї", "'є"},
-        {"ї last after а", "краї", "крає"},
-        {"ї last after о", "мої", "мої"},
-        {"ї after ї", "її", "її"},
-        {"U+2219 after о", "мо\u2219й", "моїй"},
-        {"U+2219 after an apostrophe is ї, converted once", "з'\u2219зд", "з'їзд"},
-        {"· after an apostrophe", "з'\u00B7зд", "з'їзд"},
-        {"∙ after а", "з кра\u2219ни", "з країни"},
-        {"· in Київі", "Ки\u00B7ві", "Київі"},
-        {"• as the ї of Україна", "Укра\u2022на", "Україна"},
-        {"сім'ї as stored, with Latin i, is the exception too", "сiм'ї", "сім'ї"},
-    });
+    checkLetters(FixUkrLetters,
+                 {
+                     {"empty", "", ""},
+                     {"look-alikes of І and і", "I_Ўiў", "ІІІіі"},
+                     {"dots are ї", "\u2022\u00B7\u2219", "їїї"},
+                     {"other letters kept", "Єє Ґґ abc 123", "Єє Ґґ abc 123"},
+                     {"leading Ї kept", "Їх", "Їх"},
+                     {"Ї after a blank", " Їх", " Єх"},
+                     {"Ї after a point", "м.Їх", "м.Єх"},
+                     {"leading ° is Ї", "\u00B0х", "Їх"},
+                     {"° after a blank is Ї, converted once", " \u00B0жак", " Їжак"},
+                     {"Україна: exception", "Україна", "Україна"},
+                     {"моїй: ї after о", "моїй", "моїй"},
+                     {"поїздка: ї after о", "поїздка", "поїздка"},
+                     {"сім'ї: exception", "сім'ї", "сім'ї"},
+                     {"з'їзд: ї after an apostrophe", "з'їзд", "з'єзд"},
+                     {"Київі", "Київі", "Києві"},
+                     {"Київў", "Київў", "Києві"},
+                     {"Київi with Latin i", "Київi", "Києві"},
+                     {"Київ", "Київ", "Київ"},
+                     {"київі in lower case", "київі", "київі"},
+                     {"Миколаївi with Latin i", "Миколаївi", "Миколаєві"},
+                     {"Миколаїві", "Миколаїві", "Миколаєві"},
+                     {"Миколаїв and a blank: exception", "Миколаїв ", "Миколаїв "},
+                     {"Миколаївська: exception", "Миколаївська", "Миколаївська"},
+                     {"Миколаїв at the end: exception", "м. Миколаїв", "м. Миколаїв"},
+                     {"legacy form of з'їзд країна", "з'\u00B7зд кра\u00B7на", "з'їзд країна"},
+                     {"ї first", "їжа", "їжа"},
+                     {"ї second after an apostrophe", "'ї", "'є"},
+                     {"ї last after а", "краї", "крає"},
+                     {"ї last after о", "мої", "мої"},
+                     {"ї after ї", "її", "її"},
+                     {"U+2219 after о", "мо\u2219й", "моїй"},
+                     {"U+2219 after an apostrophe is ї, converted once", "з'\u2219зд", "з'їзд"},
+                     {"· after an apostrophe", "з'\u00B7зд", "з'їзд"},
+                     {"∙ after а", "з кра\u2219ни", "з країни"},
+                     {"· in Київі", "Ки\u00B7ві", "Київі"},
+                     {"• as the ї of Україна", "Укра\u2022на", "Україна"},
+                     {"сім'ї as stored, with Latin i, is the exception too", "сiм'ї", "сім'ї"},
+                 });
 }
 
 TEST(Letters, FixUkrLettersPrint)
 {
-    checkLetters(FixUkrLettersPrint, {
-        {"empty", "", ""},
-        {"look-alikes: Latin letters kept", "I_Ўiў", "IіІiі"},
-        {"dots are ї", "\u2022\u00B7\u2219", "їїї"},
-        {"° is Є", "\u00B0х", "Єх"},
-        {"Ї after a blank kept", " Їх", " Їх"},
-        {"сім'ї and a blank: exception", "сім'ї та", "сім'ї та"},
-        {"сім'ї at the end: exception", "допомога сім'ї", "допомога сім'ї"},
-        {"сім'ї before another letter", "сім'їн", "сім'єн"},
-        {"сім'ї as stored, with Latin i", "сiм'ї та", "сiм'ї та"},
-        {"Україна", "Україна", "Україна"},
-        {"моїй", "моїй", "моїй"},
-        {"з'їзд", "з'їзд", "з'єзд"},
-        {"Київі", "Київі", "Києві"},
-        {"Київў", "Київў", "Києві"},
-        {"Миколаївi with Latin i, which stays", "Миколаївi", "Миколаєвi"},
-        {"ї last after а", "краї", "крає"},
-        {"U+2219 after an apostrophe", "з'\u2219зд", "з'їзд"},
-        {"Миколаїв at the end", "м. Миколаїв", "м. Миколаїв"},
-    });
+    checkLetters(FixUkrLettersPrint,
+                 {
+                     {"empty", "", ""},
+                     {"look-alikes: Latin letters kept", "I_Ўiў", "IіІiі"},
+                     {"dots are ї", "\u2022\u00B7\u2219", "їїї"},
+                     {"° is Є", "\u00B0х", "Єх"},
+                     {"Ї after a blank kept", " Їх", " Їх"},
+                     {"сім'ї and a blank: exception", "сім'ї та", "сім'ї та"},
+                     {"сім'ї at the end: exception", "допомога сім'ї", "допомога сім'ї"},
+                     {"сім'ї before another letter", "сім'їн", "сім'єн"},
+                     {"сім'ї as stored, with Latin i", "сiм'ї та", "сiм'ї та"},
+                     {"Україна", "Україна", "Україна"},
+                     {"моїй", "моїй", "моїй"},
+                     {"з'їзд", "з'їзд", "з'єзд"},
+                     {"Київі", "Київі", "Києві"},
+                     {"Київў", "Київў", "Києві"},
+                     {"Миколаївi with Latin i, which stays", "Миколаївi", "Миколаєвi"},
+                     {"ї last after а", "краї", "крає"},
+                     {"U+2219 after an apostrophe", "з'\u2219зд", "з'їзд"},
+                     {"Миколаїв at the end", "м. Миколаїв", "м. Миколаїв"},
+                 });
 }
 
 // What the program writes, read back for the screen.
 TEST(Letters, StoredTextReadsBack)
 {
-    const char *texts[] = {"Інститут імені Шевченка", "Україна", "у Києві", "з'єзд", " Європа", "Миколаїв і Київ", "моя сім'ї"};
+    const char *texts[] = {"Інститут імені Шевченка", "Україна",  "у Києві", "з'єзд", " Європа",
+                           "Миколаїв і Київ",         "моя сім'ї"};
     for (const char *original : texts) {
         SCOPED_TRACE(original);
         EXPECT_EQ(FixUkrLetters(ToOemLetters(u8(original))).toStdString(), original);
@@ -431,8 +436,10 @@ protected:
     void SetUp() override
     {
         using data::MemFieldKind;
-        budgets.replaceContent({{"Code", MemFieldKind::Text}, {"Name", MemFieldKind::Text},
-                                {"Kvk", MemFieldKind::Integer}, {"NaVk", MemFieldKind::Text}},
+        budgets.replaceContent({{"Code", MemFieldKind::Text},
+                                {"Name", MemFieldKind::Text},
+                                {"Kvk", MemFieldKind::Integer},
+                                {"NaVk", MemFieldKind::Text}},
                                {{"9900000000", "Державний бюджет України", 0, ""},
                                 {"2610000000", "Бюджет міста", 6, "Управління освіти"},
                                 {"2610000000", "Бюджет міста", 10, ""},
@@ -470,12 +477,9 @@ TEST_F(CacheNames, BudgetName)
         const char *code;
         const char *name;
     } cases[] = {
-        {"9900000000", "Державний бюджет України"},
-        {"2610000000", "Бюджет міста"},
-        {"9912345678", "Державний бюджет"},
-        {" 9912345678", "Державний бюджет"},
-        {"2699999999", "Місцевий бюджет"},
-        {"", "Місцевий бюджет"},
+        {"9900000000", "Державний бюджет України"}, {"2610000000", "Бюджет міста"},
+        {"9912345678", "Державний бюджет"},         {" 9912345678", "Державний бюджет"},
+        {"2699999999", "Місцевий бюджет"},          {"", "Місцевий бюджет"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -498,8 +502,7 @@ TEST_F(CacheNames, ProgrammeAndFunctionalNames)
         {"state programme", 3501010, 910, state, "Керівництво", "Керівництво"},
         {"state programme missing", 3509999, 0, state, "", ""},
         {"local programme", 611010, 0, local, "Надання дошкільної освіти", "Надання дошкільної освіти"},
-        {"local programme with a functional code", 611010, 910, local, "Надання дошкільної освіти",
-         "Дошкільна освіта"},
+        {"local programme with a functional code", 611010, 910, local, "Надання дошкільної освіти", "Дошкільна освіта"},
         {"typical programme by the last four digits", 611020, 0, local, "Надання загальної середньої освіти",
          "Надання загальної середньої освіти"},
         {"local programme missing", 611030, 0, local, "", ""},

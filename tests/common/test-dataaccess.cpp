@@ -8,8 +8,8 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/query.h"
-#include "support/recordingmessages.h"
 #include "support/dbffixture.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
@@ -21,10 +21,10 @@
 
 using namespace common;
 
-using testsupport::makeTable;
 using dbf::DbfTable;
-using testsupport::RecordingMessages;
+using testsupport::makeTable;
 using testsupport::readFile;
+using testsupport::RecordingMessages;
 using testsupport::TempFolder;
 
 namespace {
@@ -36,7 +36,9 @@ protected:
         QDir(folder.path()).mkdir(QStringLiteral("NDI"));
         folders = {folder.path(), folder.file(QStringLiteral("NDI"))};
         makeTable(folders.ndiDir + QStringLiteral("/Rsk.dbf"),
-                  {{QStringLiteral("SK"), 'N', 1, 0}, {QStringLiteral("NSK"), 'C', 40, 0}, {QStringLiteral("TAG"), 'N', 2, 0}},
+                  {{QStringLiteral("SK"), 'N', 1, 0},
+                   {QStringLiteral("NSK"), 'C', 40, 0},
+                   {QStringLiteral("TAG"), 'N', 2, 0}},
                   {{"1", "Загальний фонд", "0"}, {"2", "Плата за послуги", "0"}, {"5", "Субвенції", "3"}});
         ndi.open();
         program.open();
@@ -72,7 +74,7 @@ TEST_F(DataAccessTest, LoadQueryToMemPairsNamesWithValues)
     const Case cases[] = {
         {"a;b", QVariantList{1, 2}, {"1", "2"}},
         {"a;b;", QVariantList{1, 5}, {"1", "5"}},
-        {"a;b", 2, {"2"}},                          // one value for every name
+        {"a;b", 2, {"2"}},                            // one value for every name
         {"x;a;b", QVariantList{9, 5, 1}, {"1", "5"}}, // x is skipped, its element counted
     };
     for (const Case &c : cases) {
@@ -98,20 +100,22 @@ TEST_F(DataAccessTest, MissingDictionaryIsReportedAndTheCacheKeepsItsRows)
     kldoh.setSql(QStringLiteral("SELECT Kfk, sim1, Namek from \"Kldoh.dbf\" where Kfk>=10000000 order by kfk"));
     EXPECT_FALSE(RefreshMem(kldoh, cache));
     EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("message: Файл Kldoh.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
+              QStringList{
+                  QStringLiteral("message: Файл Kldoh.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
     EXPECT_EQ(cache.rowCount(), 3);
 
     // The same in the program folder names that folder; other failures name the error.
     sql::Query order(&program);
     order.setSql(QStringLiteral("SELECT * from \"Order.dbf\""));
     EXPECT_FALSE(RefreshMem(order, cache));
-    EXPECT_EQ(messages.shown.last(), QStringLiteral("message: Файл Order.dbf не знайдено!\rПеревірте його існування в папці ")
-                                         + QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("message: Файл Order.dbf не знайдено!\rПеревірте його існування в папці ")
+                  + QDir::toNativeSeparators(folder.path()));
     sql::Query wrong(&ndi);
     wrong.setSql(QStringLiteral("SELECT Nothing from \"Rsk.dbf\""));
     EXPECT_FALSE(RefreshMem(wrong, cache));
-    EXPECT_TRUE(messages.shown.last().startsWith(QStringLiteral("message: Не вдалося прочитати файл \"Rsk.dbf\"")) ||
-                messages.shown.last().startsWith(QStringLiteral("message: Не вдалося прочитати файл Rsk.dbf")))
+    EXPECT_TRUE(messages.shown.last().startsWith(QStringLiteral("message: Не вдалося прочитати файл \"Rsk.dbf\""))
+                || messages.shown.last().startsWith(QStringLiteral("message: Не вдалося прочитати файл Rsk.dbf")))
         << messages.shown.last().toStdString();
     EXPECT_EQ(cache.rowCount(), 3);
 }
@@ -208,17 +212,19 @@ TEST_F(DataAccessTest, DatasetSqlWritesAcrossFoldersEachInItsOwnCodePage)
     datasets.registerDataset(QStringLiteral("tbDst"), &destination);
     datasets.registerDataset(QStringLiteral("tbNdi"), &dictionary);
     sql::Query qryTemp(&datasets, QStringLiteral("qryTemp"));
-    ASSERT_TRUE(ExecDatasetSql(qryTemp,
-                               QStringLiteral("INSERT INTO tbSrc SELECT d.SK, n.NSK FROM tbDst d JOIN tbNdi n ON n.SK = d.SK "
-                                              "WHERE n.TAG = :paTag"),
-                               QStringLiteral("paTag"), 0));
+    ASSERT_TRUE(
+        ExecDatasetSql(qryTemp,
+                       QStringLiteral("INSERT INTO tbSrc SELECT d.SK, n.NSK FROM tbDst d JOIN tbNdi n ON n.SK = d.SK "
+                                      "WHERE n.TAG = :paTag"),
+                       QStringLiteral("paTag"), 0));
     EXPECT_EQ(source.recordCount(), 1);
     source.first();
     EXPECT_EQ(source.fieldValue(u"NAME").toString(), QStringLiteral("Загальний фонд"));
     const QByteArray bytes = readFile(folder.file(QStringLiteral("ZdbriT.dbf")));
     EXPECT_TRUE(bytes.contains(dbf::encode(dbf::CodePage::Cp866, u"Загальний фонд")));
 
-    EXPECT_FALSE(ExecDatasetSql(qryTemp, QStringLiteral("INSERT INTO tbSrc SELECT 1, 'x'"), QStringLiteral("a"), QVariant()));
+    EXPECT_FALSE(
+        ExecDatasetSql(qryTemp, QStringLiteral("INSERT INTO tbSrc SELECT 1, 'x'"), QStringLiteral("a"), QVariant()));
     EXPECT_FALSE(OpenDatasetSql(qryTemp, QStringLiteral("SELECT * FROM tbNothing")));
     ASSERT_TRUE(OpenDatasetSql(qryTemp, QStringLiteral("SELECT COUNT(*) FROM tbSrc")));
     EXPECT_EQ(qryTemp.value(0).toInt(), 1);
@@ -229,7 +235,8 @@ TEST_F(DataAccessTest, OpenDbfOfAMissingFileShowsTheMessage)
     sql::DbfDataset dataset;
     EXPECT_FALSE(OpenDbf(folders, dataset, QStringLiteral("Kldoh.dbf"), true));
     EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("message: Файл KLDOH.DBF не знайдено!\rПеревірте його існування в папці ...\\NDI")});
+              QStringList{
+                  QStringLiteral("message: Файл KLDOH.DBF не знайдено!\rПеревірте його існування в папці ...\\NDI")});
 }
 
 TEST_F(DataAccessTest, CreateDbfWritesTheFileOfTheFieldList)
@@ -260,17 +267,21 @@ TEST_F(DataAccessTest, CopyRoutinesNameTheirFailures)
         }
         return QStringLiteral("(none)");
     };
-    EXPECT_EQ(message([&] { CopyStructureToMem(dataset, table); }), QStringLiteral("не визанчено файл для створення структури"));
-    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("SK"), true); }), QStringLiteral("Err In File"));
+    EXPECT_EQ(message([&] { CopyStructureToMem(dataset, table); }),
+              QStringLiteral("не визанчено файл для створення структури"));
+    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("SK"), true); }),
+              QStringLiteral("Err In File"));
     ASSERT_TRUE(OpenDbf(folders, dataset, QStringLiteral("Rsk.dbf"), true, 1));
-    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("SK"), true); }), QStringLiteral("Err Out File"));
+    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("SK"), true); }),
+              QStringLiteral("Err Out File"));
     CopyStructureToMem(dataset, table);
     EXPECT_EQ(table.fieldCount(), 3);
     EXPECT_EQ(table.rowCount(), 0);
     dataset.first();
     CopyFieldValues(dataset, table, QStringLiteral("SK;NSK"), true);
     EXPECT_EQ(table.fieldValue(u"NSK").toString(), QStringLiteral("Загальний фонд"));
-    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("NOTHING"), true); }), QStringLiteral("Err Update"));
+    EXPECT_EQ(message([&] { CopyFieldValues(dataset, table, QStringLiteral("NOTHING"), true); }),
+              QStringLiteral("Err Update"));
     EXPECT_FALSE(CheckPayerAccount(QStringLiteral("  "), QLatin1Char('1')));
     EXPECT_TRUE(CheckPayerAccount(QStringLiteral("UA213223130000026007233566001"), QLatin1Char('1')));
 }

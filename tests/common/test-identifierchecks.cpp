@@ -161,33 +161,15 @@ TEST(IdentifierChecks, CheckEdrpouAndCheckTaxId)
         bool edrpou;
         bool taxId;
     } cases[] = {
-        {"14360570", true, true},
-        {"00032129", true, true},
-        {"00032106", true, true},
-        {"14360571", false, false},
-        {"00032128", false, false},
-        {"40000006", true, true},
-        {"40000004", false, false},
-        {"60000006", true, true},
-        {"60000009", false, false},
-        {"29999993", true, true},
-        {"29999995", false, false},
-        {"59999994", true, true},
-        {"59999996", false, false},
-        {"30000005", true, true},
-        {"30000003", false, false},
-        {"00000035", true, true},
-        {"00000030", false, false},
-        {"06050000", true, true},
-        {"06050001", false, false},
-        {"000000000", false, true},
-        {"123456789", false, true},
-        {"1234567890", false, true},
-        {"1234567", false, false},
-        {"12345678901", false, false},
-        {"1436057O", false, false},
-        {" 14360570", false, false},
-        {"12345678a", false, false},
+        {"14360570", true, true},    {"00032129", true, true},    {"00032106", true, true},
+        {"14360571", false, false},  {"00032128", false, false},  {"40000006", true, true},
+        {"40000004", false, false},  {"60000006", true, true},    {"60000009", false, false},
+        {"29999993", true, true},    {"29999995", false, false},  {"59999994", true, true},
+        {"59999996", false, false},  {"30000005", true, true},    {"30000003", false, false},
+        {"00000035", true, true},    {"00000030", false, false},  {"06050000", true, true},
+        {"06050001", false, false},  {"000000000", false, true},  {"123456789", false, true},
+        {"1234567890", false, true}, {"1234567", false, false},   {"12345678901", false, false},
+        {"1436057O", false, false},  {" 14360570", false, false}, {"12345678a", false, false},
         {"", false, false},
     };
     for (const Case &c : cases) {
@@ -230,7 +212,12 @@ TEST(IdentifierChecks, CheckRecipientCode)
 
 TEST(IdentifierChecks, OddInputNeverThrows)
 {
-    const char *texts[] = {"", "U", "UA", "UAZZ", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "UA21322313000002600723356600\xF0\x9F\x98\x80",
+    const char *texts[] = {"",
+                           "U",
+                           "UA",
+                           "UAZZ",
+                           "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ",
+                           "UA21322313000002600723356600\xF0\x9F\x98\x80",
                            "99999999999999999999999999999999999999999999999999"};
     for (const char *first : texts) {
         for (const char *second : texts) {

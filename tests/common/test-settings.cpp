@@ -4,8 +4,8 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
-#include "support/recordingmessages.h"
 #include "support/dbffixture.h"
+#include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
 
@@ -19,10 +19,10 @@
 
 using namespace common;
 
-using testsupport::cp1251;
-using testsupport::makeTable;
 using dbf::DbfTable;
+using testsupport::cp1251;
 using testsupport::firstDifference;
+using testsupport::makeTable;
 using testsupport::readFile;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
@@ -54,20 +54,34 @@ TEST_F(SettingsTest, MissingKeysGiveTheirDefaults)
         const char *expected;
     };
     const Case cases[] = {
-        {"NameRFull", s.NameRFull, "<невизначено>"}, {"NameR", s.NameR, "Школа"},
-        {"EDRPOU", s.EDRPOU, "<невизначено>"},       {"MFOCA", s.MFOCA, "<невизначено>"},
-        {"NameCA", s.NameCA, "<невизначено>"},       {"MFOA", s.MFOA, "<невизначено>"},
-        {"NameA", s.NameA, "<невизначено>"},         {"NameK", s.NameK, "<невизначено>"},
-        {"EdrpouK", s.EdrpouK, "<невизначено>"},     {"EdrpouCA", s.EdrpouCA, "<невизначено>"},
-        {"BUDG", s.BUDG, "<невизначено>"},           {"SumK", s.SumK, "грн."},
-        {"Vrosp", s.Vrosp, "звед."},                 {"NReg", s.NReg, "<невизначено>"},
-        {"Ker", s.Ker, "<невизначено>"},             {"PKer", s.PKer, ""}, // present, though empty
-        {"Buh", s.Buh, "<невизначено>"},             {"Vik", s.Vik, "<невизначено>"},
-        {"DVik", s.DVik, "<невизначено>"},           {"PBuh", s.PBuh, "Головний бухгалтер"},
-        {"cxRiv", s.cxRiv, "<невизначено>"},         {"cxSrk", s.cxSrk, "<невизначено>"},
-        {"cxObl", s.cxObl, "<невизначено>"},         {"Keru", s.Keru, "<невизначено>"},
-        {"PKeru", s.PKeru, "Керівник установи"},     {"OnYear", s.OnYear, "2026"},
-        {"BudgetKind", s.BudgetKind, "МБ"},          {"BudgetVidB", s.BudgetVidB, ""},
+        {"NameRFull", s.NameRFull, "<невизначено>"},
+        {"NameR", s.NameR, "Школа"},
+        {"EDRPOU", s.EDRPOU, "<невизначено>"},
+        {"MFOCA", s.MFOCA, "<невизначено>"},
+        {"NameCA", s.NameCA, "<невизначено>"},
+        {"MFOA", s.MFOA, "<невизначено>"},
+        {"NameA", s.NameA, "<невизначено>"},
+        {"NameK", s.NameK, "<невизначено>"},
+        {"EdrpouK", s.EdrpouK, "<невизначено>"},
+        {"EdrpouCA", s.EdrpouCA, "<невизначено>"},
+        {"BUDG", s.BUDG, "<невизначено>"},
+        {"SumK", s.SumK, "грн."},
+        {"Vrosp", s.Vrosp, "звед."},
+        {"NReg", s.NReg, "<невизначено>"},
+        {"Ker", s.Ker, "<невизначено>"},
+        {"PKer", s.PKer, ""}, // present, though empty
+        {"Buh", s.Buh, "<невизначено>"},
+        {"Vik", s.Vik, "<невизначено>"},
+        {"DVik", s.DVik, "<невизначено>"},
+        {"PBuh", s.PBuh, "Головний бухгалтер"},
+        {"cxRiv", s.cxRiv, "<невизначено>"},
+        {"cxSrk", s.cxSrk, "<невизначено>"},
+        {"cxObl", s.cxObl, "<невизначено>"},
+        {"Keru", s.Keru, "<невизначено>"},
+        {"PKeru", s.PKeru, "Керівник установи"},
+        {"OnYear", s.OnYear, "2026"},
+        {"BudgetKind", s.BudgetKind, "МБ"},
+        {"BudgetVidB", s.BudgetVidB, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -134,13 +148,14 @@ TEST(Settings, BudgetKindAndVidFromBudg)
 
 TEST_F(SettingsTest, WriteSettingsWritesItsKeysInOrderAndKeepsTheRest)
 {
-    writeFile(ini, cp1251("; ручна примітка\r\n"
-                          "[DBConnection]\r\n"
-                          "BUDG=9900000000-0-1-Державний бюджет\r\n"
-                          "NameR=Стара назва\r\n"
-                          "\r\n"
-                          "[TasksBefore]\r\n"
-                          "PackingDBs=1\r\n"));
+    writeFile(ini,
+              cp1251("; ручна примітка\r\n"
+                     "[DBConnection]\r\n"
+                     "BUDG=9900000000-0-1-Державний бюджет\r\n"
+                     "NameR=Стара назва\r\n"
+                     "\r\n"
+                     "[TasksBefore]\r\n"
+                     "PackingDBs=1\r\n"));
     Settings s = ReadSettings(ini);
     s.NameRFull = u8("Загальноосвітня школа\r\nІ-ІІІ ступенів");
     s.NameR = u8("\"Школа № 5\"");

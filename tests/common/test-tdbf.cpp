@@ -100,15 +100,14 @@ TEST_F(TdbfTest, CreatesOneFieldOfEachKindByteForByte)
     dbf.CreateTable();
     ASSERT_TRUE(dbf.IsOpen());
 
-    QByteArray expected = fromHex(
-        "03 7e 03 05  00 00 00 00  c1 00 49 00  00 00 00 00"
-        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"
-        "464c4147000000000000004c0000000001000000000000000000000000000000"  // FLAG L 1
-        "4441540000000000000000440000000008000000000000000000000000000000"  // DAT D 8
-        "524154450000000000000046000000000a030000000000000000000000000000"  // RATE F 10.3
-        "42554447455400000000004e000000000d020000000000000000000000000000"  // BUDGET N 13.2
-        "4e414d454f464649454c00430000000028000000000000000000000000000000"  // NAMEOFFIEL C 40
-        "0d 1a");
+    QByteArray expected = fromHex("03 7e 03 05  00 00 00 00  c1 00 49 00  00 00 00 00"
+                                  "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"
+                                  "464c4147000000000000004c0000000001000000000000000000000000000000" // FLAG L 1
+                                  "4441540000000000000000440000000008000000000000000000000000000000" // DAT D 8
+                                  "524154450000000000000046000000000a030000000000000000000000000000" // RATE F 10.3
+                                  "42554447455400000000004e000000000d020000000000000000000000000000" // BUDGET N 13.2
+                                  "4e414d454f464649454c00430000000028000000000000000000000000000000" // NAMEOFFIEL C 40
+                                  "0d 1a");
     ASSERT_EQ(expected.size(), 32 * 5 + 34);
     EXPECT_EQ(testsupport::firstDifference(readFile(path), expected), "");
 
@@ -141,17 +140,22 @@ TEST_F(TdbfTest, EachMisuseRaisesItsMessageAndChangesNothing)
         createOpen(dbf, folder);
         dbf.Close();
     };
-    const Step named = [](const QString &folder, TDBF &dbf) { dbf.setTableName(folder + QStringLiteral("/PVDB_26.DBF")); };
+    const Step named = [](const QString &folder, TDBF &dbf) {
+        dbf.setTableName(folder + QStringLiteral("/PVDB_26.DBF"));
+    };
     const Step oneField = [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("KPK"), 3, 0, 7); };
     auto renameTo = [](const char *name) {
-        return [name](const QString &folder, TDBF &dbf) { dbf.setTableName(folder + QLatin1Char('/') + QLatin1String(name)); };
+        return [name](const QString &folder, TDBF &dbf) {
+            dbf.setTableName(folder + QLatin1Char('/') + QLatin1String(name));
+        };
     };
 
     std::vector<Case> cases = {
         {"TableName of an open file", open, renameTo("OTHER.DBF"),
          QStringLiteral("TableName: Это свойство нельзя изменять, если файл открыт")},
         {"TableName ending in .txt", {}, renameTo("PVDB_26.txt"), QStringLiteral("TableName: Недопустимый тип файла")},
-        {"TableName without an extension", named, renameTo("PVDB_26"), QStringLiteral("TableName: Недопустимый тип файла")},
+        {"TableName without an extension", named, renameTo("PVDB_26"),
+         QStringLiteral("TableName: Недопустимый тип файла")},
         {"TableName ending in .dbf.bak", named, renameTo("PVDB_26.dbf.bak"),
          QStringLiteral("TableName: Недопустимый тип файла")},
         {"Exclusive of an open file", open, [](const QString &, TDBF &dbf) { dbf.setExclusive(true); },
@@ -182,12 +186,14 @@ TEST_F(TdbfTest, EachMisuseRaisesItsMessageAndChangesNothing)
         {"Close of a closed file", openedAndClosed, [](const QString &, TDBF &dbf) { dbf.Close(); },
          QStringLiteral("Close: Файл не открыт")},
         // Beyond what a descriptor byte holds, or a field no reader could name.
-        {"AddFieldDefs of size 256", named, [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("F"), 4, 0, 256); },
+        {"AddFieldDefs of size 256", named,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("F"), 4, 0, 256); },
          QStringLiteral("AddFieldDefs: Недопустимый размер поля")},
         {"AddFieldDefs of negative precision", named,
          [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("F"), 3, -1, 10); },
          QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision")},
-        {"AddFieldDefs without a name", named, [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral(" "), 4, 0, 5); },
+        {"AddFieldDefs without a name", named,
+         [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral(" "), 4, 0, 5); },
          QStringLiteral("AddFieldDefs: Недопустимое имя поля")},
         {"AddFieldDefs of a Cyrillic name", named,
          [](const QString &, TDBF &dbf) { dbf.AddFieldDefs(QStringLiteral("СУМА"), 3, 2, 12); },
@@ -339,7 +345,8 @@ TEST_F(TdbfTest, ExclusiveOpenFailsWhileAnotherHoldsTheFile)
     second.setExclusive(true);
     EXPECT_EQ(errorOf([&] { second.Open(); }),
               (QStringLiteral("Файл ") + path
-               + QStringLiteral(" невозможно открыть в монопольном\rрежиме, т.к. он уже используется другой программой"))
+               + QStringLiteral(
+                   " невозможно открыть в монопольном\rрежиме, т.к. он уже используется другой программой"))
                   .toStdString());
     EXPECT_FALSE(second.IsOpen());
 
@@ -430,7 +437,7 @@ TEST_F(TdbfTest, OpenReadsTheFirstRecord)
     dbf.setTableName(path);
     dbf.Open();
     EXPECT_EQ(dbf.RecNo(), 1);
-    const QByteArray expected = QByteArray(" T20260305    12.500      1234.50") + cp1251(QStringLiteral("Київ"))
-        + QByteArray(36, ' ');
+    const QByteArray expected =
+        QByteArray(" T20260305    12.500      1234.50") + cp1251(QStringLiteral("Київ")) + QByteArray(36, ' ');
     EXPECT_EQ(hex(dbf.RecordData()), hex(expected));
 }

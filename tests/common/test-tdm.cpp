@@ -33,7 +33,6 @@ using testsupport::TempFolder;
 
 namespace {
 
-
 std::vector<qint64> integers(const data::MemTable &table, const char *field)
 {
     std::vector<qint64> values;
@@ -97,8 +96,8 @@ TEST_F(TdmTest, EveryStatementOfTheDataModuleRunsOnTheDemoFolder)
 TEST_F(TdmTest, EconomicSubsetsFollowTheProvidersPrecedence)
 {
     std::vector<Row> codes;
-    for (const char *kekv : {"2110", "2111", "2200", "2270", "2281", "2800", "3210", "4000", "4110", "4112", "4210",
-                             "9000"})
+    for (const char *kekv :
+         {"2110", "2111", "2200", "2270", "2281", "2800", "3210", "4000", "4110", "4112", "4210", "9000"})
         codes.push_back({QLatin1String(kekv), QStringLiteral("Назва")});
     addTable("KLstt.dbf", fixtures::KlsttFieldList(), codes);
     const auto dm = openTdm();
@@ -109,17 +108,18 @@ TEST_F(TdmTest, EconomicSubsetsFollowTheProvidersPrecedence)
         std::vector<qint64> kekv;
     };
     const Case cases[] = {
-        {"expenditure rows admit 2800 and 9000 though divisible by 100", &Tdm::qrSelKekvA,
+        {"expenditure rows admit 2800 and 9000 though divisible by 100",
+         &Tdm::qrSelKekvA,
          {2111, 2281, 2800, 3210, 9000}},
         {"credits granted", &Tdm::qrSelKekvCr, {4000, 4110, 4112, 4210}},
         {"credit repayment", &Tdm::qrSelKekvCrP, {4000}},
         {"plan rows", &Tdm::qrSelKekvSh, {2110, 2270, 2281}},
-        {"plan-of-use rows keep the credit codes", &Tdm::qrSelKekvAPv,
+        {"plan-of-use rows keep the credit codes",
+         &Tdm::qrSelKekvAPv,
          {2111, 2281, 2800, 3210, 4110, 4112, 4210, 9000}},
         {"plan-of-use plan rows", &Tdm::qrSelKekvShPv, {2110, 2270}},
         {"plan-of-use other rows", &Tdm::qrSelKEKVpv, {2281, 3210, 4112}},
-        {"the full list", &Tdm::qrSelKEKV,
-         {2110, 2111, 2200, 2270, 2281, 2800, 3210, 4000, 4110, 4112, 4210, 9000}},
+        {"the full list", &Tdm::qrSelKEKV, {2110, 2111, 2200, 2270, 2281, 2800, 3210, 4000, 4110, 4112, 4210, 9000}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,12 +179,14 @@ TEST_F(TdmTest, ReloadBudgetKpkThatCannotReadItsFileSaysSoAndKeepsTheList)
         std::function<void(Tdm &)> spoil;
     };
     const Case cases[] = {
-        {"missing", [&](Tdm &dm) {
+        {"missing",
+         [&](Tdm &dm) {
              QFile::remove(pklvid);
              dm.ADOConnection1.close();
              dm.ADOConnection1.open();
          }},
-        {"not a table", [&](Tdm &) {
+        {"not a table",
+         [&](Tdm &) {
              QFile::remove(pklvid);
              testsupport::writeFile(pklvid, QByteArray("not a table"));
          }},
@@ -217,13 +219,20 @@ TEST_F(TdmTest, WorkingTablesHoldAmountsAsMoneyAndNumberTheirRows)
         bool numbered; // its grid shows "№ з/п" from RecId
     };
     const Case cases[] = {
-        {"payment instructions", dm.dxMemR_ZP, false},   {"financial obligations", dm.dxMemR_ZF, false},
-        {"legal obligations", dm.dxMemR_ZU, false},      {"distribution rows", dm.dxMemR_DR, true},
-        {"order rows", dm.dxMemR_OR, true},              {"estimate rows", dm.dxMemZvdb_gg, true},
-        {"schedule rows", dm.dxMemRvdb_gg, true},        {"change rows", dm.dxMemZminv_gg, true},
-        {"annual notices", dm.dxMemDvdrv_gg, true},      {"monthly notices", dm.dxMemDvdmv_gg, true},
-        {"plan-of-use rows", dm.dxMemPvdb_gg, true},     {"plan-of-use changes", dm.dxMemZmPv_gg, true},
-        {"received notices", dm.dxMemNDov, false},       {"other receipts", dm.dxMemR_DF, false},
+        {"payment instructions", dm.dxMemR_ZP, false},
+        {"financial obligations", dm.dxMemR_ZF, false},
+        {"legal obligations", dm.dxMemR_ZU, false},
+        {"distribution rows", dm.dxMemR_DR, true},
+        {"order rows", dm.dxMemR_OR, true},
+        {"estimate rows", dm.dxMemZvdb_gg, true},
+        {"schedule rows", dm.dxMemRvdb_gg, true},
+        {"change rows", dm.dxMemZminv_gg, true},
+        {"annual notices", dm.dxMemDvdrv_gg, true},
+        {"monthly notices", dm.dxMemDvdmv_gg, true},
+        {"plan-of-use rows", dm.dxMemPvdb_gg, true},
+        {"plan-of-use changes", dm.dxMemZmPv_gg, true},
+        {"received notices", dm.dxMemNDov, false},
+        {"other receipts", dm.dxMemR_DF, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +251,9 @@ TEST_F(TdmTest, WorkingTablesHoldAmountsAsMoneyAndNumberTheirRows)
 TEST_F(TdmTest, TemporaryQueriesSeeTheDatasetsUnderTheirAliases)
 {
     const QString list = QStringLiteral("CodePg;N;101;0;\r\nKPK;N;7;0;\r\nNAME;C;20;0;\r\n");
-    builder.addTable(QStringLiteral("Src.dbf"), list, {{QStringLiteral("3501010"), QStringLiteral("Перша")},
-                                                       {QStringLiteral("3501020"), QStringLiteral("Друга")}},
+    builder.addTable(QStringLiteral("Src.dbf"), list,
+                     {{QStringLiteral("3501010"), QStringLiteral("Перша")},
+                      {QStringLiteral("3501020"), QStringLiteral("Друга")}},
                      dbf::kLanguageByte866);
     builder.addTable(QStringLiteral("Dst.dbf"), list, {}, dbf::kLanguageByte866);
     Tdm dm(folders());
@@ -253,8 +263,11 @@ TEST_F(TdmTest, TemporaryQueriesSeeTheDatasetsUnderTheirAliases)
         const char *alias;
         sql::DbfDataset &dataset;
     };
-    const Case cases[] = {{"tbSrc", dm.tblTmpSource}, {"tbNdi", dm.tblTmpNDI}, {"tbKs", dm.tblZvDB},
-                          {"tbFp", dm.tblFPO},        {"tbKEKV", dm.tblKEKV}};
+    const Case cases[] = {{"tbSrc", dm.tblTmpSource},
+                          {"tbNdi", dm.tblTmpNDI},
+                          {"tbKs", dm.tblZvDB},
+                          {"tbFp", dm.tblFPO},
+                          {"tbKEKV", dm.tblKEKV}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.alias);
         c.dataset.setTableName(temp.file(QStringLiteral("Src.dbf")));
@@ -304,7 +317,8 @@ protected:
                    QStringLiteral("60011"), QStringLiteral("0"), QStringLiteral("Департамент"),
                    QStringLiteral("ПКВМБ")}});
         addTable("Pklvid.dbf", fixtures::PklvidFieldList(),
-                 {{QStringLiteral("3501010"), QStringLiteral("0")}, {QStringLiteral("3501020"), QStringLiteral("0")},
+                 {{QStringLiteral("3501010"), QStringLiteral("0")},
+                  {QStringLiteral("3501020"), QStringLiteral("0")},
                   {QStringLiteral("60010"), QStringLiteral("0")}});
         addTable("Kvk_mb.dbf", fixtures::KvkMbFieldList(), {{QStringLiteral("6"), QStringLiteral("Освіта")}});
         addTable("TPklvkmb.dbf", fixtures::TpklvkmbFieldList(), {{QStringLiteral("1010"), QStringLiteral("910")}});
@@ -315,8 +329,9 @@ protected:
 
     static QByteArray iniBytes(const QString &budgLine)
     {
-        return qz::encode(qz::CodePage::Cp1251, QStringLiteral("[DBConnection]\r\nNameR=ДУ \"Центр\"\r\n") + budgLine +
-                                                    QStringLiteral("\r\nSumK=коп.\r\n\r\n[TasksBefore]\r\nPackingDBs=0\r\n"));
+        return qz::encode(qz::CodePage::Cp1251,
+                          QStringLiteral("[DBConnection]\r\nNameR=ДУ \"Центр\"\r\n") + budgLine
+                              + QStringLiteral("\r\nSumK=коп.\r\n\r\n[TasksBefore]\r\nPackingDBs=0\r\n"));
     }
 
     std::unique_ptr<Tdm> dm;
@@ -338,11 +353,24 @@ TEST_F(CurrentBudgetTest, ApplyCurrentBudgetTakesTheRowOfEitherKind)
         bool localClassifiersOpen;
     };
     const Case cases[] = {
-        {"state budget reloads the programme codes", 0, "9900000000-350-ДБ-Державний бюджет України", "ДБ", "ДБ",
-         "350021", "9900000000-350-Державний бюджет України", {3501010, 3501020}, false},
-        {"local budget opens its classifiers and keeps the programme codes", 1,
-         "2600000000-6-ПКВМБ-Бюджет м. Києва", "МБ", "ПКВМБ", "60011", "2600000000-6-Бюджет м. Києва",
-         {3501010, 3501020}, true},
+        {"state budget reloads the programme codes",
+         0,
+         "9900000000-350-ДБ-Державний бюджет України",
+         "ДБ",
+         "ДБ",
+         "350021",
+         "9900000000-350-Державний бюджет України",
+         {3501010, 3501020},
+         false},
+        {"local budget opens its classifiers and keeps the programme codes",
+         1,
+         "2600000000-6-ПКВМБ-Бюджет м. Києва",
+         "МБ",
+         "ПКВМБ",
+         "60011",
+         "2600000000-6-Бюджет м. Києва",
+         {3501010, 3501020},
+         true},
     };
     const QString ini = temp.file(QStringLiteral("VE2Vuv.ini"));
     for (const Case &c : cases) {
@@ -359,7 +387,8 @@ TEST_F(CurrentBudgetTest, ApplyCurrentBudgetTakesTheRowOfEitherKind)
         EXPECT_EQ(integers(dm->dxMemR_ZPP, "KPK"), c.programmes);
         EXPECT_EQ(dm->qrSelKVK_MB.isOpen(), c.localClassifiersOpen);
         EXPECT_EQ(dm->qrSelTPklvkmb.isOpen(), c.localClassifiersOpen);
-        EXPECT_EQ(testsupport::firstDifference(testsupport::readFile(ini), iniBytes(QStringLiteral("BUDG=стара-назва"))),
+        EXPECT_EQ(testsupport::firstDifference(testsupport::readFile(ini),
+                                               iniBytes(QStringLiteral("BUDG=стара-назва"))),
                   "");
 
         ApplyCurrentBudget(*dm, true);
@@ -375,8 +404,9 @@ TEST_F(CurrentBudgetTest, ApplyCurrentBudgetNamesTheClassifierItCannotRead)
     ASSERT_TRUE(QFile::remove(temp.file(QStringLiteral("NDI/TPklvkmb.dbf"))));
     dm->dxMemR_ZPBudg.setCurrentRow(1);
     ApplyCurrentBudget(*dm, false);
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral(
-                                  "message: Файл TPklvkmb.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral(
+                  "message: Файл TPklvkmb.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI")});
     EXPECT_TRUE(dm->qrSelKVK_MB.isOpen());
     EXPECT_FALSE(dm->qrSelTPklvkmb.isOpen());
 }

@@ -100,7 +100,6 @@ private:
     bool m_killedAtDeadline = false;
 };
 
-
 ::testing::AssertionResult exitedNormally(int status);
 ::testing::AssertionResult killedBySigkill(int status);
 

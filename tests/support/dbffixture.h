@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QByteArray>
 #include <QStringList>

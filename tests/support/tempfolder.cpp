@@ -69,9 +69,10 @@ std::string firstDifference(const QByteArray &actual, const QByteArray &expected
     if (at == common && actual.size() == expected.size())
         return {};
     const qsizetype from = std::max<qsizetype>(0, at - 8);
-    return "first difference at offset " + std::to_string(at) + ": actual [" + actual.mid(from, 24).toHex(' ').toStdString()
-        + "] expected [" + expected.mid(from, 24).toHex(' ').toStdString() + "] from offset " + std::to_string(from)
-        + "; sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+    return "first difference at offset " + std::to_string(at) + ": actual ["
+        + actual.mid(from, 24).toHex(' ').toStdString() + "] expected ["
+        + expected.mid(from, 24).toHex(' ').toStdString() + "] from offset " + std::to_string(from) + "; sizes "
+        + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
 }
 
 } // namespace testsupport

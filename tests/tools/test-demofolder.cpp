@@ -9,9 +9,9 @@
 #include "common/tablelayouts.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,8 +27,8 @@
 
 using namespace common;
 
-using testsupport::TempFolder;
 using testsupport::tableRows;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
 TEST_F(DemoFolder, ProgramTablesHaveTheProgramsLayouts)
 {
     const std::pair<const char *, QString> layouts[] = {
-        {"fpo.dbf", FpoFieldList()},     {"URZB.DBF", UrzbFieldList()},   {"FINZB.DBF", FinzbFieldList()},
-        {"QZ.DBF", QzFieldList()},       {"ORDER.DBF", OrderFieldList()}, {"NDI/BNP.DBF", BnpFieldList()},
+        {"fpo.dbf", FpoFieldList()}, {"URZB.DBF", UrzbFieldList()},   {"FINZB.DBF", FinzbFieldList()},
+        {"QZ.DBF", QzFieldList()},   {"ORDER.DBF", OrderFieldList()}, {"NDI/BNP.DBF", BnpFieldList()},
     };
     for (const auto &[name, layout] : layouts) {
         SCOPED_TRACE(name);
@@ -124,7 +124,7 @@ TEST_F(DemoFolder, EveryAccountAndCodePassesTheProgramsChecks)
         bool keyed;          // the account carries the banks' control digit
     };
     const Source sources[] = {
-        {"NDI/Utrv.dbf", "NLS", "KOKPO", true},        {"NDI/Utrv.dbf", "NLSSF", nullptr, true},
+        {"NDI/Utrv.dbf", "NLS", "KOKPO", true},         {"NDI/Utrv.dbf", "NLSSF", nullptr, true},
         {"NDI/Accounts.dbf", "ACCOUNT", nullptr, true}, {"NDI/AccDistr.dbf", "ACCOUNT", nullptr, true},
         {"NDI/AccDisKr.dbf", "ACCOUNT", "KOKPO", true}, {"NDI/Otrim.dbf", "SCEP", "KOKPO", false},
         {"fpo.dbf", nullptr, "KOKPO", false},
@@ -179,7 +179,7 @@ TEST_F(DemoFolder, SettingsNameRowsOfTheDictionaries)
     const Rows budgets = rows(QStringLiteral("NDI/Budget.dbf"));
     const auto budget = std::find_if(budgets.begin(), budgets.end(), [&](const auto &row) {
         return row[QStringLiteral("CODE")] == budg[0] && row[QStringLiteral("KVK")] == budg[1]
-               && row[QStringLiteral("VIDB")] == budg[2] && row[QStringLiteral("NAME")] == budg[3];
+            && row[QStringLiteral("VIDB")] == budg[2] && row[QStringLiteral("NAME")] == budg[3];
     });
     ASSERT_NE(budget, budgets.end()) << settings.BUDG.toStdString();
 
@@ -293,7 +293,8 @@ TEST(DemoFolderNames, EveryNameShowsAsItIsStored)
                 if (table.header().fields[f].type != 'C')
                     continue;
                 const QString stored = scan.record().text(int(f));
-                EXPECT_EQ(ToOemLetters(FixUkrLetters(stored)).toStdString(), stored.toStdString()) << file.toStdString();
+                EXPECT_EQ(ToOemLetters(FixUkrLetters(stored)).toStdString(), stored.toStdString())
+                    << file.toStdString();
                 ++names;
             }
         }
@@ -319,8 +320,9 @@ TEST(DemoLastYearFolder, HoldsTheUserDictionariesWithBnpInItsOldLayout)
         EXPECT_TRUE(QFileInfo(qz::resolvePath(folder.path(), QLatin1String(name))).isFile()) << name;
 
     const dbf::DbfTable bnp(qz::resolvePath(folder.path(), QStringLiteral("NDI/BNP.DBF")));
-    const std::vector<dbf::FieldDef> oldLayout{
-        {QStringLiteral("NOMG"), 'N', 3, 0}, {QStringLiteral("NOM"), 'N', 5, 0}, {QStringLiteral("NAP"), 'C', 160, 0}};
+    const std::vector<dbf::FieldDef> oldLayout{{QStringLiteral("NOMG"), 'N', 3, 0},
+                                               {QStringLiteral("NOM"), 'N', 5, 0},
+                                               {QStringLiteral("NAP"), 'C', 160, 0}};
     ASSERT_EQ(bnp.header().fields.size(), oldLayout.size());
     for (size_t i = 0; i < oldLayout.size(); ++i)
         EXPECT_EQ(static_cast<const dbf::FieldDef &>(bnp.header().fields[i]), oldLayout[i]);

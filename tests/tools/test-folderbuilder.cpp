@@ -4,8 +4,8 @@
 #include "tablerows.h"
 
 #include "platform/core/error.h"
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,7 +18,8 @@ using testsupport::TempFolder;
 
 namespace {
 
-const QString kFieldList = QStringLiteral("CodePg;N;101;0;\r\nKEKV;N;4;0;\r\nNAMEK;C;50;0;\r\nS;N;15;2;\r\nDAT;D;8;0;\r\n");
+const QString kFieldList =
+    QStringLiteral("CodePg;N;101;0;\r\nKEKV;N;4;0;\r\nNAMEK;C;50;0;\r\nS;N;15;2;\r\nDAT;D;8;0;\r\n");
 
 } // namespace
 
@@ -95,7 +96,8 @@ TEST(FolderBuilder, RefusesAValueThatDoesNotFitAndLeavesNoFile)
         {"letters in a number", {QStringLiteral("22x0")}, "KEKV"},
         {"impossible date", {QStringLiteral("2210"), QString(), QString(), QStringLiteral("20250231")}, "DAT"},
         {"more values than fields",
-         {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("20250101"), QStringLiteral("x")},
+         {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("20250101"),
+          QStringLiteral("x")},
          "KLstt.dbf"},
     };
     for (const Case &c : cases) {

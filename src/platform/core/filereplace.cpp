@@ -44,7 +44,8 @@ void copyFileReplacing(const QString &source, const QString &target)
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(kChunk);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(source), in.errorString()));
+                throw Error(
+                    QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(source), in.errorString()));
             if (out.write(chunk) != chunk.size())
                 throw Error(
                     QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), out.errorString()));

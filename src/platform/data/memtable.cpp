@@ -29,8 +29,8 @@ bool keyMatches(const QVariant &stored, const QVariant &key, MemFieldKind kind, 
 } // namespace
 
 MemTable::MemTable(const QString &name, QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<Private>(this))
+    : QObject(parent),
+      d(std::make_unique<Private>(this))
 {
     setObjectName(name);
 }
@@ -75,10 +75,8 @@ void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vec
     for (size_t r = 0; r < rows.size(); ++r) {
         std::vector<QVariant> &values = rows[r];
         if (values.size() != fields.size()) {
-            d->fail(QStringLiteral("у рядку %1 значень %2, а полів %3")
-                        .arg(r + 1)
-                        .arg(values.size())
-                        .arg(fields.size()));
+            d->fail(
+                QStringLiteral("у рядку %1 значень %2, а полів %3").arg(r + 1).arg(values.size()).arg(fields.size()));
         }
         for (size_t f : unchecked) {
             if (!storedAs(values[f], fields[f].kind))

@@ -16,15 +16,18 @@ struct MemRow {
 
 class MemTable::Private {
 public:
-    explicit Private(MemTable *table) : q(table) {}
+    explicit Private(MemTable *table)
+        : q(table)
+    {
+    }
 
     MemTable *q;
     std::vector<MemField> fields;
-    std::vector<MemRow> rows;  // every row, in table order
-    std::vector<int> visible;  // index in `rows` of each row the filter lets through
+    std::vector<MemRow> rows; // every row, in table order
+    std::vector<int> visible; // index in `rows` of each row the filter lets through
     Filter filter;
     bool active = false;
-    int current = -1;          // index in `visible`
+    int current = -1; // index in `visible`
     bool eof = true;
     bool bof = true;
     State state = State::Browse;

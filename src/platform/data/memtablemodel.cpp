@@ -37,8 +37,8 @@ QString displayText(const QVariant &value, MemFieldKind kind)
 } // namespace
 
 MemTableModel::MemTableModel(MemTable *table, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_table(table)
+    : QAbstractTableModel(parent),
+      m_table(table)
 {
     followTable();
 }
@@ -55,7 +55,8 @@ void MemTableModel::followTable()
     MemTable *table = m_table;
     connect(table, &MemTable::aboutToReset, this, &MemTableModel::beginResetModel);
     connect(table, &MemTable::reset, this, &MemTableModel::endResetModel);
-    connect(table, &MemTable::rowAboutToBeInserted, this, [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(table, &MemTable::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(table, &MemTable::rowInserted, this, &MemTableModel::endInsertRows);
     connect(table, &MemTable::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(table, &MemTable::rowRemoved, this, &MemTableModel::endRemoveRows);

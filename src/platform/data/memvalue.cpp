@@ -308,8 +308,7 @@ QString describeValue(const QVariant &value)
     if (value.metaType().id() == QMetaType::QDateTime)
         return stored<QDateTime>(value).toString(Qt::ISODate);
     const QString text = value.toString();
-    return text.isEmpty() && value.metaType().id() != QMetaType::QString ? QString::fromLatin1(value.typeName())
-                                                                         : text;
+    return text.isEmpty() && value.metaType().id() != QMetaType::QString ? QString::fromLatin1(value.typeName()) : text;
 }
 
 QString kindName(MemFieldKind kind)

@@ -206,8 +206,7 @@ Money Money::rounded(int decimals) const
     const quint64 step = kPowers[4 - decimals];
     quint64 magnitude = 0;
     const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (m_units < 0 ? 1 : 0);
-    if (__builtin_mul_overflow(roundMagnitude(magnitudeOf(m_units), decimals), step, &magnitude)
-        || magnitude > limit)
+    if (__builtin_mul_overflow(roundMagnitude(magnitudeOf(m_units), decimals), step, &magnitude) || magnitude > limit)
         throw MoneyError(outOfRange(toString(decimals)));
     return Money(m_units < 0 ? qint64(0 - magnitude) : qint64(magnitude));
 }

@@ -67,7 +67,10 @@ public:
     friend auto operator<=>(const Money &, const Money &) = default;
 
 private:
-    explicit Money(qint64 units) : m_units(units) {}
+    explicit Money(qint64 units)
+        : m_units(units)
+    {
+    }
 
     qint64 m_units = 0;
 };

@@ -17,8 +17,8 @@ constexpr int kDescriptorLength = 32;
 
 DbfError malformed(const QString &fileName, const QString &why)
 {
-    return DbfError(QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: %2")
-                        .arg(QDir::toNativeSeparators(fileName), why));
+    return DbfError(
+        QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: %2").arg(QDir::toNativeSeparators(fileName), why));
 }
 
 bool knownType(char type)
@@ -95,7 +95,7 @@ int DbfHeader::fieldIndex(QStringView name) const
 HeaderYear DbfHeader::yearStyle() const
 {
     return bytes.size() > 1 && static_cast<unsigned char>(bytes[1]) >= 100 ? HeaderYear::Since1900
-                                                                            : HeaderYear::TwoDigits;
+                                                                           : HeaderYear::TwoDigits;
 }
 
 quint16 DbfHeader::headerLengthOf(QByteArrayView first32, qint64 fileSize, const QString &fileName)
@@ -106,7 +106,8 @@ quint16 DbfHeader::headerLengthOf(QByteArrayView first32, qint64 fileSize, const
     if (length < kPrefixLength + kDescriptorLength + 1)
         throw malformed(fileName, QStringLiteral("неможлива довжина заголовка %1").arg(length));
     if (length > fileSize)
-        throw malformed(fileName, QStringLiteral("довжина заголовка %1 більша за файл (%2 байт)").arg(length).arg(fileSize));
+        throw malformed(fileName,
+                        QStringLiteral("довжина заголовка %1 більша за файл (%2 байт)").arg(length).arg(fileSize));
     return length;
 }
 
@@ -152,7 +153,8 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
         if (f.name.isEmpty())
             throw malformed(fileName, QStringLiteral("поле №%1 без назви").arg(h.fields.size() + 1));
         if (!knownType(f.type))
-            throw malformed(fileName, QStringLiteral("%1 має невідомий тип «%2»").arg(where, shown(QByteArrayView(d + 11, 1))));
+            throw malformed(fileName,
+                            QStringLiteral("%1 має невідомий тип «%2»").arg(where, shown(QByteArrayView(d + 11, 1))));
         if (f.width == 0 || (f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
             throw malformed(fileName, QStringLiteral("%1 має неможливу ширину %2").arg(where).arg(f.width));
         const auto same = numberByName.constFind(f.name);
@@ -167,20 +169,22 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
     if (h.fields.empty())
         throw malformed(fileName, QStringLiteral("таблиця без полів"));
     if (offset != h.recordLength)
-        throw malformed(fileName, QStringLiteral("поля разом з ознакою вилучення займають %1 байт, а довжина запису %2")
-                                      .arg(offset)
-                                      .arg(h.recordLength));
+        throw malformed(fileName,
+                        QStringLiteral("поля разом з ознакою вилучення займають %1 байт, а довжина запису %2")
+                            .arg(offset)
+                            .arg(h.recordLength));
     const qint64 needed = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
     if (needed > fileSize) {
-        throw malformed(fileName, QStringLiteral("у заголовку %1 записів, а файл вміщає лише %2")
-                                      .arg(h.recordCount)
-                                      .arg((fileSize - h.headerLength) / h.recordLength));
+        throw malformed(fileName,
+                        QStringLiteral("у заголовку %1 записів, а файл вміщає лише %2")
+                            .arg(h.recordCount)
+                            .arg((fileSize - h.headerLength) / h.recordLength));
     }
     return h;
 }
 
-QByteArray DbfHeader::build(const std::vector<FieldDef> &fields, unsigned char languageByte,
-                            const QDate &date, HeaderYear year)
+QByteArray DbfHeader::build(const std::vector<FieldDef> &fields, unsigned char languageByte, const QDate &date,
+                            HeaderYear year)
 {
     const int headerLength = kPrefixLength + kDescriptorLength * int(fields.size()) + 1;
     int recordLength = 1;

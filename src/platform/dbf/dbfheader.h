@@ -55,8 +55,8 @@ struct DbfHeader {
     static DbfHeader parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName);
 
     // The header of an empty table of these (valid) fields, 0x0D included.
-    static QByteArray build(const std::vector<FieldDef> &fields, unsigned char languageByte,
-                            const QDate &date, HeaderYear year);
+    static QByteArray build(const std::vector<FieldDef> &fields, unsigned char languageByte, const QDate &date,
+                            HeaderYear year);
 };
 
 // The same fields in the same order: names, types, widths and decimals.

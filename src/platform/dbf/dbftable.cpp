@@ -121,7 +121,7 @@ public:
     // The file now at the path is another one than the open file.
     bool replaced() const
     {
-        struct stat st {};
+        struct stat st { };
         if (::stat(QFile::encodeName(path).constData(), &st) != 0)
             return false;
         return st.st_ino != inode || st.st_dev != device;
@@ -148,10 +148,7 @@ public:
         return true;
     }
 
-    qint64 recordOffset(int index) const
-    {
-        return qint64(header->headerLength) + qint64(index) * header->recordLength;
-    }
+    qint64 recordOffset(int index) const { return qint64(header->headerLength) + qint64(index) * header->recordLength; }
 
     void requireWritable() const
     {
@@ -204,13 +201,13 @@ public:
     // What a transaction needs to put the file back as it was.
     struct Session {
         FileLock lock;
-        qint64 size = 0;        // length of the file at begin()
-        qint64 recordsEnd = 0;  // end of the last record counted at begin()
-        QByteArray prefix;      // header bytes 0-31 at begin()
-        QByteArray tail;        // bytes from recordsEnd to the end of the file at begin()
+        qint64 size = 0;       // length of the file at begin()
+        qint64 recordsEnd = 0; // end of the last record counted at begin()
+        QByteArray prefix;     // header bytes 0-31 at begin()
+        QByteArray tail;       // bytes from recordsEnd to the end of the file at begin()
         std::vector<std::pair<qint64, QByteArray>> overwritten; // offset and old bytes, in write order
-        int firstAppended = 0;  // index of the first record appended in the change
-        std::vector<char> appendedFlags; // the deletion flags they get at commit
+        int firstAppended = 0;                                  // index of the first record appended in the change
+        std::vector<char> appendedFlags;                        // the deletion flags they get at commit
     };
     std::optional<Session> session;
     QByteArray appendBytes; // a record being appended and the end-of-file byte
@@ -427,8 +424,10 @@ DbfTable::Scanner DbfTable::scan() const
 }
 
 DbfTable::Scanner::Scanner(const DbfTable &table)
-    : m_table(&table), m_header(table.d->header), m_count(m_header->recordCount)
-    , m_firstAppended(table.d->session ? table.d->session->firstAppended : m_count)
+    : m_table(&table),
+      m_header(table.d->header),
+      m_count(m_header->recordCount),
+      m_firstAppended(table.d->session ? table.d->session->firstAppended : m_count)
 {
     const qint64 end = qint64(m_header->headerLength) + qint64(m_count) * m_header->recordLength;
     m_mapping = m_count > 0 ? table.d->mappedUpTo(end) : nullptr;
@@ -439,8 +438,8 @@ DbfTable::Scanner::Scanner(const DbfTable &table)
 bool DbfTable::Scanner::next()
 {
     if (m_mapping && m_mapping->damaged()) {
-        throw DbfError(QStringLiteral("Файл %1 скорочено іншою програмою під час читання")
-                           .arg(nativeName(m_table->d->path)));
+        throw DbfError(
+            QStringLiteral("Файл %1 скорочено іншою програмою під час читання").arg(nativeName(m_table->d->path)));
     }
     if (m_index + 1 >= m_count) {
         m_index = m_count;

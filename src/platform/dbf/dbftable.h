@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbfheader.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 
 #include <QString>
@@ -99,8 +99,8 @@ public:
         int m_chunkFirst = 0;                         // otherwise: records read into m_chunk
         int m_chunkCount = 0;
         QByteArray m_chunk;
-        int m_firstAppended = 0;                      // records from here on may be appended in the open change
-        mutable QByteArray m_unmarked;                // such a record with the flag it gets at commit
+        int m_firstAppended = 0;       // records from here on may be appended in the open change
+        mutable QByteArray m_unmarked; // such a record with the flag it gets at commit
     };
     Scanner scan() const;
 

@@ -1,7 +1,7 @@
 #include "platform/dbf/fielddef.h"
 
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/dbferror.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QSet>
 #include <QStringList>

@@ -18,7 +18,7 @@ namespace {
 
 struct flock wholeFile(short type)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -73,8 +73,8 @@ FileLock FileLock::tryExclusive(int fd, const QString &path)
 
 bool FileLock::covers(int fd) const
 {
-    struct stat mine {};
-    struct stat theirs {};
+    struct stat mine { };
+    struct stat theirs { };
     return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::fstat(fd, &theirs) == 0 && mine.st_dev == theirs.st_dev
         && mine.st_ino == theirs.st_ino;
 }

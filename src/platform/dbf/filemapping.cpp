@@ -59,7 +59,7 @@ void installHandler()
     static std::once_flag once;
     std::call_once(once, [] {
         g_pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_sigaction = onBusError;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
@@ -103,7 +103,9 @@ std::shared_ptr<FileMapping> FileMapping::map(int fd, qint64 length)
 }
 
 FileMapping::FileMapping(const char *data, qint64 length, int slot)
-    : m_data(data), m_length(length), m_slot(slot)
+    : m_data(data),
+      m_length(length),
+      m_slot(slot)
 {
 }
 

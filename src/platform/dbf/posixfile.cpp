@@ -44,7 +44,8 @@ void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QStri
         if (n < 0)
             throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
         if (n == 0)
-            throw DbfError(QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(nativeName(path)));
+            throw DbfError(
+                QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(nativeName(path)));
         buffer += n;
         length -= n;
         offset += n;
@@ -67,7 +68,7 @@ void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, cons
 
 struct stat statOf(int fd, const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
     return st;
@@ -80,7 +81,8 @@ void FileDescriptor::reset(int fd)
     m_fd = fd;
 }
 
-ReplacementFile::ReplacementFile(const QString &path) : m_target(path)
+ReplacementFile::ReplacementFile(const QString &path)
+    : m_target(path)
 {
     QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.")
                                            + QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
@@ -105,7 +107,8 @@ void ReplacementFile::commitOver(const struct stat *existing)
     if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
         throw ioError(QStringLiteral("Не вдалося замінити файл"), m_target);
     m_name.clear();
-    const FileDescriptor dir(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(
+        ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
 }

@@ -96,12 +96,16 @@ bool RecordRef::isBlank(int field) const
 }
 
 RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page)
-    : m_header(std::move(header)), m_page(page), m_bytes(m_header->recordLength, ' ')
+    : m_header(std::move(header)),
+      m_page(page),
+      m_bytes(m_header->recordLength, ' ')
 {
 }
 
 RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page, QByteArrayView bytes)
-    : m_header(std::move(header)), m_page(page), m_bytes(bytes.toByteArray())
+    : m_header(std::move(header)),
+      m_page(page),
+      m_bytes(bytes.toByteArray())
 {
 }
 
@@ -185,7 +189,8 @@ void RecordBuffer::setNumber(int index, std::string_view decimalText)
     if (!rounded)
         refuse(index, QString::fromStdString(std::string(decimalText)), QStringLiteral("не є числом"));
     if (int(rounded->size()) > f.width)
-        refuse(index, QString::fromStdString(*rounded), QStringLiteral("ширше за поле (%1.%2)").arg(f.width).arg(f.decimals));
+        refuse(index, QString::fromStdString(*rounded),
+               QStringLiteral("ширше за поле (%1.%2)").arg(f.width).arg(f.decimals));
     QByteArray bytes(f.width - int(rounded->size()), ' ');
     bytes.append(rounded->data(), qsizetype(rounded->size()));
     store(index, bytes);
@@ -226,7 +231,8 @@ void RecordBuffer::setDate(int index, const QDate &date)
 void RecordBuffer::setLogical(int index, bool value)
 {
     if (field(index).type != 'L')
-        refuse(index, value ? QStringLiteral("T") : QStringLiteral("F"), QStringLiteral("— логічне значення для поля іншого типу"));
+        refuse(index, value ? QStringLiteral("T") : QStringLiteral("F"),
+               QStringLiteral("— логічне значення для поля іншого типу"));
     store(index, value ? "T" : "F");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/decimal.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,7 +28,11 @@ struct Field;
 class RecordRef {
 public:
     RecordRef(QByteArrayView bytes, const DbfHeader *header, CodePage page)
-        : m_bytes(bytes), m_header(header), m_page(page) {}
+        : m_bytes(bytes),
+          m_header(header),
+          m_page(page)
+    {
+    }
 
     bool isDeleted() const { return !m_bytes.isEmpty() && m_bytes[0] == '*'; }
     QByteArrayView raw() const { return m_bytes; }

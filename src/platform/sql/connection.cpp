@@ -21,9 +21,9 @@
 namespace sql {
 
 MissingTableError::MissingTableError(const QString &fileName, const QString &folder)
-    : SqlError(QStringLiteral("Файл %1 не знайдено в папці %2").arg(fileName, QDir::toNativeSeparators(folder)))
-    , m_fileName(fileName)
-    , m_folder(folder)
+    : SqlError(QStringLiteral("Файл %1 не знайдено в папці %2").arg(fileName, QDir::toNativeSeparators(folder))),
+      m_fileName(fileName),
+      m_folder(folder)
 {
 }
 
@@ -47,14 +47,14 @@ class Connection::Private {
 public:
     QString folder;
     sqlite3 *db = nullptr;
-    DbfVtabRegistry tables;               // attached tables by lower-case name
+    DbfVtabRegistry tables;                              // attached tables by lower-case name
     std::map<QString, std::vector<dbf::Field>> declared; // their fields when attached
     struct Alias {
         QString name;
         QString path;
         QString codePage; // ", 866", ", 1251" or empty
     };
-    std::map<QString, Alias> aliases;     // by lower-case alias
+    std::map<QString, Alias> aliases; // by lower-case alias
     std::vector<Query *> queries;
     std::map<QString, DbfDataset *> datasets; // by lower-case alias
 
@@ -104,7 +104,8 @@ public:
 
     void createTable(const QString &name, const QString &path, const QString &extra = QString())
     {
-        run(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf(%2%3)").arg(quoteTableName(name), sqlString(path), extra));
+        run(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf(%2%3)")
+                .arg(quoteTableName(name), sqlString(path), extra));
         const auto it = tables.find(name.toLower());
         if (it != tables.end())
             declared[name.toLower()] = it->second->header().fields;
@@ -253,7 +254,8 @@ void Connection::execute(const QString &sql)
 void Connection::attachAlias(const QString &alias, const QString &path, std::optional<dbf::CodePage> codePage)
 {
     Private::Alias entry{alias, qz::resolvePath(path),
-                         codePage ? QStringLiteral(", %1").arg(*codePage == dbf::CodePage::Cp866 ? 866 : 1251) : QString()};
+                         codePage ? QStringLiteral(", %1").arg(*codePage == dbf::CodePage::Cp866 ? 866 : 1251)
+                                  : QString()};
     if (d->db) {
         d->dropTable(alias);
         d->createTable(entry.name, entry.path, entry.codePage);

@@ -120,13 +120,16 @@ std::optional<DeclaredField> parseDeclaredType(const QString &type)
     if (!match.hasMatch())
         return std::nullopt;
     const QString base = match.captured(1);
-    const data::MemFieldKind kind = base == QLatin1String("CHAR")      ? data::MemFieldKind::Text
-                                    : base == QLatin1String("INTEGER") ? data::MemFieldKind::Integer
-                                                                       : data::MemFieldKind::Money;
+    const data::MemFieldKind kind = base == QLatin1String("CHAR") ? data::MemFieldKind::Text
+        : base == QLatin1String("INTEGER")                        ? data::MemFieldKind::Integer
+                                                                  : data::MemFieldKind::Money;
     return DeclaredField{kind, match.captured(2).toInt(), match.captured(3).toInt()};
 }
 
-FieldResults::FieldResults(dbf::CodePage page) : m_utf8(&utf8TableOf(page)) {}
+FieldResults::FieldResults(dbf::CodePage page)
+    : m_utf8(&utf8TableOf(page))
+{
+}
 
 void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index)
 {

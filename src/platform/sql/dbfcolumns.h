@@ -104,7 +104,7 @@ inline QByteArrayView trimmed(QByteArrayView bytes)
 // decimal text would), else through its text.
 inline double doubleOf(const dbf::Decimal &decimal)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     constexpr qint64 kExact = qint64(1) << 53;
     if (decimal.scale >= 0 && decimal.scale <= 18 && decimal.mantissa < kExact && decimal.mantissa > -kExact)

@@ -77,10 +77,10 @@ public:
     QString tableName;
     std::optional<dbf::CodePage> codePage;
     std::unique_ptr<dbf::DbfTable> table;
-    std::vector<int> live;  // indexes of the live records
-    size_t position = 0;    // in `live`
+    std::vector<int> live;                   // indexes of the live records
+    size_t position = 0;                     // in `live`
     std::optional<dbf::RecordBuffer> buffer; // the record being edited or appended
-    int editing = -1;       // index of the edited record; -1 while appending
+    int editing = -1;                        // index of the edited record; -1 while appending
 
     dbf::DbfTable &open() const
     {
@@ -221,7 +221,8 @@ void DbfDataset::edit()
 {
     dbf::DbfTable &table = d->open();
     if (isEof())
-        throw dbf::DbfError(QStringLiteral("У файлі %1 немає поточного запису").arg(QDir::toNativeSeparators(d->tableName)));
+        throw dbf::DbfError(
+            QStringLiteral("У файлі %1 немає поточного запису").arg(QDir::toNativeSeparators(d->tableName)));
     d->editing = d->live[d->position];
     d->buffer = table.readRecord(d->editing);
 }
@@ -235,7 +236,8 @@ void DbfDataset::append()
 void DbfDataset::setFieldValue(QStringView field, const QVariant &value)
 {
     if (!d->buffer)
-        throw dbf::DbfError(QStringLiteral("Запис файлу %1 не редагується").arg(QDir::toNativeSeparators(d->tableName)));
+        throw dbf::DbfError(
+            QStringLiteral("Запис файлу %1 не редагується").arg(QDir::toNativeSeparators(d->tableName)));
     store(*d->buffer, d->field(field), value);
 }
 

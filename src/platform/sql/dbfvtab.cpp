@@ -31,7 +31,6 @@
 #include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
 
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -83,23 +82,23 @@ struct Bound {
 
 // One walk over the records.
 struct DbfCursor {
-    sqlite3_vtab_cursor base;                    // must come first
-    std::optional<dbf::DbfTable::Scanner> scan;  // records present when the walk began
-    bool atEnd = true;                           // the scan has passed its last record
-    std::optional<dbf::RecordBuffer> single;     // the record of a rowid look-up
-    int singleIndex = 0;                         // its index
-    bool singleDone = true;                      // the rowid look-up has been read
-    int column = -1;                             // field of the equality pre-check, or -1
-    QByteArray wantedBytes;                      // C: the value as the field holds it, trimmed
-    std::optional<qint64> wantedInteger;         // N without decimals: the value
-    bool nothing = false;                        // the equality can match no row
-    std::vector<std::pair<int, int>> used;       // byte ranges [first, last] of the fields read
+    sqlite3_vtab_cursor base;                     // must come first
+    std::optional<dbf::DbfTable::Scanner> scan;   // records present when the walk began
+    bool atEnd = true;                            // the scan has passed its last record
+    std::optional<dbf::RecordBuffer> single;      // the record of a rowid look-up
+    int singleIndex = 0;                          // its index
+    bool singleDone = true;                       // the rowid look-up has been read
+    int column = -1;                              // field of the equality pre-check, or -1
+    QByteArray wantedBytes;                       // C: the value as the field holds it, trimmed
+    std::optional<qint64> wantedInteger;          // N without decimals: the value
+    bool nothing = false;                         // the equality can match no row
+    std::vector<std::pair<int, int>> used;        // byte ranges [first, last] of the fields read
     std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
     dbf::RecordRef current{QByteArrayView(), nullptr, dbf::CodePage::Cp866}; // the record stood on
-    FieldResults results;                        // makes the values of the record's fields
-    int rangeColumn = -1;                        // field of the range pre-check, or -1
-    std::optional<Bound> low;                    // the range's lower bound
-    std::optional<Bound> high;                   // the range's upper bound
+    FieldResults results;                                                    // makes the values of the record's fields
+    int rangeColumn = -1;                                                    // field of the range pre-check, or -1
+    std::optional<Bound> low;                                                // the range's lower bound
+    std::optional<Bound> high;                                               // the range's upper bound
 };
 
 DbfVtab *vtabOf(sqlite3_vtab_cursor *cursor)
@@ -236,8 +235,7 @@ void advance(DbfCursor *c)
     // How many records ahead the bytes the pre-check reads are asked for.
     constexpr int kAhead = 4;
     const int checked = c->rangeColumn >= 0 ? c->rangeColumn : c->column;
-    const std::uintptr_t checkedOffset =
-        checked >= 0 ? std::uintptr_t(c->header->fields[size_t(checked)].offset) : 0;
+    const std::uintptr_t checkedOffset = checked >= 0 ? std::uintptr_t(c->header->fields[size_t(checked)].offset) : 0;
     while (c->scan->next()) {
         const dbf::RecordRef record = c->scan->record();
         const QByteArrayView bytes = record.raw();
@@ -418,10 +416,10 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             continue;
         const dbf::Field &field = header.fields.at(size_t(constraint.iColumn));
         const char *collation = sqlite3_vtab_collation(info, i);
-        const bool exactCollation = !collation || sqlite3_stricmp(collation, "BINARY") == 0
-            || sqlite3_stricmp(collation, "UKR") == 0;
-        const bool checkable = (field.type == 'C' && exactCollation)
-            || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
+        const bool exactCollation =
+            !collation || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "UKR") == 0;
+        const bool checkable =
+            (field.type == 'C' && exactCollation) || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
         if (!checkable)
             continue;
         info->idxNum = kPlanEquality | (constraint.iColumn << 8);
@@ -631,30 +629,30 @@ int dbfvtabRollback(sqlite3_vtab *base)
 }
 
 const sqlite3_module kDbfModule = {
-    0,                  // iVersion
-    dbfvtabConnect,     // xCreate: a table has no storage of its own
-    dbfvtabConnect,     // xConnect
-    dbfvtabBestIndex,   // xBestIndex
-    dbfvtabDisconnect,  // xDisconnect
-    dbfvtabDisconnect,  // xDestroy: the file stays
-    dbfvtabOpen,        // xOpen
-    dbfvtabClose,       // xClose
-    dbfvtabFilter,      // xFilter
-    dbfvtabNext,        // xNext
-    dbfvtabEof,         // xEof
-    dbfvtabColumn,      // xColumn
-    dbfvtabRowid,       // xRowid
-    dbfvtabUpdate,      // xUpdate
-    dbfvtabBegin,       // xBegin
-    dbfvtabSync,        // xSync
-    dbfvtabCommit,      // xCommit
-    dbfvtabRollback,    // xRollback
-    nullptr,            // xFindFunction
-    nullptr,            // xRename
-    nullptr,            // xSavepoint
-    nullptr,            // xRelease
-    nullptr,            // xRollbackTo
-    nullptr,            // xShadowName
+    0,                 // iVersion
+    dbfvtabConnect,    // xCreate: a table has no storage of its own
+    dbfvtabConnect,    // xConnect
+    dbfvtabBestIndex,  // xBestIndex
+    dbfvtabDisconnect, // xDisconnect
+    dbfvtabDisconnect, // xDestroy: the file stays
+    dbfvtabOpen,       // xOpen
+    dbfvtabClose,      // xClose
+    dbfvtabFilter,     // xFilter
+    dbfvtabNext,       // xNext
+    dbfvtabEof,        // xEof
+    dbfvtabColumn,     // xColumn
+    dbfvtabRowid,      // xRowid
+    dbfvtabUpdate,     // xUpdate
+    dbfvtabBegin,      // xBegin
+    dbfvtabSync,       // xSync
+    dbfvtabCommit,     // xCommit
+    dbfvtabRollback,   // xRollback
+    nullptr,           // xFindFunction
+    nullptr,           // xRename
+    nullptr,           // xSavepoint
+    nullptr,           // xRelease
+    nullptr,           // xRollbackTo
+    nullptr,           // xShadowName
 };
 
 } // namespace

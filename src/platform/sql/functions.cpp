@@ -133,9 +133,9 @@ void nvlFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 // Running state of SUM: an exact decimal mantissa × 10^-scale.
 struct ExactSum {
-    bool any = false;       // a non-NULL value was added
-    bool real = false;      // a non-integer value was added
-    bool inexact = false;   // a value did not fit the exact sum; `fallback` holds it
+    bool any = false;     // a non-NULL value was added
+    bool real = false;    // a non-integer value was added
+    bool inexact = false; // a value did not fit the exact sum; `fallback` holds it
     __int128 mantissa = 0;
     int scale = 0;
     long double fallback = 0;
@@ -176,7 +176,8 @@ void addExact(ExactSum &sum, __int128 mantissa, int scale, double approximate)
 // of the step. A new aggregate is all zero bytes, an empty sum.
 class SumInContext {
 public:
-    SumInContext(sqlite3_context *context, int bytes) : m_memory(sqlite3_aggregate_context(context, bytes))
+    SumInContext(sqlite3_context *context, int bytes)
+        : m_memory(sqlite3_aggregate_context(context, bytes))
     {
         if (m_memory)
             memcpy(static_cast<void *>(&m_sum), m_memory, sizeof m_sum);
@@ -222,8 +223,8 @@ void sumStep(sqlite3_context *context, int, sqlite3_value **argv)
 std::string exactText(const ExactSum &sum)
 {
     const bool negative = sum.mantissa < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(sum.mantissa)
-                                           : static_cast<unsigned __int128>(sum.mantissa);
+    unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(sum.mantissa) : static_cast<unsigned __int128>(sum.mantissa);
     std::string digits;
     do {
         digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
@@ -252,7 +253,8 @@ void sumFinal(sqlite3_context *context)
         return;
     }
     if (!sum->real) {
-        if (sum->mantissa > std::numeric_limits<sqlite3_int64>::max() || sum->mantissa < std::numeric_limits<sqlite3_int64>::min())
+        if (sum->mantissa > std::numeric_limits<sqlite3_int64>::max()
+            || sum->mantissa < std::numeric_limits<sqlite3_int64>::min())
             sqlite3_result_error(context, "integer overflow", -1);
         else
             sqlite3_result_int64(context, sqlite3_int64(sum->mantissa));

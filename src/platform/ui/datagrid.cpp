@@ -63,14 +63,17 @@ public:
 };
 
 DataGrid::Private::Private(DataGrid *q)
-    : q(q)
-    , model(new GridModel(q))
-    , view(new GridView(q))
-    , header(new BandHeader(view))
-    , footer(new GridFooter(view, model, [this](int column) {
-        computeSummaries();
-        return summaryTexts[size_t(column)];
-    }, q))
+    : q(q),
+      model(new GridModel(q)),
+      view(new GridView(q)),
+      header(new BandHeader(view)),
+      footer(new GridFooter(
+          view, model,
+          [this](int column) {
+              computeSummaries();
+              return summaryTexts[size_t(column)];
+          },
+          q))
 {
     view->setHorizontalHeader(header);
     view->setModel(model);
@@ -94,9 +97,8 @@ DataGrid::Private::Private(DataGrid *q)
 
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
                      [this](const QModelIndex &current) { followView(current); });
-    QObject::connect(view, &QAbstractItemView::doubleClicked, q, [this](const QModelIndex &index) {
-        emit this->q->chosen(index.row());
-    });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, q,
+                     [this](const QModelIndex &index) { emit this->q->chosen(index.row()); });
     QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] { summariesChanged(); });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] { summariesChanged(); });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, q, [this] { summariesChanged(); });
@@ -107,7 +109,8 @@ void DataGrid::Private::apply(std::vector<GridColumn> columns, std::vector<GridB
 {
     for (size_t c = 0; c < columns.size(); ++c) {
         for (size_t earlier = 0; earlier < c; ++earlier) {
-            if (!columns[c].key().isEmpty() && columns[c].key().compare(columns[earlier].key(), Qt::CaseInsensitive) == 0)
+            if (!columns[c].key().isEmpty()
+                && columns[c].key().compare(columns[earlier].key(), Qt::CaseInsensitive) == 0)
                 throw qz::Error(QStringLiteral("Колонка «%1» таблиці повторюється").arg(columns[c].key()));
         }
         for (const QString &format : {columns[c].format, columns[c].summary.format}) {
@@ -218,8 +221,8 @@ void DataGrid::Private::computeSummaries() const
 }
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent)
-    , d(std::make_unique<Private>(this))
+    : QWidget(parent),
+      d(std::make_unique<Private>(this))
 {
 }
 
@@ -281,7 +284,9 @@ void DataGrid::moveColumn(QStringView name, int position)
     const int from = d->requireColumn(name);
     if (position < 0 || position >= int(columns.size())) {
         throw qz::Error(QStringLiteral("Колонку «%1» не можна поставити на місце %2 (колонок %3)")
-                            .arg(name).arg(position).arg(columns.size()));
+                            .arg(name)
+                            .arg(position)
+                            .arg(columns.size()));
     }
     GridColumn moved = std::move(columns[size_t(from)]);
     columns.erase(columns.begin() + from);
@@ -312,8 +317,8 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == d->view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !d->view->isEditing() && d->view->currentIndex().isValid()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !d->view->isEditing()
+            && d->view->currentIndex().isValid()) {
             emit chosen(d->view->currentIndex().row());
             return true;
         }

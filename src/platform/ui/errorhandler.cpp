@@ -27,8 +27,8 @@ bool runGuarded(const std::function<void()> &operation)
 }
 
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
-    , m_boxes(std::make_unique<BoxMessages>())
+    : QApplication(argc, argv),
+      m_boxes(std::make_unique<BoxMessages>())
 {
     installDesktopBehaviour(*this);
     setDefaultMessageService(m_boxes.get());

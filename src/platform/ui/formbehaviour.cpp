@@ -36,7 +36,11 @@ bool isOneLineField(QWidget *widget)
 
 class EnterAsTab : public QObject {
 public:
-    explicit EnterAsTab(QObject *parent) : QObject(parent) { setObjectName(QLatin1String(kEnterAsTabName)); }
+    explicit EnterAsTab(QObject *parent)
+        : QObject(parent)
+    {
+        setObjectName(QLatin1String(kEnterAsTabName));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -73,7 +77,10 @@ void watchInputForDueChecks();
 
 class LeaveCheckFilter : public QObject {
 public:
-    LeaveCheckFilter(QWidget *field, LeaveCheck check) : QObject(field), m_field(field), m_check(std::move(check))
+    LeaveCheckFilter(QWidget *field, LeaveCheck check)
+        : QObject(field),
+          m_field(field),
+          m_check(std::move(check))
     {
         setObjectName(QLatin1String(kLeaveCheckName));
     }
@@ -103,7 +110,11 @@ public:
             return true;
         struct Running {
             LeaveCheckState &state;
-            explicit Running(LeaveCheckState &s) : state(s) { state.running = true; }
+            explicit Running(LeaveCheckState &s)
+                : state(s)
+            {
+                state.running = true;
+            }
             ~Running() { state.running = false; }
         } running(state);
         const QString refusal = m_check();

@@ -26,8 +26,7 @@ std::vector<int> chainOf(const std::vector<GridBand> &bands, const GridColumn &c
     while (!name.isEmpty()) {
         const int band = bandIndex(bands, name);
         if (band < 0) {
-            throw qz::Error(QStringLiteral("Колонка «%1» таблиці: немає смуги заголовка «%2»")
-                                .arg(column.key(), name));
+            throw qz::Error(QStringLiteral("Колонка «%1» таблиці: немає смуги заголовка «%2»").arg(column.key(), name));
         }
         if (std::find(chain.begin(), chain.end(), band) != chain.end())
             throw qz::Error(QStringLiteral("Смуга заголовка «%1» лежить сама під собою").arg(name));
@@ -78,15 +77,16 @@ HeaderLayout layoutHeader(const std::vector<GridColumn> &columns, const std::vec
             while (end < visible.size() && bandAt(visible[end]) == band)
                 ++end;
             if (band >= 0) {
-                layout.cells.push_back(HeaderCell{int(level), 1, visible[i].column, visible[end - 1].column,
-                                                  bands[size_t(band)].caption});
+                layout.cells.push_back(
+                    HeaderCell{int(level), 1, visible[i].column, visible[end - 1].column, bands[size_t(band)].caption});
             }
             i = end;
         }
     }
     for (const Visible &v : visible) {
         const int row = int(v.chain.size());
-        layout.cells.push_back(HeaderCell{row, layout.rows - row, v.column, v.column, columns[size_t(v.column)].caption});
+        layout.cells.push_back(
+            HeaderCell{row, layout.rows - row, v.column, v.column, columns[size_t(v.column)].caption});
     }
     return layout;
 }

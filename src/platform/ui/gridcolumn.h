@@ -59,7 +59,7 @@ struct GridEditor {
     QVariantList values{};
     // Masked: a QLineEdit input mask ("99.99.9999"), a regular expression the
     // whole text must match ("[0-9]*") and the longest text (0: no limit).
-    QString inputMask {};
+    QString inputMask{};
     QString pattern{};
     int maxLength = 0;
 };
@@ -84,7 +84,7 @@ struct GridColumn {
     };
     Kind kind = Kind::Field;
     QString field{}; // of the table, any letter case
-    QString name{}; // how the window addresses the column; the field when empty
+    QString name{};  // how the window addresses the column; the field when empty
     QString caption{};
     int width = 80; // pixels
     // Empty: numbers to the right, everything else to the left.

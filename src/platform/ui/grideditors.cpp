@@ -38,8 +38,8 @@ QString editText(const QVariant &value)
 }
 
 EllipsisEdit::EllipsisEdit(QWidget *parent)
-    : QLineEdit(parent)
-    , m_button(new QToolButton(this))
+    : QLineEdit(parent),
+      m_button(new QToolButton(this))
 {
     m_button->setObjectName(QStringLiteral("ellipsis"));
     m_button->setText(QStringLiteral("…"));
@@ -57,8 +57,8 @@ void EllipsisEdit::resizeEvent(QResizeEvent *event)
 }
 
 GridDelegate::GridDelegate(GridModel *model, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_model(model)
+    : QStyledItemDelegate(parent),
+      m_model(model)
 {
 }
 

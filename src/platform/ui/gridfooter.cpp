@@ -11,10 +11,10 @@
 namespace ui {
 
 GridFooter::GridFooter(QTableView *view, GridModel *model, Text text, QWidget *parent)
-    : QWidget(parent)
-    , m_view(view)
-    , m_model(model)
-    , m_text(std::move(text))
+    : QWidget(parent),
+      m_view(view),
+      m_model(model),
+      m_text(std::move(text))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QHeaderView *header = view->horizontalHeader();
@@ -51,7 +51,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         const std::optional<QString> text = m_text(column);
         if (!text)
             continue;
-        const QRect cell(origin + header->sectionViewportPosition(column), 1, header->sectionSize(column), height() - 2);
+        const QRect cell(origin + header->sectionViewportPosition(column), 1, header->sectionSize(column),
+                         height() - 2);
         if (cell.right() < origin || cell.left() > origin + viewport->width())
             continue;
         qDrawShadePanel(&painter, cell, palette(), true, 1);

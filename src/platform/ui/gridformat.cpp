@@ -63,7 +63,7 @@ QString plainDigits(const QVariant &value, int decimals)
     if (value.metaType().id() == QMetaType::Double)
         return QString::number(value.toDouble(), 'f', decimals);
     QString text = value.metaType().id() == QMetaType::ULongLong ? QString::number(value.toULongLong())
-                                                                  : QString::number(value.toLongLong());
+                                                                 : QString::number(value.toLongLong());
     if (decimals > 0)
         text += u'.' + QString(decimals, u'0');
     return text;
@@ -72,9 +72,8 @@ QString plainDigits(const QVariant &value, int decimals)
 // The sign follows the rounded digits, so -0.001 shows as 0.00.
 bool isNegative(QStringView digits)
 {
-    return digits.startsWith(u'-') && std::any_of(digits.begin(), digits.end(), [](QChar c) {
-               return c >= u'1' && c <= u'9';
-           });
+    return digits.startsWith(u'-')
+        && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
 QStringView magnitude(QStringView digits)

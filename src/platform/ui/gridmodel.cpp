@@ -95,10 +95,11 @@ void GridModel::followSource()
         endResetModel();
         m_changingRows = false;
     });
-    connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-        if (columnCount() > 0)
-            emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
-    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (columnCount() > 0)
+                    emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+            });
 }
 
 void GridModel::setColumns(std::vector<GridColumn> columns)

@@ -12,7 +12,7 @@
 namespace data {
 class MemTable;
 class MemTableModel;
-}
+} // namespace data
 
 namespace ui {
 

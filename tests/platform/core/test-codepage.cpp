@@ -73,7 +73,9 @@ TEST(CodePages, WritingReplacesWhatThePageLacks)
         {"apostrophes into 866 become '", CodePage::Cp866, QStringLiteral("В’ячеслав ‘ʼ"),
          qz::encode(CodePage::Cp866, QStringLiteral("В'ячеслав ''"))},
         {"dashes into 866 become -", CodePage::Cp866, QStringLiteral("a–b—c"), QByteArray("a-b-c")},
-        {"866 keeps its own non-breaking space", CodePage::Cp866, QStringLiteral("a\u00A0b"), QByteArray("a\xFF" "b")},
+        {"866 keeps its own non-breaking space", CodePage::Cp866, QStringLiteral("a\u00A0b"),
+         QByteArray("a\xFF"
+                    "b")},
         {"1251 keeps the marks it holds", CodePage::Cp1251, QStringLiteral("’«»–—„“”\u00A0"),
          QByteArray("\x92\xAB\xBB\x96\x97\x84\x93\x94\xA0")},
         {"ʼ into 1251 becomes '", CodePage::Cp1251, QStringLiteral("Вʼячеслав"),

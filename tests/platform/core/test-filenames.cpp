@@ -15,7 +15,8 @@ TEST(FileNames, ResolvesEveryComponentWithoutRegardToCase)
     TempFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("NDI"));
     writeFile(folder.file(QStringLiteral("NDI/Utrv.dbf")), "x");
-    EXPECT_EQ(qz::resolvePath(folder.path(), QStringLiteral("ndi/UTRV.DBF")), folder.file(QStringLiteral("NDI/Utrv.dbf")));
+    EXPECT_EQ(qz::resolvePath(folder.path(), QStringLiteral("ndi/UTRV.DBF")),
+              folder.file(QStringLiteral("NDI/Utrv.dbf")));
 }
 
 TEST(FileNames, MissingNameKeepsItsSpellingAndExactSpellingWins)

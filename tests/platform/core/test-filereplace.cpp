@@ -47,7 +47,8 @@ TEST(FileReplace, AFailureLeavesTheTargetAsItWasAndNoTemporaryBehind)
     TempFolder folder;
     const QString target = folder.file(QStringLiteral("Otrim.dbf"));
     const Case cases[] = {
-        {"the writer throws", [&] {
+        {"the writer throws",
+         [&] {
              qz::replaceFile(target, [](QIODevice &file) {
                  file.write("half");
                  throw std::runtime_error("stopped");

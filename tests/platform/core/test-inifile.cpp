@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::cp1251;
 using qz::IniFile;
+using testsupport::cp1251;
 using testsupport::firstDifference;
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -45,17 +45,17 @@ TEST(IniFile, ReadsCp1251ValuesTrimmedAndUnquotedWithoutRegardToCase)
         const char *expected;
     };
     const Case cases[] = {
-        {"DBConnection", "NameR", "Школа № 5"},          // blanks, then one pair of quotes off
-        {"dbconnection", "NAMER", "Школа № 5"},          // names without regard to case
-        {"DBConnection", "Ker", "Олена ЛІСОВА"},         // single quotes
-        {"DBConnection", "PKer", "\"Керівник'"},         // quotes that do not match stay
-        {"DBConnection", "Vik", "\"\"Гімназія\"\""},      // only one pair comes off
-        {"DBConnection", "Buh", "\""},                   // a lone quote is no pair
-        {"DBConnection", "NReg", ""},                    // present and empty; the first key wins
+        {"DBConnection", "NameR", "Школа № 5"},      // blanks, then one pair of quotes off
+        {"dbconnection", "NAMER", "Школа № 5"},      // names without regard to case
+        {"DBConnection", "Ker", "Олена ЛІСОВА"},     // single quotes
+        {"DBConnection", "PKer", "\"Керівник'"},     // quotes that do not match stay
+        {"DBConnection", "Vik", "\"\"Гімназія\"\""}, // only one pair comes off
+        {"DBConnection", "Buh", "\""},               // a lone quote is no pair
+        {"DBConnection", "NReg", ""},                // present and empty; the first key wins
         {"Placement", "NameR", "чужий розділ"},
-        {"Other", "Ker", "інший"},                       // last line without a line end
-        {"DBConnection", "Keru", "<default>"},           // missing key
-        {"Missing", "NameR", "<default>"},               // missing section
+        {"Other", "Ker", "інший"},             // last line without a line end
+        {"DBConnection", "Keru", "<default>"}, // missing key
+        {"Missing", "NameR", "<default>"},     // missing section
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -67,7 +67,8 @@ TEST(IniFile, ReadsCp1251ValuesTrimmedAndUnquotedWithoutRegardToCase)
 TEST(IniFile, BooleansAreNumbers)
 {
     TempFolder folder;
-    writeFile(folder.file(QStringLiteral("a.ini")), "[S]\r\nOne=1\r\nZero=0\r\nTwo=2\r\nMinus=-1\r\nWord=true\r\nEmpty=\r\n");
+    writeFile(folder.file(QStringLiteral("a.ini")),
+              "[S]\r\nOne=1\r\nZero=0\r\nTwo=2\r\nMinus=-1\r\nWord=true\r\nEmpty=\r\n");
     const IniFile ini(folder.file(QStringLiteral("a.ini")));
     struct Case {
         const char *key;
@@ -75,8 +76,8 @@ TEST(IniFile, BooleansAreNumbers)
         bool expected;
     };
     const Case cases[] = {
-        {"One", false, true},   {"Zero", true, false}, {"Two", false, true},    {"Minus", false, true},
-        {"Word", false, false}, {"Word", true, true},  {"Empty", true, true},   {"Missing", false, false},
+        {"One", false, true},   {"Zero", true, false}, {"Two", false, true},  {"Minus", false, true},
+        {"Word", false, false}, {"Word", true, true},  {"Empty", true, true}, {"Missing", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.defaultValue ? " default true" : " default false"));
@@ -88,16 +89,17 @@ TEST(IniFile, SaveRewritesChangedKeysInPlaceAndKeepsEveryOtherLine)
 {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("VE2Vuv.ini"));
-    writeFile(path, cp1251("; налаштування\r\n"
-                           "[DBConnection]\r\n"
-                           "NameR = Стара назва\r\n"
-                           "EDRPOU = 02125314\r\n"
-                           "  Kept=  як було  \r\n"
-                           "\r\n"
-                           "[FormPlacement]\n"
-                           "Left=10\n"
-                           "[TasksBefore]\r\n"
-                           "PackingDBs=0"));
+    writeFile(path,
+              cp1251("; налаштування\r\n"
+                     "[DBConnection]\r\n"
+                     "NameR = Стара назва\r\n"
+                     "EDRPOU = 02125314\r\n"
+                     "  Kept=  як було  \r\n"
+                     "\r\n"
+                     "[FormPlacement]\n"
+                     "Left=10\n"
+                     "[TasksBefore]\r\n"
+                     "PackingDBs=0"));
     IniFile ini(path);
     ini.setValue(u"dbconnection", u"namer", QStringLiteral("Нова назва"));
     ini.setValue(u"DBConnection", u"EDRPOU", QStringLiteral("02125314")); // same value: the line is not touched

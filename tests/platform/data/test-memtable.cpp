@@ -106,8 +106,7 @@ TEST(MemTable, ConvertsEveryValueToItsFieldKind)
         {"integer from an int", u"I", 9, qint64(9)},
         {"date from ISO text", u"D", u"2024-03-01"_s, march1},
         {"invalid date is null", u"D", QDate(), QVariant()},
-        {"date and time from SQLite text", u"DT", u"2024-03-01 10:20:30"_s,
-         QDateTime(march1, QTime(10, 20, 30))},
+        {"date and time from SQLite text", u"DT", u"2024-03-01 10:20:30"_s, QDateTime(march1, QTime(10, 20, 30))},
         {"date and time from a date", u"DT", march1, QDateTime(march1, QTime(0, 0))},
         {"boolean from T", u"B", u"T"_s, true},
         {"boolean from f", u"B", u"f"_s, false},
@@ -188,12 +187,19 @@ TEST(MemTable, ReplacesContentAllOrNothing)
         MemTable::Filter filter;
     };
     const Case cases[] = {
-        {"a value that does not convert", budgetFields(),
-         {{1, u"a"_s, 1, QVariant()}, {2, u"b"_s, u"x"_s, QVariant()}}, nullptr},
+        {"a value that does not convert",
+         budgetFields(),
+         {{1, u"a"_s, 1, QVariant()}, {2, u"b"_s, u"x"_s, QVariant()}},
+         nullptr},
         {"a row too short", budgetFields(), {{1, u"a"_s, 1}}, nullptr},
-        {"a field repeated in another case", {{u"KOD"_s, MemFieldKind::Integer}, {u"Kod"_s, MemFieldKind::Text}}, {}, nullptr},
+        {"a field repeated in another case",
+         {{u"KOD"_s, MemFieldKind::Integer}, {u"Kod"_s, MemFieldKind::Text}},
+         {},
+         nullptr},
         {"a field without a name", {{u" "_s, MemFieldKind::Integer}}, {}, nullptr},
-        {"the filter fails on the new fields", {{u"ID"_s, MemFieldKind::Integer}}, {{1}},
+        {"the filter fails on the new fields",
+         {{u"ID"_s, MemFieldKind::Integer}},
+         {{1}},
          [](const MemTable &table, int row) { return table.sourceValue(row, u"KOD").toInt() == 350; }},
     };
     for (const Case &c : cases) {
@@ -499,12 +505,9 @@ TEST(MemTable, FilterHidesRowsFromCountsNavigationAndLocate)
 TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
 {
     const Rows rows = {
-        {2, u"Ярослав"_s, u"10"_s, u"2024-03-01"_s},
-        {1, QVariant(), u"-5"_s, QVariant()},
-        {2, u"ґудзик"_s, u"9.5"_s, u"2023-12-31"_s},
-        {1, u"галина"_s, u"0.5"_s, u"2024-01-01"_s},
-        {QVariant(), u"Ґава"_s, QVariant(), u"2024-01-02"_s},
-        {1, u"Галина"_s, u"10"_s, u"2024-01-01"_s},
+        {2, u"Ярослав"_s, u"10"_s, u"2024-03-01"_s},          {1, QVariant(), u"-5"_s, QVariant()},
+        {2, u"ґудзик"_s, u"9.5"_s, u"2023-12-31"_s},          {1, u"галина"_s, u"0.5"_s, u"2024-01-01"_s},
+        {QVariant(), u"Ґава"_s, QVariant(), u"2024-01-02"_s}, {1, u"Галина"_s, u"10"_s, u"2024-01-01"_s},
     };
     struct Case {
         const char *name;
@@ -513,19 +516,33 @@ TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
         QStringList expected;
     };
     const Case cases[] = {
-        {"by name", {u"NAME"_s}, Qt::AscendingOrder,
+        {"by name",
+         {u"NAME"_s},
+         Qt::AscendingOrder,
          {u"∅"_s, u"Галина"_s, u"галина"_s, u"Ґава"_s, u"ґудзик"_s, u"Ярослав"_s}},
-        {"by name descending", {u"name"_s}, Qt::DescendingOrder,
+        {"by name descending",
+         {u"name"_s},
+         Qt::DescendingOrder,
          {u"Ярослав"_s, u"ґудзик"_s, u"Ґава"_s, u"галина"_s, u"Галина"_s, u"∅"_s}},
-        {"by code, ties keep their order", {u"KOD"_s}, Qt::AscendingOrder,
+        {"by code, ties keep their order",
+         {u"KOD"_s},
+         Qt::AscendingOrder,
          {u"Ґава"_s, u"∅"_s, u"галина"_s, u"Галина"_s, u"Ярослав"_s, u"ґудзик"_s}},
-        {"by code descending, ties keep their order", {u"KOD"_s}, Qt::DescendingOrder,
+        {"by code descending, ties keep their order",
+         {u"KOD"_s},
+         Qt::DescendingOrder,
          {u"Ярослав"_s, u"ґудзик"_s, u"∅"_s, u"галина"_s, u"Галина"_s, u"Ґава"_s}},
-        {"by code and name", {u"KOD"_s, u"NAME"_s}, Qt::AscendingOrder,
+        {"by code and name",
+         {u"KOD"_s, u"NAME"_s},
+         Qt::AscendingOrder,
          {u"Ґава"_s, u"∅"_s, u"Галина"_s, u"галина"_s, u"ґудзик"_s, u"Ярослав"_s}},
-        {"by amount", {u"SUMA"_s}, Qt::AscendingOrder,
+        {"by amount",
+         {u"SUMA"_s},
+         Qt::AscendingOrder,
          {u"Ґава"_s, u"∅"_s, u"галина"_s, u"ґудзик"_s, u"Ярослав"_s, u"Галина"_s}},
-        {"by date", {u"DAT"_s}, Qt::AscendingOrder,
+        {"by date",
+         {u"DAT"_s},
+         Qt::AscendingOrder,
          {u"∅"_s, u"ґудзик"_s, u"галина"_s, u"Галина"_s, u"Ґава"_s, u"Ярослав"_s}},
     };
     for (const Case &c : cases) {

@@ -271,12 +271,9 @@ TEST(Money, OrderingOperators)
         int order; // sign of a - b
     };
     const Case cases[] = {
-        {"equal", 12500, 12500, 0},
-        {"equal zeros", 0, 0, 0},
-        {"smaller", -1, 0, -1},
-        {"smaller by a ten-thousandth", 12499, 12500, -1},
-        {"larger", kMax, kMin, 1},
-        {"larger negative", -100, -101, 1},
+        {"equal", 12500, 12500, 0}, {"equal zeros", 0, 0, 0},
+        {"smaller", -1, 0, -1},     {"smaller by a ten-thousandth", 12499, 12500, -1},
+        {"larger", kMax, kMin, 1},  {"larger negative", -100, -101, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,8 +23,8 @@ int sign(int value)
 
 TEST(UkrainianCollation, OrdersTheAlphabetWithoutRegardToCase)
 {
-    const QStringList alphabet = QString::fromUtf8("а Б в Г ґ Д е Ё є Ж з И і Ї й К л М н О п Р с Т у Ф х Ц ч Ш щ Ъ ы Ь э Ю я")
-                                     .split(u' ');
+    const QStringList alphabet =
+        QString::fromUtf8("а Б в Г ґ Д е Ё є Ж з И і Ї й К л М н О п Р с Т у Ф х Ц ч Ш щ Ъ ы Ь э Ю я").split(u' ');
     QStringList shuffled = alphabet;
     std::reverse(shuffled.begin(), shuffled.end());
     std::rotate(shuffled.begin(), shuffled.begin() + 11, shuffled.end());

@@ -102,8 +102,7 @@ QByteArray baseTable(unsigned char languageByte = dbf::kLanguageByte866, int ext
 {
     return tableBytes(kFields,
                       {baseRecord(kKyivCp866, "1234.50", "20260305", 'T'),
-                       baseRecord("Rivne", "-0.05", "19991231", 'F'),
-                       baseRecord("", "", "", ' ')},
+                       baseRecord("Rivne", "-0.05", "19991231", 'F'), baseRecord("", "", "", ' ')},
                       languageByte, extraHeaderBytes);
 }
 
@@ -248,8 +247,9 @@ TEST(DbfMalformed, MemoFieldReadsAsEmptyText)
 {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Memo.dbf"));
-    writeFile(path, tableBytes({{"NAME", 'C', 10}, {"NOTE", 'M', 10}, {"N", 'N', 3}},
-                               {" " + padRight(kKyivCp866, 10) + padLeft("7", 10) + padLeft("42", 3)}));
+    writeFile(path,
+              tableBytes({{"NAME", 'C', 10}, {"NOTE", 'M', 10}, {"N", 'N', 3}},
+                         {" " + padRight(kKyivCp866, 10) + padLeft("7", 10) + padLeft("42", 3)}));
     const DbfTable table(path);
     const dbf::RecordBuffer record = table.readRecord(0);
     EXPECT_EQ(record.text(1), QString());

@@ -128,8 +128,8 @@ std::optional<Key> keyOf(const dbf::RecordRef &record, std::string &problem)
     else if (!id || *id != dbf::Decimal{idOf(*key), 0})
         problem = "ID does not match WRITER and SEQ";
     else if (record.text(kText) != textOf(*key))
-        problem = "TEXT reads \"" + record.text(kText).toStdString() + "\" instead of \""
-            + textOf(*key).toStdString() + "\"";
+        problem =
+            "TEXT reads \"" + record.text(kText).toStdString() + "\" instead of \"" + textOf(*key).toStdString() + "\"";
     else
         return key;
     problem += " (bytes: " + record.raw().toByteArray().toHex(' ').toStdString() + ")";
@@ -277,11 +277,6 @@ std::string shapeProblem(const QString &path)
     return {};
 }
 
-
-
-
-
-
 // Success for an empty problem text; its text, undamaged, otherwise.
 ::testing::AssertionResult noProblem(const std::string &problem)
 {
@@ -289,8 +284,6 @@ std::string shapeProblem(const QString &path)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << problem;
 }
-
-
 
 int crashAtStep = 0;
 int crashCountdown = 0; // times the step is still to be reached, the crash included

@@ -31,12 +31,13 @@ namespace {
 // The legal-obligations table as the program lays it out.
 std::vector<FieldDef> urzbFields()
 {
-    return dbf::parseFieldList(QStringLiteral(
-               "CodePg;N;101;0;\r\nOP;N;1;0;\r\nNP;N;9;0;\r\nDATER;D;8;0;\r\nEDRPOUR;C;14;0;\r\nRRAX;C;30;0;\r\n"
-               "KPK;N;7;0;\r\nKPOL;N;6;0;\r\nKVK;N;3;0;\r\nKFK;N;6;0;\r\nKEKV;N;4;0;\r\nDATEDOC;D;8;0;\r\n"
-               "NDOC;C;32;0;\r\nS;N;15;2;\r\nEDRPOUK;C;14;0;\r\nPOLUT;C;38;0;\r\nDATETERM;D;8;0;\r\nSK;N;1;0;\r\n"
-               "NAMER;C;38;0;\r\nSO;N;15;2;\r\nNOTE;C;150;0;\r\nBUDGET;C;10;0;\r\nNREE;N;5;0;\r\n"
-               "DATEPOCH;D;8;0;\r\nOZNTN;C;30;0;\r\n"))
+    return dbf::parseFieldList(
+               QStringLiteral(
+                   "CodePg;N;101;0;\r\nOP;N;1;0;\r\nNP;N;9;0;\r\nDATER;D;8;0;\r\nEDRPOUR;C;14;0;\r\nRRAX;C;30;0;\r\n"
+                   "KPK;N;7;0;\r\nKPOL;N;6;0;\r\nKVK;N;3;0;\r\nKFK;N;6;0;\r\nKEKV;N;4;0;\r\nDATEDOC;D;8;0;\r\n"
+                   "NDOC;C;32;0;\r\nS;N;15;2;\r\nEDRPOUK;C;14;0;\r\nPOLUT;C;38;0;\r\nDATETERM;D;8;0;\r\nSK;N;1;0;\r\n"
+                   "NAMER;C;38;0;\r\nSO;N;15;2;\r\nNOTE;C;150;0;\r\nBUDGET;C;10;0;\r\nNREE;N;5;0;\r\n"
+                   "DATEPOCH;D;8;0;\r\nOZNTN;C;30;0;\r\n"))
         .fields;
 }
 
@@ -87,32 +88,32 @@ TEST_F(DbfTableTest, UrzbLayoutGoldenBytes)
 
     const QByteArray prefix = fromHex("03 7e 03 05  02 00 00 00  21 03 cd 01  00 00 00 00"
                                       "00 00 00 00 00 00 00 00  00 00 00 00 00 65 00 00");
-    const QByteArray descriptors = fromHex(
-        "4f500000000000000000004e0000000001000000000000000000000000000000"  // OP
-        "4e500000000000000000004e0000000009000000000000000000000000000000"  // NP
-        "4441544552000000000000440000000008000000000000000000000000000000"  // DATER
-        "454452504f55520000000043000000000e000000000000000000000000000000"  // EDRPOUR
-        "525241580000000000000043000000001e000000000000000000000000000000"  // RRAX
-        "4b504b00000000000000004e0000000007000000000000000000000000000000"  // KPK
-        "4b504f4c000000000000004e0000000006000000000000000000000000000000"  // KPOL
-        "4b564b00000000000000004e0000000003000000000000000000000000000000"  // KVK
-        "4b464b00000000000000004e0000000006000000000000000000000000000000"  // KFK
-        "4b454b56000000000000004e0000000004000000000000000000000000000000"  // KEKV
-        "44415445444f4300000000440000000008000000000000000000000000000000"  // DATEDOC
-        "4e444f4300000000000000430000000020000000000000000000000000000000"  // NDOC
-        "53000000000000000000004e000000000f020000000000000000000000000000"  // S
-        "454452504f554b0000000043000000000e000000000000000000000000000000"  // EDRPOUK
-        "504f4c5554000000000000430000000026000000000000000000000000000000"  // POLUT
-        "444154455445524d000000440000000008000000000000000000000000000000"  // DATETERM
-        "534b0000000000000000004e0000000001000000000000000000000000000000"  // SK
-        "4e414d4552000000000000430000000026000000000000000000000000000000"  // NAMER
-        "534f0000000000000000004e000000000f020000000000000000000000000000"  // SO
-        "4e4f544500000000000000430000000096000000000000000000000000000000"  // NOTE
-        "425544474554000000000043000000000a000000000000000000000000000000"  // BUDGET
-        "4e524545000000000000004e0000000005000000000000000000000000000000"  // NREE
-        "44415445504f4348000000440000000008000000000000000000000000000000"  // DATEPOCH
-        "4f5a4e544e00000000000043000000001e000000000000000000000000000000"  // OZNTN
-        "0d");
+    const QByteArray descriptors =
+        fromHex("4f500000000000000000004e0000000001000000000000000000000000000000" // OP
+                "4e500000000000000000004e0000000009000000000000000000000000000000" // NP
+                "4441544552000000000000440000000008000000000000000000000000000000" // DATER
+                "454452504f55520000000043000000000e000000000000000000000000000000" // EDRPOUR
+                "525241580000000000000043000000001e000000000000000000000000000000" // RRAX
+                "4b504b00000000000000004e0000000007000000000000000000000000000000" // KPK
+                "4b504f4c000000000000004e0000000006000000000000000000000000000000" // KPOL
+                "4b564b00000000000000004e0000000003000000000000000000000000000000" // KVK
+                "4b464b00000000000000004e0000000006000000000000000000000000000000" // KFK
+                "4b454b56000000000000004e0000000004000000000000000000000000000000" // KEKV
+                "44415445444f4300000000440000000008000000000000000000000000000000" // DATEDOC
+                "4e444f4300000000000000430000000020000000000000000000000000000000" // NDOC
+                "53000000000000000000004e000000000f020000000000000000000000000000" // S
+                "454452504f554b0000000043000000000e000000000000000000000000000000" // EDRPOUK
+                "504f4c5554000000000000430000000026000000000000000000000000000000" // POLUT
+                "444154455445524d000000440000000008000000000000000000000000000000" // DATETERM
+                "534b0000000000000000004e0000000001000000000000000000000000000000" // SK
+                "4e414d4552000000000000430000000026000000000000000000000000000000" // NAMER
+                "534f0000000000000000004e000000000f020000000000000000000000000000" // SO
+                "4e4f544500000000000000430000000096000000000000000000000000000000" // NOTE
+                "425544474554000000000043000000000a000000000000000000000000000000" // BUDGET
+                "4e524545000000000000004e0000000005000000000000000000000000000000" // NREE
+                "44415445504f4348000000440000000008000000000000000000000000000000" // DATEPOCH
+                "4f5a4e544e00000000000043000000001e000000000000000000000000000000" // OZNTN
+                "0d");
     const QByteArray values = " " + QByteArray("0") + padLeft("17", 9) + "20260305" + padRight("01234567", 14)
         + "UA213223130000026007233566001 " + "3501010" + "  1234" + "350" + "      " + "2210" + "        "
         + padRight(fromHex("84 2d 31 35"), 32) + padLeft("1234.50", 15) + QByteArray(14, ' ')
@@ -196,7 +197,8 @@ TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
         {"negative half", 0, [](auto &r) { r.setNumber(0, std::string_view("-0.005")); }, "          -0.01"},
         {"negative that rounds to zero has no sign", 0, [](auto &r) { r.setNumber(0, -0.001); }, "           0.00"},
         {"carry through nines", 0, [](auto &r) { r.setNumber(0, std::string_view("999.995")); }, "        1000.00"},
-        {"the widest value", 0, [](auto &r) { r.setNumber(0, std::string_view("999999999999.99")); }, "999999999999.99"},
+        {"the widest value", 0, [](auto &r) { r.setNumber(0, std::string_view("999999999999.99")); },
+         "999999999999.99"},
         {"one digit too wide", 0, [](auto &r) { r.setNumber(0, std::string_view("9999999999999.99")); }, ""},
         {"rounding makes it too wide", 1, [](auto &r) { r.setNumber(1, 9999.5); }, ""},
         {"integer field", 1, [](auto &r) { r.setNumber(1, qint64(-999)); }, "-999"},
@@ -248,7 +250,9 @@ TEST_F(DbfTableTest, RefusedValueLeavesTheFileAsItWas)
 TEST_F(DbfTableTest, UpdateWritesOnlyTheGivenFields)
 {
     const QString path = folder.file(QStringLiteral("u.dbf"));
-    DbfTable::create(path, {{QStringLiteral("A"), 'C', 4, 0}, {QStringLiteral("B"), 'N', 5, 1}, {QStringLiteral("C"), 'D', 8, 0}}, {});
+    DbfTable::create(
+        path, {{QStringLiteral("A"), 'C', 4, 0}, {QStringLiteral("B"), 'N', 5, 1}, {QStringLiteral("C"), 'D', 8, 0}},
+        {});
     DbfTable table(path);
     dbf::RecordBuffer row = table.blankRecord();
     row.setText(0, u"x");
@@ -309,8 +313,8 @@ TEST_F(DbfTableTest, PackAndCreateRunUnderALockTheCallerHolds)
         int fd;
         dbf::FileLock lock;
         explicit Held(const QString &path)
-            : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
-            , lock(dbf::FileLock::tryExclusive(fd, path))
+            : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)),
+              lock(dbf::FileLock::tryExclusive(fd, path))
         {
         }
         ~Held() { ::close(fd); }

@@ -12,8 +12,8 @@ using dbf::FieldDef;
 
 TEST(FieldList, ParsesLinesAndTheCodePageLine)
 {
-    const dbf::FieldList list = dbf::parseFieldList(
-        QStringLiteral("CodePg;N;201;0;\r\nBudget;C;10;0;\r\nSUTVG;N;17;2;\r\nDAT;D;8;0;\r\n"));
+    const dbf::FieldList list =
+        dbf::parseFieldList(QStringLiteral("CodePg;N;201;0;\r\nBudget;C;10;0;\r\nSUTVG;N;17;2;\r\nDAT;D;8;0;\r\n"));
     ASSERT_TRUE(list.codePage.has_value());
     EXPECT_EQ(*list.codePage, 201);
     const std::vector<FieldDef> expected{{QStringLiteral("BUDGET"), 'C', 10, 0},
@@ -137,8 +137,10 @@ TEST(Decimal, RoundsDecimalTextHalfAwayFromZero)
         const char *expected;
     };
     const Case cases[] = {
-        {"0.285", 2, "0.29"},   {"0.284999", 2, "0.28"}, {"-2.5", 0, "-3"},     {"2.4", 0, "2"},
-        {"99.995", 2, "100.00"}, {"-0.004", 2, "0.00"},  {"007.1", 1, "7.1"},   {"12", 3, "12.000"},
+        {"0.285", 2, "0.29"},    {"0.284999", 2, "0.28"},
+        {"-2.5", 0, "-3"},       {"2.4", 0, "2"},
+        {"99.995", 2, "100.00"}, {"-0.004", 2, "0.00"},
+        {"007.1", 1, "7.1"},     {"12", 3, "12.000"},
         {".5", 0, "1"},          {"123456789012345678901234.5", 0, "123456789012345678901235"},
     };
     for (const Case &c : cases) {

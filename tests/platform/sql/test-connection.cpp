@@ -112,13 +112,14 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
 {
     // The native copy holds what the file reads as: trimmed texts, 0 for a
     // blank number, NULL for a blank date; deleted records are not there.
-    sqlite3_exec(ConnectionInternals::handle(connection),
-                 "CREATE TEMP TABLE native(MFOP INTEGER(9), KOKPO CHAR(14) COLLATE UKR, POLUT CHAR(38) COLLATE UKR,"
-                 " S REAL(15,2), DAT DATETEXT, TAG INTEGER(1));"
-                 "INSERT INTO native VALUES (820172, '01234567', 'Школа № 1', 1200.5, '2026-01-15', 0),"
-                 " (820172, '1234567', 'Їдальня', -15.05, '2026-02-01', 3), (0, '00000001', 'аптека', 0, NULL, 0),"
-                 " (351005, '01234567', 'Гудзик', 0.01, '2025-12-31', 0), (351005, '', 'Євробуд', 99999.99, '2026-01-15', 0);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        ConnectionInternals::handle(connection),
+        "CREATE TEMP TABLE native(MFOP INTEGER(9), KOKPO CHAR(14) COLLATE UKR, POLUT CHAR(38) COLLATE UKR,"
+        " S REAL(15,2), DAT DATETEXT, TAG INTEGER(1));"
+        "INSERT INTO native VALUES (820172, '01234567', 'Школа № 1', 1200.5, '2026-01-15', 0),"
+        " (820172, '1234567', 'Їдальня', -15.05, '2026-02-01', 3), (0, '00000001', 'аптека', 0, NULL, 0),"
+        " (351005, '01234567', 'Гудзик', 0.01, '2025-12-31', 0), (351005, '', 'Євробуд', 99999.99, '2026-01-15', 0);",
+        nullptr, nullptr, nullptr);
     struct Case {
         const char *name;
         const char *sql; // %1 is the table
@@ -143,7 +144,9 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
         {"an integer field against a fraction", "SELECT POLUT FROM %1 WHERE MFOP > 351004.5", {}},
         {"a text bound on N", "SELECT POLUT FROM %1 WHERE S >= :lo", {{"lo", QStringLiteral("0.01")}}},
         {"a NULL bound", "SELECT POLUT FROM %1 WHERE S >= :lo", {{"lo", QVariant()}}},
-        {"a date range", "SELECT POLUT FROM %1 WHERE DAT > :from AND DAT <= :to", {{"from", QStringLiteral("2025-12-31")}, {"to", QStringLiteral("2026-01-15")}}},
+        {"a date range",
+         "SELECT POLUT FROM %1 WHERE DAT > :from AND DAT <= :to",
+         {{"from", QStringLiteral("2025-12-31")}, {"to", QStringLiteral("2026-01-15")}}},
         {"a date against a number", "SELECT POLUT FROM %1 WHERE DAT < 3", {}},
         {"no match", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QStringLiteral("nobody")}}},
         {"null parameter matches nothing", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QVariant()}}},
@@ -201,14 +204,15 @@ TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
 
 TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
 {
-    DbfTable::create(folder.file(QStringLiteral("Small.dbf")), {{QStringLiteral("NAME"), 'C', 10, 0}, {QStringLiteral("S"), 'N', 6, 2}}, {});
+    DbfTable::create(folder.file(QStringLiteral("Small.dbf")),
+                     {{QStringLiteral("NAME"), 'C', 10, 0}, {QStringLiteral("S"), 'N', 6, 2}}, {});
     connection.execute(QStringLiteral("INSERT INTO \"Small.dbf\" VALUES ('перший', 1)"));
     const QByteArray before = readFile(folder.file(QStringLiteral("Small.dbf")));
     // Positional: the columns of the SELECT go into the fields in the file's order.
     // The third row's amount does not fit N(6,2).
     try {
-        connection.execute(QStringLiteral(
-            "INSERT INTO \"Small.dbf\" SELECT POLUT, S FROM \"Otrim.dbf\" WHERE TAG = 0 ORDER BY S"));
+        connection.execute(
+            QStringLiteral("INSERT INTO \"Small.dbf\" SELECT POLUT, S FROM \"Otrim.dbf\" WHERE TAG = 0 ORDER BY S"));
         FAIL() << "no error";
     } catch (const sql::SqlError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Small.dbf"))) << e.message().toStdString();
@@ -387,13 +391,16 @@ TEST_F(ConnectionTest, SumOfManyAmountsIsExact)
 TEST_F(ConnectionTest, EachValueTypeIntoEachFieldType)
 {
     DbfTable::create(folder.file(QStringLiteral("Types.dbf")),
-                     {{QStringLiteral("C"), 'C', 6, 0}, {QStringLiteral("N"), 'N', 6, 0}, {QStringLiteral("M"), 'N', 7, 2},
-                      {QStringLiteral("D"), 'D', 8, 0}, {QStringLiteral("L"), 'L', 1, 0}},
+                     {{QStringLiteral("C"), 'C', 6, 0},
+                      {QStringLiteral("N"), 'N', 6, 0},
+                      {QStringLiteral("M"), 'N', 7, 2},
+                      {QStringLiteral("D"), 'D', 8, 0},
+                      {QStringLiteral("L"), 'L', 1, 0}},
                      {});
     struct Case {
         const char *name;
         const char *column;
-        const char *value; // an SQL literal
+        const char *value;  // an SQL literal
         const char *stored; // the field's bytes; nullptr: refused
     };
     const Case cases[] = {
@@ -420,7 +427,8 @@ TEST_F(ConnectionTest, EachValueTypeIntoEachFieldType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString sql = QStringLiteral("INSERT INTO \"Types.dbf\" (%1) VALUES (%2)").arg(QLatin1String(c.column), QLatin1String(c.value));
+        const QString sql = QStringLiteral("INSERT INTO \"Types.dbf\" (%1) VALUES (%2)")
+                                .arg(QLatin1String(c.column), QLatin1String(c.value));
         if (!c.stored) {
             try {
                 connection.execute(sql);
@@ -434,7 +442,8 @@ TEST_F(ConnectionTest, EachValueTypeIntoEachFieldType)
         connection.execute(sql);
         DbfTable table(folder.file(QStringLiteral("Types.dbf")));
         const dbf::RecordBuffer record = table.readRecord(table.recordCount() - 1);
-        EXPECT_EQ(record.view().raw(table.fieldIndex(QString::fromLatin1(c.column))).toByteArray(), QByteArray(c.stored));
+        EXPECT_EQ(record.view().raw(table.fieldIndex(QString::fromLatin1(c.column))).toByteArray(),
+                  QByteArray(c.stored));
     }
 }
 
@@ -444,6 +453,7 @@ TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
     EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"10"});
     // A year table named through the quoting helper.
     DbfTable::create(folder.file(QStringLiteral("Zvdb_26.dbf")), {{QStringLiteral("KPK"), 'N', 7, 0}}, {});
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
+    EXPECT_EQ(run(connection,
+                  QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
               QStringList{"0"});
 }

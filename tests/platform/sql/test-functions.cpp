@@ -53,26 +53,13 @@ TEST(Functions, BehaveAsTheProgramsStatementsExpect)
         const char *expected;
     };
     const Case cases[] = {
-        {"ALLTRIM('  ab c  ')", "ab c"},
-        {"ALLTRIM(NULL)", "NULL"},
-        {"STR(3501010)", "   3501010"},
-        {"STR(2.5)", "         3"},
-        {"STR(-2.5)", "        -3"},
-        {"STR(12345678901)", "**********"},
-        {"STR(1.255, 6, 2)", "  1.26"},
-        {"STR(NULL)", "NULL"},
-        {"alltrim(str(350)) LIKE '35%'", "1 (int)"},
-        {"INT(2899/10)", "289 (int)"},
-        {"INT(-7.9)", "-7 (int)"},
-        {"INT(4100.0/1000)", "4 (int)"},
-        {"MOD(2800, 100)", "0 (int)"},
-        {"MOD(2801, 100)", "1 (int)"},
-        {"MOD(-7, 3)", "2 (int)"},
-        {"MOD(7, -3)", "-2 (int)"},
-        {"MOD(7.5, 2)", "1.5"},
-        {"MOD(5, 0)", "NULL"},
-        {"NVL(NULL, 'x')", "x"},
-        {"NVL(0, 'x')", "0 (int)"},
+        {"ALLTRIM('  ab c  ')", "ab c"}, {"ALLTRIM(NULL)", "NULL"},     {"STR(3501010)", "   3501010"},
+        {"STR(2.5)", "         3"},      {"STR(-2.5)", "        -3"},   {"STR(12345678901)", "**********"},
+        {"STR(1.255, 6, 2)", "  1.26"},  {"STR(NULL)", "NULL"},         {"alltrim(str(350)) LIKE '35%'", "1 (int)"},
+        {"INT(2899/10)", "289 (int)"},   {"INT(-7.9)", "-7 (int)"},     {"INT(4100.0/1000)", "4 (int)"},
+        {"MOD(2800, 100)", "0 (int)"},   {"MOD(2801, 100)", "1 (int)"}, {"MOD(-7, 3)", "2 (int)"},
+        {"MOD(7, -3)", "-2 (int)"},      {"MOD(7.5, 2)", "1.5"},        {"MOD(5, 0)", "NULL"},
+        {"NVL(NULL, 'x')", "x"},         {"NVL(0, 'x')", "0 (int)"},
     };
     Expressions db;
     for (const Case &c : cases) {
@@ -97,10 +84,11 @@ TEST(Functions, SumIsExactAndKeepsIntegers)
 TEST(Functions, UkrainianCollationOrdersAlphabeticallyAndIsEqualOnlyForIdenticalTexts)
 {
     Expressions db;
-    EXPECT_EQ(db.eval("group_concat(w, ',') FROM (SELECT w FROM (SELECT 'ялина' AS w UNION ALL SELECT 'Ґанок'"
-                      " UNION ALL SELECT 'гора' UNION ALL SELECT 'ірис' UNION ALL SELECT 'їжак' UNION ALL SELECT 'ива'"
-                      " UNION ALL SELECT 'єнот' UNION ALL SELECT 'Евеліна' UNION ALL SELECT 'дім') ORDER BY w COLLATE UKR)"),
-              "гора,Ґанок,дім,Евеліна,єнот,ива,ірис,їжак,ялина");
+    EXPECT_EQ(
+        db.eval("group_concat(w, ',') FROM (SELECT w FROM (SELECT 'ялина' AS w UNION ALL SELECT 'Ґанок'"
+                " UNION ALL SELECT 'гора' UNION ALL SELECT 'ірис' UNION ALL SELECT 'їжак' UNION ALL SELECT 'ива'"
+                " UNION ALL SELECT 'єнот' UNION ALL SELECT 'Евеліна' UNION ALL SELECT 'дім') ORDER BY w COLLATE UKR)"),
+        "гора,Ґанок,дім,Евеліна,єнот,ива,ірис,їжак,ялина");
     EXPECT_EQ(db.eval("'Ірис' = 'ірис' COLLATE UKR"), "0 (int)");
     EXPECT_EQ(db.eval("'ірис' = 'ірис' COLLATE UKR"), "1 (int)");
 }

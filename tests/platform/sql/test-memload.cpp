@@ -43,15 +43,17 @@ std::string describe(const QVariant &value)
 void makePayments(const QString &path)
 {
     const std::vector<dbf::FieldDef> fields = {
-        {QStringLiteral("ND"), 'C', 10, 0},   {QStringLiteral("NAME"), 'C', 60, 0}, {QStringLiteral("DA"), 'D', 8, 0},
-        {QStringLiteral("KPK"), 'N', 7, 0},   {QStringLiteral("S"), 'N', 17, 2},    {QStringLiteral("S3"), 'N', 15, 3},
-        {QStringLiteral("R"), 'N', 12, 5},    {QStringLiteral("PAID"), 'L', 1, 0},
+        {QStringLiteral("ND"), 'C', 10, 0}, {QStringLiteral("NAME"), 'C', 60, 0}, {QStringLiteral("DA"), 'D', 8, 0},
+        {QStringLiteral("KPK"), 'N', 7, 0}, {QStringLiteral("S"), 'N', 17, 2},    {QStringLiteral("S3"), 'N', 15, 3},
+        {QStringLiteral("R"), 'N', 12, 5},  {QStringLiteral("PAID"), 'L', 1, 0},
     };
     DbfTable::create(path, fields, {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
     DbfTable table(path);
     const QStringList names = {
-        QStringLiteral("ТОВ \"Будівельна компанія Дніпро-Сервіс\""), QStringLiteral("ФОП Коваленко Олена Петрівна"),
-        QStringLiteral("Головне управління ДПС у Київській області"), QStringLiteral("Ltd. Ukrainian Paper"),
+        QStringLiteral("ТОВ \"Будівельна компанія Дніпро-Сервіс\""),
+        QStringLiteral("ФОП Коваленко Олена Петрівна"),
+        QStringLiteral("Головне управління ДПС у Київській області"),
+        QStringLiteral("Ltd. Ukrainian Paper"),
     };
     const qint64 cents[] = {10000000000001, -5, 29, 268, 101, 9999999999999, -1, 0, 123456789, 100000000000000};
     const qint64 mills[] = {285, 2675, 1005, -5, -285, 15, 999999999999};
@@ -258,7 +260,8 @@ TEST_F(MemLoadTest, TypedLoadMatchesTheLoadThroughQueryRows)
     };
     const Case cases[] = {
         {"every field", R"(SELECT * FROM "Pay.dbf")", {}},
-        {"a period", R"(SELECT ND, NAME, DA, S FROM "Pay.dbf" WHERE DA BETWEEN :a AND :b)",
+        {"a period",
+         R"(SELECT ND, NAME, DA, S FROM "Pay.dbf" WHERE DA BETWEEN :a AND :b)",
          {QStringLiteral("2021-03-01"), QStringLiteral("2024-01-31")}},
         {"one code", R"(SELECT NAME, KPK, S3, R FROM "Pay.dbf" WHERE KPK = :a)", {QVariant(qint64(2257))}},
         {"expressions",
@@ -267,7 +270,8 @@ TEST_F(MemLoadTest, TypedLoadMatchesTheLoadThroughQueryRows)
          {QVariant(0)}},
         {"no row", R"(SELECT ND, S FROM "Pay.dbf" WHERE KPK = :a)", {QVariant(-1)}},
         {"values of another type than their columns",
-         R"(SELECT S, KPK FROM "Pay.dbf" WHERE KPK = :a UNION ALL SELECT 7, '12')", {QVariant(qint64(2257))}},
+         R"(SELECT S, KPK FROM "Pay.dbf" WHERE KPK = :a UNION ALL SELECT 7, '12')",
+         {QVariant(qint64(2257))}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::makeTable;
 using dbf::DbfTable;
 using sql::Connection;
 using sql::Query;
+using testsupport::makeTable;
 using testsupport::TempFolder;
 
 namespace {
@@ -28,21 +28,35 @@ protected:
     void SetUp() override
     {
         makeTable(folder.file(QStringLiteral("Pklvid.dbf")),
-                  {{QStringLiteral("KPK"), 'N', 7, 0}, {QStringLiteral("KFK"), 'N', 6, 0}, {QStringLiteral("NAMEK"), 'C', 50, 0},
-                   {QStringLiteral("NAMEP"), 'C', 254, 0}, {QStringLiteral("PRIM"), 'C', 30, 0}},
-                  {{"3500000", "0", "Мінфін"}, {"3501010", "111", "Керівництво"}, {"3511010", "111", "Інше"},
-                   {"2101010", "133", "Оборона"}, {"3504040", "133", "Борг"}});
+                  {{QStringLiteral("KPK"), 'N', 7, 0},
+                   {QStringLiteral("KFK"), 'N', 6, 0},
+                   {QStringLiteral("NAMEK"), 'C', 50, 0},
+                   {QStringLiteral("NAMEP"), 'C', 254, 0},
+                   {QStringLiteral("PRIM"), 'C', 30, 0}},
+                  {{"3500000", "0", "Мінфін"},
+                   {"3501010", "111", "Керівництво"},
+                   {"3511010", "111", "Інше"},
+                   {"2101010", "133", "Оборона"},
+                   {"3504040", "133", "Борг"}});
         QList<QStringList> codes;
-        for (const char *kekv : {"2100", "2110", "2111", "2210", "2270", "2800", "3110", "3120", "4110", "4111", "9000"})
+        for (const char *kekv :
+             {"2100", "2110", "2111", "2210", "2270", "2800", "3110", "3120", "4110", "4111", "9000"})
             codes.append({QString::fromLatin1(kekv), QStringLiteral("назва")});
         makeTable(folder.file(QStringLiteral("KLSTT.DBF")),
                   {{QStringLiteral("KEKV"), 'N', 4, 0}, {QStringLiteral("NAMEK"), 'C', 50, 0}},
                   std::vector<QStringList>(codes.begin(), codes.end()));
         makeTable(folder.file(QStringLiteral("OTRIM.DBF")),
-                  {{QStringLiteral("MFOP"), 'N', 9, 0}, {QStringLiteral("SCEP"), 'C', 30, 0}, {QStringLiteral("KOKPO"), 'C', 14, 0},
-                   {QStringLiteral("POLUT"), 'C', 38, 0}, {QStringLiteral("NAME"), 'C', 60, 0}, {QStringLiteral("TAG"), 'N', 1, 0}},
-                  {{"820172", "2600", "01", "А"}, {"351005", "2601", "02", "Б"}, {"0", "UA12", "03", "В"},
-                   {"0", "2600", "04", "Г"}, {"300001", "UA99", "05", "Д"}});
+                  {{QStringLiteral("MFOP"), 'N', 9, 0},
+                   {QStringLiteral("SCEP"), 'C', 30, 0},
+                   {QStringLiteral("KOKPO"), 'C', 14, 0},
+                   {QStringLiteral("POLUT"), 'C', 38, 0},
+                   {QStringLiteral("NAME"), 'C', 60, 0},
+                   {QStringLiteral("TAG"), 'N', 1, 0}},
+                  {{"820172", "2600", "01", "А"},
+                   {"351005", "2601", "02", "Б"},
+                   {"0", "UA12", "03", "В"},
+                   {"0", "2600", "04", "Г"},
+                   {"300001", "UA99", "05", "Д"}});
         connection.open();
     }
     TempFolder folder;
@@ -54,8 +68,8 @@ protected:
 TEST_F(QueryTest, ProgrammeCodesOfADepartmentByTheirText)
 {
     Query q(&connection, QStringLiteral("qrSelKPK"));
-    q.setSql(QStringLiteral(
-        "SELECT Kpk, Kfk, Namek, Namep,Prim from \"Pklvid.dbf\" where alltrim(str(Kpk)) like :paKpk"));
+    q.setSql(
+        QStringLiteral("SELECT Kpk, Kfk, Namek, Namep,Prim from \"Pklvid.dbf\" where alltrim(str(Kpk)) like :paKpk"));
     q.setParameter(u"PAKPK", QStringLiteral("350%"));
     q.open();
     EXPECT_EQ(column(q, 0), (QList<qint64>{3500000, 3501010, 3504040}));

@@ -116,7 +116,8 @@ protected:
     {
         QPixmap removed(12, 12);
         removed.fill(Qt::red);
-        GridColumn sum{.field = u"S"_s, .caption = u"Сума"_s, .width = 110, .format = u",0.00;-,0.00"_s, .band = u"kpk"_s};
+        GridColumn sum{
+            .field = u"S"_s, .caption = u"Сума"_s, .width = 110, .format = u",0.00;-,0.00"_s, .band = u"kpk"_s};
         sum.summary = {GridSummary::Kind::Sum, u",0.00"_s};
         GridColumn name{.field = u"NAME"_s, .caption = u"Назва"_s, .width = 160, .band = u"kpk"_s};
         name.summary.kind = GridSummary::Kind::Count;
@@ -181,25 +182,33 @@ TEST(GridBands, SpanTheVisibleColumnsUnderThem)
         QStringList cells;
     };
     const Case cases[] = {
-        {"without bands one row of captions", {bandColumn(u"N"_s, {}), bandColumn(u"S"_s, {})}, 1,
+        {"without bands one row of captions",
+         {bandColumn(u"N"_s, {}), bandColumn(u"S"_s, {})},
+         1,
          {u"0+1 0-0 N"_s, u"0+1 1-1 S"_s}},
         {"a column outside the band reaches down through its row",
          {bandColumn(u"№"_s, {}), bandColumn(u"Номер"_s, u"doc"_s), bandColumn(u"Дата"_s, u"DOC"_s)},
-         2, {u"0+1 1-2 Документ"_s, u"0+2 0-0 №"_s, u"1+1 1-1 Номер"_s, u"1+1 2-2 Дата"_s}},
+         2,
+         {u"0+1 1-2 Документ"_s, u"0+2 0-0 №"_s, u"1+1 1-1 Номер"_s, u"1+1 2-2 Дата"_s}},
         {"a hidden column of another band does not split a band",
          {bandColumn(u"Номер"_s, u"doc"_s), bandColumn(u"X"_s, u"pay"_s, false), bandColumn(u"Дата"_s, u"doc"_s)},
-         2, {u"0+1 0-2 Документ"_s, u"1+1 0-0 Номер"_s, u"1+1 2-2 Дата"_s}},
+         2,
+         {u"0+1 0-2 Документ"_s, u"1+1 0-0 Номер"_s, u"1+1 2-2 Дата"_s}},
         {"a shown column of another band splits a band in two",
          {bandColumn(u"A"_s, u"doc"_s), bandColumn(u"B"_s, u"pay"_s), bandColumn(u"C"_s, u"doc"_s)},
-         2, {u"0+1 0-0 Документ"_s, u"0+1 1-1 Оплата"_s, u"0+1 2-2 Документ"_s, u"1+1 0-0 A"_s, u"1+1 1-1 B"_s,
+         2,
+         {u"0+1 0-0 Документ"_s, u"0+1 1-1 Оплата"_s, u"0+1 2-2 Документ"_s, u"1+1 0-0 A"_s, u"1+1 1-1 B"_s,
           u"1+1 2-2 C"_s}},
         {"nested bands make three rows",
          {bandColumn(u"КЕКВ"_s, {}), bandColumn(u"Січ"_s, u"q1"_s), bandColumn(u"Лют"_s, u"q1"_s),
           bandColumn(u"Кві"_s, u"q2"_s), bandColumn(u"Всього"_s, u"year"_s)},
-         3, {u"0+1 1-4 Рік"_s, u"1+1 1-2 I кв."_s, u"1+1 3-3 II кв."_s, u"0+3 0-0 КЕКВ"_s, u"2+1 1-1 Січ"_s,
+         3,
+         {u"0+1 1-4 Рік"_s, u"1+1 1-2 I кв."_s, u"1+1 3-3 II кв."_s, u"0+3 0-0 КЕКВ"_s, u"2+1 1-1 Січ"_s,
           u"2+1 2-2 Лют"_s, u"2+1 3-3 Кві"_s, u"1+2 4-4 Всього"_s}},
-        {"a band over hidden columns only is not shown", {bandColumn(u"A"_s, u"doc"_s, false), bandColumn(u"B"_s, {})},
-         1, {u"0+1 1-1 B"_s}},
+        {"a band over hidden columns only is not shown",
+         {bandColumn(u"A"_s, u"doc"_s, false), bandColumn(u"B"_s, {})},
+         1,
+         {u"0+1 1-1 B"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,19 +285,37 @@ TEST(GridSummaries, AddUpExactlyTheRowsTheFilterLetsThrough)
         QString text;
     };
     const Case cases[] = {
-        {"a sum of amounts is exact", {.field = u"S"_s, .summary = {GridSummary::Kind::Sum, u",0.00"_s}}, false,
-         money("1234567.5"), u"1 234 567.50"_s},
-        {"a sum over the filtered rows", {.field = u"s"_s, .summary = {GridSummary::Kind::Sum}}, true, money("0.3"),
+        {"a sum of amounts is exact",
+         {.field = u"S"_s, .summary = {GridSummary::Kind::Sum, u",0.00"_s}},
+         false,
+         money("1234567.5"),
+         u"1 234 567.50"_s},
+        {"a sum over the filtered rows",
+         {.field = u"s"_s, .summary = {GridSummary::Kind::Sum}},
+         true,
+         money("0.3"),
          u"0.30"_s},
-        {"a sum of integers", {.field = u"KOD"_s, .summary = {GridSummary::Kind::Sum, u",0"_s}}, false, qint64(1330),
+        {"a sum of integers",
+         {.field = u"KOD"_s, .summary = {GridSummary::Kind::Sum, u",0"_s}},
+         false,
+         qint64(1330),
          u"1 330"_s},
         {"a count skips nulls", {.field = u"DAT"_s, .summary = {GridSummary::Kind::Count}}, false, qint64(2), u"2"_s},
-        {"a count of filtered rows", {.kind = GridColumn::Kind::RunningNumber, .summary = {GridSummary::Kind::Count}},
-         true, qint64(2), u"2"_s},
-        {"a sum of text is nothing", {.field = u"NAME"_s, .summary = {GridSummary::Kind::Sum}}, false, QVariant(),
+        {"a count of filtered rows",
+         {.kind = GridColumn::Kind::RunningNumber, .summary = {GridSummary::Kind::Count}},
+         true,
+         qint64(2),
+         u"2"_s},
+        {"a sum of text is nothing",
+         {.field = u"NAME"_s, .summary = {GridSummary::Kind::Sum}},
+         false,
+         QVariant(),
          QString()},
-        {"a field the table lacks is nothing", {.field = u"SUMA"_s, .summary = {GridSummary::Kind::Sum}}, false,
-         QVariant(), QString()},
+        {"a field the table lacks is nothing",
+         {.field = u"SUMA"_s, .summary = {GridSummary::Kind::Sum}},
+         false,
+         QVariant(),
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,10 +341,26 @@ TEST_F(GridTest, FooterFollowsAppendEditDeleteAndTheFilter)
     };
     const Step steps[] = {
         {"as filled", [] {}, u"1 234 567.50"_s, u"4"_s},
-        {"append", [&] { table.append(); table.setFieldValue(u"NAME", u"Резерв"_s); setS(u"-0.0049"_s); },
+        {"append",
+         [&] {
+             table.append();
+             table.setFieldValue(u"NAME", u"Резерв"_s);
+             setS(u"-0.0049"_s);
+         },
          u"1 234 567.50"_s, u"5"_s},
-        {"edit", [&] { table.first(); table.edit(); setS(u"100.1"_s); }, u"1 234 667.50"_s, u"5"_s},
-        {"delete", [&] { table.setCurrentRow(1); table.deleteCurrent(); }, u"100.30"_s, u"4"_s},
+        {"edit",
+         [&] {
+             table.first();
+             table.edit();
+             setS(u"100.1"_s);
+         },
+         u"1 234 667.50"_s, u"5"_s},
+        {"delete",
+         [&] {
+             table.setCurrentRow(1);
+             table.deleteCurrent();
+         },
+         u"100.30"_s, u"4"_s},
         {"filter", [&] { table.setFilter(kodIs350); }, u"100.30"_s, u"2"_s},
         {"close", [&] { table.close(); }, QString(), QString()},
     };
@@ -379,10 +422,12 @@ TEST_F(GridTest, KeepsTheCurrentRowInStepWithTheTable)
     const Case cases[] = {
         {"a row far below", [&] { table.setCurrentRow(38); }, 38},
         {"back to the first", [&] { table.first(); }, 0},
-        {"the last row deleted", [&] {
+        {"the last row deleted",
+         [&] {
              table.last();
              table.deleteCurrent();
-         }, 42},
+         },
+         42},
         {"found by locate", [&] { table.locate({u"KOD"_s}, {520}); }, 24},
     };
     for (const Case &c : cases) {
@@ -443,16 +488,33 @@ TEST_F(GridTest, EditorsWriteWhatTheyOffer)
         QVariant stored;
     };
     const Case cases[] = {
-        {"an ellipsis writes what its pick returns", u"NAME", {.kind = Kind::Ellipsis, .pick = pick(u"Культура"_s)},
-         pressEllipsis, u"Культура"_s},
-        {"an ellipsis whose pick gives nothing", u"NAME", {.kind = Kind::Ellipsis, .pick = pick(std::nullopt)},
-         pressEllipsis, u"Оборона"_s},
-        {"a drop-down stores its item's value", u"KOD",
-         {.kind = Kind::DropDown, .items = {u"350 Освіта"_s, u"410 Охорона"_s, u"220 Культура"_s}, .values = {350, 410, 220}},
-         chooseThird, qint64(220)},
-        {"a masked editor refuses letters and a fourth digit", u"KOD",
-         {.kind = Kind::Masked, .pattern = u"[0-9]*"_s, .maxLength = 3}, typeIn(u"1a2б34"_s, u"123"_s), qint64(123)},
-        {"an input mask", u"NAME", {.kind = Kind::Masked, .inputMask = u"9-9"_s}, typeIn(u"x4y5"_s, u"4-5"_s), u"4-5"_s},
+        {"an ellipsis writes what its pick returns",
+         u"NAME",
+         {.kind = Kind::Ellipsis, .pick = pick(u"Культура"_s)},
+         pressEllipsis,
+         u"Культура"_s},
+        {"an ellipsis whose pick gives nothing",
+         u"NAME",
+         {.kind = Kind::Ellipsis, .pick = pick(std::nullopt)},
+         pressEllipsis,
+         u"Оборона"_s},
+        {"a drop-down stores its item's value",
+         u"KOD",
+         {.kind = Kind::DropDown,
+          .items = {u"350 Освіта"_s, u"410 Охорона"_s, u"220 Культура"_s},
+          .values = {350, 410, 220}},
+         chooseThird,
+         qint64(220)},
+        {"a masked editor refuses letters and a fourth digit",
+         u"KOD",
+         {.kind = Kind::Masked, .pattern = u"[0-9]*"_s, .maxLength = 3},
+         typeIn(u"1a2б34"_s, u"123"_s),
+         qint64(123)},
+        {"an input mask",
+         u"NAME",
+         {.kind = Kind::Masked, .inputMask = u"9-9"_s},
+         typeIn(u"x4y5"_s, u"4-5"_s),
+         u"4-5"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

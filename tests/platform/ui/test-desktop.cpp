@@ -60,7 +60,9 @@ TEST(Toolkit, TheFileDialogSpeaksUkrainianAndShowsItsColumnsWhole)
         const char *label;
         const char *text;
     };
-    const Case labels[] = {{"lookInLabel", "Перегляд в:"}, {"fileNameLabel", "&Ім'я файлу:"}, {"fileTypeLabel", "Тип файлів:"}};
+    const Case labels[] = {{"lookInLabel", "Перегляд в:"},
+                           {"fileNameLabel", "&Ім'я файлу:"},
+                           {"fileTypeLabel", "Тип файлів:"}};
     for (const Case &c : labels) {
         SCOPED_TRACE(c.label);
         auto *label = dialog.findChild<QLabel *>(QString::fromLatin1(c.label));
@@ -121,7 +123,7 @@ TEST(RemovableMediaFolder, IsTheFirstMountFolderThatExistsElseHome)
         const char *name;
         QStringList folders; // made under the root
         QString user;
-        QString expected;    // under the root; empty: the home folder
+        QString expected; // under the root; empty: the home folder
     };
     const Case cases[] = {
         {"the user's folder under /media", {"media/anna", "run/media/anna"}, "anna", "media/anna"},

@@ -1,5 +1,5 @@
-#include "platform/ui/errorhandler.h"
 #include "platform/core/error.h"
+#include "platform/ui/errorhandler.h"
 #include "support/recordingmessages.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 using testsupport::RecordingMessages;
 
 namespace {
-
 
 // Throws from its event handler when it receives a user event; counts the
 // events it handled to the end.
@@ -53,10 +52,14 @@ TEST(RunGuarded, ShowsTheErrorOfAnOperationOnceAndAbandonsIt)
              throw qz::Error(QStringLiteral("Не вказано рахунок"));
              ++steps;
          },
-         false, {QStringLiteral("error: Не вказано рахунок")}, 1},
+         false,
+         {QStringLiteral("error: Не вказано рахунок")},
+         1},
         {"a library's error shows its text read as UTF-8",
-         [](int &) { throw std::runtime_error("Помилка бібліотеки"); }, false,
-         {QStringLiteral("error: Помилка бібліотеки")}, 0},
+         [](int &) { throw std::runtime_error("Помилка бібліотеки"); },
+         false,
+         {QStringLiteral("error: Помилка бібліотеки")},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

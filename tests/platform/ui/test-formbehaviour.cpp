@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,7 +24,6 @@ using testsupport::RecordingMessages;
 
 namespace {
 
-
 // first (checked: "ok" passes, trimmed), combo, spin, memo, last (checked:
 // always refuses), bSave (counts its clicks), bCancel (exempt, closes).
 class Form : public QDialog {
@@ -41,9 +40,10 @@ public:
         last = add<QLineEdit>("last");
         save = add<QPushButton>("bSave");
         cancel = add<QPushButton>("bCancel");
-        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(combo), static_cast<QWidget *>(spin),
-                                static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(save),
-                                static_cast<QWidget *>(cancel)})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(first), static_cast<QWidget *>(combo), static_cast<QWidget *>(spin),
+              static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(save),
+              static_cast<QWidget *>(cancel)})
             layout->addWidget(widget);
         connect(save, &QPushButton::clicked, this, [this] { ++saves; });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -145,12 +145,15 @@ TEST(FormBehaviour, LeaveCheckShowsItsRefusalOnceAndReturnsTheFocus)
          },
          refused, "first", 1},
         {"the focus goes to Cancel", "bad", [](Form &f) { f.cancel->setFocus(); }, {}, "bCancel", 0},
-        {"the window closes", "bad",
+        {"the window closes",
+         "bad",
          [](Form &f) {
              f.combo->setFocus();
              f.reject();
          },
-         {}, "<none>", 0},
+         {},
+         "<none>",
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,33 +187,65 @@ TEST(FormBehaviour, InputThatWouldActOnARefusedValueIsDropped)
         bool open;
     };
     const Case cases[] = {
-        {"a click on the button that takes the focus", "bad", [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); },
-         {refused}, 0, "first", true},
-        {"every click leaves the refused value and is checked again", "bad",
+        {"a click on the button that takes the focus",
+         "bad",
+         [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); },
+         {refused},
+         0,
+         "first",
+         true},
+        {"every click leaves the refused value and is checked again",
+         "bad",
          [](Form &f) {
              QTest::mouseClick(f.save, Qt::LeftButton);
              QApplication::processEvents();
              QTest::mouseClick(f.save, Qt::LeftButton);
          },
-         {refused, refused}, 0, "first", true},
-        {"Enter on the button before the check ran", "bad",
+         {refused, refused},
+         0,
+         "first",
+         true},
+        {"Enter on the button before the check ran",
+         "bad",
          [](Form &f) {
              f.save->setFocus();
              QTest::keyClick(f.save, Qt::Key_Return);
          },
-         {refused}, 0, "first", true},
-        {"a click into another field", "bad", [](Form &f) { QTest::mouseClick(f.last, Qt::LeftButton); }, {refused},
-         0, "first", true},
-        {"an accepted value lets the click act", " ok ", [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); }, {},
-         1, "bSave", true},
-        {"Cancel still closes", "bad", [](Form &f) { QTest::mouseClick(f.cancel, Qt::LeftButton); }, {}, 0, "<none>",
+         {refused},
+         0,
+         "first",
+         true},
+        {"a click into another field",
+         "bad",
+         [](Form &f) { QTest::mouseClick(f.last, Qt::LeftButton); },
+         {refused},
+         0,
+         "first",
+         true},
+        {"an accepted value lets the click act",
+         " ok ",
+         [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); },
+         {},
+         1,
+         "bSave",
+         true},
+        {"Cancel still closes",
+         "bad",
+         [](Form &f) { QTest::mouseClick(f.cancel, Qt::LeftButton); },
+         {},
+         0,
+         "<none>",
          false},
-        {"Escape still closes", "bad",
+        {"Escape still closes",
+         "bad",
          [](Form &f) {
              f.save->setFocus();
              QTest::keyClick(f.save, Qt::Key_Escape);
          },
-         {}, 0, "<none>", false},
+         {},
+         0,
+         "<none>",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,8 +66,8 @@ TEST(MessageBoxes, StandAboveEveryWindowOfTheProgram)
          [](auto &windows) {
              windows.push_back(std::make_unique<QWidget>());
              windows.back()->show();
-             windows.push_back(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint
-                                                                     | Qt::WindowStaysOnTopHint));
+             windows.push_back(
+                 std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
              windows.back()->show();
              QApplication::processEvents();
              QApplication::setActiveWindow(nullptr);
