@@ -379,100 +379,103 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
     }
 }
 
-TEST(DbfTableProcesses, WriterKilledAtRandomLeavesEveryAcknowledgedRecordAndNoOtherLive)
+// One test a case, so that the two run side by side.
+struct RandomKillCase {
+    const char *name;
+    int perUnit; // records a unit appends; more than one in a change of their own
+};
+
+class WriterKilledAtRandom : public ::testing::TestWithParam<RandomKillCase> { };
+
+TEST_P(WriterKilledAtRandom, LeavesEveryAcknowledgedRecordAndNoOtherLive)
 {
-    struct Case {
-        const char *name;
-        int perUnit; // records a unit appends; more than one in a change of their own
-    };
-    const Case cases[] = {
-        {"single appends", 1},
-        {"changes of three appends", 3},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TempFolder folder;
-        const QString path = createTable(folder, QStringLiteral("RANDOM.DBF"));
-        DbfTable survivor(path);
-        std::vector<Key> expected;
-        std::mt19937 random(20260305);
-        std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
-        int firstUnit = 0;
+    const RandomKillCase &c = GetParam();
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("RANDOM.DBF"));
+    DbfTable survivor(path);
+    std::vector<Key> expected;
+    std::mt19937 random(20260305);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int firstUnit = 0;
 
-        for (int round = 0; round < 16; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round));
-            Pipe reports;
-            Child writer("killed writer", [&] {
-                DbfTable table(path);
-                reportPipe = &reports;
-                dbf::testhooks::afterAppendStep = reportCounted;
-                for (int unit = firstUnit;; ++unit) {
-                    unitInFlight = unit;
-                    if (c.perUnit > 1)
-                        table.begin();
-                    for (int i = 0; i < c.perUnit; ++i)
-                        table.append(rowOf(table, {1, unit * c.perUnit + i}));
-                    table.commit();
-                    if (!reports.send(2 * unit + 1))
-                        return kChildPipeFailed;
-                }
-            });
-            reports.closeWrite();
-            // The kill should land inside the loop, not before the table is open.
-            const std::optional<int> firstReport = reports.receive();
-            if (!firstReport) {
-                ADD_FAILURE() << "the writer " << describeStatus(writer.wait()) << " before its first append";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-            writer.kill();
-            ASSERT_TRUE(killedBySigkill(writer.wait()));
-
-            std::vector<int> acknowledged;
-            std::vector<int> counted;
-            std::vector<int> all = reports.receiveAll();
-            all.insert(all.begin(), *firstReport);
-            for (int report : all)
-                (report % 2 == 1 ? acknowledged : counted).push_back(report / 2);
-            ASSERT_EQ(acknowledged, sequence(firstUnit, firstUnit + int(acknowledged.size())));
-            auto addUnit = [&](int unit) {
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Pipe reports;
+        Child writer("killed writer", [&] {
+            DbfTable table(path);
+            reportPipe = &reports;
+            dbf::testhooks::afterAppendStep = reportCounted;
+            for (int unit = firstUnit;; ++unit) {
+                unitInFlight = unit;
+                if (c.perUnit > 1)
+                    table.begin();
                 for (int i = 0; i < c.perUnit; ++i)
-                    expected.push_back({1, unit * c.perUnit + i});
-            };
-            for (int unit : acknowledged)
-                addUnit(unit);
-
-            // The unit cut short: its records all live, and only when the
-            // count taking them in was written, or none of them.
-            const int unacknowledged = firstUnit + int(acknowledged.size());
-            const TableRead read = readByBoth(path);
-            ASSERT_TRUE(noProblem(read.problem));
-            if (read.keys.size() > expected.size()) {
-                ASSERT_NE(std::find(counted.begin(), counted.end(), unacknowledged), counted.end())
-                    << "a record is live before the count that takes it in";
-                addUnit(unacknowledged);
+                    table.append(rowOf(table, {1, unit * c.perUnit + i}));
+                table.commit();
+                if (!reports.send(2 * unit + 1))
+                    return kChildPipeFailed;
             }
-            ASSERT_TRUE(noProblem(firstMismatch(read.keys, expected)))
-                << acknowledged.size() << " units acknowledged in this round";
-            firstUnit = unacknowledged + 1;
-
-            const Key next{0, round};
-            ASSERT_NO_THROW(survivor.append(rowOf(survivor, next)));
-            expected.push_back(next);
-            const TableRead after = readByBoth(path);
-            ASSERT_TRUE(noProblem(after.problem));
-            ASSERT_TRUE(noProblem(firstMismatch(after.keys, expected)));
-            ASSERT_TRUE(noProblem(shapeProblem(path)));
-
-            ASSERT_NO_THROW(survivor.pack());
-            const TableRead packed = readByBoth(path);
-            ASSERT_TRUE(noProblem(packed.problem));
-            ASSERT_TRUE(noProblem(firstMismatch(packed.keys, expected)));
-            ASSERT_EQ(packed.deleted, 0);
-            ASSERT_TRUE(noProblem(shapeProblem(path)));
+        });
+        reports.closeWrite();
+        // The kill should land inside the loop, not before the table is open.
+        const std::optional<int> firstReport = reports.receive();
+        if (!firstReport) {
+            ADD_FAILURE() << "the writer " << describeStatus(writer.wait()) << " before its first append";
+            return;
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        writer.kill();
+        ASSERT_TRUE(killedBySigkill(writer.wait()));
+
+        std::vector<int> acknowledged;
+        std::vector<int> counted;
+        std::vector<int> all = reports.receiveAll();
+        all.insert(all.begin(), *firstReport);
+        for (int report : all)
+            (report % 2 == 1 ? acknowledged : counted).push_back(report / 2);
+        ASSERT_EQ(acknowledged, sequence(firstUnit, firstUnit + int(acknowledged.size())));
+        auto addUnit = [&](int unit) {
+            for (int i = 0; i < c.perUnit; ++i)
+                expected.push_back({1, unit * c.perUnit + i});
+        };
+        for (int unit : acknowledged)
+            addUnit(unit);
+
+        // The unit cut short: its records all live, and only when the
+        // count taking them in was written, or none of them.
+        const int unacknowledged = firstUnit + int(acknowledged.size());
+        const TableRead read = readByBoth(path);
+        ASSERT_TRUE(noProblem(read.problem));
+        if (read.keys.size() > expected.size()) {
+            ASSERT_NE(std::find(counted.begin(), counted.end(), unacknowledged), counted.end())
+                << "a record is live before the count that takes it in";
+            addUnit(unacknowledged);
+        }
+        ASSERT_TRUE(noProblem(firstMismatch(read.keys, expected)))
+            << acknowledged.size() << " units acknowledged in this round";
+        firstUnit = unacknowledged + 1;
+
+        const Key next{0, round};
+        ASSERT_NO_THROW(survivor.append(rowOf(survivor, next)));
+        expected.push_back(next);
+        const TableRead after = readByBoth(path);
+        ASSERT_TRUE(noProblem(after.problem));
+        ASSERT_TRUE(noProblem(firstMismatch(after.keys, expected)));
+        ASSERT_TRUE(noProblem(shapeProblem(path)));
+
+        ASSERT_NO_THROW(survivor.pack());
+        const TableRead packed = readByBoth(path);
+        ASSERT_TRUE(noProblem(packed.problem));
+        ASSERT_TRUE(noProblem(firstMismatch(packed.keys, expected)));
+        ASSERT_EQ(packed.deleted, 0);
+        ASSERT_TRUE(noProblem(shapeProblem(path)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DbfTableProcesses, WriterKilledAtRandom,
+                         ::testing::Values(RandomKillCase{"SingleAppends", 1},
+                                           RandomKillCase{"ChangesOfThreeAppends", 3}),
+                         [](const ::testing::TestParamInfo<RandomKillCase> &info) { return info.param.name; });
 
 TEST(DbfTableProcesses, TwoAppendersLoseAndRepeatNoRecord)
 {
