@@ -5,8 +5,8 @@
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
-#include "support/childprocess.h"
 #include "support/dbffixture.h"
+#include "support/heldlock.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -15,14 +15,10 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 using namespace app;
-using testsupport::Child;
-using testsupport::Pipe;
+using testsupport::HeldByAnotherProgram;
 using testsupport::RecordingGauge;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
@@ -53,37 +49,6 @@ void makeTextTable(const QString &path, unsigned char languageByte, std::optiona
     record.setNumber(1, qint64(7));
     table.append(record);
 }
-
-// Holds the exclusive lock of files in a forked process until released.
-class LockHolder {
-public:
-    explicit LockHolder(QStringList paths)
-        : m_child("lock holder", [this, paths] {
-              std::vector<dbf::FileLock> locks;
-              for (const QString &path : paths) {
-                  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-                  locks.push_back(dbf::FileLock::exclusive(fd, path));
-                  ::close(fd);
-              }
-              if (!m_locked.send(1) || !m_release.receive())
-                  return testsupport::kChildPipeFailed;
-              return 0;
-          })
-    {
-        m_locked.closeWrite();
-        EXPECT_TRUE(m_locked.receive().has_value());
-    }
-    ~LockHolder()
-    {
-        m_release.send(1);
-        EXPECT_TRUE(testsupport::exitedNormally(m_child.wait()));
-    }
-
-private:
-    Pipe m_locked;
-    Pipe m_release;
-    Child m_child;
-};
 
 } // namespace
 
@@ -142,7 +107,7 @@ TEST(SetDbfCodePage, RefusesATableAnotherProgramHolds)
     const QString path = temp.file(QStringLiteral("QZ.DBF"));
     makeTextTable(path, 0x26, qz::CodePage::Cp866);
     const QByteArray before = testsupport::readFile(path);
-    const LockHolder holder({path});
+    const HeldByAnotherProgram holder(path);
     try {
         SetDbfCodePage(path, 101);
         ADD_FAILURE() << "no error";
@@ -230,7 +195,8 @@ TEST_F(FixCodePagesTest, ATableAnotherProgramHoldsGetsItsBoxAndTheOthersAreMarke
     for (const char *name : {"NDI/Rsk.dbf", "NDI/Utrv.dbf", "URZB.DBF", "QZ.DBF"})
         makeTextTable(file(QLatin1String(name)), 0x26, qz::CodePage::Cp866);
     {
-        const LockHolder holder({file(QStringLiteral("NDI/Rsk.dbf")), file(QStringLiteral("QZ.DBF"))});
+        const HeldByAnotherProgram rsk(file(QStringLiteral("NDI/Rsk.dbf")));
+        const HeldByAnotherProgram qz(file(QStringLiteral("QZ.DBF")));
         FixCodePages(dm, &gauge);
     }
     EXPECT_EQ(messages.shown,

@@ -9,7 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
-#include "support/childprocess.h"
+#include "support/heldlock.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -21,9 +21,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -33,6 +30,7 @@
 
 using namespace app;
 using common::Tdm;
+using testsupport::HeldByAnotherProgram;
 using testsupport::RecordingGauge;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
@@ -373,34 +371,6 @@ void failAfter(int step)
         throw qz::Error(QStringLiteral("Збій після кроку %1").arg(step));
 }
 
-// Holds the exclusive lock of a file in a forked process until released.
-class LockHolder {
-public:
-    explicit LockHolder(const QString &path)
-        : m_child("lock holder", [this, path] {
-              const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-              const dbf::FileLock lock = dbf::FileLock::exclusive(fd, path);
-              ::close(fd);
-              if (!m_locked.send(1) || !m_release.receive())
-                  return testsupport::kChildPipeFailed;
-              return 0;
-          })
-    {
-        m_locked.closeWrite();
-        EXPECT_TRUE(m_locked.receive().has_value());
-    }
-    ~LockHolder()
-    {
-        m_release.send(1);
-        EXPECT_TRUE(testsupport::exitedNormally(m_child.wait()));
-    }
-
-private:
-    testsupport::Pipe m_locked;
-    testsupport::Pipe m_release;
-    testsupport::Child m_child;
-};
-
 } // namespace
 
 TEST(UpgradeDbfStructure, AFailureAtAnyStepLeavesTheOriginalReadableAndUnchanged)
@@ -430,7 +400,7 @@ TEST(UpgradeDbfStructure, AFailureAtAnyStepLeavesTheOriginalReadableAndUnchanged
             c.prepare(temp.path());
         g_failingStep = c.failingStep;
         testhooks::afterUpgradeStep = c.failingStep ? failAfter : nullptr;
-        std::optional<LockHolder> holder;
+        std::optional<HeldByAnotherProgram> holder;
         if (!c.prepare && !c.failingStep)
             holder.emplace(path);
         try {
