@@ -22,6 +22,7 @@
 #include "platform/core/filereplace.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
+#include "recordbinding.h"
 
 #include <QDate>
 #include <QDir>
@@ -114,27 +115,7 @@ void fillOld(sqlite3 *db, const QString &path)
         != SQLITE_OK)
         die(QStringLiteral("cannot prepare the insert"), db);
     for (auto scan = table.scan(); scan.next();) {
-        const dbf::RecordRef record = scan.record();
-        for (int i = 0; i < int(fields.size()); ++i) {
-            const dbf::Field &f = fields[size_t(i)];
-            if (f.type == 'N') {
-                const auto number = record.number(i);
-                if (f.decimals == 0)
-                    sqlite3_bind_int64(statement, i + 1, number->mantissa);
-                else
-                    sqlite3_bind_double(statement, i + 1, number->toDouble());
-            } else if (f.type == 'D') {
-                const auto date = record.date(i);
-                if (date)
-                    sqlite3_bind_text(statement, i + 1, date->toString(Qt::ISODate).toLatin1().constData(), 10,
-                                      SQLITE_TRANSIENT);
-                else
-                    sqlite3_bind_null(statement, i + 1);
-            } else {
-                const QByteArray text = record.text(i).toUtf8();
-                sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-        }
+        bindRecord(statement, fields, scan.record());
         if (sqlite3_step(statement) != SQLITE_DONE)
             die(QStringLiteral("cannot insert a row"), db);
         sqlite3_reset(statement);

@@ -28,6 +28,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
+#include "recordbinding.h"
 
 #include <QDate>
 #include <QDir>
@@ -95,33 +96,6 @@ QByteArray insertSql(const QString &table, const std::vector<dbf::Field> &fields
     for (size_t i = 0; i < fields.size(); ++i)
         insert += i ? QStringLiteral(", ?") : QStringLiteral("?");
     return (insert + QLatin1Char(')')).toUtf8();
-}
-
-// Binds a record's values as the DBF module reads them.
-void bindRecord(sqlite3_stmt *statement, const std::vector<dbf::Field> &fields, const dbf::RecordRef &record)
-{
-    for (int i = 0; i < int(fields.size()); ++i) {
-        const dbf::Field &f = fields[size_t(i)];
-        if (f.type == 'N') {
-            const auto number = record.number(i);
-            if (!number)
-                sqlite3_bind_null(statement, i + 1);
-            else if (f.decimals == 0)
-                sqlite3_bind_int64(statement, i + 1, number->mantissa);
-            else
-                sqlite3_bind_double(statement, i + 1, number->toDouble());
-        } else if (f.type == 'D') {
-            const auto date = record.date(i);
-            if (date)
-                sqlite3_bind_text(statement, i + 1, date->toString(Qt::ISODate).toLatin1().constData(), 10,
-                                  SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_null(statement, i + 1);
-        } else {
-            const QByteArray text = record.text(i).toUtf8();
-            sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-    }
 }
 
 // Copies the DBF records into a native table as the DBF module reads them.
