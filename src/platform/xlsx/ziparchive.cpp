@@ -1,0 +1,183 @@
+#include "platform/xlsx/ziparchive.h"
+
+#include "platform/core/error.h"
+#include "platform/core/filereplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace xlsx {
+
+namespace {
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString zipErrorText(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+struct ZipCloser {
+    void operator()(zip_t *zip) const { zip_discard(zip); }
+};
+struct FileCloser {
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+struct SourceFree {
+    void operator()(zip_source_t *source) const { zip_source_free(source); }
+};
+
+} // namespace
+
+ZipArchive ZipArchive::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw qz::Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw qz::Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(path), file.errorString()));
+
+    const auto notAZip = [&](const QString &why) {
+        return qz::Error(QStringLiteral("Файл %1 не є книгою xlsx: %2").arg(nativeName(path), why));
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFree> source(
+        zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error));
+    if (!source)
+        throw notAZip(zipErrorText(&error));
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip) {
+        const QString why = zipErrorText(&error);
+        zip_error_fini(&error);
+        throw notAZip(why);
+    }
+    source.release(); // the archive owns it now
+
+    ZipArchive archive;
+    archive.m_path = path;
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), index, 0, &stat) != 0)
+            throw notAZip(QString::fromUtf8(zip_strerror(zip.get())));
+        const QString name = QString::fromUtf8(stat.name);
+        if (name.endsWith(u'/'))
+            continue;
+        const auto badEntry = [&](const QString &why) {
+            return qz::Error(
+                QStringLiteral("Файл %1: не вдалося розпакувати частину %2: %3").arg(nativeName(path), name, why));
+        };
+        std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(zip.get(), index, 0));
+        if (!entry)
+            throw badEntry(QString::fromUtf8(zip_strerror(zip.get())));
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        if (zip_fread(entry.get(), data.data(), stat.size) != zip_int64_t(stat.size))
+            throw badEntry(QString::fromUtf8(zip_file_strerror(entry.get())));
+        archive.m_entries.emplace_back(name, data);
+    }
+    return archive;
+}
+
+QStringList ZipArchive::entryNames() const
+{
+    QStringList names;
+    for (const auto &entry : m_entries)
+        names.append(entry.first);
+    return names;
+}
+
+bool ZipArchive::contains(const QString &name) const
+{
+    return std::ranges::any_of(m_entries, [&](const auto &entry) { return entry.first == name; });
+}
+
+QByteArray ZipArchive::entry(const QString &name) const
+{
+    const auto found = std::ranges::find(m_entries, name, &std::pair<QString, QByteArray>::first);
+    if (found == m_entries.end())
+        throw qz::Error(QStringLiteral("Файл %1: немає частини %2").arg(nativeName(m_path), name));
+    return found->second;
+}
+
+void ZipArchive::setEntry(const QString &name, const QByteArray &data)
+{
+    const auto found = std::ranges::find(m_entries, name, &std::pair<QString, QByteArray>::first);
+    if (found == m_entries.end())
+        m_entries.emplace_back(name, data);
+    else
+        found->second = data;
+}
+
+void ZipArchive::removeEntry(const QString &name)
+{
+    std::erase_if(m_entries, [&](const auto &entry) { return entry.first == name; });
+}
+
+void ZipArchive::write(const QString &path) const
+{
+    const auto failed = [&](const QString &why) {
+        return qz::Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(path), why));
+    };
+    // The archive is built in memory, then goes to the disk in one replace.
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        throw failed(zipErrorText(&error));
+    zip_source_keep(buffer.get()); // read back after zip_close
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+    if (!zip) {
+        const QString why = zipErrorText(&error);
+        zip_error_fini(&error);
+        throw failed(why);
+    }
+    for (const auto &[name, data] : m_entries) {
+        zip_source_t *source = zip_source_buffer(zip.get(), data.constData(), data.size(), 0);
+        if (!source)
+            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+        const zip_int64_t index = zip_file_add(zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+        }
+        if (zip_set_file_compression(zip.get(), index, ZIP_CM_DEFLATE, 0) != 0)
+            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+    }
+    if (zip_close(zip.get()) != 0)
+        throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+    zip.release(); // closed
+
+    QByteArray bytes;
+    if (zip_source_open(buffer.get()) != 0)
+        throw failed(zipErrorText(zip_source_error(buffer.get())));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        zip_source_close(buffer.get());
+        throw failed(zipErrorText(zip_source_error(buffer.get())));
+    }
+    bytes.resize(qsizetype(stat.size));
+    const zip_int64_t got = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (got != zip_int64_t(stat.size))
+        throw failed(zipErrorText(zip_source_error(buffer.get())));
+
+    qz::replaceFile(path, [&](QIODevice &file) {
+        if (file.write(bytes) != bytes.size())
+            throw failed(file.errorString());
+    });
+}
+
+} // namespace xlsx

@@ -1,0 +1,84 @@
+#include "platform/core/error.h"
+#include "platform/xlsx/ziparchive.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+// Expects `call` to throw qz::Error whose message holds every one of `parts`.
+template <typename Call>
+void expectError(Call call, const QStringList &parts)
+{
+    try {
+        call();
+        FAIL() << "no error";
+    } catch (const qz::Error &error) {
+        for (const QString &part : parts)
+            EXPECT_TRUE(error.message().contains(part)) << error.message().toStdString();
+    }
+}
+
+} // namespace
+
+TEST(ZipArchive, WrittenEntriesReadBackInOrderByteForByte)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("книга.xlsx"));
+    QByteArray binary;
+    for (int i = 0; i < 70000; ++i)
+        binary.append(char(i * 7919 % 256));
+    xlsx::ZipArchive archive;
+    archive.setEntry(QStringLiteral("[Content_Types].xml"), "<Types/>");
+    archive.setEntry(QStringLiteral("xl/media/image1.bin"), binary);
+    archive.setEntry(QStringLiteral("xl/empty.xml"), QByteArray());
+    archive.setEntry(QStringLiteral("[Content_Types].xml"), "<Types></Types>");
+    archive.write(path);
+
+    const xlsx::ZipArchive back = xlsx::ZipArchive::read(path);
+    EXPECT_EQ(back.entryNames(),
+              (QStringList{QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/media/image1.bin"),
+                           QStringLiteral("xl/empty.xml")}));
+    EXPECT_EQ(back.entry(QStringLiteral("[Content_Types].xml")), QByteArray("<Types></Types>"));
+    EXPECT_EQ(back.entry(QStringLiteral("xl/media/image1.bin")), binary);
+    EXPECT_TRUE(back.entry(QStringLiteral("xl/empty.xml")).isEmpty());
+}
+
+TEST(ZipArchive, RemovedEntryIsGoneAndAskingForItNamesThePart)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("a.xlsx"));
+    xlsx::ZipArchive archive;
+    archive.setEntry(QStringLiteral("a.xml"), "a");
+    archive.setEntry(QStringLiteral("b.xml"), "b");
+    archive.removeEntry(QStringLiteral("a.xml"));
+    archive.write(path);
+
+    const xlsx::ZipArchive back = xlsx::ZipArchive::read(path);
+    EXPECT_FALSE(back.contains(QStringLiteral("a.xml")));
+    EXPECT_TRUE(back.contains(QStringLiteral("b.xml")));
+    expectError([&] { back.entry(QStringLiteral("a.xml")); }, {QStringLiteral("a.xlsx"), QStringLiteral("a.xml")});
+}
+
+TEST(ZipArchive, FileThatIsNotAZipIsAnErrorNamingIt)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("broken.xlsx"));
+    writeFile(path, "PK\x03\x04 not really a zip");
+    expectError([&] { xlsx::ZipArchive::read(path); }, {QStringLiteral("broken.xlsx")});
+    expectError([&] { xlsx::ZipArchive::read(folder.file(QStringLiteral("missing.xlsx"))); },
+                {QStringLiteral("missing.xlsx")});
+}
+
+TEST(ZipArchive, WriteThatCannotBeDoneIsAnErrorNamingTheFile)
+{
+    TempFolder folder;
+    xlsx::ZipArchive archive;
+    archive.setEntry(QStringLiteral("a.xml"), "a");
+    expectError([&] { archive.write(folder.file(QStringLiteral("no-such-folder/out.xlsx"))); },
+                {QStringLiteral("out.xlsx")});
+}
