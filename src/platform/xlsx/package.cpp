@@ -1,0 +1,185 @@
+#include "platform/xlsx/package_p.h"
+
+#include "platform/core/error.h"
+#include "platform/xlsx/sharedstrings_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace xlsx {
+
+namespace {
+
+const QString contentTypesName = QStringLiteral("[Content_Types].xml");
+const QString workbookType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+const QString sharedStringsType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+
+QString folderOf(const QString &partName)
+{
+    const qsizetype slash = partName.lastIndexOf(u'/');
+    return slash < 0 ? QString() : partName.left(slash);
+}
+
+QString relationshipsNameOf(const QString &partName)
+{
+    const QString folder = folderOf(partName);
+    const QString file = partName.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+}
+
+template <typename Write>
+QByteArray writeXml(Write write)
+{
+    QByteArray bytes;
+    QXmlStreamWriter out(&bytes);
+    write(out);
+    return bytes;
+}
+
+QXmlStreamReader &setUp(QXmlStreamReader &in)
+{
+    in.setNamespaceProcessing(false);
+    return in;
+}
+
+// The parts of an empty workbook with one sheet and the default cell format.
+ZipArchive blankArchive()
+{
+    ZipArchive zip;
+    zip.setEntry(contentTypesName,
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>)");
+    zip.setEntry(QStringLiteral("_rels/.rels"),
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+    zip.setEntry(QStringLiteral("xl/workbook.xml"),
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Аркуш1" sheetId="1" r:id="rId1"/></sheets><calcPr calcId="0"/></workbook>)");
+    zip.setEntry(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    zip.setEntry(QStringLiteral("xl/worksheets/sheet1.xml"),
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1"/><sheetData/></worksheet>)");
+    zip.setEntry(QStringLiteral("xl/styles.xml"),
+                 R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)");
+    return zip;
+}
+
+} // namespace
+
+Package Package::open(const QString &path)
+{
+    return load(ZipArchive::read(path), path);
+}
+
+Package Package::blank()
+{
+    return load(blankArchive(), QString());
+}
+
+Package Package::load(ZipArchive zip, const QString &path)
+{
+    Package package;
+    package.m_path = path;
+    package.m_zip = std::move(zip);
+    package.parse(contentTypesName, [&](QXmlStreamReader &in) { package.m_types.read(in); });
+
+    Relationships packageRelationships;
+    package.parse(QStringLiteral("_rels/.rels"), [&](QXmlStreamReader &in) { packageRelationships.read(in); });
+    const Relationship *office = packageRelationships.findByType(QStringLiteral("officeDocument"));
+    if (!office)
+        throw qz::Error(
+            QStringLiteral("Файл %1: частина _rels/.rels не вказує на книгу").arg(QDir::toNativeSeparators(path)));
+    package.m_workbookPart = Relationships::resolve(QString(), office->target);
+    package.parse(package.workbookRelationshipsName(),
+                  [&](QXmlStreamReader &in) { package.m_workbookRelationships.read(in); });
+    package.parse(package.m_workbookPart, [&](QXmlStreamReader &in) { package.workbook.read(in); });
+
+    const QString folder = folderOf(package.m_workbookPart);
+    QStringList strings;
+    if (const Relationship *shared = package.m_workbookRelationships.findByType(QStringLiteral("sharedStrings"))) {
+        SharedStrings items;
+        package.parse(Relationships::resolve(folder, shared->target), [&](QXmlStreamReader &in) { items.read(in); });
+        strings = items.items();
+    }
+    for (const SheetEntry &entry : package.workbook.sheets) {
+        const Relationship *link = package.m_workbookRelationships.findById(entry.relationshipId);
+        if (!link || !link->type.endsWith(QStringLiteral("/worksheet")))
+            throw qz::Error(QStringLiteral("Файл %1: аркуш «%2» не є таблицею або його частини немає")
+                                .arg(QDir::toNativeSeparators(path), entry.name));
+        Sheet sheet;
+        sheet.partName = Relationships::resolve(folder, link->target);
+        package.parse(sheet.partName, [&](QXmlStreamReader &in) { sheet.data.read(in, strings); });
+        package.sheets.push_back(std::move(sheet));
+    }
+    return package;
+}
+
+void Package::parse(const QString &partName, const std::function<void(QXmlStreamReader &)> &read) const
+{
+    const QByteArray bytes = m_zip.entry(partName);
+    QXmlStreamReader in(bytes);
+    read(setUp(in));
+    while (!in.atEnd() && !in.hasError())
+        in.readNext();
+    if (in.hasError())
+        throw qz::Error(
+            QStringLiteral("Файл %1: частина %2 пошкоджена: %3 (рядок %4)")
+                .arg(QDir::toNativeSeparators(m_path), partName, in.errorString(), QString::number(in.lineNumber())));
+}
+
+QString Package::workbookRelationshipsName() const
+{
+    return relationshipsNameOf(m_workbookPart);
+}
+
+void Package::save(const QString &path) const
+{
+    ZipArchive zip = m_zip;
+    ContentTypes types = m_types;
+    Relationships relationships = m_workbookRelationships;
+    const QString folder = folderOf(m_workbookPart);
+
+    types.setOverride(m_workbookPart, workbookType);
+    if (const Relationship *chain = relationships.findByType(QStringLiteral("calcChain"))) {
+        const QString chainPart = Relationships::resolve(folder, chain->target);
+        zip.removeEntry(chainPart);
+        types.removeOverride(chainPart);
+        relationships.removeByType(QStringLiteral("calcChain"));
+    }
+
+    SharedStrings strings;
+    for (const Sheet &sheet : sheets) {
+        const QByteArray original = m_zip.entry(sheet.partName);
+        QXmlStreamReader in(original);
+        zip.setEntry(sheet.partName,
+                     writeXml([&](QXmlStreamWriter &out) { sheet.data.write(setUp(in), out, strings); }));
+    }
+    {
+        const QByteArray original = m_zip.entry(m_workbookPart);
+        QXmlStreamReader in(original);
+        zip.setEntry(m_workbookPart, writeXml([&](QXmlStreamWriter &out) { workbook.write(setUp(in), out); }));
+    }
+
+    QString stringsPart;
+    if (const Relationship *shared = relationships.findByType(QStringLiteral("sharedStrings"))) {
+        stringsPart = Relationships::resolve(folder, shared->target);
+    } else {
+        stringsPart = Relationships::resolve(folder, QStringLiteral("sharedStrings.xml"));
+        relationships.add(QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml"));
+    }
+    types.setOverride(stringsPart, sharedStringsType);
+    zip.setEntry(stringsPart, writeXml([&](QXmlStreamWriter &out) { strings.write(out); }));
+
+    zip.setEntry(workbookRelationshipsName(), writeXml([&](QXmlStreamWriter &out) { relationships.write(out); }));
+    zip.setEntry(contentTypesName, writeXml([&](QXmlStreamWriter &out) { types.write(out); }));
+    zip.write(path);
+}
+
+} // namespace xlsx
