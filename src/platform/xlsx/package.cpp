@@ -15,6 +15,7 @@ namespace {
 const QString contentTypesName = QStringLiteral("[Content_Types].xml");
 const QString workbookType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+const QString stylesType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
 const QString sharedStringsType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
 
@@ -108,6 +109,16 @@ Package Package::load(ZipArchive zip, const QString &path)
         package.parse(Relationships::resolve(folder, shared->target), [&](QXmlStreamReader &in) { items.read(in); });
         strings = items.items();
     }
+    if (const Relationship *styles = package.m_workbookRelationships.findByType(QStringLiteral("styles"))) {
+        package.m_stylesPart = Relationships::resolve(folder, styles->target);
+    } else {
+        package.m_stylesPart = Relationships::resolve(folder, QStringLiteral("styles.xml"));
+        package.m_workbookRelationships.add(QStringLiteral("styles"), QStringLiteral("styles.xml"));
+        package.m_types.setOverride(package.m_stylesPart, stylesType);
+        package.m_zip.setEntry(package.m_stylesPart, blankArchive().entry(QStringLiteral("xl/styles.xml")));
+    }
+    package.parse(package.m_stylesPart, [&](QXmlStreamReader &in) { package.styles.read(in); });
+
     for (const SheetEntry &entry : package.workbook.sheets) {
         const Relationship *link = package.m_workbookRelationships.findById(entry.relationshipId);
         if (!link || !link->type.endsWith(QStringLiteral("/worksheet")))
@@ -165,6 +176,12 @@ void Package::save(const QString &path) const
         const QByteArray original = m_zip.entry(m_workbookPart);
         QXmlStreamReader in(original);
         zip.setEntry(m_workbookPart, writeXml([&](QXmlStreamWriter &out) { workbook.write(setUp(in), out); }));
+    }
+
+    if (styles.changed()) {
+        const QByteArray original = m_zip.entry(m_stylesPart);
+        QXmlStreamReader in(original);
+        zip.setEntry(m_stylesPart, writeXml([&](QXmlStreamWriter &out) { styles.write(setUp(in), out); }));
     }
 
     QString stringsPart;

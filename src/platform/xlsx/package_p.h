@@ -4,6 +4,7 @@
 
 #include "platform/xlsx/contenttypes_p.h"
 #include "platform/xlsx/relationships_p.h"
+#include "platform/xlsx/stylespart_p.h"
 #include "platform/xlsx/workbookpart_p.h"
 #include "platform/xlsx/worksheetpart_p.h"
 #include "platform/xlsx/ziparchive.h"
@@ -41,6 +42,7 @@ public:
 
     WorkbookPart workbook;
     std::vector<Sheet> sheets; // in the order of workbook.sheets
+    StylesPart styles;         // a package without one gets the blank workbook's
 
 private:
     static Package load(ZipArchive zip, const QString &path);
@@ -52,6 +54,7 @@ private:
     ContentTypes m_types;
     QString m_workbookPart;
     Relationships m_workbookRelationships;
+    QString m_stylesPart;
 };
 
 } // namespace xlsx

@@ -68,8 +68,12 @@ void WorkbookPart::read(QXmlStreamReader &in)
         } else if (in.name() == u"definedNames") {
             readNames(in, names);
         } else {
-            if (in.name() == u"calcPr")
+            if (in.name() == u"calcPr") {
                 m_calcAttributes = in.attributes();
+            } else if (in.name() == u"workbookPr") {
+                const QStringView flag = in.attributes().value(QLatin1StringView("date1904"));
+                date1904 = flag == u"1" || flag == u"true";
+            }
             in.skipCurrentElement();
         }
     }

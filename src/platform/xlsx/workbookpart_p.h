@@ -37,6 +37,7 @@ public:
 
     std::vector<SheetEntry> sheets;
     std::vector<DefinedName> names;
+    bool date1904 = false; // dates count from 1904-01-01
 
 private:
     QXmlStreamAttributes m_calcAttributes;

@@ -1,0 +1,246 @@
+#include "fixture.h"
+#include "platform/core/error.h"
+#include "platform/data/money.h"
+#include "platform/xlsx/sheet.h"
+#include "platform/xlsx/workbook.h"
+#include "support/tempfolder.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempFolder;
+using xlsx::CellRef;
+using xlsx::CellValue;
+using Kind = xlsx::CellValue::Kind;
+
+namespace {
+
+QString describe(const CellValue &value)
+{
+    return QString::number(int(value.kind)) + u':' + value.text;
+}
+
+xlsx::Workbook openFixture(const TempFolder &folder)
+{
+    const QString path = folder.file(QStringLiteral("Urzb.xltx"));
+    writePackage(path, templateParts());
+    return xlsx::Workbook::open(path);
+}
+
+// Writes the cells the tests read back: text that looks like a formula or a
+// number, an integer, amounts, dates into a cell with a number format and
+// into a plain one.
+void writeTypedCells(xlsx::Sheet sheet)
+{
+    sheet.setText(CellRef(5, 1), QStringLiteral("=1+1"));
+    sheet.setText(CellRef(5, 2), QStringLiteral("01234567"));
+    sheet.setInteger(CellRef(6, 1), -9007199254740993);
+    sheet.setMoney(CellRef(6, 2), data::Money::parse(u"1234.5678"));
+    sheet.setMoney(CellRef(6, 3), data::Money::parse(u"-0.01"));
+    sheet.setDate(CellRef(2, 2), QDate(2024, 3, 1)); // its format shows "0.00"
+    sheet.setDate(CellRef(7, 1), QDate(1900, 3, 1));
+}
+
+} // namespace
+
+TEST(Workbook, TypedCellsReadBackAfterSaving)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    writeTypedCells(book.sheet(0));
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    xlsx::Workbook back = xlsx::Workbook::open(path);
+    const xlsx::Sheet sheet = back.sheet(0);
+    struct Case {
+        CellRef ref;
+        Kind kind;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {CellRef(5, 1), Kind::Text, u"=1+1"},
+        {CellRef(5, 2), Kind::Text, u"01234567"},
+        {CellRef(6, 1), Kind::Number, u"-9007199254740993"},
+        {CellRef(6, 2), Kind::Number, u"1234.5678"},
+        {CellRef(6, 3), Kind::Number, u"-0.01"},
+        {CellRef(2, 2), Kind::Number, u"45352"},
+        {CellRef(7, 1), Kind::Number, u"61"},
+        {CellRef(3, 2), Kind::Formula, u"=SUM(B2:B2)"},
+        {CellRef(1, 2), Kind::Text, u"Сума грн"},
+        {CellRef(9, 9), Kind::Empty, u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref.toString().toStdString());
+        EXPECT_EQ(describe(sheet.cell(c.ref)), describe({c.kind, QString::fromUtf16(c.text)}));
+    }
+}
+
+TEST(Workbook, DateBeforeMarch1900IsAnError)
+{
+    xlsx::Workbook book = xlsx::Workbook::blank();
+    EXPECT_THROW(book.sheet(0).setDate(CellRef(1, 1), QDate(1900, 2, 28)), qz::Error);
+    EXPECT_THROW(book.sheet(0).setDate(CellRef(1, 1), QDate()), qz::Error);
+    EXPECT_EQ(book.sheet(0).cell(CellRef(1, 1)).kind, Kind::Empty);
+}
+
+TEST(Workbook, SheetsByNumberAndByName)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    EXPECT_EQ(book.sheetCount(), 2);
+    EXPECT_EQ(book.sheet(1).name(), QStringLiteral("Звіт 2"));
+    ASSERT_TRUE(book.findSheet(QStringLiteral("ЗВІТ 2")).has_value());
+    EXPECT_EQ(book.findSheet(QStringLiteral("ЗВІТ 2"))->index(), 1);
+    EXPECT_FALSE(book.findSheet(QStringLiteral("Звіт")).has_value());
+    EXPECT_THROW(book.sheet(2), qz::Error);
+    EXPECT_THROW(book.sheet(-1), qz::Error);
+}
+
+TEST(Workbook, NamesOfTheWorkbookAndOfASheet)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    book.setName(QStringLiteral("data"), QStringLiteral("'Звіт 2'!$A$2:$C$9"), 1); // replaces "Data" of sheet 2
+    book.setName(QStringLiteral("NN"), QStringLiteral("\"NAZ,SUMA\""), 0);         // a new local name
+    book.setName(QStringLiteral("Data"), QStringLiteral("Дані!$A$1"));             // a new workbook name
+    EXPECT_TRUE(book.removeName(QStringLiteral("TOTAL")));
+    EXPECT_FALSE(book.removeName(QStringLiteral("Total")));
+    EXPECT_FALSE(book.removeName(QStringLiteral("NN"), 1));
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    const xlsx::Workbook back = xlsx::Workbook::open(path);
+    struct Case {
+        const char16_t *name;
+        int sheet;
+        const char16_t *refersTo; // null: none
+    };
+    const Case cases[] = {
+        {u"Data", 1, u"'Звіт 2'!$A$2:$C$9"},
+        {u"Data", 0, u"Дані!$A$2:$B$2"},
+        {u"DATA", -1, u"Дані!$A$1"},
+        {u"nn", 0, u"\"NAZ,SUMA\""},
+        {u"NN", 1, nullptr},
+        {u"NN", -1, nullptr},
+        {u"Total", -1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + "@" + std::to_string(c.sheet));
+        const std::optional<QString> found = back.findName(QString::fromUtf16(c.name), c.sheet);
+        ASSERT_EQ(found.has_value(), c.refersTo != nullptr);
+        if (found) {
+            EXPECT_EQ(*found, QString::fromUtf16(c.refersTo));
+        }
+    }
+    EXPECT_EQ(back.names().size(), 4u);
+}
+
+TEST(Workbook, NameTheSpreadsheetDoesNotAcceptIsAnError)
+{
+    xlsx::Workbook book = xlsx::Workbook::blank();
+    for (const char16_t *name : {u"", u"A1", u"xfd10", u"R", u"1st", u"two words", u"a'b", u".x"}) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        EXPECT_THROW(book.setName(QString::fromUtf16(name), QStringLiteral("1")), qz::Error);
+    }
+    EXPECT_THROW(book.setName(QStringLiteral("Data"), QStringLiteral("1"), 1), qz::Error);
+    book.setName(QStringLiteral("Дата_1.x"), QStringLiteral("1"));
+    EXPECT_EQ(book.names().size(), 1u);
+}
+
+TEST(Workbook, UsedRangeIsTheBoxOfTheStoredCells)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    xlsx::Sheet sheet = book.sheet(1);
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        const char *first; // "" for none
+        const char *last;
+    };
+    const Step steps[] = {
+        {"empty sheet", [] {}, "", ""},
+        {"one cell", [&] { sheet.setInteger(CellRef(4, 3), 1); }, "C4", "C4"},
+        {"a cell above and left", [&] { sheet.setText(CellRef(2, 2), QStringLiteral("x")); }, "B2", "C4"},
+        {"a cell right of both", [&] { sheet.setInteger(CellRef(3, 7), 2); }, "B2", "G4"},
+        {"the corner cleared", [&] { sheet.clear(CellRef(4, 3)); }, "B2", "G3"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const xlsx::CellRange range = sheet.usedRange();
+        EXPECT_EQ(range.first.toString(), QString::fromLatin1(step.first));
+        EXPECT_EQ(range.last.toString(), QString::fromLatin1(step.last));
+    }
+    EXPECT_EQ(book.sheet(0).usedRange().first.toString(), QStringLiteral("A1"));
+    EXPECT_EQ(book.sheet(0).usedRange().last.toString(), QStringLiteral("C3"));
+}
+
+// The saved file as openpyxl, a reader independent of this layer, sees it.
+TEST(Workbook, SavedWorkbookReadsTheSameInAnIndependentReader)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    writeTypedCells(book.sheet(0));
+    book.setName(QStringLiteral("NN"), QStringLiteral("\"NAZ\""), 1);
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    const char *script = R"(
+import json, sys, datetime
+import openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+def cell(ref):
+    c = ws[ref]
+    v = c.value
+    if isinstance(v, datetime.datetime):
+        v = v.date().isoformat()
+    return [c.data_type, str(v), c.is_date]
+names = []
+for n in wb.defined_names.definedName:
+    names.append([n.name, -1 if n.localSheetId is None else int(n.localSheetId), n.attr_text])
+print(json.dumps({"sheets": wb.sheetnames,
+                  "cells": {r: cell(r) for r in ("A5", "B5", "A6", "B6", "C6", "B2", "A7", "B3", "A1")},
+                  "names": sorted(names)}))
+)";
+    QProcess python;
+    // Debian's interpreter, which holds python3-openpyxl.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+
+    EXPECT_EQ(read[u"sheets"].toArray(), (QJsonArray{QStringLiteral("Дані"), QStringLiteral("Звіт 2")}));
+    const QJsonObject cells = read[u"cells"].toObject();
+    struct Case {
+        const char *ref;
+        const char *type; // openpyxl's: s text, n number, f formula, d date
+        const char16_t *value;
+        bool isDate;
+    };
+    const Case cases[] = {
+        {"A5", "s", u"=1+1", false},      {"B5", "s", u"01234567", false},    {"A6", "n", u"-9007199254740993", false},
+        {"B6", "n", u"1234.5678", false}, {"C6", "n", u"-0.01", false},       {"B2", "d", u"2024-03-01", true},
+        {"A7", "d", u"1900-03-01", true}, {"B3", "f", u"=SUM(B2:B2)", false}, {"A1", "s", u"Назва", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        const QJsonArray cell = cells[QString::fromLatin1(c.ref)].toArray();
+        EXPECT_EQ(cell[0].toString(), QString::fromLatin1(c.type));
+        EXPECT_EQ(cell[1].toString(), QString::fromUtf16(c.value));
+        EXPECT_EQ(cell[2].toBool(), c.isDate);
+    }
+    const QJsonArray names = read[u"names"].toArray();
+    const QJsonArray expected{QJsonArray{QStringLiteral("Data"), 0, QStringLiteral("Дані!$A$2:$B$2")},
+                              QJsonArray{QStringLiteral("Data"), 1, QStringLiteral("'Звіт 2'!$A$2:$C$2")},
+                              QJsonArray{QStringLiteral("NN"), 1, QStringLiteral("\"NAZ\"")},
+                              QJsonArray{QStringLiteral("Total"), -1, QStringLiteral("Дані!$B$3")}};
+    EXPECT_EQ(names, expected) << QJsonDocument(names).toJson().toStdString();
+}
