@@ -32,15 +32,6 @@ QString relationshipsNameOf(const QString &partName)
     return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
 }
 
-template <typename Write>
-QByteArray writeXml(Write write)
-{
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    write(out);
-    return bytes;
-}
-
 QXmlStreamReader &setUp(QXmlStreamReader &in)
 {
     in.setNamespaceProcessing(false);
@@ -152,6 +143,16 @@ QString Package::workbookRelationshipsName() const
 
 void Package::save(const QString &path) const
 {
+    // Writes a part anew; `original`, when given, reads the part it copies.
+    const auto put = [&](ZipArchive &zip, const QString &partName, QXmlStreamReader *original, auto write) {
+        QByteArray bytes;
+        QXmlStreamWriter out(&bytes);
+        write(out);
+        if (out.hasError() || (original && original->hasError()))
+            throw qz::Error(QStringLiteral("Не вдалося записати файл %1: частина %2")
+                                .arg(QDir::toNativeSeparators(path), partName));
+        zip.setEntry(partName, bytes);
+    };
     ZipArchive zip = m_zip;
     ContentTypes types = m_types;
     Relationships relationships = m_workbookRelationships;
@@ -169,19 +170,18 @@ void Package::save(const QString &path) const
     for (const Sheet &sheet : sheets) {
         const QByteArray original = m_zip.entry(sheet.partName);
         QXmlStreamReader in(original);
-        zip.setEntry(sheet.partName,
-                     writeXml([&](QXmlStreamWriter &out) { sheet.data.write(setUp(in), out, strings); }));
+        put(zip, sheet.partName, &in, [&](QXmlStreamWriter &out) { sheet.data.write(setUp(in), out, strings); });
     }
     {
         const QByteArray original = m_zip.entry(m_workbookPart);
         QXmlStreamReader in(original);
-        zip.setEntry(m_workbookPart, writeXml([&](QXmlStreamWriter &out) { workbook.write(setUp(in), out); }));
+        put(zip, m_workbookPart, &in, [&](QXmlStreamWriter &out) { workbook.write(setUp(in), out); });
     }
 
     if (styles.changed()) {
         const QByteArray original = m_zip.entry(m_stylesPart);
         QXmlStreamReader in(original);
-        zip.setEntry(m_stylesPart, writeXml([&](QXmlStreamWriter &out) { styles.write(setUp(in), out); }));
+        put(zip, m_stylesPart, &in, [&](QXmlStreamWriter &out) { styles.write(setUp(in), out); });
     }
 
     QString stringsPart;
@@ -192,10 +192,10 @@ void Package::save(const QString &path) const
         relationships.add(QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml"));
     }
     types.setOverride(stringsPart, sharedStringsType);
-    zip.setEntry(stringsPart, writeXml([&](QXmlStreamWriter &out) { strings.write(out); }));
+    put(zip, stringsPart, nullptr, [&](QXmlStreamWriter &out) { strings.write(out); });
 
-    zip.setEntry(workbookRelationshipsName(), writeXml([&](QXmlStreamWriter &out) { relationships.write(out); }));
-    zip.setEntry(contentTypesName, writeXml([&](QXmlStreamWriter &out) { types.write(out); }));
+    put(zip, workbookRelationshipsName(), nullptr, [&](QXmlStreamWriter &out) { relationships.write(out); });
+    put(zip, contentTypesName, nullptr, [&](QXmlStreamWriter &out) { types.write(out); });
     zip.write(path);
 }
 
