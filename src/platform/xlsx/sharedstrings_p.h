@@ -11,6 +11,11 @@ class QXmlStreamWriter;
 
 namespace xlsx {
 
+// Characters XML cannot hold, and a carriage return, are written as the
+// spreadsheet writes them, "_x0001_"; a "_xHHHH_" the text holds itself gets its "_" as "_x005F_".
+QString escapeText(const QString &text);
+QString unescapeText(const QString &text);
+
 // xl/sharedStrings.xml. A rich text item is read as its plain text; the layer
 // writes every item plain.
 class SharedStrings {

@@ -59,7 +59,7 @@ bool readCell(QXmlStreamReader &in, const QStringList &strings, CellData &cell)
         cell.value = strings.at(index);
     } else if (type == u"inlineStr") {
         cell.kind = CellData::Kind::Text;
-        cell.value = inlineText;
+        cell.value = unescapeText(inlineText);
     } else if (type == u"str") {
         cell.kind = CellData::Kind::Text;
         cell.value = value;

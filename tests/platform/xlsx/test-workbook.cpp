@@ -244,3 +244,33 @@ print(json.dumps({"sheets": wb.sheetnames,
                               QJsonArray{QStringLiteral("Total"), -1, QStringLiteral("Дані!$B$3")}};
     EXPECT_EQ(names, expected) << QJsonDocument(names).toJson().toStdString();
 }
+
+TEST(Workbook, TextWithCharactersXmlCannotHoldReadsBackWhole)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        const char *stored; // the escaped form in sharedStrings.xml, or ""
+    };
+    const Case cases[] = {
+        {"control character", QStringLiteral("a") + QChar(1) + QStringLiteral("b"), "a_x0001_b"},
+        {"escape spelled in the text", QStringLiteral("_x0041_"), "_x005F_x0041_"},
+        {"tab and line breaks", QStringLiteral("a\tb\nc\rd"), "a\tb\nc_x000D_d"},
+        {"not a character", QString(QChar(0xFFFF)), "_xFFFF_"},
+        {"lone surrogate", QString(QChar(0xD800)) + u'x', "_xD800_x"},
+        {"pair of surrogates", QString::fromUcs4(U"\U0001F600"), ""},
+        {"almost an escape", QStringLiteral("_x00G1_ _x001_"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        xlsx::Workbook book = xlsx::Workbook::blank();
+        book.sheet(0).setText(CellRef(1, 1), c.text);
+        const QString path = folder.file(QStringLiteral("out.xlsx"));
+        book.save(path);
+        if (*c.stored) {
+            EXPECT_TRUE(readPackage(path).at(QStringLiteral("xl/sharedStrings.xml")).contains(c.stored));
+        }
+        EXPECT_EQ(xlsx::Workbook::open(path).sheet(0).cell(CellRef(1, 1)).text, c.text);
+    }
+}
