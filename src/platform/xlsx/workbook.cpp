@@ -52,12 +52,12 @@ Workbook::~Workbook() = default;
 
 Workbook Workbook::open(const QString &path)
 {
-    return Workbook(std::make_unique<Private>(Package::open(path)));
+    return Workbook(std::make_unique<Private>(Private{Package::open(path)}));
 }
 
 Workbook Workbook::blank()
 {
-    return Workbook(std::make_unique<Private>(Package::blank()));
+    return Workbook(std::make_unique<Private>(Private{Package::blank()}));
 }
 
 void Workbook::save(const QString &path) const
