@@ -69,6 +69,9 @@ bool readCell(QXmlStreamReader &in, const QStringList &strings, CellData &cell)
     } else if (type == u"e") {
         cell.kind = CellData::Kind::Error;
         cell.value = value;
+    } else if (!type.isEmpty() && type != u"n") {
+        in.raiseError(QStringLiteral("невідомий тип клітинки %1").arg(type));
+        return false;
     } else if (!value.isEmpty()) {
         cell.kind = CellData::Kind::Number;
         cell.value = value;
