@@ -1,0 +1,279 @@
+#include "platform/xlsx/formulareferences_p.h"
+
+#include "platform/xlsx/cellref.h"
+
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace xlsx {
+
+namespace {
+
+// One end of a reference: a cell has both a column and a row, a whole column or row has
+// only one of them (the other is 0).
+struct Part {
+    int column = 0;
+    int row = 0;
+    bool columnFixed = false;
+    bool rowFixed = false;
+};
+
+struct Reference {
+    Part first;
+    std::optional<Part> last;
+};
+
+// Changes a reference in place; false when it no longer points inside the sheet.
+using Fix = std::function<bool(const QString *sheet, Reference &)>;
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'\\' || c == u'$';
+}
+
+// Past the far edge; the near one is for `Fix` to see, as a part's 0 means "whole row or column".
+bool inSheet(const Part &part)
+{
+    return part.column <= CellRef::maxColumn && part.row <= CellRef::maxRow;
+}
+
+// "$A$1", "A", "$3" at `at`; nothing when the text there is none of them.
+std::optional<Part> parsePart(QStringView text, qsizetype &at)
+{
+    qsizetype i = at;
+    Part part;
+    const auto dollar = [&] {
+        if (i < text.size() && text[i] == u'$') {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    bool fixed = dollar();
+    const qsizetype columnStart = i;
+    while (i < text.size() && isAsciiLetter(text[i]) && i - columnStart < 4) {
+        part.column = part.column * 26 + (QChar::toUpper(text[i].unicode()) - u'A' + 1);
+        ++i;
+    }
+    if (i > columnStart) {
+        if (i - columnStart > 3 || part.column > CellRef::maxColumn)
+            return std::nullopt;
+        part.columnFixed = fixed;
+        fixed = dollar();
+    }
+    const qsizetype rowStart = i;
+    while (i < text.size() && isDigit(text[i]) && i - rowStart < 8) {
+        part.row = part.row * 10 + (text[i].unicode() - u'0');
+        ++i;
+    }
+    if (i > rowStart) {
+        if (text[rowStart] == u'0' || part.row > CellRef::maxRow)
+            return std::nullopt;
+        part.rowFixed = fixed;
+    } else if (fixed || part.column == 0) {
+        return std::nullopt;
+    }
+    at = i;
+    return part;
+}
+
+bool endsWord(QStringView text, qsizetype at)
+{
+    return at >= text.size() || !(isNameChar(text[at]) || text[at] == u'(' || text[at] == u'!');
+}
+
+bool sameKind(const Part &a, const Part &b)
+{
+    return (a.column > 0) == (b.column > 0) && (a.row > 0) == (b.row > 0);
+}
+
+std::optional<Reference> parseReference(QStringView text, qsizetype &at)
+{
+    qsizetype i = at;
+    const std::optional<Part> first = parsePart(text, i);
+    if (!first)
+        return std::nullopt;
+    if (i < text.size() && text[i] == u':') {
+        qsizetype end = i + 1;
+        const std::optional<Part> last = parsePart(text, end);
+        if (last && sameKind(*first, *last) && endsWord(text, end)) {
+            at = end;
+            return Reference{*first, last};
+        }
+    }
+    if (first->column == 0 || first->row == 0 || !endsWord(text, i))
+        return std::nullopt;
+    at = i;
+    return Reference{*first, std::nullopt};
+}
+
+QString partText(const Part &part)
+{
+    QString text;
+    if (part.column > 0) {
+        if (part.columnFixed)
+            text += u'$';
+        text += CellRef::columnName(part.column);
+    }
+    if (part.row > 0) {
+        if (part.rowFixed)
+            text += u'$';
+        text += QString::number(part.row);
+    }
+    return text;
+}
+
+void putFirstTopLeft(Reference &ref)
+{
+    Part &a = ref.first;
+    Part &b = *ref.last;
+    if (a.column > b.column) {
+        std::swap(a.column, b.column);
+        std::swap(a.columnFixed, b.columnFixed);
+    }
+    if (a.row > b.row) {
+        std::swap(a.row, b.row);
+        std::swap(a.rowFixed, b.rowFixed);
+    }
+}
+
+// Copies `formula`, handing each reference in it to `fix`.
+QString rewrite(QStringView formula, const Fix &fix)
+{
+    QString out;
+    out.reserve(formula.size());
+    qsizetype at = 0;
+    const auto copyUntil = [&](qsizetype end) {
+        out += formula.mid(at, end - at);
+        at = end;
+    };
+    // A reference at `refAt`, after the sheet name from `start` on, if any.
+    const auto tryReference = [&](qsizetype start, qsizetype refAt, const QString *sheet) {
+        qsizetype end = refAt;
+        std::optional<Reference> ref = parseReference(formula, end);
+        if (!ref)
+            return false;
+        if (!fix(sheet, *ref) || !inSheet(ref->first) || (ref->last && !inSheet(*ref->last))) {
+            out += u"#REF!";
+        } else {
+            out += formula.mid(start, refAt - start);
+            if (ref->last)
+                putFirstTopLeft(*ref);
+            out += partText(ref->first);
+            if (ref->last)
+                out += u':' + partText(*ref->last);
+        }
+        at = end;
+        return true;
+    };
+    while (at < formula.size()) {
+        const QChar c = formula[at];
+        if (c == u'"' || c == u'\'') {
+            // A string, or a quoted sheet name; a doubled quote stands for itself.
+            qsizetype end = at + 1;
+            QString quoted;
+            while (end < formula.size()) {
+                if (formula[end] == c) {
+                    if (end + 1 < formula.size() && formula[end + 1] == c) {
+                        quoted += c;
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                quoted += formula[end++];
+            }
+            if (c == u'\'' && end < formula.size() && formula[end] == u'!' && tryReference(at, end + 1, &quoted))
+                continue;
+            copyUntil(end);
+        } else if (c == u'#') {
+            // An error value: #REF!, #DIV/0!, #N/A, #NAME?
+            qsizetype end = at + 1;
+            while (end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'/'))
+                ++end;
+            if (end < formula.size() && (formula[end] == u'!' || formula[end] == u'?'))
+                ++end;
+            copyUntil(end);
+        } else if (c == u'[') {
+            // A table's column or another workbook: never a reference to shift.
+            qsizetype end = at;
+            int depth = 0;
+            do {
+                if (formula[end] == u'[')
+                    ++depth;
+                else if (formula[end] == u']')
+                    --depth;
+                ++end;
+            } while (end < formula.size() && depth > 0);
+            copyUntil(end);
+        } else if (isDigit(c) || (c == u'.' && at + 1 < formula.size() && isDigit(formula[at + 1]))) {
+            if (tryReference(at, at, nullptr))
+                continue;
+            // A number: 12, 1.5, 2E-3
+            qsizetype end = at;
+            while (end < formula.size() && (isDigit(formula[end]) || formula[end] == u'.'))
+                ++end;
+            if (end < formula.size() && (formula[end] == u'E' || formula[end] == u'e')) {
+                qsizetype exponent = end + 1;
+                if (exponent < formula.size() && (formula[exponent] == u'+' || formula[exponent] == u'-'))
+                    ++exponent;
+                if (exponent < formula.size() && isDigit(formula[exponent])) {
+                    end = exponent;
+                    while (end < formula.size() && isDigit(formula[end]))
+                        ++end;
+                }
+            }
+            copyUntil(end);
+        } else if (isNameChar(c)) {
+            qsizetype end = at;
+            while (end < formula.size() && isNameChar(formula[end]))
+                ++end;
+            if (end < formula.size() && formula[end] == u'!') {
+                const QString sheet = formula.mid(at, end - at).toString();
+                if (tryReference(at, end + 1, &sheet))
+                    continue;
+            } else if (tryReference(at, at, nullptr)) {
+                continue;
+            }
+            copyUntil(end);
+        } else {
+            copyUntil(at + 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString shiftFormulaReferences(QStringView formula, int rows, int columns)
+{
+    const auto shift = [&](Part &part) {
+        const bool hasColumn = part.column > 0;
+        const bool hasRow = part.row > 0;
+        if (hasColumn && !part.columnFixed)
+            part.column += columns;
+        if (hasRow && !part.rowFixed)
+            part.row += rows;
+        return (!hasColumn || part.column >= 1) && (!hasRow || part.row >= 1);
+    };
+    return rewrite(formula, [&](const QString *, Reference &ref) {
+        const bool firstInside = shift(ref.first);
+        return firstInside && (!ref.last || shift(*ref.last));
+    });
+}
+
+} // namespace xlsx

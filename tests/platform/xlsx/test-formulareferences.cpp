@@ -1,0 +1,52 @@
+#include "platform/xlsx/formulareferences_p.h"
+
+#include <gtest/gtest.h>
+
+using xlsx::shiftFormulaReferences;
+
+TEST(FormulaReferences, ShiftMovesTheRelativeParts)
+{
+    struct Case {
+        const char *name;
+        const char16_t *formula;
+        int rows;
+        int columns;
+        const char16_t *shifted;
+    };
+    const Case cases[] = {
+        {"a relative cell moves down", u"A1+1", 1, 0, u"A2+1"},
+        {"a relative cell moves right", u"A1", 0, 2, u"C1"},
+        {"lower case comes out upper case", u"b2", 1, 1, u"C3"},
+        {"a $ column stays", u"$A1", 3, 3, u"$A4"},
+        {"a $ row stays", u"A$1", 3, 3, u"D$1"},
+        {"an absolute cell stays", u"$A$1*2", 3, 3, u"$A$1*2"},
+        {"a range moves part by part", u"SUM(A1:$B$2)", 1, 0, u"SUM(A2:$B$2)"},
+        {"a fixed end stays while the other moves", u"SUM($A$1:A3)", 1, 0, u"SUM($A$1:A4)"},
+        {"a range whose moving row passes the fixed one swaps rows only", u"SUM(A3:$A$5)", 4, 0, u"SUM(A$5:$A7)"},
+        {"a range of columns moves across only", u"SUM(A:$C)+COUNT(B:B)", 5, 1, u"SUM(B:$C)+COUNT(C:C)"},
+        {"a range of rows moves down only", u"SUM(1:$3)+SUM($2:2)", 1, 4, u"SUM(2:$3)+SUM($2:3)"},
+        {"a sheet name goes along", u"Sheet1!A1+Аркуш2!B$2", 2, 0, u"Sheet1!A3+Аркуш2!B$2"},
+        {"a quoted sheet name goes along", u"'Мій аркуш'!A1:B2", 1, 0, u"'Мій аркуш'!A2:B3"},
+        {"a quote in a sheet name is doubled", u"'Bob''s'!C3", 1, 0, u"'Bob''s'!C4"},
+        {"a string is text", u"A1&\"A1 \"\"B2\"\" \"&B2", 1, 0, u"A2&\"A1 \"\"B2\"\" \"&B3"},
+        {"functions named like cells stay", u"LOG10(A1)+ATAN2(B1,C1)", 1, 0, u"LOG10(A2)+ATAN2(B2,C2)"},
+        {"a function name in a workbook namespace stays", u"_xlfn.CONCAT(A1)", 1, 0, u"_xlfn.CONCAT(A2)"},
+        {"defined names stay", u"Rate*Total_1+A1", 1, 0, u"Rate*Total_1+A2"},
+        {"a name that begins like a cell stays", u"A1B+A1_X+Аркуш1", 1, 0, u"A1B+A1_X+Аркуш1"},
+        {"numbers stay", u"1.5E+3+2+.5*A1", 1, 0, u"1.5E+3+2+.5*A2"},
+        {"error values stay", u"IFERROR(A1,#N/A)+#REF!", 1, 0, u"IFERROR(A2,#N/A)+#REF!"},
+        {"table columns stay", u"SUM(Table1[A1])", 1, 0, u"SUM(Table1[A1])"},
+        {"TRUE stays", u"IF(TRUE,A1)", 1, 0, u"IF(TRUE,A2)"},
+        {"a cell above row 1 is #REF!", u"A1+A2", -1, 0, u"#REF!+A1"},
+        {"a cell left of column A is #REF!", u"SUM(Sheet2!A1:B1)", 0, -1, u"SUM(#REF!)"},
+        {"a cell past the last row is #REF!", u"A1048576+$A$1048576", 1, 0, u"#REF!+$A$1048576"},
+        {"a cell past column XFD is #REF!", u"XFC1+XFD$1", 0, 1, u"XFD1+#REF!"},
+        {"a range with one end past the edge is #REF!", u"SUM(A1:A3)", -2, 0, u"SUM(#REF!)"},
+        {"a range of rows past the edge is #REF!", u"SUM(1:2)", -1, 0, u"SUM(#REF!)"},
+        {"no move, no change", u"'Мій аркуш'!A1", 0, 0, u"'Мій аркуш'!A1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shiftFormulaReferences(c.formula, c.rows, c.columns), QString::fromUtf16(c.shifted));
+    }
+}
