@@ -276,4 +276,20 @@ QString shiftFormulaReferences(QStringView formula, int rows, int columns)
     });
 }
 
+QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet, const RowBlockMove &move)
+{
+    const auto follow = [&](Part &part) {
+        if (part.row < move.firstRow || part.row > move.lastRow)
+            return true;
+        part.row += move.delta;
+        return part.row >= 1;
+    };
+    return rewrite(formula, [&](const QString *sheet, Reference &ref) {
+        if (QString::compare(sheet ? *sheet : formulaSheet, move.sheet, Qt::CaseInsensitive) != 0)
+            return true;
+        const bool firstInside = follow(ref.first);
+        return firstInside && (!ref.last || follow(*ref.last));
+    });
+}
+
 } // namespace xlsx

@@ -22,4 +22,16 @@ namespace xlsx {
 // Fill-down or copy by (rows, columns): every part not marked with "$" moves.
 QString shiftFormulaReferences(QStringView formula, int rows, int columns);
 
+// Rows firstRow..lastRow of `sheet` moved by `delta` rows, as a cut and paste does: a row
+// reference into the block, "$" or not, follows it, and so does each end of a range that lies
+// in the block. `formulaSheet` names the sheet the formula is on, for references without a
+// sheet name. Sheet names compare without regard to case.
+struct RowBlockMove {
+    QString sheet;
+    int firstRow = 0;
+    int lastRow = 0;
+    int delta = 0;
+};
+QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet, const RowBlockMove &move);
+
 } // namespace xlsx

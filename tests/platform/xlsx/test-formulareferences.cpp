@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using xlsx::moveRowBlockReferences;
+using xlsx::RowBlockMove;
 using xlsx::shiftFormulaReferences;
 
 TEST(FormulaReferences, ShiftMovesTheRelativeParts)
@@ -48,5 +50,56 @@ TEST(FormulaReferences, ShiftMovesTheRelativeParts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(shiftFormulaReferences(c.formula, c.rows, c.columns), QString::fromUtf16(c.shifted));
+    }
+}
+
+TEST(FormulaReferences, RowBlockMoveTakesReferencesIntoTheBlockAlong)
+{
+    // Rows 3..5 of "Дані" move down by 10.
+    const RowBlockMove move{u"Дані"_qs, 3, 5, 10};
+    struct Case {
+        const char *name;
+        const char16_t *formulaSheet;
+        const char16_t *formula;
+        const char16_t *moved;
+    };
+    const Case cases[] = {
+        {"a cell in the block follows it", u"Дані", u"A3+B5", u"A13+B15"},
+        {"an absolute cell in the block follows it too", u"Дані", u"$A$4", u"$A$14"},
+        {"cells outside the block stay", u"Дані", u"A2+A6+$A$1", u"A2+A6+$A$1"},
+        {"a range inside the block follows it", u"Дані", u"SUM(A3:C5)", u"SUM(A13:C15)"},
+        {"a range ending in the block changes its end", u"Дані", u"SUM(A1:A4)", u"SUM(A1:A14)"},
+        {"a range starting in the block is kept top left first", u"Дані", u"SUM(A4:A8)", u"SUM(A8:A14)"},
+        {"a range around the block stays", u"Дані", u"SUM(A1:A9)", u"SUM(A1:A9)"},
+        {"a range of rows follows end by end", u"Дані", u"SUM(3:$5)+SUM(1:4)", u"SUM(13:$15)+SUM(1:14)"},
+        {"a range of columns stays", u"Дані", u"SUM(A:C)", u"SUM(A:C)"},
+        {"a reference naming the sheet follows", u"Інший", u"'Дані'!A3+дані!B4", u"'Дані'!A13+дані!B14"},
+        {"an unnamed sheet is the formula's own", u"Інший", u"A3+Інший!A3", u"A3+Інший!A3"},
+        {"another sheet's cells stay", u"Дані", u"Інший!A3", u"Інший!A3"},
+        {"strings and functions stay", u"Дані", u"LOG10(A3)&\"A3\"", u"LOG10(A13)&\"A3\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(moveRowBlockReferences(c.formula, QString::fromUtf16(c.formulaSheet), move),
+                  QString::fromUtf16(c.moved));
+    }
+}
+
+TEST(FormulaReferences, RowBlockMovedPastTheEdgeIsRef)
+{
+    struct Case {
+        const char *name;
+        RowBlockMove move;
+        const char16_t *formula;
+        const char16_t *moved;
+    };
+    const Case cases[] = {
+        {"above row 1", {u"S"_qs, 2, 3, -2}, u"A2+A3+A4", u"#REF!+A1+A4"},
+        {"past the last row", {u"S"_qs, 1048575, 1048576, 1}, u"SUM(A1:A1048575)", u"SUM(A1:A1048576)"},
+        {"a range end past the last row", {u"S"_qs, 1048576, 1048576, 1}, u"SUM(A1:A1048576)", u"SUM(#REF!)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(moveRowBlockReferences(c.formula, u"S"_qs, c.move), QString::fromUtf16(c.moved));
     }
 }
