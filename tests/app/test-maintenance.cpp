@@ -121,16 +121,7 @@ protected:
     }
 
     // The bytes of every file of the program folder, by relative path.
-    std::map<QString, QByteArray> snapshot() const
-    {
-        std::map<QString, QByteArray> files;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[QDir(root).relativeFilePath(path)] = readFile(path);
-        }
-        return files;
-    }
+    std::map<QString, QByteArray> snapshot() const { return testsupport::filesUnder(root); }
 
     TempFolder temp;
     QString root;

@@ -46,18 +46,6 @@ namespace {
 const QString kMissingBudget = QStringLiteral("message: В довіднику бюджетів НЕ знайдено збережені в файлі\r\n"
                                               " налаштувань VE2Vuv.ini код бюджета та КВК");
 
-// Every file under the folder with its bytes.
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = testsupport::readFile(path);
-    }
-    return files;
-}
-
 QByteArray iniBytes(const QStringList &lines)
 {
     return qz::encode(qz::CodePage::Cp1251, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -123,7 +111,7 @@ protected:
 TEST_F(StartupTest, TheDemoFolderLoadsEveryCacheQuietlyAndChangesNoFile)
 {
     folder.completeWithDemo();
-    const auto before = snapshot(folder.path());
+    const auto before = testsupport::filesUnder(folder.path());
     // With the maintenance of the program, which nothing asks for.
     StartupOptions options;
     options.maintenance.packDocuments = [](Tdm &data) { PackDocumentsAtStart(data.folders); };
@@ -147,7 +135,7 @@ TEST_F(StartupTest, TheDemoFolderLoadsEveryCacheQuietlyAndChangesNoFile)
     EXPECT_TRUE(dm->ADOConnection1.isOpen());
     EXPECT_TRUE(dm->ADOConnection2.isOpen());
 
-    EXPECT_TRUE(before == snapshot(folder.path()));
+    EXPECT_TRUE(before == testsupport::filesUnder(folder.path()));
     EXPECT_FALSE(QDir(folder.path()).exists(QStringLiteral("bak")));
 }
 

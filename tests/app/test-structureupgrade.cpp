@@ -115,17 +115,6 @@ QString purpose(int length)
     return text;
 }
 
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = testsupport::readFile(path);
-    }
-    return files;
-}
-
 // The start-up's hooks as the program wires them.
 app::StartupOptions withTheProgramsHooks(common::GaugeService *gauge)
 {
@@ -422,7 +411,7 @@ TEST(UpgradeAtStartup, TheDemoFolderStartsWithNoMessageAndNoFileChanged)
 {
     TempFolder temp;
     fixtures::buildDemoFolder(temp.path());
-    const auto before = snapshot(temp.path());
+    const auto before = testsupport::filesUnder(temp.path());
     RecordingMessages messages;
     RecordingGauge gauge;
 
@@ -432,7 +421,7 @@ TEST(UpgradeAtStartup, TheDemoFolderStartsWithNoMessageAndNoFileChanged)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(gauge.calls,
               (QStringList{u8("ShowGauge: Завантаження довідників програми ..."), QStringLiteral("HideGauge")}));
-    EXPECT_TRUE(before == snapshot(temp.path()));
+    EXPECT_TRUE(before == testsupport::filesUnder(temp.path()));
 }
 
 TEST(UpgradeAtStartup, OldTablesAreRebuiltAndOneThatCannotBeIsNamedWithItsRecordAndField)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ private:
 };
 
 QByteArray readFile(const QString &path);
+// The bytes of every file under the folder, its subfolders included, by
+// path relative to it.
+std::map<QString, QByteArray> filesUnder(const QString &folder);
 void writeFile(const QString &path, const QByteArray &bytes);
 // Bytes from hex text; blanks and line breaks are ignored.
 QByteArray fromHex(const char *hex);
