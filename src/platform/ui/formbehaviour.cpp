@@ -34,6 +34,13 @@ bool isOneLineField(QWidget *widget)
     return qobject_cast<QLineEdit *>(widget) && !widget->focusProxy();
 }
 
+// Return or Enter (of the keypad too) without other modifiers.
+bool isPlainEnter(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 class EnterAsTab : public QObject {
 public:
     explicit EnterAsTab(QObject *parent)
@@ -48,8 +55,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isPlainEnter(*key))
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &tab);
@@ -232,8 +238,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isPlainEnter(*key))
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
