@@ -23,7 +23,6 @@
 #include "support/tempfolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
