@@ -40,4 +40,14 @@ private:
     int m_column = 0;
 };
 
+// The first and the last cell of a box; both invalid for none.
+struct CellRange {
+    CellRef first;
+    CellRef last;
+
+    int rows() const { return last.row() - first.row() + 1; }
+    int columns() const { return last.column() - first.column() + 1; }
+    friend bool operator==(const CellRange &, const CellRange &) = default;
+};
+
 } // namespace xlsx

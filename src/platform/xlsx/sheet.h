@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 class QDate;
 
 namespace data {
@@ -22,12 +24,6 @@ struct CellValue {
     QString text;
 };
 
-// The first and the last cell of a box; both invalid for none.
-struct CellRange {
-    CellRef first;
-    CellRef last;
-};
-
 // One sheet of a Workbook, valid while the Workbook lives. Writing a cell
 // keeps its format (a date gets a date format like it). Every method throws
 // qz::Error for an invalid CellRef.
@@ -37,15 +33,58 @@ public:
     int index() const { return m_index; }
 
     CellValue cell(const CellRef &ref) const;
-    // Always a text cell, also for "=1+1" or "01234567".
+    // Always a text cell, also for "=1+1" or "01234567". Characters XML
+    // does not allow are stored as _xHHHH_.
     void setText(const CellRef &ref, const QString &text);
+    // Every cell of the box gets the text.
+    void fillText(const CellRange &range, const QString &text);
     void setInteger(const CellRef &ref, qint64 value);
+    // The shortest text that reads back as the value; throws qz::Error for
+    // an infinite or NaN value.
+    void setNumber(const CellRef &ref, double value);
     // A number written as the amount's exact decimal text.
     void setMoney(const CellRef &ref, const data::Money &amount);
     // The day's serial number with a date format; throws qz::Error for an
     // invalid date or one before 1900-03-01.
     void setDate(const CellRef &ref, const QDate &date);
+    // A formula without its "=": "SUM(B2:B4)".
+    void setFormula(const CellRef &ref, const QString &formula);
     void clear(const CellRef &ref);
+
+    // A cell format of Workbook::addStyle (0 the default).
+    void setStyle(const CellRef &ref, int style);
+    int style(const CellRef &ref) const;
+    // Width in characters of the default font, as the spreadsheet shows it.
+    void setColumnWidth(int column, double width);
+    // Height in points.
+    void setRowHeight(int row, double height);
+    void merge(const CellRange &range);
+    std::vector<CellRange> merges() const;
+
+    // Rows firstRow..lastRow moved by `delta` rows (down for a positive one)
+    // as a cut and paste does: cells, formats, heights and merges go along;
+    // the moved formulas keep their references; references into the block in
+    // formulas and names of the whole workbook (print area and titles among
+    // them) follow it, a range's end lying in the block too. The rows the
+    // block lands on are replaced; references to them are left as they are.
+    void moveRows(int firstRow, int lastRow, int delta);
+    // Copies the cells of row `row` in columns firstColumn..lastColumn, with
+    // their formats, into the rows below it up to `lastRow`, as fill-down
+    // does: relative references shift by the rows gone down, past the edge
+    // they become #REF!; an empty cell empties the cells below it.
+    void fillDown(int row, int lastRow, int firstColumn, int lastColumn);
+    // Deletes the cells of the box; the cells under it in its columns move up
+    // by its height. References into the box become #REF!; those to cells
+    // that moved follow them.
+    void deleteRange(const CellRange &range);
+
+    // The centre section of the page header or footer as it is shown ("&&"
+    // read as "&"); setting it replaces only that section, every "&" of the
+    // text doubled.
+    QString centerHeader() const;
+    void setCenterHeader(const QString &text);
+    QString centerFooter() const;
+    void setCenterFooter(const QString &text);
 
     // The box of the stored cells, formatted empty ones too.
     CellRange usedRange() const;

@@ -60,8 +60,10 @@ Workbook Workbook::blank()
     return Workbook(std::make_unique<Private>(Private{Package::blank()}));
 }
 
-void Workbook::save(const QString &path) const
+void Workbook::save(const QString &path, FileKind kind) const
 {
+    if (kind == FileKind::Template)
+        throw qz::Error(QStringLiteral("Збереження шаблону ще не вміємо"));
     d->package.save(path);
 }
 
