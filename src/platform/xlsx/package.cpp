@@ -15,6 +15,8 @@ namespace {
 const QString contentTypesName = QStringLiteral("[Content_Types].xml");
 const QString workbookType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+const QString templateType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml");
 const QString stylesType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
 const QString sharedStringsType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
@@ -141,7 +143,7 @@ QString Package::workbookRelationshipsName() const
     return relationshipsNameOf(m_workbookPart);
 }
 
-void Package::save(const QString &path) const
+void Package::save(const QString &path, FileKind kind) const
 {
     // Writes a part anew; `original`, when given, reads the part it copies.
     const auto put = [&](ZipArchive &zip, const QString &partName, QXmlStreamReader *original, auto write) {
@@ -158,7 +160,7 @@ void Package::save(const QString &path) const
     Relationships relationships = m_workbookRelationships;
     const QString folder = folderOf(m_workbookPart);
 
-    types.setOverride(m_workbookPart, workbookType);
+    types.setOverride(m_workbookPart, kind == FileKind::Template ? templateType : workbookType);
     if (const Relationship *chain = relationships.findByType(QStringLiteral("calcChain"))) {
         const QString chainPart = Relationships::resolve(folder, chain->target);
         zip.removeEntry(chainPart);

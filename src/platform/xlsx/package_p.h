@@ -5,6 +5,7 @@
 #include "platform/xlsx/contenttypes_p.h"
 #include "platform/xlsx/relationships_p.h"
 #include "platform/xlsx/stylespart_p.h"
+#include "platform/xlsx/workbook.h"
 #include "platform/xlsx/workbookpart_p.h"
 #include "platform/xlsx/worksheetpart_p.h"
 #include "platform/xlsx/ziparchive.h"
@@ -29,11 +30,11 @@ public:
     // One empty sheet "Аркуш1".
     static Package blank();
 
-    // Writes an .xlsx atomically: the workbook content type (a template
-    // becomes a workbook), no calculation chain, cells without cached values
+    // Writes an .xlsx (or .xltx) atomically: the content type of `kind` (a
+    // template becomes a workbook and back), no calculation chain, cells without cached values
     // and fullCalcOnLoad set, rows and cells ascending, the parts the layer
     // does not edit byte for byte.
-    void save(const QString &path) const;
+    void save(const QString &path, FileKind kind = FileKind::Workbook) const;
 
     struct Sheet {
         QString partName;

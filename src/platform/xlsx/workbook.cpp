@@ -41,6 +41,11 @@ bool matches(const DefinedName &item, const QString &name, int sheet)
 
 } // namespace
 
+QString layerVersion()
+{
+    return QStringLiteral("xlsx 1.0");
+}
+
 Workbook::Workbook(std::unique_ptr<Private> d)
     : d(std::move(d))
 {
@@ -62,9 +67,7 @@ Workbook Workbook::blank()
 
 void Workbook::save(const QString &path, FileKind kind) const
 {
-    if (kind == FileKind::Template)
-        throw qz::Error(QStringLiteral("Збереження шаблону ще не вміємо"));
-    d->package.save(path);
+    d->package.save(path, kind);
 }
 
 int Workbook::sheetCount() const

@@ -81,6 +81,36 @@ TEST(Workbook, TypedCellsReadBackAfterSaving)
     }
 }
 
+TEST(Workbook, SavedTemplateReopensAndSavesAsAWorkbook)
+{
+    TempFolder folder;
+    xlsx::Workbook book = xlsx::Workbook::blank();
+    book.sheet(0).setText(CellRef(1, 1), QStringLiteral("Шапка"));
+    const QString templatePath = folder.file(QStringLiteral("Form.xltx"));
+    book.save(templatePath, xlsx::FileKind::Template);
+    const QString workbookPath = folder.file(QStringLiteral("out.xlsx"));
+    xlsx::Workbook::open(templatePath).save(workbookPath);
+
+    struct Case {
+        const char *what;
+        QString path;
+        const char *type;
+    };
+    const Case cases[] = {
+        {"template", templatePath, "spreadsheetml.template.main+xml"},
+        {"workbook from it", workbookPath, "spreadsheetml.sheet.main+xml"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray types = readPackage(c.path).at(QStringLiteral("[Content_Types].xml"));
+        EXPECT_TRUE(types.contains(
+            QByteArray(R"(PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.)")
+            + c.type))
+            << types.toStdString();
+        EXPECT_EQ(xlsx::Workbook::open(c.path).sheet(0).cell(CellRef(1, 1)).text, QStringLiteral("Шапка"));
+    }
+}
+
 TEST(Workbook, DateBeforeMarch1900IsAnError)
 {
     xlsx::Workbook book = xlsx::Workbook::blank();
