@@ -2,8 +2,10 @@
 
 #include "platform/xlsx/cellref.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -290,6 +292,177 @@ QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet,
         const bool firstInside = follow(ref.first);
         return firstInside && (!ref.last || follow(*ref.last));
     });
+}
+
+} // namespace xlsx
+
+namespace xlsx {
+
+namespace {
+
+// What stands in place of a reference to `sheet` whose text after "!" is `reference`; none to
+// keep it.
+using SheetFix = std::function<std::optional<QString>(const QString &sheet, QStringView reference)>;
+
+// The end of a quoted text from `at` (on its opening quote), a doubled quote standing for
+// itself; `unquoted` gets the text within.
+qsizetype quotedEnd(QStringView text, qsizetype at, QString *unquoted = nullptr)
+{
+    const QChar quote = text[at];
+    qsizetype end = at + 1;
+    while (end < text.size()) {
+        if (text[end] == quote) {
+            if (end + 1 < text.size() && text[end + 1] == quote) {
+                if (unquoted)
+                    *unquoted += quote;
+                end += 2;
+                continue;
+            }
+            return end + 1;
+        }
+        if (unquoted)
+            *unquoted += text[end];
+        ++end;
+    }
+    return end;
+}
+
+// Copies `formula`, handing each reference that names a sheet of this workbook to `fix`.
+QString rewriteSheetReferences(QStringView formula, const SheetFix &fix)
+{
+    QString out;
+    out.reserve(formula.size());
+    qsizetype at = 0;
+    bool afterBook = false; // just past "[1]": the sheet is another workbook's
+    const auto copyUntil = [&](qsizetype end) {
+        out += formula.mid(at, end - at);
+        at = end;
+    };
+    // The sheet name from `at` on ends just before the "!" at `bang`.
+    const auto sheetReference = [&](qsizetype bang, const QString &sheet) {
+        qsizetype end = bang + 1;
+        if (!parseReference(formula, end)) {
+            while (end < formula.size() && isNameChar(formula[end]))
+                ++end;
+        }
+        if (const std::optional<QString> replaced = fix(sheet, formula.mid(bang + 1, end - bang - 1))) {
+            out += *replaced;
+            at = end;
+        } else {
+            copyUntil(end);
+        }
+    };
+    while (at < formula.size()) {
+        const QChar c = formula[at];
+        const bool external = std::exchange(afterBook, false);
+        if (c == u'"') {
+            copyUntil(quotedEnd(formula, at));
+        } else if (c == u'\'') {
+            QString sheet;
+            const qsizetype end = quotedEnd(formula, at, &sheet);
+            if (end < formula.size() && formula[end] == u'!' && !sheet.contains(u'['))
+                sheetReference(end, sheet);
+            else
+                copyUntil(end);
+        } else if (c == u'[') {
+            qsizetype end = at;
+            int depth = 0;
+            do {
+                if (formula[end] == u'[')
+                    ++depth;
+                else if (formula[end] == u']')
+                    --depth;
+                ++end;
+            } while (end < formula.size() && depth > 0);
+            copyUntil(end);
+            afterBook = true;
+        } else if (c == u'#') {
+            qsizetype end = at + 1;
+            while (end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'/'))
+                ++end;
+            if (end < formula.size() && (formula[end] == u'!' || formula[end] == u'?'))
+                ++end;
+            copyUntil(end);
+        } else if (isNameChar(c)) {
+            qsizetype end = at;
+            while (end < formula.size() && isNameChar(formula[end]))
+                ++end;
+            if (end < formula.size() && formula[end] == u'!' && !external)
+                sheetReference(end, formula.mid(at, end - at).toString());
+            else
+                copyUntil(end);
+        } else {
+            copyUntil(at + 1);
+        }
+    }
+    return out;
+}
+
+bool sameSheet(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString sheetNameInFormula(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_.]*$)"));
+    // Read as a cell ("A1", "XFD9"), an R1C1 address ("R", "RC2", "C") or a truth value.
+    static const QRegularExpression address(QStringLiteral(R"(^([A-Z]{1,3}\d|R\d*(C\d*)?$|C\d*$|TRUE$|FALSE$))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (plain.match(name).hasMatch() && !address.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString renameSheetReferences(QStringView formula, const QString &from, const QString &to)
+{
+    const QString prefix = sheetNameInFormula(to) + u'!';
+    return rewriteSheetReferences(formula, [&](const QString &sheet, QStringView reference) -> std::optional<QString> {
+        if (!sameSheet(sheet, from))
+            return std::nullopt;
+        return prefix + reference.toString();
+    });
+}
+
+QString dropSheetReferences(QStringView formula, const QString &sheet)
+{
+    return rewriteSheetReferences(formula, [&](const QString &named, QStringView) -> std::optional<QString> {
+        if (!sameSheet(named, sheet))
+            return std::nullopt;
+        return QStringLiteral("#REF!");
+    });
+}
+
+std::optional<SheetBox> parseSheetBox(QStringView formula)
+{
+    if (formula.isEmpty())
+        return std::nullopt;
+    SheetBox box;
+    qsizetype bang = 0;
+    if (formula.front() == u'\'') {
+        bang = quotedEnd(formula, 0, &box.sheet);
+        if (bang < 2 || formula[bang - 1] != u'\'')
+            return std::nullopt;
+    } else {
+        while (bang < formula.size() && isNameChar(formula[bang]) && formula[bang] != u'$')
+            ++bang;
+        box.sheet = formula.left(bang).toString();
+    }
+    if (box.sheet.isEmpty() || bang >= formula.size() || formula[bang] != u'!')
+        return std::nullopt;
+    const QStringView cells = formula.mid(bang + 1);
+    const qsizetype colon = cells.indexOf(u':');
+    const CellRef first = CellRef::fromString(colon < 0 ? cells : cells.left(colon));
+    const CellRef last = colon < 0 ? first : CellRef::fromString(cells.mid(colon + 1));
+    if (!first.isValid() || !last.isValid())
+        return std::nullopt;
+    box.range = {CellRef(std::min(first.row(), last.row()), std::min(first.column(), last.column())),
+                 CellRef(std::max(first.row(), last.row()), std::max(first.column(), last.column()))};
+    return box;
 }
 
 } // namespace xlsx

@@ -2,7 +2,11 @@
 
 // Not public API: the workbook layer's own plumbing.
 
+#include "platform/xlsx/cellref.h"
+
 #include <QString>
+
+#include <optional>
 
 class QStringView;
 
@@ -33,5 +37,33 @@ struct RowBlockMove {
     int delta = 0;
 };
 QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet, const RowBlockMove &move);
+
+} // namespace xlsx
+
+namespace xlsx {
+
+// A sheet's name as a formula writes it before "!": as it is when it reads as a plain word,
+// else in apostrophes with its own apostrophes doubled ("Дані", "'Звіт 2'", "'A1'", "'Bob''s'").
+QString sheetNameInFormula(const QString &name);
+
+// Every reference naming sheet `from` (in apostrophes or not, without regard to case) names
+// `to` instead: cells, ranges and the sheet's own names alike. References into other workbooks
+// ("[1]Sheet1!A1") stay.
+//
+//     renameSheetReferences(u"SUM('Звіт'!A1:B2)+звіт!Total", u"Звіт"_qs, u"Звіт 2"_qs);
+//     // "SUM('Звіт 2'!A1:B2)+'Звіт 2'!Total"
+QString renameSheetReferences(QStringView formula, const QString &from, const QString &to);
+
+// Every reference naming sheet `sheet`, sheet name and all, becomes #REF!, as when the sheet
+// is deleted: "Дані!A1+1" becomes "#REF!+1".
+QString dropSheetReferences(QStringView formula, const QString &sheet);
+
+// A formula that is one cell or one box of a named sheet ("'Звіт 2'!$A$2:$C$9", "Дані!B4"):
+// the sheet's name without apostrophes and the box, top left first; none for any other text.
+struct SheetBox {
+    QString sheet;
+    CellRange range;
+};
+std::optional<SheetBox> parseSheetBox(QStringView formula);
 
 } // namespace xlsx

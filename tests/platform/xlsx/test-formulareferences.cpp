@@ -103,3 +103,107 @@ TEST(FormulaReferences, RowBlockMovedPastTheEdgeIsRef)
         EXPECT_EQ(moveRowBlockReferences(c.formula, u"S"_qs, c.move), QString::fromUtf16(c.moved));
     }
 }
+
+TEST(FormulaReferences, SheetNameIsQuotedWhenItIsNotAPlainWord)
+{
+    struct Case {
+        const char16_t *name;
+        const char16_t *written;
+    };
+    const Case cases[] = {
+        {u"Дані", u"Дані"},      {u"Sheet_1.a", u"Sheet_1.a"}, {u"Звіт 2", u"'Звіт 2'"},
+        {u"Bob's", u"'Bob''s'"}, {u"1st", u"'1st'"},           {u"A1", u"'A1'"},
+        {u"xfd9x", u"'xfd9x'"},  {u"R1C1", u"'R1C1'"},         {u"rc", u"'rc'"},
+        {u"C", u"'C'"},          {u"True", u"'True'"},         {u"a-b", u"'a-b'"},
+        {u"Report", u"Report"},  {u"ABCD1", u"ABCD1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+        EXPECT_EQ(xlsx::sheetNameInFormula(QString::fromUtf16(c.name)), QString::fromUtf16(c.written));
+    }
+}
+
+TEST(FormulaReferences, RenamedSheetIsRenamedInEveryReferenceToIt)
+{
+    struct Case {
+        const char *name;
+        const char16_t *formula;
+        const char16_t *to;
+        const char16_t *renamed;
+    };
+    const Case cases[] = {
+        {"an unquoted reference", u"Дані!A1+1", u"Нові", u"Нові!A1+1"},
+        {"a quoted one, case aside", u"SUM('дАНІ'!$A$1:B2)", u"Нові", u"SUM(Нові!$A$1:B2)"},
+        {"the new name quoted when it needs it", u"Дані!A:A", u"Звіт 2", u"'Звіт 2'!A:A"},
+        {"an apostrophe doubled", u"Дані!1:2", u"Bob's", u"'Bob''s'!1:2"},
+        {"a sheet's name", u"Дані!Total*2", u"Нові", u"Нові!Total*2"},
+        {"other sheets stay", u"Даніх!A1+'Дані 2'!A1", u"Нові", u"Даніх!A1+'Дані 2'!A1"},
+        {"a reference without a sheet stays", u"A1+Дані", u"Нові", u"A1+Дані"},
+        {"strings stay", u"\"Дані!A1\"&Дані!A1", u"Нові", u"\"Дані!A1\"&Нові!A1"},
+        {"another workbook's sheet stays", u"[1]Дані!A1+'[Книга.xlsx]Дані'!A1", u"Нові",
+         u"[1]Дані!A1+'[Книга.xlsx]Дані'!A1"},
+        {"error values stay", u"#REF!+Дані!#REF!", u"Нові", u"#REF!+Нові!#REF!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xlsx::renameSheetReferences(c.formula, u"Дані"_qs, QString::fromUtf16(c.to)),
+                  QString::fromUtf16(c.renamed));
+    }
+}
+
+TEST(FormulaReferences, ReferencesToADeletedSheetAreRef)
+{
+    struct Case {
+        const char *name;
+        const char16_t *formula;
+        const char16_t *dropped;
+    };
+    const Case cases[] = {
+        {"a cell", u"Дані!A1+1", u"#REF!+1"},
+        {"a range, quoted, case aside", u"SUM('ДАНІ'!$A$1:B2,A1)", u"SUM(#REF!,A1)"},
+        {"whole columns", u"COUNT(Дані!A:B)", u"COUNT(#REF!)"},
+        {"a sheet's name", u"Дані!Total*2", u"#REF!*2"},
+        {"other sheets stay", u"Інший!A1+'Дані 2'!A1+A1", u"Інший!A1+'Дані 2'!A1+A1"},
+        {"strings stay", u"\"Дані!A1\"", u"\"Дані!A1\""},
+        {"another workbook's sheet stays", u"[1]Дані!A1", u"[1]Дані!A1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xlsx::dropSheetReferences(c.formula, u"Дані"_qs), QString::fromUtf16(c.dropped));
+    }
+}
+
+TEST(FormulaReferences, SheetBoxIsOneCellOrOneBoxOfANamedSheet)
+{
+    struct Case {
+        const char *name;
+        const char16_t *formula;
+        const char16_t *sheet; // null: none
+        const char *first;
+        const char *last;
+    };
+    const Case cases[] = {
+        {"an absolute box, quoted", u"'Звіт 2'!$A$2:$C$9", u"Звіт 2", "A2", "C9"},
+        {"a relative cell, unquoted", u"Дані!B4", u"Дані", "B4", "B4"},
+        {"an apostrophe doubled", u"'Bob''s'!b4:$a1", u"Bob's", "A1", "B4"},
+        {"a text constant", u"\"Дані!A1\"", nullptr, "", ""},
+        {"a number", u"12", nullptr, "", ""},
+        {"no sheet", u"$A$1", nullptr, "", ""},
+        {"a deleted reference", u"#REF!", nullptr, "", ""},
+        {"a reference of a deleted sheet", u"#REF!$A$1", nullptr, "", ""},
+        {"a formula", u"Дані!A1+1", nullptr, "", ""},
+        {"whole columns", u"Дані!A:B", nullptr, "", ""},
+        {"two boxes", u"Дані!A1,Дані!B2", nullptr, "", ""},
+        {"an unclosed quote", u"'Дані!A1", nullptr, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<xlsx::SheetBox> box = xlsx::parseSheetBox(c.formula);
+        ASSERT_EQ(box.has_value(), c.sheet != nullptr);
+        if (box) {
+            EXPECT_EQ(box->sheet, QString::fromUtf16(c.sheet));
+            EXPECT_EQ(box->range.first.toString(), QString::fromLatin1(c.first));
+            EXPECT_EQ(box->range.last.toString(), QString::fromLatin1(c.last));
+        }
+    }
+}
