@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/xlsx/sharedstrings_p.h"
+#include "platform/xlsx/xmlstream_p.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,8 @@ const QString workbookType =
 const QString templateType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml");
 const QString stylesType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+const QString worksheetType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
 const QString sharedStringsType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
 
@@ -38,6 +41,28 @@ QXmlStreamReader &setUp(QXmlStreamReader &in)
 {
     in.setNamespaceProcessing(false);
     return in;
+}
+
+// The sheet's XML with no tab selected: two selected tabs open grouped, and typing into one
+// sheet would change the other as well.
+QByteArray withoutSelectedTab(const QByteArray &xml)
+{
+    const auto writeViews = [](QXmlStreamReader *in, QXmlStreamWriter &out) {
+        if (!in)
+            return;
+        copyElement(*in, out, [](QStringView element, QXmlStreamAttributes attributes) {
+            if (element == u"sheetView")
+                attributes.removeIf([](const QXmlStreamAttribute &a) { return a.qualifiedName() == u"tabSelected"; });
+            return attributes;
+        });
+    };
+    QXmlStreamReader in(xml);
+    QByteArray copy;
+    QXmlStreamWriter out(&copy);
+    rewriteRootChildren(setUp(in), out,
+                        {QStringLiteral("sheetPr"), QStringLiteral("dimension"), QStringLiteral("sheetViews")},
+                        {{QStringLiteral("sheetViews"), writeViews}});
+    return in.hasError() ? xml : copy;
 }
 
 // The parts of an empty workbook with one sheet and the default cell format.
@@ -136,6 +161,55 @@ void Package::parse(const QString &partName, const std::function<void(QXmlStream
         throw qz::Error(
             QStringLiteral("Файл %1: частина %2 пошкоджена: %3 (рядок %4)")
                 .arg(QDir::toNativeSeparators(m_path), partName, in.errorString(), QString::number(in.lineNumber())));
+}
+
+void Package::appendSheet(const QString &name, int copyOf)
+{
+    const QString folder = folderOf(m_workbookPart);
+    QString target;
+    QString partName;
+    for (int number = 1; partName.isEmpty() || m_zip.contains(partName) || !m_types.overrideFor(partName).isEmpty();
+         ++number) {
+        target = QStringLiteral("worksheets/sheet%1.xml").arg(number);
+        partName = Relationships::resolve(folder, target);
+    }
+    Sheet sheet;
+    sheet.partName = partName;
+    if (copyOf >= 0) {
+        const Sheet &original = sheets.at(copyOf);
+        m_zip.setEntry(partName, withoutSelectedTab(m_zip.entry(original.partName)));
+        const QString ownRelationships = relationshipsNameOf(original.partName);
+        if (m_zip.contains(ownRelationships))
+            m_zip.setEntry(relationshipsNameOf(partName), m_zip.entry(ownRelationships));
+        sheet.data = original.data;
+    } else {
+        m_zip.setEntry(partName, blankArchive().entry(QStringLiteral("xl/worksheets/sheet1.xml")));
+        parse(partName, [&](QXmlStreamReader &in) { sheet.data.read(in, {}); });
+    }
+    m_types.setOverride(partName, worksheetType);
+
+    int sheetId = 0;
+    for (const SheetEntry &entry : workbook.sheets)
+        sheetId = std::max(sheetId, entry.attributes.value(QLatin1StringView("sheetId")).toInt());
+    SheetEntry entry;
+    entry.name = name;
+    entry.relationshipId = m_workbookRelationships.add(QStringLiteral("worksheet"), target);
+    entry.attributes.append(QStringLiteral("name"), name);
+    entry.attributes.append(QStringLiteral("sheetId"), QString::number(sheetId + 1));
+    entry.attributes.append(QStringLiteral("r:id"), entry.relationshipId);
+    workbook.sheets.push_back(entry);
+    sheets.push_back(std::move(sheet));
+}
+
+void Package::removeSheet(int index)
+{
+    const QString partName = sheets.at(index).partName;
+    m_zip.removeEntry(partName);
+    m_zip.removeEntry(relationshipsNameOf(partName));
+    m_types.removeOverride(partName);
+    m_workbookRelationships.removeById(workbook.sheets.at(index).relationshipId);
+    workbook.sheets.erase(workbook.sheets.begin() + index);
+    sheets.erase(sheets.begin() + index);
 }
 
 QString Package::workbookRelationshipsName() const

@@ -41,6 +41,14 @@ public:
         WorksheetPart data;
     };
 
+    // A new sheet `name` after the last one: a part of its own with its content type, a
+    // relationship from the workbook and an entry with a fresh sheetId. It is empty, or, for
+    // `copyOf` >= 0, a copy of that sheet (its part, its parsed data and its own
+    // relationships), not selected.
+    void appendSheet(const QString &name, int copyOf);
+    // Drops the sheet's entry, part, own relationships, content type and relationship.
+    void removeSheet(int index);
+
     WorkbookPart workbook;
     std::vector<Sheet> sheets; // in the order of workbook.sheets
     StylesPart styles;         // a package without one gets the blank workbook's

@@ -70,6 +70,11 @@ void Relationships::removeByType(const QString &typeEnd)
     std::erase_if(m_items, [&](const Relationship &item) { return typeEndsWith(item, typeEnd); });
 }
 
+void Relationships::removeById(const QString &id)
+{
+    std::erase_if(m_items, [&](const Relationship &item) { return item.id == id; });
+}
+
 QString Relationships::add(const QString &typeEnd, const QString &target)
 {
     int number = 1;

@@ -28,6 +28,7 @@ public:
     const Relationship *findById(const QString &id) const;
     const Relationship *findByType(const QString &typeEnd) const;
     void removeByType(const QString &typeEnd);
+    void removeById(const QString &id);
     // Adds a relationship of the usual office type "…/relationships/<typeEnd>"
     // and gives back its new id.
     QString add(const QString &typeEnd, const QString &target);

@@ -135,8 +135,28 @@ void WorkbookPart::write(QXmlStreamReader &original, QXmlStreamWriter &out) cons
         }
         w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
     };
+    // The active and the first shown tab stay among the sheets when some were deleted.
+    // The active and the first shown tab stay among the sheets when some were deleted.
+    const auto writeViews = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        if (!in)
+            return;
+        copyElement(*in, w, [&](QStringView element, const QXmlStreamAttributes &attributes) {
+            if (element != u"workbookView")
+                return attributes;
+            QXmlStreamAttributes kept;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                const QStringView name = attribute.qualifiedName();
+                if ((name == u"activeTab" || name == u"firstSheet") && attribute.value().toULongLong() >= sheets.size())
+                    kept.append(name.toString(), QString::number(sheets.size() - 1));
+                else
+                    kept.append(attribute);
+            }
+            return kept;
+        });
+    };
     rewriteRootChildren(original, out, order,
-                        {{QStringLiteral("sheets"), writeSheets},
+                        {{QStringLiteral("bookViews"), writeViews},
+                         {QStringLiteral("sheets"), writeSheets},
                          {QStringLiteral("definedNames"), writeNames},
                          {QStringLiteral("calcPr"), writeCalc}});
 }

@@ -39,6 +39,24 @@ void copyElement(QXmlStreamReader &in, QXmlStreamWriter &out)
     } while (depth > 0 && !in.atEnd());
 }
 
+void copyElement(QXmlStreamReader &in, QXmlStreamWriter &out, const AttributeChange &change)
+{
+    int depth = 0;
+    do {
+        if (in.isStartElement()) {
+            ++depth;
+            out.writeStartElement(in.qualifiedName().toString());
+            out.writeAttributes(change(in.name(), in.attributes()));
+        } else {
+            if (in.isEndElement())
+                --depth;
+            copyToken(in, out);
+        }
+        if (depth > 0)
+            in.readNext();
+    } while (depth > 0 && !in.atEnd());
+}
+
 void rewriteRootChildren(QXmlStreamReader &in, QXmlStreamWriter &out, const QStringList &order,
                          const std::map<QString, ChildWriter> &replaced)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamAttributes>
 
 #include <functional>
 #include <map>
@@ -22,6 +23,10 @@ namespace xlsx {
 void copyToken(QXmlStreamReader &in, QXmlStreamWriter &out);
 // Copies the element `in` stands on, through its end.
 void copyElement(QXmlStreamReader &in, QXmlStreamWriter &out);
+// The same, the attributes of each element written as `change` gives them back.
+using AttributeChange =
+    std::function<QXmlStreamAttributes(QStringView element, const QXmlStreamAttributes &attributes)>;
+void copyElement(QXmlStreamReader &in, QXmlStreamWriter &out, const AttributeChange &change);
 
 // Writes one of the root's children anew. `original` is the reader standing
 // on the element it replaces, to be left on that element's end, or nullptr

@@ -171,6 +171,115 @@ TEST(Workbook, NamesOfTheWorkbookAndOfASheet)
     EXPECT_EQ(back.names().size(), 4u);
 }
 
+TEST(Workbook, NamesWrittenWithTheirSheet)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    book.setName(QStringLiteral("'звіт 2'!Head"), QStringLiteral("\"Шапка\""), 0); // the sheet named wins
+    book.setName(QStringLiteral("Дані!Sum"), QStringLiteral("Дані!$B$3"));
+    EXPECT_THROW(book.setName(QStringLiteral("'Bob''s'!X"), QStringLiteral("1")), qz::Error); // no such sheet
+    struct Case {
+        const char16_t *name;
+        int sheet;
+        const char16_t *refersTo; // null: none
+    };
+    const Case cases[] = {
+        {u"Head", 1, u"\"Шапка\""},
+        {u"Звіт 2!head", -1, u"\"Шапка\""},
+        {u"'Звіт 2'!HEAD", 0, u"\"Шапка\""},
+        {u"Head", 0, nullptr},
+        {u"Sum", 0, u"Дані!$B$3"},
+        {u"'Дані'!Data", -1, u"Дані!$A$2:$B$2"},
+        {u"'Звіт 2'!Data", 0, u"'Звіт 2'!$A$2:$C$2"},
+        {u"Нема!Data", 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + "@" + std::to_string(c.sheet));
+        const std::optional<QString> found = book.findName(QString::fromUtf16(c.name), c.sheet);
+        ASSERT_EQ(found.has_value(), c.refersTo != nullptr);
+        if (found) {
+            EXPECT_EQ(*found, QString::fromUtf16(c.refersTo));
+        }
+    }
+    EXPECT_FALSE(book.removeName(QStringLiteral("Нема!Data")));
+    EXPECT_TRUE(book.removeName(QStringLiteral("'Звіт 2'!data"), 0));
+    EXPECT_FALSE(book.findName(QStringLiteral("Data"), 1).has_value());
+    EXPECT_TRUE(book.findName(QStringLiteral("Data"), 0).has_value());
+}
+
+TEST(Workbook, NameLookedUpFromASheetIsItsOwnFirst)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    // In the file "Data" is local before it is the workbook's, "Total" the other way round.
+    book.setName(QStringLiteral("Data"), QStringLiteral("Дані!$A$1"));
+    book.setName(QStringLiteral("Total"), QStringLiteral("'Звіт 2'!$C$3"), 1);
+    struct Case {
+        const char16_t *name;
+        int sheet;
+        int foundSheet; // -2: none
+        const char16_t *refersTo;
+    };
+    const Case cases[] = {
+        {u"data", 0, 0, u"Дані!$A$2:$B$2"},
+        {u"Data", -1, -1, u"Дані!$A$1"},
+        {u"total", 1, 1, u"'Звіт 2'!$C$3"},
+        {u"Total", 0, -1, u"Дані!$B$3"},
+        {u"Дані!Total", 1, -2, u""},
+        {u"'Звіт 2'!Total", 0, 1, u"'Звіт 2'!$C$3"},
+        {u"Other", 0, -2, u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + "@" + std::to_string(c.sheet));
+        const std::optional<xlsx::Name> found = book.lookUpName(QString::fromUtf16(c.name), c.sheet);
+        ASSERT_EQ(found.has_value(), c.foundSheet != -2);
+        if (found) {
+            EXPECT_EQ(found->sheet, c.foundSheet);
+            EXPECT_EQ(found->refersTo, QString::fromUtf16(c.refersTo));
+        }
+    }
+}
+
+TEST(Workbook, RangeOfANameAndItsFormula)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    struct Case {
+        const char16_t *refersTo;
+        int sheet; // -1: none
+        const char *first;
+        const char *last;
+    };
+    const Case cases[] = {
+        {u"'Звіт 2'!$A$2:$C$9", 1, "A2", "C9"},
+        {u"звіт 2!B4", -1, "", ""},
+        {u"'ЗВІТ 2'!B4", 1, "B4", "B4"},
+        {u"дані!$b$3", 0, "B3", "B3"},
+        {u"Нема!A1", -1, "", ""},
+        {u"\"Дані!A1\"", -1, "", ""},
+        {u"#REF!", -1, "", ""},
+        {u"Дані!A1*2", -1, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.refersTo).toStdString());
+        const std::optional<xlsx::SheetRange> range = book.rangeOf(QString::fromUtf16(c.refersTo));
+        ASSERT_EQ(range.has_value(), c.sheet >= 0);
+        if (range) {
+            EXPECT_EQ(range->sheet, c.sheet);
+            EXPECT_EQ(range->range.first.toString(), QString::fromLatin1(c.first));
+            EXPECT_EQ(range->range.last.toString(), QString::fromLatin1(c.last));
+        }
+    }
+    book.addSheet(QStringLiteral("Bob's"));
+    EXPECT_EQ(book.rangeFormula({2, {CellRef(2, 1), CellRef(9, 3)}}), QStringLiteral("'Bob''s'!$A$2:$C$9"));
+    EXPECT_EQ(book.rangeFormula({0, {CellRef(4, 2), CellRef(4, 2)}}), QStringLiteral("'Дані'!$B$4"));
+    const xlsx::SheetRange back = *book.rangeOf(book.rangeFormula({2, {CellRef(2, 1), CellRef(9, 3)}}));
+    EXPECT_EQ(back.sheet, 2);
+    EXPECT_EQ(back.range, (xlsx::CellRange{CellRef(2, 1), CellRef(9, 3)}));
+    EXPECT_THROW(book.rangeFormula({3, {CellRef(1, 1), CellRef(1, 1)}}), qz::Error);
+    EXPECT_EQ(xlsx::Workbook::textConstant(QStringLiteral(R"(Сума "з ПДВ")")), QStringLiteral(R"("Сума ""з ПДВ""")"));
+}
+
 TEST(Workbook, NameTheSpreadsheetDoesNotAcceptIsAnError)
 {
     xlsx::Workbook book = xlsx::Workbook::blank();
