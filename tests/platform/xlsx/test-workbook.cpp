@@ -46,6 +46,65 @@ void writeTypedCells(xlsx::Sheet sheet)
     sheet.setDate(CellRef(7, 1), QDate(1900, 3, 1));
 }
 
+// What the Python `script` prints as JSON about the file at `path`; the script reads it with
+// openpyxl, a reader independent of this layer.
+QJsonObject readIndependently(const char *script, const QString &path)
+{
+    QProcess python;
+    // Debian's interpreter, which holds python3-openpyxl.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+// The fixture with formulas across the sheets, a sheet's own relationships and a selected
+// tab: "Дані" C3 and "Звіт 2" A1, B1 refer to the other sheet and to their own.
+xlsx::Workbook openLinkedFixture(const TempFolder &folder)
+{
+    std::map<QString, QByteArray> parts = templateParts();
+    QByteArray &data = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
+    data.replace(R"(<sheetView workbookViewId="0"/>)", R"(<sheetView tabSelected="1" workbookViewId="0"/>)");
+    data.replace(R"(<row r="3">)", R"(<row r="3"><c r="C3"><f>'Звіт 2'!A1+Total</f></c>)");
+    parts[QStringLiteral("xl/worksheets/sheet2.xml")] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)"
+        R"(<c r="A1"><f>Дані!B3*2</f></c><c r="B1"><f>'Звіт 2'!A1+SUM(дані!B2:B3)</f></c></row></sheetData></worksheet>)";
+    parts[QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://example.org/" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    parts[QStringLiteral("xl/workbook.xml")].replace(
+        "</definedNames>", R"(<definedName name="Rep">'Звіт 2'!$A$1:$A$2</definedName></definedNames>)");
+    const QString path = folder.file(QStringLiteral("Linked.xltx"));
+    writePackage(path, parts);
+    return xlsx::Workbook::open(path);
+}
+
+QString formulaAt(xlsx::Workbook &book, int sheet, const char *ref)
+{
+    return book.sheet(sheet).cell(CellRef::fromString(QString::fromLatin1(ref))).text;
+}
+
+QStringList namesOf(const xlsx::Workbook &book)
+{
+    QStringList names;
+    for (const xlsx::Name &name : book.names())
+        names.append(name.name + u'@' + QString::number(name.sheet) + u'=' + name.refersTo);
+    names.sort();
+    return names;
+}
+
+// Copies "Дані" as "Копія", renames "Дані" to "Дані 2024", adds "Новий", deletes "Звіт 2".
+void reshapeSheets(xlsx::Workbook &book)
+{
+    EXPECT_EQ(book.copySheet(0, QStringLiteral("Копія")).index(), 2);
+    book.renameSheet(0, QStringLiteral("Дані 2024"));
+    EXPECT_EQ(book.addSheet(QStringLiteral("Новий")).index(), 3);
+    book.removeSheet(1);
+}
+
 } // namespace
 
 TEST(Workbook, TypedCellsReadBackAfterSaving)
@@ -349,12 +408,7 @@ print(json.dumps({"sheets": wb.sheetnames,
                   "cells": {r: cell(r) for r in ("A5", "B5", "A6", "B6", "C6", "B2", "A7", "B3", "A1")},
                   "names": sorted(names)}))
 )";
-    QProcess python;
-    // Debian's interpreter, which holds python3-openpyxl.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject read = readIndependently(script, path);
 
     EXPECT_EQ(read[u"sheets"].toArray(), (QJsonArray{QStringLiteral("Дані"), QStringLiteral("Звіт 2")}));
     const QJsonObject cells = read[u"cells"].toObject();
@@ -412,4 +466,154 @@ TEST(Workbook, TextWithCharactersXmlCannotHoldReadsBackWhole)
         }
         EXPECT_EQ(xlsx::Workbook::open(path).sheet(0).cell(CellRef(1, 1)).text, c.text);
     }
+}
+
+TEST(Workbook, SheetsCopiedRenamedAddedAndRemovedKeepTheirReferences)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openLinkedFixture(folder);
+    reshapeSheets(book);
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    xlsx::Workbook back = xlsx::Workbook::open(path);
+    ASSERT_EQ(back.sheetCount(), 3);
+    EXPECT_EQ(back.sheet(0).name(), QStringLiteral("Дані 2024"));
+    EXPECT_EQ(back.sheet(1).name(), QStringLiteral("Копія"));
+    EXPECT_EQ(back.sheet(2).name(), QStringLiteral("Новий"));
+    struct Case {
+        int sheet;
+        const char *ref;
+        const char16_t *value;
+    };
+    const Case cases[] = {
+        {0, "B3", u"=SUM(B2:B2)"},  {0, "C3", u"=#REF!+Total"}, {1, "A1", u"Назва"}, {1, "B3", u"=SUM(B2:B2)"},
+        {1, "C3", u"=#REF!+Total"}, {1, "B2", u"12.5"},         {2, "A1", u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.sheet) + c.ref);
+        EXPECT_EQ(formulaAt(back, c.sheet, c.ref), QString::fromUtf16(c.value));
+    }
+    EXPECT_EQ(back.sheet(1).usedRange(), back.sheet(0).usedRange());
+    EXPECT_EQ(namesOf(back).join(u"; "),
+              QStringLiteral("Data@0='Дані 2024'!$A$2:$B$2; Data@1=Копія!$A$2:$B$2; "
+                             "Rep@-1=#REF!; Total@-1='Дані 2024'!$B$3"));
+
+    const std::map<QString, QByteArray> parts = readPackage(path);
+    EXPECT_FALSE(parts.contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+    const QByteArray types = parts.at(QStringLiteral("[Content_Types].xml"));
+    EXPECT_FALSE(types.contains("/xl/worksheets/sheet2.xml"));
+    const QByteArray workbook = parts.at(QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(workbook.contains(R"(<sheet name="Дані 2024" sheetId="1" r:id="rId1"/>)")) << workbook.toStdString();
+    EXPECT_TRUE(workbook.contains(R"(<sheet name="Копія" sheetId="6" r:id="rId7"/>)")) << workbook.toStdString();
+    EXPECT_TRUE(workbook.contains(R"(<sheet name="Новий" sheetId="7" r:id="rId8"/>)")) << workbook.toStdString();
+    const QByteArray relationships = parts.at(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    for (
+        const char *target :
+        {R"(Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3.xml")",
+         R"(Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet4.xml")"}) {
+        SCOPED_TRACE(target);
+        EXPECT_TRUE(relationships.contains(target)) << relationships.toStdString();
+        EXPECT_TRUE(types.contains(QByteArray(target).split('"').last().prepend("/xl/")));
+    }
+    EXPECT_EQ(parts.at(QStringLiteral("xl/worksheets/_rels/sheet3.xml.rels")),
+              parts.at(QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")));
+    EXPECT_TRUE(parts.at(QStringLiteral("xl/worksheets/sheet1.xml")).contains(R"(tabSelected="1")"));
+    EXPECT_FALSE(parts.at(QStringLiteral("xl/worksheets/sheet3.xml")).contains("tabSelected"));
+    EXPECT_TRUE(parts.at(QStringLiteral("xl/worksheets/sheet3.xml"))
+                    .contains(R"(<col min="1" max="1" width="30" customWidth="1"/>)"));
+}
+
+TEST(Workbook, RenamedSheetIsRenamedInTheFormulasOfEverySheet)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openLinkedFixture(folder);
+    book.renameSheet(1, QStringLiteral("Bob's"));
+    book.renameSheet(0, QStringLiteral("ДАНІ")); // the same sheet, another case
+    EXPECT_EQ(formulaAt(book, 0, "C3"), QStringLiteral("='Bob''s'!A1+Total"));
+    EXPECT_EQ(formulaAt(book, 1, "A1"), QStringLiteral("=ДАНІ!B3*2"));
+    EXPECT_EQ(formulaAt(book, 1, "B1"), QStringLiteral("='Bob''s'!A1+SUM(ДАНІ!B2:B3)"));
+    EXPECT_EQ(namesOf(book).join(u"; "),
+              QStringLiteral("Data@0=ДАНІ!$A$2:$B$2; Data@1='Bob''s'!$A$2:$C$2; "
+                             "Rep@-1='Bob''s'!$A$1:$A$2; Total@-1=ДАНІ!$B$3"));
+}
+
+TEST(Workbook, SheetNameTheSpreadsheetDoesNotAcceptIsAnError)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openFixture(folder);
+    const QStringList names = {QString(),
+                               QString(32, u'x'),
+                               QStringLiteral("a:b"),
+                               QStringLiteral("a\\b"),
+                               QStringLiteral("a/b"),
+                               QStringLiteral("a?b"),
+                               QStringLiteral("a*b"),
+                               QStringLiteral("a[b"),
+                               QStringLiteral("a]b"),
+                               QStringLiteral("'ab"),
+                               QStringLiteral("ab'"),
+                               QStringLiteral("дані")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(book.addSheet(name), qz::Error);
+        EXPECT_THROW(book.copySheet(1, name), qz::Error);
+        EXPECT_THROW(book.renameSheet(1, name), qz::Error);
+    }
+    EXPECT_THROW(book.copySheet(2, QStringLiteral("Нова")), qz::Error);
+    EXPECT_THROW(book.renameSheet(2, QStringLiteral("Нова")), qz::Error);
+    EXPECT_THROW(book.removeSheet(2), qz::Error);
+    EXPECT_EQ(book.sheetCount(), 2);
+    EXPECT_EQ(book.sheet(1).name(), QStringLiteral("Звіт 2"));
+    EXPECT_EQ(book.names().size(), 3u);
+
+    book.addSheet(QString(31, u'x'));
+    book.removeSheet(0);
+    book.removeSheet(0);
+    EXPECT_THROW(book.removeSheet(0), qz::Error);
+    EXPECT_EQ(book.sheetCount(), 1);
+}
+
+TEST(Workbook, ActiveTabStaysAmongTheSheetsLeft)
+{
+    TempFolder folder;
+    std::map<QString, QByteArray> parts = templateParts();
+    parts[QStringLiteral("xl/workbook.xml")].replace(R"(<workbookView activeTab="0"/>)",
+                                                     R"(<workbookView firstSheet="1" activeTab="1"/>)");
+    const QString source = folder.file(QStringLiteral("in.xltx"));
+    writePackage(source, parts);
+    xlsx::Workbook book = xlsx::Workbook::open(source);
+    book.removeSheet(1);
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+    EXPECT_TRUE(readPackage(path)
+                    .at(QStringLiteral("xl/workbook.xml"))
+                    .contains(R"(<workbookView firstSheet="0" activeTab="0"/>)"));
+}
+
+TEST(Workbook, ReshapedSheetsReadTheSameInAnIndependentReader)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openLinkedFixture(folder);
+    reshapeSheets(book);
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    const char *script = R"(
+import json, sys
+import openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+names = []
+for n in wb.defined_names.definedName:
+    names.append("%s@%s=%s" % (n.name, -1 if n.localSheetId is None else n.localSheetId, n.attr_text))
+print(json.dumps({"sheets": wb.sheetnames,
+                  "cells": [str(wb.worksheets[s][r].value) for s, r in ((0, "C3"), (1, "A1"), (1, "B3"))],
+                  "names": sorted(names)}))
+)";
+    const QJsonObject read = readIndependently(script, path);
+    EXPECT_EQ(read[u"sheets"].toArray(),
+              (QJsonArray{QStringLiteral("Дані 2024"), QStringLiteral("Копія"), QStringLiteral("Новий")}));
+    EXPECT_EQ(read[u"cells"].toArray(),
+              (QJsonArray{QStringLiteral("=#REF!+Total"), QStringLiteral("Назва"), QStringLiteral("=SUM(B2:B2)")}));
+    EXPECT_EQ(read[u"names"].toArray(), QJsonArray::fromStringList(namesOf(book)));
 }
