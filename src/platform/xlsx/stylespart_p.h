@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QXmlStreamReader;
@@ -13,9 +14,12 @@ class QXmlStreamWriter;
 
 namespace xlsx {
 
-// xl/styles.xml, as far as dates need it: the cell formats (<cellXfs>) and
-// the number formats they use. Writing copies the original document and
-// appends the formats added to <cellXfs>.
+struct CellStyle;
+
+// xl/styles.xml, as far as dates and the looks the layer authors need it: the
+// cell formats (<cellXfs>), the number formats, fonts and borders they use.
+// Writing copies the original document, appends what was added to each list
+// and updates its count.
 class StylesPart {
 public:
     void read(QXmlStreamReader &in);
@@ -25,19 +29,35 @@ public:
     // itself when it shows a date already, else a copy of it with the number
     // format 14 (the short date of the reader's locale), added once.
     int dateStyle(int style);
-    bool changed() const { return !m_added.empty(); }
+    // The cell format of the look: the default font made bold, italic or of
+    // another size, a thin border on all sides, the alignment, a built-in
+    // number format where one has that code or else a custom one. The same
+    // look gives the same format, added once.
+    int addStyle(const CellStyle &style);
+    bool changed() const { return m_formats.size() > m_readFormats; }
 
 private:
     bool isDateFormat(int numberFormat) const;
+    int numberFormatId(const QString &code);
+    int fontId(const CellStyle &style);
+    int thinBorderId();
 
     struct Format {
         int numberFormat = 0;
-        QByteArray xml; // the <xf> element as read
+        QByteArray xml; // the <xf> element as read or added
     };
-    std::vector<Format> m_formats;
-    std::map<int, QString> m_numberFormats; // custom ones, by id
-    std::vector<QByteArray> m_added;        // <xf> elements appended
-    std::map<int, int> m_dateOf;            // style -> its date style
+    std::vector<Format> m_formats;          // read, then added
+    size_t m_readFormats = 0;               // how many were read
+    std::map<int, QString> m_numberFormats; // custom ones, by id, read and added
+    std::vector<int> m_addedNumberFormats;  // ids
+    QByteArray m_defaultFont;               // the first <font>, as read
+    int m_readFonts = 0;
+    std::vector<QByteArray> m_addedFonts;
+    std::map<QString, int> m_fontOf; // the font's look -> its id
+    int m_readBorders = 0;
+    std::optional<int> m_thinBorder; // added
+    std::map<int, int> m_dateOf;     // style -> its date style
+    std::map<QString, int> m_lookOf; // addStyle's look -> its style
 };
 
 } // namespace xlsx

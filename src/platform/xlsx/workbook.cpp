@@ -204,6 +204,11 @@ void Workbook::removeSheet(int index)
     rewriteFormulas(d->package, [&](const QString &formula) { return dropSheetReferences(formula, name); });
 }
 
+int Workbook::addStyle(const CellStyle &style)
+{
+    return d->package.styles.addStyle(style);
+}
+
 std::vector<Name> Workbook::names() const
 {
     std::vector<Name> names;

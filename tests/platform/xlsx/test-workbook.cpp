@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -616,4 +617,73 @@ print(json.dumps({"sheets": wb.sheetnames,
     EXPECT_EQ(read[u"cells"].toArray(),
               (QJsonArray{QStringLiteral("=#REF!+Total"), QStringLiteral("Назва"), QStringLiteral("=SUM(B2:B2)")}));
     EXPECT_EQ(read[u"names"].toArray(), QJsonArray::fromStringList(namesOf(book)));
+}
+
+// The fixture's second sheet holds cells in the formats the first three addStyle calls give.
+TEST(Workbook, AddedStylesReadTheSameInAnIndependentReader)
+{
+    TempFolder folder;
+    std::map<QString, QByteArray> parts = templateParts();
+    parts[QStringLiteral("xl/worksheets/sheet2.xml")] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)"
+        R"(<c r="A1" s="2"><v>1234.5</v></c><c r="B1" s="3"><v>45352</v></c><c r="C1" s="4"><v>7</v></c>)"
+        R"(<c r="D1" s="2"/></row></sheetData></worksheet>)";
+    const QString source = folder.file(QStringLiteral("in.xltx"));
+    writePackage(source, parts);
+    xlsx::Workbook book = xlsx::Workbook::open(source);
+    using Align = xlsx::CellStyle::Align;
+    const xlsx::CellStyle heading{.bold = true,
+                                  .border = true,
+                                  .wrap = true,
+                                  .align = Align::Center,
+                                  .centerVertically = true,
+                                  .numberFormat = QStringLiteral("#,##0.00")};
+    const xlsx::CellStyle note{.italic = true, .fontSize = 14, .numberFormat = QStringLiteral("dd.mm.yyyy")};
+    const xlsx::CellStyle code{.align = Align::Right, .numberFormat = QStringLiteral("@")};
+    EXPECT_EQ(book.addStyle(heading), 2);
+    EXPECT_EQ(book.addStyle(note), 3);
+    EXPECT_EQ(book.addStyle(code), 4);
+    EXPECT_EQ(book.addStyle(heading), 2);
+    EXPECT_EQ(book.addStyle({}), 5);                         // the plain look as a format of its own
+    book.sheet(1).setDate(CellRef(1, 4), QDate(2024, 3, 1)); // a date keeps the look of its cell
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+
+    const QString styles = QString::fromUtf8(readPackage(path).at(QStringLiteral("xl/styles.xml")));
+    QStringList lists;
+    for (const QRegularExpressionMatch &match :
+         QRegularExpression(QStringLiteral(R"x(<(\w+) count="(\d+)")x")).globalMatch(styles))
+        lists.append(match.captured(1) + u'=' + match.captured(2));
+    EXPECT_EQ(lists.join(u' '),
+              QStringLiteral("numFmts=2 fonts=3 fills=2 borders=2 cellStyleXfs=1 cellXfs=7 cellStyles=1"))
+        << styles.toStdString();
+
+    const char *script = R"(
+import json, sys
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[1]
+def look(ref):
+    c = ws[ref]
+    return [c.font.b, c.font.i, c.font.sz, c.font.name, c.border.left.style, c.border.bottom.style,
+            c.alignment.horizontal, c.alignment.vertical, bool(c.alignment.wrap_text), c.number_format, c.is_date]
+print(json.dumps({r: look(r) for r in ("A1", "B1", "C1", "D1")}))
+)";
+    const QJsonObject read = readIndependently(script, path);
+    struct Case {
+        const char *ref;
+        QJsonArray look;
+    };
+    const QJsonValue none;
+    const Case cases[] = {
+        {"A1", {true, false, 11, "Calibri", "thin", "thin", "center", "center", true, "#,##0.00", false}},
+        {"B1", {false, true, 14, "Calibri", none, none, none, none, false, "dd.mm.yyyy", true}},
+        {"C1", {false, false, 11, "Calibri", none, none, "right", none, false, "@", false}},
+        {"D1", {true, false, 11, "Calibri", "thin", "thin", "center", "center", true, "mm-dd-yy", true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(read[QString::fromLatin1(c.ref)].toArray(), c.look)
+            << QJsonDocument(read[QString::fromLatin1(c.ref)].toArray()).toJson(QJsonDocument::Compact).toStdString();
+    }
 }
