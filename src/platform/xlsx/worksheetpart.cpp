@@ -1,6 +1,7 @@
 #include "platform/xlsx/worksheetpart_p.h"
 
 #include "platform/xlsx/cellref.h"
+#include "platform/xlsx/formulareferences_p.h"
 #include "platform/xlsx/sharedstrings_p.h"
 #include "platform/xlsx/xmlstream_p.h"
 
@@ -113,7 +114,104 @@ void writeCell(QXmlStreamWriter &out, int row, int column, const CellData &cell,
     out.writeEndElement();
 }
 
+void readColumns(QXmlStreamReader &in, std::vector<ColumnData> &columns)
+{
+    while (in.readNextStartElement()) {
+        if (in.name() == u"col") {
+            ColumnData column;
+            for (const QXmlStreamAttribute &attribute : in.attributes()) {
+                if (attribute.qualifiedName() == u"min")
+                    column.first = attribute.value().toInt();
+                else if (attribute.qualifiedName() == u"max")
+                    column.last = attribute.value().toInt();
+                else
+                    column.attributes.append(attribute);
+            }
+            if (column.first < 1 || column.last < column.first || column.last > CellRef::maxColumn) {
+                in.raiseError(QStringLiteral("неправильні межі стовпців"));
+                return;
+            }
+            columns.push_back(column);
+        }
+        in.skipCurrentElement();
+    }
+}
+
+void readMerges(QXmlStreamReader &in, std::vector<CellRange> &merges)
+{
+    while (in.readNextStartElement()) {
+        if (in.name() == u"mergeCell") {
+            const QStringView reference = in.attributes().value(QLatin1StringView("ref"));
+            const CellRange range = rangeFromString(reference);
+            if (!range.first.isValid()) {
+                in.raiseError(QStringLiteral("неправильне об'єднання клітинок %1").arg(reference));
+                return;
+            }
+            merges.push_back(range);
+        }
+        in.skipCurrentElement();
+    }
+}
+
+void readHeaderFooter(QXmlStreamReader &in, HeaderFooterData &headerFooter)
+{
+    headerFooter.attributes = in.attributes();
+    while (in.readNextStartElement()) {
+        const QString name = in.name().toString();
+        headerFooter.texts[name] = in.readElementText();
+    }
+}
+
+// The formula of each cell of a shared group: the master's, shifted by the
+// cell's distance from it.
+struct SharedCell {
+    int row;
+    int column;
+    QString group;
+};
+
+void expandSharedFormulas(std::map<int, RowData> &rows, const std::vector<SharedCell> &cells)
+{
+    std::map<QString, SharedCell> masters;
+    for (const SharedCell &cell : cells) {
+        const CellData &data = rows[cell.row].cells[cell.column];
+        if (data.formulaAttributes.hasAttribute(QLatin1StringView("ref")))
+            masters.emplace(cell.group, cell);
+    }
+    for (const SharedCell &cell : cells) {
+        CellData &data = rows[cell.row].cells[cell.column];
+        const auto master = masters.find(cell.group);
+        if (master != masters.end() && data.value.isEmpty()) {
+            const QString &formula = rows[master->second.row].cells[master->second.column].value;
+            data.value =
+                shiftFormulaReferences(formula, cell.row - master->second.row, cell.column - master->second.column);
+        }
+    }
+    for (const SharedCell &cell : cells) {
+        QXmlStreamAttributes &attributes = rows[cell.row].cells[cell.column].formulaAttributes;
+        attributes.removeIf([](const QXmlStreamAttribute &attribute) {
+            const QStringView name = attribute.qualifiedName();
+            return name == u"t" || name == u"ref" || name == u"si";
+        });
+    }
+}
+
 } // namespace
+
+CellRange rangeFromString(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    const CellRef first = CellRef::fromString(colon < 0 ? text : text.left(colon));
+    const CellRef last = colon < 0 ? first : CellRef::fromString(text.mid(colon + 1));
+    if (!first.isValid() || !last.isValid() || first.row() > last.row() || first.column() > last.column())
+        return {};
+    return {first, last};
+}
+
+QString rangeText(const CellRange &range)
+{
+    return range.first == range.last ? range.first.toString() : range.first.toString() + u':' + range.last.toString();
+}
 
 void WorksheetPart::read(QXmlStreamReader &in, const QStringList &strings)
 {
@@ -122,60 +220,111 @@ void WorksheetPart::read(QXmlStreamReader &in, const QStringList &strings)
         return;
     }
     while (in.readNextStartElement()) {
-        if (in.name() != u"sheetData") {
+        if (in.name() == u"sheetData")
+            readSheetData(in, strings);
+        else if (in.name() == u"cols")
+            readColumns(in, columns);
+        else if (in.name() == u"mergeCells")
+            readMerges(in, merges);
+        else if (in.name() == u"headerFooter")
+            readHeaderFooter(in, headerFooter);
+        else
+            in.skipCurrentElement();
+    }
+}
+
+void WorksheetPart::readSheetData(QXmlStreamReader &in, const QStringList &strings)
+{
+    std::vector<SharedCell> shared;
+    int rowNumber = 0;
+    while (in.readNextStartElement()) {
+        if (in.name() != u"row") {
             in.skipCurrentElement();
             continue;
         }
-        int rowNumber = 0;
+        RowData row;
+        for (const QXmlStreamAttribute &attribute : in.attributes()) {
+            if (attribute.qualifiedName() == u"r")
+                rowNumber = attribute.value().toInt() - 1;
+            else if (attribute.qualifiedName() != u"spans")
+                row.attributes.append(attribute);
+        }
+        ++rowNumber;
+        if (rowNumber < 1 || rowNumber > CellRef::maxRow) {
+            in.raiseError(QStringLiteral("неправильний номер рядка"));
+            return;
+        }
+        int column = 0;
         while (in.readNextStartElement()) {
-            if (in.name() != u"row") {
+            if (in.name() != u"c") {
                 in.skipCurrentElement();
                 continue;
             }
-            RowData row;
-            for (const QXmlStreamAttribute &attribute : in.attributes()) {
-                if (attribute.qualifiedName() == u"r")
-                    rowNumber = attribute.value().toInt() - 1;
-                else if (attribute.qualifiedName() != u"spans")
-                    row.attributes.append(attribute);
-            }
-            ++rowNumber;
-            if (rowNumber < 1 || rowNumber > CellRef::maxRow) {
-                in.raiseError(QStringLiteral("неправильний номер рядка"));
-                return;
-            }
-            int column = 0;
-            while (in.readNextStartElement()) {
-                if (in.name() != u"c") {
-                    in.skipCurrentElement();
-                    continue;
-                }
-                const QStringView reference = in.attributes().value(QLatin1StringView("r"));
-                if (reference.isEmpty()) {
-                    ++column;
-                } else {
-                    const CellRef ref = CellRef::fromString(reference);
-                    if (!ref.isValid() || ref.row() != rowNumber) {
-                        in.raiseError(QStringLiteral("неправильна адреса клітинки %1").arg(reference));
-                        return;
-                    }
-                    column = ref.column();
-                }
-                CellData cell;
-                if (!readCell(in, strings, cell))
+            const QStringView reference = in.attributes().value(QLatin1StringView("r"));
+            if (reference.isEmpty()) {
+                ++column;
+            } else {
+                const CellRef ref = CellRef::fromString(reference);
+                if (!ref.isValid() || ref.row() != rowNumber) {
+                    in.raiseError(QStringLiteral("неправильна адреса клітинки %1").arg(reference));
                     return;
-                row.cells[column] = cell;
+                }
+                column = ref.column();
             }
-            rows[rowNumber] = row;
+            CellData cell;
+            if (!readCell(in, strings, cell))
+                return;
+            if (cell.kind == CellData::Kind::Formula
+                && cell.formulaAttributes.value(QLatin1StringView("t")) == u"shared")
+                shared.push_back({rowNumber, column, cell.formulaAttributes.value(QLatin1StringView("si")).toString()});
+            row.cells[column] = cell;
         }
+        rows[rowNumber] = row;
     }
+    expandSharedFormulas(rows, shared);
 }
 
 void WorksheetPart::write(QXmlStreamReader &original, QXmlStreamWriter &out, SharedStrings &strings) const
 {
-    static const QStringList order = {QStringLiteral("sheetPr"),    QStringLiteral("dimension"),
-                                      QStringLiteral("sheetViews"), QStringLiteral("sheetFormatPr"),
-                                      QStringLiteral("cols"),       QStringLiteral("sheetData")};
+    static const QStringList order = {QStringLiteral("sheetPr"),
+                                      QStringLiteral("dimension"),
+                                      QStringLiteral("sheetViews"),
+                                      QStringLiteral("sheetFormatPr"),
+                                      QStringLiteral("cols"),
+                                      QStringLiteral("sheetData"),
+                                      QStringLiteral("sheetCalcPr"),
+                                      QStringLiteral("sheetProtection"),
+                                      QStringLiteral("protectedRanges"),
+                                      QStringLiteral("scenarios"),
+                                      QStringLiteral("autoFilter"),
+                                      QStringLiteral("sortState"),
+                                      QStringLiteral("dataConsolidate"),
+                                      QStringLiteral("customSheetViews"),
+                                      QStringLiteral("mergeCells"),
+                                      QStringLiteral("phoneticPr"),
+                                      QStringLiteral("conditionalFormatting"),
+                                      QStringLiteral("dataValidations"),
+                                      QStringLiteral("hyperlinks"),
+                                      QStringLiteral("printOptions"),
+                                      QStringLiteral("pageMargins"),
+                                      QStringLiteral("pageSetup"),
+                                      QStringLiteral("headerFooter"),
+                                      QStringLiteral("rowBreaks"),
+                                      QStringLiteral("colBreaks"),
+                                      QStringLiteral("customProperties"),
+                                      QStringLiteral("cellWatches"),
+                                      QStringLiteral("ignoredErrors"),
+                                      QStringLiteral("smartTags"),
+                                      QStringLiteral("drawing"),
+                                      QStringLiteral("legacyDrawing"),
+                                      QStringLiteral("legacyDrawingHF"),
+                                      QStringLiteral("drawingHF"),
+                                      QStringLiteral("picture"),
+                                      QStringLiteral("oleObjects"),
+                                      QStringLiteral("controls"),
+                                      QStringLiteral("webPublishItems"),
+                                      QStringLiteral("tableParts"),
+                                      QStringLiteral("extLst")};
     const auto writeDimension = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
         if (in)
             in->skipCurrentElement();
@@ -221,8 +370,56 @@ void WorksheetPart::write(QXmlStreamReader &original, QXmlStreamWriter &out, Sha
         }
         w.writeEndElement();
     };
+    const auto writeColumns = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        if (in)
+            in->skipCurrentElement();
+        if (columns.empty())
+            return;
+        w.writeStartElement(QStringLiteral("cols"));
+        for (const ColumnData &column : columns) {
+            w.writeEmptyElement(QStringLiteral("col"));
+            w.writeAttribute(QStringLiteral("min"), QString::number(column.first));
+            w.writeAttribute(QStringLiteral("max"), QString::number(column.last));
+            w.writeAttributes(column.attributes);
+        }
+        w.writeEndElement();
+    };
+    const auto writeMerges = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        if (in)
+            in->skipCurrentElement();
+        if (merges.empty())
+            return;
+        w.writeStartElement(QStringLiteral("mergeCells"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(merges.size()));
+        for (const CellRange &range : merges) {
+            w.writeEmptyElement(QStringLiteral("mergeCell"));
+            w.writeAttribute(QStringLiteral("ref"), rangeText(range));
+        }
+        w.writeEndElement();
+    };
+    const auto writeHeaderFooter = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        static const QStringList textOrder = {QStringLiteral("oddHeader"),   QStringLiteral("oddFooter"),
+                                              QStringLiteral("evenHeader"),  QStringLiteral("evenFooter"),
+                                              QStringLiteral("firstHeader"), QStringLiteral("firstFooter")};
+        if (in)
+            in->skipCurrentElement();
+        if (headerFooter.texts.empty() && headerFooter.attributes.isEmpty())
+            return;
+        w.writeStartElement(QStringLiteral("headerFooter"));
+        w.writeAttributes(headerFooter.attributes);
+        for (const QString &name : textOrder) {
+            const auto text = headerFooter.texts.find(name);
+            if (text != headerFooter.texts.end())
+                w.writeTextElement(name, text->second);
+        }
+        w.writeEndElement();
+    };
     rewriteRootChildren(original, out, order,
-                        {{QStringLiteral("dimension"), writeDimension}, {QStringLiteral("sheetData"), writeData}});
+                        {{QStringLiteral("dimension"), writeDimension},
+                         {QStringLiteral("cols"), writeColumns},
+                         {QStringLiteral("sheetData"), writeData},
+                         {QStringLiteral("mergeCells"), writeMerges},
+                         {QStringLiteral("headerFooter"), writeHeaderFooter}});
 }
 
 } // namespace xlsx

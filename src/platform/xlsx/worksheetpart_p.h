@@ -2,11 +2,14 @@
 
 // Not public API: the workbook layer's own plumbing.
 
+#include "platform/xlsx/cellref.h"
+
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamAttributes>
 
 #include <map>
+#include <vector>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -14,6 +17,11 @@ class QXmlStreamWriter;
 namespace xlsx {
 
 class SharedStrings;
+
+// "A1:B2" or "A1"; an invalid range for anything else.
+CellRange rangeFromString(QStringView text);
+// "A1:B2", one cell "A1".
+QString rangeText(const CellRange &range);
 
 struct CellData {
     enum class Kind { Empty, Number, Text, Boolean, Error, Formula };
@@ -28,15 +36,36 @@ struct RowData {
     std::map<int, CellData> cells;   // by column, from 1
 };
 
+// One <col>: columns first..last.
+struct ColumnData {
+    int first = 0;
+    int last = 0;
+    QXmlStreamAttributes attributes; // width, customWidth, style, … (not min, max)
+};
+
+// <headerFooter>: its attributes and its texts by element (oddHeader, oddFooter, …).
+struct HeaderFooterData {
+    QXmlStreamAttributes attributes;
+    std::map<QString, QString> texts;
+};
+
 // One xl/worksheets/sheetN.xml. Writing copies the original document but for
-// <dimension> and <sheetData>; a formula is written without its cached value.
+// <dimension>, <cols>, <sheetData>, <mergeCells> and <headerFooter>; a formula
+// is written without its cached value. Shared formulas are read as one formula
+// a cell.
 class WorksheetPart {
 public:
     // Text cells of type "s" take their text from `strings`.
     void read(QXmlStreamReader &in, const QStringList &strings);
     void write(QXmlStreamReader &original, QXmlStreamWriter &out, SharedStrings &strings) const;
 
-    std::map<int, RowData> rows; // by row, from 1
+    std::map<int, RowData> rows;     // by row, from 1
+    std::vector<ColumnData> columns; // ascending, not overlapping
+    std::vector<CellRange> merges;
+    HeaderFooterData headerFooter;
+
+private:
+    void readSheetData(QXmlStreamReader &in, const QStringList &strings);
 };
 
 } // namespace xlsx

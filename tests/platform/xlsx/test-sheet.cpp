@@ -1,0 +1,261 @@
+#include "fixture.h"
+#include "platform/core/error.h"
+#include "platform/xlsx/sheet.h"
+#include "platform/xlsx/workbook.h"
+#include "support/tempfolder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using testsupport::TempFolder;
+using xlsx::CellRange;
+using xlsx::CellRef;
+using Kind = xlsx::CellValue::Kind;
+
+namespace {
+
+const QByteArray worksheetHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                 "\n"
+                                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+
+// The fixture template with `sheetXml` (the children of <worksheet>) as the
+// first sheet.
+xlsx::Workbook openWithFirstSheet(const TempFolder &folder, const QByteArray &sheetXml)
+{
+    std::map<QString, QByteArray> parts = templateParts();
+    parts[QStringLiteral("xl/worksheets/sheet1.xml")] = worksheetHead + sheetXml + "</worksheet>";
+    const QString path = folder.file(QStringLiteral("in.xlsx"));
+    writePackage(path, parts);
+    return xlsx::Workbook::open(path);
+}
+
+QString saved(const xlsx::Workbook &book, const TempFolder &folder)
+{
+    const QString path = folder.file(QStringLiteral("out.xlsx"));
+    book.save(path);
+    return path;
+}
+
+QString sheetXml(const QString &path, int sheet = 1)
+{
+    return QString::fromUtf8(readPackage(path).at(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+}
+
+// Runs a Python script with openpyxl on the saved file and gives what it
+// prints as JSON.
+QJsonObject readWithOpenpyxl(const char *script, const QString &path)
+{
+    QProcess python;
+    // Debian's interpreter, which holds python3-openpyxl.
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import json, sys, openpyxl\n") + QString::fromUtf8(script),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+TEST(Sheet, SharedFormulasAreReadAsOneFormulaACell)
+{
+    TempFolder folder;
+    // The second group's master comes after a cell of it.
+    xlsx::Workbook book = openWithFirstSheet(
+        folder,
+        R"(<sheetData><row r="2"><c r="A2"><v>1</v></c>)"
+        R"(<c r="B2"><f t="shared" ref="B2:C3" si="0">A2*2+$A$1</f><v>2</v></c><c r="C2"><f t="shared" si="0"/></c></row>)"
+        R"(<row r="3"><c r="B3"><f t="shared" si="0"/></c><c r="C3"><f t="shared" si="0"/><v>4</v></c></row>)"
+        R"(<row r="6"><c r="D6"><f t="shared" si="1"/></c></row>)"
+        R"(<row r="5"><c r="D5"><f t="shared" ref="D5:D6" si="1">SUM(A5:C5)</f></c></row></sheetData>)");
+    const QString path = saved(book, folder);
+    EXPECT_FALSE(sheetXml(path).contains(u"shared"));
+
+    xlsx::Workbook back = xlsx::Workbook::open(path);
+    struct Case {
+        const char *ref;
+        const char16_t *formula;
+    };
+    const Case cases[] = {
+        {"B2", u"=A2*2+$A$1"}, {"C2", u"=B2*2+$A$1"},  {"B3", u"=A3*2+$A$1"},
+        {"C3", u"=B3*2+$A$1"}, {"D5", u"=SUM(A5:C5)"}, {"D6", u"=SUM(A6:C6)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        const xlsx::CellValue value = back.sheet(0).cell(CellRef::fromString(QString::fromLatin1(c.ref)));
+        EXPECT_EQ(value.kind, Kind::Formula);
+        EXPECT_EQ(value.text, QString::fromUtf16(c.formula));
+    }
+}
+
+TEST(Sheet, NumbersAreWrittenAsTheShortestTextThatReadsBack)
+{
+    xlsx::Workbook book = xlsx::Workbook::blank();
+    xlsx::Sheet sheet = book.sheet(0);
+    struct Case {
+        double value;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {0.1, u"0.1"}, {1.0 / 3, u"0.3333333333333333"}, {-2.5, u"-2.5"}, {1e20, u"1e+20"}, {42, u"42"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        sheet.setNumber(CellRef(1, 1), c.value);
+        EXPECT_EQ(sheet.cell(CellRef(1, 1)).text, QString::fromUtf16(c.text));
+        EXPECT_EQ(sheet.cell(CellRef(1, 1)).text.toDouble(), c.value);
+    }
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(sheet.setNumber(CellRef(1, 1), bad), qz::Error);
+    }
+    EXPECT_EQ(sheet.cell(CellRef(1, 1)).text, QStringLiteral("42"));
+}
+
+// Text, numbers, formulas without a cached value, formats and a filled box
+// as openpyxl reads them; a text keeps a "_xHHHH_" of its own. (This reader
+// leaves the _xHHHH_ of characters XML cannot hold as it is: the layer's own
+// reader checks those.)
+TEST(Sheet, CellsReadTheSameInAnIndependentReader)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(folder, "<sheetData/>");
+    xlsx::Sheet sheet = book.sheet(0);
+    sheet.setText(CellRef(1, 1), QStringLiteral("b_x0041_c"));
+    sheet.setNumber(CellRef(1, 2), 0.1);
+    sheet.setFormula(CellRef(1, 3), QStringLiteral("B1*2"));
+    sheet.fillText({CellRef(2, 1), CellRef(3, 2)}, QStringLiteral("x"));
+    const int twoDecimals = 1; // the fixture's "0.00"
+    sheet.setStyle(CellRef(1, 2), twoDecimals);
+    sheet.setStyle(CellRef(4, 4), twoDecimals);
+    EXPECT_EQ(sheet.style(CellRef(4, 4)), twoDecimals);
+    EXPECT_EQ(sheet.style(CellRef(4, 5)), 0);
+    EXPECT_THROW(sheet.setFormula(CellRef(1, 4), QStringLiteral(" ")), qz::Error);
+    EXPECT_THROW(sheet.fillText({CellRef(3, 1), CellRef(2, 1)}, QStringLiteral("x")), qz::Error);
+    const QString path = saved(book, folder);
+    EXPECT_FALSE(sheetXml(path).contains(u"<v>0.2</v>"));
+
+    const QJsonObject read = readWithOpenpyxl(R"(
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({"A1": ws["A1"].value, "B1": ws["B1"].value, "C1": ws["C1"].value,
+                  "box": [[c.value for c in row] for row in ws["A2:C3"]],
+                  "formats": [ws["B1"].number_format, ws["D4"].number_format, ws["D4"].value]}))
+)",
+                                              path);
+    EXPECT_EQ(read[u"A1"].toString(), QStringLiteral("b_x0041_c"));
+    EXPECT_EQ(read[u"B1"].toDouble(), 0.1);
+    EXPECT_EQ(read[u"C1"].toString(), QStringLiteral("=B1*2"));
+    const QJsonArray row{QStringLiteral("x"), QStringLiteral("x"), QJsonValue()};
+    EXPECT_EQ(read[u"box"].toArray(), (QJsonArray{row, row}));
+    EXPECT_EQ(read[u"formats"].toArray(), (QJsonArray{QStringLiteral("0.00"), QStringLiteral("0.00"), QJsonValue()}));
+}
+
+TEST(Sheet, ColumnsRowsMergesAndHeaderGoWhereTheSchemaPutsThem)
+{
+    TempFolder folder;
+    // The fixture's first sheet has <cols> with column A, <sheetData> and
+    // <pageMargins>, but no merges and no header.
+    std::map<QString, QByteArray> parts = templateParts();
+    const QString in = folder.file(QStringLiteral("in.xlsx"));
+    writePackage(in, parts);
+    xlsx::Workbook book = xlsx::Workbook::open(in);
+    xlsx::Sheet sheet = book.sheet(0);
+    sheet.setColumnWidth(3, 12);
+    sheet.setColumnWidth(1, 8.43);
+    sheet.setRowHeight(4, 30.5);
+    sheet.setRowHeight(1, 15);
+    sheet.merge({CellRef(5, 1), CellRef(5, 3)});
+    sheet.merge({CellRef(7, 2), CellRef(8, 2)});
+    sheet.merge({CellRef(7, 2), CellRef(8, 2)});
+    EXPECT_THROW(sheet.merge({CellRef(5, 3), CellRef(6, 4)}), qz::Error);
+    sheet.setCenterHeader(QStringLiteral("Звіт & підсумки"));
+    const QString path = saved(book, folder);
+
+    const QString xml = sheetXml(path);
+    QStringList order;
+    static const QRegularExpression child(QStringLiteral("<(cols|sheetData|mergeCells|pageMargins|headerFooter)[ >]"));
+    for (const QRegularExpressionMatch &match : child.globalMatch(xml))
+        order.append(match.captured(1));
+    EXPECT_EQ(order.join(u' '), QStringLiteral("cols sheetData mergeCells pageMargins headerFooter"));
+
+    const QJsonObject read = readWithOpenpyxl(R"(
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({"widths": [ws.column_dimensions[c].width for c in "AC"],
+                  "custom": [ws.column_dimensions[c].customWidth for c in "AC"],
+                  "heights": [ws.row_dimensions[r].height for r in (1, 4)],
+                  "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+                  "header": ws.oddHeader.center.text, "A1": ws["A1"].value}))
+)",
+                                              path);
+    // 8.43 characters are the 64 pixels of the default column.
+    EXPECT_EQ(read[u"widths"].toArray(), (QJsonArray{9.140625, 12.7109375}));
+    EXPECT_EQ(read[u"custom"].toArray(), (QJsonArray{true, true}));
+    EXPECT_EQ(read[u"heights"].toArray(), (QJsonArray{15, 30.5}));
+    EXPECT_EQ(read[u"merges"].toArray(), (QJsonArray{QStringLiteral("A5:C5"), QStringLiteral("B7:B8")}));
+    EXPECT_EQ(read[u"header"].toString(), QStringLiteral("Звіт && підсумки"));
+    EXPECT_EQ(read[u"A1"].toString(), QStringLiteral("Назва"));
+}
+
+TEST(Sheet, ColumnWidthSplitsTheEntryItFallsIn)
+{
+    TempFolder folder;
+    xlsx::Workbook book =
+        openWithFirstSheet(folder,
+                           R"(<cols><col min="2" max="6" width="20" style="1" customWidth="1"/></cols><sheetData/>)");
+    book.sheet(0).setColumnWidth(4, 0);
+    book.sheet(0).setColumnWidth(6, 0);
+    EXPECT_THROW(book.sheet(0).setColumnWidth(4, -1), qz::Error);
+    EXPECT_THROW(book.sheet(0).setColumnWidth(0, 1), qz::Error);
+    const QString xml = sheetXml(saved(book, folder));
+    static const QRegularExpression col(QStringLiteral("<col [^>]*>"));
+    QStringList columns;
+    for (const QRegularExpressionMatch &match : col.globalMatch(xml))
+        columns.append(match.captured(0));
+    EXPECT_EQ(columns.join(u'\n'), QStringLiteral(R"(<col min="2" max="3" width="20" style="1" customWidth="1"/>
+<col min="4" max="4" style="1" width="0" customWidth="1"/>
+<col min="5" max="5" width="20" style="1" customWidth="1"/>
+<col min="6" max="6" style="1" width="0" customWidth="1"/>)"));
+}
+
+TEST(Sheet, CentreOfHeaderAndFooterChangesAlone)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(folder,
+                                             R"(<sheetData/><headerFooter differentOddEven="0">)"
+                                             R"(<oddHeader>&amp;LЛіво&amp;CЦентр &amp;&amp; Ко&amp;RПраво</oddHeader>)"
+                                             R"(<oddFooter>Сторінка &amp;P</oddFooter></headerFooter>)");
+    xlsx::Sheet sheet = book.sheet(0);
+    EXPECT_EQ(sheet.centerHeader(), QStringLiteral("Центр & Ко"));
+    EXPECT_EQ(sheet.centerFooter(), QStringLiteral("Сторінка &P"));
+    EXPECT_EQ(book.sheet(1).centerHeader(), QString());
+    sheet.setCenterHeader(QStringLiteral("A & B"));
+    sheet.setCenterFooter(QString());
+    EXPECT_THROW(sheet.setCenterHeader(QString(300, u'x')), qz::Error);
+    book.sheet(1).setCenterFooter(QStringLiteral("Звіт"));
+    const QString path = saved(book, folder);
+
+    EXPECT_TRUE(sheetXml(path).contains(u"<headerFooter differentOddEven=\"0\"><oddHeader>&amp;LЛіво&amp;CA &amp;&amp; "
+                                        u"B&amp;RПраво</oddHeader></headerFooter>"));
+    EXPECT_TRUE(sheetXml(path, 2).contains(u"<headerFooter><oddFooter>&amp;CЗвіт</oddFooter></headerFooter>"));
+    xlsx::Workbook back = xlsx::Workbook::open(path);
+    EXPECT_EQ(back.sheet(0).centerHeader(), QStringLiteral("A & B"));
+    EXPECT_EQ(back.sheet(1).centerFooter(), QStringLiteral("Звіт"));
+
+    const QJsonObject read = readWithOpenpyxl(R"(
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+h = ws.oddHeader
+print(json.dumps({"header": [h.left.text, h.center.text, h.right.text]}))
+)",
+                                              path);
+    EXPECT_EQ(read[u"header"].toArray(),
+              (QJsonArray{QStringLiteral("Ліво"), QStringLiteral("A && B"), QStringLiteral("Право")}));
+}
