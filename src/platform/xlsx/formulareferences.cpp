@@ -294,6 +294,38 @@ QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet,
     });
 }
 
+QString deleteRangeReferences(QStringView formula, const QString &formulaSheet, const RangeDeletion &deletion)
+{
+    const int height = deletion.lastRow - deletion.firstRow + 1;
+    return rewrite(formula, [&](const QString *sheet, Reference &ref) {
+        if (QString::compare(sheet ? *sheet : formulaSheet, deletion.sheet, Qt::CaseInsensitive) != 0)
+            return true;
+        Part &top = ref.first;
+        Part &bottom = ref.last ? *ref.last : ref.first;
+        if (top.row == 0)
+            return true; // whole columns
+        const int leftColumn = top.column == 0 ? 1 : std::min(top.column, bottom.column);
+        const int rightColumn = top.column == 0 ? CellRef::maxColumn : std::max(top.column, bottom.column);
+        if (leftColumn < deletion.firstColumn || rightColumn > deletion.lastColumn)
+            return true;
+        if (top.row > bottom.row) {
+            std::swap(top.row, bottom.row);
+            std::swap(top.rowFixed, bottom.rowFixed);
+        }
+        if (bottom.row < deletion.firstRow)
+            return true;
+        if (top.row >= deletion.firstRow && bottom.row <= deletion.lastRow)
+            return false;
+        if (top.row > deletion.lastRow)
+            top.row -= height;
+        else if (top.row > deletion.firstRow)
+            top.row = deletion.firstRow;
+        if (&bottom != &top)
+            bottom.row = bottom.row > deletion.lastRow ? bottom.row - height : deletion.firstRow - 1;
+        return true;
+    });
+}
+
 } // namespace xlsx
 
 namespace xlsx {

@@ -38,6 +38,21 @@ struct RowBlockMove {
 };
 QString moveRowBlockReferences(QStringView formula, const QString &formulaSheet, const RowBlockMove &move);
 
+// The box firstRow..lastRow × firstColumn..lastColumn of `sheet` deleted, the cells under it in
+// its columns moving up by its height: a reference into the box is #REF!, one to a moved cell
+// follows it, a range over some of the box's rows loses them. Only references whose columns
+// all lie in the box's columns change: one that spans them partly, a whole column and a whole
+// row (unless the box is as wide as the sheet) are left as they are. `formulaSheet` as for
+// moveRowBlockReferences.
+struct RangeDeletion {
+    QString sheet;
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+};
+QString deleteRangeReferences(QStringView formula, const QString &formulaSheet, const RangeDeletion &deletion);
+
 } // namespace xlsx
 
 namespace xlsx {

@@ -207,3 +207,35 @@ TEST(FormulaReferences, SheetBoxIsOneCellOrOneBoxOfANamedSheet)
         }
     }
 }
+
+TEST(FormulaReferences, DeletedBoxTakesItsReferencesAndMovesTheCellsUnderIt)
+{
+    // B3:C4 of "Дані" deleted: B5:C… move up by 2.
+    const xlsx::RangeDeletion deletion{u"Дані"_qs, 3, 4, 2, 3};
+    struct Case {
+        const char *name;
+        const char16_t *formula;
+        const char16_t *rewritten;
+    };
+    const Case cases[] = {
+        {"a cell in the box is #REF!", u"B3+$C$4", u"#REF!+#REF!"},
+        {"a cell under the box moves up", u"B5+$C$9", u"B3+$C$7"},
+        {"a cell above the box stays", u"B2+C1", u"B2+C1"},
+        {"a cell beside the box stays", u"A3+D5", u"A3+D5"},
+        {"a range inside the box is #REF!", u"SUM(B3:C4)", u"SUM(#REF!)"},
+        {"a range over the box shrinks", u"SUM(B1:C9)", u"SUM(B1:C7)"},
+        {"a range ending in the box loses its rows there", u"SUM(B1:B3)", u"SUM(B1:B2)"},
+        {"a range starting in the box starts where the cells under it go", u"SUM(B4:B8)", u"SUM(B3:B6)"},
+        {"a range written bottom up comes out top down", u"SUM(B8:B4)", u"SUM(B3:B6)"},
+        {"a range under the box moves up", u"SUM($B$5:C6)", u"SUM($B$3:C4)"},
+        {"a range spanning the box's columns partly stays", u"SUM(A5:B6)+SUM(B5:D5)", u"SUM(A5:B6)+SUM(B5:D5)"},
+        {"whole columns and rows stay", u"SUM(B:C)+SUM(5:6)", u"SUM(B:C)+SUM(5:6)"},
+        {"another sheet's cells stay", u"Інший!B5+'Дані'!B5", u"Інший!B5+'Дані'!B3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xlsx::deleteRangeReferences(c.formula, u"Дані"_qs, deletion), QString::fromUtf16(c.rewritten));
+    }
+    const xlsx::RangeDeletion fullRows{u"S"_qs, 2, 3, 1, 16384};
+    EXPECT_EQ(xlsx::deleteRangeReferences(u"SUM(1:4)+SUM(2:3)+A:A", u"S"_qs, fullRows), u"SUM(1:2)+SUM(#REF!)+A:A"_qs);
+}
