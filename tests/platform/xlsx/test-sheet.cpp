@@ -259,3 +259,188 @@ print(json.dumps({"header": [h.left.text, h.center.text, h.right.text]}))
     EXPECT_EQ(read[u"header"].toArray(),
               (QJsonArray{QStringLiteral("Ліво"), QStringLiteral("A && B"), QStringLiteral("Право")}));
 }
+
+namespace {
+
+QString formulaOf(xlsx::Sheet sheet, const char *ref)
+{
+    const xlsx::CellValue value = sheet.cell(CellRef::fromString(QString::fromLatin1(ref)));
+    return QString::number(int(value.kind)) + u':' + value.text;
+}
+
+QString formulaText(const char16_t *text)
+{
+    return QString::number(int(Kind::Formula)) + u':' + QString::fromUtf16(text);
+}
+
+} // namespace
+
+// What a report does with a one-row band: the block under it moved down as
+// far as the records need, the band filled down into the rows freed.
+TEST(Sheet, BandMovedAndFilledKeepsTotalsNamesAndMergesInStep)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(
+        folder,
+        R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Назва</t></is></c></row>)"
+        R"(<row r="2" ht="20" customHeight="1"><c r="A2" s="1"/><c r="B2" s="1"><v>0</v></c><c r="C2"><f>B2*2</f></c></row>)"
+        R"(<row r="4"><c r="A4" t="inlineStr"><is><t>Разом</t></is></c><c r="B4"><f>SUM(B2:B3)</f></c>)"
+        R"(<c r="C4"><f>SUM(C2:C3)</f></c></row><row r="5"><c r="A5" t="inlineStr"><is><t>Примітка</t></is></c></row>)"
+        R"(</sheetData><mergeCells count="1"><mergeCell ref="A5:C5"/></mergeCells>)");
+    book.setName(QStringLiteral("_xlnm.Print_Titles"), QStringLiteral("Дані!$1:$1"), 0);
+    book.setName(QStringLiteral("_xlnm.Print_Area"), QStringLiteral("Дані!$A$1:$C$5"), 0);
+    book.setName(QStringLiteral("Total"), QStringLiteral("Дані!$B$4"));
+    book.sheet(1).setFormula(CellRef(1, 1), QStringLiteral("Дані!B4*2"));
+
+    xlsx::Sheet sheet = book.sheet(0);
+    const int records = 4;
+    sheet.moveRows(3, 5, records - 1);
+    sheet.fillDown(2, 1 + records, 1, 3);
+    for (int record = 0; record < records; ++record)
+        sheet.setNumber(CellRef(2 + record, 2), record + 1);
+
+    EXPECT_EQ(book.findName(QStringLiteral("_xlnm.Print_Area"), 0), QStringLiteral("Дані!$A$1:$C$8"));
+    EXPECT_EQ(book.findName(QStringLiteral("_xlnm.Print_Titles"), 0), QStringLiteral("Дані!$1:$1"));
+    EXPECT_EQ(book.findName(QStringLiteral("Total")), QStringLiteral("Дані!$B$7"));
+    EXPECT_EQ(formulaOf(book.sheet(1), "A1"), formulaText(u"=Дані!B7*2"));
+    const QString path = saved(book, folder);
+
+    const QJsonObject read = readWithOpenpyxl(R"(
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+print(json.dumps({"cells": [[c.value for c in row] for row in ws["A2:C8"]],
+                  "formats": [ws.cell(r, 1).number_format for r in range(2, 6)],
+                  "heights": [ws.row_dimensions[r].height for r in range(2, 7)],
+                  "merges": [str(r) for r in ws.merged_cells.ranges],
+                  "area": ws.print_area, "titles": ws.print_title_rows}))
+)",
+                                              path);
+    const QJsonArray empty{QJsonValue(), QJsonValue(), QJsonValue()};
+    const QJsonArray cells{
+        QJsonArray{QJsonValue(), 1, QStringLiteral("=B2*2")},
+        QJsonArray{QJsonValue(), 2, QStringLiteral("=B3*2")},
+        QJsonArray{QJsonValue(), 3, QStringLiteral("=B4*2")},
+        QJsonArray{QJsonValue(), 4, QStringLiteral("=B5*2")},
+        empty,
+        QJsonArray{QStringLiteral("Разом"), QStringLiteral("=SUM(B2:B6)"), QStringLiteral("=SUM(C2:C6)")},
+        QJsonArray{QStringLiteral("Примітка"), QJsonValue(), QJsonValue()},
+    };
+    EXPECT_EQ(read[u"cells"].toArray(), cells) << QJsonDocument(read[u"cells"].toArray()).toJson().toStdString();
+    const QString twoDecimals = QStringLiteral("0.00");
+    EXPECT_EQ(read[u"formats"].toArray(), (QJsonArray{twoDecimals, twoDecimals, twoDecimals, twoDecimals}));
+    EXPECT_EQ(read[u"heights"].toArray(), (QJsonArray{20, 20, 20, 20, QJsonValue()}));
+    EXPECT_EQ(read[u"merges"].toArray(), QJsonArray{QStringLiteral("A8:C8")});
+    EXPECT_EQ(read[u"area"].toArray(), QJsonArray{QStringLiteral("$A$1:$C$8")});
+    EXPECT_EQ(read[u"titles"].toString(), QStringLiteral("$1:$1"));
+}
+
+TEST(Sheet, FillDownCopiesCellsFormatsAndShiftedFormulas)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(
+        folder,
+        R"(<sheetData><row r="2" ht="30" customHeight="1"><c r="B2" s="1"><v>5</v></c>)"
+        R"(<c r="C2"><f>A1048575+$A$1+SUM(A$1:A2)</f></c><c r="D2"><f>$B$2</f></c></row>)"
+        R"(<row r="3" ht="12" customHeight="1"><c r="A3" t="inlineStr"><is><t>поза</t></is></c>)"
+        R"(<c r="E3" s="1" t="inlineStr"><is><t>стерти</t></is></c><c r="F3"><v>7</v></c></row></sheetData>)");
+    xlsx::Sheet sheet = book.sheet(0);
+    sheet.fillDown(2, 4, 2, 5);
+    EXPECT_THROW(sheet.fillDown(2, 1, 2, 5), qz::Error);
+    EXPECT_THROW(sheet.fillDown(2, 4, 0, 5), qz::Error);
+    struct Case {
+        const char *ref;
+        Kind kind;
+        const char16_t *text;
+        int style;
+    };
+    const Case cases[] = {
+        {"B3", Kind::Number, u"5", 1},
+        {"B4", Kind::Number, u"5", 1},
+        {"C3", Kind::Formula, u"=A1048576+$A$1+SUM(A$1:A3)", 0},
+        {"C4", Kind::Formula, u"=#REF!+$A$1+SUM(A$1:A4)", 0},
+        {"D4", Kind::Formula, u"=$B$2", 0},
+        {"E3", Kind::Empty, u"", 0},
+        {"A3", Kind::Text, u"поза", 0},
+        {"F3", Kind::Number, u"7", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        const CellRef ref = CellRef::fromString(QString::fromLatin1(c.ref));
+        EXPECT_EQ(sheet.cell(ref).kind, c.kind);
+        EXPECT_EQ(sheet.cell(ref).text, QString::fromUtf16(c.text));
+        EXPECT_EQ(sheet.style(ref), c.style);
+    }
+    const QString xml = sheetXml(saved(book, folder));
+    EXPECT_TRUE(xml.contains(u"<row r=\"3\" ht=\"30\" customHeight=\"1\">"));
+    EXPECT_TRUE(xml.contains(u"<row r=\"4\" ht=\"30\" customHeight=\"1\">"));
+}
+
+TEST(Sheet, MovedRowsReplaceTheRowsTheyLandOn)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(
+        folder,
+        R"(<sheetData><row r="1"><c r="A1"><f>SUM(A3:A4)+A6</f></c></row>)"
+        R"(<row r="3" ht="25" customHeight="1"><c r="A3"><v>3</v></c><c r="B3"><f>A3+A1</f></c></row>)"
+        R"(<row r="4"><c r="A4"><v>4</v></c></row><row r="6"><c r="A6"><v>6</v></c><c r="C6"><v>66</v></c></row>)"
+        R"(</sheetData><mergeCells count="3"><mergeCell ref="C3:D4"/><mergeCell ref="E6:F6"/><mergeCell ref="G1:G3"/></mergeCells>)");
+    xlsx::Sheet sheet = book.sheet(0);
+    EXPECT_THROW(sheet.moveRows(3, 4, -3), qz::Error);
+    EXPECT_THROW(sheet.moveRows(4, 3, 1), qz::Error);
+    EXPECT_THROW(sheet.moveRows(1, CellRef::maxRow, 1), qz::Error);
+    sheet.moveRows(3, 4, 2);
+
+    EXPECT_EQ(formulaOf(sheet, "A1"), formulaText(u"=SUM(A5:A6)+A6"));
+    EXPECT_EQ(formulaOf(sheet, "B5"), formulaText(u"=A5+A1"));
+    EXPECT_EQ(sheet.cell(CellRef(6, 1)).text, QStringLiteral("4"));
+    EXPECT_EQ(sheet.cell(CellRef(6, 3)).kind, Kind::Empty);
+    EXPECT_EQ(sheet.cell(CellRef(3, 1)).kind, Kind::Empty);
+    EXPECT_EQ(sheet.merges(), (std::vector<CellRange>{{CellRef(5, 3), CellRef(6, 4)}, {CellRef(1, 7), CellRef(5, 7)}}));
+    const QString xml = sheetXml(saved(book, folder));
+    EXPECT_TRUE(xml.contains(u"<row r=\"5\" ht=\"25\" customHeight=\"1\">"));
+
+    sheet.moveRows(5, 6, -3);
+    EXPECT_EQ(formulaOf(sheet, "A1"), formulaText(u"=SUM(A2:A3)+A3"));
+    EXPECT_EQ(sheet.cell(CellRef(3, 1)).text, QStringLiteral("4"));
+}
+
+TEST(Sheet, DeletedBoxPullsTheCellsUnderItUp)
+{
+    TempFolder folder;
+    xlsx::Workbook book = openWithFirstSheet(
+        folder,
+        R"(<sheetData><row r="2"><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c><c r="C2"><v>3</v></c></row>)"
+        R"(<row r="4"><c r="B4"><v>4</v></c><c r="D4"><v>5</v></c></row>)"
+        R"(<row r="5"><c r="B5"><f>B4*2</f></c></row>)"
+        R"(<row r="9"><c r="A9"><f>SUM(B1:B5)+B2+C2</f></c></row></sheetData>)"
+        R"(<mergeCells count="2"><mergeCell ref="B6:C7"/><mergeCell ref="A10:A11"/></mergeCells>)");
+    book.setName(QStringLiteral("Total"), QStringLiteral("Дані!$B$5"));
+    xlsx::Sheet sheet = book.sheet(0);
+    EXPECT_THROW(sheet.deleteRange({CellRef(2, 2), CellRef(3, 2)}), qz::Error); // would cut B6:C7
+    EXPECT_EQ(sheet.cell(CellRef(2, 2)).text, QStringLiteral("2"));
+    sheet.deleteRange({CellRef(2, 2), CellRef(3, 3)});
+
+    struct Case {
+        const char *ref;
+        Kind kind;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {"A2", Kind::Number, u"1"},
+        {"B2", Kind::Number, u"4"},
+        {"C2", Kind::Empty, u""},
+        {"D4", Kind::Number, u"5"},
+        {"B3", Kind::Formula, u"=B2*2"},
+        {"B5", Kind::Empty, u""},
+        {"A9", Kind::Formula, u"=SUM(B1:B3)+#REF!+#REF!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        const xlsx::CellValue value = sheet.cell(CellRef::fromString(QString::fromLatin1(c.ref)));
+        EXPECT_EQ(value.kind, c.kind);
+        EXPECT_EQ(value.text, QString::fromUtf16(c.text));
+    }
+    EXPECT_EQ(book.findName(QStringLiteral("Total")), QStringLiteral("Дані!$B$3"));
+    EXPECT_EQ(sheet.merges(),
+              (std::vector<CellRange>{{CellRef(4, 2), CellRef(5, 3)}, {CellRef(10, 1), CellRef(11, 1)}}));
+}
