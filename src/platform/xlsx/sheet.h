@@ -47,17 +47,21 @@ public:
     // The day's serial number with a date format; throws qz::Error for an
     // invalid date or one before 1900-03-01.
     void setDate(const CellRef &ref, const QDate &date);
-    // A formula without its "=": "SUM(B2:B4)".
+    // A formula without its "=": "SUM(B2:B4)"; throws qz::Error for an empty
+    // one.
     void setFormula(const CellRef &ref, const QString &formula);
     void clear(const CellRef &ref);
 
     // A cell format of Workbook::addStyle (0 the default).
     void setStyle(const CellRef &ref, int style);
     int style(const CellRef &ref) const;
-    // Width in characters of the default font, as the spreadsheet shows it.
+    // Width in characters of the default font, as the spreadsheet shows it,
+    // 0 to 255.
     void setColumnWidth(int column, double width);
-    // Height in points.
+    // Height in points, 0 to 409.
     void setRowHeight(int row, double height);
+    // A box of one cell is left alone; throws qz::Error for a box that
+    // overlaps another merged one.
     void merge(const CellRange &range);
     std::vector<CellRange> merges() const;
 
@@ -71,16 +75,20 @@ public:
     // Copies the cells of row `row` in columns firstColumn..lastColumn, with
     // their formats, into the rows below it up to `lastRow`, as fill-down
     // does: relative references shift by the rows gone down, past the edge
-    // they become #REF!; an empty cell empties the cells below it.
+    // they become #REF!; an empty cell empties the cells below it. The row's
+    // height and row format go along.
     void fillDown(int row, int lastRow, int firstColumn, int lastColumn);
     // Deletes the cells of the box; the cells under it in its columns move up
     // by its height. References into the box become #REF!; those to cells
-    // that moved follow them.
+    // that moved follow them; one that spans the box's columns only partly
+    // stays as it is. Throws qz::Error, changing nothing, when the cells
+    // moving up would cut through a merged box.
     void deleteRange(const CellRange &range);
 
     // The centre section of the page header or footer as it is shown ("&&"
     // read as "&"); setting it replaces only that section, every "&" of the
-    // text doubled.
+    // text doubled. Throws qz::Error when the whole header or footer would
+    // pass 255 characters.
     QString centerHeader() const;
     void setCenterHeader(const QString &text);
     QString centerFooter() const;
