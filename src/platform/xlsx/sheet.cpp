@@ -226,7 +226,7 @@ void Sheet::clear(const CellRef &ref)
 void Sheet::setStyle(const CellRef &ref, int style)
 {
     checkRef(ref);
-    if (style < 0)
+    if (style < 0 || style >= m_book->package.styles.count())
         throw qz::Error(QStringLiteral("Неправильний формат клітинки %1").arg(style));
     cellData(m_book, m_index, ref).style = style;
 }

@@ -52,7 +52,8 @@ public:
     void setFormula(const CellRef &ref, const QString &formula);
     void clear(const CellRef &ref);
 
-    // A cell format of Workbook::addStyle (0 the default).
+    // A cell format of Workbook::addStyle (0 the default); throws qz::Error
+    // for one the workbook does not have.
     void setStyle(const CellRef &ref, int style);
     int style(const CellRef &ref) const;
     // Width in characters of the default font, as the spreadsheet shows it,

@@ -35,6 +35,7 @@ public:
     // look gives the same format, added once.
     int addStyle(const CellStyle &style);
     bool changed() const { return m_formats.size() > m_readFormats; }
+    int count() const { return int(m_formats.size()); }
 
 private:
     bool isDateFormat(int numberFormat) const;

@@ -140,6 +140,7 @@ TEST(Sheet, CellsReadTheSameInAnIndependentReader)
     EXPECT_EQ(sheet.style(CellRef(4, 4)), twoDecimals);
     EXPECT_EQ(sheet.style(CellRef(4, 5)), 0);
     EXPECT_THROW(sheet.setFormula(CellRef(1, 4), QStringLiteral(" ")), qz::Error);
+    EXPECT_THROW(sheet.setStyle(CellRef(1, 4), 99), qz::Error);
     EXPECT_THROW(sheet.fillText({CellRef(3, 1), CellRef(2, 1)}, QStringLiteral("x")), qz::Error);
     const QString path = saved(book, folder);
     EXPECT_FALSE(sheetXml(path).contains(u"<v>0.2</v>"));
