@@ -81,6 +81,11 @@ public:
         shown << text;
         return false;
     }
+    int choose(const QString &text, const QString &, ui::MessageIcon, const std::array<ui::ChoiceButton, 3> &) override
+    {
+        shown << text;
+        return 0;
+    }
     QStringList shown;
 };
 

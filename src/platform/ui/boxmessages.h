@@ -12,6 +12,8 @@ public:
     void error(const QString &text, const QString &caption) override;
     void message(const QString &text, const QString &caption) override;
     bool question(const QString &text, const QString &caption) override;
+    int choose(const QString &text, const QString &caption, MessageIcon icon,
+               const std::array<ChoiceButton, 3> &buttons) override;
 };
 
 } // namespace ui

@@ -6,8 +6,8 @@ namespace ui {
 
 namespace {
 
-// Without a window system (the tools): the texts go to the error output and
-// every question is answered No.
+// Without a window system (the tools): the texts go to the error output,
+// every question is answered No and every choice takes the first button.
 class TextMessages : public MessageService {
 public:
     void error(const QString &text, const QString &caption) override { qWarning().noquote() << caption << text; }
@@ -16,6 +16,12 @@ public:
     {
         qWarning().noquote() << caption << text << "- No";
         return false;
+    }
+    int choose(const QString &text, const QString &caption, MessageIcon,
+               const std::array<ChoiceButton, 3> &buttons) override
+    {
+        qWarning().noquote() << caption << text << "-" << buttons[0].label;
+        return 0;
     }
 };
 

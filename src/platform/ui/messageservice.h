@@ -2,7 +2,18 @@
 
 #include <QString>
 
+#include <array>
+
 namespace ui {
+
+enum class MessageIcon { Information, Warning, Error };
+
+// A button of choose(): its label, and a tool tip whose title is the label.
+struct ChoiceButton {
+    QString label;
+    QString tip;
+    MessageIcon tipIcon = MessageIcon::Information;
+};
 
 // Every message box of the program goes through the current service, so that
 // tests can record the texts and script the answers instead of showing boxes.
@@ -18,6 +29,10 @@ public:
     virtual void message(const QString &text, const QString &caption = QString()) = 0;
     // Yes / No; true for Yes.
     virtual bool question(const QString &text, const QString &caption = QString()) = 0;
+    // A box with three buttons of the caller's; the index of the one chosen.
+    // It cannot be closed without choosing.
+    virtual int choose(const QString &text, const QString &caption, MessageIcon icon,
+                       const std::array<ChoiceButton, 3> &buttons) = 0;
 };
 
 // The service in use: the one set, else the default one.
@@ -27,7 +42,7 @@ MessageService &messages();
 void setMessageService(MessageService *service);
 // The default: the program's message boxes, which ui::Application installs;
 // until then (and in the tools, which have no windows) the texts go to the
-// error output and questions are answered No. The caller keeps ownership.
+// error output, questions are answered No and choices take the first button. The caller keeps ownership.
 void setDefaultMessageService(MessageService *service);
 
 } // namespace ui

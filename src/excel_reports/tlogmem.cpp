@@ -1,0 +1,1 @@
+#include "excel_reports/tlogmem.h"

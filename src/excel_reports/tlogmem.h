@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/data/memtable.h"
+
+class QTime;
+
+namespace excel_reports {
+
+// The messages of a log: ID, Type (the kind), Time, ObjName (the context, up
+// to 128 characters) and Mes (the text, up to 512 characters). Open from
+// the start.
+class TLogMem : public data::MemTable {
+    Q_OBJECT
+public:
+    explicit TLogMem(QObject *parent = nullptr);
+
+    // Appends a message; longer texts are cut to their field's length.
+    void addMessage(int kind, const QTime &time, const QString &context, const QString &text);
+    // Drops every row.
+    void Clear();
+
+    // "Помилка", "Попередження", "Інформація", any other kind its number.
+    static QString typeText(int kind);
+    // "hh:mm:ss.zzz".
+    static QString timeText(const QTime &time);
+
+    static constexpr int contextLength = 128;
+    static constexpr int textLength = 512;
+};
+
+} // namespace excel_reports
