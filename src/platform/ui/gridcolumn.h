@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -102,6 +103,9 @@ struct GridColumn {
     // outside them, no picture).
     QList<QIcon> images{};
     std::function<int(const data::MemTable &table, int row)> image{};
+    // The colour of a cell that is not selected; an invalid colour, or no
+    // function, leaves the grid's own.
+    std::function<QColor(const data::MemTable &table, int row)> background{};
 
     QString key() const { return name.isEmpty() ? field : name; }
 };

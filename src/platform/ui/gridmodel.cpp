@@ -6,6 +6,7 @@
 #include "platform/ui/gridformat.h"
 #include "platform/ui/messageservice.h"
 
+#include <QBrush>
 #include <QDate>
 #include <QDateTime>
 
@@ -161,6 +162,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole)
         return QVariant(int(alignment(index.column())));
     const data::MemTable *table = this->table();
+    if (role == Qt::BackgroundRole) {
+        const QColor colour = column.background && table ? column.background(*table, index.row()) : QColor();
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
     switch (column.kind) {
     case GridColumn::Kind::RunningNumber:
         return role == Qt::DisplayRole ? QVariant(QString::number(index.row() + 1)) : QVariant();
