@@ -2,20 +2,22 @@
 
 #include "platform/data/memtable.h"
 
+class QDateTime;
 class QTime;
 
 namespace excel_reports {
 
-// The messages of a log: ID, Type (the kind), Time, ObjName (the context, up
-// to 128 characters) and Mes (the text, up to 512 characters). Open from
-// the start.
+// The messages of a log: ID (1, 2, … since the last clearing), Type (the
+// kind), Time (a date-time, shown as its time), ObjName (the context, up to
+// 128 characters) and Mes (the text, up to 512 characters). Open from the
+// start.
 class TLogMem : public data::MemTable {
     Q_OBJECT
 public:
     explicit TLogMem(QObject *parent = nullptr);
 
     // Appends a message; longer texts are cut to their field's length.
-    void addMessage(int kind, const QTime &time, const QString &context, const QString &text);
+    void addMessage(int kind, const QDateTime &time, const QString &context, const QString &text);
     // Drops every row.
     void Clear();
 

@@ -3,10 +3,11 @@
 #include <QFlags>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <exception>
 #include <memory>
+
+class QWidget;
 
 namespace excel_reports {
 
