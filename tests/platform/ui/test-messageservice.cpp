@@ -1,7 +1,9 @@
 #include "platform/ui/messageservice.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -86,5 +88,42 @@ TEST(MessageBoxes, StandAboveEveryWindowOfTheProgram)
         EXPECT_EQ(seen.text, QStringLiteral("Не знайдено папку NDI"));
         while (!windows.empty())
             windows.pop_back(); // the dialog before its parent
+    }
+}
+
+TEST(MessageBoxes, ChoiceEndsOnlyByOneOfItsButtons)
+{
+    const std::array<ui::ChoiceButton, 3> buttons = {{
+        {QStringLiteral("Go on"), QStringLiteral("Carry on regardless"), ui::MessageIcon::Information},
+        {QStringLiteral("Refuse"), QStringLiteral("Stop the operation"), ui::MessageIcon::Error},
+        {QStringLiteral("Quiet"), QStringLiteral("Show the list\r\nat the end"), ui::MessageIcon::Warning},
+    }};
+    for (int chosen = 0; chosen < 3; ++chosen) {
+        SCOPED_TRACE(chosen);
+        QStringList labels;
+        QStringList tips;
+        bool closedByEscape = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons()) {
+                labels << button->text();
+                tips << button->toolTip();
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+            box->close();
+            closedByEscape = !box->isVisible();
+            box->buttons().at(chosen)->click();
+        });
+        const int answer = ui::messages().choose(QStringLiteral("Something failed"), QStringLiteral("Error"),
+                                                 ui::MessageIcon::Error, buttons);
+        EXPECT_EQ(answer, chosen);
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("Go on"), QStringLiteral("Refuse"), QStringLiteral("Quiet")}));
+        ASSERT_EQ(tips.size(), 3);
+        EXPECT_TRUE(tips[2].contains(QStringLiteral("<b>Quiet</b>")));
+        EXPECT_TRUE(tips[2].contains(QStringLiteral("Show the list<br>at the end")));
+        EXPECT_FALSE(closedByEscape);
     }
 }
