@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +50,9 @@ public:
     void followView(const QModelIndex &current);
     void summariesChanged();
     void computeSummaries() const;
+    void makeFixedView();
+    void applyFixedSections();
+    void placeFixedView();
 
     DataGrid *q;
     GridModel *model;
@@ -56,6 +60,10 @@ public:
     BandHeader *header;
     GridFooter *footer;
     std::vector<GridBand> bands;
+    // Laid over the left edge of view, showing the fixed columns; it shares
+    // the model and the selection and follows the vertical scrolling.
+    GridView *fixedView = nullptr;
+    int fixedCount = 0;
     bool showing = false; // the grid is selecting the table's current row
     mutable bool summariesStale = true;
     mutable std::vector<QVariant> summaryValues;
@@ -135,7 +143,70 @@ void DataGrid::Private::applySections()
         header->resizeSection(int(c), columns[c].width);
         header->setSectionHidden(int(c), !columns[c].visible);
     }
+    applyFixedSections();
     footer->update();
+}
+
+void DataGrid::Private::makeFixedView()
+{
+    fixedView = new GridView(view);
+    fixedView->setObjectName(QStringLiteral("fixedColumns"));
+    fixedView->setModel(model);
+    fixedView->setSelectionModel(view->selectionModel());
+    fixedView->setItemDelegate(new GridDelegate(model, fixedView));
+    fixedView->verticalHeader()->hide();
+    fixedView->verticalHeader()->setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
+    fixedView->horizontalHeader()->setSectionsClickable(false);
+    fixedView->setSelectionBehavior(view->selectionBehavior());
+    fixedView->setSelectionMode(view->selectionMode());
+    fixedView->setEditTriggers(view->editTriggers());
+    fixedView->setWordWrap(false);
+    fixedView->setFocusPolicy(Qt::NoFocus);
+    fixedView->setFrameShape(QFrame::NoFrame);
+    fixedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedView->setVerticalScrollMode(view->verticalScrollMode());
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, fixedView->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(fixedView->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(header, &QHeaderView::sectionResized, fixedView, [this](int section, int, int size) {
+        if (section < fixedCount)
+            fixedView->horizontalHeader()->resizeSection(section, size);
+        placeFixedView();
+    });
+    QObject::connect(header, &QHeaderView::geometriesChanged, fixedView, [this] { placeFixedView(); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, fixedView, [this] { applyFixedSections(); });
+    QObject::connect(fixedView, &QAbstractItemView::doubleClicked, q,
+                     [this](const QModelIndex &index) { emit this->q->chosen(index.row()); });
+}
+
+void DataGrid::Private::applyFixedSections()
+{
+    if (!fixedView)
+        return;
+    QHeaderView *fixedHeader = fixedView->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        fixedHeader->setSectionHidden(c, c >= fixedCount || header->isSectionHidden(c));
+        if (c < fixedCount)
+            fixedHeader->resizeSection(c, header->sectionSize(c));
+    }
+    fixedView->setVisible(fixedCount > 0);
+    placeFixedView();
+}
+
+void DataGrid::Private::placeFixedView()
+{
+    if (!fixedView || fixedCount == 0)
+        return;
+    int width = 0;
+    for (int c = 0; c < fixedCount && c < model->columnCount(); ++c) {
+        if (!header->isSectionHidden(c))
+            width += header->sectionSize(c);
+    }
+    fixedView->horizontalHeader()->setFixedHeight(header->height());
+    fixedView->setGeometry(view->frameWidth(), view->frameWidth(), width,
+                           header->height() + view->viewport()->height());
 }
 
 int DataGrid::Private::requireColumn(QStringView name) const
@@ -232,6 +303,10 @@ DataGrid::~DataGrid()
     // gone: an editor still open would be written then, and the signals of
     // the model would reach d. The editor is dropped here instead.
     d->view->dropEditor();
+    if (d->fixedView) {
+        d->fixedView->dropEditor();
+        delete d->fixedView;
+    }
     QObject::disconnect(d->view->selectionModel(), nullptr, this, nullptr);
     QObject::disconnect(d->model, nullptr, this, nullptr);
     if (data::MemTableModel *source = d->model->source())
@@ -308,6 +383,19 @@ QString DataGrid::footerText(QStringView column) const
     return d->summaryTexts[size_t(index)].value_or(QString());
 }
 
+void DataGrid::setFixedColumns(int count)
+{
+    d->fixedCount = std::max(0, count);
+    if (d->fixedCount > 0 && !d->fixedView)
+        d->makeFixedView();
+    d->applyFixedSections();
+}
+
+int DataGrid::fixedColumns() const
+{
+    return d->fixedCount;
+}
+
 QTableView *DataGrid::view() const
 {
     return d->view;
@@ -315,6 +403,8 @@ QTableView *DataGrid::view() const
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == d->view && event->type() == QEvent::Resize)
+        d->placeFixedView();
     if (watched == d->view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !d->view->isEditing()

@@ -60,6 +60,11 @@ public:
     QVariant summaryValue(QStringView column) const;
     QString footerText(QStringView column) const;
 
+    // The first `count` columns stay in place when the grid scrolls sideways;
+    // 0 lets every column scroll. Their header shows no band captions.
+    void setFixedColumns(int count);
+    int fixedColumns() const;
+
     QTableView *view() const;
 
 signals:

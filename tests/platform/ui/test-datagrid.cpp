@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -579,4 +580,35 @@ TEST_F(GridTest, DroppedWithAnEditorOpenWritesAndShowsNothing)
     }
     EXPECT_EQ(messages.shown, QStringList());
     EXPECT_EQ(table.value(0, u"KOD"), qint64(350));
+}
+
+TEST_F(GridTest, FixedColumnsStayWhenTheGridScrolls)
+{
+    for (int i = 0; i < 40; ++i) {
+        table.append();
+        table.setFieldValue(u"KOD", 500 + i);
+        table.post();
+    }
+    grid.setFixedColumns(2);
+    grid.resize(300, 220);
+    QCoreApplication::processEvents();
+    auto *fixed = view().findChild<QTableView *>(u"fixedColumns"_s);
+    ASSERT_TRUE(fixed);
+    ASSERT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), view().columnWidth(0) + view().columnWidth(1));
+    EXPECT_TRUE(fixed->isColumnHidden(2));
+
+    QScrollBar *sideways = view().horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+    EXPECT_EQ(fixed->geometry().left(), view().frameWidth());
+    EXPECT_EQ(fixed->verticalScrollBar()->value(), view().verticalScrollBar()->value());
+    table.setCurrentRow(3);
+    EXPECT_EQ(fixed->currentIndex().row(), 3) << "one selection for both";
+
+    grid.setColumnVisible(u"OP", false);
+    EXPECT_EQ(fixed->width(), view().columnWidth(0));
+    grid.setFixedColumns(0);
+    EXPECT_FALSE(fixed->isVisible());
 }
