@@ -71,6 +71,7 @@ TFrmMesLog::TFrmMesLog(QWidget *owner, TLogMem *table, const QString &descriptio
          .readOnly = true,
          .background = shade},
     });
+    m_gr->setFixedColumns(2);
     m_gr->setTable(table);
 }
 
