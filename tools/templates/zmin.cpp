@@ -1,0 +1,33 @@
+#include "templates/columns_p.h"
+
+namespace fixtures {
+
+using namespace columns;
+
+// The change rows of both change registers as loaded; a row with KVK 0 is a
+// removed one.
+TemplateDescription zminTemplate()
+{
+    TemplateSheet changes = sheet("Зміни", "Зміни кошторису та плану асигнувань",
+                                  {
+                                      integer("№ з/п", "RecId", 7),
+                                      text("Бюджет", "BUDGET", 12),
+                                      integer("№ реєс.", "NR", 6),
+                                      integer("Рів.розп.", "SRK", 6),
+                                      text("№ довідки", "NOM", 12),
+                                      date("Дата дов.", "DAT"),
+                                      integer("Код одерж.", "KPOL", 8),
+                                      integer("ГУТРВ", "UTRV", 6),
+                                      integer("УТРВ", "VTRV", 6),
+                                      integer("КВК", "KVK", 6),
+                                      integer("КПК", "KPK", 9),
+                                      integer("КФК", "KFK", 8),
+                                      integer("КЕКВ", "KEKV", 7),
+                                      integer("Вид розп.", "SK", 6),
+                                  });
+    const std::vector<TemplateColumn> sums = estimateSums(true);
+    changes.columns.insert(changes.columns.end(), sums.begin(), sums.end());
+    return {QStringLiteral("Zmin.xltx"), {changes}};
+}
+
+} // namespace fixtures

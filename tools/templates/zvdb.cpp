@@ -1,0 +1,44 @@
+#include "templates/columns_p.h"
+
+namespace fixtures {
+
+using namespace columns;
+
+// The estimate register: the schedule of the kind, then the annual estimate
+// with its monthly plans; a row with KVK 0 is a removed one.
+TemplateDescription zvdbTemplate()
+{
+    TemplateSheet schedule = sheet("Розпис", "Розпис видатків, надання і повернення кредитів бюджетів",
+                                   {
+                                       integer("№ з/п", "RecId", 7),
+                                       text("Бюджет", "BUDGET", 12),
+                                       integer("КВК", "KVK", 6),
+                                       integer("КПК", "KPK", 9),
+                                       integer("КФК", "KFK", 8),
+                                       integer("КЕКВ", "KEKV", 7),
+                                       integer("Вид розп.", "SK", 6),
+                                       integer("Рів.розп.", "SRK", 6),
+                                       integer("Код одерж.", "KPOL", 8),
+                                   });
+    const std::vector<TemplateColumn> sums = estimateSums(false);
+    schedule.columns.insert(schedule.columns.end(), sums.begin(), sums.end());
+
+    TemplateSheet estimate = sheet("Кошторис", "Річний кошторис та помісячний план",
+                                   {
+                                       integer("№ з/п", "RecId", 7),
+                                       text("Бюджет", "BUDGET", 12),
+                                       integer("Рів.розп.", "SRK", 6),
+                                       integer("КВК", "KVK", 6),
+                                       integer("Код одерж.", "KPOL", 8),
+                                       integer("ГУТРВ", "UTRV", 6),
+                                       integer("УТРВ", "VTRV", 6),
+                                       integer("КПК", "KPK", 9),
+                                       integer("КФК", "KFK", 8),
+                                       integer("КЕКВ", "KEKV", 7),
+                                       integer("Вид розп.", "SK", 6),
+                                   });
+    estimate.columns.insert(estimate.columns.end(), sums.begin(), sums.end());
+    return {QStringLiteral("Zvdb.xltx"), {schedule, estimate}};
+}
+
+} // namespace fixtures
