@@ -109,7 +109,7 @@ void checkSheet(const TemplateDescription &description, const TemplateSheet &she
             QStringLiteral("%1: аркуш «%2» без колонок або без рядків смуги").arg(description.fileName, sheet.name));
     const QString list = columnListOf(sheet);
     if (list.size() > kMaxConstantLength)
-        throw qz::Error(QStringLiteral("%1: список полів аркуша «%2» довший за %3 знаки (%4)")
+        throw qz::Error(QStringLiteral("%1: список полів аркуша «%2» довший за %3 знаків (%4)")
                             .arg(description.fileName, sheet.name)
                             .arg(kMaxConstantLength)
                             .arg(list.size()));
