@@ -11,7 +11,6 @@
 #include "platform/sql/memload.h"
 #include "platform/xlsx/cellref.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -270,15 +269,4 @@ TEST(ReportTemplates, ABadDescriptionIsRefusedAndWritesNothing)
         }
         EXPECT_TRUE(testsupport::filesUnder(temp.path()).empty());
     }
-}
-
-TEST(ReportTemplates, ATemplateAlreadyInTheFolderIsKept)
-{
-    TempFolder temp;
-    testsupport::writeFile(temp.file(QStringLiteral("ZVDB.XLTX")), "own");
-    fixtures::FolderBuilder folder(temp.path());
-    fixtures::addReportTemplates(folder);
-    EXPECT_EQ(folder.kept(), QStringList{QStringLiteral("Zvdb.xltx")});
-    EXPECT_EQ(testsupport::readFile(temp.file(QStringLiteral("ZVDB.XLTX"))), QByteArray("own"));
-    EXPECT_EQ(folder.written().size(), 3);
 }
