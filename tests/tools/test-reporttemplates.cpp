@@ -233,7 +233,8 @@ TEST(ReportTemplates, TheEngineTestTemplateNumbersItsRowsAndMarksWhatTheReportRe
     EXPECT_FALSE(names.contains(QStringLiteral("Meta_Col1Mis")));
 
     const QJsonObject sheet = book[u"sheets"].toArray()[0].toObject();
-    EXPECT_EQ(sheet[u"header"].toString(), QStringLiteral("Доходи & видатки станом на %s"));
+    // openpyxl gives the section as stored, "&" doubled.
+    EXPECT_EQ(sheet[u"header"].toString(), QStringLiteral("Доходи && видатки станом на %s"));
     const QJsonObject rows = sheet[u"rows"].toObject();
     EXPECT_EQ(rows[u"5"].toArray()[0].toArray()[0].toString(), QStringLiteral("=N(A4)+1"));
     EXPECT_EQ(rows[u"7"].toArray()[3].toArray()[0].toString(), QStringLiteral("=SUM(D5:D6)"));
