@@ -209,7 +209,11 @@ TEST(ReportTemplates, OpenInAnIndependentReaderWithTheNamesOfTheEngineOnEveryShe
                 const QString letter = xlsx::CellRef::columnName(int(c) + 1);
                 if (column.kind == CellKind::Amount) {
                     EXPECT_EQ(format, QStringLiteral("#,##0.00"));
-                    EXPECT_EQ(total, QStringLiteral("=SUM(%15:%16)").arg(letter));
+                    EXPECT_EQ(total,
+                              QStringLiteral("=SUM(%1%2:%1%3)")
+                                  .arg(letter)
+                                  .arg(fixtures::kBandRow)
+                                  .arg(fixtures::kBandRow + 1));
                 } else {
                     EXPECT_FALSE(total.startsWith(u'='));
                 }
