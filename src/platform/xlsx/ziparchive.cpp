@@ -16,6 +16,8 @@ namespace xlsx {
 
 namespace {
 
+constexpr int kDeflateLevel = 6;
+
 QString nativeName(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -152,7 +154,9 @@ void ZipArchive::write(const QString &path) const
             zip_source_free(source);
             throw failed(QString::fromUtf8(zip_strerror(zip.get())));
         }
-        if (zip_set_file_compression(zip.get(), index, ZIP_CM_DEFLATE, 0) != 0)
+        // zlib's default level (6): libzip's own default, asked for by 0,
+        // is the best compression, about four times as slow to deflate.
+        if (zip_set_file_compression(zip.get(), index, ZIP_CM_DEFLATE, kDeflateLevel) != 0)
             throw failed(QString::fromUtf8(zip_strerror(zip.get())));
     }
     if (zip_close(zip.get()) != 0)
