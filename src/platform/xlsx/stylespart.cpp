@@ -177,11 +177,15 @@ int StylesPart::dateStyle(int style)
 {
     if (style < 0 || style >= int(m_formats.size()))
         style = 0;
-    if (m_formats.empty() || isDateFormat(m_formats[style].numberFormat))
-        return m_formats.empty() ? 0 : style;
+    if (m_formats.empty())
+        return 0;
     const auto known = m_dateOf.find(style);
     if (known != m_dateOf.end())
         return known->second;
+    if (isDateFormat(m_formats[style].numberFormat)) {
+        m_dateOf[style] = style;
+        return style;
+    }
 
     QXmlStreamReader in(m_formats[style].xml);
     in.setNamespaceProcessing(false);

@@ -57,7 +57,7 @@ private:
     std::map<QString, int> m_fontOf; // the font's look -> its id
     int m_readBorders = 0;
     std::optional<int> m_thinBorder; // added
-    std::map<int, int> m_dateOf;     // style -> its date style
+    std::map<int, int> m_dateOf;     // style -> its date style, itself for one
     std::map<QString, int> m_lookOf; // addStyle's look -> its style
 };
 
