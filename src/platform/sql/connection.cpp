@@ -41,11 +41,36 @@ QString sqlString(const QString &text)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+// Refuses `statement` unless it reads and gives rows and nothing but blanks,
+// comments and ";" follow it in `tail`. A statement that reads but gives no
+// rows (BEGIN, ATTACH) is refused too: it changes the connection.
+[[noreturn]] void refuseChange(const QString &sql)
+{
+    const QString word = firstWord(sql);
+    throw RefusedStatementError(
+        QStringLiteral("Інструкцію %1 відхилено: дозволено лише читання даних (SELECT)").arg(word), word);
+}
+
+void checkOneReading(sqlite3 *db, sqlite3_stmt *statement, const char *tail)
+{
+    if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+        refuseChange(QString::fromUtf8(sqlite3_sql(statement)));
+    sqlite3_stmt *next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
+    const Statement rest(next);
+    if (rc != SQLITE_OK || rest) {
+        const QString word = firstWord(QString::fromUtf8(tail));
+        throw RefusedStatementError(
+            QStringLiteral("Інструкцію %1 відхилено: дозволено лише одну інструкцію читання").arg(word), word);
+    }
+}
+
 } // namespace
 
 class Connection::Private {
 public:
     QString folder;
+    Connection::Access access = Connection::Access::ReadWrite;
     sqlite3 *db = nullptr;
     DbfVtabRegistry tables;                              // attached tables by lower-case name
     std::map<QString, std::vector<dbf::Field>> declared; // their fields when attached
@@ -149,10 +174,11 @@ public:
     }
 };
 
-Connection::Connection(const QString &folder)
+Connection::Connection(const QString &folder, Access access)
     : d(std::make_unique<Private>())
 {
     d->folder = folder;
+    d->access = access;
 }
 
 Connection::~Connection()
@@ -165,6 +191,11 @@ Connection::~Connection()
 const QString &Connection::folder() const
 {
     return d->folder;
+}
+
+Connection::Access Connection::access() const
+{
+    return d->access;
 }
 
 void Connection::setFolder(const QString &folder)
@@ -223,13 +254,17 @@ sqlite3 *ConnectionInternals::handle(const Connection &connection)
     return connection.d->db;
 }
 
-Statement ConnectionInternals::prepare(Connection &connection, const QString &sql)
+Statement ConnectionInternals::prepare(Connection &connection, const QString &sql, bool readOnly)
 {
     Connection::Private *d = connection.d.get();
     if (!d->db)
         throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
-    if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0)
+    readOnly = readOnly || d->access == Connection::Access::ReadOnly;
+    if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0) {
+        if (readOnly)
+            refuseChange(sql);
         return Statement(nullptr);
+    }
     d->syncDatasets();
     for (const QString &name : quotedIdentifiers(sql))
         d->attach(name);
@@ -238,7 +273,14 @@ Statement ConnectionInternals::prepare(Connection &connection, const QString &sq
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(d->db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK)
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(d->db)));
-    return Statement(statement);
+    Statement prepared(statement);
+    if (readOnly) {
+        if (!prepared)
+            refuseChange(sql); // nothing but comments
+        // The tail lies in `text`, which SQLite reads up to its end.
+        checkOneReading(d->db, statement, tail);
+    }
+    return prepared;
 }
 
 void Connection::execute(const QString &sql)

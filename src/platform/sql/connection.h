@@ -27,14 +27,21 @@ class Query;
 // replaced between statements is read anew. "SET NULL OFF" is accepted and
 // does nothing: a field a statement does not give is always written blank.
 // Other files (temporary tables of any folder) are attached under aliases.
+//
+// A read-only connection runs only texts of one statement that reads and
+// gives rows (a SELECT); any other text throws RefusedStatementError, before
+// a file is touched.
 class Connection {
 public:
-    explicit Connection(const QString &folder = QString());
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Connection(const QString &folder = QString(), Access access = Access::ReadWrite);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
     const QString &folder() const;
+    Access access() const;
     void setFolder(const QString &folder); // closes the connection
     // Opens the connection; throws SqlError when the folder does not exist.
     void open();

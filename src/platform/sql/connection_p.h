@@ -23,8 +23,10 @@ struct ConnectionInternals {
     static sqlite3 *handle(const Connection &connection);
     // Prepares one statement after attaching the tables it names; null for a
     // statement that does nothing ("SET NULL OFF"). Throws SqlError naming a
-    // missing or malformed file, or with SQLite's message.
-    static Statement prepare(Connection &connection, const QString &sql);
+    // missing or malformed file, or with SQLite's message. With `readOnly`
+    // (always on a read-only connection) the text must be one statement that
+    // reads and gives rows, else RefusedStatementError.
+    static Statement prepare(Connection &connection, const QString &sql, bool readOnly = false);
 };
 
 } // namespace sql

@@ -107,12 +107,13 @@ public:
     QStringList columnTypes;
     std::vector<std::vector<QVariant>> rows;
     int current = 0; // index of the current row
+    bool readOnly = false;
 
     Statement prepared(Connection *connection, const QString &name)
     {
         if (!connection)
             throw SqlError(QStringLiteral("Запит %1 не має з'єднання").arg(name));
-        Statement statement = ConnectionInternals::prepare(*connection, lines.join(QLatin1Char('\n')));
+        Statement statement = ConnectionInternals::prepare(*connection, lines.join(QLatin1Char('\n')), readOnly);
         if (!statement)
             return statement;
         const int count = sqlite3_bind_parameter_count(statement.get());
@@ -249,6 +250,16 @@ Query::ParameterType Query::parameterType(QStringView name) const
 {
     const auto it = d->parameters.find(name.toString().toLower());
     return it == d->parameters.end() ? ParameterType::Auto : it->second.type;
+}
+
+void Query::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
+
+bool Query::isReadOnly() const
+{
+    return d->readOnly;
 }
 
 void Query::open()

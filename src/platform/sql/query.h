@@ -54,6 +54,12 @@ public:
     void setParameterType(QStringView name, ParameterType type);
     ParameterType parameterType(QStringView name) const;
 
+    // With true, open() and execute() run the text only when it is one
+    // statement that reads and gives rows, and throw RefusedStatementError
+    // otherwise (as every query of a read-only connection does).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+
     // Runs the statement and keeps all its rows; the first row is current.
     void open();
     void close();

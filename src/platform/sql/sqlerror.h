@@ -25,4 +25,21 @@ private:
     QString m_folder;
 };
 
+// A text refused where only one statement that reads is allowed (a read-only
+// connection, Query::setReadOnly): it changes data or the connection, or more
+// statements follow the first. word() is the first word of the statement at
+// fault.
+class RefusedStatementError : public SqlError {
+public:
+    RefusedStatementError(const QString &message, const QString &word)
+        : SqlError(message),
+          m_word(word)
+    {
+    }
+    const QString &word() const { return m_word; }
+
+private:
+    QString m_word;
+};
+
 } // namespace sql

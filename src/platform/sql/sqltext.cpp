@@ -82,6 +82,30 @@ QStringList parameterNames(const QString &sql)
     return names;
 }
 
+QString firstWord(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace() || c == QLatin1Char(';') || c == QLatin1Char('(')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && isNameChar(sql[j]))
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
 QString quoteTableName(const QString &fileName)
 {
     QString escaped = fileName;

@@ -15,6 +15,10 @@ QStringList quotedIdentifiers(const QString &sql);
 // case), in order of first appearance.
 QStringList parameterNames(const QString &sql);
 
+// The first word of the statement, upper-cased: "SELECT", "DELETE"; what
+// leads it (blanks, comments, ";", "(") is skipped. Empty when there is none.
+QString firstWord(const QString &sql);
+
 // A table's file name as an identifier for SQL text: "Zvdb_26.dbf".
 QString quoteTableName(const QString &fileName);
 

@@ -5,6 +5,8 @@
 #include "support/dbffixture.h"
 #include "support/tempfolder.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using dbf::DbfTable;
@@ -136,4 +138,58 @@ TEST_F(QueryTest, LinesCanBeReplacedAndDigitTextsStayText)
     EXPECT_EQ(connection.openQueries(), std::vector<Query *>{&q});
     connection.close();
     EXPECT_FALSE(q.isOpen());
+}
+
+TEST_F(QueryTest, OnlyOneReadingStatementRunsWhereReadingIsAllAllowed)
+{
+    struct Case {
+        const char *name;
+        const char *sql;
+        const char *refused; // the word named, null when the text runs
+    };
+    const Case cases[] = {
+        {"a select runs", "SELECT Kpk FROM \"Pklvid.dbf\" WHERE Kfk = 111", nullptr},
+        {"a closing semicolon and comment are no second statement",
+         "WITH t AS (SELECT Kpk FROM \"Pklvid.dbf\") SELECT * FROM t; -- два рядки\n", nullptr},
+        {"a delete is refused", "delete from \"Pklvid.dbf\"", "DELETE"},
+        {"an update behind a comment is refused", "/* x */ -- y\n update \"Pklvid.dbf\" set Kfk = 0", "UPDATE"},
+        {"an insert is refused", "INSERT INTO \"Klstt.dbf\" (Kekv) VALUES (1)", "INSERT"},
+        {"a second statement is refused", "SELECT Kpk FROM \"Pklvid.dbf\"; DELETE FROM \"Pklvid.dbf\"", "DELETE"},
+        {"a second select is refused too", "SELECT 1; SELECT 2", "SELECT"},
+        {"a transaction is refused", "BEGIN", "BEGIN"},
+        {"attaching a file is refused", "ATTACH 'other.db' AS other", "ATTACH"},
+        {"the do-nothing statement is refused", "SET NULL OFF", "SET"},
+    };
+    const QString path = folder.file(QStringLiteral("Pklvid.dbf"));
+    const QByteArray before = testsupport::readFile(path);
+    Connection readOnly(folder.path(), Connection::Access::ReadOnly);
+    readOnly.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QString::fromUtf8(c.sql);
+        Query onReadWrite(&connection);
+        onReadWrite.setReadOnly(true);
+        Query onReadOnly(&readOnly);
+        for (Query *q : {&onReadWrite, &onReadOnly}) {
+            q->setSql(sql);
+            if (!c.refused) {
+                q->open();
+                EXPECT_GT(q->rowCount(), 0);
+                continue;
+            }
+            try {
+                q->open();
+                ADD_FAILURE() << "not refused";
+            } catch (const sql::RefusedStatementError &e) {
+                EXPECT_EQ(e.word(), QString::fromUtf8(c.refused));
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refused))) << e.message().toStdString();
+            }
+            EXPECT_THROW(q->execute(), sql::RefusedStatementError);
+        }
+        if (c.refused) {
+            EXPECT_THROW(readOnly.execute(sql), sql::RefusedStatementError);
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("other.db"))));
 }
