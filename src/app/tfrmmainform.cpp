@@ -154,7 +154,6 @@ std::span<const TfrmMainForm::MenuItemSpec> TfrmMainForm::menuItemTable()
 TfrmMainForm::TfrmMainForm(Tdm &dm, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
       showSettings(ShowNastr),
-      openUrl(&ui::openWithDesktop),
       m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmMainForm"));
@@ -410,7 +409,7 @@ void TfrmMainForm::dxfPictureButton1Click()
                                        .arg(kHelpFile, QDir::toNativeSeparators(m_dm.folders.programDir)));
             return;
         }
-        if (!openUrl(QUrl::fromLocalFile(path)))
+        if (!ui::openUrl(QUrl::fromLocalFile(path)))
             ui::messages().error(QStringLiteral("Не вдалося відкрити файл %1: немає програми для його перегляду")
                                      .arg(QDir::toNativeSeparators(path)));
     });

@@ -16,7 +16,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QUrl;
 
 namespace common {
 class Tdm;
@@ -113,9 +112,6 @@ public:
 
     // The settings window; by default ShowNastr. Tests put their own.
     std::function<std::optional<QString>(common::Settings &, const common::ProgramFolders &)> showSettings;
-    // Opens a file with the desktop's default application; by default
-    // ui::openWithDesktop. False when nothing could open it.
-    std::function<bool(const QUrl &)> openUrl;
 
     QPushButton *cxButton10;
     QPushButton *cxButton9;

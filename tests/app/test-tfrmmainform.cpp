@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memfield.h"
 #include "support/recordingmessages.h"
+#include "support/recordingopener.h"
 #include "support/tempfolder.h"
 
 #include <QAction>
@@ -371,17 +372,14 @@ TEST_F(MainFormTest, HelpOpensTheHelpFileOfTheProgramFolder)
         messages.shown.clear();
         if (c.file)
             writeFile(folder.file(QString::fromUtf8(c.file)), "ITSF");
-        std::vector<QUrl> asked;
-        window->openUrl = [&](const QUrl &url) {
-            asked.push_back(url);
-            return c.opens;
-        };
+        testsupport::RecordingOpener opener;
+        opener.opens = c.opens;
         child<QToolButton>("dxfPictureButton1")->click();
         EXPECT_EQ(messages.shown, c.shown);
         if (c.asked) {
-            EXPECT_EQ(asked, std::vector<QUrl>{QUrl::fromLocalFile(folder.file(QString::fromUtf8(c.file)))});
+            EXPECT_EQ(opener.asked, std::vector<QUrl>{QUrl::fromLocalFile(folder.file(QString::fromUtf8(c.file)))});
         } else {
-            EXPECT_TRUE(asked.empty());
+            EXPECT_TRUE(opener.asked.empty());
         }
     }
 }

@@ -19,6 +19,12 @@ namespace ui {
 
 namespace {
 
+std::function<bool(const QUrl &)> &urlOpener()
+{
+    static std::function<bool(const QUrl &)> opener;
+    return opener;
+}
+
 // Wide enough for the four columns of the detail view with a long name.
 constexpr QSize kFileDialogSize(760, 460);
 
@@ -114,6 +120,17 @@ bool openWithDesktop(const QUrl &url)
         return false;
 #endif
     return QDesktopServices::openUrl(url);
+}
+
+bool openUrl(const QUrl &url)
+{
+    const auto &opener = urlOpener();
+    return opener ? opener(url) : openWithDesktop(url);
+}
+
+void setUrlOpener(std::function<bool(const QUrl &)> opener)
+{
+    urlOpener() = std::move(opener);
 }
 
 } // namespace ui

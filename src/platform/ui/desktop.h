@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QUrl;
 class QWidget;
@@ -14,7 +16,7 @@ namespace ui {
 //     ui::loadToolkitTranslations();                   // once, at start-up
 //     const QString path = ui::chooseFileToOpen(this, QStringLiteral("Виберіть файл"),
 //                                               QStringLiteral("Ini-файли (VE2Vuv.ini)"));
-//     if (!ui::openWithDesktop(QUrl::fromLocalFile(help))) ...
+//     if (!ui::openUrl(QUrl::fromLocalFile(help))) ...
 
 // Makes the toolkit speak Ukrainian: the buttons of message boxes, the file
 // dialog, the context menus of fields. The translations come from the Qt
@@ -47,5 +49,12 @@ QString chooseFolder(QWidget *parent, const QString &caption, const QString &fol
 // it: no opener at all, or, on a freedesktop desktop, no application for the
 // type of a local file (the desktop's opener would fail there without a word).
 [[nodiscard]] bool openWithDesktop(const QUrl &url);
+
+// Opens `url` through the program's opener: openWithDesktop, unless another
+// was set. Every file the program hands to the desktop (the help, a filled
+// report) goes through here, so that tests record what would be opened.
+[[nodiscard]] bool openUrl(const QUrl &url);
+// Replaces the opener; an empty function brings openWithDesktop back.
+void setUrlOpener(std::function<bool(const QUrl &)> opener);
 
 } // namespace ui
