@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Query;
+}
+
+namespace excel_reports {
+
+// The rows a report writes into a sheet, read by index, so that the current
+// row of a grid showing them does not run through the data.
+//
+//     auto rows = excel_reports::dataSetOf(dm.dxMemR_ZU);
+//     report.SetDataSet(rows.get());
+//
+// Values are those of the table or query: texts, integers, data::Money,
+// doubles, dates; a null leaves its cell empty.
+class ReportDataSet {
+public:
+    virtual ~ReportDataSet() = default;
+
+    // Opens a closed data set; true when it had to. Throws what opening
+    // throws.
+    virtual bool openIfClosed() { return false; }
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int field) const = 0;
+    virtual int recordCount() const = 0;
+    // Record and field from 0.
+    virtual QVariant value(int record, int field) const = 0;
+    // Makes the first record current, as a writer that ran through the rows
+    // leaves them.
+    virtual void rewind() { }
+};
+
+// Adapters over a caller's table or query; the table or query must outlive
+// the adapter. A closed table is opened empty; a query is opened when closed.
+std::unique_ptr<ReportDataSet> dataSetOf(data::MemTable &table);
+std::unique_ptr<ReportDataSet> dataSetOf(sql::Query &query);
+
+} // namespace excel_reports
