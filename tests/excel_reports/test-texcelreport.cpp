@@ -473,3 +473,40 @@ TEST_F(ReportTest, RunnerFillsTheSheetsOrShowsWhatFailedWhilePreparing)
     EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: "))) << messages.shown[0].toStdString();
     EXPECT_EQ(opener.asked.size(), 1u);
 }
+
+TEST_F(ReportTest, WithoutASheetNumberEverySheetIsFilledFromItsOwnQuery)
+{
+    const QString data = folder.file(QStringLiteral("dani"));
+    QDir().mkpath(data);
+    testsupport::makeTable(inFolder(data, "Rsk.dbf"), {{QStringLiteral("NAZ"), 'C', 20, 0}},
+                           {{"Перший"}, {"Другий"}, {"Шостий"}});
+    xlsx::Workbook book = xlsx::Workbook::blank();
+    book.renameSheet(0, QStringLiteral("Два"));
+    book.addSheet(QStringLiteral("Один"));
+    book.addSheet(QStringLiteral("Жодного"));
+    const char *queries[] = {"SELECT NAZ FROM \"Rsk.dbf\" WHERE NAZ <> 'Шостий' ORDER BY NAZ",
+                             "SELECT NAZ FROM \"Rsk.dbf\" WHERE NAZ = 'Шостий'", nullptr};
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        book.setName(QStringLiteral("Data"), book.rangeFormula({sheet, {xlsx::CellRef(2, 1), xlsx::CellRef(2, 1)}}),
+                     sheet);
+        if (!queries[sheet])
+            continue;
+        book.setName(QStringLiteral("Meta_Query"), xlsx::Workbook::textConstant(QString::fromUtf8(queries[sheet])),
+                     sheet);
+        book.setName(QStringLiteral("Meta_ConnStr"), xlsx::Workbook::textConstant(data), sheet);
+    }
+    const QString templatePath = saveTemplate(book, QStringLiteral("All"));
+    {
+        TExcelReport report(log);
+        report.SetTemplate(templatePath);
+        report.Build();
+    }
+    EXPECT_EQ(log->entries, QStringList());
+    ASSERT_EQ(opener.asked.size(), 1u) << "handed back as the build ends";
+    const QString path = opener.asked[0].toLocalFile();
+    const QJsonObject sheets =
+        testsupport::readWithOpenpyxl({path})[path].toObject()[QStringLiteral("sheets")].toObject();
+    EXPECT_EQ(cell(sheets[QStringLiteral("Два")].toObject(), "A3"), QStringLiteral("s:Перший"));
+    EXPECT_EQ(cell(sheets[QStringLiteral("Один")].toObject(), "A2"), QStringLiteral("s:Шостий"));
+    EXPECT_EQ(cell(sheets[QStringLiteral("Жодного")].toObject(), "A2"), QString());
+}
