@@ -152,6 +152,56 @@ void putFirstTopLeft(Reference &ref)
     }
 }
 
+// The end of a quoted text from `at` (on its opening quote), a doubled quote standing for
+// itself; `unquoted` gets the text within.
+qsizetype quotedEnd(QStringView text, qsizetype at, QString *unquoted = nullptr)
+{
+    const QChar quote = text[at];
+    qsizetype end = at + 1;
+    while (end < text.size()) {
+        if (text[end] == quote) {
+            if (end + 1 < text.size() && text[end + 1] == quote) {
+                if (unquoted)
+                    *unquoted += quote;
+                end += 2;
+                continue;
+            }
+            return end + 1;
+        }
+        if (unquoted)
+            *unquoted += text[end];
+        ++end;
+    }
+    return end;
+}
+
+// The end of a bracketed part from `at` (on its "["): a table's column or
+// another workbook, never a reference to change.
+qsizetype bracketEnd(QStringView text, qsizetype at)
+{
+    qsizetype end = at;
+    int depth = 0;
+    do {
+        if (text[end] == u'[')
+            ++depth;
+        else if (text[end] == u']')
+            --depth;
+        ++end;
+    } while (end < text.size() && depth > 0);
+    return end;
+}
+
+// The end of an error value from `at` (on its "#"): #REF!, #DIV/0!, #N/A, #NAME?
+qsizetype errorValueEnd(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'/'))
+        ++end;
+    if (end < text.size() && (text[end] == u'!' || text[end] == u'?'))
+        ++end;
+    return end;
+}
+
 // Copies `formula`, handing each reference in it to `fix`.
 QString rewrite(QStringView formula, const Fix &fix)
 {
@@ -184,44 +234,16 @@ QString rewrite(QStringView formula, const Fix &fix)
     while (at < formula.size()) {
         const QChar c = formula[at];
         if (c == u'"' || c == u'\'') {
-            // A string, or a quoted sheet name; a doubled quote stands for itself.
-            qsizetype end = at + 1;
+            // A string, or a quoted sheet name.
             QString quoted;
-            while (end < formula.size()) {
-                if (formula[end] == c) {
-                    if (end + 1 < formula.size() && formula[end + 1] == c) {
-                        quoted += c;
-                        end += 2;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                quoted += formula[end++];
-            }
+            const qsizetype end = quotedEnd(formula, at, &quoted);
             if (c == u'\'' && end < formula.size() && formula[end] == u'!' && tryReference(at, end + 1, &quoted))
                 continue;
             copyUntil(end);
         } else if (c == u'#') {
-            // An error value: #REF!, #DIV/0!, #N/A, #NAME?
-            qsizetype end = at + 1;
-            while (end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'/'))
-                ++end;
-            if (end < formula.size() && (formula[end] == u'!' || formula[end] == u'?'))
-                ++end;
-            copyUntil(end);
+            copyUntil(errorValueEnd(formula, at));
         } else if (c == u'[') {
-            // A table's column or another workbook: never a reference to shift.
-            qsizetype end = at;
-            int depth = 0;
-            do {
-                if (formula[end] == u'[')
-                    ++depth;
-                else if (formula[end] == u']')
-                    --depth;
-                ++end;
-            } while (end < formula.size() && depth > 0);
-            copyUntil(end);
+            copyUntil(bracketEnd(formula, at));
         } else if (isDigit(c) || (c == u'.' && at + 1 < formula.size() && isDigit(formula[at + 1]))) {
             if (tryReference(at, at, nullptr))
                 continue;
@@ -336,29 +358,6 @@ namespace {
 // keep it.
 using SheetFix = std::function<std::optional<QString>(const QString &sheet, QStringView reference)>;
 
-// The end of a quoted text from `at` (on its opening quote), a doubled quote standing for
-// itself; `unquoted` gets the text within.
-qsizetype quotedEnd(QStringView text, qsizetype at, QString *unquoted = nullptr)
-{
-    const QChar quote = text[at];
-    qsizetype end = at + 1;
-    while (end < text.size()) {
-        if (text[end] == quote) {
-            if (end + 1 < text.size() && text[end + 1] == quote) {
-                if (unquoted)
-                    *unquoted += quote;
-                end += 2;
-                continue;
-            }
-            return end + 1;
-        }
-        if (unquoted)
-            *unquoted += text[end];
-        ++end;
-    }
-    return end;
-}
-
 // Copies `formula`, handing each reference that names a sheet of this workbook to `fix`.
 QString rewriteSheetReferences(QStringView formula, const SheetFix &fix)
 {
@@ -397,24 +396,10 @@ QString rewriteSheetReferences(QStringView formula, const SheetFix &fix)
             else
                 copyUntil(end);
         } else if (c == u'[') {
-            qsizetype end = at;
-            int depth = 0;
-            do {
-                if (formula[end] == u'[')
-                    ++depth;
-                else if (formula[end] == u']')
-                    --depth;
-                ++end;
-            } while (end < formula.size() && depth > 0);
-            copyUntil(end);
+            copyUntil(bracketEnd(formula, at));
             afterBook = true;
         } else if (c == u'#') {
-            qsizetype end = at + 1;
-            while (end < formula.size() && (formula[end].isLetterOrNumber() || formula[end] == u'/'))
-                ++end;
-            if (end < formula.size() && (formula[end] == u'!' || formula[end] == u'?'))
-                ++end;
-            copyUntil(end);
+            copyUntil(errorValueEnd(formula, at));
         } else if (isNameChar(c)) {
             qsizetype end = at;
             while (end < formula.size() && isNameChar(formula[end]))
