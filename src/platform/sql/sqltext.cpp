@@ -14,6 +14,24 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// The end of a comment starting at `i` ("-- …" to the line's end, "/* … */");
+// `i` itself when none starts there.
+qsizetype commentEnd(const QString &sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    if (i + 1 >= n)
+        return i;
+    if (sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) {
+        const qsizetype end = sql.indexOf(QLatin1Char('\n'), i + 2);
+        return end < 0 ? n : end;
+    }
+    if (sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')) {
+        const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return i;
+}
+
 // Calls `quoted` for every double-quoted identifier and `parameter` for every
 // ":name", skipping string literals, [bracketed] names and comments.
 void scan(const QString &sql, const std::function<void(const QString &)> &quoted,
@@ -44,12 +62,8 @@ void scan(const QString &sql, const std::function<void(const QString &)> &quoted
             while (i < n && sql[i] != QLatin1Char(']'))
                 ++i;
             ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype end = commentEnd(sql, i); end != i) {
+            i = end;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1])) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
@@ -90,12 +104,8 @@ QString firstWord(const QString &sql)
         const QChar c = sql[i];
         if (c.isSpace() || c == QLatin1Char(';') || c == QLatin1Char('(')) {
             ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype end = commentEnd(sql, i); end != i) {
+            i = end;
         } else {
             break;
         }
