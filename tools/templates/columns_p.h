@@ -38,6 +38,10 @@ inline TemplateSheet sheet(const char *name, const char *title, std::vector<Temp
     return sheet;
 }
 
+// The columns that tell one estimate row from another: its number, budget,
+// level, codes of the unit, the programme and the economic code, its kind.
+std::vector<TemplateColumn> estimateKeys();
+
 // The sums of an estimate row by fund and receipt, then the year and its
 // months: "Всього ЗФ" SUTVG ... "Грудень" SUTV12. The receipts 25020400
 // (S204) are left out, as the registers hide them; `withTransfers` adds

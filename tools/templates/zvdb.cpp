@@ -23,20 +23,7 @@ TemplateDescription zvdbTemplate()
     const std::vector<TemplateColumn> sums = estimateSums(false);
     schedule.columns.insert(schedule.columns.end(), sums.begin(), sums.end());
 
-    TemplateSheet estimate = sheet("Кошторис", "Річний кошторис та помісячний план",
-                                   {
-                                       integer("№ з/п", "RecId", 7),
-                                       text("Бюджет", "BUDGET", 12),
-                                       integer("Рів.розп.", "SRK", 6),
-                                       integer("КВК", "KVK", 6),
-                                       integer("Код одерж.", "KPOL", 8),
-                                       integer("ГУТРВ", "UTRV", 6),
-                                       integer("УТРВ", "VTRV", 6),
-                                       integer("КПК", "KPK", 9),
-                                       integer("КФК", "KFK", 8),
-                                       integer("КЕКВ", "KEKV", 7),
-                                       integer("Вид розп.", "SK", 6),
-                                   });
+    TemplateSheet estimate = sheet("Кошторис", "Річний кошторис та помісячний план", estimateKeys());
     estimate.columns.insert(estimate.columns.end(), sums.begin(), sums.end());
     return {QStringLiteral("Zvdb.xltx"), {schedule, estimate}};
 }

@@ -2,6 +2,16 @@
 
 namespace fixtures::columns {
 
+std::vector<TemplateColumn> estimateKeys()
+{
+    return {
+        integer("№ з/п", "RecId", 7), text("Бюджет", "BUDGET", 12),     integer("Рів.розп.", "SRK", 6),
+        integer("КВК", "KVK", 6),     integer("Код одерж.", "KPOL", 8), integer("ГУТРВ", "UTRV", 6),
+        integer("УТРВ", "VTRV", 6),   integer("КПК", "KPK", 9),         integer("КФК", "KFK", 8),
+        integer("КЕКВ", "KEKV", 7),   integer("Вид розп.", "SK", 6),
+    };
+}
+
 std::vector<TemplateColumn> estimateSums(bool withTransfers)
 {
     std::vector<TemplateColumn> sums = {amount("Всього ЗФ", "SUTVG"), amount("Всього СФ", "SUTVSG"),
