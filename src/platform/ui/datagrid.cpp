@@ -3,11 +3,11 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/memtablemodel.h"
+#include "platform/data/numberformat.h"
 #include "platform/ui/gridbands.h"
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/grideditors_p.h"
 #include "platform/ui/gridfooter_p.h"
-#include "platform/ui/gridformat.h"
 #include "platform/ui/gridheader_p.h"
 #include "platform/ui/gridmodel_p.h"
 #include "platform/ui/gridsummary.h"
@@ -123,7 +123,7 @@ void DataGrid::Private::apply(std::vector<GridColumn> columns, std::vector<GridB
         }
         for (const QString &format : {columns[c].format, columns[c].summary.format}) {
             if (!format.isEmpty())
-                NumberFormat::parse(format);
+                data::NumberFormat::parse(format);
         }
     }
     HeaderLayout layout = layoutHeader(columns, newBands);

@@ -1,7 +1,7 @@
 #include "platform/ui/grideditors_p.h"
 
 #include "platform/data/money.h"
-#include "platform/ui/gridformat.h"
+#include "platform/data/numberformat.h"
 #include "platform/ui/gridmodel_p.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ QVariant dropDownValue(const GridEditor &editor, int item)
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    return a == b || defaultText(a) == defaultText(b);
+    return a == b || data::defaultText(a) == data::defaultText(b);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ QString editText(const QVariant &value)
         const data::Money money = value.value<data::Money>();
         return money.units() % 100 == 0 ? money.toString(2) : money.toExactString();
     }
-    return defaultText(value);
+    return data::defaultText(value);
 }
 
 EllipsisEdit::EllipsisEdit(QWidget *parent)

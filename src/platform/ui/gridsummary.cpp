@@ -2,6 +2,7 @@
 
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/gridformat.h"
 
@@ -67,10 +68,10 @@ QString summaryText(const QVariant &value, const GridColumn &column)
     if (column.summary.display)
         return column.summary.display(value);
     if (!column.summary.format.isEmpty())
-        return NumberFormat::parse(column.summary.format).apply(value);
+        return data::NumberFormat::parse(column.summary.format).apply(value);
     // A count is no value of the column, so the column's display is not for it.
     if (column.summary.kind == GridSummary::Kind::Count)
-        return defaultText(value);
+        return data::defaultText(value);
     return cellText(value, column);
 }
 
