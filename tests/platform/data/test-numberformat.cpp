@@ -50,3 +50,105 @@ TEST(NumberFormat, GroupsThousandsAndRoundsExactly)
         EXPECT_THROW(NumberFormat::parse(bad), qz::Error);
     }
 }
+
+TEST(NumberFormat, WritesTheMasksOfThePrintForms)
+{
+    // The values of every row, in this order.
+    const QVariant values[] = {
+        money("-1234567.891"), money("0"), money("0.005"), money("-0.005"), money("123456789012.345"), QVariant(),
+    };
+    struct Case {
+        QString mask;
+        bool decimalComma;
+        int decimals; // what the text reads back to
+        QString texts[std::size(values)];
+    };
+    const Case cases[] = {
+        {u"### ### ##0.00"_s,
+         false,
+         2,
+         {u"-1 234 567.89"_s, u"0.00"_s, u"0.01"_s, u"-0.01"_s, u"123456 789 012.35"_s, {}}},
+        {u"###########0.00"_s,
+         false,
+         2,
+         {u"-1234567.89"_s, u"0.00"_s, u"0.01"_s, u"-0.01"_s, u"123456789012.35"_s, {}}},
+        {u"0.00"_s, false, 2, {u"-1234567.89"_s, u"0.00"_s, u"0.01"_s, u"-0.01"_s, u"123456789012.35"_s, {}}},
+        {u"### ### ### ##0"_s, false, 0, {u"-1 234 568"_s, u"0"_s, u"0"_s, u"0"_s, u"123 456 789 012"_s, {}}},
+        {u"#,##0"_s, false, 0, {u"-1 234 568"_s, u"0"_s, u"0"_s, u"0"_s, u"123 456 789 012"_s, {}}},
+        {u"#,##0.00 "_s,
+         false,
+         2,
+         {u"-1 234 567.89 "_s, u"0.00 "_s, u"0.01 "_s, u"-0.01 "_s, u"123 456 789 012.35 "_s, {}}},
+        {u"### ### ### ##0.00"_s,
+         true,
+         2,
+         {u"-1 234 567,89"_s, u"0,00"_s, u"0,01"_s, u"-0,01"_s, u"123 456 789 012,35"_s, {}}},
+        {u"0.00"_s, true, 2, {u"-1234567,89"_s, u"0,00"_s, u"0,01"_s, u"-0,01"_s, u"123456789012,35"_s, {}}},
+    };
+    for (const Case &c : cases) {
+        const NumberFormat format = NumberFormat::parse(c.mask).setDecimalComma(c.decimalComma);
+        for (size_t v = 0; v < std::size(values); ++v) {
+            SCOPED_TRACE(c.mask.toStdString() + (c.decimalComma ? " with a decimal comma, " : ", ")
+                         + values[v].toString().toStdString());
+            const QString text = format.apply(values[v]);
+            EXPECT_EQ(text, c.texts[v]);
+            // Blanks removed, the text reads back as the rounded amount.
+            const std::optional<Money> back = NumberFormat::readBack(text);
+            if (values[v].isNull())
+                EXPECT_FALSE(back.has_value());
+            else
+                EXPECT_EQ(back, values[v].value<Money>().rounded(c.decimals));
+        }
+    }
+}
+
+TEST(NumberFormat, ZeroPlacesBlankZeroAndOtherNumbers)
+{
+    struct Case {
+        const char *name;
+        QString mask;
+        bool blankZero;
+        QVariant value;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a zero shows nothing", u"### ### ### ##0"_s, true, money("0"), QString()},
+        {"an amount that rounds to zero shows nothing", u"### ### ### ##0"_s, true, money("-0.4"), QString()},
+        {"an amount that rounds away from zero shows", u"### ### ### ##0"_s, true, money("0.5"), u"1"_s},
+        {"a zero of the negative section shows nothing", u"0.00;(0)"_s, true, money("-0.4"), QString()},
+        {"the negative section rounds by its own places", u"0.00;(0)"_s, false, money("-0.4"), u"(0)"_s},
+        {"zero places are always written", u"000.00"_s, false, money("5"), u"005.00"_s},
+        {"zero places keep the blanks between them", u"0 000"_s, false, money("-5"), u"-0 005"_s},
+        {"a double rounds as the decimal it shows", u"0.00"_s, false, 2.675, u"2.68"_s},
+        {"a negative double", u"### ##0.00"_s, false, -1234.015, u"-1 234.02"_s},
+        {"an integer", u"### ##0"_s, false, qint64(-1234), u"-1 234"_s},
+        {"an integer past the range of amounts", u"#,##0"_s, false, qint64(-9223372036854775807),
+         u"-9 223 372 036 854 775 807"_s},
+        {"text is not a number", u"### ##0"_s, true, u"абв"_s, u"абв"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NumberFormat::parse(c.mask).setBlankZero(c.blankZero).apply(c.value), c.text);
+    }
+}
+
+TEST(NumberFormat, ReadsBackWhatTheMasksWrite)
+{
+    struct Case {
+        QString text;
+        std::optional<Money> amount;
+    };
+    const Case cases[] = {
+        {u"-1 234 567.89"_s, Money::parse(u"-1234567.89")},
+        {u"1\u00A0234,5"_s, Money::parse(u"1234.5")},
+        {u" 7 "_s, Money::parse(u"7")},
+        {QString(), std::nullopt},
+        {u"  "_s, std::nullopt},
+        {u"x"_s, std::nullopt},
+        {u"(12.50)"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(NumberFormat::readBack(c.text), c.amount);
+    }
+}
