@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "platform/core/error.h"
 #include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,28 +17,7 @@ QString SumMask(const Settings &settings)
 
 QString FormatSum(data::Money amount, const Settings &settings)
 {
-    // The mask always groups its digit places by three; only its decimals vary.
-    const QString mask = SumMask(settings);
-    const qsizetype point = mask.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(mask.size() - point - 1);
-
-    const QString plain = amount.toString(decimals); // "-1234567.50", no sign on a zero
-    const bool negative = plain.startsWith(u'-');
-    const qsizetype digitsStart = negative ? 1 : 0;
-    qsizetype digitsEnd = plain.indexOf(u'.');
-    if (digitsEnd < 0)
-        digitsEnd = plain.size();
-
-    QString text;
-    if (negative)
-        text += u'-';
-    for (qsizetype i = digitsStart; i < digitsEnd; ++i) {
-        if (i > digitsStart && (digitsEnd - i) % 3 == 0)
-            text += u' ';
-        text += plain[i];
-    }
-    text += QStringView(plain).mid(digitsEnd);
-    return text;
+    return data::NumberFormat::parse(SumMask(settings)).apply(amount);
 }
 
 namespace {

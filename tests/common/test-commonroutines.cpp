@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
@@ -94,6 +95,42 @@ TEST(FormatSum, GroupsDigitsAndRoundsHalfAwayFromZero)
         // The print forms read the text back without its blanks: the rounded amount.
         EXPECT_EQ(RemoveSpaces(withKopecks), amount.toString(2));
         EXPECT_EQ(RemoveSpaces(withoutKopecks), amount.toString(0));
+    }
+}
+
+TEST(FormatSum, AgreesWithTheMasksOfThePrintForms)
+{
+    const char *amounts[] = {"-1234567.891", "0", "0.005", "-0.005", "0.495", "999.995", "123456789012.345"};
+    struct Case {
+        const char *mask;
+        bool decimalComma;
+        const char *sumK;
+        bool same; // the mask writes FormatSum's text; otherwise its text read back gives it
+    } cases[] = {
+        {"#,##0.00", false, "коп.", true},
+        {"### ### ### ##0.00", false, "коп.", true},
+        {"#,##0", false, "грн.", true},
+        {"### ### ### ##0", false, "грн.", true},
+        {"### ### ##0.00", false, "коп.", false},
+        {"###########0.00", false, "коп.", false},
+        {"0.00", false, "коп.", false},
+        {"### ### ### ##0.00", true, "коп.", false},
+        {"0", false, "грн.", false},
+    };
+    for (const Case &c : cases) {
+        const data::NumberFormat format = data::NumberFormat::parse(u8(c.mask)).setDecimalComma(c.decimalComma);
+        const Settings settings = withSumK(c.sumK);
+        for (const char *text : amounts) {
+            SCOPED_TRACE(std::string(c.mask) + (c.decimalComma ? " with a decimal comma, " : ", ") + text);
+            const Money amount = Money::parse(u8(text));
+            const QString masked = format.apply(amount);
+            if (c.same) {
+                EXPECT_EQ(masked.toStdString(), FormatSum(amount, settings).toStdString());
+            }
+            const std::optional<Money> back = data::NumberFormat::readBack(masked);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(FormatSum(*back, settings).toStdString(), FormatSum(amount, settings).toStdString());
+        }
     }
 }
 
