@@ -19,6 +19,9 @@ QVariant money(const char *text)
     return QVariant::fromValue(Money::parse(QString::fromLatin1(text)));
 }
 
+// The values each mask of the print forms is tried with.
+constexpr size_t kMaskValues = 6;
+
 } // namespace
 
 TEST(NumberFormat, GroupsThousandsAndRoundsExactly)
@@ -54,14 +57,14 @@ TEST(NumberFormat, GroupsThousandsAndRoundsExactly)
 TEST(NumberFormat, WritesTheMasksOfThePrintForms)
 {
     // The values of every row, in this order.
-    const QVariant values[] = {
+    const QVariant values[kMaskValues] = {
         money("-1234567.891"), money("0"), money("0.005"), money("-0.005"), money("123456789012.345"), QVariant(),
     };
     struct Case {
         QString mask;
         bool decimalComma;
         int decimals; // what the text reads back to
-        QString texts[std::size(values)];
+        QString texts[kMaskValues];
     };
     const Case cases[] = {
         {u"### ### ##0.00"_s,
