@@ -1,9 +1,9 @@
 #include "excel_reports/sheetfilling_p.h"
 
-#include "excel_reports/reportdataset.h"
 #include "platform/core/error.h"
 #include "platform/core/variantnumbers.h"
 #include "platform/data/money.h"
+#include "platform/sql/rowsource.h"
 #include "platform/xlsx/sheet.h"
 #include "platform/xlsx/workbook.h"
 
@@ -122,7 +122,7 @@ BandPlacement placeBand(xlsx::Workbook &book, int sheet, int records, int fields
     return BandPlacement{firstRow, firstColumn};
 }
 
-int fieldIndex(const ReportDataSet &dataSet, const QString &name)
+int fieldIndex(const sql::RowSource &dataSet, const QString &name)
 {
     for (int field = 0; field < dataSet.fieldCount(); ++field) {
         if (dataSet.fieldName(field).compare(name, Qt::CaseInsensitive) == 0)
@@ -131,7 +131,7 @@ int fieldIndex(const ReportDataSet &dataSet, const QString &name)
     return -1;
 }
 
-void writeRecords(xlsx::Sheet &sheet, const ReportDataSet &dataSet, const std::vector<int> &columns, int firstRow,
+void writeRecords(xlsx::Sheet &sheet, const sql::RowSource &dataSet, const std::vector<int> &columns, int firstRow,
                   int firstColumn)
 {
     const int records = dataSet.recordCount();

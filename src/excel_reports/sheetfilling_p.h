@@ -13,6 +13,9 @@
 
 class QVariant;
 
+namespace sql {
+class RowSource;
+}
 namespace xlsx {
 class Sheet;
 class Workbook;
@@ -20,8 +23,6 @@ struct Name;
 } // namespace xlsx
 
 namespace excel_reports {
-
-class ReportDataSet;
 
 // A name of the sheet (its own, else the workbook's) and the box it refers
 // to on that sheet; none for a broken name or a box on another sheet.
@@ -56,11 +57,11 @@ BandPlacement placeBand(xlsx::Workbook &book, int sheet, int records, int fields
                         const std::function<void(const QString &)> &failed);
 
 // The index of the data set's field of that name (any case); -1 for none.
-int fieldIndex(const ReportDataSet &dataSet, const QString &name);
+int fieldIndex(const sql::RowSource &dataSet, const QString &name);
 
 // Writes every record into one row from (firstRow, firstColumn) on, a column
 // per entry of `columns`: the field's value, or " " for -1.
-void writeRecords(xlsx::Sheet &sheet, const ReportDataSet &dataSet, const std::vector<int> &columns, int firstRow,
+void writeRecords(xlsx::Sheet &sheet, const sql::RowSource &dataSet, const std::vector<int> &columns, int firstRow,
                   int firstColumn);
 
 // One value by its type: text as text, integers, Money exact, doubles, dates

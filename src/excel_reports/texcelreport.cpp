@@ -2,7 +2,6 @@
 
 #include "excel_reports/openarrayproxy.h"
 #include "excel_reports/queryinjectionlist.h"
-#include "excel_reports/reportdataset.h"
 #include "excel_reports/reportoutput.h"
 #include "excel_reports/routines.h"
 #include "excel_reports/sheetfilling_p.h"
@@ -12,6 +11,7 @@
 #include "platform/core/filenames.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/xlsx/sheet.h"
 #include "platform/xlsx/workbook.h"
@@ -104,10 +104,10 @@ public:
     std::shared_ptr<IWarnManager> log;
     TQueryInjectionList forbidden;
 
-    ReportDataSet *dataSet = nullptr;
-    std::unique_ptr<ReportDataSet> adapter; // over a caller's table or query
-    std::unique_ptr<sql::Query> ownQuery;   // from the stored SQL
-    bool ownDataSet = false;                // dataSet reads ownQuery
+    sql::RowSource *dataSet = nullptr;
+    std::unique_ptr<sql::RowSource> adapter; // over a caller's table or query
+    std::unique_ptr<sql::Query> ownQuery;    // from the stored SQL
+    bool ownDataSet = false;                 // dataSet reads ownQuery
     QString queryText;
     sql::Connection *connection = nullptr;
     std::unique_ptr<sql::Connection> ownConnection; // over the stored folder
@@ -297,7 +297,7 @@ bool TExcelReport::Private::prepareData()
         ownQuery = std::make_unique<sql::Query>(on, reserved(ReservedName::MetaQuery));
         ownQuery->setSql(queryText);
         ownQuery->setReadOnly(true);
-        adapter = dataSetOf(*ownQuery);
+        adapter = sql::rowSourceOf(*ownQuery);
         dataSet = adapter.get();
         ownDataSet = true;
     }
@@ -581,7 +581,7 @@ void TExcelReport::SetSheet(int number)
     d->sheet = -1;
 }
 
-void TExcelReport::SetDataSet(ReportDataSet *dataSet)
+void TExcelReport::SetDataSet(sql::RowSource *dataSet)
 {
     d->forgetDataSet();
     d->dataSet = dataSet;
@@ -590,18 +590,18 @@ void TExcelReport::SetDataSet(ReportDataSet *dataSet)
 
 void TExcelReport::SetDataSet(data::MemTable *table)
 {
-    SetDataSet(static_cast<ReportDataSet *>(nullptr));
+    SetDataSet(static_cast<sql::RowSource *>(nullptr));
     if (table) {
-        d->adapter = dataSetOf(*table);
+        d->adapter = sql::rowSourceOf(*table);
         d->dataSet = d->adapter.get();
     }
 }
 
 void TExcelReport::SetDataSet(sql::Query *query)
 {
-    SetDataSet(static_cast<ReportDataSet *>(nullptr));
+    SetDataSet(static_cast<sql::RowSource *>(nullptr));
     if (query) {
-        d->adapter = dataSetOf(*query);
+        d->adapter = sql::rowSourceOf(*query);
         d->dataSet = d->adapter.get();
     }
 }

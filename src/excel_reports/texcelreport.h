@@ -16,12 +16,12 @@ class MemTable;
 namespace sql {
 class Connection;
 class Query;
+class RowSource;
 } // namespace sql
 
 namespace excel_reports {
 
 class IWarnManager;
-class ReportDataSet;
 
 // The workbook names a template steers the filling with; "Date" is the
 // variable every report window sets.
@@ -107,7 +107,7 @@ public:
     // SQL when the template has two or more and no data set is given.
     void SetSheet(int number);
     // Not owned; forget the query text. Nullptr forgets the data set.
-    void SetDataSet(ReportDataSet *dataSet);
+    void SetDataSet(sql::RowSource *dataSet);
     void SetDataSet(data::MemTable *table);
     void SetDataSet(sql::Query *query);
 

@@ -1,15 +1,15 @@
-#include "excel_reports/reportdataset.h"
+#include "platform/sql/rowsource.h"
 
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 
-namespace excel_reports {
+namespace sql {
 
 namespace {
 
-class MemTableDataSet : public ReportDataSet {
+class MemTableRows : public RowSource {
 public:
-    explicit MemTableDataSet(data::MemTable &table)
+    explicit MemTableRows(data::MemTable &table)
         : m_table(table)
     {
     }
@@ -35,9 +35,9 @@ private:
     data::MemTable &m_table;
 };
 
-class QueryDataSet : public ReportDataSet {
+class QueryRows : public RowSource {
 public:
-    explicit QueryDataSet(sql::Query &query)
+    explicit QueryRows(sql::Query &query)
         : m_query(query)
     {
     }
@@ -61,14 +61,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReportDataSet> dataSetOf(data::MemTable &table)
+std::unique_ptr<RowSource> rowSourceOf(data::MemTable &table)
 {
-    return std::make_unique<MemTableDataSet>(table);
+    return std::make_unique<MemTableRows>(table);
 }
 
-std::unique_ptr<ReportDataSet> dataSetOf(sql::Query &query)
+std::unique_ptr<RowSource> rowSourceOf(sql::Query &query)
 {
-    return std::make_unique<QueryDataSet>(query);
+    return std::make_unique<QueryRows>(query);
 }
 
-} // namespace excel_reports
+} // namespace sql

@@ -8,23 +8,23 @@
 namespace data {
 class MemTable;
 }
+
 namespace sql {
+
 class Query;
-}
 
-namespace excel_reports {
-
-// The rows a report writes into a sheet, read by index, so that the current
-// row of a grid showing them does not run through the data.
+// The rows a report reads, by index, so that the current row of a grid
+// showing them does not run through the data; the one row source of the
+// sheet reports and the printed reports.
 //
-//     auto rows = excel_reports::dataSetOf(dm.dxMemR_ZU);
+//     auto rows = sql::rowSourceOf(dm.dxMemR_ZU);
 //     report.SetDataSet(rows.get());
 //
 // Values are those of the table or query: texts, integers, data::Money,
 // doubles, dates; a null leaves its cell empty.
-class ReportDataSet {
+class RowSource {
 public:
-    virtual ~ReportDataSet() = default;
+    virtual ~RowSource() = default;
 
     // Opens a closed data set; true when it had to. Throws what opening
     // throws.
@@ -41,7 +41,7 @@ public:
 
 // Adapters over a caller's table or query; the table or query must outlive
 // the adapter. A closed table is opened empty; a query is opened when closed.
-std::unique_ptr<ReportDataSet> dataSetOf(data::MemTable &table);
-std::unique_ptr<ReportDataSet> dataSetOf(sql::Query &query);
+std::unique_ptr<RowSource> rowSourceOf(data::MemTable &table);
+std::unique_ptr<RowSource> rowSourceOf(Query &query);
 
-} // namespace excel_reports
+} // namespace sql
