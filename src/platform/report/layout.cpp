@@ -1,0 +1,511 @@
+#include "platform/core/clock.h"
+#include "platform/core/error.h"
+#include "platform/core/variantnumbers.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/report/textmeasure.h"
+#include "platform/sql/rowsource.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace report {
+
+namespace {
+
+// Layout compares millimetres after sums of many heights.
+constexpr double kTolerance = 1e-6;
+
+// A band as it printed for one row: everything relative to its top left.
+struct PlacedBand {
+    double height = 0;
+    bool keepWithNext = false;
+    bool keepWithPrevious = false;
+    std::vector<TextRun> texts;
+    std::vector<Rule> rules;
+    std::vector<Frame> frames;
+    std::vector<size_t> pageNumbers; // texts that show the page number
+};
+
+QString plainText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<data::Money>())
+        return value.value<data::Money>().toString(2);
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return value.toString();
+}
+
+// The amount a value gives a sum; nothing for a null and for what reads as
+// no number.
+std::optional<data::Money> amountOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<data::Money>())
+        return value.value<data::Money>();
+    if (const auto integer = qz::integerOf(value))
+        return data::Money::fromInteger(*integer);
+    if (const auto real = qz::floatOf(value)) {
+        if (!std::isfinite(*real))
+            return std::nullopt;
+        return data::Money::fromDouble(*real);
+    }
+    if (value.metaType().id() == QMetaType::QString)
+        return data::Money::tryParse(value.toString());
+    return std::nullopt;
+}
+
+QStringList linesOf(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
+
+class Document;
+
+// One report's run: a copy of its bands that the hooks change, the rows, the
+// sums, and the page being filled.
+class Run final : public PrintContext {
+public:
+    Run(const Report &report, Document &document);
+
+    void layOut();
+
+    const Row &row() const override { return *m_row; }
+    Band &band() override { return *m_band; }
+    Element &element(QStringView name) override { return m_band->element(name); }
+    Band &bandNamed(QStringView name) override { return m_report.band(name); }
+    void suppress() override { m_suppressed = true; }
+    data::Money sum(QStringView name) const override { return m_sums[sumIndex(name)]; }
+    int recordCount() const override { return m_count; }
+
+private:
+    enum class Placing {
+        Flow,       // in turn, kept together as the bands ask
+        Direct,     // at once, where the page is filled to
+        PageBottom, // at the bottom of the page
+    };
+
+    Row rowAt(int record) const { return Row(*m_rows, m_fields, record); }
+    int sumIndex(QStringView name) const;
+    void addToSums(const Row &row);
+    void resetSums(const QString &group);
+
+    void process(Band &band, const Row &row, Placing placing);
+    void afterPrint(Band &band, const Row &row, bool printed);
+    PlacedBand render(const Band &band, const Row &row) const;
+    QString textOf(const Element &element, const Row &row) const;
+
+    void push(PlacedBand placed, Placing placing);
+    void flushChain();
+    void place(const PlacedBand &placed, double top);
+    void openPage(bool columnHeader);
+    void closePage();
+
+    Report m_report;
+    Document &m_document;
+    sql::RowSource *m_rows = nullptr;
+    QHash<QString, int> m_fields;
+    int m_count = 0;
+    std::vector<data::Money> m_sums;
+
+    // The hook's view.
+    const Row *m_row = nullptr;
+    Band *m_band = nullptr;
+    bool m_suppressed = false;
+
+    Page *m_page = nullptr;
+    double m_cursor = 0;     // mm from the page's top
+    double m_bodyBottom = 0; // mm from the page's top, above the page footer
+    bool m_pageHasBody = false;
+    std::vector<PlacedBand> m_chain; // kept together, not placed yet
+};
+
+class Document {
+public:
+    TextMeasure measure;
+    LaidOutDocument pages;
+};
+
+Run::Run(const Report &report, Document &document)
+    : m_report(report),
+      m_document(document),
+      m_rows(report.rows().get())
+{
+    if (!m_rows)
+        throw qz::Error(QStringLiteral("Звіт «%1» не має джерела даних").arg(report.title));
+    if (m_report.groups.size() > 4)
+        throw qz::Error(QStringLiteral("Звіт «%1»: більше чотирьох рівнів груп").arg(report.title));
+    m_rows->openIfClosed();
+    m_count = m_rows->recordCount();
+    if (m_count == 0)
+        throw qz::Error(QStringLiteral("Звіт «%1»: немає даних для друку").arg(report.title));
+    for (int field = 0; field < m_rows->fieldCount(); ++field)
+        m_fields.insert(m_rows->fieldName(field).toUpper(), field);
+    for (const Group &group : m_report.groups) {
+        if (!group.key)
+            throw qz::Error(QStringLiteral("Звіт «%1»: група «%2» без ключа").arg(report.title, group.name));
+    }
+    for (const Sum &sum : m_report.sums) {
+        const bool known = sum.group.isEmpty()
+            || std::any_of(m_report.groups.cbegin(), m_report.groups.cend(),
+                           [&](const Group &group) { return group.name == sum.group; });
+        if (!known)
+            throw qz::Error(QStringLiteral("Звіт «%1»: підсумок «%2» за невідомою групою «%3»")
+                                .arg(report.title, sum.name, sum.group));
+    }
+    m_sums.assign(m_report.sums.size(), data::Money());
+}
+
+int Run::sumIndex(QStringView name) const
+{
+    for (size_t i = 0; i < m_report.sums.size(); ++i) {
+        if (m_report.sums[i].name == name)
+            return int(i);
+    }
+    throw qz::Error(QStringLiteral("Звіт «%1»: немає підсумку «%2»").arg(m_report.title, name.toString()));
+}
+
+void Run::addToSums(const Row &row)
+{
+    for (size_t i = 0; i < m_report.sums.size(); ++i) {
+        if (const auto amount = amountOf(m_report.sums[i].value(row)))
+            m_sums[i] += *amount;
+    }
+}
+
+void Run::resetSums(const QString &group)
+{
+    for (size_t i = 0; i < m_report.sums.size(); ++i) {
+        if (m_report.sums[i].group == group)
+            m_sums[i] = data::Money();
+    }
+}
+
+void Run::layOut()
+{
+    std::vector<Group> &groups = m_report.groups;
+    const int levels = int(groups.size());
+
+    const Row first = rowAt(0);
+    m_row = &first;
+    openPage(false);
+    if (m_report.titleBand)
+        process(*m_report.titleBand, first, Placing::Direct);
+    if (m_report.columnHeader)
+        process(*m_report.columnHeader, first, Placing::Direct);
+
+    std::vector<QVariant> keys(levels);
+    for (int record = 0; record < m_count; ++record) {
+        const Row row = rowAt(record);
+        int changed = 0; // the outermost level whose group starts at this row
+        if (record > 0) {
+            while (changed < levels && groups[changed].key(row) == keys[changed])
+                ++changed;
+            const Row previous = rowAt(record - 1);
+            m_row = &previous;
+            for (int level = levels - 1; level >= changed; --level) {
+                if (groups[level].footer)
+                    process(*groups[level].footer, previous, Placing::Flow);
+                resetSums(groups[level].name);
+            }
+        }
+        m_row = &row;
+        for (int level = changed; level < levels; ++level) {
+            keys[level] = groups[level].key(row);
+            if (groups[level].header)
+                process(*groups[level].header, row, Placing::Flow);
+        }
+        addToSums(row);
+        process(m_report.detail, row, Placing::Flow);
+    }
+
+    const Row last = rowAt(m_count - 1);
+    m_row = &last;
+    for (int level = levels - 1; level >= 0; --level) {
+        if (groups[level].footer)
+            process(*groups[level].footer, last, Placing::Flow);
+        resetSums(groups[level].name);
+    }
+    if (m_report.summary)
+        process(*m_report.summary, last, Placing::Flow);
+    flushChain();
+    closePage();
+}
+
+void Run::process(Band &band, const Row &row, Placing placing)
+{
+    if (!band.enabled) {
+        afterPrint(band, row, false);
+        return;
+    }
+    Band *const outerBand = std::exchange(m_band, &band);
+    const Row *const outerRow = std::exchange(m_row, &row);
+    const bool outerSuppressed = std::exchange(m_suppressed, false);
+    if (band.beforePrint)
+        band.beforePrint(*this);
+    const bool printed = !m_suppressed && band.enabled;
+    m_band = outerBand;
+    m_row = outerRow;
+    m_suppressed = outerSuppressed;
+
+    if (printed)
+        push(render(band, row), placing);
+    afterPrint(band, row, printed);
+    for (Band &child : band.children) {
+        if (printed)
+            process(child, row, placing);
+        else
+            afterPrint(child, row, false);
+    }
+}
+
+void Run::afterPrint(Band &band, const Row &row, bool printed)
+{
+    if (!band.afterPrint)
+        return;
+    Band *const outerBand = std::exchange(m_band, &band);
+    const Row *const outerRow = std::exchange(m_row, &row);
+    band.afterPrint(*this, printed);
+    m_band = outerBand;
+    m_row = outerRow;
+}
+
+QString Run::textOf(const Element &element, const Row &row) const
+{
+    switch (element.kind) {
+    case ElementKind::Text:
+    case ElementKind::CodeBoxes:
+        return element.compute ? element.compute(row) : element.text;
+    case ElementKind::Field: {
+        const QVariant value = row.value(element.field);
+        if (!value.isValid() || value.isNull())
+            return {};
+        return element.format ? element.format(value) : plainText(value);
+    }
+    case ElementKind::Sum: {
+        const QVariant value = QVariant::fromValue(sum(element.field));
+        return element.format ? element.format(value) : plainText(value);
+    }
+    case ElementKind::System:
+        switch (element.system) {
+        case SystemValue::PageNumber:
+            return {}; // filled in where the page is known
+        case SystemValue::PrintDate:
+            return qz::now().date().toString(QStringLiteral("dd.MM.yyyy"));
+        case SystemValue::RecordNumber:
+            return QString::number(row.record() + 1);
+        case SystemValue::RecordCount:
+            return QString::number(m_count);
+        }
+        break;
+    case ElementKind::Line:
+    case ElementKind::Box:
+        break;
+    }
+    return {};
+}
+
+PlacedBand Run::render(const Band &band, const Row &row) const
+{
+    const TextMeasure &measure = m_document.measure;
+    struct Resolved {
+        const Element *element;
+        QRectF box;
+        QStringList lines;
+    };
+    std::vector<Resolved> resolved;
+    resolved.reserve(band.elements.size());
+    QHash<QString, QRectF> boxes;
+
+    double height = band.height;
+    for (const Element &e : band.elements) {
+        QRectF box = e.box;
+        const bool isText = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Sum
+            || e.kind == ElementKind::System;
+        if (e.heightLines > 0 && isText)
+            box.setHeight(e.heightLines * measure.lineHeight(e.font));
+        if (!e.below.isEmpty()) {
+            const auto above = boxes.constFind(e.below);
+            if (above == boxes.cend())
+                throw qz::Error(QStringLiteral("Звіт: елемент «%1» смуги «%2» розміщено під невідомим «%3»")
+                                    .arg(e.name, band.name, e.below));
+            box.moveTop(above->bottom() + e.gap);
+        }
+        QStringList lines;
+        if (e.visible && isText) {
+            const QString text = textOf(e, row);
+            lines = e.wordWrap ? measure.wrap(text, e.font, box.width()) : linesOf(text);
+            box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(e.font)));
+        }
+        boxes.insert(e.name, box);
+        if (!e.visible)
+            continue;
+        height = std::max(height, box.bottom());
+        resolved.push_back(Resolved{&e, box, lines});
+    }
+
+    PlacedBand placed;
+    placed.height = height;
+    placed.keepWithNext = band.keepWithNext;
+    placed.keepWithPrevious = band.keepWithPrevious;
+    for (const Resolved &r : resolved) {
+        const Element &e = *r.element;
+        QRectF box = r.box;
+        if (e.toBandBottom)
+            box.setBottom(height);
+        switch (e.kind) {
+        case ElementKind::Line: {
+            QLineF line(e.box.topLeft(), e.box.bottomRight());
+            if (e.toBandBottom)
+                line.setP2(QPointF(line.p2().x(), height));
+            placed.rules.push_back(Rule{line, e.lineWidth});
+            break;
+        }
+        case ElementKind::Box:
+            placed.frames.push_back(Frame{box, e.lineWidth});
+            break;
+        case ElementKind::CodeBoxes: {
+            const QString text = textOf(e, row);
+            const double cell = e.cells > 0 ? box.width() / e.cells : 0;
+            for (int n = 0; n < e.cells; ++n) {
+                const QRectF cellBox(box.left() + n * cell, box.top(), cell, box.height());
+                placed.frames.push_back(Frame{cellBox, e.lineWidth});
+                if (n < text.size())
+                    placed.texts.push_back(TextRun{cellBox, text.mid(n, 1), e.font, e.align, band.name, e.name});
+            }
+            break;
+        }
+        default: {
+            const double lineHeight = measure.lineHeight(e.font);
+            if (e.kind == ElementKind::System && e.system == SystemValue::PageNumber) {
+                placed.pageNumbers.push_back(placed.texts.size());
+                placed.texts.push_back(TextRun{QRectF(box.left(), box.top(), box.width(), lineHeight), QString(),
+                                               e.font, e.align, band.name, e.name});
+            }
+            for (int i = 0; i < r.lines.size(); ++i) {
+                if (r.lines[i].isEmpty())
+                    continue;
+                const QRectF lineBox(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
+                placed.texts.push_back(TextRun{lineBox, r.lines[i], e.font, e.align, band.name, e.name});
+            }
+            if (e.framed)
+                placed.frames.push_back(Frame{box, e.lineWidth});
+            break;
+        }
+        }
+    }
+    return placed;
+}
+
+void Run::push(PlacedBand placed, Placing placing)
+{
+    if (placing == Placing::Direct) {
+        place(placed, m_cursor);
+        m_cursor += placed.height;
+        return;
+    }
+    if (placing == Placing::PageBottom) {
+        place(placed, m_page->size.height() - m_report.page.margins.bottom - placed.height);
+        return;
+    }
+    const bool linked = !m_chain.empty() && (m_chain.back().keepWithNext || placed.keepWithPrevious);
+    if (!linked)
+        flushChain();
+    m_chain.push_back(std::move(placed));
+}
+
+// Places the bands kept together on this page when they all fit, else from
+// a new page; a chain taller than a page breaks where the page ends.
+void Run::flushChain()
+{
+    if (m_chain.empty())
+        return;
+    std::vector<PlacedBand> chain = std::exchange(m_chain, {});
+    double total = 0;
+    for (const PlacedBand &placed : chain)
+        total += placed.height;
+    if (m_pageHasBody && m_cursor + total > m_bodyBottom + kTolerance)
+        openPage(true);
+    for (const PlacedBand &placed : chain) {
+        if (m_pageHasBody && m_cursor + placed.height > m_bodyBottom + kTolerance)
+            openPage(true);
+        place(placed, m_cursor);
+        m_cursor += placed.height;
+        m_pageHasBody = true;
+    }
+}
+
+void Run::place(const PlacedBand &placed, double top)
+{
+    const QPointF offset(m_report.page.margins.left, top);
+    const QString pageNumber = QStringLiteral("Стор. %1").arg(m_document.pages.pages.size());
+    for (size_t i = 0; i < placed.texts.size(); ++i) {
+        TextRun run = placed.texts[i];
+        run.box.translate(offset);
+        if (std::find(placed.pageNumbers.cbegin(), placed.pageNumbers.cend(), i) != placed.pageNumbers.cend())
+            run.text = pageNumber;
+        m_page->texts.push_back(std::move(run));
+    }
+    for (Rule rule : placed.rules) {
+        rule.line.translate(offset);
+        m_page->rules.push_back(rule);
+    }
+    for (Frame frame : placed.frames) {
+        frame.box.translate(offset);
+        m_page->frames.push_back(frame);
+    }
+}
+
+void Run::openPage(bool columnHeader)
+{
+    closePage();
+    const QSizeF size = m_report.page.size();
+    m_document.pages.pages.push_back(Page{size, {}, {}, {}});
+    m_page = &m_document.pages.pages.back();
+    m_cursor = m_report.page.margins.top;
+    m_bodyBottom = size.height() - m_report.page.margins.bottom;
+    if (m_report.pageFooter)
+        m_bodyBottom -= render(*m_report.pageFooter, *m_row).height;
+    m_pageHasBody = false;
+    if (columnHeader && m_report.columnHeader)
+        process(*m_report.columnHeader, *m_row, Placing::Direct);
+}
+
+void Run::closePage()
+{
+    if (!m_page)
+        return;
+    if (m_report.pageFooter)
+        process(*m_report.pageFooter, *m_row, Placing::PageBottom);
+    m_page = nullptr;
+}
+
+} // namespace
+
+LaidOutDocument layOut(const Report &report)
+{
+    return layOut(std::vector<const Report *>{&report});
+}
+
+LaidOutDocument layOut(const std::vector<const Report *> &reports)
+{
+    Document document;
+    if (!reports.empty()) {
+        document.pages.title = reports.front()->title;
+        document.pages.initialZoom = reports.front()->page.zoom;
+    }
+    for (const Report *report : reports) {
+        Run run(*report, document);
+        run.layOut();
+    }
+    return std::move(document.pages);
+}
+
+} // namespace report
