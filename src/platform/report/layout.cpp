@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -362,7 +364,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
             box.setBottom(height);
         switch (e.kind) {
         case ElementKind::Line: {
-            QLineF line(e.box.topLeft(), e.box.bottomRight());
+            QLineF line(r.box.topLeft(), r.box.bottomRight());
             if (e.toBandBottom)
                 line.setP2(QPointF(line.p2().x(), height));
             placed.rules.push_back(Rule{line, e.lineWidth});
