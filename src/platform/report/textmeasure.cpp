@@ -83,6 +83,10 @@ double TextMeasure::ascent(const FontSpec &font) const
 QStringList TextMeasure::wrap(const QString &text, const FontSpec &font, double width) const
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    // Most texts of a report fit their box: one measurement instead of one a word.
+    const bool oneParagraph = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    if (oneParagraph && this->width(text, font) <= width)
+        return {text};
     QStringList lines;
     for (const QString &paragraph : text.split(lineBreak)) {
         QString line;
