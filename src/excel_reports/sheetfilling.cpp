@@ -122,15 +122,6 @@ BandPlacement placeBand(xlsx::Workbook &book, int sheet, int records, int fields
     return BandPlacement{firstRow, firstColumn};
 }
 
-int fieldIndex(const sql::RowSource &dataSet, const QString &name)
-{
-    for (int field = 0; field < dataSet.fieldCount(); ++field) {
-        if (dataSet.fieldName(field).compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    }
-    return -1;
-}
-
 void writeRecords(xlsx::Sheet &sheet, const sql::RowSource &dataSet, const std::vector<int> &columns, int firstRow,
                   int firstColumn)
 {

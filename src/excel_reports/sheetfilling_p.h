@@ -56,9 +56,6 @@ struct BandPlacement {
 BandPlacement placeBand(xlsx::Workbook &book, int sheet, int records, int fields, bool redefine,
                         const std::function<void(const QString &)> &failed);
 
-// The index of the data set's field of that name (any case); -1 for none.
-int fieldIndex(const sql::RowSource &dataSet, const QString &name);
-
 // Writes every record into one row from (firstRow, firstColumn) on, a column
 // per entry of `columns`: the field's value, or " " for -1.
 void writeRecords(xlsx::Sheet &sheet, const sql::RowSource &dataSet, const std::vector<int> &columns, int firstRow,

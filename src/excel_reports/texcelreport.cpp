@@ -361,7 +361,7 @@ void TExcelReport::Private::writeData()
                 q.LogMessage(wkWarning, stData, 0, QString(),
                              QStringLiteral("Список полів NN: поле #%1 пусте").arg(i + 1));
             } else if (word.compare(QLatin1String("NIL"), Qt::CaseInsensitive) != 0) {
-                field = fieldIndex(*dataSet, word);
+                field = dataSet->fieldIndex(word);
                 if (field < 0)
                     q.LogMessage(wkWarning, stData, 0, QString(),
                                  QStringLiteral("Список полів NN: поле відсутнє:") + word);

@@ -61,6 +61,15 @@ private:
 
 } // namespace
 
+int RowSource::fieldIndex(QStringView name) const
+{
+    for (int field = 0; field < fieldCount(); ++field) {
+        if (name.compare(fieldName(field), Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return -1;
+}
+
 std::unique_ptr<RowSource> rowSourceOf(data::MemTable &table)
 {
     return std::make_unique<MemTableRows>(table);

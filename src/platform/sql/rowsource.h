@@ -31,6 +31,8 @@ public:
     virtual bool openIfClosed() { return false; }
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int field) const = 0;
+    // The field of that name in any case; -1 when the rows have none.
+    int fieldIndex(QStringView name) const;
     virtual int recordCount() const = 0;
     // Record and field from 0.
     virtual QVariant value(int record, int field) const = 0;
