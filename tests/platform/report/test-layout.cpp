@@ -380,7 +380,7 @@ TEST(ReportLayout, PerRowStylePersistsWithinTheRun)
                               {false, true, report::HAlign::Right}};
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        const std::vector<report::TextRun> &texts = report::layOut(r).pages.at(0).texts;
+        const std::vector<report::TextRun> texts = report::layOut(r).pages.at(0).texts;
         ASSERT_EQ(texts.size(), 5u);
         for (size_t i = 0; i < texts.size(); ++i) {
             SCOPED_TRACE(texts[i].text.toStdString());
