@@ -63,6 +63,13 @@ std::optional<data::Money> amountOf(const QVariant &value)
     return std::nullopt;
 }
 
+// What a run refuses, named by the report's title.
+qz::Error failure(const QString &title, const QString &what)
+{
+    const QString report = title.isEmpty() ? QStringLiteral("Звіт") : QStringLiteral("Звіт «%1»").arg(title);
+    return qz::Error(report + QStringLiteral(": ") + what);
+}
+
 QStringList linesOf(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
@@ -141,26 +148,26 @@ Run::Run(const Report &report, Document &document)
       m_rows(report.rows().get())
 {
     if (!m_rows)
-        throw qz::Error(QStringLiteral("Звіт «%1» не має джерела даних").arg(report.title));
+        throw failure(report.title, QStringLiteral("немає джерела даних"));
     if (m_report.groups.size() > 4)
-        throw qz::Error(QStringLiteral("Звіт «%1»: більше чотирьох рівнів груп").arg(report.title));
+        throw failure(report.title, QStringLiteral("більше чотирьох рівнів груп"));
     m_rows->openIfClosed();
     m_count = m_rows->recordCount();
     if (m_count == 0)
-        throw qz::Error(QStringLiteral("Звіт «%1»: немає даних для друку").arg(report.title));
+        throw failure(report.title, QStringLiteral("немає даних для друку"));
     for (int field = 0; field < m_rows->fieldCount(); ++field)
         m_fields.insert(m_rows->fieldName(field).toUpper(), field);
     for (const Group &group : m_report.groups) {
         if (!group.key)
-            throw qz::Error(QStringLiteral("Звіт «%1»: група «%2» без ключа").arg(report.title, group.name));
+            throw failure(report.title, QStringLiteral("група «%1» без ключа").arg(group.name));
     }
     for (const Sum &sum : m_report.sums) {
         const bool known = sum.group.isEmpty()
             || std::any_of(m_report.groups.cbegin(), m_report.groups.cend(),
                            [&](const Group &group) { return group.name == sum.group; });
         if (!known)
-            throw qz::Error(QStringLiteral("Звіт «%1»: підсумок «%2» за невідомою групою «%3»")
-                                .arg(report.title, sum.name, sum.group));
+            throw failure(report.title,
+                          QStringLiteral("підсумок «%1» за невідомою групою «%2»").arg(sum.name, sum.group));
     }
     m_sums.assign(m_report.sums.size(), data::Money());
 }
@@ -171,7 +178,7 @@ int Run::sumIndex(QStringView name) const
         if (m_report.sums[i].name == name)
             return int(i);
     }
-    throw qz::Error(QStringLiteral("Звіт «%1»: немає підсумку «%2»").arg(m_report.title, name.toString()));
+    throw failure(m_report.title, QStringLiteral("немає підсумку «%1»").arg(name.toString()));
 }
 
 void Run::addToSums(const Row &row)
@@ -336,8 +343,9 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         if (!e.below.isEmpty()) {
             const auto above = boxes.constFind(e.below);
             if (above == boxes.cend())
-                throw qz::Error(QStringLiteral("Звіт: елемент «%1» смуги «%2» розміщено під невідомим «%3»")
-                                    .arg(e.name, band.name, e.below));
+                throw failure(m_report.title,
+                              QStringLiteral("елемент «%1» смуги «%2» розміщено під невідомим «%3»")
+                                  .arg(e.name, band.name, e.below));
             box.moveTop(above->bottom() + e.gap);
         }
         QStringList lines;

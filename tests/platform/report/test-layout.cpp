@@ -4,6 +4,7 @@
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
+#include "platform/report/textmeasure.h"
 #include "platform/sql/rowsource.h"
 
 #include <QDateTime>
@@ -301,6 +302,75 @@ TEST(ReportLayout, KeepTogetherChainsMoveWholeOrBreakWhenTallerThanAPage)
     }
 }
 
+// The bands of one record kept together (a heading, its purpose, the
+// signatures) start a new page together; the separator line after them is
+// not linked and stays where it falls.
+TEST(ReportLayout, DetailChildrenPrintPerRowAndMoveWithTheirRow)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 9; ++i)
+        rows.push_back({i});
+    report::Report r;
+    r.page.margins = {10, 10, 10, 10};
+    r.setRows(rowsOf({{"N", MemFieldKind::Integer}}, rows));
+    r.detail.name = QStringLiteral("heading");
+    r.detail.height = 10;
+    r.detail.add(fieldAt("n", 0, 20, "N"));
+    for (const char *name : {"purpose", "signatures"}) {
+        report::Band &child = r.detail.addChild(band(name, 10));
+        child.keepWithPrevious = true;
+        child.add(textAt("caption", 0, 40, QString::fromLatin1(name)));
+    }
+    r.detail.addChild(band("separator", 2)).add(report::Element::line(u"line", QLineF(0, 1, 190, 1)));
+
+    // 8 records of 32 mm fill 256 mm of 277; the ninth needs 30 mm more.
+    const report::LaidOutDocument document = report::layOut(r);
+    ASSERT_EQ(document.pages.size(), 2u);
+    const std::vector<int> onFirst(8, 1);
+    for (const char *name : {"heading", "purpose", "signatures"}) {
+        SCOPED_TRACE(name);
+        std::vector<int> expected = onFirst;
+        expected.push_back(2);
+        EXPECT_EQ(pagesOf(document, QString::fromLatin1(name)), expected);
+    }
+    EXPECT_EQ(document.pages[0].rules.size(), 8u);
+    EXPECT_EQ(document.pages[1].rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(document.pages[1].texts.front().box.top(), 10);
+}
+
+// A title child is enabled per run: a disabled one never prints and still
+// gets its after-print; the title reads the first row; the summary's child
+// kept with it follows it.
+TEST(ReportLayout, TitleChildrenEnabledPerRunAndSummaryChildren)
+{
+    report::Report r;
+    r.setRows(rowsOf({{"KVK", MemFieldKind::Integer}}, {{7}, {8}}));
+    r.titleBand = band("title", 5);
+    r.titleBand->add(fieldAt("kvk", 0, 20, "KVK"));
+    std::vector<std::pair<QString, bool>> after;
+    for (const char *name : {"approval", "heading"}) {
+        report::Band &child = r.titleBand->addChild(band(name, 5));
+        child.add(textAt("text", 0, 40, QString::fromLatin1(name)));
+        child.afterPrint = [&after](report::PrintContext &c, bool printed) {
+            after.emplace_back(c.band().name, printed);
+        };
+    }
+    r.detail.height = 5;
+    r.detail.add(fieldAt("kvk", 0, 20, "KVK"));
+    r.summary = band("summary", 5);
+    r.summary->add(textAt("total", 0, 20, QStringLiteral("Разом")));
+    r.summary->addChild(band("signature", 5)).add(textAt("who", 0, 40, QStringLiteral("Керівник")));
+    r.summary->children.back().keepWithPrevious = true;
+
+    r.band(u"approval").enabled = false;
+    EXPECT_EQ(textsOf(report::layOut(r)),
+              list(
+                  {"title: 7", "heading: heading", "detail: 7", "detail: 8", "summary: Разом", "signature: Керівник"}));
+    EXPECT_EQ(after,
+              (std::vector<std::pair<QString, bool>>{{QStringLiteral("approval"), false},
+                                                     {QStringLiteral("heading"), true}}));
+}
+
 // The column header tops every page; the page footer closes every page, the
 // last one included, with the page number and the print date.
 TEST(ReportLayout, ColumnHeaderAndPageFooterOnEveryPage)
@@ -481,6 +551,7 @@ TEST(ReportLayout, FieldsCodeBoxesHeightsAndColumnFonts)
     r.detail.add(report::Element::codeBoxes(u"code", QRectF(30, 0, 40, 5), 8));
     r.detail.add(fieldAt("tall", 80, 20, "CODE")).heightLines = 3;
     r.detail.element(u"tall").column = QStringLiteral("amounts");
+    r.detail.element(u"tall").framed = true;
     bool hasIbana = true;
     bool hasCode = false;
     r.detail.beforePrint = [&](report::PrintContext &c) {
@@ -505,20 +576,34 @@ TEST(ReportLayout, FieldsCodeBoxesHeightsAndColumnFonts)
         }
     }
     EXPECT_EQ(code.join(QString()), QStringLiteral("12345"));
-    EXPECT_EQ(page.frames.size(), 8u);
-    EXPECT_DOUBLE_EQ(page.frames.back().box.left(), 10 + 30 + 7 * 5);
+    ASSERT_EQ(page.frames.size(), 9u);
+    EXPECT_DOUBLE_EQ(page.frames[7].box.left(), 10 + 30 + 7 * 5);
+    report::FontSpec amounts;
+    amounts.pointSize = 6;
+    EXPECT_DOUBLE_EQ(page.frames[8].box.height(), 3 * report::TextMeasure().lineHeight(amounts));
 }
 
 TEST(ReportLayout, ARunWithoutRowsIsRefused)
 {
-    report::Report r;
-    r.title = QStringLiteral("Залишки");
-    r.setRows(rowsOf({{"N", MemFieldKind::Integer}}, {}));
-    try {
-        report::layOut(r);
-        FAIL() << "an empty run was laid out";
-    } catch (const qz::Error &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Звіт «Залишки»: немає даних для друку"));
+    struct Case {
+        const char *title;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"Залишки", "Звіт «Залишки»: немає даних для друку"},
+        {"", "Звіт: немає даних для друку"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        report::Report r;
+        r.title = QString::fromUtf8(c.title);
+        r.setRows(rowsOf({{"N", MemFieldKind::Integer}}, {}));
+        try {
+            report::layOut(r);
+            ADD_FAILURE() << "an empty run was laid out";
+        } catch (const qz::Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
     }
 }
 
