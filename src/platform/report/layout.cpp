@@ -107,6 +107,7 @@ private:
     void resetSums(const QString &group);
 
     void process(Band &band, const Row &row, Placing placing);
+    void skip(Band &band, const Row &row);
     void afterPrint(Band &band, const Row &row, bool printed);
     PlacedBand render(const Band &band, const Row &row) const;
     QString textOf(const Element &element, const Row &row) const;
@@ -250,20 +251,17 @@ void Run::layOut()
 
 void Run::process(Band &band, const Row &row, Placing placing)
 {
-    if (!band.enabled) {
-        afterPrint(band, row, false);
-        return;
-    }
-    Band *const outerBand = std::exchange(m_band, &band);
-    const Row *const outerRow = std::exchange(m_row, &row);
-    const bool outerSuppressed = std::exchange(m_suppressed, false);
-    if (band.beforePrint)
+    bool printed = band.enabled;
+    if (printed && band.beforePrint) {
+        Band *const outerBand = std::exchange(m_band, &band);
+        const Row *const outerRow = std::exchange(m_row, &row);
+        const bool outerSuppressed = std::exchange(m_suppressed, false);
         band.beforePrint(*this);
-    const bool printed = !m_suppressed && band.enabled;
-    m_band = outerBand;
-    m_row = outerRow;
-    m_suppressed = outerSuppressed;
-
+        printed = !m_suppressed && band.enabled;
+        m_band = outerBand;
+        m_row = outerRow;
+        m_suppressed = outerSuppressed;
+    }
     if (printed)
         push(render(band, row), placing);
     afterPrint(band, row, printed);
@@ -271,8 +269,16 @@ void Run::process(Band &band, const Row &row, Placing placing)
         if (printed)
             process(child, row, placing);
         else
-            afterPrint(child, row, false);
+            skip(child, row);
     }
+}
+
+// A band that does not print with its parent still hears of it.
+void Run::skip(Band &band, const Row &row)
+{
+    afterPrint(band, row, false);
+    for (Band &child : band.children)
+        skip(child, row);
 }
 
 void Run::afterPrint(Band &band, const Row &row, bool printed)

@@ -369,6 +369,14 @@ TEST(ReportLayout, TitleChildrenEnabledPerRunAndSummaryChildren)
     EXPECT_EQ(after,
               (std::vector<std::pair<QString, bool>>{{QStringLiteral("approval"), false},
                                                      {QStringLiteral("heading"), true}}));
+
+    // The children of a band that does not print hear of it too.
+    after.clear();
+    r.titleBand->enabled = false;
+    EXPECT_EQ(textsOf(report::layOut(r)).front(), QStringLiteral("detail: 7"));
+    EXPECT_EQ(after,
+              (std::vector<std::pair<QString, bool>>{{QStringLiteral("approval"), false},
+                                                     {QStringLiteral("heading"), false}}));
 }
 
 // The column header tops every page; the page footer closes every page, the
