@@ -2,6 +2,7 @@
 #include "platform/core/error.h"
 #include "platform/core/variantnumbers.h"
 #include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/report/textmeasure.h"
@@ -33,15 +34,6 @@ struct PlacedBand {
     std::vector<Frame> frames;
     std::vector<size_t> pageNumbers; // texts that show the page number
 };
-
-QString plainText(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<data::Money>())
-        return value.value<data::Money>().toString(2);
-    if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    return value.toString();
-}
 
 // The amount a value gives a sum; nothing for a null and for what reads as
 // no number.
@@ -302,11 +294,11 @@ QString Run::textOf(const Element &element, const Row &row) const
         const QVariant value = row.value(element.field);
         if (!value.isValid() || value.isNull())
             return {};
-        return element.format ? element.format(value) : plainText(value);
+        return element.format ? element.format(value) : data::defaultText(value);
     }
     case ElementKind::Sum: {
         const QVariant value = QVariant::fromValue(sum(element.field));
-        return element.format ? element.format(value) : plainText(value);
+        return element.format ? element.format(value) : data::defaultText(value);
     }
     case ElementKind::System:
         switch (element.system) {

@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/core/error.h"
+#include "platform/data/numberformat.h"
 #include "platform/report/row.h"
 
 #include <QLineF>
@@ -73,6 +74,11 @@ Element Element::computed(QStringView name, const QRectF &box, RowText compute)
     Element e = make(name, ElementKind::Text, box);
     e.compute = std::move(compute);
     return e;
+}
+
+Formatter numberText(const data::NumberFormat &format)
+{
+    return [format](const QVariant &value) { return format.apply(value); };
 }
 
 Element Element::dataField(QStringView name, const QRectF &box, QStringView field, Formatter format)

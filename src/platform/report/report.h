@@ -13,7 +13,8 @@
 
 namespace data {
 class Money;
-}
+class NumberFormat;
+} // namespace data
 namespace sql {
 class RowSource;
 }
@@ -56,7 +57,11 @@ enum class SystemValue {
     RecordCount,  // the rows of the run
 };
 
+// A value's text; elements without one print data::defaultText.
 using Formatter = std::function<QString(const QVariant &value)>;
+// A number by a mask of the forms:
+//     report::numberText(data::NumberFormat::parse(u"### ### ##0.00").setBlankZero(true))
+Formatter numberText(const data::NumberFormat &format);
 using RowText = std::function<QString(const Row &row)>;
 using RowValue = std::function<QVariant(const Row &row)>;
 

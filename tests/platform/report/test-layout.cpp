@@ -2,6 +2,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/report/textmeasure.h"
@@ -589,6 +590,26 @@ TEST(ReportLayout, FieldsCodeBoxesHeightsAndColumnFonts)
     report::FontSpec amounts;
     amounts.pointSize = 6;
     EXPECT_DOUBLE_EQ(page.frames[8].box.height(), 3 * report::TextMeasure().lineHeight(amounts));
+}
+
+// Fields and sums by the masks of the forms; without a format a value prints
+// its default text.
+TEST(ReportLayout, MasksFormatFieldsAndSums)
+{
+    report::Report r;
+    r.setRows(rowsOf({{"S", MemFieldKind::Money}, {"D", MemFieldKind::Date}},
+                     {{money("1234.5"), QDate(2026, 3, 5)}, {money("0"), QVariant()}, {money("-0.005"), QVariant()}}));
+    r.detail.height = 5;
+    r.detail.add(
+        fieldAt("s", 0, 30, "S", report::numberText(data::NumberFormat::parse(u"### ### ##0.00").setBlankZero(true))));
+    r.detail.add(fieldAt("d", 40, 30, "D"));
+    r.addSum(u"total", u"S");
+    r.summary = band("summary", 5);
+    r.summary->add(report::Element::sumField(u"total", QRectF(0, 0, 40, 5), u"total",
+                                             report::numberText(data::NumberFormat::parse(u"#,##0.00"))));
+
+    EXPECT_EQ(textsOf(report::layOut(r)),
+              list({"detail: 1 234.50", "detail: 05.03.2026", "detail: -0.01", "summary: 1 234.50"}));
 }
 
 TEST(ReportLayout, ARunWithoutRowsIsRefused)
