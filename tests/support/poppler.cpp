@@ -1,0 +1,81 @@
+#include "support/poppler.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+double mmOf(const QXmlStreamAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name)).toDouble() * kMmPerPoint;
+}
+
+} // namespace
+
+QString runPoppler(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.errorString().toStdString() << ' '
+                      << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::vector<PdfFont> pdfFonts(const QString &pdf)
+{
+    // name  type  encoding  emb sub uni  object ID; the type may hold blanks,
+    // so the columns are read by the dashes under the heading.
+    const QStringList lines = runPoppler(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return {};
+    std::vector<std::pair<qsizetype, qsizetype>> columns;
+    static const QRegularExpression dashes(QStringLiteral("-+"));
+    for (auto match = dashes.globalMatch(lines[1]); match.hasNext();) {
+        const auto m = match.next();
+        columns.emplace_back(m.capturedStart(), m.capturedLength());
+    }
+    std::vector<PdfFont> fonts;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const auto cell = [&](size_t column) {
+            return lines[i].mid(columns.at(column).first, columns.at(column).second).trimmed();
+        };
+        QString name = cell(0);
+        if (name.size() > 7 && name[6] == u'+')
+            name = name.mid(7);
+        fonts.push_back({name, cell(1), cell(3) == QLatin1String("yes")});
+    }
+    return fonts;
+}
+
+std::vector<PdfPage> pdfWords(const QString &pdf)
+{
+    QXmlStreamReader xml(
+        runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")}));
+    std::vector<PdfPage> pages;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            pages.push_back({QSizeF(mmOf(a, "width"), mmOf(a, "height")), {}});
+        } else if (xml.name() == QLatin1String("word") && !pages.empty()) {
+            const QRectF box(QPointF(mmOf(a, "xMin"), mmOf(a, "yMin")), QPointF(mmOf(a, "xMax"), mmOf(a, "yMax")));
+            pages.back().words.push_back({box, xml.readElementText()});
+        }
+    }
+    if (xml.hasError())
+        ADD_FAILURE() << "pdftotext -bbox-layout: " << xml.errorString().toStdString();
+    return pages;
+}
+
+} // namespace testsupport
