@@ -86,6 +86,20 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
     return dialog.selectedFiles().value(0);
 }
 
+QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &filter, const QString &file)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    prepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(file).suffix());
+    if (!file.isEmpty())
+        dialog.selectFile(file);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 QString removableMediaFolder(const QString &root)
 {
     QString user = qEnvironmentVariable("USER");

@@ -35,6 +35,13 @@ void prepareFileDialog(QFileDialog &dialog);
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &folder = QString());
 
+// The file dialog for choosing where to save: the chosen path, empty when
+// the choice is cancelled. An existing file is overwritten only when the
+// user confirms it; a name typed without a suffix gets the one of `file`,
+// the name the dialog suggests.
+QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &filter,
+                         const QString &file = QString());
+
 // Where the desktop mounts the user's removable disks, for file dialogs
 // that open what came on one: the first folder of <root>media/<user>
 // (Debian, Ubuntu), <root>run/media/<user> (Fedora, Arch) and <root>media

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -93,6 +94,37 @@ TEST(Toolkit, TheFileDialogSpeaksUkrainianAndShowsItsColumnsWhole)
         width += section;
     }
     EXPECT_LE(width, view->viewport()->width());
+}
+
+TEST(ChooseFileToSave, OffersTheNameGivenAndGivesATypedNameItsSuffix)
+{
+    ui::loadToolkitTranslations();
+    TempFolder folder;
+    struct Case {
+        const char *typed; // nothing: the name offered is taken
+        const char *chosen;
+    };
+    const Case cases[] = {{"", "Залишки.pdf"}, {"Кошторис", "Кошторис.pdf"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        QString offered;
+        bool saving = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+            offered = dialog->selectedFiles().value(0);
+            if (*c.typed)
+                dialog->selectFile(QString::fromUtf8(c.typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const QString chosen =
+            ui::chooseFileToSave(nullptr, QStringLiteral("Зберегти звіт у файл PDF"),
+                                 QStringLiteral("Файли PDF (*.pdf)"), folder.file(QStringLiteral("Залишки.pdf")));
+        EXPECT_TRUE(saving);
+        EXPECT_EQ(text(offered), text(folder.file(QStringLiteral("Залишки.pdf"))));
+        EXPECT_EQ(text(chosen), text(folder.file(QString::fromUtf8(c.chosen))));
+    }
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
