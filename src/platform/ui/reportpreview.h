@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/report/pages.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace report {
+class PageRenderer;
+}
+
+namespace ui {
+
+// The preview of a laid-out report: one page at a time at a zoom, with
+// page navigation, printing and saving as PDF. It opens at the document's
+// own zoom on its first page.
+//
+//     ui::showReportPreview(document);   // modal; returns when it is closed
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(report::LaidOutDocument document, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    // Chooses the printer and what to print on it; false when printing is
+    // cancelled. By default the print dialog; tests put their own.
+    std::function<bool(QPrinter &)> choosePrinter;
+    // Chooses the PDF file to save to, `suggested` the name offered; empty
+    // when cancelled. By default the save dialog (ui::chooseFileToSave).
+    std::function<QString(const QString &suggested)> choosePdfFile;
+
+    int pageCount() const;
+    int currentPage() const { return m_page; } // from 0
+    int zoom() const;                          // percent
+
+public slots:
+    void showPage(int index);
+    void setZoom(int percent);
+    // The pages the printer was given (all, or the range chosen) on it.
+    void print();
+    void savePdf();
+
+private:
+    void buildControls();
+    void refresh();
+
+    report::LaidOutDocument m_document;
+    std::unique_ptr<report::PageRenderer> m_renderer;
+    int m_page = 0;
+
+    QToolButton *bFirst;
+    QToolButton *bPrior;
+    QLabel *lPage;
+    QToolButton *bNext;
+    QToolButton *bLast;
+    QSpinBox *seZoom;
+    QToolButton *bPrint;
+    QToolButton *bSavePdf;
+    QToolButton *bClose;
+    QScrollArea *scrollArea;
+    QLabel *pageView;
+};
+
+// Creates the preview of the document, runs it modally and frees it.
+void showReportPreview(const report::LaidOutDocument &document);
+
+} // namespace ui
