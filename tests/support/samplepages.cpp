@@ -1,63 +1,27 @@
 #include "support/samplepages.h"
 
-#include "platform/report/textmeasure.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/sql/rowsource.h"
+
+#include <memory>
 
 namespace testsupport {
 
 namespace {
 
+using data::MemFieldKind;
+using report::Element;
 using report::FontSpec;
 using report::HAlign;
 
 const FontSpec kTitle{QStringLiteral("Liberation Serif"), 12, true, false};
 const FontSpec kText{QStringLiteral("Liberation Serif"), 10, false, false};
 const FontSpec kCaption{QStringLiteral("Liberation Sans"), 8, false, true};
+const FontSpec kFooter{QStringLiteral("Liberation Sans"), 8, false, false};
 const FontSpec kAmount{QStringLiteral("Liberation Sans Narrow"), 9, false, false};
 const FontSpec kTotal{QStringLiteral("Liberation Sans Narrow"), 9, true, false};
-
-// Places texts on one page from its left margin down, each line as tall as
-// its font's line.
-class PageWriter {
-public:
-    PageWriter(report::Page &page, const report::TextMeasure &measure)
-        : m_page(page),
-          m_measure(measure)
-    {
-    }
-
-    // One line in [left, left + width] at `top`; its height.
-    double line(double left, double top, double width, const QString &text, const FontSpec &font,
-                HAlign align = HAlign::Left, const QString &element = QString())
-    {
-        const double height = m_measure.lineHeight(font);
-        m_page.texts.push_back({QRectF(left, top, width, height), text, font, align, m_band, element});
-        return height;
-    }
-
-    // The text broken into lines of the width; the height of them all.
-    double wrapped(double left, double top, double width, const QString &text, const FontSpec &font,
-                   const QString &element)
-    {
-        double height = 0;
-        for (const QString &part : m_measure.wrap(text, font, width))
-            height += line(left, top + height, width, part, font, HAlign::Left, element);
-        return height;
-    }
-
-    void rule(double left, double right, double y) { m_page.rules.push_back({QLineF(left, y, right, y), 0.2}); }
-
-    void frame(double left, double top, double width, double height)
-    {
-        m_page.frames.push_back({QRectF(left, top, width, height), 0.3});
-    }
-
-    void band(const QString &name) { m_band = name; }
-
-private:
-    report::Page &m_page;
-    const report::TextMeasure &m_measure;
-    QString m_band;
-};
 
 struct Row {
     const char *code;
@@ -65,58 +29,73 @@ struct Row {
     const char *amount;
 };
 
-// The columns of the table: number, code, name, amount.
-struct Columns {
-    double left;
-    double number = 10;
-    double code = 20;
-    double name;
-    double amount = 35;
-};
-
-double header(PageWriter &writer, const Columns &c, double top)
+// A row source over a table the source keeps alive.
+std::shared_ptr<sql::RowSource> rowsOf(const std::vector<Row> &rows)
 {
-    writer.band(QStringLiteral("ColumnHeader"));
-    const double height = 8;
-    const struct {
-        double width;
-        const char *caption;
-    } cells[] = {{c.number, "№ з/п"}, {c.code, "КЕКВ"}, {c.name, "Найменування"}, {c.amount, "Сума, грн"}};
-    double left = c.left;
-    for (const auto &cell : cells) {
-        writer.frame(left, top, cell.width, height);
-        writer.line(left, top + 2, cell.width, QString::fromUtf8(cell.caption), kCaption, HAlign::Center);
-        left += cell.width;
-    }
-    return height;
-}
-
-double rows(PageWriter &writer, const Columns &c, double top, int first, const std::vector<Row> &rows)
-{
-    writer.band(QStringLiteral("Detail"));
-    const double right = c.left + c.number + c.code + c.name + c.amount;
-    double y = top;
-    int number = first;
+    std::vector<std::vector<QVariant>> values;
     for (const Row &row : rows) {
-        const double nameLeft = c.left + c.number + c.code + 1;
-        const double nameWidth = c.name - 2;
-        const QString name = *row.name ? QString::fromUtf8(row.name) : sampleLongName();
-        double height = writer.wrapped(nameLeft, y + 0.5, nameWidth, name, kText, QStringLiteral("Name"));
-        writer.line(c.left, y + 0.5, c.number - 1, QString::number(number++), kAmount, HAlign::Right);
-        writer.line(c.left + c.number + 1, y + 0.5, c.code - 2, QString::fromUtf8(row.code), kAmount, HAlign::Center);
-        writer.line(right - c.amount + 1, y + 0.5, c.amount - 2, QString::fromUtf8(row.amount), kAmount, HAlign::Right);
-        y += height + 1;
-        writer.rule(c.left, right, y);
+        values.push_back({QString::fromLatin1(row.code), *row.name ? QString::fromUtf8(row.name) : sampleLongName(),
+                          QVariant::fromValue(data::Money::parse(QString::fromLatin1(row.amount)))});
     }
-    return y - top;
+    auto table = std::make_shared<data::MemTable>(QStringLiteral("rows"));
+    table->replaceContent({{QStringLiteral("KEKV"), MemFieldKind::Text},
+                           {QStringLiteral("NAME"), MemFieldKind::Text},
+                           {QStringLiteral("SUMA"), MemFieldKind::Money}},
+                          std::move(values));
+    std::unique_ptr<sql::RowSource> source = sql::rowSourceOf(*table);
+    return std::shared_ptr<sql::RowSource>(source.release(), [table](sql::RowSource *s) { delete s; });
 }
 
-void footer(PageWriter &writer, const report::Page &page, double margin, int number)
+// "1 234 567.89"
+QString amount(const QVariant &value)
 {
-    writer.band(QStringLiteral("PageFooter"));
-    const FontSpec font{QStringLiteral("Liberation Sans"), 8, false, false};
-    writer.line(margin, page.size.height() - 10, page.size.width() - 2 * margin, QStringLiteral("Стор. %1").arg(number),
-                font, HAlign::Right, QStringLiteral("PageNumber"));
+    QString text = value.value<data::Money>().toString(2);
+    for (qsizetype at = text.indexOf(u'.') - 3; at > 0; at -= 3)
+        text.insert(at, u' ');
+    return text;
+}
+
+Element styled(Element element, const FontSpec &font, HAlign align)
+{
+    element.font = font;
+    element.align = align;
+    return element;
+}
+
+// A table of number, code, name and amount `width` mm wide, the name taking
+// what the others leave; each row under a rule, "Стор. N" at every foot.
+report::Report table(const std::vector<Row> &rows, double width)
+{
+    report::Report r;
+    r.setRows(rowsOf(rows));
+    const double name = width - 65;
+    const struct {
+        double left, width;
+        const char *caption;
+    } cells[] = {{0, 10, "№ з/п"}, {10, 20, "КЕКВ"}, {30, name, "Найменування"}, {30 + name, 35, "Сума, грн"}};
+    r.columnHeader = report::Band(u"ColumnHeader", 8);
+    for (const auto &cell : cells) {
+        const QString caption = QString::fromUtf8(cell.caption);
+        r.columnHeader->add(
+            Element::frame(caption + QStringLiteral(" frame"), QRectF(cell.left, 0, cell.width, 8), 0.3));
+        r.columnHeader->add(
+            styled(Element::label(caption, QRectF(cell.left, 2, cell.width, 4), caption), kCaption, HAlign::Center));
+    }
+    r.detail = report::Band(u"Detail", 5);
+    r.detail.add(styled(Element::systemField(u"Number", QRectF(0, 0.5, 9, 4), report::SystemValue::RecordNumber),
+                        kAmount, HAlign::Right));
+    r.detail.add(styled(Element::dataField(u"Code", QRectF(11, 0.5, 18, 4), u"KEKV"), kAmount, HAlign::Center));
+    r.detail.add(styled(Element::dataField(u"Name", QRectF(31, 0.5, name - 2, 4), u"NAME"), kText, HAlign::Left));
+    r.detail.add(
+        styled(Element::dataField(u"Amount", QRectF(width - 34, 0.5, 33, 4), u"SUMA", amount), kAmount, HAlign::Right));
+    report::Band rule(u"RowRule", 0.5);
+    rule.add(Element::line(u"Rule", QLineF(0, 0, width, 0)));
+    r.detail.addChild(rule);
+    r.pageFooter = report::Band(u"PageFooter", 5);
+    r.pageFooter->add(
+        styled(Element::systemField(u"PageNumber", QRectF(0, 0, width, 4), report::SystemValue::PageNumber), kFooter,
+               HAlign::Right));
+    return r;
 }
 
 } // namespace
@@ -130,46 +109,34 @@ QString sampleLongName()
 
 report::LaidOutDocument samplePages()
 {
-    const report::TextMeasure measure;
-    report::LaidOutDocument document;
-    document.title = QStringLiteral("Залишки зобов'язань за КЕКВ");
-    document.initialZoom = 80;
+    report::Report first = table({{"2210", "Предмети, матеріали, обладнання та інвентар", "1234567.89"},
+                                  {"2240", "", "98765.40"},
+                                  {"2271", "Оплата теплопостачання", "0.05"},
+                                  {"2272", "Оплата водопостачання та водовідведення", "12000.00"}},
+                                 190);
+    first.title = QStringLiteral("Залишки зобов'язань за КЕКВ");
+    first.page.zoom = 80;
+    first.page.margins = {10, 15, 10, 10};
+    first.titleBand = report::Band(u"Title", 14);
+    first.titleBand->add(styled(Element::label(u"Heading", QRectF(0, 0, 190, 5), first.title), kTitle, HAlign::Center));
+    first.titleBand->add(
+        styled(Element::label(u"Date", QRectF(0, 5, 190, 5), QStringLiteral("станом на 01.07.2024 р.")), kText,
+               HAlign::Center));
 
-    {
-        report::Page &page = document.pages.emplace_back();
-        page.size = QSizeF(210, 297);
-        PageWriter writer(page, measure);
-        const Columns c{10, 10, 20, 125, 35};
-        writer.band(QStringLiteral("Title"));
-        double y = 15;
-        y += writer.line(10, y, 190, document.title, kTitle, HAlign::Center, QStringLiteral("Heading"));
-        y += writer.line(10, y, 190, QStringLiteral("станом на 01.07.2024 р."), kText, HAlign::Center) + 4;
-        y += header(writer, c, y);
-        y += rows(writer, c, y, 1,
-                  {{"2210", "Предмети, матеріали, обладнання та інвентар", "1 234 567.89"},
-                   {"2240", "", "98 765.40"},
-                   {"2271", "Оплата теплопостачання", "0.05"},
-                   {"2272", "Оплата водопостачання та водовідведення", "12 000.00"}});
-        footer(writer, page, 10, 1);
-    }
-    {
-        report::Page &page = document.pages.emplace_back();
-        page.size = QSizeF(297, 210);
-        PageWriter writer(page, measure);
-        const Columns c{15, 10, 20, 200, 35};
-        double y = 12;
-        y += header(writer, c, y);
-        y += rows(writer, c, y, 5,
-                  {{"2273", "Оплата електроенергії", "45 678.90"},
-                   {"2274", "Оплата природного газу", "3 210.00"},
-                   {"2282", "Окремі заходи по реалізації державних (регіональних) програм", "150.75"}});
-        writer.band(QStringLiteral("Summary"));
-        writer.line(15, y + 1, 225, QStringLiteral("Разом"), kTotal, HAlign::Right);
-        writer.line(15 + 230 + 1, y + 1, 33, QStringLiteral("1 394 372.99"), kTotal, HAlign::Right,
-                    QStringLiteral("Total"));
-        footer(writer, page, 15, 2);
-    }
-    return document;
+    report::Report second = table({{"2273", "Оплата електроенергії", "45678.90"},
+                                   {"2274", "Оплата природного газу", "3210.00"},
+                                   {"2282", "Окремі заходи по реалізації державних (регіональних) програм", "150.75"}},
+                                  265);
+    second.page.orientation = report::Orientation::Landscape;
+    second.page.margins = {15, 12, 15, 10};
+    second.addSum(u"Total", u"SUMA");
+    second.summary = report::Band(u"Summary", 6);
+    second.summary->add(
+        styled(Element::label(u"Caption", QRectF(0, 1, 225, 4), QStringLiteral("Разом")), kTotal, HAlign::Right));
+    second.summary->add(
+        styled(Element::sumField(u"Total", QRectF(231, 1, 33, 4), u"Total", amount), kTotal, HAlign::Right));
+
+    return report::layOut({&first, &second});
 }
 
 } // namespace testsupport
