@@ -4,12 +4,17 @@
 //
 //     build-NAME/bench/bench_report --benchmark_format=json
 //
-// The pages are laid out once per run; both cases write to a file in a
+// The case lays the report out and writes it; the baseline draws the pages
+// of one layout, the alignment resolved beforehand. Both write to a file in a
 // folder under the temporary folder (QDir::tempPath(), TMPDIR) removed at exit.
 
-#include "platform/report/pages.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
 #include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
 #include "platform/report/textmeasure.h"
+#include "platform/sql/rowsource.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -37,122 +42,143 @@ const FontSpec kAmount{QStringLiteral("Liberation Sans Narrow"), 8, false, false
 const FontSpec kTotal{QStringLiteral("Liberation Sans Narrow"), 8, true, false};
 const FontSpec kFooter{QStringLiteral("Liberation Sans"), 8, false, false};
 
-QString amount(long long kopiyky)
+// "1 234 567.89": the amount with blanks between thousands.
+QString amount(const QVariant &value)
 {
-    QString digits = QString::number(kopiyky / 100);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return digits + QStringLiteral(".%1").arg(kopiyky % 100, 2, 10, QLatin1Char('0'));
+    QString text = value.value<data::Money>().toString(2);
+    const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
+    for (qsizetype at = text.indexOf(u'.') - 3; at > sign; at -= 3)
+        text.insert(at, u' ');
+    return text;
 }
 
-// Lays the rows out on A4 portrait pages with margins of 5 mm: a column
-// header on every page, KPK and KEKV group headers and footers with their
-// sums, two-line names, and "Стор. N" at the foot of every page.
-class GroupedLayout {
-public:
-    report::LaidOutDocument run()
-    {
-        m_document.title = QStringLiteral("Залишки зобов'язань");
-        newPage();
-        long long kpkSum = 0;
-        long long kekvSum = 0;
+report::Element placed(report::Element element, const FontSpec &font, HAlign align)
+{
+    element.font = font;
+    element.align = align;
+    return element;
+}
+
+// The rows of the report: KPK groups of 200 rows, KEKV groups of 20 in them,
+// names long enough for two lines.
+data::MemTable &table()
+{
+    static data::MemTable rows(QStringLiteral("ZdbrTmp"));
+    if (rows.rowCount() == 0) {
+        std::vector<std::vector<QVariant>> values;
         for (int row = 0; row < kRows; ++row) {
-            const int kpk = 1010000 + row / kRowsPerKpk * 10;
-            const int kekv = 2210 + row / kRowsPerKekv % 10 * 10;
-            if (row % kRowsPerKpk == 0)
-                band(4.5,
-                     [&] { text(5, m_top + 0.5, 200, QStringLiteral("КПКВК %1").arg(kpk), kTotal, HAlign::Left); });
-            if (row % kRowsPerKekv == 0)
-                band(4.5,
-                     [&] { text(15, m_top + 0.5, 190, QStringLiteral("КЕКВ %1").arg(kekv), kTotal, HAlign::Left); });
-            const long long sum = 100000LL * (row % 97) + 37 * row;
-            kpkSum += sum;
-            kekvSum += sum;
-            const QStringList name =
-                m_measure.wrap(QStringLiteral(
-                                   "Оплата послуг за договором № %1 про технічне обслуговування обладнання закладу")
-                                   .arg(row + 1),
-                               kText, 90);
-            band(m_measure.lineHeight(kText) * name.size() + 1, [&] {
-                text(5, m_top + 0.5, 12, QString::number(row + 1), kAmount, HAlign::Right);
-                text(19, m_top + 0.5, 14, QString::number(kekv), kAmount, HAlign::Center);
-                for (int line = 0; line < name.size(); ++line)
-                    text(35, m_top + 0.5 + line * m_measure.lineHeight(kText), 90, name[line], kText, HAlign::Left);
-                text(127, m_top + 0.5, 24, amount(sum), kAmount, HAlign::Right);
-                text(153, m_top + 0.5, 24, amount(sum / 3), kAmount, HAlign::Right);
-                text(179, m_top + 0.5, 24, amount(sum - sum / 3), kAmount, HAlign::Right);
-                rule(m_height);
-            });
-            if ((row + 1) % kRowsPerKekv == 0) {
-                band(4.5, [&] {
-                    text(35, m_top + 0.5, 90, QStringLiteral("Разом за КЕКВ %1").arg(kekv), kTotal, HAlign::Right);
-                    text(127, m_top + 0.5, 24, amount(kekvSum), kTotal, HAlign::Right);
-                });
-                kekvSum = 0;
-            }
-            if ((row + 1) % kRowsPerKpk == 0) {
-                band(4.5, [&] {
-                    text(35, m_top + 0.5, 90, QStringLiteral("Разом за КПКВК %1").arg(kpk), kTotal, HAlign::Right);
-                    text(127, m_top + 0.5, 24, amount(kpkSum), kTotal, HAlign::Right);
-                });
-                kpkSum = 0;
-            }
+            const qint64 units = 1000000LL * (row % 97) + 3700 * row; // four decimals
+            values.push_back({1010000 + row / kRowsPerKpk * 10, 2210 + row / kRowsPerKekv % 10 * 10,
+                              QStringLiteral("Оплата послуг за договором № %1 про технічне обслуговування "
+                                             "обладнання закладу")
+                                  .arg(row + 1),
+                              QVariant::fromValue(data::Money::fromUnits(units)),
+                              QVariant::fromValue(data::Money::fromUnits(units / 3 / 100 * 100)),
+                              QVariant::fromValue(data::Money::fromUnits(units - units / 3 / 100 * 100))});
         }
-        return std::move(m_document);
+        rows.replaceContent({{QStringLiteral("KPK"), data::MemFieldKind::Integer},
+                             {QStringLiteral("KEKV"), data::MemFieldKind::Integer},
+                             {QStringLiteral("NAME"), data::MemFieldKind::Text},
+                             {QStringLiteral("SUMA"), data::MemFieldKind::Money},
+                             {QStringLiteral("SUMZF"), data::MemFieldKind::Money},
+                             {QStringLiteral("SUMSF"), data::MemFieldKind::Money}},
+                            std::move(values));
+    }
+    return rows;
+}
+
+// On A4 portrait pages with margins of 5 mm: a column header of framed
+// captions on every page, KPK and KEKV group headers and footers with their
+// sums, two-line names under a rule, and "Стор. N" at the foot of every page.
+report::Report groupedReport()
+{
+    report::Report r;
+    r.title = QStringLiteral("Залишки зобов'язань");
+    r.page.margins = {5, 5, 5, 5};
+    r.setRows(sql::rowSourceOf(table()));
+
+    r.columnHeader = report::Band(u"columnHeader", 8);
+    const struct {
+        double left, width;
+        const char *caption;
+    } cells[] = {{0, 12, "№"},
+                 {12, 18, "КЕКВ"},
+                 {30, 90, "Найменування"},
+                 {120, 26, "Залишок"},
+                 {146, 26, "Загальний фонд"},
+                 {172, 28, "Спеціальний фонд"}};
+    for (const auto &cell : cells) {
+        report::Element caption =
+            placed(report::Element::label(QString::fromUtf8(cell.caption), QRectF(cell.left, 0, cell.width, 8),
+                                          QString::fromUtf8(cell.caption)),
+                   kCaption, HAlign::Center);
+        caption.framed = true;
+        caption.lineWidth = 0.3;
+        r.columnHeader->add(caption);
     }
 
-private:
-    template <typename Draw>
-    void band(double height, Draw draw)
-    {
-        if (m_top + height > kBottom)
-            newPage();
-        m_height = height;
-        draw();
-        m_top += height;
-    }
+    const auto header = [](const char *name, double left, const char *field, const char *caption) {
+        report::Band band(QString::fromLatin1(name), 4.5);
+        band.add(placed(report::Element::computed(u"caption", QRectF(left, 0.5, 150, 4),
+                                                  [field, caption](const report::Row &row) {
+                                                      return QString::fromUtf8(caption) + u' '
+                                                          + row.value(QString::fromLatin1(field)).toString();
+                                                  }),
+                        kTotal, HAlign::Left));
+        return band;
+    };
+    const auto footer = [](const char *name, const char *sum, const char *field, const char *caption) {
+        report::Band band(QString::fromLatin1(name), 4.5);
+        band.add(placed(report::Element::computed(u"caption", QRectF(30, 0.5, 90, 4),
+                                                  [field, caption](const report::Row &row) {
+                                                      return QString::fromUtf8(caption) + u' '
+                                                          + row.value(QString::fromLatin1(field)).toString();
+                                                  }),
+                        kTotal, HAlign::Right));
+        band.add(placed(report::Element::sumField(u"sum", QRectF(122, 0.5, 24, 4), QString::fromLatin1(sum), amount),
+                        kTotal, HAlign::Right));
+        return band;
+    };
+    report::Group kpk{QStringLiteral("kpk"),
+                      {},
+                      header("kpkHeader", 0, "KPK", "КПКВК"),
+                      footer("kpkFooter", "kpkSum", "KPK", "Разом за КПКВК")};
+    kpk.setKeyField(QStringLiteral("KPK"));
+    report::Group kekv{QStringLiteral("kekv"),
+                       {},
+                       header("kekvHeader", 10, "KEKV", "КЕКВ"),
+                       footer("kekvFooter", "kekvSum", "KEKV", "Разом за КЕКВ")};
+    kekv.setKeyField(QStringLiteral("KEKV"));
+    r.groups = {kpk, kekv};
+    r.addSum(u"kpkSum", u"SUMA", u"kpk");
+    r.addSum(u"kekvSum", u"SUMA", u"kekv");
 
-    void newPage()
-    {
-        report::Page &page = m_document.pages.emplace_back();
-        page.size = QSizeF(210, 297);
-        m_top = 5;
-        text(5, kBottom + 2, 200, QStringLiteral("Стор. %1").arg(m_document.pages.size()), kFooter, HAlign::Right);
-        const struct {
-            double left, width;
-            const char *caption;
-        } cells[] = {{5, 12, "№"},
-                     {17, 18, "КЕКВ"},
-                     {35, 90, "Найменування"},
-                     {125, 26, "Залишок"},
-                     {151, 26, "Загальний фонд"},
-                     {177, 28, "Спеціальний фонд"}};
-        for (const auto &cell : cells) {
-            page.frames.push_back({QRectF(cell.left, m_top, cell.width, 8), 0.3});
-            text(cell.left, m_top + 2.5, cell.width, QString::fromUtf8(cell.caption), kCaption, HAlign::Center);
-        }
-        m_top += 8;
-    }
+    r.detail = report::Band(u"detail", 5);
+    r.detail.add(
+        placed(report::Element::systemField(u"number", QRectF(0, 0.5, 11, 4), report::SystemValue::RecordNumber),
+               kAmount, HAlign::Right));
+    r.detail.add(placed(report::Element::dataField(u"kekv", QRectF(14, 0.5, 14, 4), u"KEKV"), kAmount, HAlign::Center));
+    r.detail.add(placed(report::Element::dataField(u"name", QRectF(30, 0.5, 90, 4), u"NAME"), kText, HAlign::Left));
+    r.detail.add(
+        placed(report::Element::dataField(u"suma", QRectF(122, 0.5, 24, 4), u"SUMA", amount), kAmount, HAlign::Right));
+    r.detail.add(placed(report::Element::dataField(u"sumzf", QRectF(148, 0.5, 24, 4), u"SUMZF", amount), kAmount,
+                        HAlign::Right));
+    r.detail.add(placed(report::Element::dataField(u"sumsf", QRectF(174, 0.5, 24, 4), u"SUMSF", amount), kAmount,
+                        HAlign::Right));
+    report::Band rule(u"rule", 0.5);
+    rule.add(report::Element::line(u"rule", QLineF(0, 0, 200, 0), 0.1));
+    r.detail.addChild(rule);
 
-    // `top` from the page's top.
-    void text(double left, double top, double width, const QString &text, const FontSpec &font, HAlign align)
-    {
-        m_document.pages.back().texts.push_back(
-            {QRectF(left, top, width, m_measure.lineHeight(font)), text, font, align, QString(), QString()});
-    }
-
-    void rule(double y) { m_document.pages.back().rules.push_back({QLineF(5, m_top + y, 205, m_top + y), 0.1}); }
-
-    static constexpr double kBottom = 287;
-    report::TextMeasure m_measure;
-    report::LaidOutDocument m_document;
-    double m_top = 0;
-    double m_height = 0;
-};
+    r.pageFooter = report::Band(u"pageFooter", 5);
+    r.pageFooter->add(
+        placed(report::Element::systemField(u"page", QRectF(150, 1, 50, 4), report::SystemValue::PageNumber), kFooter,
+               HAlign::Right));
+    return r;
+}
 
 const report::LaidOutDocument &document()
 {
-    static const report::LaidOutDocument laidOut = GroupedLayout().run();
+    static const report::LaidOutDocument laidOut = report::layOut(groupedReport());
     return laidOut;
 }
 
@@ -164,10 +190,14 @@ QString outputFile()
 
 void BM_GroupedReportPdf(benchmark::State &state)
 {
-    const report::LaidOutDocument &pages = document();
-    for (auto _ : state)
-        report::writePdf(pages, outputFile());
-    state.counters["pages"] = double(pages.pages.size());
+    const report::Report grouped = groupedReport();
+    size_t pages = 0;
+    for (auto _ : state) {
+        const report::LaidOutDocument laidOut = report::layOut(grouped);
+        report::writePdf(laidOut, outputFile());
+        pages = laidOut.pages.size();
+    }
+    state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_GroupedReportPdf)->Unit(benchmark::kMillisecond);
 
