@@ -371,7 +371,10 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         switch (e.kind) {
         case ElementKind::Line: {
             QLineF line(r.box.topLeft(), r.box.bottomRight());
-            if (e.toBandBottom)
+            // A flat rule moves down whole, a slanting or upright one reaches down.
+            if (e.toBandBottom && line.dy() == 0)
+                line.translate(0, height - line.y1());
+            else if (e.toBandBottom)
                 line.setP2(QPointF(line.p2().x(), height));
             placed.rules.push_back(Rule{line, e.lineWidth});
             break;

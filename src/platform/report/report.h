@@ -83,7 +83,8 @@ struct Element {
     bool wordWrap = true;      // otherwise broken at CR LF only
     bool framed = false;       // a text element with a frame round its box
     double lineWidth = 0.2;    // mm; lines, boxes, frames
-    bool toBandBottom = false; // Line, Box, frames: the bottom follows the band's height
+    bool toBandBottom = false; // Box, frames, lines: the bottom follows the band's height;
+                               // a horizontal line moves down whole
 
     // A text never clips: when its lines need more than box.height() the
     // element grows and so does its band.

@@ -504,7 +504,8 @@ TEST(ReportLayout, CompositeDocumentOfTwoReports)
 }
 
 // A name longer than its cell wraps in full and grows the band; the elements
-// placed under it move down, the column rules reach the band's bottom.
+// placed under it move down, the column rules reach the band's bottom and the
+// bottom rule moves down with it.
 TEST(ReportLayout, LongNameWrapsInFullAndGrowsItsBand)
 {
     const QString name = QStringLiteral("Субвенція з державного бюджету місцевим бюджетам на здійснення заходів щодо "
@@ -521,6 +522,9 @@ TEST(ReportLayout, LongNameWrapsInFullAndGrowsItsBand)
     report::Element rule = report::Element::line(u"rule", QLineF(45, 0, 45, 5));
     rule.toBandBottom = true;
     r.detail.add(rule);
+    report::Element bottom = report::Element::line(u"bottom", QLineF(0, 5, 45, 5));
+    bottom.toBandBottom = true;
+    r.detail.add(bottom);
 
     const report::LaidOutDocument document = report::layOut(r);
     const report::Page &page = document.pages.at(0);
@@ -544,8 +548,10 @@ TEST(ReportLayout, LongNameWrapsInFullAndGrowsItsBand)
     EXPECT_EQ(first.back(), QStringLiteral("другий рядок"));
     EXPECT_DOUBLE_EQ(captionTop, nameBottom + 1);
     EXPECT_GE(secondTop, captionTop + 2);
-    ASSERT_GE(page.rules.size(), 2u);
+    ASSERT_GE(page.rules.size(), 3u);
     EXPECT_DOUBLE_EQ(page.rules[1].line.p2().y(), secondTop);
+    EXPECT_DOUBLE_EQ(page.rules[2].line.p1().y(), secondTop) << "a flat rule moves down whole";
+    EXPECT_DOUBLE_EQ(page.rules[2].line.p2().y(), secondTop);
 }
 
 // A field the row lacks prints empty and a hook can tell; heights in lines
