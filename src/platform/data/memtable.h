@@ -123,11 +123,18 @@ public:
 
     // Makes the first matching row current; false, and no move, when none
     // matches. Each value is converted to its field's kind first ("350" finds
-    // an Integer 350); a value that cannot be converted matches nothing. The
+    // an Integer 350); a value that cannot be converted matches nothing. Texts
+    // are compared without their trailing blanks ("07 " finds "07"). The
     // options apply to text fields.
     bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    // The row locate() would make current, or -1; nothing moves, and an edit
+    // pending stays pending: the rows are searched as they were posted.
+    int find(const QStringList &fields, const QVariantList &values, LocateOptions options = {}) const;
 
     void setFilter(Filter filter);
+    // Lets through the rows whose field holds the value, compared as locate()
+    // compares; a value that cannot be converted lets no row through.
+    void setFilter(QStringView field, const QVariant &value);
     void clearFilter();
     // Every row, hidden or not, for a filter to read.
     int sourceRowCount() const;
@@ -138,6 +145,13 @@ public:
     // its own order, nulls as the smallest values. The current row stays the
     // current row.
     void sortBy(const QStringList &fields, Qt::SortOrder order = Qt::AscendingOrder);
+    // Puts the rows back in the order they were loaded and appended in; the
+    // current row stays the current row.
+    void restoreLoadOrder();
+    // What the last sortBy() sorted by; empty in load order (after
+    // restoreLoadOrder(), replaceContent() or setFields()).
+    QStringList sortFields() const;
+    Qt::SortOrder sortOrder() const;
 
 signals:
     // Each change of rows comes as a pair, so that a model can announce it:

@@ -36,6 +36,14 @@ namespace ui {
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
+    // What Enter does in the grid while no cell is edited.
+    enum class EnterKey {
+        Choose,      // emits chosen() for the current row; an editor's Enter only closes it
+        NextCell,    // the next column's cell becomes current, after the last the next row's
+                     // first; an open editor is written first
+        NextControl, // the focus goes to the next control of the window
+    };
+
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
@@ -65,12 +73,34 @@ public:
     void setFixedColumns(int count);
     int fixedColumns() const;
 
+    // Choose unless set. Enter is swallowed in every case.
+    void setEnterKey(EnterKey key);
+    EnterKey enterKey() const;
+    // Whether a double click also emits chosen(); true unless set.
+    void setDoubleClickChooses(bool chooses);
+    bool doubleClickChooses() const;
+
+    // A click on the caption of a field's column sorts the table by that
+    // field (MemTable::sortBy), ascending, or the other way round when the
+    // table is sorted by that field already; the caption shows the order.
+    // Off unless set.
+    void setHeaderSorting(bool on);
+    bool headerSorting() const;
+
+    // A grid for choosing a row: whole rows are current and selected, no cell
+    // is marked or edited, and the selection stays shown when the grid has no
+    // focus. Off unless set.
+    void setPickMode(bool on);
+    bool isPickMode() const;
+
     QTableView *view() const;
 
 signals:
-    // A double click on a row, or Enter on the current row while no cell is
-    // edited.
+    // Enter (EnterKey::Choose) on the current row, or a double click when
+    // doubleClickChooses().
     void chosen(int row);
+    // A double click on a row, whatever else it does.
+    void doubleClicked(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -106,6 +106,13 @@ struct GridColumn {
     // The colour of a cell that is not selected; an invalid colour, or no
     // function, leaves the grid's own.
     std::function<QColor(const data::MemTable &table, int row)> background{};
+    // Runs when a typed or picked value is about to be written into the row's
+    // field, with the value already converted to the field's kind; the table
+    // still holds the row's old values. It may write elsewhere first (the
+    // stored table, by the old key) and refuses the value by throwing
+    // qz::Error: the grid shows the message by ui::messages().error(), the
+    // value never reaches the table and the cell shows the old one.
+    std::function<void(const data::MemTable &table, int row, const QVariant &value)> beforeWrite{};
 
     QString key() const { return name.isEmpty() ? field : name; }
 };
