@@ -14,6 +14,14 @@ namespace data {
 
 namespace {
 
+QStringView rightTrimmed(QStringView text)
+{
+    qsizetype size = text.size();
+    while (size > 0 && text[size - 1].isSpace())
+        --size;
+    return text.first(size);
+}
+
 bool keyMatches(const QVariant &stored, const QVariant &key, MemFieldKind kind, LocateOptions options)
 {
     if (!key.isValid() || !stored.isValid())
@@ -22,8 +30,9 @@ bool keyMatches(const QVariant &stored, const QVariant &key, MemFieldKind kind, 
         return compareStored(stored, key, kind) == 0;
     const Qt::CaseSensitivity sensitivity = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString text = stored.toString();
-    return options.partialKey ? text.startsWith(key.toString(), sensitivity)
-                              : text.compare(key.toString(), sensitivity) == 0;
+    if (options.partialKey)
+        return text.startsWith(key.toString(), sensitivity);
+    return rightTrimmed(text).compare(rightTrimmed(key.toString()), sensitivity) == 0;
 }
 
 } // namespace
@@ -48,6 +57,7 @@ void MemTable::setFields(std::vector<MemField> fields)
     d->dropPending();
     d->resetAround([&] {
         d->fields = std::move(fields);
+        d->sortFields.clear();
         d->rows.clear();
         d->visible.clear();
         d->current = -1;
@@ -102,6 +112,7 @@ void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vec
         }
         for (MemRow &row : d->rows)
             row.recId = d->nextRecId++;
+        d->sortFields.clear();
         d->current = d->visible.empty() ? -1 : 0;
         d->bof = true;
         d->eof = d->visible.empty();
@@ -378,36 +389,53 @@ MemTable::State MemTable::state() const
 
 bool MemTable::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
 {
-    d->requireActive();
-    if (fields.size() != values.size())
-        d->fail(QStringLiteral("для пошуку дано полів %1, а значень %2").arg(fields.size()).arg(values.size()));
-    struct Key {
-        int field;
-        MemFieldKind kind;
-        QVariant value;
-    };
+    const std::optional<std::vector<Private::Key>> keys = d->keysOf(fields, values);
+    if (!keys)
+        return false;
+    d->postPending();
+    const int row = d->search(*keys, options);
+    if (row < 0)
+        return false;
+    d->eof = d->bof = false;
+    d->moveTo(row);
+    return true;
+}
+
+int MemTable::find(const QStringList &fields, const QVariantList &values, LocateOptions options) const
+{
+    const std::optional<std::vector<Private::Key>> keys = d->keysOf(fields, values);
+    return keys ? d->search(*keys, options) : -1;
+}
+
+std::optional<std::vector<MemTable::Private::Key>> MemTable::Private::keysOf(const QStringList &names,
+                                                                             const QVariantList &values) const
+{
+    requireActive();
+    if (names.size() != values.size())
+        fail(QStringLiteral("для пошуку дано полів %1, а значень %2").arg(names.size()).arg(values.size()));
     std::vector<Key> keys;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const int field = d->requireField(fields[i]);
-        const MemFieldKind kind = d->fields[size_t(field)].kind;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int field = requireField(names[i]);
+        const MemFieldKind kind = fields[size_t(field)].kind;
         std::optional<QVariant> key = convertToKind(values[i], kind);
         if (!key)
-            return false;
+            return std::nullopt;
         keys.push_back(Key{field, kind, *std::move(key)});
     }
-    d->postPending();
-    for (int row = 0; row < int(d->visible.size()); ++row) {
-        const std::vector<QVariant> &stored = d->rows[size_t(d->visible[size_t(row)])].values;
+    return keys;
+}
+
+int MemTable::Private::search(const std::vector<Key> &keys, LocateOptions options) const
+{
+    for (int row = 0; row < int(visible.size()); ++row) {
+        const std::vector<QVariant> &stored = rows[size_t(visible[size_t(row)])].values;
         const bool found = std::all_of(keys.begin(), keys.end(), [&](const Key &key) {
             return keyMatches(stored[size_t(key.field)], key.value, key.kind, options);
         });
-        if (found) {
-            d->eof = d->bof = false;
-            d->moveTo(row);
-            return true;
-        }
+        if (found)
+            return row;
     }
-    return false;
+    return -1;
 }
 
 void MemTable::setFilter(Filter filter)
@@ -428,6 +456,19 @@ void MemTable::setFilter(Filter filter)
         const int row = currentId == 0 ? -1 : d->visibleIndexOf(currentId);
         d->current = row >= 0 || d->visible.empty() ? row : 0;
         d->eof = d->bof = d->visible.empty();
+    });
+}
+
+void MemTable::setFilter(QStringView field, const QVariant &value)
+{
+    const MemFieldKind kind = d->fields[size_t(d->requireField(field))].kind;
+    const std::optional<QVariant> key = convertToKind(value, kind);
+    if (!key) {
+        setFilter([](const MemTable &, int) { return false; });
+        return;
+    }
+    setFilter([name = field.toString(), key = *key, kind](const MemTable &table, int sourceRow) {
+        return keyMatches(table.sourceValue(sourceRow, name), key, kind, {});
     });
 }
 
@@ -460,36 +501,60 @@ void MemTable::sortBy(const QStringList &fields, Qt::SortOrder order)
     std::vector<int> keys;
     for (const QString &name : fields)
         keys.push_back(d->requireField(name));
-    d->postPending();
-    const qint64 currentId = d->current < 0 ? 0 : d->rows[size_t(d->visible[size_t(d->current)])].recId;
-    d->resetAround([&] {
-        const std::vector<MemRow> &rows = d->rows;
+    d->reorder([&](const MemRow &a, const MemRow &b) {
+        for (int key : keys) {
+            const int c = compareStored(a.values[size_t(key)], b.values[size_t(key)], d->fields[size_t(key)].kind);
+            if (c != 0)
+                return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    d->sortFields = fields;
+    d->sortOrder = order;
+}
+
+void MemTable::restoreLoadOrder()
+{
+    d->requireActive();
+    d->reorder([](const MemRow &a, const MemRow &b) { return a.recId < b.recId; });
+    d->sortFields.clear();
+    d->sortOrder = Qt::AscendingOrder;
+}
+
+QStringList MemTable::sortFields() const
+{
+    return d->sortFields;
+}
+
+Qt::SortOrder MemTable::sortOrder() const
+{
+    return d->sortOrder;
+}
+
+void MemTable::Private::reorder(const std::function<bool(const MemRow &, const MemRow &)> &before)
+{
+    postPending();
+    const qint64 currentId = current < 0 ? 0 : rows[size_t(visible[size_t(current)])].recId;
+    resetAround([&] {
         std::vector<int> sorted(rows.size());
         std::iota(sorted.begin(), sorted.end(), 0);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-            for (int key : keys) {
-                const int c = compareStored(rows[size_t(a)].values[size_t(key)], rows[size_t(b)].values[size_t(key)],
-                                            d->fields[size_t(key)].kind);
-                if (c != 0)
-                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
-            }
-            return false;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](int a, int b) { return before(rows[size_t(a)], rows[size_t(b)]); });
         std::vector<bool> shown(rows.size(), false);
-        for (int source : d->visible)
+        for (int source : visible)
             shown[size_t(source)] = true;
         std::vector<MemRow> newRows;
         newRows.reserve(rows.size());
         std::vector<int> newVisible;
-        newVisible.reserve(d->visible.size());
+        newVisible.reserve(visible.size());
         for (int source : sorted) {
             if (shown[size_t(source)])
                 newVisible.push_back(int(newRows.size()));
-            newRows.push_back(std::move(d->rows[size_t(source)]));
+            newRows.push_back(std::move(rows[size_t(source)]));
         }
-        d->rows = std::move(newRows);
-        d->visible = std::move(newVisible);
-        d->current = currentId == 0 ? -1 : d->visibleIndexOf(currentId);
+        rows = std::move(newRows);
+        visible = std::move(newVisible);
+        current = currentId == 0 ? -1 : visibleIndexOf(currentId);
     });
 }
 

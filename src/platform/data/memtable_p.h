@@ -5,7 +5,10 @@
 #include "platform/data/memtable.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace data {
 
@@ -34,6 +37,14 @@ public:
     std::vector<QVariant> buffer; // the row being edited or appended
     qint64 bufferRecId = 0;
     qint64 nextRecId = 1;
+    QStringList sortFields; // empty: the rows are in load order
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+
+    struct Key { // a value locate() looks for, converted to its field's kind
+        int field;
+        MemFieldKind kind;
+        QVariant value;
+    };
 
     [[noreturn]] void fail(const QString &what) const;
     void requireActive() const;
@@ -42,6 +53,10 @@ public:
     void requireSourceRow(int sourceRow) const;
     void checkFields(const std::vector<MemField> &newFields) const;
     QVariant converted(const MemField &field, const QVariant &value) const;
+
+    // Nothing when a value cannot be converted, so that no row matches.
+    std::optional<std::vector<Key>> keysOf(const QStringList &names, const QVariantList &values) const;
+    int search(const std::vector<Key> &keys, LocateOptions options) const; // a visible row or -1
 
     bool passes(int sourceRow) const;
     bool passesWith(int sourceRow, std::vector<QVariant> &values);
@@ -52,6 +67,9 @@ public:
     void dropPending();
     void moveTo(int row);
     void removeVisible(int row, bool deleteRow);
+    // Orders the rows (stably) after posting a pending edit; the current row
+    // stays current.
+    void reorder(const std::function<bool(const MemRow &, const MemRow &)> &before);
     // Announces a wholesale change around `change`, which may throw after
     // restoring what it touched; the current row is announced afterwards.
     template <typename Change>

@@ -409,6 +409,7 @@ TEST(MemTable, ClosedTableKeepsItsFieldsAndRefusesRows)
         {"append", [&] { table.append(); }},
         {"edit", [&] { table.edit(); }},
         {"locate", [&] { table.locate({u"KOD"_s}, {350}); }},
+        {"find", [&] { table.find({u"KOD"_s}, {350}); }},
         {"sortBy", [&] { table.sortBy({u"KOD"_s}); }},
     };
     for (const auto &[name, action] : refused) {
@@ -438,6 +439,9 @@ TEST(MemTable, LocatesComparingInTheFieldKind)
         {"an int finds an integer", {u"kod"_s}, {410}, {}, 1},
         {"two fields", {u"KOD"_s, u"NAME"_s}, {350, u"Оборона"_s}, {}, 2},
         {"text matches case", {u"NAME"_s}, {u"освіта"_s}, {}, 3},
+        {"trailing blanks of the value", {u"NAME"_s}, {u"Оборона  "_s}, {}, 2},
+        {"trailing blanks of the row", {u"NAME"_s}, {u"Ярослав"_s}, {}, 4},
+        {"leading blanks count", {u"NAME"_s}, {u" Оборона"_s}, {}, -1},
         {"case-insensitive", {u"NAME"_s}, {u"ОСВІТА"_s}, {.caseInsensitive = true}, 0},
         {"partial", {u"NAME"_s}, {u"Охо"_s}, {.partialKey = true}, 1},
         {"partial and case-insensitive", {u"NAME"_s}, {u"обо"_s}, {true, true}, 2},
@@ -452,15 +456,38 @@ TEST(MemTable, LocatesComparingInTheFieldKind)
         {"no such value", {u"KOD"_s}, {999}, {}, -1},
     };
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    Rows rows = budgetRows();
+    rows.push_back({500, u"Ярослав   "_s, 1, QVariant()});
+    fill(table, rows);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         table.setCurrentRow(1);
+        EXPECT_EQ(table.find(c.fields, c.values, c.options), c.row);
+        EXPECT_EQ(table.currentRow(), 1);
         EXPECT_EQ(table.locate(c.fields, c.values, c.options), c.row >= 0);
         EXPECT_EQ(table.currentRow(), c.row >= 0 ? c.row : 1);
     }
     EXPECT_THROW(table.locate({u"NOSUCH"_s}, {1}), MemTableError);
     EXPECT_THROW(table.locate({u"KOD"_s, u"NAME"_s}, {1}), MemTableError);
+    EXPECT_THROW(table.find({u"NOSUCH"_s}, {1}), MemTableError);
+}
+
+TEST(MemTable, FindSearchesThePostedRowsAndLeavesAnEditPending)
+{
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    table.setCurrentRow(1);
+    table.edit();
+    table.setFieldValue(u"KOD", 999);
+    QSignalSpy moved(&table, &MemTable::currentRowChanged);
+    EXPECT_EQ(table.find({u"KOD"_s}, {999}), -1);
+    EXPECT_EQ(table.find({u"KOD"_s}, {410}), 1);
+    EXPECT_EQ(table.find({u"KOD"_s, u"NAME"_s}, {350, u"Оборона"_s}), 2);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(table.state(), MemTable::State::Edit);
+    EXPECT_EQ(table.fieldValue(u"KOD"), qint64(999));
+    table.post();
+    EXPECT_EQ(table.find({u"KOD"_s}, {999}), 1);
 }
 
 TEST(MemTable, FilterHidesRowsFromCountsNavigationAndLocate)
@@ -500,6 +527,64 @@ TEST(MemTable, FilterHidesRowsFromCountsNavigationAndLocate)
     table.setFilter([](const MemTable &, int) { return false; });
     EXPECT_EQ(table.currentRow(), -1);
     EXPECT_TRUE(table.isEof());
+}
+
+TEST(MemTable, FiltersByTheValueOfAField)
+{
+    struct Case {
+        const char *name;
+        QString field;
+        QVariant value;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"an integer by text", u"kod"_s, u"350"_s, {u"Освіта"_s, u"Оборона"_s}},
+        {"a text without its trailing blanks", u"NAME"_s, u"Оборона "_s, {u"Оборона"_s}},
+        {"a quote is only a letter", u"NAME"_s, u"Охорона здоров'я"_s, {u"Охорона здоров'я"_s}},
+        {"a null", u"KOD"_s, QVariant(), {u"освіта"_s}},
+        {"a value that is no integer", u"KOD"_s, u"abc"_s, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemTable table(u"dxMemTest"_s);
+        fill(table);
+        table.setFilter(c.field, c.value);
+        EXPECT_EQ(names(table), c.expected);
+        table.clearFilter();
+        EXPECT_EQ(table.rowCount(), 4);
+    }
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    EXPECT_THROW(table.setFilter(u"NOSUCH", 1), MemTableError);
+    EXPECT_EQ(table.rowCount(), 4);
+}
+
+TEST(MemTable, GoesBackToLoadOrderAfterASort)
+{
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    table.append();
+    table.setFieldValue(u"NAME", u"Архів"_s);
+    table.post();
+    const QStringList loaded = names(table);
+    EXPECT_TRUE(table.sortFields().isEmpty());
+
+    table.sortBy({u"NAME"_s}, Qt::DescendingOrder);
+    EXPECT_NE(names(table), loaded);
+    EXPECT_EQ(table.sortFields(), QStringList{u"NAME"_s});
+    EXPECT_EQ(table.sortOrder(), Qt::DescendingOrder);
+    ASSERT_TRUE(table.locate({u"KOD"_s}, {410}));
+    table.edit();
+    table.setFieldValue(u"NAME", u"Здоров'я"_s);
+
+    table.restoreLoadOrder(); // posts the edit first
+    EXPECT_EQ(names(table), (QStringList{u"Освіта"_s, u"Здоров'я"_s, u"Оборона"_s, u"освіта"_s, u"Архів"_s}));
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_TRUE(table.sortFields().isEmpty());
+
+    table.sortBy({u"KOD"_s});
+    table.replaceContent(budgetFields(), budgetRows());
+    EXPECT_TRUE(table.sortFields().isEmpty());
 }
 
 TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
