@@ -501,24 +501,22 @@ void MemTable::sortBy(const QStringList &fields, Qt::SortOrder order)
     std::vector<int> keys;
     for (const QString &name : fields)
         keys.push_back(d->requireField(name));
-    d->reorder([&](const MemRow &a, const MemRow &b) {
-        for (int key : keys) {
-            const int c = compareStored(a.values[size_t(key)], b.values[size_t(key)], d->fields[size_t(key)].kind);
-            if (c != 0)
-                return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        }
-        return false;
-    });
-    d->sortFields = fields;
-    d->sortOrder = order;
+    d->reorder(
+        [&](const MemRow &a, const MemRow &b) {
+            for (int key : keys) {
+                const int c = compareStored(a.values[size_t(key)], b.values[size_t(key)], d->fields[size_t(key)].kind);
+                if (c != 0)
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return false;
+        },
+        fields, order);
 }
 
 void MemTable::restoreLoadOrder()
 {
     d->requireActive();
-    d->reorder([](const MemRow &a, const MemRow &b) { return a.recId < b.recId; });
-    d->sortFields.clear();
-    d->sortOrder = Qt::AscendingOrder;
+    d->reorder([](const MemRow &a, const MemRow &b) { return a.recId < b.recId; }, {}, Qt::AscendingOrder);
 }
 
 QStringList MemTable::sortFields() const
@@ -531,7 +529,8 @@ Qt::SortOrder MemTable::sortOrder() const
     return d->sortOrder;
 }
 
-void MemTable::Private::reorder(const std::function<bool(const MemRow &, const MemRow &)> &before)
+void MemTable::Private::reorder(const std::function<bool(const MemRow &, const MemRow &)> &before,
+                                const QStringList &byFields, Qt::SortOrder order)
 {
     postPending();
     const qint64 currentId = current < 0 ? 0 : rows[size_t(visible[size_t(current)])].recId;
@@ -555,6 +554,8 @@ void MemTable::Private::reorder(const std::function<bool(const MemRow &, const M
         rows = std::move(newRows);
         visible = std::move(newVisible);
         current = currentId == 0 ? -1 : visibleIndexOf(currentId);
+        sortFields = byFields;
+        sortOrder = order;
     });
 }
 

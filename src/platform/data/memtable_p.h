@@ -67,9 +67,10 @@ public:
     void dropPending();
     void moveTo(int row);
     void removeVisible(int row, bool deleteRow);
-    // Orders the rows (stably) after posting a pending edit; the current row
-    // stays current.
-    void reorder(const std::function<bool(const MemRow &, const MemRow &)> &before);
+    // Orders the rows (stably) after posting a pending edit and records the
+    // order as sortFields; the current row stays current.
+    void reorder(const std::function<bool(const MemRow &, const MemRow &)> &before, const QStringList &byFields,
+                 Qt::SortOrder order);
     // Announces a wholesale change around `change`, which may throw after
     // restoring what it touched; the current row is announced afterwards.
     template <typename Change>
