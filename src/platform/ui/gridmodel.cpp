@@ -208,18 +208,26 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     data::MemTable *table = this->table();
-    const int field = fieldOf(index.column());
+    const GridColumn &column = m_columns[size_t(index.column())];
+    const QString field = table->field(fieldOf(index.column())).name;
     bool began = false;
+    std::optional<QVariant> previous; // of an edit begun elsewhere, to put back on a refusal
     try {
         if (table->currentRow() != index.row())
             table->setCurrentRow(index.row());
         began = table->state() == data::MemTable::State::Browse;
         table->edit();
-        table->setFieldValue(table->field(field).name, typedValue(value, table->field(field).kind));
+        previous = table->fieldValue(field);
+        table->setFieldValue(field, typedValue(value, table->field(fieldOf(index.column())).kind));
+        // The edit buffer holds the value converted; the row keeps the old one.
+        if (column.beforeWrite)
+            column.beforeWrite(*table, table->currentRow(), table->fieldValue(field));
         table->post();
     } catch (const qz::Error &error) {
         if (began)
             table->cancel();
+        else if (previous && table->state() != data::MemTable::State::Browse)
+            table->setFieldValue(field, *previous);
         messages().error(error.message());
         return false;
     }

@@ -45,8 +45,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Writes the value into the row's field through edit(), setFieldValue()
-    // and post(); a date may come as dd.MM.yyyy text. A value the table
-    // refuses is shown by ui::messages().error(), an edit the grid began is
+    // and post(); a date may come as dd.MM.yyyy text. The column's
+    // beforeWrite runs before post(). A value the table or the hook refuses
+    // is shown by ui::messages().error(), an edit the grid began is
     // cancelled, and false comes back.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

@@ -581,3 +581,92 @@ TEST_F(GridTest, FixedColumnsStayWhenTheGridScrolls)
     grid.setFixedColumns(0);
     EXPECT_FALSE(fixed->isVisible());
 }
+
+TEST_F(GridTest, AColumnHookSeesTheOldRowAndMayRefuseTheValue)
+{
+    struct Call {
+        QVariant old;
+        QVariant value;
+        int row;
+    };
+    std::vector<Call> calls;
+    auto hook = [&](const char16_t *field) {
+        return [&calls, field](const MemTable &t, int row, const QVariant &value) {
+            calls.push_back({t.value(row, field), value, row});
+            if (value == u"Оборона"_s || value == qint64(999))
+                throw qz::Error(u"Такий запис уже є!"_s);
+        };
+    };
+    std::vector<GridColumn> columns = grid.columns();
+    columns[size_t(grid.columnIndex(u"NAME"))].beforeWrite = hook(u"NAME");
+    columns[size_t(grid.columnIndex(u"NAME"))].editor = {.kind = GridEditor::Kind::Ellipsis,
+                                                         .pick = [](const QString &) { return u"Оборона"_s; }};
+    columns[size_t(grid.columnIndex(u"KOD"))].beforeWrite = hook(u"KOD");
+    grid.setColumns(std::move(columns), {{u"kpk"_s, u"Програма"_s}});
+
+    struct Case {
+        const char *name;
+        const char16_t *column;
+        QString typed; // empty: the ellipsis picks
+        QVariant stored;
+        QList<Call> expected; // old and value; the row is 0
+        QString shown;        // how the only message begins; empty: no message
+    };
+    const Case cases[] = {
+        {"a typed value passes", u"NAME", u"Спорт"_s, u"Спорт"_s, {{u"Освіта"_s, u"Спорт"_s, 0}}, QString()},
+        {"the hook has the value converted",
+         u"KOD",
+         u"0420"_s,
+         qint64(420),
+         {{qint64(350), qint64(420), 0}},
+         QString()},
+        {"a typed value refused",
+         u"KOD",
+         u"999"_s,
+         qint64(350),
+         {{qint64(350), qint64(999), 0}},
+         u"error: Такий запис уже є!"_s},
+        {"a picked value refused",
+         u"NAME",
+         QString(),
+         u"Освіта"_s,
+         {{u"Освіта"_s, u"Оборона"_s, 0}},
+         u"error: Такий запис уже є!"_s},
+        {"a value the table refuses never reaches the hook",
+         u"KOD",
+         u"35x"_s,
+         qint64(350),
+         {},
+         u"error: Таблиця «dxMemTest», поле «KOD»"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        calls.clear();
+        messages.shown.clear();
+        auto *editor = qobject_cast<QLineEdit *>(edit(0, c.column));
+        ASSERT_NE(editor, nullptr);
+        if (c.typed.isEmpty()) {
+            editor->findChild<QToolButton *>(u"ellipsis"_s)->click();
+        } else {
+            editor->clear();
+            type(editor, c.typed);
+            commit(editor);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.value(0, c.column), c.stored);
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+        EXPECT_EQ(cell(0, c.column).data(Qt::EditRole), c.stored);
+        ASSERT_EQ(calls.size(), size_t(c.expected.size()));
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].old, c.expected[qsizetype(i)].old);
+            EXPECT_EQ(calls[i].value, c.expected[qsizetype(i)].value);
+            EXPECT_EQ(calls[i].row, 0);
+        }
+        ASSERT_EQ(messages.shown.size(), c.shown.isEmpty() ? 0 : 1);
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(messages.shown[0].startsWith(c.shown)) << messages.shown[0].toStdString();
+        }
+    }
+}
+
