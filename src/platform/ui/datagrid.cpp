@@ -53,6 +53,12 @@ public:
     void makeFixedView();
     void applyFixedSections();
     void placeFixedView();
+    void doubleClicked(const QModelIndex &index);
+    void enterPressed();
+    void nextCell();
+    void sortByColumn(int column);
+    void showSortOrder();
+    void applyPickMode();
 
     DataGrid *q;
     GridModel *model;
@@ -65,6 +71,11 @@ public:
     GridView *fixedView = nullptr;
     int fixedCount = 0;
     bool showing = false; // the grid is selecting the table's current row
+    EnterKey enterKey = EnterKey::Choose;
+    bool doubleClickChooses = true;
+    bool headerSorting = false;
+    bool pickMode = false;
+    QAbstractItemView::EditTriggers editTriggers; // while not in pick mode
     mutable bool summariesStale = true;
     mutable std::vector<QVariant> summaryValues;
     mutable std::vector<std::optional<QString>> summaryTexts; // none without a summary
@@ -85,13 +96,15 @@ DataGrid::Private::Private(DataGrid *q)
 {
     view->setHorizontalHeader(header);
     view->setModel(model);
-    view->setItemDelegate(new GridDelegate(model, view));
+    auto *delegate = new GridDelegate(model, view);
+    view->setItemDelegate(delegate);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    editTriggers =
+        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    view->setEditTriggers(editTriggers);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setWordWrap(false);
     view->installEventFilter(q);
@@ -106,8 +119,13 @@ DataGrid::Private::Private(DataGrid *q)
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
                      [this](const QModelIndex &current) { followView(current); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, q,
-                     [this](const QModelIndex &index) { emit this->q->chosen(index.row()); });
-    QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] { summariesChanged(); });
+                     [this](const QModelIndex &index) { doubleClicked(index); });
+    QObject::connect(delegate, &GridDelegate::enterPressed, q, [this] { nextCell(); });
+    QObject::connect(header, &BandHeader::captionClicked, q, [this](int column) { sortByColumn(column); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] {
+        summariesChanged();
+        showSortOrder();
+    });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] { summariesChanged(); });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, q, [this] { summariesChanged(); });
     QObject::connect(model, &QAbstractItemModel::dataChanged, q, [this] { summariesChanged(); });
@@ -153,7 +171,11 @@ void DataGrid::Private::makeFixedView()
     fixedView->setObjectName(QStringLiteral("fixedColumns"));
     fixedView->setModel(model);
     fixedView->setSelectionModel(view->selectionModel());
-    fixedView->setItemDelegate(new GridDelegate(model, fixedView));
+    auto *delegate = new GridDelegate(model, fixedView);
+    delegate->setEnterMovesOn(enterKey == EnterKey::NextCell);
+    delegate->setCellFocusShown(!pickMode);
+    fixedView->setItemDelegate(delegate);
+    fixedView->setPalette(view->palette());
     fixedView->verticalHeader()->hide();
     fixedView->verticalHeader()->setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
     fixedView->horizontalHeader()->setSectionsClickable(false);
@@ -178,7 +200,8 @@ void DataGrid::Private::makeFixedView()
     QObject::connect(header, &QHeaderView::geometriesChanged, fixedView, [this] { placeFixedView(); });
     QObject::connect(model, &QAbstractItemModel::modelReset, fixedView, [this] { applyFixedSections(); });
     QObject::connect(fixedView, &QAbstractItemView::doubleClicked, q,
-                     [this](const QModelIndex &index) { emit this->q->chosen(index.row()); });
+                     [this](const QModelIndex &index) { doubleClicked(index); });
+    QObject::connect(delegate, &GridDelegate::enterPressed, q, [this] { nextCell(); });
 }
 
 void DataGrid::Private::applyFixedSections()
@@ -259,6 +282,112 @@ void DataGrid::Private::followView(const QModelIndex &current)
     // Posting a pending edit may have hidden a row, or the move failed.
     if (table->currentRow() != current.row())
         showCurrent(table->currentRow());
+}
+
+void DataGrid::Private::doubleClicked(const QModelIndex &index)
+{
+    emit q->doubleClicked(index.row());
+    if (doubleClickChooses)
+        emit q->chosen(index.row());
+}
+
+void DataGrid::Private::enterPressed()
+{
+    switch (enterKey) {
+    case EnterKey::Choose:
+        if (view->currentIndex().isValid())
+            emit q->chosen(view->currentIndex().row());
+        break;
+    case EnterKey::NextCell:
+        nextCell();
+        break;
+    case EnterKey::NextControl:
+        q->focusNextChild();
+        break;
+    }
+}
+
+// The next visible cell of a field to the right, or the first of the next
+// row; the last cell of the last row stays current.
+void DataGrid::Private::nextCell()
+{
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return;
+    const std::vector<GridColumn> &columns = model->columns();
+    const auto takesValues = [&](int c) {
+        return columns[size_t(c)].kind == GridColumn::Kind::Field && !header->isSectionHidden(c);
+    };
+    for (int c = current.column() + 1; c < model->columnCount(); ++c) {
+        if (takesValues(c)) {
+            view->setCurrentIndex(model->index(current.row(), c));
+            return;
+        }
+    }
+    if (current.row() + 1 >= model->rowCount())
+        return;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (takesValues(c)) {
+            view->setCurrentIndex(model->index(current.row() + 1, c));
+            return;
+        }
+    }
+}
+
+void DataGrid::Private::sortByColumn(int column)
+{
+    data::MemTable *table = model->table();
+    const GridColumn &declared = model->columns()[size_t(column)];
+    if (!headerSorting || !table || !table->isActive() || declared.kind != GridColumn::Kind::Field
+        || table->fieldIndex(declared.field) < 0)
+        return;
+    const QString field = table->field(table->fieldIndex(declared.field)).name;
+    const QStringList sorted = table->sortFields();
+    const bool again = sorted.size() == 1 && sorted.front().compare(field, Qt::CaseInsensitive) == 0
+        && table->sortOrder() == Qt::AscendingOrder;
+    try {
+        table->sortBy({field}, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } catch (const qz::Error &error) {
+        messages().error(error.message());
+    }
+}
+
+// The caption of the column the table is sorted by shows the order.
+void DataGrid::Private::showSortOrder()
+{
+    const data::MemTable *table = model->table();
+    const QStringList sorted = table && headerSorting ? table->sortFields() : QStringList();
+    int section = -1;
+    if (sorted.size() == 1) {
+        const std::vector<GridColumn> &columns = model->columns();
+        for (size_t c = 0; c < columns.size() && section < 0; ++c) {
+            if (columns[c].kind == GridColumn::Kind::Field
+                && columns[c].field.compare(sorted.front(), Qt::CaseInsensitive) == 0)
+                section = int(c);
+        }
+    }
+    header->setSortIndicatorShown(section >= 0);
+    if (section >= 0)
+        header->setSortIndicator(section, table->sortOrder());
+    header->viewport()->update();
+}
+
+void DataGrid::Private::applyPickMode()
+{
+    QPalette palette = q->palette();
+    if (pickMode) {
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    for (GridView *grid : {view, fixedView}) {
+        if (!grid)
+            continue;
+        grid->dropEditor();
+        grid->setEditTriggers(pickMode ? QAbstractItemView::NoEditTriggers : editTriggers);
+        grid->setPalette(palette);
+        static_cast<GridDelegate *>(grid->itemDelegate())->setCellFocusShown(!pickMode);
+        grid->viewport()->update();
+    }
 }
 
 void DataGrid::Private::summariesChanged()
@@ -396,6 +525,52 @@ int DataGrid::fixedColumns() const
     return d->fixedCount;
 }
 
+void DataGrid::setEnterKey(EnterKey key)
+{
+    d->enterKey = key;
+    for (GridView *grid : {d->view, d->fixedView}) {
+        if (grid)
+            static_cast<GridDelegate *>(grid->itemDelegate())->setEnterMovesOn(key == EnterKey::NextCell);
+    }
+}
+
+DataGrid::EnterKey DataGrid::enterKey() const
+{
+    return d->enterKey;
+}
+
+void DataGrid::setDoubleClickChooses(bool chooses)
+{
+    d->doubleClickChooses = chooses;
+}
+
+bool DataGrid::doubleClickChooses() const
+{
+    return d->doubleClickChooses;
+}
+
+void DataGrid::setHeaderSorting(bool on)
+{
+    d->headerSorting = on;
+    d->showSortOrder();
+}
+
+bool DataGrid::headerSorting() const
+{
+    return d->headerSorting;
+}
+
+void DataGrid::setPickMode(bool on)
+{
+    d->pickMode = on;
+    d->applyPickMode();
+}
+
+bool DataGrid::isPickMode() const
+{
+    return d->pickMode;
+}
+
 QTableView *DataGrid::view() const
 {
     return d->view;
@@ -407,9 +582,8 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
         d->placeFixedView();
     if (watched == d->view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !d->view->isEditing()
-            && d->view->currentIndex().isValid()) {
-            emit chosen(d->view->currentIndex().row());
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !d->view->isEditing()) {
+            d->enterPressed();
             return true;
         }
     }

@@ -41,10 +41,25 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    // Enter in an editor writes it, closes it and emits enterPressed();
+    // otherwise it is the item view's own. Off unless set.
+    void setEnterMovesOn(bool on) { m_enterMovesOn = on; }
+    // Whether the current cell is drawn with its focus frame; true unless set.
+    void setCellFocusShown(bool shown) { m_cellFocusShown = shown; }
+
+signals:
+    void enterPressed();
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void pick(EllipsisEdit *editor, const QPersistentModelIndex &index);
 
     GridModel *m_model;
+    bool m_enterMovesOn = false;
+    bool m_cellFocusShown = true;
 };
 
 // The text a stored value is edited as: an amount with all its decimals but

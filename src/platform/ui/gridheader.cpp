@@ -1,7 +1,10 @@
 #include "platform/ui/gridheader_p.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+
+#include <utility>
 
 namespace ui {
 
@@ -54,11 +57,43 @@ void BandHeader::paintEvent(QPaintEvent *)
         option.text = cell.caption;
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::Middle;
+        const bool caption = cell.first == cell.last && cell.row + cell.rowSpan == m_layout.rows;
+        if (caption && isSortIndicatorShown() && sortIndicatorSection() == cell.first) {
+            option.sortIndicator =
+                sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        }
         option.state |= QStyle::State_Raised;
         if (isEnabled())
             option.state |= QStyle::State_Enabled;
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
     }
+}
+
+int BandHeader::captionAt(QPoint position) const
+{
+    const int section = logicalIndexAt(position);
+    const int row = position.y() / rowHeight();
+    for (const HeaderCell &cell : m_layout.cells) {
+        if (section >= cell.first && section <= cell.last && row >= cell.row && row < cell.row + cell.rowSpan)
+            return cell.first == cell.last && cell.row + cell.rowSpan == m_layout.rows ? section : -1;
+    }
+    return -1;
+}
+
+void BandHeader::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? captionAt(event->position().toPoint()) : -1;
+    m_pressedSize = m_pressed >= 0 ? sectionSize(m_pressed) : 0;
+    QHeaderView::mousePressEvent(event);
+}
+
+void BandHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    const int pressed = std::exchange(m_pressed, -1);
+    if (pressed >= 0 && event->button() == Qt::LeftButton && captionAt(event->position().toPoint()) == pressed
+        && sectionSize(pressed) == m_pressedSize)
+        emit captionClicked(pressed);
 }
 
 } // namespace ui

@@ -22,11 +22,22 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A click on a column's caption (not on a band's, and not a drag that
+    // resized a section); the sort indicator is drawn on that caption.
+    void captionClicked(int section);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int captionAt(QPoint position) const; // the section of the column caption there, or -1
+
     HeaderLayout m_layout;
+    int m_pressed = -1; // the section whose caption the mouse went down on
+    int m_pressedSize = 0;
 };
 
 } // namespace ui

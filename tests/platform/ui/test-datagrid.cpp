@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -582,6 +583,96 @@ TEST_F(GridTest, FixedColumnsStayWhenTheGridScrolls)
     EXPECT_FALSE(fixed->isVisible());
 }
 
+TEST_F(GridTest, DoubleClickIsApartFromChoosing)
+{
+    for (const bool chooses : {true, false}) {
+        SCOPED_TRACE(chooses);
+        grid.setDoubleClickChooses(chooses);
+        QList<int> chosen;
+        QList<int> doubleClicked;
+        const auto a = QObject::connect(&grid, &DataGrid::chosen, &grid, [&](int row) { chosen << row; });
+        const auto b = QObject::connect(&grid, &DataGrid::doubleClicked, &grid, [&](int row) { doubleClicked << row; });
+        const QPoint third = view().visualRect(cell(2, u"NAME")).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease})
+            mouse(view().viewport(), type, third);
+        EXPECT_EQ(doubleClicked, QList<int>{2});
+        EXPECT_EQ(chosen, chooses ? QList<int>{2} : QList<int>{});
+        EXPECT_EQ(view().indexWidget(cell(2, u"NAME")), nullptr) << "a double click opens no editor";
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+    }
+}
+
+TEST_F(GridTest, EnterMovesToTheNextCellOrWritesAndMovesOn)
+{
+    grid.setEnterKey(DataGrid::EnterKey::NextCell);
+    QList<int> chosen;
+    QObject::connect(&grid, &DataGrid::chosen, &grid, [&](int row) { chosen << row; });
+    struct Case {
+        const char *name;
+        int row;
+        const char16_t *from;
+        int toRow;
+        const char16_t *to;
+    };
+    const Case cases[] = {
+        {"to the right", 0, u"KOD", 0, u"NAME"},
+        {"over the band's end", 0, u"S", 0, u"DAT"},
+        {"from the last column to the next row's first field", 1, u"DAT", 2, u"KOD"},
+        {"the last cell stays", 3, u"DAT", 3, u"DAT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view().setCurrentIndex(cell(c.row, c.from));
+        sendKey(&view(), Qt::Key_Return);
+        EXPECT_EQ(view().currentIndex(), cell(c.toRow, c.to));
+        EXPECT_EQ(table.currentRow(), c.toRow);
+    }
+
+    grid.setColumnVisible(u"S", false);
+    auto *editor = qobject_cast<QLineEdit *>(edit(1, u"NAME"));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    type(editor, u"Спорт"_s);
+    commit(editor);
+    EXPECT_EQ(table.value(1, u"NAME"), u"Спорт"_s);
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(view().currentIndex(), cell(1, u"DAT")) << "the hidden column is passed over";
+    EXPECT_EQ(view().indexWidget(cell(1, u"NAME")), nullptr);
+    EXPECT_EQ(chosen, QList<int>{});
+}
+
+TEST(Grid, EnterCanChooseOrGoToTheNextControl)
+{
+    testsupport::RecordingMessages messages;
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    auto *next = new QLineEdit(&window);
+    grid->setColumns({{.field = u"NAME"_s}});
+    grid->setTable(&table);
+    QList<int> chosen;
+    QObject::connect(grid, &DataGrid::chosen, grid, [&](int row) { chosen << row; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->view()->hasFocus());
+
+    table.setCurrentRow(1);
+    sendKey(grid->view(), Qt::Key_Return); // Choose unless set
+    EXPECT_EQ(chosen, QList<int>{1});
+    EXPECT_TRUE(grid->view()->hasFocus());
+
+    grid->setEnterKey(DataGrid::EnterKey::NextControl);
+    sendKey(grid->view(), Qt::Key_Return);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(chosen, QList<int>{1});
+    EXPECT_EQ(table.currentRow(), 1);
+}
+
 TEST_F(GridTest, AColumnHookSeesTheOldRowAndMayRefuseTheValue)
 {
     struct Call {
@@ -670,3 +761,98 @@ TEST_F(GridTest, AColumnHookSeesTheOldRowAndMayRefuseTheValue)
     }
 }
 
+TEST_F(GridTest, HeaderClicksSortAndTurnTheOrderRound)
+{
+    QHeaderView *header = view().horizontalHeader();
+    auto click = [&](QStringView column, bool bandRow = false) {
+        const int section = grid.columnIndex(column);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        bandRow ? 2 : header->height() - 3);
+        mouse(header->viewport(), QEvent::MouseButtonPress, at);
+        mouse(header->viewport(), QEvent::MouseButtonRelease, at);
+    };
+    auto names = [&] { return column(view(), grid.columnIndex(u"NAME")); };
+    const QStringList loaded = names();
+    table.setCurrentRow(1);
+
+    click(u"NAME");
+    EXPECT_EQ(names(), loaded) << "off unless set";
+
+    grid.setHeaderSorting(true);
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        QStringList names;
+        const char16_t *indicator; // nullptr: none
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        {"a caption sorts ascending",
+         [&] { click(u"NAME"); },
+         {u"Культура"_s, u"Оборона"_s, u"Освіта"_s, u"Охорона здоров'я"_s},
+         u"NAME",
+         Qt::AscendingOrder},
+        {"again: descending",
+         [&] { click(u"NAME"); },
+         {u"Охорона здоров'я"_s, u"Освіта"_s, u"Оборона"_s, u"Культура"_s},
+         u"NAME",
+         Qt::DescendingOrder},
+        {"and back",
+         [&] { click(u"NAME"); },
+         {u"Культура"_s, u"Оборона"_s, u"Освіта"_s, u"Охорона здоров'я"_s},
+         u"NAME",
+         Qt::AscendingOrder},
+        {"another column starts ascending, ties as they stood",
+         [&] { click(u"KOD"); },
+         {u"Культура"_s, u"Оборона"_s, u"Освіта"_s, u"Охорона здоров'я"_s},
+         u"KOD",
+         Qt::AscendingOrder},
+        {"a band caption does not sort",
+         [&] { click(u"NAME", true); },
+         {u"Культура"_s, u"Оборона"_s, u"Освіта"_s, u"Охорона здоров'я"_s},
+         u"KOD",
+         Qt::AscendingOrder},
+        {"nor does the image column",
+         [&] { click(u"OP"); },
+         {u"Культура"_s, u"Оборона"_s, u"Освіта"_s, u"Охорона здоров'я"_s},
+         u"KOD",
+         Qt::AscendingOrder},
+        {"load order takes the indicator away", [&] { table.restoreLoadOrder(); }, loaded, nullptr, Qt::AscendingOrder},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(names(), step.names);
+        EXPECT_EQ(table.fieldValue(u"NAME"), u"Охорона здоров'я"_s) << "the current row stays";
+        EXPECT_EQ(view().currentIndex().row(), table.currentRow());
+        EXPECT_EQ(header->isSortIndicatorShown(), step.indicator != nullptr);
+        if (step.indicator) {
+            EXPECT_EQ(header->sortIndicatorSection(), grid.columnIndex(step.indicator));
+            EXPECT_EQ(header->sortIndicatorOrder(), step.order);
+        }
+    }
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+TEST_F(GridTest, PickModeChoosesWholeRowsAndEditsNothing)
+{
+    grid.setPickMode(true);
+    view().setCurrentIndex(cell(2, u"NAME"));
+    type(&view(), u"x"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view().indexWidget(cell(2, u"NAME")), nullptr);
+    EXPECT_EQ(table.value(2, u"NAME"), u"Оборона"_s);
+    EXPECT_EQ(view().selectionModel()->selectedRows(), QModelIndexList{view().model()->index(2, 0)});
+    const QPalette palette = view().palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Active, QPalette::Highlight));
+
+    QList<int> chosen;
+    QObject::connect(&grid, &DataGrid::chosen, &grid, [&](int row) { chosen << row; });
+    sendKey(&view(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QList<int>{2});
+
+    grid.setPickMode(false);
+    type(&view(), u"x"_s);
+    EXPECT_NE(view().indexWidget(cell(2, u"NAME")), nullptr) << "editable again";
+}
