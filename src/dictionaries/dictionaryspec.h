@@ -1,0 +1,184 @@
+#pragma once
+
+#include "platform/ui/gridcolumn.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+class Query;
+} // namespace sql
+
+namespace dictionaries {
+
+class DictionaryWindow;
+
+// How the rows of a dictionary are changed.
+enum class DictionaryKind {
+    GridEdited,   // rows typed into the grid, each row with its Tag state (rowtag)
+    DialogEdited, // a read-only list; rows added and changed in the ItemDialog
+    Banks,        // rows added in the ItemDialog, cells of every row written from the grid
+    PickList,     // read only
+};
+
+// Tag values of the rows of a grid-edited dictionary, the same in the table
+// and in its cache; any other value marks a row that can be picked but not
+// changed or deleted.
+namespace rowtag {
+inline constexpr int Stored = 0;
+inline constexpr int Deleted = 3;
+inline constexpr int Pending = 50;
+} // namespace rowtag
+
+// The form a text takes on its way into the table; the cache always keeps the
+// text as typed.
+enum class Letters {
+    AsTyped, // the encoder of the table's code page writes І/і and Ґ/ґ as ToOemLetters would
+    Oem,     // through ToOemLetters
+};
+
+// The values of one row by field name (the names as the description spells
+// them), as the checks see them.
+using RowValues = QVariantMap;
+
+// A check of a whole row or of one value: the message refusing it, or an
+// empty text to accept it. Pure: it reads nothing but its arguments.
+using RowCheck = std::function<QString(const RowValues &row)>;
+using ValueCheck = std::function<QString(const QVariant &value)>;
+
+// A field the dictionary writes. Its name is the only identifier a statement
+// built in code takes (the line after SET, the parameter names), so it must
+// be the table's field name, as the statements spell it.
+struct DictionaryField {
+    QString name{};
+    Letters onInsert = Letters::AsTyped; // insert of a new row / dialog save
+    Letters onCell = Letters::AsTyped;   // a cell of a stored row changed in the grid
+    QVariant newRowValue{};              // value of a row appended in the grid
+    ValueCheck check{};                  // run on a typed cell value before it is written
+};
+
+// An edit of the ItemDialog.
+struct ItemEdit {
+    QString name{};  // the control's objectName ("kfk", "Namek")
+    QString field{}; // the table's field (and statement parameter) it saves; the cache field of that name
+    QString label{};
+    bool code = false; // digits only; its value is bound as the cache field's kind
+    // The longest text: the given one for a code edit; for a text edit 0
+    // takes the table field's width, and a given one is cut to that width.
+    int maxLength = 0;
+    // Exit check of a code edit: fewer characters (after trimming) than
+    // minLength show shortMessage and give the focus back; 0 checks nothing.
+    int minLength = 0;
+    QString shortMessage{};
+};
+
+// One of the ordered checks of the ItemDialog's OK.
+struct ItemCheck {
+    RowCheck check{}; // over the typed texts by ItemEdit::field
+    bool stop = true; // false: a refusal is shown and the next checks still run, and nothing is saved
+};
+
+struct ItemDialogSpec {
+    QString caption{};
+    QString hint{};
+    std::vector<ItemEdit> edits{};
+    std::vector<ItemCheck> checks{};
+    QString added{};   // success of a new row
+    QString changed{}; // success of a change
+};
+
+// The texts of the statements, each as its dictionary's SQL has it; the
+// parameters are named after the fields (DictionaryField::name), the key
+// before a change after the key field with "S" appended.
+struct DictionaryStatements {
+    QString insert{}; // every written field and, for grid-edited dictionaries, Tag
+    // Grid-edited and banks: six lines, the fourth (empty) is written per cell
+    // as "<Field>=:<Field>"; dialog-edited: every field, by the old key.
+    QString update{};
+    QString remove{};    // by the key, of the rows marked deleted
+    QString updateTag{}; // TAG of the stored row with the key
+};
+
+// Reloading the cache from its query when the window opens.
+struct ReloadRule {
+    sql::Query *query = nullptr; // nullptr: the cache is never reloaded here
+    bool onShow = false;
+    bool onPick = false;
+    bool showOnFailure = false; // false: a failed reload keeps the window from opening
+    QString failureText{};      // shown in a plain message box
+};
+
+struct DictionaryMessages {
+    QString duplicate{};      // error box
+    QString stored{};         // a row added (plain box)
+    QString changed{};        // a dialog change (plain box)
+    QString deleteQuestion{}; // Yes/No warning before a delete
+};
+
+// What a pick gives back.
+struct PickRule {
+    QString field{}; // of the cache's current row, as text
+    bool cancelGivesArgument = true;
+    QVariant cancelValue{};                // when cancelGivesArgument is false
+    bool enterAndDoubleClickChoose = true; // false: only "OK" chooses
+};
+
+// Named hooks where a dictionary does more than the common pattern.
+struct DictionaryHooks {
+    std::function<void(DictionaryWindow &window)> opened{}; // after building, before showing
+    std::function<void(DictionaryWindow &window)> closed{}; // after the window closed, either way
+    // Replaces the ItemDialog for "Додати" (mode 1), "Змінити" (0), "Клонувати" (2).
+    std::function<void(DictionaryWindow &window, int mode)> editItem{};
+};
+
+// Everything one dictionary window differs by. A description is made by a
+// function over the data module, so that it points to the module's cache,
+// connection and queries:
+//
+//     DictionarySpec spec = RskDictionary(dm);
+//     DictionaryWindow::show(dm, spec);
+struct DictionarySpec {
+    QString name{}; // the window's objectName ("TfrmRSK")
+    QString caption{};
+    QString hint{};
+    DictionaryKind kind = DictionaryKind::PickList;
+
+    QString table{};                       // the file, as the statements name it ("Rsk.dbf")
+    sql::Connection *connection = nullptr; // NDI, or the program folder
+    data::MemTable *cache = nullptr;       // a data-module cache, or the caller's table
+    QString tagField{};                    // grid-edited: the state field ("Tag")
+
+    DictionaryStatements statements{};
+    QStringList keyFields{};               // the write key; also the duplicate key
+    std::vector<DictionaryField> fields{}; // written fields, in the insert's order
+    RowCheck rowCheck{};                   // grid-edited: before a pending row is stored
+    // Grid-edited "Додати": true shows a failure of storing the pending row,
+    // false ends the action silently (a duplicate is always shown).
+    bool addShowsFailures = false;
+
+    std::vector<ui::GridColumn> columns{};
+    ItemDialogSpec itemDialog{}; // dialog-edited and banks
+    bool canDelete = false;
+    bool canClone = false;
+    bool popupActs = true; // false: the popup items are there but do nothing (banks)
+    bool popup = true;     // false: no popup menu at all
+
+    ReloadRule reload{};
+    DictionaryMessages messages{};
+    PickRule pick{};
+    DictionaryHooks hooks{};
+};
+
+// The "*" column of a grid-edited dictionary: image 2 of `images` on a
+// deleted row (Tag 3), nothing on the others.
+ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images);
+
+} // namespace dictionaries
