@@ -18,4 +18,10 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
     return column;
 }
 
+QString missingNdiFileText(const QString &fileName)
+{
+    return QStringLiteral("Файл ") + fileName
+        + QStringLiteral(" не знайдено!\nПеревірте його існування в папці ...\\NDI");
+}
+
 } // namespace dictionaries

@@ -181,4 +181,8 @@ struct DictionarySpec {
 // deleted row (Tag 3), nothing on the others.
 ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images);
 
+// "Файл <file> не знайдено!" and where to look for it, as a failed reload
+// of a cache from NDI shows it.
+QString missingNdiFileText(const QString &fileName);
+
 } // namespace dictionaries

@@ -1,0 +1,173 @@
+#include "dictionaries/gridengine.h"
+
+#include "common/commonroutines.h"
+#include "dictionaries/statementwriter.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/messageservice.h"
+
+namespace dictionaries {
+
+GridEngine::GridEngine(const DictionarySpec &spec)
+    : m_spec(spec),
+      m_writer(std::make_unique<StatementWriter>(spec))
+{
+}
+
+GridEngine::~GridEngine() = default;
+
+int GridEngine::tagOf(int row) const
+{
+    if (m_spec.tagField.isEmpty())
+        return rowtag::Stored;
+    return m_spec.cache->value(row, m_spec.tagField).toInt(); // null reads as 0
+}
+
+RowValues GridEngine::rowValues(int row) const
+{
+    RowValues values;
+    for (const DictionaryField &field : m_spec.fields)
+        values.insert(field.name, m_spec.cache->value(row, field.name));
+    return values;
+}
+
+RowValues GridEngine::keyValues(int row) const
+{
+    RowValues values;
+    for (const QString &key : m_spec.keyFields)
+        values.insert(key, m_spec.cache->value(row, key));
+    return values;
+}
+
+bool GridEngine::add()
+{
+    data::MemTable &cache = *m_spec.cache;
+    if (cache.state() != data::MemTable::State::Browse)
+        cache.post();
+    if (cache.rowCount() > 0) {
+        cache.last();
+        if (tagOf(cache.currentRow()) == rowtag::Pending && !storePending(m_spec.addShowsFailures))
+            return false;
+    }
+    cache.append();
+    for (const DictionaryField &field : m_spec.fields)
+        cache.setFieldValue(field.name, field.newRowValue);
+    cache.setFieldValue(m_spec.tagField, rowtag::Pending);
+    cache.post();
+    return true;
+}
+
+bool GridEngine::ok()
+{
+    data::MemTable &cache = *m_spec.cache;
+    if (cache.state() != data::MemTable::State::Browse)
+        cache.post();
+    if (cache.currentRow() < 0 || m_spec.tagField.isEmpty() || tagOf(cache.currentRow()) != rowtag::Pending)
+        return true;
+    storePending(true);
+    return false;
+}
+
+bool GridEngine::canPick() const
+{
+    const int row = m_spec.cache->currentRow();
+    if (row < 0)
+        return false;
+    const int tag = tagOf(row);
+    return tag != rowtag::Deleted && tag != rowtag::Pending;
+}
+
+bool GridEngine::storePending(bool showFailures)
+{
+    data::MemTable &cache = *m_spec.cache;
+    const int row = cache.currentRow();
+    const RowValues values = rowValues(row);
+    if (m_spec.rowCheck) {
+        const QString refusal = m_spec.rowCheck(values);
+        if (!refusal.isEmpty()) {
+            if (showFailures)
+                ui::messages().error(refusal);
+            return false;
+        }
+    }
+    QStringList fields = m_spec.keyFields;
+    QVariantList keys;
+    for (const QString &key : m_spec.keyFields)
+        keys << values.value(key);
+    fields << m_spec.tagField;
+    keys << rowtag::Stored;
+    if (cache.find(fields, keys) >= 0) {
+        ui::messages().error(m_spec.messages.duplicate);
+        return false;
+    }
+    try {
+        m_writer->insert(values);
+    } catch (const qz::Error &error) {
+        common::ShowError(error.message());
+        return false;
+    }
+    cache.edit();
+    cache.setFieldValue(m_spec.tagField, rowtag::Stored);
+    cache.post();
+    ui::messages().message(m_spec.messages.stored);
+    return true;
+}
+
+void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVariant &value)
+{
+    if (tagOf(row) != rowtag::Stored)
+        return; // pending rows are written when stored; other rows never
+    const DictionaryField *field = nullptr;
+    for (const DictionaryField &f : m_spec.fields) {
+        if (fieldName.compare(f.name, Qt::CaseInsensitive) == 0)
+            field = &f;
+    }
+    if (!field)
+        return;
+    if (field->check) {
+        const QString refusal = field->check(value);
+        if (!refusal.isEmpty())
+            throw qz::Error(refusal);
+    }
+    const RowValues oldKey = keyValues(row);
+    const auto keyField = std::find_if(m_spec.keyFields.begin(), m_spec.keyFields.end(), [&](const QString &key) {
+        return key.compare(field->name, Qt::CaseInsensitive) == 0;
+    });
+    if (keyField != m_spec.keyFields.end()) {
+        QStringList fields = m_spec.keyFields;
+        QVariantList keys;
+        for (const QString &key : m_spec.keyFields)
+            keys << (key == *keyField ? value : oldKey.value(key));
+        if (!m_spec.tagField.isEmpty()) {
+            fields << m_spec.tagField;
+            keys << rowtag::Stored;
+        }
+        const int found = m_spec.cache->find(fields, keys);
+        if (found >= 0 && found != row)
+            throw qz::Error(m_spec.messages.duplicate);
+    }
+    m_writer->updateField(field->name, value, oldKey);
+}
+
+void GridEngine::remove()
+{
+    data::MemTable &cache = *m_spec.cache;
+    if (cache.state() != data::MemTable::State::Browse)
+        cache.post();
+    const int row = cache.currentRow();
+    if (row < 0 || tagOf(row) != rowtag::Stored)
+        return;
+    if (!ui::messages().question(m_spec.messages.deleteQuestion))
+        return;
+    try {
+        m_writer->remove(keyValues(row));
+    } catch (const qz::Error &error) {
+        common::ShowError(error.message());
+        return;
+    }
+    cache.edit();
+    cache.setFieldValue(m_spec.tagField, rowtag::Deleted);
+    cache.post();
+}
+
+} // namespace dictionaries

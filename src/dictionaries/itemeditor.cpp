@@ -1,0 +1,175 @@
+#include "dictionaries/itemeditor.h"
+
+#include "common/commonroutines.h"
+#include "dictionaries/statementwriter.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace dictionaries {
+
+class ItemEditor::Private {
+public:
+    Private(const DictionarySpec &spec, int mode)
+        : spec(spec),
+          mode(mode),
+          writer(spec)
+    {
+    }
+
+    // Widths of the table's text fields by upper-case name; read once.
+    const QHash<QString, int> &widths()
+    {
+        if (widthsRead)
+            return fieldWidths;
+        widthsRead = true;
+        sql::Query query(spec.connection);
+        query.setSql(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(sql::quoteTableName(spec.table)));
+        query.open();
+        static const QRegularExpression charType(QStringLiteral("^CHAR\\((\\d+)\\)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        for (int column = 0; column < query.columnCount(); ++column) {
+            const QRegularExpressionMatch match = charType.match(query.columnType(column));
+            if (match.hasMatch())
+                fieldWidths.insert(query.columnName(column).toUpper(), match.captured(1).toInt());
+        }
+        return fieldWidths;
+    }
+
+    // The key of the typed texts, in the cache field's kind.
+    RowValues typedKey(const RowValues &typed) const
+    {
+        RowValues key;
+        for (const QString &name : spec.keyFields)
+            key.insert(name, typed.value(name));
+        return key;
+    }
+
+    RowValues currentKey() const
+    {
+        RowValues key;
+        for (const QString &name : spec.keyFields)
+            key.insert(name, spec.cache->fieldValue(name));
+        return key;
+    }
+
+    bool sameKey(const RowValues &a, const RowValues &b) const
+    {
+        for (const QString &name : spec.keyFields) {
+            const int index = spec.cache->fieldIndex(name);
+            const bool integer = index >= 0 && spec.cache->field(index).kind == data::MemFieldKind::Integer;
+            const QVariant x = a.value(name);
+            const QVariant y = b.value(name);
+            if (integer ? x.toLongLong() != y.toLongLong() : x.toString().trimmed() != y.toString().trimmed())
+                return false;
+        }
+        return true;
+    }
+
+    // A row of the key in the cache or in the table.
+    bool isDuplicate(const RowValues &key)
+    {
+        QVariantList values;
+        for (const QString &name : spec.keyFields)
+            values << key.value(name);
+        return spec.cache->find(spec.keyFields, values) >= 0 || writer.exists(key);
+    }
+
+    const DictionarySpec &spec;
+    int mode;
+    StatementWriter writer;
+    QHash<QString, int> fieldWidths;
+    bool widthsRead = false;
+};
+
+ItemEditor::ItemEditor(const DictionarySpec &spec, int mode)
+    : d(std::make_unique<Private>(spec, mode))
+{
+}
+
+ItemEditor::~ItemEditor() = default;
+
+int ItemEditor::mode() const
+{
+    return d->mode;
+}
+
+RowValues ItemEditor::initialTexts() const
+{
+    RowValues texts;
+    const bool fromRow = d->mode != AddItem && d->spec.cache->currentRow() >= 0;
+    for (const ItemEdit &edit : d->spec.itemDialog.edits) {
+        QString text;
+        if (fromRow && d->spec.cache->fieldIndex(edit.field) >= 0)
+            text = d->spec.cache->fieldValue(edit.field).toString();
+        texts.insert(edit.field, text);
+    }
+    return texts;
+}
+
+int ItemEditor::maxLength(const ItemEdit &edit) const
+{
+    if (edit.code)
+        return edit.maxLength;
+    const int width = d->widths().value(edit.field.toUpper(), 0);
+    if (width == 0)
+        return edit.maxLength;
+    return edit.maxLength == 0 ? width : std::min(width, edit.maxLength);
+}
+
+QString ItemEditor::leaveCheck(const ItemEdit &edit, const QString &text)
+{
+    if (edit.minLength > 0 && text.trimmed().size() < edit.minLength)
+        return edit.shortMessage;
+    return QString();
+}
+
+bool ItemEditor::save(const RowValues &typed)
+{
+    bool refused = false;
+    for (const ItemCheck &check : d->spec.itemDialog.checks) {
+        const QString refusal = check.check(typed);
+        if (refusal.isEmpty())
+            continue;
+        common::ShowError(refusal);
+        if (check.stop)
+            return false;
+        refused = true;
+    }
+    if (refused)
+        return false;
+
+    const RowValues key = d->typedKey(typed);
+    const bool change = d->mode == ChangeItem;
+    const RowValues oldKey = d->currentKey();
+    if ((!change || !d->sameKey(key, oldKey)) && d->isDuplicate(key)) {
+        common::ShowError(d->spec.messages.duplicate);
+        return false;
+    }
+    try {
+        if (change)
+            d->writer.updateAll(typed, oldKey);
+        else
+            d->writer.insert(typed);
+    } catch (const qz::Error &error) {
+        common::ShowError(error.message());
+        return false;
+    }
+    data::MemTable &cache = *d->spec.cache;
+    if (change)
+        cache.edit();
+    else
+        cache.append();
+    for (const ItemEdit &edit : d->spec.itemDialog.edits)
+        cache.setFieldValue(edit.field, typed.value(edit.field));
+    cache.post();
+    ui::messages().message(change ? d->spec.itemDialog.changed : d->spec.itemDialog.added);
+    return true;
+}
+
+} // namespace dictionaries

@@ -1,0 +1,214 @@
+#include "dictionaries/statementwriter.h"
+
+#include "common/letterforms.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QRegularExpression>
+
+namespace dictionaries {
+
+namespace {
+
+// The line of a six-line update that the code writes.
+constexpr int kSetLine = 3;
+
+QString rightTrimmed(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+} // namespace
+
+class StatementWriter::Private {
+public:
+    explicit Private(const DictionarySpec &spec)
+        : spec(spec),
+          insertQuery(spec.connection),
+          updateQuery(spec.connection),
+          removeQuery(spec.connection),
+          tagQuery(spec.connection),
+          untagQuery(spec.connection),
+          countQuery(spec.connection)
+    {
+        insertQuery.setSql(spec.statements.insert);
+        updateQuery.setSql(spec.statements.update);
+        removeQuery.setSql(spec.statements.remove);
+        tagQuery.setSql(spec.statements.updateTag);
+        for (const QString &key : spec.keyFields)
+            checkIdentifier(key);
+        if (!spec.tagField.isEmpty()) {
+            checkIdentifier(spec.tagField);
+            // Takes a failed delete's mark back.
+            untagQuery.setSql(QStringLiteral("UPDATE %1 SET %2=0 WHERE %3 AND %2=%4")
+                                  .arg(sql::quoteTableName(spec.table), spec.tagField, keyCondition(QString()))
+                                  .arg(rowtag::Deleted));
+        }
+        countQuery.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                              .arg(sql::quoteTableName(spec.table), keyCondition(QString())));
+    }
+
+    static void checkIdentifier(const QString &name)
+    {
+        if (!isIdentifier(name))
+            throw qz::Error(QStringLiteral("Недопустима назва поля: %1").arg(name));
+    }
+
+    // "Sk=:SkS AND Kpol=:KpolS" for the suffix "S".
+    QString keyCondition(const QString &suffix) const
+    {
+        QStringList parts;
+        for (const QString &key : spec.keyFields)
+            parts << key + QStringLiteral("=:") + key + suffix;
+        return parts.join(QStringLiteral(" AND "));
+    }
+
+    const DictionaryField *field(QStringView name) const
+    {
+        for (const DictionaryField &f : spec.fields) {
+            if (name.compare(f.name, Qt::CaseInsensitive) == 0)
+                return &f;
+        }
+        return nullptr;
+    }
+
+    data::MemFieldKind kindOf(QStringView name) const
+    {
+        const int index = spec.cache ? spec.cache->fieldIndex(name) : -1;
+        return index < 0 ? data::MemFieldKind::Text : spec.cache->field(index).kind;
+    }
+
+    static sql::Query::ParameterType parameterTypeOf(data::MemFieldKind kind)
+    {
+        switch (kind) {
+        case data::MemFieldKind::Integer:
+            return sql::Query::ParameterType::Integer;
+        case data::MemFieldKind::Float:
+            return sql::Query::ParameterType::Real;
+        case data::MemFieldKind::Text:
+            return sql::Query::ParameterType::Text;
+        default:
+            return sql::Query::ParameterType::Auto;
+        }
+    }
+
+    // Binds `value` to `parameter`, typed as the cache field `field`.
+    void bind(sql::Query &query, const QString &parameter, const QString &fieldName, QVariant value,
+              Letters letters) const
+    {
+        const data::MemFieldKind kind = kindOf(fieldName);
+        if (kind == data::MemFieldKind::Text && !value.isNull() && letters == Letters::Oem)
+            value = common::ToOemLetters(value.toString());
+        query.setParameterType(parameter, parameterTypeOf(kind));
+        query.setParameter(parameter, value);
+    }
+
+    void bindKey(sql::Query &query, const RowValues &key, const QString &suffix) const
+    {
+        for (const QString &name : spec.keyFields) {
+            QVariant value = key.value(name);
+            if (kindOf(name) == data::MemFieldKind::Text && !value.isNull())
+                value = rightTrimmed(value.toString());
+            bind(query, name + suffix, name, value, Letters::AsTyped);
+        }
+    }
+
+    void bindFields(sql::Query &query, const RowValues &row) const
+    {
+        for (const DictionaryField &f : spec.fields) {
+            if (query.hasParameter(f.name))
+                bind(query, f.name, f.name, row.value(f.name), f.onInsert);
+        }
+    }
+
+    const DictionarySpec &spec;
+    sql::Query insertQuery, updateQuery, removeQuery, tagQuery, untagQuery, countQuery;
+};
+
+StatementWriter::StatementWriter(const DictionarySpec &spec)
+    : d(std::make_unique<Private>(spec))
+{
+}
+
+StatementWriter::~StatementWriter() = default;
+
+void StatementWriter::insert(const RowValues &row)
+{
+    sql::Query &query = d->insertQuery;
+    query.close();
+    d->bindFields(query, row);
+    if (!d->spec.tagField.isEmpty())
+        d->bind(query, d->spec.tagField, d->spec.tagField, rowtag::Stored, Letters::AsTyped);
+    query.execute();
+}
+
+void StatementWriter::updateField(const QString &fieldName, const QVariant &value, const RowValues &oldKey)
+{
+    const DictionaryField *field = d->field(fieldName);
+    if (!field)
+        throw qz::Error(QStringLiteral("Поле %1 не записується в %2").arg(fieldName, d->spec.table));
+    Private::checkIdentifier(field->name);
+    sql::Query &query = d->updateQuery;
+    query.close();
+    query.setSqlLine(kSetLine, field->name + QStringLiteral("=:") + field->name);
+    d->bind(query, field->name, field->name, value, field->onCell);
+    d->bindKey(query, oldKey, QStringLiteral("S"));
+    query.execute();
+}
+
+void StatementWriter::updateAll(const RowValues &row, const RowValues &oldKey)
+{
+    sql::Query &query = d->updateQuery;
+    query.close();
+    d->bindFields(query, row);
+    d->bindKey(query, oldKey, QStringLiteral("S"));
+    query.execute();
+}
+
+void StatementWriter::remove(const RowValues &key)
+{
+    sql::Query &tag = d->tagQuery;
+    tag.close();
+    d->bind(tag, QStringLiteral("TAG"), d->spec.tagField, rowtag::Deleted, Letters::AsTyped);
+    d->bindKey(tag, key, QString());
+    tag.execute();
+    sql::Query &remove = d->removeQuery;
+    remove.close();
+    d->bindKey(remove, key, QString());
+    try {
+        remove.execute();
+    } catch (...) {
+        try {
+            d->untagQuery.close();
+            d->bindKey(d->untagQuery, key, QString());
+            d->untagQuery.execute();
+        } catch (...) {
+            // The delete's own failure is the one to report.
+        }
+        throw;
+    }
+}
+
+bool StatementWriter::exists(const RowValues &key)
+{
+    sql::Query &query = d->countQuery;
+    query.close();
+    d->bindKey(query, key, QString());
+    query.open();
+    const bool found = query.value(0).toLongLong() > 0;
+    query.close();
+    return found;
+}
+
+} // namespace dictionaries
