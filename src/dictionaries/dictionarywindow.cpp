@@ -1,0 +1,307 @@
+#include "dictionaries/dictionarywindow.h"
+
+#include "common/tdm.h"
+#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/gridengine.h"
+#include "dictionaries/itemdialog.h"
+#include "dictionaries/itemeditor.h"
+#include "dictionaries/ndihelp.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace dictionaries {
+
+namespace {
+
+// Pictures of dm.ilFormButtons.
+constexpr int kAddPicture = 0;
+constexpr int kDeletePicture = 2;
+constexpr int kHelpPicture = 19;
+
+bool editsInGrid(DictionaryKind kind)
+{
+    return kind == DictionaryKind::GridEdited || kind == DictionaryKind::Banks;
+}
+
+QIcon picture(const common::Tdm &dm, int index)
+{
+    return index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
+}
+
+// Reloads the cache as the rule says; false when the window must not open.
+bool reload(const DictionarySpec &spec, bool wanted)
+{
+    const ReloadRule &rule = spec.reload;
+    if (!wanted || !rule.query)
+        return true;
+    try {
+        rule.query->close();
+        rule.query->open();
+        sql::fillMemTable(*rule.query, *spec.cache);
+        rule.query->close();
+        spec.cache->first();
+    } catch (const qz::Error &) {
+        rule.query->close();
+        ui::messages().message(rule.failureText);
+        return rule.showOnFailure;
+    }
+    return true;
+}
+
+} // namespace
+
+struct DictionaryWindow::Private {
+    Private(common::Tdm &dm, const DictionarySpec &spec, DictionaryWindow::Mode mode)
+        : dm(dm),
+          spec(spec),
+          mode(mode)
+    {
+    }
+
+    common::Tdm &dm;
+    const DictionarySpec &spec;
+    DictionaryWindow::Mode mode;
+    std::unique_ptr<GridEngine> engine;
+    ui::DataGrid *grid = nullptr;
+    QToolBar *toolBar = nullptr;
+};
+
+DictionaryWindow::DictionaryWindow(common::Tdm &dm, const DictionarySpec &spec, Mode mode, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(dm, spec, mode))
+{
+    if (editsInGrid(spec.kind))
+        d->engine = std::make_unique<GridEngine>(spec);
+    build();
+}
+
+DictionaryWindow::~DictionaryWindow() = default;
+
+common::Tdm &DictionaryWindow::dm() const
+{
+    return d->dm;
+}
+
+const DictionarySpec &DictionaryWindow::spec() const
+{
+    return d->spec;
+}
+
+DictionaryWindow::Mode DictionaryWindow::mode() const
+{
+    return d->mode;
+}
+
+ui::DataGrid *DictionaryWindow::grid() const
+{
+    return d->grid;
+}
+
+void DictionaryWindow::build()
+{
+    const DictionarySpec &spec = d->spec;
+    const bool pick = d->mode == Mode::Pick;
+    setObjectName(spec.name);
+    setWindowTitle(spec.caption);
+    setToolTip(spec.hint);
+
+    d->grid = ui::named(new ui::DataGrid(this), "cxGrid1");
+    std::vector<ui::GridColumn> columns = spec.columns;
+    for (ui::GridColumn &column : columns) {
+        if (!editsInGrid(spec.kind) || pick) {
+            column.readOnly = true;
+        } else if (column.kind == ui::GridColumn::Kind::Field) {
+            GridEngine *engine = d->engine.get();
+            const QString field = column.field;
+            column.beforeWrite = [engine, field](const data::MemTable &, int row, const QVariant &value) {
+                engine->beforeCellWrite(row, field, value);
+            };
+        }
+    }
+    d->grid->setColumns(std::move(columns));
+    d->grid->setTable(spec.cache);
+    const bool cellEditing = editsInGrid(spec.kind) && !pick;
+    d->grid->setPickMode(!cellEditing);
+    if (pick && !spec.pick.enterAndDoubleClickChoose) {
+        d->grid->setEnterKey(ui::DataGrid::EnterKey::NextControl);
+        d->grid->setDoubleClickChooses(false);
+    } else {
+        d->grid->setEnterKey(cellEditing ? ui::DataGrid::EnterKey::NextCell : ui::DataGrid::EnterKey::Choose);
+    }
+    if (cellEditing) // a double click accepts in both modes
+        connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::choose);
+    else
+        connect(d->grid, &ui::DataGrid::chosen, this, &DictionaryWindow::choose);
+
+    // The actions of the tool bar and the popup menu.
+    const bool dialogEdited = spec.kind == DictionaryKind::DialogEdited;
+    const bool acts = spec.popupActs;
+    auto makeAction = [this](const char *name, const QString &text, const QKeySequence &key) {
+        auto *action = ui::named(new QAction(text, this), name);
+        action->setShortcut(key);
+        return action;
+    };
+    QAction *add = makeAction("miAdd", QStringLiteral("Додати запис"), QKeySequence(Qt::Key_Insert));
+    QAction *change = makeAction("miChange", QStringLiteral("Змінити запис"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    QAction *remove = makeAction("miDelete", QStringLiteral("Вилучити запис"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QAction *clone = makeAction("miClone", QStringLiteral("Клонувати запис"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    if (acts) {
+        connect(add, &QAction::triggered, this, &DictionaryWindow::addRow);
+        connect(change, &QAction::triggered, this, &DictionaryWindow::changeRow);
+        connect(remove, &QAction::triggered, this, &DictionaryWindow::deleteRow);
+        connect(clone, &QAction::triggered, this, &DictionaryWindow::cloneRow);
+    }
+    QList<QAction *> popup;
+    if (spec.kind != DictionaryKind::PickList) {
+        popup << add;
+        if (dialogEdited)
+            popup << change;
+        if (spec.canDelete || spec.kind == DictionaryKind::Banks)
+            popup << remove;
+        if (spec.canClone)
+            popup << clone;
+    }
+    if (spec.popup && !popup.isEmpty()) {
+        d->grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+        d->grid->view()->addActions(popup);
+    }
+
+    d->toolBar = ui::named(new QToolBar(this), "ToolBar1");
+    if (spec.kind != DictionaryKind::PickList) {
+        auto tool = [this](const char *name, const QString &text, int image, void (DictionaryWindow::*slot)()) {
+            QAction *action = d->toolBar->addAction(picture(d->dm, image), text);
+            action->setObjectName(QString::fromLatin1(name));
+            connect(action, &QAction::triggered, this, slot);
+        };
+        tool("tbAdd", QStringLiteral("Додати"), kAddPicture, &DictionaryWindow::addRow);
+        if (dialogEdited)
+            tool("tbChange", QStringLiteral("Змінити"), kAddPicture, &DictionaryWindow::changeRow);
+        if (spec.canDelete)
+            tool("tbDelete", QStringLiteral("Вилучити"), kDeletePicture, &DictionaryWindow::deleteRow);
+        if (spec.canClone)
+            tool("tbClone", QStringLiteral("Клонувати"), kAddPicture, &DictionaryWindow::cloneRow);
+        if (!dialogEdited) {
+            QAction *help = d->toolBar->addAction(picture(d->dm, kHelpPicture), QStringLiteral("Допомога"));
+            help->setObjectName(QStringLiteral("tbHelp"));
+            connect(help, &QAction::triggered, this, [this] { ShowNdiHelp(this); });
+        }
+    }
+    d->toolBar->setVisible(!pick);
+
+    QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
+    QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &DictionaryWindow::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(d->toolBar);
+    layout->addWidget(d->grid);
+    layout->addLayout(buttons);
+    resize(600, 420);
+}
+
+void DictionaryWindow::addRow()
+{
+    if (d->engine && d->spec.kind == DictionaryKind::GridEdited)
+        d->engine->add();
+    else
+        editItem(AddItem);
+}
+
+void DictionaryWindow::changeRow()
+{
+    if (d->spec.kind == DictionaryKind::DialogEdited && d->spec.cache->currentRow() >= 0)
+        editItem(ChangeItem);
+}
+
+void DictionaryWindow::deleteRow()
+{
+    if (d->engine && d->spec.canDelete)
+        d->engine->remove();
+}
+
+void DictionaryWindow::cloneRow()
+{
+    if (d->spec.canClone && d->spec.cache->currentRow() >= 0)
+        editItem(CloneItem);
+}
+
+void DictionaryWindow::editItem(int mode)
+{
+    d->dm.EditMode = mode;
+    if (d->spec.hooks.editItem) {
+        d->spec.hooks.editItem(*this, mode);
+        return;
+    }
+    ItemDialog dialog(d->spec, mode, this);
+    dialog.exec();
+}
+
+void DictionaryWindow::choose()
+{
+    if (d->mode == Mode::Pick && d->engine && !d->engine->canPick())
+        return;
+    accept();
+}
+
+void DictionaryWindow::okClicked()
+{
+    if (d->engine && d->spec.kind == DictionaryKind::GridEdited && !d->engine->ok())
+        return;
+    choose();
+}
+
+void showDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidget *parent)
+{
+    if (!reload(spec, spec.reload.onShow))
+        return;
+    DictionaryWindow window(dm, spec, DictionaryWindow::Mode::List, parent);
+    if (spec.hooks.opened)
+        spec.hooks.opened(window);
+    window.exec();
+    if (spec.hooks.closed)
+        spec.hooks.closed(window);
+}
+
+PickResult pickFromDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidget *parent)
+{
+    if (!reload(spec, spec.reload.onPick))
+        return {};
+    DictionaryWindow window(dm, spec, DictionaryWindow::Mode::Pick, parent);
+    if (spec.hooks.opened)
+        spec.hooks.opened(window);
+    const bool accepted = window.exec() == QDialog::Accepted;
+    if (spec.hooks.closed)
+        spec.hooks.closed(window);
+    if (!accepted || spec.cache->currentRow() < 0)
+        return {};
+    return {true, spec.cache->fieldValue(spec.pick.field)};
+}
+
+QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current)
+{
+    const PickResult result = pickFromDictionary(dm, spec);
+    if (!result.confirmed)
+        return spec.pick.cancelGivesArgument ? current : spec.pick.cancelValue.toString();
+    return result.value.isNull() ? QString() : result.value.toString();
+}
+
+} // namespace dictionaries
