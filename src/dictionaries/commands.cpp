@@ -1,0 +1,12 @@
+#include "dictionaries/dictionaries.h"
+
+namespace dictionaries {
+
+void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
+{
+    setCommand(QStringLiteral("ShowRSK"), [&dm] { ShowRSK(dm); });
+    setCommand(QStringLiteral("ShowKfk"), [&dm] { ShowKfk(dm); });
+    setCommand(QStringLiteral("ShowKPK"), [&dm] { ShowKPK(dm); });
+}
+
+} // namespace dictionaries
