@@ -5,20 +5,11 @@
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarywindow.h"
+#include "dictionaries/itemchecks.h"
 
 namespace dictionaries {
 
 namespace {
-
-// A check that refuses a field that is empty after its leading blanks.
-ItemCheck required(const QString &field, const QString &message, bool stop = true)
-{
-    return {.check =
-                [field, message](const RowValues &typed) {
-                    return typed.value(field).toString().trimmed().isEmpty() ? message : QString();
-                },
-            .stop = stop};
-}
 
 // The name and note edits both dialogs end with.
 void addNameEdits(std::vector<ItemEdit> &edits, const QString &shortNameLabel)
@@ -86,8 +77,8 @@ DictionarySpec KfkDictionary(common::Tdm &dm)
         codeEdit("kfk", "KFK", QStringLiteral("КФК"), 5, QStringLiteral("Не повністю заданий код функції!"))};
     addNameEdits(spec.itemDialog.edits, QStringLiteral("Коротка назва"));
     spec.itemDialog.checks = {
-        required(QStringLiteral("KFK"), QStringLiteral("Не вказано код функції !")),
-        required(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву функції !")),
+        requiredField(QStringLiteral("KFK"), QStringLiteral("Не вказано код функції !")),
+        requiredField(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву функції !")),
     };
     spec.itemDialog.added = QStringLiteral("Функцію внесено в довідник!");
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");
@@ -127,9 +118,9 @@ DictionarySpec KpkDictionary(common::Tdm &dm)
     };
     addNameEdits(spec.itemDialog.edits, QStringLiteral("Кортка назва"));
     spec.itemDialog.checks = {
-        required(QStringLiteral("KPK"), QStringLiteral("Не вказано код програми !"), false),
-        required(QStringLiteral("KFK"), QStringLiteral("Не вказано код функції !")),
-        required(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву програми !")),
+        requiredField(QStringLiteral("KPK"), QStringLiteral("Не вказано код програми !"), false),
+        requiredField(QStringLiteral("KFK"), QStringLiteral("Не вказано код функції !")),
+        requiredField(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву програми !")),
     };
     spec.itemDialog.added = QStringLiteral("Програму внесено в довідник!");
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");

@@ -19,6 +19,10 @@ void ShowKfk(common::Tdm &dm);
 QString PickKfk(common::Tdm &dm, const QString &current);
 void ShowKPK(common::Tdm &dm);
 QString PickKpk(common::Tdm &dm, const QString &current);
+void ShowKEKVn(common::Tdm &dm);
+QString PickKekv(common::Tdm &dm, const QString &current);
+void ShowBNK(common::Tdm &dm);
+QString PickBank(common::Tdm &dm, const QString &current);
 
 // Gives the main window the dictionaries' commands, by the names of their
 // procedures ("ShowRSK"), through `setCommand`.
