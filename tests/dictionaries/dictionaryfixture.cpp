@@ -1,0 +1,106 @@
+#include "dictionaryfixture.h"
+
+#include "common/dataaccess.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+#include "platform/core/codepage.h"
+#include "platform/dbf/languagebyte.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace dictionarytests {
+
+namespace {
+
+std::vector<RawRecord> recordsOf(const QJsonArray &array)
+{
+    std::vector<RawRecord> records;
+    for (const QJsonValue &value : array) {
+        RawRecord record;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            record[it.key()] = QByteArray::fromHex(it.value().toString().toLatin1());
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+} // namespace
+
+ReadBack readBack(const QString &path)
+{
+    const char *script = R"(
+import json, sys
+from dbfread import DBF
+t = DBF(sys.argv[1], raw=True, load=True)
+def rows(records):
+    return [{k: v.hex() for k, v in r.items()} for r in records]
+print(json.dumps({'live': rows(t.records), 'deleted': rows(t.deleted)}))
+)";
+    QProcess python;
+    // Debian's interpreter, which holds python3-dbfread.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "dbfread: " << python.readAllStandardError().toStdString();
+        return {};
+    }
+    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return {recordsOf(result[QStringLiteral("live")].toArray()),
+            recordsOf(result[QStringLiteral("deleted")].toArray())};
+}
+
+QByteArray cp866(const QString &text)
+{
+    return qz::encode(qz::CodePage::Cp866, text);
+}
+
+DictionaryFolder::DictionaryFolder()
+{
+    fixtures::FolderBuilder folder(m_folder.path());
+    folder.addTable(QStringLiteral("NDI/Rsk.dbf"), fixtures::RskFieldList(),
+                    {{QStringLiteral("1"), QStringLiteral("Загальний фонд"), QStringLiteral("0")},
+                     {QStringLiteral("2"), QStringLiteral("Спеціальний фонд"), QStringLiteral("0")},
+                     {QStringLiteral("2"), QStringLiteral("Спеціальний фонд (бюджет)"), QStringLiteral("1")},
+                     {QStringLiteral("5"), QStringLiteral("Власні надходження"), QStringLiteral("1")}},
+                    dbf::kLanguageByte866);
+    const QString klvid =
+        common::LayoutText(101,
+                           {{"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 100, 0}, {"PRIM", 'C', 50, 0}});
+    folder.addTable(QStringLiteral("NDI/Klvid.dbf"), klvid,
+                    {{QStringLiteral("10000"), QStringLiteral("Державні послуги"), QStringLiteral("Загальнодержавні"),
+                      QString()}},
+                    dbf::kLanguageByte866);
+    folder.addTable(QStringLiteral("NDI/Pklvid.dbf"), fixtures::PklvidFieldList(),
+                    {{QStringLiteral("3501010"), QStringLiteral("10000"), QStringLiteral("Керівництво")},
+                     {QStringLiteral("3601010"), QStringLiteral("10000"), QStringLiteral("Інше відомство")}},
+                    dbf::kLanguageByte866);
+    folder.addTable(QStringLiteral("NDI/BNK.dbf"), fixtures::BnkFieldList(),
+                    {{QStringLiteral("820172"), QStringLiteral("Казначейство"), QStringLiteral("0001")},
+                     {QStringLiteral("300001"), QStringLiteral("Перший банк"), QStringLiteral("0002")}},
+                    dbf::kLanguageByte866);
+    folder.addTable(QStringLiteral("NDI/KLstt.dbf"), fixtures::KlsttFieldList(),
+                    {{QStringLiteral("2210"), QStringLiteral("Предмети, матеріали")}}, dbf::kLanguageByte866);
+    m_dm = std::make_unique<common::Tdm>(common::ProgramFolders{m_folder.path(), m_folder.file(QStringLiteral("NDI"))});
+    m_dm->ADOConnection1.open();
+    EXPECT_TRUE(common::RefreshMem(m_dm->qrSelRSK, m_dm->dxMemR_SK));
+    EXPECT_TRUE(common::RefreshMem(m_dm->qrSelKFK, m_dm->dxMemR_ZPF));
+    EXPECT_TRUE(common::RefreshMem(m_dm->qrSelBNK, m_dm->dxMemR_ZPB));
+    EXPECT_TRUE(common::RefreshMem(m_dm->qrSelKEKV, m_dm->dxMemR_ZPK));
+    EXPECT_TRUE(common::LoadQueryToMem(m_dm->qrSelKPK, m_dm->dxMemR_ZPP, QStringLiteral("paKpk"), 350));
+}
+
+DictionaryFolder::~DictionaryFolder() = default;
+
+QString DictionaryFolder::ndiFile(const QString &name) const
+{
+    return m_folder.file(QStringLiteral("NDI/") + name);
+}
+
+} // namespace dictionarytests

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/tempfolder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace common {
+class Tdm;
+}
+
+namespace dictionarytests {
+
+// A record as python3-dbfread reads it: the raw bytes of each field, by name.
+using RawRecord = std::map<QString, QByteArray>;
+
+// The records of a DBF file read back by python3-dbfread, apart from the
+// ones marked deleted, each in file order.
+struct ReadBack {
+    std::vector<RawRecord> live;
+    std::vector<RawRecord> deleted;
+};
+ReadBack readBack(const QString &path);
+
+// The bytes a name takes in a table of code page 866.
+QByteArray cp866(const QString &text);
+
+// A program folder of a test: NDI holds Rsk.dbf (codes 1 and 2 stored, a
+// read-only 2 and a read-only 5), Klvid.dbf (one code; its NAMEP only 100
+// wide), Pklvid.dbf (3501010 of department 350 and 3601010 of 360), BNK.dbf
+// (820172, 300001) and KLstt.dbf (2210), and
+// the data module over it, its connections open and the caches of those
+// tables loaded (the programmes of department 350 only).
+class DictionaryFolder {
+public:
+    DictionaryFolder();
+    ~DictionaryFolder();
+
+    QString ndiFile(const QString &name) const;
+    common::Tdm &dm() { return *m_dm; }
+
+private:
+    testsupport::TempFolder m_folder;
+    std::unique_ptr<common::Tdm> m_dm;
+};
+
+} // namespace dictionarytests

@@ -1,0 +1,221 @@
+#include "dictionaryfixture.h"
+
+#include "app/tfrmmainform.h"
+#include "common/tdm.h"
+#include "dictionaries/descriptions.h"
+#include "dictionaries/dictionaries.h"
+#include "dictionaries/dictionarywindow.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dictionaries;
+using namespace dictionarytests;
+
+namespace {
+
+enum class Action { Enter, DoubleClick, Ok, Close, Escape };
+enum class Outcome { StaysOpen, Accepted, Rejected };
+
+const char *nameOf(Action action)
+{
+    switch (action) {
+    case Action::Enter:
+        return "Enter";
+    case Action::DoubleClick:
+        return "double click";
+    case Action::Ok:
+        return "OK";
+    case Action::Close:
+        return "Закрити";
+    case Action::Escape:
+        return "Esc";
+    }
+    return "";
+}
+
+void act(DictionaryWindow &window, Action action)
+{
+    QTableView *view = window.grid()->view();
+    switch (action) {
+    case Action::Enter:
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        break;
+    case Action::DoubleClick: {
+        const QModelIndex index = view->model()->index(window.spec().cache->currentRow(), 1);
+        const QPoint point = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+        break;
+    }
+    case Action::Ok:
+        window.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+        break;
+    case Action::Close:
+        window.findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
+        break;
+    case Action::Escape:
+        QTest::keyClick(&window, Qt::Key_Escape);
+        break;
+    }
+    QApplication::processEvents();
+}
+
+Outcome outcomeOf(const DictionaryWindow &window)
+{
+    if (window.isVisible())
+        return Outcome::StaysOpen;
+    return window.result() == QDialog::Accepted ? Outcome::Accepted : Outcome::Rejected;
+}
+
+class DictionaryWindowTest : public ::testing::Test {
+protected:
+    common::Tdm &dm() { return folder.dm(); }
+
+    testsupport::RecordingMessages messages;
+    DictionaryFolder folder;
+};
+
+TEST_F(DictionaryWindowTest, ClosingPathsByKindModeAndRow)
+{
+    using Mode = DictionaryWindow::Mode;
+    // Rows of the fund codes: 0 stored, 2 read-only, and one the test marks deleted.
+    struct Case {
+        const char *dictionary;
+        Mode mode;
+        int row;
+        bool deleted;
+        Action action;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"Rsk", Mode::List, 0, false, Action::Enter, Outcome::StaysOpen},
+        {"Rsk", Mode::List, 0, false, Action::DoubleClick, Outcome::Accepted},
+        {"Rsk", Mode::List, 0, false, Action::Ok, Outcome::Accepted},
+        {"Rsk", Mode::List, 0, false, Action::Close, Outcome::Rejected},
+        {"Rsk", Mode::List, 0, false, Action::Escape, Outcome::Rejected},
+        {"Rsk", Mode::Pick, 0, false, Action::Enter, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 2, false, Action::DoubleClick, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 0, false, Action::Ok, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 0, false, Action::Escape, Outcome::Rejected},
+        {"Rsk", Mode::Pick, 1, true, Action::Enter, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, true, Action::DoubleClick, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, true, Action::Ok, Outcome::StaysOpen},
+        {"Kfk", Mode::List, 0, false, Action::Enter, Outcome::Accepted},
+        {"Kfk", Mode::List, 0, false, Action::DoubleClick, Outcome::Accepted},
+        {"Kfk", Mode::List, 0, false, Action::Close, Outcome::Rejected},
+        {"Kfk", Mode::Pick, 0, false, Action::Enter, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, false, Action::DoubleClick, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, false, Action::Ok, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, false, Action::Escape, Outcome::Rejected},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.dictionary) + (c.mode == Mode::Pick ? " pick, " : " list, ") + nameOf(c.action)
+                     + " on row " + std::to_string(c.row));
+        const bool rsk = QLatin1String(c.dictionary) == QLatin1String("Rsk");
+        const DictionarySpec spec = rsk ? RskDictionary(dm()) : KfkDictionary(dm());
+        spec.cache->setCurrentRow(c.row);
+        if (c.deleted) {
+            spec.cache->edit();
+            spec.cache->setFieldValue(u"Tag", rowtag::Deleted);
+            spec.cache->post();
+        }
+        DictionaryWindow window(dm(), spec, c.mode);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->isVisible(), c.mode == Mode::List);
+        act(window, c.action);
+        EXPECT_EQ(outcomeOf(window), c.outcome);
+        EXPECT_EQ(spec.cache->currentRow(), c.row) << "the cache's current row is the pick's output";
+        if (c.deleted) {
+            spec.cache->edit();
+            spec.cache->setFieldValue(u"Tag", 0);
+            spec.cache->post();
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// Runs `step` on the modal window once it is open.
+void whenModal(std::function<void(QWidget *window)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        step(window);
+    });
+}
+
+void click(QWidget *window, const char *name)
+{
+    window->findChild<QPushButton *>(QLatin1String(name))->click();
+}
+
+TEST_F(DictionaryWindowTest, PickReturnsTheCodeOnOkAndTheGivenTextOtherwise)
+{
+    dm().dxMemR_ZPF.first();
+    whenModal([](QWidget *window) { click(window, "bOK"); });
+    EXPECT_EQ(PickKfk(dm(), QStringLiteral("99")), QStringLiteral("10000"));
+    whenModal([](QWidget *window) { click(window, "bCancel"); });
+    EXPECT_EQ(PickKfk(dm(), QString()), QString());
+    whenModal([](QWidget *window) {
+        auto *grid = window->findChild<ui::DataGrid *>(QStringLiteral("cxGrid1"));
+        grid->table()->setCurrentRow(1);
+        click(window, "bOK");
+    });
+    EXPECT_EQ(PickRsk(dm(), QStringLiteral("1")), QStringLiteral("2"));
+}
+
+TEST_F(DictionaryWindowTest, InsInAPickOfADialogEditedDictionaryOpensTheAddDialog)
+{
+    QString opened;
+    whenModal([&opened](QWidget *pick) {
+        whenModal([&opened](QWidget *dialog) {
+            opened = dialog->objectName();
+            click(dialog, "bCancel");
+        });
+        QTest::keyClick(pick->findChild<QTableView *>(), Qt::Key_Insert);
+        click(pick, "bCancel");
+    });
+    PickKfk(dm(), QString());
+    EXPECT_EQ(opened, QStringLiteral("frmItemsAdd"));
+    EXPECT_EQ(dm().EditMode, 1);
+}
+
+TEST_F(DictionaryWindowTest, MainWindowItemsOpenTheirDictionaries)
+{
+    app::TfrmMainForm mainForm(dm());
+    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
+        mainForm.setCommand(name, std::move(procedure));
+    });
+    struct Case {
+        const char *item;
+        const char *window;
+    };
+    const Case cases[] = {{"N25", "TfrmRSK"}, {"N10", "TfrmKfk"}, {"N4", "TfrmKPK"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        QString opened;
+        whenModal([&opened](QWidget *window) {
+            opened = window->objectName();
+            click(window, "bCancel");
+        });
+        mainForm.findChild<QAction *>(QLatin1String(c.item))->trigger();
+        EXPECT_EQ(opened, QLatin1String(c.window));
+    }
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "dictionaryfixture.h"
+
+#include "common/tdm.h"
+#include "dictionaries/descriptions.h"
+#include "dictionaries/itemeditor.h"
+#include "platform/data/memtable.h"
+#include "support/recordingmessages.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace dictionaries;
+using namespace dictionarytests;
+
+namespace {
+
+RowValues programme(const QString &kpk, const QString &kfk, const QString &name)
+{
+    return {{QStringLiteral("KPK"), kpk},
+            {QStringLiteral("KFK"), kfk},
+            {QStringLiteral("NAMEK"), name},
+            {QStringLiteral("NAMEP"), QStringLiteral("Повна назва")},
+            {QStringLiteral("PRIM"), QString()}};
+}
+
+class ItemEditorTest : public ::testing::Test {
+protected:
+    testsupport::RecordingMessages messages;
+    DictionaryFolder folder;
+    DictionarySpec kfk = KfkDictionary(folder.dm());
+    DictionarySpec kpk = KpkDictionary(folder.dm());
+    QString pklvid() const { return folder.ndiFile(QStringLiteral("Pklvid.dbf")); }
+};
+
+TEST_F(ItemEditorTest, AddWritesTheNamesInTheirTableFormAndTheCacheAsTypedAndStaysUsable)
+{
+    ItemEditor editor(kfk, AddItem);
+    const RowValues typed{{QStringLiteral("KFK"), QStringLiteral("11020")},
+                          {QStringLiteral("NAMEK"), QStringLiteral("Ґрунти і ліси")},
+                          {QStringLiteral("NAMEP"), QString()},
+                          {QStringLiteral("PRIM"), QString()}};
+    EXPECT_TRUE(editor.save(typed));
+    EXPECT_FALSE(editor.save(typed)) << "the same code again is a duplicate";
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("message: Функцію внесено в довідник!"),
+                           QStringLiteral("error: Функцію раніше вже внесено в довідник !")}));
+
+    const ReadBack file = readBack(folder.ndiFile(QStringLiteral("Klvid.dbf")));
+    ASSERT_EQ(file.live.size(), 2u);
+    EXPECT_EQ(file.live[1].at(QStringLiteral("KFK")).trimmed(), QByteArray("11020"));
+    EXPECT_EQ(file.live[1].at(QStringLiteral("NAMEK")).trimmed(), cp866(QStringLiteral("Грунти i лiси")));
+    data::MemTable &cache = folder.dm().dxMemR_ZPF;
+    EXPECT_EQ(cache.fieldValue(u"Kfk").toLongLong(), 11020);
+    EXPECT_EQ(cache.fieldValue(u"Namek").toString(), QStringLiteral("Ґрунти і ліси"));
+}
+
+TEST_F(ItemEditorTest, ChecksRunInOrderAndAGoOnCheckStillRefusesTheSave)
+{
+    struct Case {
+        const char *what;
+        RowValues typed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"no code and no functional code",
+         programme(QString(), QString(), QStringLiteral("Назва")),
+         {QStringLiteral("error: Не вказано код програми !"), QStringLiteral("error: Не вказано код функції !")}},
+        {"no code alone",
+         programme(QString(), QStringLiteral("10000"), QStringLiteral("Назва")),
+         {QStringLiteral("error: Не вказано код програми !")}},
+        {"a blank short name",
+         programme(QStringLiteral("3502020"), QStringLiteral("10000"), QStringLiteral("  ")),
+         {QStringLiteral("error: Не задано коротку назву програми !")}},
+        {"a code of another department, only in the table",
+         programme(QStringLiteral("3601010"), QStringLiteral("10000"), QStringLiteral("Назва")),
+         {QStringLiteral("error: Програму раніше вже внесено в довідник !")}},
+        {"a code too wide for the table",
+         programme(QStringLiteral("35020201"), QStringLiteral("10000"), QStringLiteral("Назва")),
+         {}},
+    };
+    const QByteArray before = testsupport::readFile(pklvid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        ItemEditor editor(kpk, AddItem);
+        EXPECT_FALSE(editor.save(c.typed));
+        if (c.shown.isEmpty()) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: ")));
+        } else {
+            EXPECT_EQ(messages.shown, c.shown);
+        }
+        EXPECT_EQ(testsupport::readFile(pklvid()), before);
+        EXPECT_EQ(folder.dm().dxMemR_ZPP.rowCount(), 1);
+    }
+}
+
+TEST_F(ItemEditorTest, ChangeUpdatesByTheOldCodeAndSearchesOnlyAChangedCode)
+{
+    ItemEditor editor(kpk, ChangeItem);
+    EXPECT_EQ(editor.initialTexts().value(QStringLiteral("KPK")).toString(), QStringLiteral("3501010"));
+    EXPECT_TRUE(editor.save(programme(QStringLiteral("3501010"), QStringLiteral("10000"), QStringLiteral("Апарат"))));
+    EXPECT_FALSE(editor.save(programme(QStringLiteral("3601010"), QStringLiteral("10000"), QStringLiteral("Апарат"))));
+    EXPECT_TRUE(editor.save(programme(QStringLiteral("3502020"), QStringLiteral("10000"), QStringLiteral("Апарат"))));
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("message: Зміни в дані про програму внесено!"),
+                           QStringLiteral("error: Програму раніше вже внесено в довідник !"),
+                           QStringLiteral("message: Зміни в дані про програму внесено!")}));
+    const ReadBack file = readBack(pklvid());
+    ASSERT_EQ(file.live.size(), 2u);
+    EXPECT_EQ(file.live[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("3502020"));
+    EXPECT_EQ(file.live[0].at(QStringLiteral("NAMEK")).trimmed(), cp866(QStringLiteral("Апарат")));
+    EXPECT_EQ(file.live[1].at(QStringLiteral("KPK")).trimmed(), QByteArray("3601010"));
+    EXPECT_EQ(folder.dm().dxMemR_ZPP.fieldValue(u"Kpk").toLongLong(), 3502020);
+}
+
+TEST_F(ItemEditorTest, TextEditsStopAtTheTableFieldsWidth)
+{
+    ItemEditor editor(kfk, AddItem);
+    const std::vector<ItemEdit> &edits = kfk.itemDialog.edits;
+    EXPECT_EQ(editor.maxLength(edits[0]), 7);   // the code edit's own
+    EXPECT_EQ(editor.maxLength(edits[1]), 50);  // NAMEK
+    EXPECT_EQ(editor.maxLength(edits[2]), 100); // NAMEP of this table, narrower than the edit
+}
+
+TEST_F(ItemEditorTest, EconomicCodeEditsStopAtTheirNarrowerFields)
+{
+    const DictionarySpec kekv = KekvDictionary(folder.dm());
+    ItemEditor editor(kekv, AddItem);
+    const std::vector<ItemEdit> &edits = kekv.itemDialog.edits;
+    EXPECT_EQ(editor.maxLength(edits[2]), 125); // the full name, NA
+    EXPECT_EQ(editor.maxLength(edits[3]), 30);  // PRIM
+}
+
+TEST_F(ItemEditorTest, BankAddedInTheDialogIsRefusedAgainAndAnOverlongCodeFailsShown)
+{
+    const DictionarySpec banks = BnkDictionary(folder.dm());
+    ItemEditor editor(banks, AddItem);
+    auto bank = [](const char *mfo) {
+        return RowValues{{QStringLiteral("Mfo"), QString::fromLatin1(mfo)},
+                         {QStringLiteral("Naz"), QStringLiteral("Банк і ґрунт")},
+                         {QStringLiteral("Ncks"), QStringLiteral("0003")}};
+    };
+    EXPECT_TRUE(editor.save(bank("305299")));
+    EXPECT_FALSE(editor.save(bank("305299")));
+    const QByteArray before = testsupport::readFile(folder.ndiFile(QStringLiteral("BNK.dbf")));
+    EXPECT_FALSE(editor.save(bank("1234567890")));
+    EXPECT_EQ(testsupport::readFile(folder.ndiFile(QStringLiteral("BNK.dbf"))), before);
+    EXPECT_EQ(folder.dm().dxMemR_ZPB.rowCount(), 3);
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[0], QStringLiteral("message: Банк внесено в довідник!"));
+    EXPECT_EQ(messages.shown[1], QStringLiteral("error: Банк раніше вже внесено в довідник !"));
+    EXPECT_TRUE(messages.shown[2].startsWith(QStringLiteral("error: ")));
+
+    const ReadBack file = readBack(folder.ndiFile(QStringLiteral("BNK.dbf")));
+    ASSERT_EQ(file.live.size(), 3u);
+    EXPECT_EQ(file.live[2].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Банк i грунт")));
+}
+
+TEST_F(ItemEditorTest, CodeLeaveCheckWantsTheMinimumLength)
+{
+    const ItemEdit &code = kfk.itemDialog.edits[0];
+    EXPECT_EQ(ItemEditor::leaveCheck(code, QStringLiteral("1234 ")),
+              QStringLiteral("Не повністю заданий код функції!"));
+    EXPECT_EQ(ItemEditor::leaveCheck(code, QStringLiteral("12345")), QString());
+}
+
+} // namespace
