@@ -8,6 +8,7 @@
 #include "app/tfrmmainform.h"
 #include "app/tfrmndi.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -53,6 +54,10 @@ int main(int argc, char *argv[])
             ScheduleCopyUserDictionariesFromAppFolder(folders, [&mainForm](const QString &caption) {
                 return ui::chooseFolder(&mainForm, caption);
             });
+        });
+
+        dictionaries::registerDictionaryCommands(dm, [&mainForm](const QString &name, std::function<void()> procedure) {
+            mainForm.setCommand(name, std::move(procedure));
         });
 
         StartupOptions options;
