@@ -30,7 +30,11 @@ public:
         widthsRead = true;
         sql::Query query(spec.connection);
         query.setSql(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(sql::quoteTableName(spec.table)));
-        query.open();
+        try {
+            query.open();
+        } catch (const qz::Error &) {
+            return fieldWidths; // the save will name the table's fault
+        }
         static const QRegularExpression charType(QStringLiteral("^CHAR\\((\\d+)\\)"),
                                                  QRegularExpression::CaseInsensitiveOption);
         for (int column = 0; column < query.columnCount(); ++column) {

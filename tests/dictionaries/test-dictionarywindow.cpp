@@ -5,12 +5,16 @@
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarywindow.h"
+#include "dictionaries/itemdialog.h"
+#include "dictionaries/itemeditor.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -187,7 +191,9 @@ TEST_F(DictionaryWindowTest, InsInAPickOfADialogEditedDictionaryOpensTheAddDialo
             opened = dialog->objectName();
             click(dialog, "bCancel");
         });
-        QTest::keyClick(pick->findChild<QTableView *>(), Qt::Key_Insert);
+        auto *add = pick->findChild<QAction *>(QStringLiteral("miAdd"));
+        EXPECT_EQ(add->shortcut(), QKeySequence(Qt::Key_Insert));
+        add->trigger();
         click(pick, "bCancel");
     });
     PickKfk(dm(), QString());
@@ -205,7 +211,9 @@ TEST_F(DictionaryWindowTest, MainWindowItemsOpenTheirDictionaries)
         const char *item;
         const char *window;
     };
-    const Case cases[] = {{"N25", "TfrmRSK"}, {"N10", "TfrmKfk"}, {"N4", "TfrmKPK"}};
+    const Case cases[] = {
+        {"N25", "TfrmRSK"}, {"N10", "TfrmKfk"}, {"N4", "TfrmKPK"}, {"N21", "TfrmKEKVn"}, {"N22", "TfrmBNK"},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
         QString opened;
@@ -216,6 +224,59 @@ TEST_F(DictionaryWindowTest, MainWindowItemsOpenTheirDictionaries)
         mainForm.findChild<QAction *>(QLatin1String(c.item))->trigger();
         EXPECT_EQ(opened, QLatin1String(c.window));
     }
+}
+
+TEST_F(DictionaryWindowTest, ListWhoseReloadFailsSaysSoAndDoesNotOpen)
+{
+    ASSERT_TRUE(QFile::remove(folder.ndiFile(QStringLiteral("Rsk.dbf"))));
+    QString opened;
+    QTimer guard; // closes a window that should not have opened
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            opened = window->objectName();
+            click(window, "bCancel");
+        }
+    });
+    guard.start(0);
+    ShowRSK(dm());
+    EXPECT_EQ(opened, QString());
+    EXPECT_EQ(messages.shown,
+              QStringList{
+                  QStringLiteral("message: Файл Rsk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")});
+}
+
+TEST_F(DictionaryWindowTest, ItemDialogTakesDigitsChecksTheCodeWhenLeftAndStaysOpenAfterSaving)
+{
+    const DictionarySpec spec = KfkDictionary(dm());
+    ItemDialog dialog(spec, AddItem);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *code = dialog.findChild<QLineEdit *>(QStringLiteral("kfk"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("Namek"));
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("12a34"));
+    EXPECT_EQ(code->text(), QStringLiteral("1234"));
+    QTest::keyClick(code, Qt::Key_Return); // on to the next edit, where the check refuses
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: Не повністю заданий код функції!")});
+    EXPECT_EQ(QApplication::focusWidget(), code);
+
+    QTest::keyClicks(code, QStringLiteral("5"));
+    name->setFocus();
+    name->setText(QStringLiteral("Нова функція"));
+    messages.shown.clear();
+    dialog.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("message: Функцію внесено в довідник!")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dm().dxMemR_ZPF.fieldValue(u"Kfk").toLongLong(), 12345);
+    code->setText(QStringLiteral("12"));
+    code->setFocus();
+    dialog.findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible()) << "Закрити is never held by a check";
+    EXPECT_EQ(messages.shown.size(), 1);
 }
 
 } // namespace
