@@ -234,8 +234,12 @@ void DictionaryWindow::changeRow()
 
 void DictionaryWindow::deleteRow()
 {
-    if (d->engine && d->spec.canDelete)
+    if (!d->spec.canDelete)
+        return;
+    if (d->engine)
         d->engine->remove();
+    else
+        ItemEditor::remove(d->spec);
 }
 
 void DictionaryWindow::cloneRow()

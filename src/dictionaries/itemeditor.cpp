@@ -176,4 +176,22 @@ bool ItemEditor::save(const RowValues &typed)
     return true;
 }
 
+bool ItemEditor::remove(const DictionarySpec &spec)
+{
+    data::MemTable &cache = *spec.cache;
+    if (cache.currentRow() < 0 || !ui::messages().question(spec.messages.deleteQuestion))
+        return false;
+    RowValues key;
+    for (const QString &name : spec.keyFields)
+        key.insert(name, cache.fieldValue(name));
+    try {
+        StatementWriter(spec).remove(key);
+    } catch (const qz::Error &error) {
+        common::ShowError(error.message());
+        return false;
+    }
+    cache.deleteCurrent();
+    return true;
+}
+
 } // namespace dictionaries

@@ -178,6 +178,12 @@ void StatementWriter::updateAll(const RowValues &row, const RowValues &oldKey)
 
 void StatementWriter::remove(const RowValues &key)
 {
+    if (d->spec.tagField.isEmpty()) {
+        d->removeQuery.close();
+        d->bindKey(d->removeQuery, key, QString());
+        d->removeQuery.execute();
+        return;
+    }
     sql::Query &tag = d->tagQuery;
     tag.close();
     d->bind(tag, QStringLiteral("TAG"), d->spec.tagField, rowtag::Deleted, Letters::AsTyped);

@@ -33,8 +33,9 @@ public:
     void updateField(const QString &field, const QVariant &value, const RowValues &oldKey);
     // Every written field of the row whose key was `oldKey` (letters on insert).
     void updateAll(const RowValues &row, const RowValues &oldKey);
-    // Marks the stored row with the key deleted (Tag 3) and deletes it; when
-    // the delete fails the mark is taken back.
+    // Deletes the rows with the key. With a state field, marks the stored row
+    // deleted (Tag 3) first and deletes only it; when the delete fails the
+    // mark is taken back.
     void remove(const RowValues &key);
     // Whether the table holds a row with the key.
     bool exists(const RowValues &key);

@@ -157,6 +157,27 @@ TEST_F(ItemEditorTest, BankAddedInTheDialogIsRefusedAgainAndAnOverlongCodeFailsS
     EXPECT_EQ(file.live[2].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Банк i грунт")));
 }
 
+TEST_F(ItemEditorTest, DeleteAsksFirstThenRemovesTheTableRowsAndTheCacheRow)
+{
+    DictionarySpec spec = KfkDictionary(folder.dm());
+    spec.canDelete = true;
+    spec.statements.remove = QStringLiteral(R"(DELETE FROM "Klvid.dbf" WHERE Kfk=:KFK)");
+    spec.messages.deleteQuestion = QStringLiteral("Вилучити?");
+    const QString klvid = folder.ndiFile(QStringLiteral("Klvid.dbf"));
+    const QByteArray before = testsupport::readFile(klvid);
+    messages.answers = {false, true};
+    EXPECT_FALSE(ItemEditor::remove(spec));
+    EXPECT_EQ(testsupport::readFile(klvid), before);
+    EXPECT_EQ(folder.dm().dxMemR_ZPF.rowCount(), 1);
+    EXPECT_TRUE(ItemEditor::remove(spec));
+    EXPECT_EQ(folder.dm().dxMemR_ZPF.rowCount(), 0);
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("question: Вилучити?"), QStringLiteral("question: Вилучити?")}));
+    const ReadBack file = readBack(klvid);
+    EXPECT_EQ(file.live.size(), 0u);
+    EXPECT_EQ(file.deleted.size(), 1u);
+}
+
 TEST_F(ItemEditorTest, CodeLeaveCheckWantsTheMinimumLength)
 {
     const ItemEdit &code = kfk.itemDialog.edits[0];
