@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -277,6 +278,39 @@ TEST_F(DictionaryWindowTest, ItemDialogTakesDigitsChecksTheCodeWhenLeftAndStaysO
     QApplication::processEvents();
     EXPECT_FALSE(dialog.isVisible()) << "Закрити is never held by a check";
     EXPECT_EQ(messages.shown.size(), 1);
+}
+
+TEST_F(DictionaryWindowTest, CellTypedIntoAStoredRowOfTheListIsWrittenOrRefusedWholly)
+{
+    const DictionarySpec spec = RskDictionary(dm());
+    DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableView *view = window.grid()->view();
+    auto type = [view](int row, const QString &text) {
+        const QModelIndex index = view->model()->index(row, 2); // "Назва"
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        for (QChar c : text) { // typed, as a user does
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+    };
+    const QString stored = spec.cache->value(1, u"Nsk").toString();
+    type(0, QStringLiteral("Основний фонд"));
+    type(1, QStringLiteral(" "));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: Не вказано назву фонду!")});
+    EXPECT_EQ(spec.cache->value(0, u"Nsk").toString(), QStringLiteral("Основний фонд"));
+    EXPECT_EQ(spec.cache->value(1, u"Nsk").toString(), stored) << "the stored name stays";
+    const ReadBack file = readBack(folder.ndiFile(QStringLiteral("Rsk.dbf")));
+    EXPECT_EQ(file.live[0].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Основний фонд")));
+    EXPECT_EQ(file.live[1].at(QStringLiteral("NSK")).trimmed(), cp866(stored));
 }
 
 } // namespace
