@@ -87,7 +87,11 @@ DictionaryWindow::DictionaryWindow(common::Tdm &dm, const DictionarySpec &spec, 
     build();
 }
 
-DictionaryWindow::~DictionaryWindow() = default;
+DictionaryWindow::~DictionaryWindow()
+{
+    // The grid's columns call the engine; the grid goes first.
+    delete d->grid;
+}
 
 common::Tdm &DictionaryWindow::dm() const
 {
