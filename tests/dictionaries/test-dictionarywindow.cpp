@@ -97,35 +97,38 @@ protected:
 TEST_F(DictionaryWindowTest, ClosingPathsByKindModeAndRow)
 {
     using Mode = DictionaryWindow::Mode;
-    // Rows of the fund codes: 0 stored, 2 read-only, and one the test marks deleted.
+    // Rows of the fund codes: 0 stored, 2 read-only; a tag given marks the row so.
+    constexpr int asLoaded = -1;
     struct Case {
         const char *dictionary;
         Mode mode;
         int row;
-        bool deleted;
+        int tag;
         Action action;
         Outcome outcome;
     };
     const Case cases[] = {
-        {"Rsk", Mode::List, 0, false, Action::Enter, Outcome::StaysOpen},
-        {"Rsk", Mode::List, 0, false, Action::DoubleClick, Outcome::Accepted},
-        {"Rsk", Mode::List, 0, false, Action::Ok, Outcome::Accepted},
-        {"Rsk", Mode::List, 0, false, Action::Close, Outcome::Rejected},
-        {"Rsk", Mode::List, 0, false, Action::Escape, Outcome::Rejected},
-        {"Rsk", Mode::Pick, 0, false, Action::Enter, Outcome::Accepted},
-        {"Rsk", Mode::Pick, 2, false, Action::DoubleClick, Outcome::Accepted},
-        {"Rsk", Mode::Pick, 0, false, Action::Ok, Outcome::Accepted},
-        {"Rsk", Mode::Pick, 0, false, Action::Escape, Outcome::Rejected},
-        {"Rsk", Mode::Pick, 1, true, Action::Enter, Outcome::StaysOpen},
-        {"Rsk", Mode::Pick, 1, true, Action::DoubleClick, Outcome::StaysOpen},
-        {"Rsk", Mode::Pick, 1, true, Action::Ok, Outcome::StaysOpen},
-        {"Kfk", Mode::List, 0, false, Action::Enter, Outcome::Accepted},
-        {"Kfk", Mode::List, 0, false, Action::DoubleClick, Outcome::Accepted},
-        {"Kfk", Mode::List, 0, false, Action::Close, Outcome::Rejected},
-        {"Kfk", Mode::Pick, 0, false, Action::Enter, Outcome::Accepted},
-        {"Kfk", Mode::Pick, 0, false, Action::DoubleClick, Outcome::Accepted},
-        {"Kfk", Mode::Pick, 0, false, Action::Ok, Outcome::Accepted},
-        {"Kfk", Mode::Pick, 0, false, Action::Escape, Outcome::Rejected},
+        {"Rsk", Mode::List, 0, asLoaded, Action::Enter, Outcome::StaysOpen},
+        {"Rsk", Mode::List, 0, asLoaded, Action::DoubleClick, Outcome::Accepted},
+        {"Rsk", Mode::List, 0, asLoaded, Action::Ok, Outcome::Accepted},
+        {"Rsk", Mode::List, 0, asLoaded, Action::Close, Outcome::Rejected},
+        {"Rsk", Mode::List, 0, asLoaded, Action::Escape, Outcome::Rejected},
+        {"Rsk", Mode::Pick, 0, asLoaded, Action::Enter, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 2, asLoaded, Action::DoubleClick, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 0, asLoaded, Action::Ok, Outcome::Accepted},
+        {"Rsk", Mode::Pick, 0, asLoaded, Action::Escape, Outcome::Rejected},
+        {"Rsk", Mode::Pick, 1, rowtag::Deleted, Action::Enter, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, rowtag::Deleted, Action::DoubleClick, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, rowtag::Deleted, Action::Ok, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, rowtag::Pending, Action::Enter, Outcome::StaysOpen},
+        {"Rsk", Mode::Pick, 1, rowtag::Pending, Action::DoubleClick, Outcome::StaysOpen},
+        {"Kfk", Mode::List, 0, asLoaded, Action::Enter, Outcome::Accepted},
+        {"Kfk", Mode::List, 0, asLoaded, Action::DoubleClick, Outcome::Accepted},
+        {"Kfk", Mode::List, 0, asLoaded, Action::Close, Outcome::Rejected},
+        {"Kfk", Mode::Pick, 0, asLoaded, Action::Enter, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, asLoaded, Action::DoubleClick, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, asLoaded, Action::Ok, Outcome::Accepted},
+        {"Kfk", Mode::Pick, 0, asLoaded, Action::Escape, Outcome::Rejected},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.dictionary) + (c.mode == Mode::Pick ? " pick, " : " list, ") + nameOf(c.action)
@@ -133,9 +136,9 @@ TEST_F(DictionaryWindowTest, ClosingPathsByKindModeAndRow)
         const bool rsk = QLatin1String(c.dictionary) == QLatin1String("Rsk");
         const DictionarySpec spec = rsk ? RskDictionary(dm()) : KfkDictionary(dm());
         spec.cache->setCurrentRow(c.row);
-        if (c.deleted) {
+        if (c.tag != asLoaded) {
             spec.cache->edit();
-            spec.cache->setFieldValue(u"Tag", rowtag::Deleted);
+            spec.cache->setFieldValue(u"Tag", c.tag);
             spec.cache->post();
         }
         DictionaryWindow window(dm(), spec, c.mode);
@@ -145,9 +148,9 @@ TEST_F(DictionaryWindowTest, ClosingPathsByKindModeAndRow)
         act(window, c.action);
         EXPECT_EQ(outcomeOf(window), c.outcome);
         EXPECT_EQ(spec.cache->currentRow(), c.row) << "the cache's current row is the pick's output";
-        if (c.deleted) {
+        if (c.tag != asLoaded) {
             spec.cache->edit();
-            spec.cache->setFieldValue(u"Tag", 0);
+            spec.cache->setFieldValue(u"Tag", rowtag::Stored);
             spec.cache->post();
         }
     }
