@@ -103,7 +103,7 @@ struct DictionaryStatements {
     // Grid-edited and banks: six lines, the fourth (empty) is written per cell
     // as "<Field>=:<Field>"; dialog-edited: every field, by the old key.
     QString update{};
-    QString remove{};    // by the key, of the rows marked deleted
+    QString remove{};    // by the key; grid-edited: only the row just marked deleted (Tag 3)
     QString updateTag{}; // TAG of the stored row with the key
 };
 
@@ -118,8 +118,7 @@ struct ReloadRule {
 
 struct DictionaryMessages {
     QString duplicate{};      // error box
-    QString stored{};         // a row added (plain box)
-    QString changed{};        // a dialog change (plain box)
+    QString stored{};         // a row stored from the grid (plain box); the dialog's are in ItemDialogSpec
     QString deleteQuestion{}; // Yes/No warning before a delete
 };
 
