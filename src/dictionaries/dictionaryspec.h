@@ -112,8 +112,9 @@ struct ReloadRule {
     sql::Query *query = nullptr; // nullptr: the cache is never reloaded here
     bool onShow = false;
     bool onPick = false;
-    bool showOnFailure = false; // false: a failed reload keeps the window from opening
-    QString failureText{};      // shown in a plain message box
+    bool showOnFailure = false;  // false: a failed reload keeps the window from opening
+    bool emptyOnFailure = false; // a failed reload leaves the cache without rows
+    QString failureText{};       // shown in a plain message box
 };
 
 struct DictionaryMessages {
@@ -124,7 +125,8 @@ struct DictionaryMessages {
 
 // What a pick gives back.
 struct PickRule {
-    QString field{}; // of the cache's current row, as text
+    QString field{};    // of the cache's current row, as text
+    QString nullText{}; // the text of a null field
     bool cancelGivesArgument = true;
     QVariant cancelValue{};                // when cancelGivesArgument is false
     bool enterAndDoubleClickChoose = true; // false: only "OK" chooses
@@ -136,6 +138,16 @@ struct DictionaryHooks {
     std::function<void(DictionaryWindow &window)> closed{}; // after the window closed, either way
     // Replaces the ItemDialog for "Додати" (mode 1), "Змінити" (0), "Клонувати" (2).
     std::function<void(DictionaryWindow &window, int mode)> editItem{};
+    // A double click on a row of a pick does this instead of choosing it.
+    std::function<void(DictionaryWindow &window)> doubleClicked{};
+};
+
+// A button of the tool bar of its own, shown in both modes.
+struct ToolButton {
+    QString name{}; // objectName
+    QString text{};
+    int picture = -1; // of dm.ilFormButtons
+    std::function<void(DictionaryWindow &window)> run{};
 };
 
 // Everything one dictionary window differs by. A description is made by a
@@ -169,6 +181,7 @@ struct DictionarySpec {
     bool canClone = false;
     bool popupActs = true; // false: the popup items are there but do nothing (banks)
     bool popup = true;     // false: no popup menu at all
+    std::vector<ToolButton> tools{};
 
     ReloadRule reload{};
     DictionaryMessages messages{};

@@ -54,6 +54,8 @@ bool reload(const DictionarySpec &spec, bool wanted)
         spec.cache->first();
     } catch (const qz::Error &) {
         rule.query->close();
+        if (rule.emptyOnFailure)
+            spec.cache->clear();
         ui::messages().message(rule.failureText);
         return rule.showOnFailure;
     }
@@ -144,6 +146,10 @@ void DictionaryWindow::build()
     } else {
         d->grid->setEnterKey(cellEditing ? ui::DataGrid::EnterKey::NextCell : ui::DataGrid::EnterKey::Choose);
     }
+    if (pick && spec.hooks.doubleClicked) {
+        d->grid->setDoubleClickChooses(false);
+        connect(d->grid, &ui::DataGrid::doubleClicked, this, [this] { d->spec.hooks.doubleClicked(*this); });
+    }
     if (cellEditing) // a double click accepts in both modes
         connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::choose);
     else
@@ -202,7 +208,12 @@ void DictionaryWindow::build()
             connect(help, &QAction::triggered, this, [this] { ShowNdiHelp(this); });
         }
     }
-    d->toolBar->setVisible(!pick);
+    for (const ToolButton &button : spec.tools) {
+        QAction *action = d->toolBar->addAction(picture(d->dm, button.picture), button.text);
+        action->setObjectName(button.name);
+        connect(action, &QAction::triggered, this, [this, run = button.run] { run(*this); });
+    }
+    d->toolBar->setVisible(!pick || !spec.tools.empty());
 
     QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
     QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
@@ -299,9 +310,10 @@ PickResult pickFromDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidg
     const bool accepted = window.exec() == QDialog::Accepted;
     if (spec.hooks.closed)
         spec.hooks.closed(window);
-    if (!accepted || spec.cache->currentRow() < 0)
+    if (!accepted)
         return {};
-    return {true, spec.cache->fieldValue(spec.pick.field)};
+    // OK on an empty list is a confirmed pick of nothing.
+    return {true, spec.cache->currentRow() < 0 ? QVariant() : spec.cache->fieldValue(spec.pick.field)};
 }
 
 QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current)
@@ -309,7 +321,7 @@ QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &cur
     const PickResult result = pickFromDictionary(dm, spec);
     if (!result.confirmed)
         return spec.pick.cancelGivesArgument ? current : spec.pick.cancelValue.toString();
-    return result.value.isNull() ? QString() : result.value.toString();
+    return result.value.isNull() ? spec.pick.nullText : result.value.toString();
 }
 
 } // namespace dictionaries
