@@ -13,7 +13,7 @@ namespace {
 // data module needs no window system of its own.
 class PaintedIcon : public QIconEngine {
 public:
-    enum class Shape { Add, Removed, Help };
+    enum class Shape { Add, Removed, Select, Exit, Help };
     explicit PaintedIcon(Shape shape)
         : m_shape(shape)
     {
@@ -40,6 +40,26 @@ public:
             const QRectF x = r.adjusted(w / 5, w / 5, -w / 5, -w / 5);
             painter->drawLine(x.topLeft(), x.bottomRight());
             painter->drawLine(x.topRight(), x.bottomLeft());
+            break;
+        }
+        case Shape::Select: {
+            const QColor colour = off ? Qt::gray : QColor(0x2e, 0x8b, 0x57);
+            painter->setPen(QPen(colour, w / 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {QPointF(r.left() + w * 0.2, r.top() + w * 0.55),
+                                    QPointF(r.left() + w * 0.42, r.top() + w * 0.75),
+                                    QPointF(r.left() + w * 0.8, r.top() + w * 0.28)};
+            painter->drawPolyline(tick, 3);
+            break;
+        }
+        case Shape::Exit: {
+            const QColor colour = off ? Qt::gray : QColor(0x8b, 0x45, 0x13);
+            painter->setPen(QPen(colour, w / 10));
+            painter->drawRect(r.adjusted(w * 0.1, w * 0.1, -w * 0.45, -w * 0.1));
+            painter->setPen(QPen(colour, w / 8, Qt::SolidLine, Qt::RoundCap));
+            const qreal y = r.center().y();
+            painter->drawLine(QPointF(r.left() + w * 0.35, y), QPointF(r.right() - w * 0.05, y));
+            painter->drawLine(QPointF(r.right() - w * 0.05, y), QPointF(r.right() - w * 0.25, y - w * 0.18));
+            painter->drawLine(QPointF(r.right() - w * 0.05, y), QPointF(r.right() - w * 0.25, y + w * 0.18));
             break;
         }
         case Shape::Help: {
@@ -72,6 +92,8 @@ QList<QIcon> formButtonIcons()
     QList<QIcon> icons(20);
     icons[0] = QIcon(new PaintedIcon(PaintedIcon::Shape::Add));
     icons[2] = QIcon(new PaintedIcon(PaintedIcon::Shape::Removed));
+    icons[3] = QIcon(new PaintedIcon(PaintedIcon::Shape::Select));
+    icons[14] = QIcon(new PaintedIcon(PaintedIcon::Shape::Exit));
     icons[19] = QIcon(new PaintedIcon(PaintedIcon::Shape::Help));
     return icons;
 }

@@ -93,7 +93,8 @@ public:
     sql::Connection datasetConnection;
     sql::Query qryTemp, qryTemp1;
 
-    // Pictures of the windows' buttons and grids: 0 add, 2 removed row, 19 help.
+    // Pictures of the windows' buttons and grids: 0 add, 2 removed row, 3 select
+    // (a marked row), 14 exit, 19 help.
     QList<QIcon> ilFormButtons;
 
     // Loads dxMemR_ZPP with the programme codes of the current budget's

@@ -286,11 +286,11 @@ TEST_F(TdmTest, TemporaryQueriesSeeTheDatasetsUnderTheirAliases)
     EXPECT_EQ(dm.tblTmpDest.recordCount(), 2);
 }
 
-TEST_F(TdmTest, ButtonPicturesAreDrawnForAddRemovedRowAndHelp)
+TEST_F(TdmTest, ButtonPicturesAreDrawnForAddRemovedRowSelectExitAndHelp)
 {
     Tdm dm(folders());
     ASSERT_GE(dm.ilFormButtons.size(), 20);
-    for (int index : {0, 2, 19}) {
+    for (int index : {0, 2, 3, 14, 19}) {
         SCOPED_TRACE(index);
         const QImage image = dm.ilFormButtons[index].pixmap(16, 16).toImage();
         ASSERT_FALSE(image.isNull());
