@@ -282,9 +282,12 @@ Tdm::Tdm(const ProgramFolders &programFolders)
         {&qrKvkMbAll, QStringLiteral(R"(SELECT Kvk, Namek, Namep from "Kvk_mb.dbf")")},
         {&qrSelKFB, QStringLiteral(R"(SELECT Kfb, Namek, Namep,Tip from "Klfin.dbf")")},
         {&qrKKDAll, QStringLiteral(R"(SELECT Kfk, sim1, Namek from "Kldoh.dbf" where Kfk>=10000000 order by kfk)")},
+        // Four lines: the pick of a region's budgets writes the third.
         {&qrBudMF,
-         QStringLiteral(
-             R"(SELECT obl, rvtrv, mf, Namek from "Klbud_mf.dbf" where obl like '%' and mf is not null order by obl, rvtrv, mf)")},
+         QStringLiteral("SELECT obl, rvtrv, mf, Namek\n"
+                        "from \"Klbud_mf.dbf\"\n"
+                        "where obl like '%' and mf is not null\n"
+                        "order by obl, rvtrv, mf")},
         {&qrSelKFK, QStringLiteral(R"(SELECT Kfk, Namek, Namep, Prim from "Klvid.dbf")")},
         {&qrSelKpkMb, QStringLiteral(R"(SELECT Kpk, Namek, Namep, Prim from "PklvidMb.dbf")")},
         {&qrSelKEKV, kKekvSelect},

@@ -5,6 +5,9 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
 
 namespace dictionaries {
 
@@ -15,5 +18,25 @@ DictionarySpec KfkDictionary(common::Tdm &dm);  // functional codes, Klvid.dbf
 DictionarySpec KpkDictionary(common::Tdm &dm);  // state programme codes, Pklvid.dbf
 DictionarySpec KekvDictionary(common::Tdm &dm); // economic codes, KLstt.dbf
 DictionarySpec BnkDictionary(common::Tdm &dm);  // banks, BNK.dbf
+
+// Pick lists of the data module's caches.
+DictionarySpec UtrvDictionary(common::Tdm &dm);  // regional offices
+DictionarySpec VtrvDictionary(common::Tdm &dm);  // district offices of one regional office
+DictionarySpec FpoDictionary(common::Tdm &dm);   // the network, Fpo.dbf of the program folder
+DictionarySpec KfbDictionary(common::Tdm &dm);   // financing codes
+DictionarySpec KkdDictionary(common::Tdm &dm);   // income codes
+DictionarySpec BudMfDictionary(common::Tdm &dm); // budgets of the ministry's list
+// Picks over a caller's rows.
+DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &account);
+DictionarySpec KpolPick(data::MemTable &managers);
+DictionarySpec NDovPick(data::MemTable &notices);
+DictionarySpec NDovKpolPick(data::MemTable &notices);
+DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices); // marks notices, Op 0 and 4
+
+// Classifications of local budgets.
+DictionarySpec KpkMbDictionary(common::Tdm &dm); // programmes, PklvidMb.dbf
+DictionarySpec KvkMbDictionary(common::Tdm &dm); // departments, Kvk_mb.dbf
+// Typical programmes, TPklvkmb.dbf: the rows of dm.qrSelTPklvkmb, read into `rows`.
+DictionarySpec TPklvkmbDictionary(common::Tdm &dm, data::MemTable &rows);
 
 } // namespace dictionaries

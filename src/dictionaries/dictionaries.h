@@ -7,6 +7,9 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
 
 namespace dictionaries {
 
@@ -23,6 +26,37 @@ void ShowKEKVn(common::Tdm &dm);
 QString PickKekv(common::Tdm &dm, const QString &current);
 void ShowBNK(common::Tdm &dm);
 QString PickBank(common::Tdm &dm, const QString &current);
+
+// The small picks. PickFpo opens on the network row of `current`, sorted by
+// KPOL; ShowFpo lists the whole network of the program folder.
+QString PickUtrv(common::Tdm &dm, const QString &current);
+QString PickVtrv(common::Tdm &dm, const QString &current);
+void ShowFpo(common::Tdm &dm);
+QString PickFpo(common::Tdm &dm, const QString &current);
+QString PickKfb(common::Tdm &dm, const QString &current);
+QString PickKkd(common::Tdm &dm, const QString &current);
+// The budgets of one region (its code padded to two digits); dm.tbBudMF
+// keeps that region's filter afterwards.
+QString PickBudMf(common::Tdm &dm, const QString &current, const QString &regionCode);
+// NDOC of the chosen obligation; "" when the list was closed otherwise.
+QString PickLegalObligation(common::Tdm &dm, const QString &account, data::MemTable &obligations);
+// Kpol of the manager chosen by "OK"; 0 otherwise.
+int PickKpol(common::Tdm &dm, data::MemTable &managers);
+
+// The classifications of local budgets.
+void ShowKpkMb(common::Tdm &dm);
+QString PickKpkMb(common::Tdm &dm, const QString &current);
+void ShowTPKlVKMB(common::Tdm &dm);
+QString PickTPKlVKMB(common::Tdm &dm, const QString &current);
+void ShowKvkmb(common::Tdm &dm);
+QString PickKvkMb(common::Tdm &dm, const QString &current);
+
+// The change notices: NOM of the chosen notice, "" when the list was closed
+// otherwise; PickNDovW lets the user mark notices (Op 4). Each sets
+// dm.PickConfirmed to 1 when the list was confirmed, else to 0.
+QString PickNDov(common::Tdm &dm, data::MemTable &notices);
+QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices);
+void PickNDovW(common::Tdm &dm, data::MemTable &notices);
 
 // Gives the main window the dictionaries' commands, by the names of their
 // procedures ("ShowRSK"), through `setCommand`.

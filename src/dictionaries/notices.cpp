@@ -1,0 +1,171 @@
+// The lists of change notices a change register hands in: one notice chosen
+// for printing, or several marked for writing out. The outcome also goes to
+// dm.PickConfirmed, which the registers read after the list is gone.
+
+#include "common/tdm.h"
+#include "dictionaries/descriptions.h"
+#include "dictionaries/dictionaries.h"
+#include "dictionaries/dictionarywindow.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+
+#include <memory>
+
+namespace dictionaries {
+
+namespace {
+
+// Pictures of dm.ilFormButtons.
+constexpr int kSelectPicture = 3;
+constexpr int kExitPicture = 14;
+// Op of a notice marked for writing out.
+constexpr int kMarked = 4;
+
+ui::GridColumn column(const char *field, const QString &caption, int width)
+{
+    return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
+}
+
+DictionarySpec noticeList(const char *name, const QString &caption, const QString &hint, data::MemTable &notices)
+{
+    DictionarySpec spec;
+    spec.name = QString::fromLatin1(name);
+    spec.caption = caption;
+    spec.hint = hint;
+    spec.kind = DictionaryKind::PickList;
+    spec.cache = &notices;
+    spec.pick.field = QStringLiteral("NOM");
+    return spec;
+}
+
+// The list shows the notices by register number; the caller's rows go back
+// to their own order afterwards.
+void sortedByRegister(DictionarySpec &spec)
+{
+    auto previous = std::make_shared<std::pair<QStringList, Qt::SortOrder>>();
+    spec.hooks.opened = [previous](DictionaryWindow &window) {
+        data::MemTable &notices = *window.spec().cache;
+        if (!notices.isActive())
+            return;
+        *previous = {notices.sortFields(), notices.sortOrder()};
+        notices.sortBy({QStringLiteral("NR")});
+    };
+    spec.hooks.closed = [previous](DictionaryWindow &window) {
+        data::MemTable &notices = *window.spec().cache;
+        if (!notices.isActive())
+            return;
+        if (previous->first.isEmpty())
+            notices.restoreLoadOrder();
+        else
+            notices.sortBy(previous->first, previous->second);
+    };
+}
+
+// Op 0 (or none) becomes 4 and 4 becomes 0; other values stay. A marking that
+// fails is dropped without a message.
+void toggleMark(DictionaryWindow &window)
+{
+    data::MemTable &notices = *window.spec().cache;
+    try {
+        if (!notices.isActive() || notices.currentRow() < 0)
+            return;
+        const QVariant op = notices.fieldValue(u"Op");
+        const int value = op.toInt();
+        if (!op.isNull() && value != 0 && value != kMarked)
+            return;
+        notices.edit();
+        notices.setFieldValue(u"Op", value == kMarked ? 0 : kMarked);
+        notices.post();
+    } catch (const qz::Error &) {
+        notices.cancel();
+    }
+}
+
+QString pickNotice(common::Tdm &dm, const DictionarySpec &spec)
+{
+    dm.PickConfirmed = 0;
+    const PickResult result = pickFromDictionary(dm, spec);
+    dm.PickConfirmed = result.confirmed ? 1 : 0;
+    return result.confirmed ? result.value.toString() : QString();
+}
+
+} // namespace
+
+DictionarySpec NDovPick(data::MemTable &notices)
+{
+    DictionarySpec spec =
+        noticeList("TfrmNDov", QStringLiteral("Перелік довідок"), QStringLiteral("Вибір довідки для друку"), notices);
+    spec.columns = {
+        column("Nr", QStringLiteral("№ реєстра"), 80),
+        column("Nom", QStringLiteral("№ довідки"), 100),
+        column("Dat", QStringLiteral("Дата довідки"), 90),
+        column("Sk", QStringLiteral("Фонд"), 50),
+    };
+    sortedByRegister(spec);
+    return spec;
+}
+
+DictionarySpec NDovKpolPick(data::MemTable &notices)
+{
+    DictionarySpec spec = noticeList("TfrmNdovKpol", QStringLiteral("Перелік довідок по розпорядниках коштів"),
+                                     QStringLiteral("Вибір довідки для друку"), notices);
+    spec.columns = {
+        column("Nr", QStringLiteral("№ реєстра"), 80),
+        column("Nom", QStringLiteral("№ довідки"), 100),
+        column("Dat", QStringLiteral("Дата довідки"), 90),
+        column("Kpol", QStringLiteral("Код розп."), 70),
+        column("Npor", QStringLiteral("Найменування розпорядника"), 300),
+    };
+    return spec;
+}
+
+DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
+{
+    DictionarySpec spec = noticeList("TfrmNdovW", QStringLiteral("Перелік довідок"),
+                                     QStringLiteral("Вибір довідок для запису на магнітний носій"), notices);
+    ui::GridColumn mark{.kind = ui::GridColumn::Kind::Image,
+                        .field = QStringLiteral("Op"),
+                        .caption = QStringLiteral("*"),
+                        .width = 20,
+                        .readOnly = true};
+    mark.images = dm.ilFormButtons;
+    mark.image = [](const data::MemTable &table, int row) {
+        return table.value(row, u"Op").toInt() == kMarked ? kSelectPicture : -1;
+    };
+    spec.columns = {
+        mark,
+        column("Nr", QStringLiteral("№ реєстра"), 80),
+        column("Nom", QStringLiteral("№ довідки"), 100),
+        column("Dat", QStringLiteral("Дата довідки"), 90),
+    };
+    sortedByRegister(spec);
+    spec.hooks.doubleClicked = toggleMark;
+    spec.tools = {
+        {.name = QStringLiteral("tbSelect"),
+         .text = QStringLiteral("Вибір"),
+         .picture = kSelectPicture,
+         .run = toggleMark},
+        {.name = QStringLiteral("tbExit"),
+         .text = QStringLiteral("Вихід"),
+         .picture = kExitPicture,
+         .run = [](DictionaryWindow &window) { window.reject(); }},
+    };
+    return spec;
+}
+
+QString PickNDov(common::Tdm &dm, data::MemTable &notices)
+{
+    return pickNotice(dm, NDovPick(notices));
+}
+
+QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices)
+{
+    return pickNotice(dm, NDovKpolPick(notices));
+}
+
+void PickNDovW(common::Tdm &dm, data::MemTable &notices)
+{
+    pickNotice(dm, NDovWPick(dm, notices));
+}
+
+} // namespace dictionaries

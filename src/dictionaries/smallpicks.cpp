@@ -1,0 +1,253 @@
+// The read-only pick lists of offices, of the network, of financing, income
+// and ministry-budget codes, and the picks over a caller's rows (legal
+// obligations, fund managers).
+
+#include "common/dataaccess.h"
+#include "common/tdm.h"
+#include "dictionaries/descriptions.h"
+#include "dictionaries/dictionaries.h"
+#include "dictionaries/dictionarywindow.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messageservice.h"
+
+namespace dictionaries {
+
+namespace {
+
+// The line of dm.qrBudMF that holds its condition.
+constexpr int kBudMfConditionLine = 2;
+
+ui::GridColumn column(const char *field, const QString &caption, int width)
+{
+    return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
+}
+
+DictionarySpec pickList(const char *name, const QString &caption, data::MemTable &cache, const char *field)
+{
+    DictionarySpec spec;
+    spec.name = QString::fromLatin1(name);
+    spec.caption = caption;
+    spec.kind = DictionaryKind::PickList;
+    spec.cache = &cache;
+    spec.pick.field = QString::fromLatin1(field);
+    return spec;
+}
+
+// The whole network, as the network window reads it from the program folder.
+const QString kFpoSelect =
+    QStringLiteral(R"(Select  rm, ips, kvk, kobl, kraj, ksel, kpol, utrv, vtrv, srk, npo, npop, kokpo from "Fpo.dbf")");
+
+void sortByKpol(data::MemTable &network)
+{
+    network.first();
+    network.sortBy({QStringLiteral("KPOL")});
+}
+
+} // namespace
+
+DictionarySpec UtrvDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec = pickList("TfrmUtrv", QStringLiteral("Довідник ГУТРВ"), dm.dxMemR_Utrv, "Utrv");
+    spec.columns = {
+        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        column("Namek", QStringLiteral("Назва ГУТРВ"), 380),
+        column("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+    };
+    return spec;
+}
+
+DictionarySpec VtrvDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec = pickList("TfrmVtrv", QStringLiteral("Довідник УТРВ"), dm.dxMemR_Vtrv, "Vtrv");
+    spec.columns = {
+        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        column("Vtrv", QStringLiteral("Код УТРВ"), 70),
+        column("Namek", QStringLiteral("Назва УТРВ"), 340),
+        column("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+    };
+    return spec;
+}
+
+DictionarySpec FpoDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec = pickList("TfrmFpo", QStringLiteral("Довідник мережі"), dm.dxMemR_FPO, "Kpol");
+    spec.table = QStringLiteral("Fpo.dbf");
+    spec.connection = &dm.ADOConnection2;
+    spec.pick.nullText = QStringLiteral("0");
+    spec.columns = {
+        // A unit taken out of the network (Ips 3) shows the removed-row picture.
+        deletionImageColumn(QStringLiteral("Ips"), dm.ilFormButtons),
+        {.kind = ui::GridColumn::Kind::RunningNumber, .caption = QStringLiteral("№ з/п"), .width = 45},
+        column("Kvk", QStringLiteral("КВК"), 45),
+        column("Kpol", QStringLiteral("КПОЛ"), 60),
+        column("Npo", QStringLiteral("Назва"), 260),
+        column("Utrv", QStringLiteral("Код ГУТРВ"), 65),
+        column("Vtrv", QStringLiteral("Код УТРВ"), 65),
+        column("Srk", QStringLiteral("Рів.розп."), 60),
+        column("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
+    };
+    spec.reload.failureText = QStringLiteral("Файл Fpo.dbf не знайдено!");
+    spec.hooks.opened = [](DictionaryWindow &window) { window.grid()->setHeaderSorting(true); };
+    return spec;
+}
+
+DictionarySpec KfbDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec =
+        pickList("TfrmKLFIN", QStringLiteral("Класифікація фінансування (КФБЗ)"), dm.dxMemR_KFB, "KFB");
+    spec.columns = {
+        column("Kfb", QStringLiteral("КФБ"), 80),
+        column("Namek", QStringLiteral("Коротка назва програми"), 380),
+        column("TIP", QStringLiteral("Вид фінансуваня"), 110),
+    };
+    return spec;
+}
+
+DictionarySpec KkdDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec = pickList("TfrmKKD", QStringLiteral("Класифікація ДОХОДІВ (ККД)"), dm.tbKKDAll, "KFK");
+    spec.columns = {
+        column("Kfk", QStringLiteral("ККД"), 80),
+        column("SIM1", QStringLiteral("Символ"), 60),
+        column("Namek", QStringLiteral("Коротка назва доходів"), 420),
+    };
+    return spec;
+}
+
+DictionarySpec BudMfDictionary(common::Tdm &dm)
+{
+    DictionarySpec spec = pickList("TfrmBudMFn", QStringLiteral("Довідник бюджетів МФУ"), dm.tbBudMF, "MF");
+    spec.columns = {
+        column("mf", QStringLiteral("Код бюджету"), 100),
+        column("Namek", QStringLiteral("Коротка назва видатків"), 400),
+    };
+    return spec;
+}
+
+DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &account)
+{
+    DictionarySpec spec =
+        pickList("TfrmDoc", QStringLiteral("Юридичні зобов\"язання по рахунку ") + account, obligations, "NDOC");
+    const ui::GridSummary sum{.kind = ui::GridSummary::Kind::Sum, .format = QStringLiteral(",0.00;-,0.00")};
+    spec.columns = {
+        column("Datedocr", QStringLiteral("Дата док-та"), 80),
+        column("Ndoc", QStringLiteral("№ док-та"), 90),
+        column("Kekv", QStringLiteral("КЕКВ"), 50),
+        column("SOr", QStringLiteral("Сума поп.оплати"), 100),
+        column("Zso", QStringLiteral("Зал.поп.опл."), 100),
+        column("Sr", QStringLiteral("Сума зобов\"язання."), 110),
+        column("Zs", QStringLiteral("Зал. зобов\"язання"), 110),
+    };
+    spec.columns[5].summary = sum;
+    spec.columns[6].summary = sum;
+    spec.pick.cancelGivesArgument = false;
+    spec.pick.cancelValue = QString();
+    return spec;
+}
+
+DictionarySpec KpolPick(data::MemTable &managers)
+{
+    DictionarySpec spec = pickList("TfrmKpol", QStringLiteral("Вибір розпорядника коштів "), managers, "Kpol");
+    spec.hint = QStringLiteral("Формування індивідуального кошторису із зведеного");
+    spec.columns = {
+        column("Kpol", QStringLiteral("Код розп."), 70),
+        column("Npopr", QStringLiteral("Найменування розпорядника"), 330),
+        column("Kvk", QStringLiteral("КВК"), 50),
+        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        column("Vtrv", QStringLiteral("Код УТРВ"), 70),
+    };
+    spec.pick.enterAndDoubleClickChoose = false;
+    return spec;
+}
+
+QString PickUtrv(common::Tdm &dm, const QString &current)
+{
+    return pickText(dm, UtrvDictionary(dm), current);
+}
+
+QString PickVtrv(common::Tdm &dm, const QString &current)
+{
+    return pickText(dm, VtrvDictionary(dm), current);
+}
+
+void ShowFpo(common::Tdm &dm)
+{
+    sql::Query qrSelFpo(&dm.ADOConnection2, QStringLiteral("qrSelFpo"));
+    qrSelFpo.setSql(kFpoSelect);
+    DictionarySpec spec = FpoDictionary(dm);
+    spec.reload.query = &qrSelFpo;
+    spec.reload.onShow = true;
+    spec.hooks.opened = [opened = spec.hooks.opened, &dm](DictionaryWindow &window) {
+        opened(window);
+        sortByKpol(dm.dxMemR_FPO);
+    };
+    spec.hooks.closed = [&dm](DictionaryWindow &) {
+        dm.dxMemR_FPO.restoreLoadOrder();
+        dm.dxMemR_FPO.first();
+    };
+    try {
+        showDictionary(dm, spec);
+    } catch (const qz::Error &) {
+        ui::messages().message(spec.reload.failureText);
+    }
+}
+
+QString PickFpo(common::Tdm &dm, const QString &current)
+{
+    DictionarySpec spec = FpoDictionary(dm);
+    const QString code = current.trimmed();
+    spec.hooks.opened = [opened = spec.hooks.opened, &dm, code](DictionaryWindow &window) {
+        opened(window);
+        sortByKpol(dm.dxMemR_FPO);
+        if (!code.isEmpty())
+            dm.dxMemR_FPO.locate({QStringLiteral("Kpol")}, {code});
+    };
+    spec.hooks.closed = [&dm](DictionaryWindow &) { dm.dxMemR_FPO.restoreLoadOrder(); };
+    try {
+        return pickText(dm, spec, current);
+    } catch (const qz::Error &) {
+        ui::messages().message(spec.reload.failureText);
+        return current;
+    }
+}
+
+QString PickKfb(common::Tdm &dm, const QString &current)
+{
+    return pickText(dm, KfbDictionary(dm), current);
+}
+
+QString PickKkd(common::Tdm &dm, const QString &current)
+{
+    return pickText(dm, KkdDictionary(dm), current);
+}
+
+QString PickBudMf(common::Tdm &dm, const QString &current, const QString &regionCode)
+{
+    const QString region = (QStringLiteral("00") + regionCode).right(2);
+    sql::Query &query = dm.qrBudMF;
+    // The region is bound, never written into the statement or the filter.
+    query.setSqlLine(kBudMfConditionLine, QStringLiteral("where obl =:paObl and mf is not null"));
+    struct RestoreCondition {
+        sql::Query &query;
+        ~RestoreCondition() { query.setSqlLine(kBudMfConditionLine, QStringLiteral("where mf is not null")); }
+    } restore{query};
+    common::LoadQueryToMem(query, dm.tbBudMF, QStringLiteral("paObl"), region);
+    dm.tbBudMF.setFilter(u"obl", region);
+    return pickText(dm, BudMfDictionary(dm), current);
+}
+
+QString PickLegalObligation(common::Tdm &dm, const QString &account, data::MemTable &obligations)
+{
+    return pickText(dm, LegalObligationPick(obligations, account), QString());
+}
+
+int PickKpol(common::Tdm &dm, data::MemTable &managers)
+{
+    const PickResult result = pickFromDictionary(dm, KpolPick(managers));
+    return result.confirmed ? result.value.toInt() : 0;
+}
+
+} // namespace dictionaries
