@@ -40,10 +40,11 @@ DictionarySpec pickList(const char *name, const QString &caption, data::MemTable
 const QString kFpoSelect =
     QStringLiteral(R"(Select  rm, ips, kvk, kobl, kraj, ksel, kpol, utrv, vtrv, srk, npo, npop, kokpo from "Fpo.dbf")");
 
+// Sorted by KPOL, on its first row.
 void sortByKpol(data::MemTable &network)
 {
-    network.first();
     network.sortBy({QStringLiteral("KPOL")});
+    network.first();
 }
 
 } // namespace
