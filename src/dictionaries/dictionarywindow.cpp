@@ -213,7 +213,8 @@ void DictionaryWindow::build()
         action->setObjectName(button.name);
         connect(action, &QAction::triggered, this, [this, run = button.run] { run(*this); });
     }
-    d->toolBar->setVisible(!pick || !spec.tools.empty());
+    // A list that only picks has no buttons of its own but those it is given.
+    d->toolBar->setVisible((!pick && spec.kind != DictionaryKind::PickList) || !spec.tools.empty());
 
     QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
     QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
