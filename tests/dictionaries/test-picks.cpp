@@ -1,5 +1,6 @@
 #include "localfixture.h"
 
+#include "app/tfrmmainform.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionaryspec.h"
@@ -324,6 +325,33 @@ TEST_F(PicksTest, MinistryBudgetsOfOneRegionStayFilteredAfterThePick)
     EXPECT_EQ(dm().tbBudMF.rowCount(), 0);
     dm().qrBudMF.close();
     EXPECT_NO_THROW(dm().qrBudMF.open());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(PicksTest, MainWindowItemsOpenTheNetworkAndTheLocalBudgetLists)
+{
+    app::TfrmMainForm mainForm(dm());
+    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
+        mainForm.setCommand(name, std::move(procedure));
+    });
+    struct Case {
+        const char *item;
+        const char *window;
+    };
+    const Case cases[] = {{"N8", "TfrmFpo"}, {"N11", "TfrmKvkmb"}, {"N29", "TfrmKpkMb"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        QString opened;
+        bool toolBar = false;
+        whenOpen([&](DictionaryWindow &window) {
+            opened = window.objectName();
+            toolBar = window.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->isVisible();
+            click(&window, "bCancel");
+        });
+        mainForm.findChild<QAction *>(QLatin1String(c.item))->trigger();
+        EXPECT_EQ(opened, QLatin1String(c.window));
+        EXPECT_EQ(toolBar, QLatin1String(c.item) != QLatin1String("N8")) << "the network list has no tool bar";
+    }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
