@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -142,6 +143,14 @@ struct DictionaryHooks {
     std::function<void(DictionaryWindow &window)> doubleClicked{};
 };
 
+// The actions on a row the popup menu offers.
+enum class RowAction {
+    Add,    // "Додати запис" (Ins)
+    Change, // "Змінити запис" (Ctrl+Enter)
+    Delete, // "Вилучити запис" (Ctrl+Del)
+    Clone,  // "Клонувати запис" (Ctrl+Ins)
+};
+
 // A button of the tool bar of its own, shown in both modes.
 struct ToolButton {
     QString name{}; // objectName
@@ -179,6 +188,10 @@ struct DictionarySpec {
     ItemDialogSpec itemDialog{}; // dialog-edited and banks
     bool canDelete = false;
     bool canClone = false;
+    // The popup's items in this order; unset: "Додати", "Змінити" when
+    // dialog-edited, "Вилучити" when the window deletes, "Клонувати" when it
+    // clones (none for a pick list).
+    std::optional<std::vector<RowAction>> popupItems{};
     bool popupActs = true; // false: the popup items are there but do nothing (banks)
     bool popup = true;     // false: no popup menu at all
     std::vector<ToolButton> tools{};

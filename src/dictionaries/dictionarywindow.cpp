@@ -35,6 +35,20 @@ bool editsInGrid(DictionaryKind kind)
     return kind == DictionaryKind::GridEdited || kind == DictionaryKind::Banks;
 }
 
+std::vector<RowAction> usualPopupItems(const DictionarySpec &spec)
+{
+    if (spec.kind == DictionaryKind::PickList)
+        return {};
+    std::vector<RowAction> items{RowAction::Add};
+    if (spec.kind == DictionaryKind::DialogEdited)
+        items.push_back(RowAction::Change);
+    if (spec.canDelete || spec.kind == DictionaryKind::Banks)
+        items.push_back(RowAction::Delete);
+    if (spec.canClone)
+        items.push_back(RowAction::Clone);
+    return items;
+}
+
 QIcon picture(const common::Tdm &dm, int index)
 {
     return index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
@@ -173,15 +187,23 @@ void DictionaryWindow::build()
         connect(remove, &QAction::triggered, this, &DictionaryWindow::deleteRow);
         connect(clone, &QAction::triggered, this, &DictionaryWindow::cloneRow);
     }
+    const std::vector<RowAction> items = spec.popupItems.value_or(usualPopupItems(spec));
     QList<QAction *> popup;
-    if (spec.kind != DictionaryKind::PickList) {
-        popup << add;
-        if (dialogEdited)
+    for (const RowAction item : items) {
+        switch (item) {
+        case RowAction::Add:
+            popup << add;
+            break;
+        case RowAction::Change:
             popup << change;
-        if (spec.canDelete || spec.kind == DictionaryKind::Banks)
+            break;
+        case RowAction::Delete:
             popup << remove;
-        if (spec.canClone)
+            break;
+        case RowAction::Clone:
             popup << clone;
+            break;
+        }
     }
     if (spec.popup && !popup.isEmpty()) {
         d->grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -200,8 +222,6 @@ void DictionaryWindow::build()
             tool("tbChange", QStringLiteral("Змінити"), kAddPicture, &DictionaryWindow::changeRow);
         if (spec.canDelete)
             tool("tbDelete", QStringLiteral("Вилучити"), kDeletePicture, &DictionaryWindow::deleteRow);
-        if (spec.canClone)
-            tool("tbClone", QStringLiteral("Клонувати"), kAddPicture, &DictionaryWindow::cloneRow);
         if (!dialogEdited) {
             QAction *help = d->toolBar->addAction(picture(d->dm, kHelpPicture), QStringLiteral("Допомога"));
             help->setObjectName(QStringLiteral("tbHelp"));

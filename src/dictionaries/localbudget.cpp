@@ -91,6 +91,8 @@ DictionarySpec KpkMbDictionary(common::Tdm &dm)
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");
     spec.canDelete = true;
     spec.canClone = true;
+    // The delete is the tool button's only.
+    spec.popupItems = {{RowAction::Add, RowAction::Clone, RowAction::Change}};
     spec.reload = {.query = &dm.qrSelKpkMb,
                    .onShow = true,
                    .showOnFailure = true,

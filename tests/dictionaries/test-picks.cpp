@@ -2,6 +2,7 @@
 
 #include "app/tfrmmainform.h"
 #include "common/tdm.h"
+#include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionaryspec.h"
 #include "dictionaries/dictionarywindow.h"
@@ -351,6 +352,82 @@ TEST_F(PicksTest, MainWindowItemsOpenTheNetworkAndTheLocalBudgetLists)
         mainForm.findChild<QAction *>(QLatin1String(c.item))->trigger();
         EXPECT_EQ(opened, QLatin1String(c.window));
         EXPECT_EQ(toolBar, QLatin1String(c.item) != QLatin1String("N8")) << "the network list has no tool bar";
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(PicksTest, PopupItemsAndToolBarsOfTheLocalAndSmallLists)
+{
+    struct Item {
+        const char *text;
+        QKeySequence key;
+    };
+    const Item add{"Додати запис", QKeySequence(Qt::Key_Insert)};
+    const Item change{"Змінити запис", QKeySequence(Qt::CTRL | Qt::Key_Return)};
+    const Item clone{"Клонувати запис", QKeySequence(Qt::CTRL | Qt::Key_Insert)};
+    using Make = std::function<DictionarySpec(common::Tdm & dm, data::MemTable & rows)>;
+    struct Case {
+        Make make;
+        std::vector<Item> popup;
+        QStringList tools;   // the tool bar's buttons in list mode
+        bool toolBarEnabled; // a shown tool bar
+        bool inert;          // the popup items change nothing
+    };
+    const Case cases[] = {
+        {[](common::Tdm &dm, data::MemTable &) { return KpkMbDictionary(dm); },
+         {add, clone, change},
+         {QStringLiteral("tbAdd"), QStringLiteral("tbChange"), QStringLiteral("tbDelete")},
+         true,
+         false},
+        {[](common::Tdm &dm, data::MemTable &) { return KvkMbDictionary(dm); },
+         {add, change},
+         {QStringLiteral("tbAdd"), QStringLiteral("tbChange")},
+         true,
+         false},
+    };
+    for (const Case &c : cases) {
+        data::MemTable rows(QStringLiteral("rows"));
+        const DictionarySpec spec = c.make(dm(), rows);
+        SCOPED_TRACE(spec.name.toStdString());
+        DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        const QList<QAction *> popup = window.grid()->view()->actions();
+        ASSERT_EQ(popup.size(), qsizetype(c.popup.size()));
+        for (qsizetype i = 0; i < popup.size(); ++i) {
+            EXPECT_EQ(popup[i]->text(), QString::fromUtf8(c.popup[i].text));
+            EXPECT_EQ(popup[i]->shortcut(), c.popup[i].key) << c.popup[i].text;
+        }
+
+        auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        QStringList tools;
+        for (const QAction *action : toolBar->actions())
+            tools << action->objectName();
+        EXPECT_EQ(tools, c.tools);
+        EXPECT_TRUE(toolBar->isVisible());
+        EXPECT_EQ(toolBar->isEnabled(), c.toolBarEnabled);
+
+        if (!c.inert)
+            continue;
+        const int rowCount = spec.cache->rowCount();
+        const int currentRow = spec.cache->currentRow();
+        for (QAction *action : popup) {
+            SCOPED_TRACE(action->text().toStdString());
+            QString opened;
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    opened = modal->objectName();
+                    modal->close();
+                }
+            });
+            action->trigger();
+            QApplication::processEvents();
+            EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+            EXPECT_EQ(spec.cache->rowCount(), rowCount);
+            EXPECT_EQ(spec.cache->currentRow(), currentRow);
+            EXPECT_EQ(spec.cache->state(), browse());
+        }
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
