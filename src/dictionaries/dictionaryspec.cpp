@@ -18,6 +18,12 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
     return column;
 }
 
+void giveInertEditItems(DictionarySpec &spec)
+{
+    spec.popupItems = {{RowAction::Add, RowAction::Change}};
+    spec.popupActs = false;
+}
+
 QString missingNdiFileText(const QString &fileName)
 {
     return QStringLiteral("Файл ") + fileName

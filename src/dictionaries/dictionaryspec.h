@@ -192,8 +192,9 @@ struct DictionarySpec {
     // dialog-edited, "Вилучити" when the window deletes, "Клонувати" when it
     // clones (none for a pick list).
     std::optional<std::vector<RowAction>> popupItems{};
-    bool popupActs = true; // false: the popup items are there but do nothing (banks)
-    bool popup = true;     // false: no popup menu at all
+    bool popupActs = true;      // false: the popup items are there but do nothing (banks)
+    bool popup = true;          // false: no popup menu at all
+    bool toolBarEnabled = true; // false: the list shows its tool bar disabled
     std::vector<ToolButton> tools{};
 
     ReloadRule reload{};
@@ -205,6 +206,10 @@ struct DictionarySpec {
 // The "*" column of a grid-edited dictionary: image 2 of `images` on a
 // deleted row (Tag 3), nothing on the others.
 ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images);
+
+// Gives a pick list the popup items "Додати запис" and "Змінити запис",
+// which do nothing.
+void giveInertEditItems(DictionarySpec &spec);
 
 // "Файл <file> не знайдено!" and where to look for it, as a failed reload
 // of a cache from NDI shows it.

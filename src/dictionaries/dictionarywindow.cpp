@@ -234,7 +234,9 @@ void DictionaryWindow::build()
         connect(action, &QAction::triggered, this, [this, run = button.run] { run(*this); });
     }
     // A list that only picks has no buttons of its own but those it is given.
-    d->toolBar->setVisible((!pick && spec.kind != DictionaryKind::PickList) || !spec.tools.empty());
+    d->toolBar->setVisible((!pick && (spec.kind != DictionaryKind::PickList || !spec.toolBarEnabled))
+                           || !spec.tools.empty());
+    d->toolBar->setEnabled(spec.toolBarEnabled);
 
     QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
     QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));

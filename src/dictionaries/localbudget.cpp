@@ -129,6 +129,8 @@ DictionarySpec TPklvkmbDictionary(common::Tdm &dm, data::MemTable &rows)
                    .emptyOnFailure = true,
                    .failureText = missingNdiFileText(QStringLiteral("PklvidMB.dbf"))};
     spec.pick.field = QStringLiteral("KTPK");
+    giveInertEditItems(spec);
+    spec.toolBarEnabled = false;
     return spec;
 }
 

@@ -104,6 +104,7 @@ DictionarySpec KfbDictionary(common::Tdm &dm)
         column("Namek", QStringLiteral("Коротка назва програми"), 380),
         column("TIP", QStringLiteral("Вид фінансуваня"), 110),
     };
+    giveInertEditItems(spec);
     return spec;
 }
 
@@ -115,6 +116,7 @@ DictionarySpec KkdDictionary(common::Tdm &dm)
         column("SIM1", QStringLiteral("Символ"), 60),
         column("Namek", QStringLiteral("Коротка назва доходів"), 420),
     };
+    giveInertEditItems(spec);
     return spec;
 }
 
@@ -125,6 +127,7 @@ DictionarySpec BudMfDictionary(common::Tdm &dm)
         column("mf", QStringLiteral("Код бюджету"), 100),
         column("Namek", QStringLiteral("Коротка назва видатків"), 400),
     };
+    giveInertEditItems(spec);
     return spec;
 }
 

@@ -369,21 +369,33 @@ TEST_F(PicksTest, PopupItemsAndToolBarsOfTheLocalAndSmallLists)
     struct Case {
         Make make;
         std::vector<Item> popup;
-        QStringList tools;   // the tool bar's buttons in list mode
-        bool toolBarEnabled; // a shown tool bar
-        bool inert;          // the popup items change nothing
+        QStringList tools; // the tool bar's buttons in list mode
+        bool toolBarShown;
+        bool toolBarEnabled;
+        bool inert; // the popup items change nothing
     };
     const Case cases[] = {
         {[](common::Tdm &dm, data::MemTable &) { return KpkMbDictionary(dm); },
          {add, clone, change},
          {QStringLiteral("tbAdd"), QStringLiteral("tbChange"), QStringLiteral("tbDelete")},
          true,
+         true,
          false},
         {[](common::Tdm &dm, data::MemTable &) { return KvkMbDictionary(dm); },
          {add, change},
          {QStringLiteral("tbAdd"), QStringLiteral("tbChange")},
          true,
+         true,
          false},
+        {[](common::Tdm &dm, data::MemTable &rows) { return TPklvkmbDictionary(dm, rows); },
+         {add, change},
+         {},
+         true,
+         false,
+         true},
+        {[](common::Tdm &dm, data::MemTable &) { return KfbDictionary(dm); }, {add, change}, {}, false, true, true},
+        {[](common::Tdm &dm, data::MemTable &) { return KkdDictionary(dm); }, {add, change}, {}, false, true, true},
+        {[](common::Tdm &dm, data::MemTable &) { return BudMfDictionary(dm); }, {add, change}, {}, false, true, true},
     };
     for (const Case &c : cases) {
         data::MemTable rows(QStringLiteral("rows"));
@@ -405,7 +417,7 @@ TEST_F(PicksTest, PopupItemsAndToolBarsOfTheLocalAndSmallLists)
         for (const QAction *action : toolBar->actions())
             tools << action->objectName();
         EXPECT_EQ(tools, c.tools);
-        EXPECT_TRUE(toolBar->isVisible());
+        EXPECT_EQ(toolBar->isVisible(), c.toolBarShown);
         EXPECT_EQ(toolBar->isEnabled(), c.toolBarEnabled);
 
         if (!c.inert)
