@@ -187,6 +187,7 @@ struct DictionarySpec {
     std::vector<ui::GridColumn> columns{};
     ItemDialogSpec itemDialog{}; // dialog-edited and banks
     bool canDelete = false;
+    bool zeroKeyKept = false; // delete leaves, without a word, a row whose key (null read as 0) is 0
     bool canClone = false;
     // The popup's items in this order; unset: "Додати", "Змінити" when
     // dialog-edited, "Вилучити" when the window deletes, "Клонувати" when it

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace dictionaries {
 
 class ItemEditor::Private {
@@ -179,11 +181,16 @@ bool ItemEditor::save(const RowValues &typed)
 bool ItemEditor::remove(const DictionarySpec &spec)
 {
     data::MemTable &cache = *spec.cache;
-    if (cache.currentRow() < 0 || !ui::messages().question(spec.messages.deleteQuestion))
+    if (cache.currentRow() < 0)
         return false;
     RowValues key;
     for (const QString &name : spec.keyFields)
         key.insert(name, cache.fieldValue(name));
+    const auto zero = [](const QVariant &value) { return value.toInt() == 0; };
+    if (spec.zeroKeyKept && std::ranges::any_of(key, zero))
+        return false;
+    if (!ui::messages().question(spec.messages.deleteQuestion))
+        return false;
     try {
         StatementWriter(spec).remove(key);
     } catch (const qz::Error &error) {

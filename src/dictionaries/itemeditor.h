@@ -41,7 +41,8 @@ public:
     // OK: true when the row was written.
     bool save(const RowValues &typed);
 
-    // Delete of the current row: asks the description's question; on Yes the
+    // Delete of the current row (none of a zero key where the description
+    // keeps it): asks the description's question; on Yes the
     // table rows with its key are deleted, then the cache row. A failed
     // delete is shown and changes nothing. False when nothing was deleted.
     static bool remove(const DictionarySpec &spec);

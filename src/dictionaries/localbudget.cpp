@@ -90,6 +90,7 @@ DictionarySpec KpkMbDictionary(common::Tdm &dm)
     spec.itemDialog.added = QStringLiteral("Програму внесено в довідник!");
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");
     spec.canDelete = true;
+    spec.zeroKeyKept = true;
     spec.canClone = true;
     // The delete is the tool button's only.
     spec.popupItems = {{RowAction::Add, RowAction::Clone, RowAction::Change}};

@@ -157,4 +157,28 @@ TEST_F(LocalBudgetTest, DeleteAsksAndRemovesOnlyOnYes)
     EXPECT_TRUE(messages.shown.first().startsWith(QStringLiteral("question: ")));
 }
 
+TEST_F(LocalBudgetTest, DeleteLeavesARowWithoutAProgrammeCodeWithoutAsking)
+{
+    const QString count = QStringLiteral(R"(SELECT COUNT(*) FROM "PklvidMb.dbf")");
+    data::MemTable &programmes = dm().dxMemR_ZppMb;
+    const QVariant codes[] = {0, QVariant()};
+    for (const QVariant &code : codes) {
+        SCOPED_TRACE(code.isNull() ? "null" : "0");
+        programmes.append();
+        programmes.setFieldValue(u"Kpk", code);
+        programmes.setFieldValue(u"Namek", QStringLiteral("Без коду"));
+        programmes.post();
+        const int rows = programmes.rowCount();
+        DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+        messages.answers = {true};
+        window.deleteRow();
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(programmes.rowCount(), rows);
+        EXPECT_EQ(programmes.fieldValue(u"Namek"), QStringLiteral("Без коду"));
+        EXPECT_EQ(folder.scalar(count), 1);
+        programmes.deleteCurrent();
+        messages.answers.clear();
+    }
+}
+
 } // namespace
