@@ -6,6 +6,7 @@
 #include "dictionaries/itemdialog.h"
 #include "dictionaries/itemeditor.h"
 #include "dictionaries/ndihelp.h"
+#include "dictionaries/okclosebuttons_p.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -238,17 +238,7 @@ void DictionaryWindow::build()
                            || !spec.tools.empty());
     d->toolBar->setEnabled(spec.toolBarEnabled);
 
-    QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
-    QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &DictionaryWindow::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCloseButtons(this, [this] { okClicked(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(d->toolBar);
     layout->addWidget(d->grid);

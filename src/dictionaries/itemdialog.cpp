@@ -2,6 +2,7 @@
 
 #include "dictionaries/dictionaryspec.h"
 #include "dictionaries/itemeditor.h"
+#include "dictionaries/okclosebuttons_p.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/formbehaviour.h"
 
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -57,18 +57,7 @@ ItemDialog::ItemDialog(const DictionarySpec &spec, int mode, QWidget *parent)
         d->edits.emplace_back(&item, edit);
     }
 
-    QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
-    QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    ui::exemptFromLeaveChecks(cancel);
-    connect(ok, &QPushButton::clicked, this, &ItemDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCloseButtons(this, [this] { save(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionaryspec.h"
 #include "dictionaries/itemeditor.h"
+#include "dictionaries/okclosebuttons_p.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,14 +176,6 @@ ProgrammeDialog::ProgrammeDialog(common::Tdm &dm, const DictionarySpec &spec, in
     ui::setLeaveCheck(d->cxTKpk, [this] { return leaveTypical(); });
     connect(pick, &QToolButton::clicked, this, &ProgrammeDialog::pickTypical);
 
-    QPushButton *ok = ui::pushButton(this, "bOK", QStringLiteral("OK"));
-    QPushButton *cancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    ui::exemptFromLeaveChecks(cancel);
-    connect(ok, &QPushButton::clicked, this, &ProgrammeDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *departmentRow = new QHBoxLayout;
     departmentRow->addWidget(d->cxkvk);
     departmentRow->addWidget(d->cxKVKed);
@@ -199,13 +191,9 @@ ProgrammeDialog::ProgrammeDialog(common::Tdm &dm, const DictionarySpec &spec, in
     form->addRow(QStringLiteral("Коротка назва бюджетної програми"), d->Namek);
     form->addRow(QStringLiteral("Повна назва бюджетної програми"), d->Namep);
     form->addRow(QStringLiteral("Примітка"), d->Prim);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(okCloseButtons(this, [this] { save(); }));
     ui::installEnterAsTab(this);
     (fromRow ? static_cast<QWidget *>(d->cxKVKed) : d->cxVv)->setFocus();
 }
