@@ -1,5 +1,15 @@
 #include "dictionaryfixture.h"
 
+#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarywindow.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -16,6 +26,61 @@
 #include <gtest/gtest.h>
 
 namespace dictionarytests {
+
+const char *nameOf(Action action)
+{
+    switch (action) {
+    case Action::Enter:
+        return "Enter";
+    case Action::DoubleClick:
+        return "double click";
+    case Action::Ok:
+        return "OK";
+    case Action::Close:
+        return "Закрити";
+    case Action::Escape:
+        return "Esc";
+    }
+    return "";
+}
+
+void click(QWidget *window, const char *name)
+{
+    window->findChild<QPushButton *>(QLatin1String(name))->click();
+}
+
+void doubleClickCurrent(dictionaries::DictionaryWindow &window)
+{
+    QTableView *view = window.grid()->view();
+    const QModelIndex index = view->model()->index(window.spec().cache->currentRow(), 1);
+    const QPoint point = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+}
+
+void act(dictionaries::DictionaryWindow &window, Action action)
+{
+    QTableView *view = window.grid()->view();
+    switch (action) {
+    case Action::Enter:
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        break;
+    case Action::DoubleClick:
+        doubleClickCurrent(window);
+        break;
+    case Action::Ok:
+        click(&window, "bOK");
+        break;
+    case Action::Close:
+        click(&window, "bCancel");
+        break;
+    case Action::Escape:
+        QTest::keyClick(&window, Qt::Key_Escape);
+        break;
+    }
+    QApplication::processEvents();
+}
 
 namespace {
 

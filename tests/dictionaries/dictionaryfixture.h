@@ -12,8 +12,22 @@
 namespace common {
 class Tdm;
 }
+namespace dictionaries {
+class DictionaryWindow;
+}
+class QWidget;
 
 namespace dictionarytests {
+
+// What a user does to a dictionary window to choose or to close it.
+enum class Action { Enter, DoubleClick, Ok, Close, Escape };
+const char *nameOf(Action action);
+// Does it to the window's grid (on its current row) or buttons, then lets
+// the events run.
+void act(dictionaries::DictionaryWindow &window, Action action);
+void doubleClickCurrent(dictionaries::DictionaryWindow &window);
+// Clicks the window's push button of that object name.
+void click(QWidget *window, const char *name);
 
 // A record as python3-dbfread reads it: the raw bytes of each field, by name.
 using RawRecord = std::map<QString, QByteArray>;

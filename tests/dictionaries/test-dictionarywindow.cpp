@@ -31,53 +31,7 @@ using namespace dictionarytests;
 
 namespace {
 
-enum class Action { Enter, DoubleClick, Ok, Close, Escape };
 enum class Outcome { StaysOpen, Accepted, Rejected };
-
-const char *nameOf(Action action)
-{
-    switch (action) {
-    case Action::Enter:
-        return "Enter";
-    case Action::DoubleClick:
-        return "double click";
-    case Action::Ok:
-        return "OK";
-    case Action::Close:
-        return "Закрити";
-    case Action::Escape:
-        return "Esc";
-    }
-    return "";
-}
-
-void act(DictionaryWindow &window, Action action)
-{
-    QTableView *view = window.grid()->view();
-    switch (action) {
-    case Action::Enter:
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_Return);
-        break;
-    case Action::DoubleClick: {
-        const QModelIndex index = view->model()->index(window.spec().cache->currentRow(), 1);
-        const QPoint point = view->visualRect(index).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
-        break;
-    }
-    case Action::Ok:
-        window.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
-        break;
-    case Action::Close:
-        window.findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
-        break;
-    case Action::Escape:
-        QTest::keyClick(&window, Qt::Key_Escape);
-        break;
-    }
-    QApplication::processEvents();
-}
 
 Outcome outcomeOf(const DictionaryWindow &window)
 {
@@ -165,11 +119,6 @@ void whenModal(std::function<void(QWidget *window)> step)
         ASSERT_NE(window, nullptr);
         step(window);
     });
-}
-
-void click(QWidget *window, const char *name)
-{
-    window->findChild<QPushButton *>(QLatin1String(name))->click();
 }
 
 TEST_F(DictionaryWindowTest, PickReturnsTheCodeOnOkAndTheGivenTextOtherwise)

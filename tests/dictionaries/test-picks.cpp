@@ -1,3 +1,4 @@
+#include "dictionaryfixture.h"
 #include "localfixture.h"
 
 #include "app/tfrmmainform.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -30,33 +30,9 @@ using namespace dictionarytests;
 
 namespace {
 
-enum class Action { Enter, DoubleClick, Ok, Close, Escape };
-
-const char *nameOf(Action action)
-{
-    switch (action) {
-    case Action::Enter:
-        return "Enter";
-    case Action::DoubleClick:
-        return "double click";
-    case Action::Ok:
-        return "OK";
-    case Action::Close:
-        return "Закрити";
-    case Action::Escape:
-        return "Esc";
-    }
-    return "";
-}
-
 DictionaryWindow *modalList()
 {
     return qobject_cast<DictionaryWindow *>(QApplication::activeModalWidget());
-}
-
-void click(QWidget *window, const char *name)
-{
-    window->findChild<QPushButton *>(QLatin1String(name))->click();
 }
 
 // Runs `step` on the list once it is open.
@@ -67,39 +43,6 @@ void whenOpen(std::function<void(DictionaryWindow &window)> step)
         ASSERT_NE(window, nullptr);
         step(*window);
     });
-}
-
-void doubleClickCurrent(DictionaryWindow &window)
-{
-    QTableView *view = window.grid()->view();
-    const QModelIndex index = view->model()->index(window.spec().cache->currentRow(), 1);
-    const QPoint point = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
-}
-
-void act(DictionaryWindow &window, Action action)
-{
-    QTableView *view = window.grid()->view();
-    switch (action) {
-    case Action::Enter:
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_Return);
-        break;
-    case Action::DoubleClick:
-        doubleClickCurrent(window);
-        break;
-    case Action::Ok:
-        click(&window, "bOK");
-        break;
-    case Action::Close:
-        click(&window, "bCancel");
-        break;
-    case Action::Escape:
-        QTest::keyClick(&window, Qt::Key_Escape);
-        break;
-    }
-    QApplication::processEvents();
 }
 
 data::MemTable::State browse()
