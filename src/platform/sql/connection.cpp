@@ -223,6 +223,14 @@ void Connection::open()
     try {
         registerFunctions(db);
         registerDbfModule(db, &d->tables);
+        // The program's LIKE masks tell letters of either case apart ("UA" is
+        // not "ua"); SQLite's own LIKE folds ASCII case unless told not to.
+        char *error = nullptr;
+        if (sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+            sqlite3_free(error);
+            throw SqlError(message);
+        }
     } catch (...) {
         sqlite3_close(db);
         throw;

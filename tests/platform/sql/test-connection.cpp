@@ -457,3 +457,30 @@ TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
                   QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
               QStringList{"0"});
 }
+
+TEST_F(ConnectionTest, LikeTellsLettersOfEitherCaseApartAlsoAfterReopening)
+{
+    struct Case {
+        const char16_t *text;
+        const char16_t *pattern;
+        const char *matches;
+    };
+    const Case cases[] = {
+        {u"UA123456", u"UA__34%", "1"}, {u"ua123456", u"UA__34%", "0"},
+        {u"UA123456", u"ua%", "0"},     {u"UA123456", u"UA_3%", "0"}, // "_" is one character
+        {u"аптека", u"А%", "0"},        {u"аптека", u"а%", "1"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " LIKE "
+                         + QString::fromUtf16(c.pattern).toStdString());
+            EXPECT_EQ(run(connection, QStringLiteral("SELECT :t LIKE :p"),
+                          {{"t", QString::fromUtf16(c.text)}, {"p", QString::fromUtf16(c.pattern)}}),
+                      QStringList{QString::fromLatin1(c.matches)});
+        }
+        connection.close();
+        connection.open();
+    }
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\" WHERE POLUT LIKE 'ШКОЛА%'")),
+              QStringList{});
+}
