@@ -12,6 +12,7 @@ void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
     setCommand(QStringLiteral("ShowFpo"), [&dm] { ShowFpo(dm); });
     setCommand(QStringLiteral("ShowKvkmb"), [&dm] { ShowKvkmb(dm); });
     setCommand(QStringLiteral("ShowKpkMb"), [&dm] { ShowKpkMb(dm); });
+    setCommand(QStringLiteral("ShowAcc"), [&dm] { ShowAcc(dm); });
 }
 
 } // namespace dictionaries

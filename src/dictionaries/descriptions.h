@@ -4,7 +4,8 @@
 
 namespace common {
 class Tdm;
-}
+struct Settings;
+} // namespace common
 namespace data {
 class MemTable;
 }
@@ -18,6 +19,10 @@ DictionarySpec KfkDictionary(common::Tdm &dm);  // functional codes, Klvid.dbf
 DictionarySpec KpkDictionary(common::Tdm &dm);  // state programme codes, Pklvid.dbf
 DictionarySpec KekvDictionary(common::Tdm &dm); // economic codes, KLstt.dbf
 DictionarySpec BnkDictionary(common::Tdm &dm);  // banks, BNK.dbf
+// Expenditure accounts, Accounts.dbf; ShowAcc reloads the cache with the rows
+// whose account matches one of the masks.
+DictionarySpec AccountsDictionary(common::Tdm &dm);
+QStringList accountMasks(const common::Settings &settings);
 
 // Pick lists of the data module's caches.
 DictionarySpec UtrvDictionary(common::Tdm &dm);  // regional offices

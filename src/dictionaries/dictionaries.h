@@ -26,6 +26,9 @@ void ShowKEKVn(common::Tdm &dm);
 QString PickKekv(common::Tdm &dm, const QString &current);
 void ShowBNK(common::Tdm &dm);
 QString PickBank(common::Tdm &dm, const QString &current);
+void ShowAcc(common::Tdm &dm);
+// Lists the rows the caller loaded into dm.dxMemR_ACC.
+QString PickAccount(common::Tdm &dm, const QString &current);
 
 // The small picks. PickFpo opens on the network row of `current`, sorted by
 // KPOL; ShowFpo lists the whole network of the program folder.

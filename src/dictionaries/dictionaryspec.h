@@ -54,6 +54,9 @@ using RowValues = QVariantMap;
 // empty text to accept it. Pure: it reads nothing but its arguments.
 using RowCheck = std::function<QString(const RowValues &row)>;
 using ValueCheck = std::function<QString(const QVariant &value)>;
+// A check of a value that also reads the other values of its row, as the row
+// held them before the value was typed.
+using CellCheck = std::function<QString(const QVariant &value, const RowValues &row)>;
 
 // A field the dictionary writes. Its name is the only identifier a statement
 // built in code takes (the line after SET, the parameter names), so it must
@@ -64,6 +67,7 @@ struct DictionaryField {
     Letters onCell = Letters::AsTyped;   // a cell of a stored row changed in the grid
     QVariant newRowValue{};              // value of a row appended in the grid
     ValueCheck check{};                  // run on a typed cell value before it is written
+    CellCheck cellCheck{};               // run after `check`, likewise
 };
 
 // An edit of the ItemDialog.

@@ -129,6 +129,11 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
         if (!refusal.isEmpty())
             throw qz::Error(refusal);
     }
+    if (field->cellCheck) {
+        const QString refusal = field->cellCheck(value, rowValues(row));
+        if (!refusal.isEmpty())
+            throw qz::Error(refusal);
+    }
     const RowValues oldKey = keyValues(row);
     const auto keyField = std::find_if(m_spec.keyFields.begin(), m_spec.keyFields.end(), [&](const QString &key) {
         return key.compare(field->name, Qt::CaseInsensitive) == 0;

@@ -1,0 +1,284 @@
+#include "dictionaryfixture.h"
+
+#include "app/tfrmmainform.h"
+#include "common/dataaccess.h"
+#include "common/identifierchecks.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "dictionaries/descriptions.h"
+#include "dictionaries/dictionaries.h"
+#include "dictionaries/gridengine.h"
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/ui/datagrid.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dictionaries;
+using namespace dictionarytests;
+
+namespace {
+
+const QString kLocalBank = QStringLiteral("820172");
+const QString kStateBank = QStringLiteral("820019");
+
+// An IBAN of `bank` with the account number `number` (19 characters) and right check digits.
+QString iban(const QString &bank, const QString &number)
+{
+    const QString text = QStringLiteral("UA00") + bank + number;
+    return text.left(2) + common::IbanCheckDigits(text) + text.mid(4);
+}
+
+// Runs `step` on the modal window once it is open.
+void whenModal(std::function<void(QWidget *window)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        step(window);
+    });
+}
+
+const QString kLocal0343 = iban(kLocalBank, QStringLiteral("0000034310000000001"));
+const QString kState0355 = iban(kStateBank, QStringLiteral("0000035510000000001"));
+const QString kState0311 = iban(kStateBank, QStringLiteral("0000031110000000001"));
+const QString kLocalNoSuffix = iban(kLocalBank, QStringLiteral("0000051510000000001"));
+const QString kOtherBank = iban(QStringLiteral("300465"), QStringLiteral("0000034310000000001"));
+const QString kLowerCase = QStringLiteral("ua") + kLocal0343.mid(2);
+const QString kOlder14 = QStringLiteral("35410000000001");
+const QString kOlder18 = QStringLiteral("354100000000000001");
+// A stored account with a read-only row of the same account.
+const QString kShared = iban(kLocalBank, QStringLiteral("0000034410000000001"));
+
+class AccountsTest : public ::testing::Test {
+protected:
+    AccountsTest()
+    {
+        fixtures::FolderBuilder ndi(QFileInfo(folder.ndiFile(QStringLiteral("Rsk.dbf"))).absolutePath());
+        const auto row = [](const char *sk, const QString &account, const QString &name, const char *kpk,
+                            const char *tag) {
+            return fixtures::Row{QLatin1String(sk), account, name, QLatin1String(kpk), QLatin1String(tag)};
+        };
+        ndi.addTable(QStringLiteral("Accounts.dbf"), fixtures::AccountsFieldList(),
+                     {row("1", kLocal0343, QStringLiteral("Загальний"), "3501010", "0"),
+                      row("2", kState0355, QStringLiteral("Державний"), "3501010", "0"),
+                      row("2", kState0311, QStringLiteral("Державний 31"), "3501010", "0"),
+                      row("1", kLocalNoSuffix, QStringLiteral("Без суфікса"), "3501010", "0"),
+                      row("1", kOtherBank, QStringLiteral("Інший банк"), "3501010", "0"),
+                      row("1", kLowerCase, QStringLiteral("Малі літери"), "3501010", "0"),
+                      row("0", kOlder14, QStringLiteral("Старий"), "0", "0"),
+                      row("0", kOlder18, QStringLiteral("Старий довгий"), "0", "0"),
+                      row("2", kShared, QStringLiteral("Спільний"), "3501010", "0"),
+                      row("2", kShared, QStringLiteral("Спільний (бюджет)"), "3501010", "1")},
+                     dbf::kLanguageByte866);
+        common::Settings &settings = dm().settings;
+        settings.MFOA = kLocalBank;
+        settings.MFOCA = kStateBank;
+        settings.BudgetVidB = QStringLiteral("ДБ");
+    }
+
+    common::Tdm &dm() { return folder.dm(); }
+    data::MemTable &cache() { return dm().dxMemR_ACC; }
+    QString accountsFile() const { return folder.ndiFile(QStringLiteral("Accounts.dbf")); }
+
+    // The accounts ShowAcc lists, in file order.
+    QStringList listed()
+    {
+        QStringList accounts;
+        QTimer guard; // closes the list once it is open, if it opens
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this, &accounts] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                for (int r = 0; r < cache().rowCount(); ++r)
+                    accounts << cache().value(r, u"Account").toString();
+                click(window, "bCancel");
+            }
+        });
+        guard.start(0);
+        ShowAcc(dm());
+        return accounts;
+    }
+
+    // Types into the current (pending) row.
+    void type(int sk, const QString &account, const QString &name, int kpk)
+    {
+        cache().edit();
+        cache().setFieldValue(u"Sk", sk);
+        cache().setFieldValue(u"Account", account);
+        cache().setFieldValue(u"Naz", name);
+        cache().setFieldValue(u"Kpk", kpk);
+        cache().post();
+    }
+
+    std::vector<RawRecord> recordsOf(const QString &account)
+    {
+        std::vector<RawRecord> records;
+        for (const RawRecord &record : readBack(accountsFile()).live) {
+            if (record.at(QStringLiteral("ACCOUNT")).trimmed() == account.toLatin1())
+                records.push_back(record);
+        }
+        return records;
+    }
+
+    testsupport::RecordingMessages messages;
+    DictionaryFolder folder;
+};
+
+} // namespace
+
+TEST_F(AccountsTest, ShowAccListsTheRowsOfTheMasksOfTheBudgetKind)
+{
+    struct Case {
+        const char *name;
+        QString mfoa;
+        QString kind;
+        QStringList accounts;
+    };
+    const Case cases[] = {
+        {"state budget", kLocalBank, "ДБ", {kLocal0343, kState0355, kShared, kShared}},
+        {"local budget", kLocalBank, "ПКВМБ", {kLocal0343, kShared, kShared}},
+        {"bank code still at its default", "<невизначено>", "ДБ", {kState0355}},
+        {"bank code joined with its blank", kLocalBank + " ", "ПКВМБ", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm().settings.MFOA = c.mfoa;
+        dm().settings.BudgetVidB = c.kind;
+        EXPECT_EQ(listed(), c.accounts);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(AccountsTest, ShowAccWithoutItsTableSaysSoAndDoesNotOpen)
+{
+    ASSERT_TRUE(QFile::remove(accountsFile()));
+    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral(
+                  "message: Файл Accounts.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")});
+}
+
+TEST_F(AccountsTest, PickAccountListsWhatTheCallerLoadedAndReturnsTheChosenAccount)
+{
+    ASSERT_TRUE(common::RefreshMem(dm().qrSelACC, cache()));
+    whenModal([this](QWidget *window) {
+        EXPECT_EQ(window->objectName(), QStringLiteral("TfrmAcc"));
+        cache().locate({QStringLiteral("Account")}, {kOlder14});
+        click(window, "bOK");
+    });
+    EXPECT_EQ(PickAccount(dm(), kLocal0343), kOlder14) << "an older account is listed when the caller loaded it";
+    whenModal([](QWidget *window) { click(window, "bCancel"); });
+    EXPECT_EQ(PickAccount(dm(), kLocal0343), kLocal0343);
+}
+
+TEST_F(AccountsTest, ProgrammeEllipsisPicksFromTheClassificationOfTheBudgetKind)
+{
+    const DictionarySpec spec = AccountsDictionary(dm());
+    const auto &pick = spec.columns[3].editor.pick;
+    ASSERT_TRUE(pick);
+    QString opened;
+    whenModal([&opened](QWidget *window) {
+        opened = window->objectName();
+        click(window, "bOK");
+    });
+    EXPECT_EQ(pick(QStringLiteral("1")), std::optional<QVariant>(QStringLiteral("3501010")));
+    EXPECT_EQ(opened, QStringLiteral("TfrmKPK"));
+    dm().settings.BudgetVidB = QString();
+    EXPECT_EQ(pick(QStringLiteral("1")), std::nullopt) << "no pick for another kind";
+}
+
+TEST_F(AccountsTest, AddStoresACheckedRowOnceAndRefusesEmptyAndDuplicateRows)
+{
+    ASSERT_TRUE(common::RefreshMem(dm().qrSelACC, cache()));
+    const DictionarySpec spec = AccountsDictionary(dm());
+    GridEngine engine(spec);
+    const int loaded = cache().rowCount();
+    ASSERT_TRUE(engine.add());
+    const QString account = iban(kLocalBank, QStringLiteral("3431196001000000001"));
+    type(1, account, QStringLiteral("Їдальня і ґанок"), 3501010);
+    ASSERT_TRUE(engine.add()) << messages.shown.join(u'|').toStdString();
+    EXPECT_FALSE(engine.add()) << "the empty pending row is checked first";
+    EXPECT_EQ(cache().rowCount(), loaded + 2);
+    type(1, account, QStringLiteral("Знову"), 3501010);
+    EXPECT_FALSE(engine.ok()) << "a pending row keeps the window open";
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("message: Рахунок внесено в довідник рахунків!"),
+                           QStringLiteral("error: Не повністю заданий рахунок!"),
+                           QStringLiteral("error: Рахунок раніше вже внесено в довідник рахунків !")}));
+    EXPECT_EQ(cache().fieldValue(u"Tag").toInt(), rowtag::Pending);
+
+    const std::vector<RawRecord> stored = recordsOf(account);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at(QStringLiteral("NAZ")).trimmed(),
+              cp866(common::ToOemLetters(QStringLiteral("Їдальня і ґанок"))));
+    EXPECT_EQ(stored[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("3501010"));
+    EXPECT_EQ(stored[0].at(QStringLiteral("TAG")).trimmed(), QByteArray("0"));
+}
+
+TEST_F(AccountsTest, CellChangesCheckTheValueAndWriteOnlyTheStoredRow)
+{
+    ASSERT_TRUE(common::RefreshMem(dm().qrSelACC, cache()));
+    const DictionarySpec spec = AccountsDictionary(dm());
+    GridEngine engine(spec);
+    const int shared = cache().find({QStringLiteral("Account"), QStringLiteral("Tag")}, {kShared, 0});
+    ASSERT_GE(shared, 0);
+    struct Refusal {
+        const char *field;
+        QVariant value;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {"Kpk", 5, QStringLiteral("Не вказано код програми/функції!")},
+        {"Naz", QStringLiteral(" "), QStringLiteral("Не вказано назву рахунка!")},
+        {"Account", kLocal0343, QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !")},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.field);
+        try {
+            engine.beforeCellWrite(shared, QString::fromLatin1(r.field), r.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const qz::Error &error) {
+            EXPECT_EQ(error.message(), r.message);
+        }
+    }
+    engine.beforeCellWrite(shared, QStringLiteral("Naz"), QStringLiteral("Ґрунт"));
+    const std::vector<RawRecord> rows = recordsOf(kShared);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Грунт")));
+    EXPECT_EQ(rows[1].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Спільний (бюджет)")))
+        << "the read-only row of the same account is left alone";
+
+    cache().setCurrentRow(shared);
+    messages.answers = {true};
+    engine.remove();
+    const std::vector<RawRecord> left = recordsOf(kShared);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].at(QStringLiteral("TAG")).trimmed(), QByteArray("1"));
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("question: Ви бажаєте вилучити рахунок \n з довідника рахунків ?"));
+}
+
+TEST_F(AccountsTest, MainWindowItemOpensTheList)
+{
+    app::TfrmMainForm mainForm(dm());
+    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
+        mainForm.setCommand(name, std::move(procedure));
+    });
+    QString opened;
+    whenModal([&opened](QWidget *window) {
+        opened = window->objectName();
+        click(window, "bCancel");
+    });
+    mainForm.findChild<QAction *>(QStringLiteral("N1"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TfrmAcc"));
+}
