@@ -9,6 +9,7 @@ void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
     setCommand(QStringLiteral("ShowKPK"), [&dm] { ShowKPK(dm); });
     setCommand(QStringLiteral("ShowKEKVn"), [&dm] { ShowKEKVn(dm); });
     setCommand(QStringLiteral("ShowBNK"), [&dm] { ShowBNK(dm); });
+    setCommand(QStringLiteral("ShowAccKr"), [&dm] { ShowAccKr(dm); });
     setCommand(QStringLiteral("ShowFpo"), [&dm] { ShowFpo(dm); });
     setCommand(QStringLiteral("ShowKvkmb"), [&dm] { ShowKvkmb(dm); });
     setCommand(QStringLiteral("ShowKpkMb"), [&dm] { ShowKpkMb(dm); });

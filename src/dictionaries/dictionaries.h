@@ -30,6 +30,12 @@ void ShowAcc(common::Tdm &dm);
 // Lists the rows the caller loaded into dm.dxMemR_ACC.
 QString PickAccount(common::Tdm &dm, const QString &current);
 
+// The credit accounts. PickAccKr lists the accounts again; PickAccKrKpol
+// picks the KPOL of a row the caller put into dm.dxMemAccKr.
+void ShowAccKr(common::Tdm &dm);
+QString PickAccKr(common::Tdm &dm, const QString &current);
+QString PickAccKrKpol(common::Tdm &dm, const QString &current);
+
 // The small picks. PickFpo opens on the network row of `current`, sorted by
 // KPOL; ShowFpo lists the whole network of the program folder.
 QString PickUtrv(common::Tdm &dm, const QString &current);

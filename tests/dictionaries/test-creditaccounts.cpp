@@ -1,0 +1,274 @@
+#include "dictionaryfixture.h"
+
+#include "common/dataaccess.h"
+#include "common/identifierchecks.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "dictionaries/creditaccounts.h"
+#include "dictionaries/dictionarywindow.h"
+#include "dictionaries/gridengine.h"
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/sql/query.h"
+#include "platform/ui/datagrid.h"
+#include "support/recordingmessages.h"
+#include "support/tempfolder.h"
+
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace dictionaries;
+using namespace dictionarytests;
+
+namespace {
+
+const QString kBank = QStringLiteral("820172");
+const QString kDuplicate = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
+
+QString keyed(const QString &account, const QString &bank = kBank)
+{
+    QString result = account;
+    result[4] = common::AccountKey(bank, account).at(0);
+    return result;
+}
+
+QString iban(const QString &number, const QString &bank = kBank)
+{
+    const QString body = bank + number;
+    return QStringLiteral("UA") + common::IbanCheckDigits(QStringLiteral("UA00") + body) + body;
+}
+
+const QString kShared = keyed(QStringLiteral("310000000000000012")); // stored for KPOL 100 and 200
+const QString kState18 = keyed(QStringLiteral("901000000000000012"));
+const QString kState14 = QStringLiteral("90100000000012");
+const QString kStateIban = iban(QStringLiteral("0901000000000000012"));
+const QString kOtherBankIban = iban(QStringLiteral("0901000000000000012"), QStringLiteral("300001"));
+const QString kLocal18 = keyed(QStringLiteral("344000000000000012"));
+const QString kLocalIban = iban(QStringLiteral("0344000000000000012"));
+const QString k32Iban = iban(QStringLiteral("0320000000000000012"));
+
+// NDI holds AccDisKr.dbf (the accounts above), Utrv.dbf (regional office 26
+// with its districts 2601 and 2602, regional office 10 with 1001) and BNK.dbf.
+class CreditAccountFolder {
+public:
+    CreditAccountFolder()
+    {
+        fixtures::FolderBuilder folder(m_folder.path());
+        const QString accounts = common::LayoutText(101,
+                                                    {{"SK", 'N', 3, 0},
+                                                     {"UTRV", 'N', 4, 0},
+                                                     {"VTRV", 'N', 4, 0},
+                                                     {"MFOP", 'N', 6, 0},
+                                                     {"ACCOUNT", 'C', 30, 0},
+                                                     {"NAZ", 'C', 38, 0},
+                                                     {"KPK", 'N', 7, 0},
+                                                     {"KPOL", 'N', 6, 0},
+                                                     {"KOKPO", 'C', 14, 0},
+                                                     {"TAG", 'N', 2, 0}});
+        const auto row = [](const QString &account, const char *kpol, const char *name) {
+            return fixtures::Row{QStringLiteral("1"),
+                                 QStringLiteral("26"),
+                                 QStringLiteral("2601"),
+                                 kBank,
+                                 account,
+                                 QString::fromUtf8(name),
+                                 QStringLiteral("1234"),
+                                 QString::fromLatin1(kpol),
+                                 QStringLiteral("1234567890"),
+                                 QStringLiteral("0")};
+        };
+        folder.addTable(QStringLiteral("NDI/AccDisKr.dbf"), accounts,
+                        {row(kShared, "100", "Перший"), row(kShared, "200", "Другий"), row(kState18, "1", "a"),
+                         row(kState14, "2", "b"), row(kStateIban, "3", "c"), row(kOtherBankIban, "4", "d"),
+                         row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g")},
+                        dbf::kLanguageByte866);
+        const QString offices = common::LayoutText(
+            101, {{"UTRV", 'N', 4, 0}, {"VTRV", 'N', 4, 0}, {"NAMEK", 'C', 60, 0}, {"KOKPO", 'C', 10, 0}});
+        folder.addTable(QStringLiteral("NDI/Utrv.dbf"), offices,
+                        {{QStringLiteral("26"), QStringLiteral("0"), QStringLiteral("Київ"), QString()},
+                         {QStringLiteral("26"), QStringLiteral("2601"), QStringLiteral("Район 1"), QString()},
+                         {QStringLiteral("26"), QStringLiteral("2602"), QStringLiteral("Район 2"), QString()},
+                         {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("Область"), QString()},
+                         {QStringLiteral("10"), QStringLiteral("1001"), QStringLiteral("Район"), QString()}},
+                        dbf::kLanguageByte866);
+        folder.addTable(QStringLiteral("NDI/BNK.dbf"), fixtures::BnkFieldList(),
+                        {{kBank, QStringLiteral("Казначейство"), QStringLiteral("0001")}}, dbf::kLanguageByte866);
+        m_dm = std::make_unique<common::Tdm>(
+            common::ProgramFolders{m_folder.path(), m_folder.file(QStringLiteral("NDI"))});
+        m_dm->ADOConnection1.open();
+        m_dm->settings.MFOA = kBank;
+        m_dm->settings.BudgetVidB = QStringLiteral("ДБ");
+        m_dm->settings.cxRiv = QStringLiteral("3");
+        m_dm->settings.cxObl = QStringLiteral("2600");
+    }
+
+    common::Tdm &dm() { return *m_dm; }
+    QString table() const { return m_folder.file(QStringLiteral("NDI/AccDisKr.dbf")); }
+
+    // The accounts the masks list, in table order.
+    QStringList listed()
+    {
+        sql::Query select(&m_dm->ADOConnection1);
+        select.setSql(creditAccountSelect());
+        setCreditAccountMasks(select, m_dm->settings);
+        EXPECT_TRUE(common::RefreshMem(select, m_dm->dxMemAccKr));
+        QStringList accounts;
+        for (m_dm->dxMemAccKr.first(); !m_dm->dxMemAccKr.isEof(); m_dm->dxMemAccKr.next())
+            accounts << m_dm->dxMemAccKr.fieldValue(u"Account").toString().trimmed();
+        return accounts;
+    }
+
+private:
+    testsupport::TempFolder m_folder;
+    std::unique_ptr<common::Tdm> m_dm;
+};
+
+struct MaskCase {
+    const char *what;
+    QString kind;
+    QString mfoa;
+    QStringList listed;
+};
+
+TEST(CreditAccountMasks, ListTheAccountsOfTheBudgetKindAndTheBank)
+{
+    const MaskCase cases[] = {
+        {"state budget", QStringLiteral("ДБ"), kBank, {kShared, kShared, kState18, kStateIban, k32Iban}},
+        {"local budget", QStringLiteral("ТКВМБ"), kBank, {kShared, kShared, kLocal18, kLocalIban, k32Iban}},
+        {"bank not set up", QStringLiteral("ДБ"), QStringLiteral("<невизначено>"), {kShared, kShared, kState18}},
+    };
+    for (const MaskCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        CreditAccountFolder folder;
+        folder.dm().settings.BudgetVidB = c.kind;
+        folder.dm().settings.MFOA = c.mfoa;
+        EXPECT_EQ(folder.listed(), c.listed);
+    }
+}
+
+class CreditAccountEngineTest : public ::testing::Test {
+protected:
+    CreditAccountEngineTest()
+    {
+        EXPECT_TRUE(loadCreditAccountOffices(folder.dm()));
+        folder.listed();
+    }
+
+    data::MemTable &cache() { return folder.dm().dxMemAccKr; }
+    int rowOf(const QString &account, int kpol)
+    {
+        return cache().find({QStringLiteral("Account"), QStringLiteral("Kpol"), QStringLiteral("Tag")},
+                            {account, kpol, 0});
+    }
+    // Makes the row current and changes one of its cells as the grid does.
+    void change(int row, const char *field, const QVariant &value)
+    {
+        cache().setCurrentRow(row);
+        engine.beforeCellWrite(row, QString::fromLatin1(field), value);
+        cache().edit();
+        cache().setFieldValue(QString::fromLatin1(field), value);
+        cache().post();
+    }
+    // The NAZ and TAG of the live records of the shared account, by KPOL.
+    std::map<int, QByteArray> sharedNames()
+    {
+        std::map<int, QByteArray> names;
+        for (const RawRecord &record : readBack(folder.table()).live) {
+            if (record.at(QStringLiteral("ACCOUNT")).trimmed() == kShared.toLatin1())
+                names[record.at(QStringLiteral("KPOL")).trimmed().toInt()] = record.at(QStringLiteral("NAZ")).trimmed();
+        }
+        return names;
+    }
+
+    testsupport::RecordingMessages messages;
+    CreditAccountFolder folder;
+    DictionarySpec spec = AccKrDictionary(folder.dm(), nullptr);
+    GridEngine engine{spec};
+};
+
+TEST_F(CreditAccountEngineTest, ACellChangeReachesOnlyItsOwnRecipient)
+{
+    change(rowOf(kShared, 100), "Naz", QStringLiteral("Інший"));
+
+    const std::map<int, QByteArray> expected{{100, cp866(QStringLiteral("Iнший"))},
+                                             {200, cp866(QStringLiteral("Другий"))}};
+    EXPECT_EQ(sharedNames(), expected);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+}
+
+TEST_F(CreditAccountEngineTest, AKeyChangeIsSearchedAndWrittenByTheOldKey)
+{
+    const int row = rowOf(kShared, 100);
+    cache().setCurrentRow(row);
+    try {
+        engine.beforeCellWrite(row, QStringLiteral("Kpol"), 200);
+        ADD_FAILURE() << "the other recipient's KPOL was taken";
+    } catch (const qz::Error &error) {
+        EXPECT_EQ(error.message(), kDuplicate);
+    }
+    change(row, "Kpol", 300);
+
+    const std::map<int, QByteArray> expected{{200, cp866(QStringLiteral("Другий"))},
+                                             {300, cp866(QStringLiteral("Перший"))}};
+    EXPECT_EQ(sharedNames(), expected);
+}
+
+TEST_F(CreditAccountEngineTest, DeleteLeavesTheOtherRecipientOfTheAccount)
+{
+    messages.answers = {true};
+    cache().setCurrentRow(rowOf(kShared, 200));
+    engine.remove();
+
+    const std::map<int, QByteArray> expected{{100, cp866(QStringLiteral("Перший"))}};
+    EXPECT_EQ(sharedNames(), expected);
+    EXPECT_EQ(cache().fieldValue(u"Tag").toInt(), rowtag::Deleted);
+}
+
+TEST_F(CreditAccountEngineTest, ANewRowIsADuplicateOnlyUnderTheSameKpol)
+{
+    ASSERT_TRUE(engine.add());
+    EXPECT_EQ(cache().fieldValue(u"Mfop").toInt(), 820172);
+    const auto type = [this](const char *field, const QVariant &value) {
+        cache().edit();
+        cache().setFieldValue(QString::fromLatin1(field), value);
+        cache().post();
+    };
+    type("Account", kShared);
+    type("Sk", 1);
+    type("Kpk", 1234);
+    type("Naz", QStringLiteral("Третій"));
+    type("Utrv", 26);
+    type("Vtrv", 2602);
+    type("Kokpo", QStringLiteral("000000000"));
+    type("Kpol", 100);
+    EXPECT_FALSE(engine.ok());
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: ") + kDuplicate});
+
+    messages.shown.clear();
+    type("Kpol", 400);
+    EXPECT_FALSE(engine.ok());
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("message: Рахунок внесено в довідник рахунків!")});
+    EXPECT_EQ(sharedNames().count(400), 1u);
+}
+
+TEST_F(CreditAccountEngineTest, TheKpolPickShowsCodesAndNameWithoutPopup)
+{
+    const DictionarySpec kpolSpec = AccKrKpolDictionary(folder.dm());
+    DictionaryWindow window(folder.dm(), kpolSpec, DictionaryWindow::Mode::Pick);
+    kpolSpec.hooks.opened(window);
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Головні розпорядники коштів"));
+    for (const char16_t *name : {u"Mfop", u"Account", u"Kokpo", u"Kpol", u"Naz"}) {
+        const QString column = QString::fromUtf16(name);
+        SCOPED_TRACE(column.toStdString());
+        const bool hidden = window.grid()->view()->isColumnHidden(window.grid()->columnIndex(column));
+        EXPECT_EQ(hidden, column != u"Kpol" && column != u"Naz");
+    }
+    EXPECT_TRUE(window.grid()->view()->actions().isEmpty()) << "no popup, no shortcuts";
+}
+
+} // namespace
