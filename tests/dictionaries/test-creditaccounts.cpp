@@ -2,7 +2,6 @@
 
 #include "common/dataaccess.h"
 #include "common/identifierchecks.h"
-#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "dictionaries/creditaccounts.h"
 #include "dictionaries/dictionarywindow.h"
@@ -52,27 +51,16 @@ const QString kLocalIban = iban(QStringLiteral("0344000000000000012"));
 const QString k32Iban = iban(QStringLiteral("0320000000000000012"));
 
 // NDI holds AccDisKr.dbf (the accounts above), Utrv.dbf (regional office 26
-// with its districts 2601 and 2602, regional office 10 with 1001) and BNK.dbf.
+// with its districts 1 and 2, regional office 10 with 5) and BNK.dbf.
 class CreditAccountFolder {
 public:
     CreditAccountFolder()
     {
         fixtures::FolderBuilder folder(m_folder.path());
-        const QString accounts = common::LayoutText(101,
-                                                    {{"SK", 'N', 3, 0},
-                                                     {"UTRV", 'N', 4, 0},
-                                                     {"VTRV", 'N', 4, 0},
-                                                     {"MFOP", 'N', 6, 0},
-                                                     {"ACCOUNT", 'C', 30, 0},
-                                                     {"NAZ", 'C', 38, 0},
-                                                     {"KPK", 'N', 7, 0},
-                                                     {"KPOL", 'N', 6, 0},
-                                                     {"KOKPO", 'C', 14, 0},
-                                                     {"TAG", 'N', 2, 0}});
         const auto row = [](const QString &account, const char *kpol, const char *name) {
             return fixtures::Row{QStringLiteral("1"),
                                  QStringLiteral("26"),
-                                 QStringLiteral("2601"),
+                                 QStringLiteral("1"),
                                  kBank,
                                  account,
                                  QString::fromUtf8(name),
@@ -81,19 +69,17 @@ public:
                                  QStringLiteral("1234567890"),
                                  QStringLiteral("0")};
         };
-        folder.addTable(QStringLiteral("NDI/AccDisKr.dbf"), accounts,
+        folder.addTable(QStringLiteral("NDI/AccDisKr.dbf"), fixtures::AccDisKrFieldList(),
                         {row(kShared, "100", "Перший"), row(kShared, "200", "Другий"), row(kState18, "1", "a"),
                          row(kState14, "2", "b"), row(kStateIban, "3", "c"), row(kOtherBankIban, "4", "d"),
                          row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g")},
                         dbf::kLanguageByte866);
-        const QString offices = common::LayoutText(
-            101, {{"UTRV", 'N', 4, 0}, {"VTRV", 'N', 4, 0}, {"NAMEK", 'C', 60, 0}, {"KOKPO", 'C', 10, 0}});
-        folder.addTable(QStringLiteral("NDI/Utrv.dbf"), offices,
-                        {{QStringLiteral("26"), QStringLiteral("0"), QStringLiteral("Київ"), QString()},
-                         {QStringLiteral("26"), QStringLiteral("2601"), QStringLiteral("Район 1"), QString()},
-                         {QStringLiteral("26"), QStringLiteral("2602"), QStringLiteral("Район 2"), QString()},
-                         {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("Область"), QString()},
-                         {QStringLiteral("10"), QStringLiteral("1001"), QStringLiteral("Район"), QString()}},
+        folder.addTable(QStringLiteral("NDI/Utrv.dbf"), fixtures::UtrvFieldList(),
+                        {{QStringLiteral("26"), QStringLiteral("0"), {}, {}, {}, {}, QStringLiteral("Київ")},
+                         {QStringLiteral("26"), QStringLiteral("1"), {}, {}, {}, {}, QStringLiteral("Район 1")},
+                         {QStringLiteral("26"), QStringLiteral("2"), {}, {}, {}, {}, QStringLiteral("Район 2")},
+                         {QStringLiteral("10"), QStringLiteral("0"), {}, {}, {}, {}, QStringLiteral("Область")},
+                         {QStringLiteral("10"), QStringLiteral("5"), {}, {}, {}, {}, QStringLiteral("Район")}},
                         dbf::kLanguageByte866);
         folder.addTable(QStringLiteral("NDI/BNK.dbf"), fixtures::BnkFieldList(),
                         {{kBank, QStringLiteral("Казначейство"), QStringLiteral("0001")}}, dbf::kLanguageByte866);
@@ -242,7 +228,7 @@ TEST_F(CreditAccountEngineTest, ANewRowIsADuplicateOnlyUnderTheSameKpol)
     type("Kpk", 1234);
     type("Naz", QStringLiteral("Третій"));
     type("Utrv", 26);
-    type("Vtrv", 2602);
+    type("Vtrv", 2);
     type("Kokpo", QStringLiteral("000000000"));
     type("Kpol", 100);
     EXPECT_FALSE(engine.ok());
