@@ -136,6 +136,41 @@ TEST(CreditAccountMasks, ListTheAccountsOfTheBudgetKindAndTheBank)
     }
 }
 
+struct OfficeCase {
+    const char *what;
+    QString level;
+    QString office;
+    bool loaded;
+    int districts; // rows of dm.dxMemR_Vtrv after the load
+    QStringList shown;
+};
+
+TEST(CreditAccountOffices, DistrictOfficesAreLoadedByNetworkLevel)
+{
+    const OfficeCase cases[] = {
+        {"level 1 leaves the districts alone", QStringLiteral("1"), QStringLiteral("xx"), true, 0, {}},
+        {"level 3, the regional office of the office code", QStringLiteral("3"), QStringLiteral("2600"), true, 3, {}},
+        {"level 2, an office code of two characters", QStringLiteral("2"), QStringLiteral("10"), true, 2, {}},
+        {"level 2, an office code that is no number",
+         QStringLiteral("2"),
+         QStringLiteral("xx"),
+         false,
+         0,
+         {QStringLiteral("error: 'xx' is not a valid integer value")}},
+    };
+    for (const OfficeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RecordingMessages messages;
+        CreditAccountFolder folder;
+        folder.dm().settings.cxRiv = c.level;
+        folder.dm().settings.cxObl = c.office;
+        EXPECT_EQ(loadCreditAccountOffices(folder.dm()), c.loaded);
+        EXPECT_EQ(folder.dm().dxMemR_Utrv.rowCount(), 2) << "the regional offices";
+        EXPECT_EQ(folder.dm().dxMemR_Vtrv.rowCount(), c.districts);
+        EXPECT_EQ(messages.shown, c.shown);
+    }
+}
+
 class CreditAccountEngineTest : public ::testing::Test {
 protected:
     CreditAccountEngineTest()
