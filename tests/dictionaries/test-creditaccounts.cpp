@@ -1,9 +1,12 @@
 #include "dictionaryfixture.h"
 
+#include "app/tfrmmainform.h"
+
 #include "common/dataaccess.h"
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "dictionaries/creditaccounts.h"
+#include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/gridengine.h"
 #include "fixtures/dictionarylayouts.h"
@@ -16,7 +19,10 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +296,60 @@ TEST_F(CreditAccountEngineTest, TheKpolPickShowsCodesAndNameWithoutPopup)
         EXPECT_EQ(hidden, column != u"Kpol" && column != u"Naz");
     }
     EXPECT_TRUE(window.grid()->view()->actions().isEmpty()) << "no popup, no shortcuts";
+}
+
+// Runs `step` on the modal window once it is open.
+void whenModal(std::function<void(QWidget *window)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        step(window);
+    });
+}
+
+TEST(CreditAccountWindows, TheMainWindowItemListsTheAccountsAfterTheOffices)
+{
+    testsupport::RecordingMessages messages;
+    CreditAccountFolder folder;
+    app::TfrmMainForm mainForm(folder.dm());
+    registerDictionaryCommands(folder.dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
+        mainForm.setCommand(name, std::move(procedure));
+    });
+    QString opened;
+    QString caption;
+    int listed = -1;
+    int districts = -1;
+    whenModal([&](QWidget *window) {
+        opened = window->objectName();
+        caption = window->windowTitle();
+        listed = folder.dm().dxMemAccKr.rowCount();
+        districts = folder.dm().dxMemR_Vtrv.rowCount();
+        click(window, "bCancel");
+    });
+    mainForm.findChild<QAction *>(QStringLiteral("N9"))->trigger();
+
+    EXPECT_EQ(opened, QStringLiteral("TfrmAccKr"));
+    EXPECT_EQ(caption, QStringLiteral("Рахунки ( розподіл-кредит )"));
+    EXPECT_EQ(listed, 5);
+    EXPECT_EQ(districts, 3) << "regional office 26 and its two districts";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST(CreditAccountWindows, TheKpolPickGivesTheCallersRowOnOkOnly)
+{
+    testsupport::RecordingMessages messages;
+    CreditAccountFolder folder;
+    folder.listed();
+    data::MemTable &rows = folder.dm().dxMemAccKr;
+    rows.setCurrentRow(1);
+    rows.edit();
+    rows.setFieldValue(u"Kpol", 900); // a row of the caller's own, not in the table
+    rows.post();
+    whenModal([](QWidget *window) { click(window, "bOK"); });
+    EXPECT_EQ(PickAccKrKpol(folder.dm(), QStringLiteral("7")), QStringLiteral("900"));
+    whenModal([](QWidget *window) { click(window, "bCancel"); });
+    EXPECT_EQ(PickAccKrKpol(folder.dm(), QStringLiteral("7")), QStringLiteral("7"));
 }
 
 } // namespace
