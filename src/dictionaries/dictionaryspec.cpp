@@ -1,6 +1,9 @@
 #include "dictionaries/dictionaryspec.h"
 
+#include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
+
+#include <memory>
 
 namespace dictionaries {
 
@@ -28,6 +31,30 @@ QString missingNdiFileText(const QString &fileName)
 {
     return QStringLiteral("Файл ") + fileName
         + QStringLiteral(" не знайдено!\nПеревірте його існування в папці ...\\NDI");
+}
+
+void keepRowUnlessChosen(DictionarySpec &spec)
+{
+    auto opened = std::make_shared<qint64>(-1);
+    data::MemTable *cache = spec.cache;
+    const QString tag = spec.tagField;
+    spec.hooks.opened = [opened, cache](DictionaryWindow &) {
+        *opened = cache->currentRow() < 0 ? -1 : cache->recId();
+    };
+    spec.hooks.closed = [opened, cache, tag](DictionaryWindow &window) {
+        const int row = cache->currentRow();
+        if (window.result() == QDialog::Accepted && row >= 0) {
+            const int state = cache->value(row, tag).toInt();
+            if (state != rowtag::Deleted && state != rowtag::Pending)
+                return;
+        }
+        for (int r = 0; r < cache->rowCount(); ++r) {
+            if (cache->recId(r) == *opened) {
+                cache->setCurrentRow(r);
+                return;
+            }
+        }
+    };
 }
 
 } // namespace dictionaries

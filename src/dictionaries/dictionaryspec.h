@@ -68,6 +68,9 @@ struct DictionaryField {
     QVariant newRowValue{};              // value of a row appended in the grid
     ValueCheck check{};                  // run on a typed cell value before it is written
     CellCheck cellCheck{};               // run after `check`, likewise
+    // Another field's value is written into this one: on insert, and with
+    // every cell of that field written from the grid.
+    QString follows{};
 };
 
 // An edit of the ItemDialog.
@@ -110,6 +113,8 @@ struct DictionaryStatements {
     QString update{};
     QString remove{};    // by the key; grid-edited: only the row just marked deleted (Tag 3)
     QString updateTag{}; // TAG of the stored row with the key
+    // Grid-edited: run on the connection right before "OK" inserts a pending row.
+    QString beforeOkInsert{};
 };
 
 // Reloading the cache from its query when the window opens.
@@ -117,14 +122,16 @@ struct ReloadRule {
     sql::Query *query = nullptr; // nullptr: the cache is never reloaded here
     bool onShow = false;
     bool onPick = false;
-    bool showOnFailure = false;  // false: a failed reload keeps the window from opening
-    bool emptyOnFailure = false; // a failed reload leaves the cache without rows
-    QString failureText{};       // shown in a plain message box
+    bool showOnFailure = false;   // false: a failed reload keeps the window from opening
+    bool onPickWhenEmpty = false; // a pick reloads a closed cache or one without rows
+    bool emptyOnFailure = false;  // a failed reload leaves the cache without rows
+    QString failureText{};        // shown in a plain message box
 };
 
 struct DictionaryMessages {
     QString duplicate{};      // error box
     QString stored{};         // a row stored from the grid (plain box); the dialog's are in ItemDialogSpec
+    QString storedByOk{};     // a row stored by "OK", when it differs from `stored`
     QString deleteQuestion{}; // Yes/No warning before a delete
 };
 
@@ -141,6 +148,7 @@ struct PickRule {
 struct DictionaryHooks {
     std::function<void(DictionaryWindow &window)> opened{}; // after building, before showing
     std::function<void(DictionaryWindow &window)> closed{}; // after the window closed, either way
+    std::function<void()> written{};                        // after each statement of the grid that changed the table
     // Replaces the ItemDialog for "Додати" (mode 1), "Змінити" (0), "Клонувати" (2).
     std::function<void(DictionaryWindow &window, int mode)> editItem{};
     // A double click on a row of a pick does this instead of choosing it.
@@ -215,6 +223,11 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
 // Gives a pick list the popup items "Додати запис" and "Змінити запис",
 // which do nothing.
 void giveInertEditItems(DictionarySpec &spec);
+
+// Makes the window put the cache back on the row it opened on (by record id)
+// unless it was closed by choosing a row that is neither deleted nor pending;
+// the description's opened and closed hooks are taken for this.
+void keepRowUnlessChosen(DictionarySpec &spec);
 
 // "Файл <file> не знайдено!" and where to look for it, as a failed reload
 // of a cache from NDI shows it.

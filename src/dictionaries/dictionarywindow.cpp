@@ -315,7 +315,8 @@ void showDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidget *parent
 
 PickResult pickFromDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidget *parent)
 {
-    if (!reload(spec, spec.reload.onPick))
+    const bool empty = !spec.cache->isActive() || spec.cache->rowCount() == 0;
+    if (!reload(spec, spec.reload.onPick || (spec.reload.onPickWhenEmpty && empty)))
         return {};
     DictionaryWindow window(dm, spec, DictionaryWindow::Mode::Pick, parent);
     if (spec.hooks.opened)

@@ -4,6 +4,7 @@
 #include "dictionaries/statementwriter.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/sql/connection.h"
 #include "platform/ui/messageservice.h"
 
 namespace dictionaries {
@@ -46,7 +47,7 @@ bool GridEngine::add()
         cache.post();
     if (cache.rowCount() > 0) {
         cache.last();
-        if (tagOf(cache.currentRow()) == rowtag::Pending && !storePending(m_spec.addShowsFailures))
+        if (tagOf(cache.currentRow()) == rowtag::Pending && !storePending(m_spec.addShowsFailures, false))
             return false;
     }
     cache.append();
@@ -64,7 +65,7 @@ bool GridEngine::ok()
         cache.post();
     if (cache.currentRow() < 0 || m_spec.tagField.isEmpty() || tagOf(cache.currentRow()) != rowtag::Pending)
         return true;
-    storePending(true);
+    storePending(true, true);
     return false;
 }
 
@@ -77,7 +78,7 @@ bool GridEngine::canPick() const
     return tag != rowtag::Deleted && tag != rowtag::Pending;
 }
 
-bool GridEngine::storePending(bool showFailures)
+bool GridEngine::storePending(bool showFailures, bool byOk)
 {
     data::MemTable &cache = *m_spec.cache;
     const int row = cache.currentRow();
@@ -101,15 +102,20 @@ bool GridEngine::storePending(bool showFailures)
         return false;
     }
     try {
+        if (byOk && !m_spec.statements.beforeOkInsert.isEmpty())
+            m_spec.connection->execute(m_spec.statements.beforeOkInsert);
         m_writer->insert(values);
     } catch (const qz::Error &error) {
         common::ShowError(error.message());
         return false;
     }
+    written();
     cache.edit();
     cache.setFieldValue(m_spec.tagField, rowtag::Stored);
     cache.post();
-    ui::messages().message(m_spec.messages.stored);
+    const QString &stored =
+        byOk && !m_spec.messages.storedByOk.isEmpty() ? m_spec.messages.storedByOk : m_spec.messages.stored;
+    ui::messages().message(stored);
     return true;
 }
 
@@ -152,6 +158,17 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
             throw qz::Error(m_spec.messages.duplicate);
     }
     m_writer->updateField(field->name, value, oldKey);
+    for (const DictionaryField &follower : m_spec.fields) {
+        if (follower.follows.compare(field->name, Qt::CaseInsensitive) == 0)
+            m_writer->updateField(follower.name, value, oldKey);
+    }
+    written();
+}
+
+void GridEngine::written() const
+{
+    if (m_spec.hooks.written)
+        m_spec.hooks.written();
 }
 
 void GridEngine::remove()
@@ -170,6 +187,7 @@ void GridEngine::remove()
         common::ShowError(error.message());
         return;
     }
+    written();
     cache.edit();
     cache.setFieldValue(m_spec.tagField, rowtag::Deleted);
     cache.post();

@@ -47,7 +47,8 @@ public:
     void remove();
 
 private:
-    bool storePending(bool showFailures);
+    bool storePending(bool showFailures, bool byOk);
+    void written() const;
     RowValues rowValues(int row) const;
     RowValues keyValues(int row) const;
     int tagOf(int row) const;

@@ -128,7 +128,7 @@ public:
     {
         for (const DictionaryField &f : spec.fields) {
             if (query.hasParameter(f.name))
-                bind(query, f.name, f.name, row.value(f.name), f.onInsert);
+                bind(query, f.name, f.name, row.value(f.follows.isEmpty() ? f.name : f.follows), f.onInsert);
         }
     }
 
