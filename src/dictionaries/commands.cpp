@@ -1,5 +1,7 @@
 #include "dictionaries/dictionaries.h"
 
+#include "common/currentbudget.h"
+
 namespace dictionaries {
 
 void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
@@ -14,6 +16,8 @@ void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
     setCommand(QStringLiteral("ShowKvkmb"), [&dm] { ShowKvkmb(dm); });
     setCommand(QStringLiteral("ShowKpkMb"), [&dm] { ShowKpkMb(dm); });
     setCommand(QStringLiteral("ShowAcc"), [&dm] { ShowAcc(dm); });
+    setCommand(QStringLiteral("ShowBudg"), [&dm] { ShowBudg(dm); });
+    setCommand(QStringLiteral("PickBudget"), [&dm] { PickBudget(dm, common::CurrentBudgetLabel(dm)); });
 }
 
 } // namespace dictionaries

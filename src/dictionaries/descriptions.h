@@ -23,6 +23,9 @@ DictionarySpec BnkDictionary(common::Tdm &dm);  // banks, BNK.dbf
 // whose account matches one of the masks.
 DictionarySpec AccountsDictionary(common::Tdm &dm);
 QStringList accountMasks(const common::Settings &settings);
+// Budgets, Budget.dbf, over the current budget's cache: a window not closed
+// by choosing a stored row leaves the cache on the row it opened on.
+DictionarySpec BudgetDictionary(common::Tdm &dm);
 
 // Pick lists of the data module's caches.
 DictionarySpec UtrvDictionary(common::Tdm &dm);  // regional offices

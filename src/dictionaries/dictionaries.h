@@ -36,6 +36,12 @@ void ShowAccKr(common::Tdm &dm);
 QString PickAccKr(common::Tdm &dm, const QString &current);
 QString PickAccKrKpol(common::Tdm &dm, const QString &current);
 
+// The budgets. ShowBudg opens on the budget the main window's label names;
+// PickBudget sets dm.PickConfirmed to 1 when a stored budget was chosen (it is
+// then the cache's current row), else to 0 (the cache stays on its row).
+void ShowBudg(common::Tdm &dm);
+QString PickBudget(common::Tdm &dm, const QString &current);
+
 // The small picks. PickFpo opens on the network row of `current`, sorted by
 // KPOL; ShowFpo lists the whole network of the program folder.
 QString PickUtrv(common::Tdm &dm, const QString &current);
