@@ -17,6 +17,7 @@ void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
     setCommand(QStringLiteral("ShowKpkMb"), [&dm] { ShowKpkMb(dm); });
     setCommand(QStringLiteral("ShowAcc"), [&dm] { ShowAcc(dm); });
     setCommand(QStringLiteral("ShowBudg"), [&dm] { ShowBudg(dm); });
+    setCommand(QStringLiteral("ShowOTRIM"), [&dm] { ShowOTRIM(dm); });
     setCommand(QStringLiteral("PickBudget"), [&dm] { PickBudget(dm, common::CurrentBudgetLabel(dm)); });
 }
 

@@ -26,6 +26,9 @@ QStringList accountMasks(const common::Settings &settings);
 // Budgets, Budget.dbf, over the current budget's cache: a window not closed
 // by choosing a stored row leaves the cache on the row it opened on.
 DictionarySpec BudgetDictionary(common::Tdm &dm);
+// Recipients, Otrim.dbf; the reload query is the window's own, left to the
+// procedures that open it.
+DictionarySpec RecipientDictionary(common::Tdm &dm);
 
 // Pick lists of the data module's caches.
 DictionarySpec UtrvDictionary(common::Tdm &dm);  // regional offices

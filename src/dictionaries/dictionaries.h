@@ -42,6 +42,14 @@ QString PickAccKrKpol(common::Tdm &dm, const QString &current);
 void ShowBudg(common::Tdm &dm);
 QString PickBudget(common::Tdm &dm, const QString &current);
 
+// The recipients. ShowOTRIM gives NDI Otrim.dbf from its template when it is
+// missing and lists the whole table; PickRecipient loads it only into a
+// closed or empty cache, else shows the rows the caller loaded. It returns
+// Scep and sets dm.PickConfirmed as PickBudget does; a cancelled pick leaves
+// the cache on its row.
+void ShowOTRIM(common::Tdm &dm);
+QString PickRecipient(common::Tdm &dm, const QString &current);
+
 // The small picks. PickFpo opens on the network row of `current`, sorted by
 // KPOL; ShowFpo lists the whole network of the program folder.
 QString PickUtrv(common::Tdm &dm, const QString &current);
