@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
@@ -56,6 +57,20 @@ void doubleClickCurrent(dictionaries::DictionaryWindow &window)
     const QPoint point = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+}
+
+dictionaries::DictionaryWindow *modalList()
+{
+    return qobject_cast<dictionaries::DictionaryWindow *>(QApplication::activeModalWidget());
+}
+
+void whenOpen(std::function<void(dictionaries::DictionaryWindow &window)> step)
+{
+    QTimer::singleShot(0, [step] {
+        dictionaries::DictionaryWindow *window = modalList();
+        ASSERT_NE(window, nullptr);
+        step(*window);
+    });
 }
 
 void act(dictionaries::DictionaryWindow &window, Action action)

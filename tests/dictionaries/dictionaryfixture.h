@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,6 +29,11 @@ void act(dictionaries::DictionaryWindow &window, Action action);
 void doubleClickCurrent(dictionaries::DictionaryWindow &window);
 // Clicks the window's push button of that object name.
 void click(QWidget *window, const char *name);
+// The dictionary window shown modally now, or nullptr.
+dictionaries::DictionaryWindow *modalList();
+// Runs `step` on the modal dictionary window once it is open (a test fails
+// when none is).
+void whenOpen(std::function<void(dictionaries::DictionaryWindow &window)> step);
 
 // A record as python3-dbfread reads it: the raw bytes of each field, by name.
 using RawRecord = std::map<QString, QByteArray>;

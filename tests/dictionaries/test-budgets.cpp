@@ -14,10 +14,8 @@
 #include "support/recordingmessages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,21 +97,6 @@ TEST(BudgetChecks, FieldChecksJudgeByTheRowsOwnKind)
         SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
         EXPECT_EQ(BudgetFieldCheck(QString::fromLatin1(c.field), c.value, c.row), QString::fromUtf8(c.refusal));
     }
-}
-
-DictionaryWindow *modalList()
-{
-    return qobject_cast<DictionaryWindow *>(QApplication::activeModalWidget());
-}
-
-// Runs `step` on the window once it is open.
-void whenOpen(std::function<void(DictionaryWindow &window)> step)
-{
-    QTimer::singleShot(0, [step] {
-        DictionaryWindow *window = modalList();
-        ASSERT_NE(window, nullptr);
-        step(*window);
-    });
 }
 
 class BudgetsTest : public ::testing::Test {

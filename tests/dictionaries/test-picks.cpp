@@ -30,21 +30,6 @@ using namespace dictionarytests;
 
 namespace {
 
-DictionaryWindow *modalList()
-{
-    return qobject_cast<DictionaryWindow *>(QApplication::activeModalWidget());
-}
-
-// Runs `step` on the list once it is open.
-void whenOpen(std::function<void(DictionaryWindow &window)> step)
-{
-    QTimer::singleShot(0, [step] {
-        DictionaryWindow *window = modalList();
-        ASSERT_NE(window, nullptr);
-        step(*window);
-    });
-}
-
 data::MemTable::State browse()
 {
     return data::MemTable::State::Browse;

@@ -15,11 +15,9 @@
 #include "support/recordingmessages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,20 +119,6 @@ TEST(RecipientChecks, FieldChecksEndWithTheirOwnMark)
         EXPECT_EQ(RecipientFieldCheck(QString::fromLatin1(c.field), c.value, c.row, bankKnown),
                   QString::fromUtf8(c.refusal));
     }
-}
-
-DictionaryWindow *modalList()
-{
-    return qobject_cast<DictionaryWindow *>(QApplication::activeModalWidget());
-}
-
-void whenOpen(std::function<void(DictionaryWindow &window)> step)
-{
-    QTimer::singleShot(0, [step] {
-        DictionaryWindow *window = modalList();
-        ASSERT_NE(window, nullptr);
-        step(*window);
-    });
 }
 
 // The dictionary folder with Otrim.dbf (a stored recipient of each bank and a
