@@ -14,16 +14,9 @@ namespace {
 // The name and note edits both dialogs end with.
 void addNameEdits(std::vector<ItemEdit> &edits, const QString &shortNameLabel)
 {
-    edits.push_back(
-        {.name = QStringLiteral("Namek"), .field = QStringLiteral("NAMEK"), .label = shortNameLabel, .maxLength = 50});
-    edits.push_back({.name = QStringLiteral("Namep"),
-                     .field = QStringLiteral("NAMEP"),
-                     .label = QStringLiteral("Повна назва "),
-                     .maxLength = 254});
-    edits.push_back({.name = QStringLiteral("Prim"),
-                     .field = QStringLiteral("PRIM"),
-                     .label = QStringLiteral("Примітка"),
-                     .maxLength = 50});
+    edits.push_back(textEdit("Namek", "NAMEK", shortNameLabel, 50));
+    edits.push_back(textEdit("Namep", "NAMEP", QStringLiteral("Повна назва "), 254));
+    edits.push_back(textEdit("Prim", "PRIM", QStringLiteral("Примітка"), 50));
 }
 
 std::vector<DictionaryField> namedFields(QStringList codes)
@@ -34,18 +27,6 @@ std::vector<DictionaryField> namedFields(QStringList codes)
     for (const char *name : {"NAMEK", "NAMEP", "PRIM"})
         fields.push_back({.name = QString::fromLatin1(name), .onInsert = Letters::Oem});
     return fields;
-}
-
-ItemEdit codeEdit(const char *name, const char *field, const QString &label, int minLength = 0,
-                  const QString &shortMessage = QString())
-{
-    return {.name = QString::fromLatin1(name),
-            .field = QString::fromLatin1(field),
-            .label = label,
-            .code = true,
-            .maxLength = 7,
-            .minLength = minLength,
-            .shortMessage = shortMessage};
 }
 
 } // namespace

@@ -38,25 +38,10 @@ DictionarySpec KekvDictionary(common::Tdm &dm)
     spec.itemDialog.hint = QStringLiteral("Економічна класифікація (КЕКВ)");
     // The full-name edit holds NA.
     spec.itemDialog.edits = {
-        {.name = QStringLiteral("kekv"),
-         .field = QStringLiteral("KEKV"),
-         .label = QStringLiteral("КЕКВ"),
-         .code = true,
-         .maxLength = 7,
-         .minLength = 4,
-         .shortMessage = QStringLiteral("Не повністю заданий код КЕКВ!")},
-        {.name = QStringLiteral("Namek"),
-         .field = QStringLiteral("NAMEK"),
-         .label = QStringLiteral("Кортка назва"),
-         .maxLength = 50},
-        {.name = QStringLiteral("Namep"),
-         .field = QStringLiteral("NA"),
-         .label = QStringLiteral("Повна назва "),
-         .maxLength = 254},
-        {.name = QStringLiteral("Prim"),
-         .field = QStringLiteral("PRIM"),
-         .label = QStringLiteral("Примітка"),
-         .maxLength = 50},
+        codeEdit("kekv", "KEKV", QStringLiteral("КЕКВ"), 4, QStringLiteral("Не повністю заданий код КЕКВ!")),
+        textEdit("Namek", "NAMEK", QStringLiteral("Кортка назва"), 50),
+        textEdit("Namep", "NA", QStringLiteral("Повна назва "), 254),
+        textEdit("Prim", "PRIM", QStringLiteral("Примітка"), 50),
     };
     spec.itemDialog.checks = {
         requiredField(QStringLiteral("KEKV"), QStringLiteral("Не вказано код економічної класифікації !")),

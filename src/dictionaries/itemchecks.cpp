@@ -18,4 +18,23 @@ ValueCheck requiredValue(const QString &message)
     };
 }
 
+ItemEdit codeEdit(const char *name, const char *field, const QString &label, int minLength, const QString &shortMessage)
+{
+    return {.name = QString::fromLatin1(name),
+            .field = QString::fromLatin1(field),
+            .label = label,
+            .code = true,
+            .maxLength = 7,
+            .minLength = minLength,
+            .shortMessage = shortMessage};
+}
+
+ItemEdit textEdit(const char *name, const char *field, const QString &label, int maxLength)
+{
+    return {.name = QString::fromLatin1(name),
+            .field = QString::fromLatin1(field),
+            .label = label,
+            .maxLength = maxLength};
+}
+
 } // namespace dictionaries

@@ -7,6 +7,7 @@
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarywindow.h"
+#include "dictionaries/itemchecks.h"
 #include "dictionaries/itemeditor.h"
 #include "dictionaries/programmedialog.h"
 #include "platform/core/error.h"
@@ -15,21 +16,6 @@
 namespace dictionaries {
 
 namespace {
-
-ItemCheck required(const char *field, const QString &message)
-{
-    return {.check = [field = QString::fromLatin1(field), message](const RowValues &typed) {
-        return typed.value(field).toString().trimmed().isEmpty() ? message : QString();
-    }};
-}
-
-ItemEdit textEdit(const char *name, const char *field, const QString &label, int maxLength)
-{
-    return {.name = QString::fromLatin1(name),
-            .field = QString::fromLatin1(field),
-            .label = label,
-            .maxLength = maxLength};
-}
 
 void editProgramme(DictionaryWindow &window, int mode)
 {
@@ -82,10 +68,11 @@ DictionarySpec KpkMbDictionary(common::Tdm &dm)
         textEdit("Prim", "PRIM", QStringLiteral("Примітка"), 50),
     };
     spec.itemDialog.checks = {
-        required("VV", QStringLiteral("Не вказано код відповідального виконавця в системі гол. розп. !")),
-        required("TKPK", QStringLiteral("Не вказано код типової програмної класифікації !")),
-        required("NAMEK", QStringLiteral("Не задано коротку назву програми !")),
-        required("NAMEP", QStringLiteral("Не задано повну назву програми !")),
+        requiredField(QStringLiteral("VV"),
+                      QStringLiteral("Не вказано код відповідального виконавця в системі гол. розп. !")),
+        requiredField(QStringLiteral("TKPK"), QStringLiteral("Не вказано код типової програмної класифікації !")),
+        requiredField(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву програми !")),
+        requiredField(QStringLiteral("NAMEP"), QStringLiteral("Не задано повну назву програми !")),
     };
     spec.itemDialog.added = QStringLiteral("Програму внесено в довідник!");
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");
@@ -158,17 +145,13 @@ DictionarySpec KvkMbDictionary(common::Tdm &dm)
     };
     spec.itemDialog.caption = QStringLiteral("Відомство (МБ)");
     spec.itemDialog.edits = {
-        {.name = QStringLiteral("kvk"),
-         .field = QStringLiteral("KVK"),
-         .label = QStringLiteral("КВК"),
-         .code = true,
-         .maxLength = 7},
+        codeEdit("kvk", "KVK", QStringLiteral("КВК")),
         textEdit("Namek", "NAMEK", QStringLiteral("Коротка назва"), 50),
         textEdit("Namep", "NAMEP", QStringLiteral("Повна назва "), 254),
     };
     spec.itemDialog.checks = {
-        required("KVK", QStringLiteral("Не вказано код відомства !")),
-        required("NAMEK", QStringLiteral("Не задано коротку назву відомства !")),
+        requiredField(QStringLiteral("KVK"), QStringLiteral("Не вказано код відомства !")),
+        requiredField(QStringLiteral("NAMEK"), QStringLiteral("Не задано коротку назву відомства !")),
     };
     spec.itemDialog.added = QStringLiteral("Функцію внесено в довідник!");
     spec.itemDialog.changed = QStringLiteral("Зміни в дані про програму внесено!");
