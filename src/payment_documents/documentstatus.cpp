@@ -1,0 +1,33 @@
+#include "payment_documents/documentstatus.h"
+
+#include "platform/data/memtable.h"
+
+namespace payment_documents {
+
+int statusImage(int op)
+{
+    switch (op) {
+    case op::Deleted:
+        return 2;
+    case op::Marked:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages)
+{
+    ui::GridColumn column{.kind = ui::GridColumn::Kind::Image,
+                          .field = QStringLiteral("OP"),
+                          .caption = QStringLiteral("*"),
+                          .width = 20,
+                          .readOnly = true};
+    column.images = formButtonImages;
+    column.image = [](const data::MemTable &table, int row) {
+        return statusImage(table.value(row, QStringLiteral("OP")).toInt());
+    };
+    return column;
+}
+
+} // namespace payment_documents
