@@ -58,8 +58,9 @@ struct GridEditor {
     // themselves when values is empty).
     QStringList items{};
     QVariantList values{};
-    // Masked: a QLineEdit input mask ("99.99.9999"), a regular expression the
-    // whole text must match ("[0-9]*") and the longest text (0: no limit).
+    // Masked and Ellipsis: a QLineEdit input mask ("99.99.9999"), a regular
+    // expression the whole text must match ("[0-9]*") and the longest text
+    // (0: no limit).
     QString inputMask{};
     QString pattern{};
     int maxLength = 0;

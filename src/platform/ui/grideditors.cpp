@@ -27,6 +27,17 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b || data::defaultText(a) == data::defaultText(b);
 }
 
+// Holds the edit to the editor's input mask, pattern and longest text.
+void restrict(QLineEdit *edit, const GridEditor &declared)
+{
+    if (!declared.inputMask.isEmpty())
+        edit->setInputMask(declared.inputMask);
+    if (!declared.pattern.isEmpty())
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(declared.pattern), edit));
+    if (declared.maxLength > 0)
+        edit->setMaxLength(declared.maxLength);
+}
+
 } // namespace
 
 QString editText(const QVariant &value)
@@ -88,6 +99,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     switch (declared.kind) {
     case GridEditor::Kind::Ellipsis: {
         auto *editor = new EllipsisEdit(parent);
+        restrict(editor, declared);
         const QPersistentModelIndex target(index);
         connect(editor, &EllipsisEdit::ellipsisClicked, this,
                 [this, editor, target] { const_cast<GridDelegate *>(this)->pick(editor, target); });
@@ -100,12 +112,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     }
     case GridEditor::Kind::Masked: {
         auto *editor = new QLineEdit(parent);
-        if (!declared.inputMask.isEmpty())
-            editor->setInputMask(declared.inputMask);
-        if (!declared.pattern.isEmpty())
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(declared.pattern), editor));
-        if (declared.maxLength > 0)
-            editor->setMaxLength(declared.maxLength);
+        restrict(editor, declared);
         return editor;
     }
     case GridEditor::Kind::Text:

@@ -486,6 +486,16 @@ TEST_F(GridTest, EditorsWriteWhatTheyOffer)
          {.kind = Kind::Masked, .inputMask = u"9-9"_s},
          typeIn(u"x4y5"_s, u"4-5"_s),
          u"4-5"_s},
+        {"an ellipsis held to its input mask",
+         u"KOD",
+         {.kind = Kind::Ellipsis, .pick = pick(std::nullopt), .inputMask = u"0"_s},
+         typeIn(u"x7 8"_s, u"7"_s),
+         qint64(7)},
+        {"an ellipsis held to its pattern and length",
+         u"NAME",
+         {.kind = Kind::Ellipsis, .pick = pick(std::nullopt), .pattern = u"[0-9]*"_s, .maxLength = 2},
+         typeIn(u"4x56"_s, u"45"_s),
+         u"45"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
