@@ -107,6 +107,10 @@ struct GridColumn {
     // The colour of a cell that is not selected; an invalid colour, or no
     // function, leaves the grid's own.
     std::function<QColor(const data::MemTable &table, int row)> background{};
+    // Turns a typed or picked value into the one written, before it is
+    // converted to the field's kind and before beforeWrite sees it (an emptied
+    // cell taken as 0, say); `current` is the row's value of the field.
+    std::function<QVariant(const QVariant &value, const QVariant &current)> normalise{};
     // Runs when a typed or picked value is about to be written into the row's
     // field, with the value already converted to the field's kind; the table
     // still holds the row's old values. It may write elsewhere first (the

@@ -218,7 +218,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         began = table->state() == data::MemTable::State::Browse;
         table->edit();
         previous = table->fieldValue(field);
-        table->setFieldValue(field, typedValue(value, table->field(fieldOf(index.column())).kind));
+        const QVariant given = column.normalise ? column.normalise(value, *previous) : value;
+        table->setFieldValue(field, typedValue(given, table->field(fieldOf(index.column())).kind));
         // The edit buffer holds the value converted; the row keeps the old one.
         if (column.beforeWrite)
             column.beforeWrite(*table, table->currentRow(), table->fieldValue(field));

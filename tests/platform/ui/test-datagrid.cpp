@@ -512,6 +512,57 @@ TEST_F(GridTest, EditorsWriteWhatTheyOffer)
     EXPECT_EQ(messages.shown, QStringList());
 }
 
+TEST_F(GridTest, AColumnMayChangeAValueBeforeItIsCheckedAndWritten)
+{
+    // An emptied code is taken as 0, a typed "-" as the row's own value.
+    QVariantList currents;
+    QVariantList checked;
+    std::vector<GridColumn> columns = grid.columns();
+    GridColumn &kod = columns[size_t(grid.columnIndex(u"KOD"))];
+    kod.normalise = [&currents](const QVariant &value, const QVariant &current) {
+        currents << current;
+        const QString text = value.toString().trimmed();
+        return text.isEmpty() ? QVariant(0) : text == u"-" ? current : value;
+    };
+    kod.beforeWrite = [&checked](const MemTable &, int, const QVariant &value) { checked << value; };
+    kod.editor = {.kind = GridEditor::Kind::Ellipsis, .pick = [](const QString &) { return QVariant(u""_s); }};
+    grid.setColumns(std::move(columns), {{u"kpk"_s, u"Програма"_s}});
+
+    struct Case {
+        const char *name;
+        QString typed; // empty: the ellipsis picks an empty text
+        bool pick;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"an emptied cell", QString(), false, qint64(0)},
+        {"a picked empty text", QString(), true, qint64(0)},
+        {"the row's own value", u"-"_s, false, qint64(410)},
+        {"any other value as typed", u"0420"_s, false, qint64(420)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        currents.clear();
+        checked.clear();
+        auto *editor = qobject_cast<QLineEdit *>(edit(1, u"KOD"));
+        ASSERT_NE(editor, nullptr);
+        if (c.pick) {
+            editor->findChild<QToolButton *>(u"ellipsis"_s)->click();
+        } else {
+            editor->clear();
+            type(editor, c.typed);
+            editor->setModified(true);
+            commit(editor);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.value(1, u"KOD"), c.stored);
+        EXPECT_EQ(currents, QVariantList{qint64(410)});
+        EXPECT_EQ(checked, QVariantList{c.stored});
+    }
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
 TEST_F(GridTest, ShowsARefusedValueAndKeepsTheOldOne)
 {
     struct Case {
