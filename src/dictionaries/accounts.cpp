@@ -116,7 +116,8 @@ DictionarySpec AccountsDictionary(common::Tdm &dm)
     spec.addShowsFailures = true;
     ui::GridColumn sk{.field = QStringLiteral("Sk"), .caption = QStringLiteral("Код кошт."), .width = 70};
     sk.editor = {.kind = ui::GridEditor::Kind::Ellipsis,
-                 .pick = [&dm](const QString &text) -> std::optional<QVariant> { return PickRsk(dm, text); }};
+                 .pick = [&dm](const QString &text) -> std::optional<QVariant> { return PickRsk(dm, text); },
+                 .inputMask = QStringLiteral("0")};
     ui::GridColumn kpk{.field = QStringLiteral("Kpk"), .caption = QStringLiteral("КПК/КФК"), .width = 80};
     kpk.editor = {.kind = ui::GridEditor::Kind::Ellipsis,
                   .pick = [&dm](const QString &text) { return pickProgramme(dm, text); }};

@@ -252,6 +252,7 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
     kpk.editor = ellipsis([&dm](const QString &text) { return pickProgramme(dm, numberText(text)); });
     ui::GridColumn sk = column("Sk", QStringLiteral("Код кошт."), 60);
     sk.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickRsk(dm, numberText(text))); });
+    sk.editor.inputMask = QStringLiteral("0");
     ui::GridColumn naz = column("Naz", QStringLiteral("Назва одержувача"), 300);
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
