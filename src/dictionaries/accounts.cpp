@@ -121,6 +121,7 @@ DictionarySpec AccountsDictionary(common::Tdm &dm)
     ui::GridColumn kpk{.field = QStringLiteral("Kpk"), .caption = QStringLiteral("КПК/КФК"), .width = 80};
     kpk.editor = {.kind = ui::GridEditor::Kind::Ellipsis,
                   .pick = [&dm](const QString &text) { return pickProgramme(dm, text); }};
+    kpk.normalise = zeroWhenEmpty;
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
         {.field = QStringLiteral("Account"), .caption = QStringLiteral("Рахунок"), .width = 200},

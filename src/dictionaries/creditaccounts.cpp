@@ -242,6 +242,7 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
     ui::GridColumn vtrv = column("Vtrv", QStringLiteral("Код УТРВ"), 70, Qt::AlignCenter);
     // Below the district level the district office is never changed.
     vtrv.readOnly = !districts;
+    vtrv.normalise = currentWhenEmpty;
     vtrv.editor = ellipsis([&dm, cache](const QString &text) -> std::optional<QVariant> {
         if (cache->fieldValue(u"Tag").toInt() == rowtag::Deleted)
             return std::nullopt;
@@ -250,6 +251,7 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
     });
     ui::GridColumn kpk = column("Kpk", QStringLiteral("КПК/КФК"), 80);
     kpk.editor = ellipsis([&dm](const QString &text) { return pickProgramme(dm, numberText(text)); });
+    kpk.normalise = zeroWhenEmpty;
     ui::GridColumn sk = column("Sk", QStringLiteral("Код кошт."), 60);
     sk.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickRsk(dm, numberText(text))); });
     sk.editor.inputMask = QStringLiteral("0");

@@ -21,6 +21,25 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
     return column;
 }
 
+namespace {
+
+bool emptied(const QVariant &value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+QVariant zeroWhenEmpty(const QVariant &value, const QVariant &)
+{
+    return emptied(value) ? QVariant(0) : value;
+}
+
+QVariant currentWhenEmpty(const QVariant &value, const QVariant &current)
+{
+    return emptied(value) ? current : value;
+}
+
 void giveInertEditItems(DictionarySpec &spec)
 {
     spec.popupItems = {{RowAction::Add, RowAction::Change}};

@@ -220,6 +220,12 @@ struct DictionarySpec {
 // deleted row (Tag 3), nothing on the others.
 ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images);
 
+// Column normalisers (ui::GridColumn::normalise) of typed and picked values.
+// An emptied cell (nothing but blanks, or null) taken as 0.
+QVariant zeroWhenEmpty(const QVariant &value, const QVariant &current);
+// An emptied cell taken as the row's own value: the cell is not changed.
+QVariant currentWhenEmpty(const QVariant &value, const QVariant &current);
+
 // Gives a pick list the popup items "Додати запис" and "Змінити запис",
 // which do nothing.
 void giveInertEditItems(DictionarySpec &spec);

@@ -59,6 +59,13 @@ void doubleClickCurrent(dictionaries::DictionaryWindow &window)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
 }
 
+void typeInto(dictionaries::DictionaryWindow &window, const QString &field, const QVariant &value)
+{
+    QAbstractItemModel *model = window.grid()->view()->model();
+    const QModelIndex cell = model->index(window.spec().cache->currentRow(), window.grid()->columnIndex(field));
+    model->setData(cell, value, Qt::EditRole);
+}
+
 dictionaries::DictionaryWindow *modalList()
 {
     return qobject_cast<dictionaries::DictionaryWindow *>(QApplication::activeModalWidget());

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -27,6 +28,9 @@ const char *nameOf(Action action);
 // the events run.
 void act(dictionaries::DictionaryWindow &window, Action action);
 void doubleClickCurrent(dictionaries::DictionaryWindow &window);
+// Types `value` into the cell of the column over `field` on the cache's
+// current row and leaves the cell, as the grid's editor writes it.
+void typeInto(dictionaries::DictionaryWindow &window, const QString &field, const QVariant &value);
 // Clicks the window's push button of that object name.
 void click(QWidget *window, const char *name);
 // The dictionary window shown modally now, or nullptr.

@@ -7,6 +7,7 @@
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
+#include "dictionaries/dictionarywindow.h"
 #include "dictionaries/gridengine.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
@@ -266,6 +267,36 @@ TEST_F(AccountsTest, CellChangesCheckTheValueAndWriteOnlyTheStoredRow)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].at(QStringLiteral("TAG")).trimmed(), QByteArray("1"));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("question: Ви бажаєте вилучити рахунок \n з довідника рахунків ?"));
+}
+
+TEST_F(AccountsTest, TypedCellsAreStoredAsTheChecksReadThem)
+{
+    // An account of the bank whose number begins "35" needs neither a fund
+    // nor a programme code.
+    const QString account = iban(kLocalBank, QStringLiteral("0000035110000000007"));
+    whenOpen([&](DictionaryWindow &window) {
+        cache().setCurrentRow(cache().find({QStringLiteral("Account")}, {kLocal0343}));
+        typeInto(window, QStringLiteral("Kpk"), QStringLiteral(""));
+
+        window.addRow();
+        typeInto(window, QStringLiteral("Account"), account);
+        typeInto(window, QStringLiteral("Kpk"), QStringLiteral(" "));
+        typeInto(window, QStringLiteral("Naz"), QStringLiteral("Каса"));
+        EXPECT_EQ(cache().fieldValue(u"Kpk"), QVariant(qint64(0)));
+        act(window, Action::Ok);
+        act(window, Action::Close);
+    });
+    ShowAcc(dm());
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("error: Не вказано код програми/функції!"),
+                           QStringLiteral("message: Рахунок внесено в довідник рахунків!")}));
+    const std::vector<RawRecord> stored = recordsOf(kLocal0343);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("3501010"))
+        << "an emptied programme code is refused as 0";
+    const std::vector<RawRecord> added = recordsOf(account);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("0"));
 }
 
 TEST_F(AccountsTest, MainWindowItemOpensTheList)

@@ -55,6 +55,7 @@ const QString kOtherBankIban = iban(QStringLiteral("0901000000000000012"), QStri
 const QString kLocal18 = keyed(QStringLiteral("344000000000000012"));
 const QString kLocalIban = iban(QStringLiteral("0344000000000000012"));
 const QString k32Iban = iban(QStringLiteral("0320000000000000012"));
+const QString kOlder32 = keyed(QStringLiteral("320000000000000034"));
 
 // NDI holds AccDisKr.dbf (the accounts above), Utrv.dbf (regional office 26
 // with its districts 1 and 2, regional office 10 with 5) and BNK.dbf.
@@ -78,7 +79,8 @@ public:
         folder.addTable(QStringLiteral("NDI/AccDisKr.dbf"), fixtures::AccDisKrFieldList(),
                         {row(kShared, "100", "Перший"), row(kShared, "200", "Другий"), row(kState18, "1", "a"),
                          row(kState14, "2", "b"), row(kStateIban, "3", "c"), row(kOtherBankIban, "4", "d"),
-                         row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g")},
+                         row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g"),
+                         row(kOlder32, "8", "h")},
                         dbf::kLanguageByte866);
         folder.addTable(QStringLiteral("NDI/Utrv.dbf"), fixtures::UtrvFieldList(),
                         {{QStringLiteral("26"), QStringLiteral("0"), {}, {}, {}, {}, QStringLiteral("Київ")},
@@ -129,9 +131,12 @@ struct MaskCase {
 TEST(CreditAccountMasks, ListTheAccountsOfTheBudgetKindAndTheBank)
 {
     const MaskCase cases[] = {
-        {"state budget", QStringLiteral("ДБ"), kBank, {kShared, kShared, kState18, kStateIban, k32Iban}},
-        {"local budget", QStringLiteral("ТКВМБ"), kBank, {kShared, kShared, kLocal18, kLocalIban, k32Iban}},
-        {"bank not set up", QStringLiteral("ДБ"), QStringLiteral("<невизначено>"), {kShared, kShared, kState18}},
+        {"state budget", QStringLiteral("ДБ"), kBank, {kShared, kShared, kState18, kStateIban, k32Iban, kOlder32}},
+        {"local budget", QStringLiteral("ТКВМБ"), kBank, {kShared, kShared, kLocal18, kLocalIban, k32Iban, kOlder32}},
+        {"bank not set up",
+         QStringLiteral("ДБ"),
+         QStringLiteral("<невизначено>"),
+         {kShared, kShared, kState18, kOlder32}},
     };
     for (const MaskCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,6 +287,38 @@ TEST_F(CreditAccountEngineTest, ANewRowIsADuplicateOnlyUnderTheSameKpol)
     EXPECT_EQ(sharedNames().count(400), 1u);
 }
 
+TEST_F(CreditAccountEngineTest, TypedCellsAreWrittenAsTheChecksReadThem)
+{
+    DictionaryWindow window(folder.dm(), spec, DictionaryWindow::Mode::List);
+    struct Case {
+        const char *what;
+        QString account;
+        int kpol;
+        const char *field;
+        QVariant typed;
+        QVariant kept; // in the cache
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"an emptied programme code is 0", kOlder32, 8, "Kpk", QStringLiteral(""), 0, "0"},
+        {"an emptied district office is the row's own", kShared, 100, "Vtrv", QStringLiteral(" "), 1, "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().setCurrentRow(rowOf(c.account, c.kpol));
+        ASSERT_GE(cache().currentRow(), 0);
+        typeInto(window, QString::fromLatin1(c.field), c.typed);
+        EXPECT_EQ(cache().fieldValue(QString::fromLatin1(c.field)).toString(), c.kept.toString());
+        QByteArray written;
+        for (const RawRecord &record : readBack(folder.table()).live) {
+            if (record.at(QStringLiteral("KPOL")).trimmed().toInt() == c.kpol)
+                written = record.at(QString::fromLatin1(c.field).toUpper()).trimmed();
+        }
+        EXPECT_EQ(written, c.written);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
 TEST_F(CreditAccountEngineTest, TheKpolPickShowsCodesAndNameWithoutPopup)
 {
     const DictionarySpec kpolSpec = AccKrKpolDictionary(folder.dm());
@@ -331,7 +368,7 @@ TEST(CreditAccountWindows, TheMainWindowItemListsTheAccountsAfterTheOffices)
 
     EXPECT_EQ(opened, QStringLiteral("TfrmAccKr"));
     EXPECT_EQ(caption, QStringLiteral("Рахунки ( розподіл-кредит )"));
-    EXPECT_EQ(listed, 5);
+    EXPECT_EQ(listed, 6);
     EXPECT_EQ(districts, 3) << "regional office 26 and its two districts";
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
