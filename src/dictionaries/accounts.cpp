@@ -122,9 +122,11 @@ DictionarySpec AccountsDictionary(common::Tdm &dm)
     kpk.editor = {.kind = ui::GridEditor::Kind::Ellipsis,
                   .pick = [&dm](const QString &text) { return pickProgramme(dm, text); }};
     kpk.normalise = zeroWhenEmpty;
+    ui::GridColumn account{.field = QStringLiteral("Account"), .caption = QStringLiteral("Рахунок"), .width = 200};
+    account.normalise = ibanCapitals;
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
-        {.field = QStringLiteral("Account"), .caption = QStringLiteral("Рахунок"), .width = 200},
+        account,
         sk,
         kpk,
         {.field = QStringLiteral("Naz"), .caption = QStringLiteral("Назва"), .width = 300},

@@ -255,13 +255,15 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
     ui::GridColumn sk = column("Sk", QStringLiteral("Код кошт."), 60);
     sk.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickRsk(dm, numberText(text))); });
     sk.editor.inputMask = QStringLiteral("0");
+    ui::GridColumn account = column("Account", QStringLiteral("Рахунок"), 200);
+    account.normalise = ibanCapitals;
     ui::GridColumn naz = column("Naz", QStringLiteral("Назва одержувача"), 300);
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
         utrv,
         vtrv,
         column("Mfop", QStringLiteral("МФО"), 60, Qt::AlignCenter),
-        column("Account", QStringLiteral("Рахунок"), 200),
+        account,
         kpk,
         column("Kpol", QStringLiteral("КПОЛ"), 60),
         column("Kokpo", QStringLiteral("ЄДРПОУ"), 90),

@@ -40,6 +40,18 @@ QVariant currentWhenEmpty(const QVariant &value, const QVariant &current)
     return emptied(value) ? current : value;
 }
 
+QVariant ibanCapitals(const QVariant &value, const QVariant &)
+{
+    QString text = value.toString();
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    if (text.mid(start, 2).compare(u"UA", Qt::CaseInsensitive) != 0 || text.mid(start, 2) == u"UA")
+        return value;
+    text.replace(start, 2, QStringLiteral("UA"));
+    return text;
+}
+
 void giveInertEditItems(DictionarySpec &spec)
 {
     spec.popupItems = {{RowAction::Add, RowAction::Change}};

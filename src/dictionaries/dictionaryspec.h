@@ -225,6 +225,10 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
 QVariant zeroWhenEmpty(const QVariant &value, const QVariant &current);
 // An emptied cell taken as the row's own value: the cell is not changed.
 QVariant currentWhenEmpty(const QVariant &value, const QVariant &current);
+// An account beginning "ua" in any letter case, blanks before it kept, given
+// those two letters in capitals: the IBAN checks and the account masks read
+// only "UA".
+QVariant ibanCapitals(const QVariant &value, const QVariant &current);
 
 // Gives a pick list the popup items "Додати запис" and "Змінити запис",
 // which do nothing.

@@ -84,10 +84,12 @@ DictionarySpec RecipientDictionary(common::Tdm &dm)
     };
     spec.rowCheck = [bankKnown](const RowValues &row) { return RecipientRowCheck(row, bankKnown); };
     spec.addShowsFailures = true;
+    ui::GridColumn account{.field = QStringLiteral("Scep"), .caption = QStringLiteral("Рахунок"), .width = 200};
+    account.normalise = ibanCapitals;
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
         {.field = QStringLiteral("Mfop"), .caption = QStringLiteral("МФО"), .width = 60},
-        {.field = QStringLiteral("Scep"), .caption = QStringLiteral("Рахунок"), .width = 200},
+        account,
         {.field = QStringLiteral("Kokpo"), .caption = QStringLiteral("ЄДРПОУ"), .width = 90},
         {.field = QStringLiteral("Polut"), .caption = QStringLiteral("Назва одержувача"), .width = 300},
     };

@@ -274,12 +274,14 @@ TEST_F(AccountsTest, TypedCellsAreStoredAsTheChecksReadThem)
     // An account of the bank whose number begins "35" needs neither a fund
     // nor a programme code.
     const QString account = iban(kLocalBank, QStringLiteral("0000035110000000007"));
+    const QString changed = iban(kLocalBank, QStringLiteral("0000034310000000008"));
     whenOpen([&](DictionaryWindow &window) {
         cache().setCurrentRow(cache().find({QStringLiteral("Account")}, {kLocal0343}));
         typeInto(window, QStringLiteral("Kpk"), QStringLiteral(""));
+        typeInto(window, QStringLiteral("Account"), QStringLiteral("ua") + changed.mid(2));
 
         window.addRow();
-        typeInto(window, QStringLiteral("Account"), account);
+        typeInto(window, QStringLiteral("Account"), QStringLiteral("ua") + account.mid(2));
         typeInto(window, QStringLiteral("Kpk"), QStringLiteral(" "));
         typeInto(window, QStringLiteral("Naz"), QStringLiteral("Каса"));
         EXPECT_EQ(cache().fieldValue(u"Kpk"), QVariant(qint64(0)));
@@ -290,9 +292,9 @@ TEST_F(AccountsTest, TypedCellsAreStoredAsTheChecksReadThem)
     EXPECT_EQ(messages.shown,
               (QStringList{QStringLiteral("error: Не вказано код програми/функції!"),
                            QStringLiteral("message: Рахунок внесено в довідник рахунків!")}));
-    const std::vector<RawRecord> stored = recordsOf(kLocal0343);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("3501010"))
+    const std::vector<RawRecord> changedRows = recordsOf(changed);
+    ASSERT_EQ(changedRows.size(), 1u) << "the stored row's account, in capitals";
+    EXPECT_EQ(changedRows[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("3501010"))
         << "an emptied programme code is refused as 0";
     const std::vector<RawRecord> added = recordsOf(account);
     ASSERT_EQ(added.size(), 1u);

@@ -56,6 +56,7 @@ const QString kLocal18 = keyed(QStringLiteral("344000000000000012"));
 const QString kLocalIban = iban(QStringLiteral("0344000000000000012"));
 const QString k32Iban = iban(QStringLiteral("0320000000000000012"));
 const QString kOlder32 = keyed(QStringLiteral("320000000000000034"));
+const QString kLowerCaseIban = QStringLiteral("ua") + iban(QStringLiteral("0901000000000000034")).mid(2);
 
 // NDI holds AccDisKr.dbf (the accounts above), Utrv.dbf (regional office 26
 // with its districts 1 and 2, regional office 10 with 5) and BNK.dbf.
@@ -80,7 +81,7 @@ public:
                         {row(kShared, "100", "Перший"), row(kShared, "200", "Другий"), row(kState18, "1", "a"),
                          row(kState14, "2", "b"), row(kStateIban, "3", "c"), row(kOtherBankIban, "4", "d"),
                          row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g"),
-                         row(kOlder32, "8", "h")},
+                         row(kOlder32, "8", "h"), row(kLowerCaseIban, "9", "i")},
                         dbf::kLanguageByte866);
         folder.addTable(QStringLiteral("NDI/Utrv.dbf"), fixtures::UtrvFieldList(),
                         {{QStringLiteral("26"), QStringLiteral("0"), {}, {}, {}, {}, QStringLiteral("Київ")},
@@ -302,6 +303,8 @@ TEST_F(CreditAccountEngineTest, TypedCellsAreWrittenAsTheChecksReadThem)
     const Case cases[] = {
         {"an emptied programme code is 0", kOlder32, 8, "Kpk", QStringLiteral(""), 0, "0"},
         {"an emptied district office is the row's own", kShared, 100, "Vtrv", QStringLiteral(" "), 1, "1"},
+        {"an IBAN typed in small letters", kStateIban, 3, "Account", QStringLiteral("ua") + kLocalIban.mid(2),
+         kLocalIban, kLocalIban.toLatin1()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -180,6 +180,29 @@ TEST_F(RecipientsTest, ANewRecipientIsStoredWithItsNameTwiceAndIsPickedAfterward
     EXPECT_EQ(cache().fieldValue(u"Polut").toString(), QStringLiteral("Фiзична особа Iванiв"));
 }
 
+TEST_F(RecipientsTest, AnIbanTypedInSmallLettersIsStoredInCapitals)
+{
+    whenOpen([&](DictionaryWindow &window) {
+        window.addRow();
+        typeInto(window, QStringLiteral("Mfop"), QStringLiteral("0"));
+        typeInto(window, QStringLiteral("Scep"), QStringLiteral("ua") + kOtherIban.mid(2));
+        typeInto(window, QStringLiteral("Kokpo"), QStringLiteral("000000000"));
+        typeInto(window, QStringLiteral("Polut"), QStringLiteral("Каса"));
+        act(window, Action::Ok);
+        cache().setCurrentRow(1);
+        typeInto(window, QStringLiteral("Scep"), QStringLiteral("Ua") + kIban.mid(2));
+        act(window, Action::Close);
+    });
+    ShowOTRIM(dm());
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("message: Запис внесено в довідник!")});
+    EXPECT_EQ(cache().value(1, u"Scep").toString(), kIban);
+    EXPECT_EQ(cache().value(3, u"Scep").toString(), kOtherIban);
+    const ReadBack file = readBack(otrim());
+    ASSERT_EQ(file.live.size(), 4u);
+    EXPECT_EQ(file.live[1].at(QStringLiteral("SCEP")).trimmed(), kIban.toLatin1()) << "a stored row's account";
+    EXPECT_EQ(file.live[3].at(QStringLiteral("SCEP")).trimmed(), kOtherIban.toLatin1()) << "a new row's";
+}
+
 TEST_F(RecipientsTest, APickOverTheCallersRowsClosedWithoutChoosingKeepsItsRow)
 {
     whenOpen([](DictionaryWindow &window) { act(window, Action::Close); });
