@@ -152,12 +152,10 @@ TEST_F(RecipientsTest, ANewRecipientIsStoredWithItsNameTwiceAndIsPickedAfterward
 {
     whenOpen([&](DictionaryWindow &window) {
         window.addRow();
-        cache().edit();
-        cache().setFieldValue(u"Mfop", 820172);
-        cache().setFieldValue(u"Scep", olderAccount());
-        cache().setFieldValue(u"Kokpo", QStringLiteral("1234567890"));
-        cache().setFieldValue(u"Polut", QStringLiteral("Фізична особа Іванів"));
-        cache().post();
+        typeInto(window, QStringLiteral("Mfop"), QStringLiteral("820172"));
+        typeInto(window, QStringLiteral("Scep"), olderAccount());
+        typeInto(window, QStringLiteral("Kokpo"), QStringLiteral("1234567890"));
+        typeInto(window, QStringLiteral("Polut"), QStringLiteral("Фізична особа Іванів"));
         act(window, Action::Ok);
         act(window, Action::Close);
     });
