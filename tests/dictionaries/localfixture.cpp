@@ -49,6 +49,9 @@ LocalFolder::LocalFolder()
                       S("ПКВМБ")},
                      {S("9900000000"), S("Державний бюджет"), S("350"), S("350021"), S("0"), S(), S("ДБ")}},
                     dbf::kLanguageByte866);
+    folder.addTable(S("NDI/Pklvid.dbf"), fixtures::PklvidFieldList(),
+                    {{S("3501010"), S("10000"), S("Керівництво")}, {S("3601010"), S("10000"), S("Інше відомство")}},
+                    dbf::kLanguageByte866);
     folder.addTable(S("NDI/PklvidMb.dbf"), fixtures::PklvidMbFieldList(),
                     {{S("210150"), S("0"), S("Рада"), S("Забезпечення діяльності ради"), S("стара")}},
                     dbf::kLanguageByte866);

@@ -18,7 +18,8 @@ namespace dictionarytests {
 
 // A program folder for the local-budget dictionaries and the small picks:
 // NDI holds Budget.dbf (a city budget of department 7, the state budget of
-// department 350), PklvidMb.dbf (programme 210150), TPklvkmb.dbf (typical
+// department 350), Pklvid.dbf (3501010 of department 350 and 3601010 of
+// 360), PklvidMb.dbf (programme 210150), TPklvkmb.dbf (typical
 // programmes 150 and 160), Kvk_mb.dbf (department 7) and Klbud_mf.dbf
 // (budgets of regions 07 and 26); the program folder holds Fpo.dbf (units
 // 350300, 350100 and 350200 of office 26, 350400 of office 5 and one of

@@ -10,6 +10,7 @@
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/gridengine.h"
 #include "platform/core/error.h"
+#include "platform/core/inifile.h"
 #include "platform/data/memtable.h"
 #include "support/recordingmessages.h"
 
@@ -265,6 +266,7 @@ TEST_F(MainWindowBudgetTest, ConfirmedChoiceBecomesTheCurrentBudgetAndClosingKee
         EXPECT_EQ(dm().settings.BUDG, before);
     }
 
+    ASSERT_EQ(dm().dxMemR_ZPP.rowCount(), 0);
     whenOpen([&](DictionaryWindow &window) {
         budgets().setCurrentRow(rowOf(kState));
         act(window, Action::DoubleClick);
@@ -272,7 +274,12 @@ TEST_F(MainWindowBudgetTest, ConfirmedChoiceBecomesTheCurrentBudgetAndClosingKee
     pressBudgetButton();
     EXPECT_EQ(label(), QStringLiteral("9900000000-350-Державний бюджет"));
     EXPECT_EQ(dm().settings.BUDG, QStringLiteral("9900000000-350-ДБ-Державний бюджет"));
+    EXPECT_EQ(qz::IniFile(dm().IniFileName).value(u"DBConnection", u"BUDG"),
+              QStringLiteral("9900000000-350-ДБ-Державний бюджет"));
     EXPECT_NE(label(), city);
+    EXPECT_EQ(columnOf(dm().dxMemR_ZPP, QStringLiteral("Kpk")), QStringList{QStringLiteral("3501010")})
+        << "the programme codes of the chosen budget's department";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 } // namespace
