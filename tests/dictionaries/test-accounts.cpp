@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -299,6 +302,26 @@ TEST_F(AccountsTest, TypedCellsAreStoredAsTheChecksReadThem)
     const std::vector<RawRecord> added = recordsOf(account);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].at(QStringLiteral("KPK")).trimmed(), QByteArray("0"));
+}
+
+TEST_F(AccountsTest, TheFundCodeCellTakesOneDigit)
+{
+    QString shown;
+    whenOpen([&](DictionaryWindow &window) {
+        QTableView *view = window.grid()->view();
+        const QModelIndex cell = view->model()->index(0, window.grid()->columnIndex(u"Sk"));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("x25"));
+        shown = editor->text();
+        QTest::keyClick(editor, Qt::Key_Escape);
+        act(window, Action::Close);
+    });
+    ShowAcc(dm());
+    EXPECT_EQ(shown, QStringLiteral("2"));
 }
 
 TEST_F(AccountsTest, MainWindowItemOpensTheList)
