@@ -1,0 +1,30 @@
+#pragma once
+
+class QDate;
+class QString;
+
+namespace common {
+class Tdm;
+}
+
+namespace payment_documents {
+
+// The register's writers: each stores the current row of its working table
+// in its document table by the row's `OP` (1 an update, 2 an insert; any
+// other status writes nothing) and sets `OP` 0 only after the statement
+// succeeded. A failure throws (sql::SqlError) with the file and the working
+// row left as they were. An insert tells "Додано ..." through ui::messages().
+
+// "QZ.dbf" from dm.dxMemR_ZP. An update finds the row by the number and the
+// date it had when its editor opened (editedNd, editedDa) and the account.
+void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &editedDa);
+
+// "URZB.dbf" from dm.dxMemR_ZU; an update finds the row by the register
+// date it had when its editor opened. An insert numbers the row (`NP`) in
+// the same statement that stores it, and the working row gets the number.
+void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore);
+
+// "FINZB.dbf" from dm.dxMemR_ZF, as acSaveUExecute.
+void acSaveFExecute(common::Tdm &dm, const QDate &daterBefore);
+
+} // namespace payment_documents
