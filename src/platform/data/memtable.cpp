@@ -144,6 +144,11 @@ const MemField &MemTable::field(int index) const
     return d->fields[size_t(index)];
 }
 
+void MemTable::setFieldWidth(QStringView name, int width)
+{
+    d->fields[size_t(d->requireField(name))].width = width;
+}
+
 int MemTable::fieldIndex(QStringView name) const
 {
     for (int i = 0; i < fieldCount(); ++i) {

@@ -91,6 +91,9 @@ public:
     int fieldCount() const;
     const MemField &field(int index) const;
     int fieldIndex(QStringView name) const; // -1 when there is none
+    // Changes the display width of a field; values and rows stay as they are.
+    // Throws MemTableError for a field the table does not have.
+    void setFieldWidth(QStringView name, int width);
 
     void open();
     void close();

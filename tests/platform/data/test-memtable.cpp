@@ -425,6 +425,19 @@ TEST(MemTable, ClosedTableKeepsItsFieldsAndRefusesRows)
     EXPECT_EQ(table.rowCount(), 1);
 }
 
+TEST(MemTable, ChangesTheWidthOfAFieldKeepingItsRows)
+{
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    table.setCurrentRow(1);
+    table.setFieldWidth(u"name", 420);
+    EXPECT_EQ(table.field(1).width, 420);
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(table.value(1, u"NAME").toString(), u"Охорона здоров'я"_s);
+    EXPECT_EQ(errorOf([&] { table.setFieldWidth(u"NAZ_12", 420); }), u"Таблиця «dxMemTest»: немає поля «NAZ_12»"_s);
+}
+
 TEST(MemTable, LocatesComparingInTheFieldKind)
 {
     struct Case {
