@@ -6,6 +6,13 @@
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+#include <exception>
 
 namespace payment_documents {
 
@@ -57,24 +64,94 @@ void DocumentRegister::close()
     LastPurposeText.clear();
 }
 
-void loadLegalObligations(DocumentRegister &)
+namespace {
+
+// The working table of one stage from its table: the rows of the register's
+// period, account and fund, sorted by `sortField` as the sheet shows them.
+void loadStage(DocumentRegister &reg, const QString &select, const QString &dateField, data::MemTable &target,
+               const QString &sortField)
 {
-    throw qz::Error(QStringLiteral("loadLegalObligations: not built yet"));
+    sql::Query query(&reg.dm().ADOConnection2);
+    query.setSql(select
+                 + QStringLiteral(" WHERE %1 >= :stDA AND %1 <= :finDA AND %2 = :aAccount AND SK = :cbSK")
+                       .arg(dateField, dateField == u"DA" ? QStringLiteral("NLSA") : QStringLiteral("RRAX")));
+    query.setParameter(u"stDA", reg.stDa);
+    query.setParameter(u"finDA", reg.FinDA);
+    query.setParameterType(u"aAccount", sql::Query::ParameterType::Text);
+    query.setParameter(u"aAccount", reg.account);
+    query.setParameter(u"cbSK", reg.fundNumber());
+    sql::loadMemTable(query, target);
+    target.sortBy({sortField});
+    target.first();
 }
 
-void loadFinancialObligations(DocumentRegister &)
+QString selectAll(const char *file)
 {
-    throw qz::Error(QStringLiteral("loadFinancialObligations: not built yet"));
+    return QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(QLatin1String(file)));
 }
 
-void loadPaymentInstructions(DocumentRegister &)
+} // namespace
+
+void loadLegalObligations(DocumentRegister &reg)
 {
-    throw qz::Error(QStringLiteral("loadPaymentInstructions: not built yet"));
+    loadStage(reg, selectAll(kLegalTable), QStringLiteral("DATER"), reg.dm().dxMemR_ZU, QStringLiteral("NREE"));
 }
 
-bool loadRegister(DocumentRegister &, common::GaugeService &)
+void loadFinancialObligations(DocumentRegister &reg)
 {
-    throw qz::Error(QStringLiteral("loadRegister: not built yet"));
+    loadStage(reg, selectAll(kFinancialTable), QStringLiteral("DATER"), reg.dm().dxMemR_ZF, QStringLiteral("NREE"));
+}
+
+// The purpose is stored in three parts of 140 characters, so a part may end
+// with the blank between two words: the parts are joined at their full width.
+void loadPaymentInstructions(DocumentRegister &reg)
+{
+    const QString select =
+        QStringLiteral("SELECT *, rtrim(printf('%!-140s%!-140s%s', NAZ, NAZ1, NAZ2)) AS NAZ_12 FROM %1")
+            .arg(sql::quoteTableName(QLatin1String(kInstructionTable)));
+    data::MemTable &target = reg.dm().dxMemR_ZP;
+    loadStage(reg, select, QStringLiteral("DA"), target, QStringLiteral("ND"));
+    target.setFieldWidth(u"NAZ_12", 420);
+}
+
+bool loadRegister(DocumentRegister &reg, common::GaugeService &gauge)
+{
+    if (reg.periodKind == PeriodKind::Day)
+        reg.FinDA = reg.stDa;
+    struct Stage {
+        QString line;
+        QString failure;
+        void (*load)(DocumentRegister &);
+    };
+    const Stage stages[] = {
+        {QStringLiteral("Завантажуються юридичні зобов\"язання ..."),
+         QStringLiteral("Виникла помилка під час завантаження даних з бази бюджетних зобов'язань URZB.dbf"),
+         loadLegalObligations},
+        {QStringLiteral("Завантажуються фінансові зобов\"язання ..."),
+         QStringLiteral("Виникла помилка під час завантаження даних з бази бюджетних фінансових зобов'язань FINZB.dbf"),
+         loadFinancialObligations},
+        {QStringLiteral("Завантажуються платіжні документи ..."),
+         QStringLiteral("Виникла помилка під час завантаження даних з бази платіжних інструкцій QZ.dbf"),
+         loadPaymentInstructions},
+    };
+    bool loaded = true;
+    for (const Stage &stage : stages) {
+        if (&stage == stages)
+            gauge.ShowGauge(0, 0, 0, stage.line);
+        else
+            gauge.AddGaugeLine(stage.line);
+        try {
+            stage.load(reg);
+        } catch (const std::exception &) {
+            ui::messages().error(stage.failure);
+            loaded = false;
+            break;
+        }
+    }
+    if (loaded)
+        reg.MarkCount = 0;
+    gauge.HideGauge();
+    return loaded;
 }
 
 } // namespace payment_documents
