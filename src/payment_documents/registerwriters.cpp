@@ -187,6 +187,7 @@ struct ObligationTable {
     const char *file;
     std::vector<Param> update; // the fields an update writes, KPK and KFK apart
     std::vector<Param> insert; // the fields an insert writes besides OP, NP, KPK and KFK
+    bool flags = false;        // an update writes FLAGS, "00" for an empty one
 };
 
 const ObligationTable &legalTable()
@@ -205,7 +206,7 @@ const ObligationTable &legalTable()
         std::vector<Param> insert = common;
         insert.push_back({QStringLiteral("RRAX"), As::Text});
         insert.push_back({QStringLiteral("NREE"), As::Integer});
-        return ObligationTable{kLegalTable, common, insert};
+        return ObligationTable{kLegalTable, common, insert, false};
     }();
     return t;
 }
@@ -233,18 +234,19 @@ const ObligationTable &financialTable()
         insert.push_back({QStringLiteral("RRAX"), As::Text});
         insert.push_back({QStringLiteral("NREE"), As::Integer});
         insert.push_back({QStringLiteral("FLAGS"), As::Text});
-        return ObligationTable{kFinancialTable, update, insert};
+        return ObligationTable{kFinancialTable, update, insert, true};
     }();
     return t;
 }
 
 // Updates the stored obligation found by its register, number, account and
 // the register date it had before editing.
-void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, const QDate &daterBefore,
-                      const QStringList &extra)
+void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, const QDate &daterBefore)
 {
-    QStringList names = namesOf(t.update) + extra;
+    QStringList names = namesOf(t.update);
     names << QStringLiteral("KPK") << QStringLiteral("KFK");
+    if (t.flags)
+        names << QStringLiteral("FLAGS");
     sql::Query query(&dm.ADOConnection2);
     query.setSql(
         QStringLiteral("UPDATE %1 SET %2 WHERE NREE = :NREE AND NP = :NP AND RRAX = :RRAX AND DATER = :DATER_o")
@@ -257,7 +259,7 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
     bindClassification(query, row, dm.settings.BudgetVidB);
     query.setParameterType(u"DATER_o", sql::Query::ParameterType::Date);
     query.setParameter(u"DATER_o", daterBefore.isValid() ? QVariant(daterBefore) : QVariant());
-    if (!extra.isEmpty()) {
+    if (t.flags) {
         const QString flags = row.fieldValue(u"FLAGS").toString();
         query.setParameterType(u"FLAGS", sql::Query::ParameterType::Text);
         query.setParameter(u"FLAGS", flags.trimmed().isEmpty() ? QStringLiteral("00") : flags);
@@ -336,7 +338,7 @@ void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore)
     data::MemTable &row = dm.dxMemR_ZU;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     if (status == op::Changed)
-        updateObligation(dm, row, legalTable(), daterBefore, {});
+        updateObligation(dm, row, legalTable(), daterBefore);
     else if (status == op::New)
         insertObligation(dm, row, legalTable());
 }
@@ -346,7 +348,7 @@ void acSaveFExecute(common::Tdm &dm, const QDate &daterBefore)
     data::MemTable &row = dm.dxMemR_ZF;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     if (status == op::Changed)
-        updateObligation(dm, row, financialTable(), daterBefore, {QStringLiteral("FLAGS")});
+        updateObligation(dm, row, financialTable(), daterBefore);
     else if (status == op::New)
         insertObligation(dm, row, financialTable());
 }
