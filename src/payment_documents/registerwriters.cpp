@@ -6,6 +6,7 @@
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
+#include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
@@ -264,7 +265,10 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
         query.setParameterType(u"FLAGS", sql::Query::ParameterType::Text);
         query.setParameter(u"FLAGS", flags.trimmed().isEmpty() ? QStringLiteral("00") : flags);
     }
-    query.execute();
+    if (query.execute() == 0)
+        throw qz::Error(QStringLiteral("%1: немає запису реєстру №%2 від %3 з №%4")
+                            .arg(QLatin1String(t.file), row.fieldValue(u"NREE").toString(), shortDate(daterBefore),
+                                 row.fieldValue(u"NP").toString()));
     markStored(row);
 }
 
@@ -315,7 +319,11 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
         query.setParameter(u"NdS", editedNd);
         query.setParameter(u"DaFrom", QDate(editedDa.year(), 1, 1));
         query.setParameter(u"DaTo", QDate(editedDa.year(), 12, 31));
-        query.execute();
+        if (query.execute() == 0)
+            throw qz::Error(QStringLiteral("%1: немає документа №%2 %3 року по рахунку %4")
+                                .arg(QLatin1String(kInstructionTable), editedNd.trimmed())
+                                .arg(editedDa.year())
+                                .arg(row.fieldValue(u"NLSA").toString()));
         markStored(row);
     } else if (status == op::New) {
         QStringList names = namesOf(instructionParams());

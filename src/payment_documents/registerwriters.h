@@ -12,8 +12,9 @@ namespace payment_documents {
 // The register's writers: each stores the current row of its working table
 // in its document table by the row's `OP` (1 an update, 2 an insert; any
 // other status writes nothing) and sets `OP` 0 only after the statement
-// succeeded. A failure throws (sql::SqlError) with the file and the working
-// row left as they were. An insert tells "Додано ..." through ui::messages().
+// succeeded. A failure throws (sql::SqlError; qz::Error when an update finds
+// no stored row) with the file and the working row left as they were. An
+// insert tells "Додано ..." through ui::messages().
 
 // "QZ.dbf" from dm.dxMemR_ZP. An update finds the row by the number and the
 // date it had when its editor opened (editedNd, editedDa) and the account.

@@ -7,6 +7,7 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
 #include "platform/core/clock.h"
+#include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 
@@ -333,6 +334,31 @@ TEST(FinancialObligationWriter, FlagsOfAnEmptyFlagText)
         EXPECT_EQ(r.at(u"NAZB"_s), cp866Field(edited ? kBank : kBankStored, 38));
         EXPECT_EQ(r.at(u"NP"_s).trimmed(), "1");
     }
+}
+
+// An edit whose stored row is not found (here by the year the editor gave)
+// is a failure too, not a silent no-op.
+TEST(InstructionWriter, AnUpdateThatFindsNoRowFails)
+{
+    RegisterFolder folder;
+    testsupport::RecordingMessages messages;
+    Values row = instruction(NdText(5), QDate(year(), 2, 1));
+    row.push_back({u"OP"_s, 0});
+    folder.insert("QZ.dbf", row);
+    loadPaymentInstructions(folder.reg());
+    data::MemTable &zp = folder.dm().dxMemR_ZP;
+    folder.reg().beginInstructionEdit();
+    folder.reg().EditedDa = QDate(year() - 1, 2, 1);
+    zp.edit();
+    zp.setFieldValue(u"OP", 1);
+    zp.post();
+    const QByteArray before = testsupport::readFile(folder.file(u"QZ.DBF"_s));
+
+    EXPECT_THROW(folder.reg().acSavePExecute(), qz::Error);
+
+    EXPECT_EQ(testsupport::readFile(folder.file(u"QZ.DBF"_s)), before);
+    EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 // A value the table cannot hold makes the statement fail: the file, the
