@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payment_documents/registerperiod.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,9 +11,6 @@ class Tdm;
 } // namespace common
 
 namespace payment_documents {
-
-// Kinds of period of the register, in the order of its period list.
-enum class PeriodKind { Day, Month, Quarter, Year, Free };
 
 // The open register as the editors and the remainders window see it: the
 // selection the window fills from its controls, the numbers it keeps for the
