@@ -238,11 +238,30 @@ TEST_F(RegisterWindowTest, EachKindOfPeriodShowsItsDates)
     }
 }
 
-TEST_F(RegisterWindowTest, ControlOneWithoutAnAccountAsksForIt)
+TEST_F(RegisterWindowTest, ActionsWithoutAnAccountSayItIsMissing)
 {
+    struct Case {
+        const char *name;
+        Qt::Key key; // with Ctrl; none: the action is triggered
+        const char *action;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"Ctrl+1 adds an instruction", Qt::Key_1, nullptr, "error: Не вказано рахунок платника!"},
+        {"Ctrl+Ins adds an obligation", Qt::Key_Insert, nullptr, "error: Не вказано або невірний рахунок платника!"},
+        {"the remainders", Qt::Key_unknown, "acZal",
+         "message: Для перегляду залишків зобов\"язань/фінзобов\"язань потрібно задати рахунок!"},
+    };
     const auto window = openRegister();
-    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: Не вказано рахунок платника!")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        if (c.action)
+            child<QAction>(*window, c.action)->trigger();
+        else
+            QTest::keyClick(window.get(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(c.shown)});
+    }
     EXPECT_TRUE(editorKinds.empty());
 }
 
@@ -322,6 +341,7 @@ TEST_F(RegisterWindowTest, ADoubleClickMarksTheRowAndTakesTheMarkAway)
     child<QTabWidget>(*window, "cxGrid1")->setCurrentIndex(2);
     load(*window);
     ASSERT_EQ(dm->dxMemR_ZP.rowCount(), 2);
+    EXPECT_EQ(child<ui::DataGrid>(*window, "tvZP")->footerText(u"S"), QStringLiteral("21.00"));
     EXPECT_TRUE(child<QToolButton>(*window, "tbCheck")->isEnabled());
 
     QTableView *view = child<ui::DataGrid>(*window, "tvZP")->view();
