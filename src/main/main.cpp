@@ -9,6 +9,7 @@
 #include "app/tfrmndi.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "payment_documents/tfrmr_docum.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -55,6 +56,9 @@ int main(int argc, char *argv[])
                 return ui::chooseFolder(&mainForm, caption);
             });
         });
+
+        mainForm.setCommand(QStringLiteral("ShowR_Docum"),
+                            [&dm, &gauge, &mainForm] { payment_documents::ShowR_Docum(dm, gauge, &mainForm); });
 
         dictionaries::registerDictionaryCommands(dm, [&mainForm](const QString &name, std::function<void()> procedure) {
             mainForm.setCommand(name, std::move(procedure));
