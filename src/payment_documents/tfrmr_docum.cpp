@@ -50,7 +50,7 @@ ui::GridColumn column(const char *field, const char *caption, int width = 80)
 
 ui::GridColumn amount(const char *field, const char *caption)
 {
-    ui::GridColumn sum = column(field, caption, 100);
+    ui::GridColumn sum = column(field, caption, 125);
     sum.format = AmountFormat;
     sum.summary = {.kind = ui::GridSummary::Kind::Sum, .format = AmountFormat};
     return sum;
@@ -65,18 +65,18 @@ ui::GridColumn hidden(ui::GridColumn hiddenColumn)
 std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {
     return {statusImageColumn(images),
-            column("Nree", "№ реєстру", 60),
-            column("Dater", "Дата реєстру"),
+            column("Nree", "№ реєстру", 75),
+            column("Dater", "Дата реєстру", 90),
             column("Np", "№ з/п", 50),
             column("Kekv", "КЕКВ", 50),
-            column("DateDoc", "Дата док-та"),
+            column("DateDoc", "Дата док-та", 85),
             column("Ndoc", "№ док-та", 100),
             amount("S", "Сума зобов\"язання"),
             amount("So", "Сума поп. оплати"),
             hidden(column("Edrpouk", "ЄДРПОУ_К")),
             hidden(column("Polut", "Назва організації одержувача", 200)),
-            column("DATEPOCH", "Дата поч. дії договору"),
-            column("DateTerm", "Дата закінч. дії договору"),
+            column("DATEPOCH", "Дата поч. дії договору", 140),
+            column("DateTerm", "Дата закінч. дії договору", 150),
             column("OZNTN", "Проц.закуп.", 60),
             column("NOTE", "Інші суттєві умови", 200),
             column("BUDGET", "Бюджет"),
@@ -89,24 +89,24 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
 {
     return {statusImageColumn(images),
-            column("Nree", "№ реєстру", 60),
+            column("Nree", "№ реєстру", 75),
             column("Np", "№ з/п", 50),
-            column("Dater", "Дата реєстру"),
+            column("Dater", "Дата реєстру", 90),
             column("Kekv", "КЕКВ", 50),
-            column("DateDoc", "Дата док-та"),
+            column("DateDoc", "Дата док-та", 85),
             column("Ndoc", "№ док-та", 100),
-            column("DATEDOCF", "Дата док.фінзобов."),
-            column("NdocF", "№ док.фінзобов.", 100),
+            column("DATEDOCF", "Дата док.фінзобов.", 125),
+            column("NdocF", "№ док.фінзобов.", 110),
             amount("S", "Сума зобов\"язання"),
             amount("So", "Сума поп.оплати"),
-            column("NOTE", "Дата погашення"),
-            column("DATERZ", "Дата прийняття"),
-            column("Edrpouk", "Код отримувача"),
+            column("NOTE", "Дата погашення", 110),
+            column("DATERZ", "Дата прийняття", 110),
+            column("Edrpouk", "Код отримувача", 105),
             column("POLUT", "Отримувач", 200),
             column("Nazb", "Назва банку", 150),
             column("MFOK", "МФО_К", 60),
             column("NLSK", "Рахунок отримувача", 200),
-            column("NPRZ", "№ з/п у реєстрі", 60),
+            column("NPRZ", "№ з/п у реєстрі", 100),
             column("BUDGET", "Бюджет"),
             column("KVK", "КВК", 50),
             column("KPK", "КПК", 70),
@@ -118,29 +118,29 @@ std::vector<ui::GridColumn> paymentColumns(const QList<QIcon> &images)
 {
     ui::GridColumn number = column("Nd", "№ док-та", 80);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    ui::GridColumn prepayment = column("PRM2", "Поп.оплата", 60);
+    ui::GridColumn prepayment = column("PRM2", "Поп.оплата", 75);
     prepayment.alignment = Qt::AlignCenter;
     prepayment.display = [](const QVariant &value) {
         return value.toString().trimmed() == u"1" ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
     };
     return {statusImageColumn(images),
             number,
-            column("Da", "Дата док-та"),
-            column("Daterz", "Дата введення"),
+            column("Da", "Дата док-та", 85),
+            column("Daterz", "Дата введення", 95),
             column("Kvk", "КВК", 50),
             column("Kpk", "КПК", 70),
             column("Kekv", "КЕКВ", 50),
             amount("S", "Сума"),
             prepayment,
-            column("Kokpo", "Код отримувача"),
+            column("Kokpo", "Код отримувача", 105),
             column("Polut", "Отримувач", 200),
             column("Nlsk", "Рахунок отримувача", 200),
             column("NAZ_12", "Призначення платежу", 300),
-            column("Datedocu", "Дата зобов'язання"),
+            column("Datedocu", "Дата зобов'язання", 115),
             column("Ndocu", "№ зобов'язання", 100),
-            column("DateDoc", "Дата ФЗ"),
+            column("DateDoc", "Дата ФЗ", 85),
             column("Ndoc", "№ ФЗ", 100),
-            column("Kokpor", "Код платника")};
+            column("Kokpor", "Код платника", 95)};
 }
 
 // The kinds of payment of the add menu in its order, with the shortcuts of
@@ -315,7 +315,6 @@ void TfrmR_Docum::Private::buildPanel(QVBoxLayout *layout)
 void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
 {
     auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto picture = [this](int index) {
         return index >= 0 && index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
     };
@@ -331,8 +330,10 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
         auto *toolButton = ui::named(new QToolButton(toolBar), button);
         toolButton->setText(act->text());
         toolButton->setToolTip(act->toolTip());
+        // A button with a picture shows only the picture, so that the whole
+        // tool bar fits the window; its caption is the tool tip.
         toolButton->setIcon(picture(image));
-        toolButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toolButton->setToolButtonStyle(toolButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         QObject::connect(toolButton, &QToolButton::clicked, act, &QAction::trigger);
         toolBar->addWidget(toolButton);
         return toolButton;
@@ -352,8 +353,8 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), 2, [this] { acDeleteExecute(); });
     tbPrint = tool("tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
                    QKeySequence(Qt::CTRL | Qt::Key_P), -1, [this] { acPrintPdExecute(); });
-    tbExcel = tool("tbExcel", "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), {}, -1,
-                   [this] { runIgnoringErrors(windows.ExcelReport, reg); });
+    tbExcel = tool("tbExcel", "acExcel", QStringLiteral("Excel"), QStringLiteral("Записати документи в таблицю Excel"),
+                   {}, -1, [this] { runIgnoringErrors(windows.ExcelReport, reg); });
     tbZalyshky = tool("tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), {}, -1, [this] { acZalExecute(); });
     tool("tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), {}, 19, [this] { acHelpExecute(); });
     tool("tbExit", "acExit", QString(), QStringLiteral("Вихід"), {}, 14, [this] { q->close(); });
@@ -667,7 +668,7 @@ TfrmR_Docum::TfrmR_Docum(common::Tdm &dm, common::GaugeService &gauge, RegisterW
     d->buildPanel(layout);
     d->buildSheets(layout);
     ui::installEnterAsTab(this);
-    resize(1100, 600);
+    resize(1200, 600);
 }
 
 TfrmR_Docum::~TfrmR_Docum() = default;
