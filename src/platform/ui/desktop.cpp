@@ -25,6 +25,12 @@ std::function<bool(const QUrl &)> &urlOpener()
     return opener;
 }
 
+std::function<QString(const QString &, const QString &)> &folderChooser()
+{
+    static std::function<QString(const QString &, const QString &)> chooser;
+    return chooser;
+}
+
 // Wide enough for the four columns of the detail view with a long name.
 constexpr QSize kFileDialogSize(760, 460);
 
@@ -118,6 +124,8 @@ QString removableMediaFolder(const QString &root)
 
 QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
+    if (const auto &chooser = folderChooser())
+        return chooser(caption, folder);
     QFileDialog dialog(parent, caption, folder);
     prepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -145,6 +153,11 @@ bool openUrl(const QUrl &url)
 void setUrlOpener(std::function<bool(const QUrl &)> opener)
 {
     urlOpener() = std::move(opener);
+}
+
+void setFolderChooser(std::function<QString(const QString &caption, const QString &folder)> chooser)
+{
+    folderChooser() = std::move(chooser);
 }
 
 } // namespace ui

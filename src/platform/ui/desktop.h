@@ -50,7 +50,12 @@ QString chooseFileToSave(QWidget *parent, const QString &caption, const QString 
 QString removableMediaFolder(const QString &root = QStringLiteral("/"));
 
 // The folder dialog: the chosen folder, empty when the choice is cancelled.
+// It goes through the program's folder chooser: the dialog, unless another
+// was set, so that tests script the answer instead of showing a dialog.
 QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder = QString());
+// Replaces the folder chooser (given the caption and the starting folder); an
+// empty function brings the dialog back.
+void setFolderChooser(std::function<QString(const QString &caption, const QString &folder)> chooser);
 
 // Opens `url` with the desktop's application for it. False when nothing opens
 // it: no opener at all, or, on a freedesktop desktop, no application for the
