@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/dbf/fielddef.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDate;
+class QDateTime;
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+}
+
+namespace payment_documents {
+
+// The exchange files the institution hands to the receiving authority: one
+// record a document, dBase IV, code page 1251, three layouts.
+//
+//     CreateDbf(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions), 2);
+//     ExchangeWriter writer(dm.ADOConnection2, ExchangeKind::Instructions, dm.settings.BudgetVidB);
+//     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row);   // throws ExchangeWriteError
+//
+// A field the file's rules leave unfilled is blank (a blank N reads as 0);
+// an empty date of the working row is blank too, never 30.12.1899.
+enum class ExchangeKind { Instructions, Financial, Legal };
+
+// The payment-instruction file comes in three variants by kind of payment.
+enum class InstructionVariant { Payments, RemainderSent, RemainderReceived };
+
+// One field of an exchange file; `convertLetters` marks the texts written
+// through ToOemLetters.
+struct ExchangeField {
+    dbf::FieldDef def;
+    bool convertLetters = false;
+};
+
+const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind);
+// The layout as field-list text (code page 1251), for CreateDbf.
+QString ExchangeFieldList(ExchangeKind kind);
+
+// VZK 11 → RemainderSent, 12 → RemainderReceived, any other → Payments.
+InstructionVariant VariantOfKind(int vzk);
+
+// "fplat00.dbf", "fplat11.dbf", "fplat12.dbf".
+QString InstructionWorkingName(InstructionVariant variant);
+// "f" + characters 6 to 8 of the trimmed account + "f.dbf" (or "u.dbf").
+QString ObligationWorkingName(ExchangeKind kind, const QString &account);
+
+// Prefix + the fund-manager code padded with "0" to 6 (never cut) + the date
+// as DDMMYYYY + ".dbf": "Fp00123405032024.dbf". The prefix is "Ff" or "Fu"
+// for the obligations and that of `variant` for the instructions.
+QString ExchangeFileName(ExchangeKind kind, InstructionVariant variant, const QString &kpol, const QDate &date);
+
+// "_" + the document date + "_" + the date and "_" + the time of the loading:
+// "_20240305_20240306_101502045".
+QString ExportFolderSuffix(const QDate &documentDate, const QDateTime &loadedAt);
+// The folder the files of one export go into: the chosen folder, the account
+// as entered and the suffix.
+QString ExportFolderPath(const QString &chosenFolder, const QString &account, const QString &suffix);
+
+// A row that could not be written; the text names the document and the field.
+class ExchangeWriteError : public qz::Error {
+public:
+    using qz::Error::Error;
+};
+
+// Appends working-table rows to exchange files of one kind through the
+// connection of their folder. A text or number longer than its field is
+// refused, never cut.
+class ExchangeWriter {
+public:
+    ExchangeWriter(sql::Connection &connection, ExchangeKind kind, const QString &budgetVidB);
+    ~ExchangeWriter();
+    ExchangeWriter(const ExchangeWriter &) = delete;
+    ExchangeWriter &operator=(const ExchangeWriter &) = delete;
+
+    // Writes the row of the working table (its fields found by name) into the
+    // file. Throws ExchangeWriteError; the file then holds no part of it.
+    void append(const QString &fileName, const data::MemTable &table, int row);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace payment_documents
