@@ -1,0 +1,26 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace common {
+class Tdm;
+}
+
+namespace payment_documents {
+
+// The pages of the export window, each the documents of one working table.
+enum class ExportPage { Legal = 0, Financial = 1, Instructions = 2 };
+
+// Writes the marked rows (OP 4) of the page's working table of `dm` into its
+// exchange files in the program folder, asks for a folder (ui::chooseFolder),
+// copies the files into ExportFolderPath(chosen, account, folderSuffix) under
+// their final names and shows the report. Every message goes through
+// ui::messages(). The marks are cleared only when every file was copied; a
+// write error stops the export before anything is copied, a cancelled dialog
+// copies nothing. The document tables are never touched. True when the
+// export succeeded.
+bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, const QString &folderSuffix,
+                  QWidget *dialogParent = nullptr);
+
+} // namespace payment_documents
