@@ -1,0 +1,380 @@
+#include "payment_documents/tfrmexpr_docum.h"
+
+#include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
+#include "payment_documents/documentstatus.h"
+#include "payment_documents/exchangeexport.h"
+#include "payment_documents/exchangefiles.h"
+#include "payment_documents/exportdocuments.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace payment_documents {
+
+namespace {
+
+constexpr int kSelectPicture = 3;
+constexpr int kExitPicture = 14;
+constexpr int kHelpPicture = 19;
+
+// The status column of the export grids: the subsystem's pictures, and the
+// add picture for a new row and the place after it for a changed one.
+ui::GridColumn statusColumn(const QList<QIcon> &images)
+{
+    ui::GridColumn column = statusImageColumn(images);
+    column.image = [](const data::MemTable &table, int row) {
+        const int op = int(table.value(row, u"OP").toLongLong());
+        if (op == op::New)
+            return 0;
+        if (op == op::Changed)
+            return 1;
+        return statusImage(op);
+    };
+    return column;
+}
+
+ui::GridColumn column(const char *field, const QString &caption, const char *band, int width = 80)
+{
+    return {.field = QLatin1String(field), .caption = caption, .width = width, .band = QLatin1String(band)};
+}
+
+ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
+{
+    ui::GridColumn sum = column(field, caption, band, 100);
+    sum.format = QStringLiteral(",0.00;-,0.00");
+    sum.summary = {ui::GridSummary::Kind::Sum, QStringLiteral(",0.00")};
+    return sum;
+}
+
+// The codes under the band "За рахунок бюджетних призначень"; KFK keeps its name.
+std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
+                                          std::initializer_list<const char *> fields)
+{
+    for (const char *field : fields) {
+        const QLatin1String name(field);
+        QString caption(name);
+        if (name == "KEKV")
+            caption = QStringLiteral("КЕКВ");
+        else if (name == "KVK")
+            caption = QStringLiteral("КВК");
+        else if (name == "KPK")
+            caption = QStringLiteral("КПК");
+        else if (name == "KPOL")
+            caption = QStringLiteral("КПОЛ");
+        columns.push_back(column(field, caption, "budget", 60));
+    }
+    return columns;
+}
+
+const QString kBudgetBand = QStringLiteral("За рахунок бюджетних призначень");
+
+void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+{
+    std::vector<ui::GridColumn> columns = {
+        statusColumn(images),
+        column("DATER", QStringLiteral("Дата реєстру"), "doc"),
+        column("Nree", QStringLiteral("№ реєстру"), "doc", 60),
+        column("NP", QStringLiteral("№ зап."), "doc", 50),
+        column("NDOC", QStringLiteral("№ док-та"), "doc", 100),
+        column("DATEDOC", QStringLiteral("Дата док-та"), "doc"),
+        sumColumn("S", QStringLiteral("Сума зобов\"язання"), "doc"),
+        column("SO", QStringLiteral("Сума поп. оплати"), "doc", 100),
+        column("DATEPOCH", QStringLiteral("Дата поч.дії договору"), "doc"),
+        column("DATETERM", QStringLiteral("Дата закінч. дії договору"), "doc"),
+        column("NOTE", QStringLiteral("Інші суттєві умови"), "doc", 200),
+    };
+    columns[7].format = QStringLiteral(",0.00");
+    grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
+                     {{QStringLiteral("doc"), QStringLiteral("Юридичне зобов\"язання")},
+                      {QStringLiteral("budget"), kBudgetBand}});
+}
+
+void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+{
+    std::vector<ui::GridColumn> columns = {
+        statusColumn(images),
+        column("DATER", QStringLiteral("Дата реєстру"), "doc"),
+        column("Nree", QStringLiteral("№ реєстру"), "doc", 60),
+        column("NP", QStringLiteral("№ зап."), "doc", 50),
+        column("DATEDOC", QStringLiteral("Дата док-та"), "doc"),
+        column("NDOC", QStringLiteral("№ док-та"), "doc", 100),
+        column("DatedocF", QStringLiteral("Дата док.фінзобов."), "doc"),
+        column("NdocF", QStringLiteral("№ док.фінзобов."), "doc", 100),
+        sumColumn("S", QStringLiteral("Сума зобов\"язання"), "doc"),
+        column("SO", QStringLiteral("Сума поп.оплати"), "doc", 100),
+        column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc"),
+        column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200),
+        column("MFOK", QStringLiteral("МФО_К"), "doc", 60),
+        column("NAZB", QStringLiteral("Назва банку"), "doc", 150),
+        column("NLSK", QStringLiteral("Рахунок_К"), "doc", 200),
+        column("DATERZ", QStringLiteral("Дата реєстру"), "doc"),
+        column("NPRZ", QStringLiteral("№ з/п у реєстрі"), "doc", 60),
+    };
+    // The two "Дата реєстру" columns are told apart by their names.
+    columns[15].name = QStringLiteral("DATERZ");
+    grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
+                     {{QStringLiteral("doc"), QStringLiteral("Фінансове зобов\"язання")},
+                      {QStringLiteral("budget"), kBudgetBand}});
+}
+
+void setUpInstructionGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+{
+    std::vector<ui::GridColumn> columns = {
+        statusColumn(images),
+        column("ND", QStringLiteral("№ док-та"), "doc"),
+        column("DA", QStringLiteral("Дата док-та"), "doc"),
+        column("DATERZ", QStringLiteral("Дата введення"), "doc"),
+        sumColumn("S", QStringLiteral("Сума"), "doc"),
+        column("KOKPO", QStringLiteral("Код отримувача"), "doc"),
+        column("POLUT", QStringLiteral("Отримувач"), "doc", 200),
+        column("NAZB", QStringLiteral("Надавач платіжних послуг отримувача"), "doc", 150),
+        column("NLSK", QStringLiteral("Рахунок отримувача"), "doc", 200),
+        column("NAZ", QStringLiteral("Призначення платежу"), "doc", 300),
+    };
+    columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
+    for (auto [field, caption] : {std::pair{"NDOC", "№ документа ФЗ"}, std::pair{"DATEDOC", "Дата документа ФЗ"},
+                                  std::pair{"KOKPOR", "Код платника"}}) {
+        ui::GridColumn hidden = column(field, QString::fromUtf8(caption), "doc");
+        hidden.visible = false;
+        columns.push_back(hidden);
+    }
+    grid->setColumns(std::move(columns),
+                     {{QStringLiteral("doc"), QStringLiteral("Платіжна інструкція")},
+                      {QStringLiteral("budget"), kBudgetBand}});
+}
+
+} // namespace
+
+class TfrmExpR_Docum::Private {
+public:
+    explicit Private(common::Tdm &dm)
+        : dm(dm),
+          qrSelACC(&dm.ADOConnection1, QStringLiteral("qrSelACC"))
+    {
+    }
+
+    data::MemTable &activeTable() const
+    {
+        switch (pages->currentIndex()) {
+        case 0:
+            return dm.dxMemR_ZU;
+        case 1:
+            return dm.dxMemR_ZF;
+        default:
+            return dm.dxMemR_ZP;
+        }
+    }
+
+    void repaint() const
+    {
+        for (ui::DataGrid *grid : grids)
+            grid->view()->viewport()->update();
+    }
+
+    common::Tdm &dm;
+    sql::Query qrSelACC;
+    QString folderSuffix;
+    QDateEdit *stDa = nullptr;
+    QLineEdit *aAccount = nullptr;
+    QTabWidget *pages = nullptr;
+    std::array<ui::DataGrid *, 3> grids{};
+};
+
+TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(dm))
+{
+    setObjectName(QStringLiteral("frmExpR_Docum"));
+    setWindowTitle(QStringLiteral("Експорт документів"));
+    resize(900, 560);
+
+    const auto makeAction = [this](const char *name, const QString &text, const QKeySequence &key = {}) {
+        auto *action = ui::named(new QAction(text, this), name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        return action;
+    };
+    QAction *exec = makeAction("acExec", QStringLiteral("Завантажити"), QKeySequence(Qt::Key_F9));
+    QAction *enable = makeAction("acEnable", QStringLiteral("&Відмітити"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction *enableAll =
+        makeAction("acEnableAll", QStringLiteral("Відмітити всі записи"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    enableAll->setToolTip(QStringLiteral("Відмітити всі записи "));
+    QAction *recallAll =
+        makeAction("acRecallAll", QStringLiteral("Зняти відмітку з записів "), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *save = makeAction("acSaveFplat", QStringLiteral("Записати відмічені документи в файл "),
+                               QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setToolTip(QStringLiteral("Записати відмічені документи в файл на ГМД"));
+    QAction *help = makeAction("acHelp", QStringLiteral("Допомога"));
+    QAction *exit = makeAction("acExit", QStringLiteral("Вихід"));
+    enable->setIcon(dm.ilFormButtons.value(kSelectPicture));
+    help->setIcon(dm.ilFormButtons.value(kHelpPicture));
+    exit->setIcon(dm.ilFormButtons.value(kExitPicture));
+    connect(exec, &QAction::triggered, this, &TfrmExpR_Docum::acExec);
+    connect(enable, &QAction::triggered, this, &TfrmExpR_Docum::acEnable);
+    connect(enableAll, &QAction::triggered, this, &TfrmExpR_Docum::acEnableAll);
+    connect(recallAll, &QAction::triggered, this, &TfrmExpR_Docum::acRecallAll);
+    connect(save, &QAction::triggered, this, &TfrmExpR_Docum::acSaveFplat);
+    connect(help, &QAction::triggered, this, [this] { ShowExpR_ZPHlp(this); });
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+
+    auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction *action : {exec, enable, enableAll, recallAll, save, help, exit})
+        toolBar->addAction(action);
+
+    d->stDa = ui::named(new QDateEdit(this), "stDa");
+    d->stDa->setCalendarPopup(true);
+    d->stDa->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->aAccount = ui::lineEdit(this, "aAccount", 29);
+    d->aAccount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]{0,2}|[A-Za-z]{2}[0-9]{0,27}")),
+                                        d->aAccount));
+    auto *pick = ui::named(new QToolButton(this), "aAccountButton");
+    pick->setText(QStringLiteral("…"));
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const QString account = dictionaries::PickAccount(d->dm, d->aAccount->text());
+        if (!account.isEmpty())
+            d->aAccount->setText(account);
+    });
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(new QLabel(QStringLiteral("Дата"), this));
+    strip->addWidget(d->stDa);
+    strip->addSpacing(20);
+    strip->addWidget(new QLabel(QStringLiteral("Рахунок"), this));
+    strip->addWidget(d->aAccount, 1);
+    strip->addWidget(pick);
+
+    d->pages = ui::named(new QTabWidget(this), "PageControl1");
+    const std::array<std::pair<data::MemTable *, QString>, 3> pages = {
+        std::pair{&dm.dxMemR_ZU, QStringLiteral("Юридичні зобов\"язання")},
+        std::pair{&dm.dxMemR_ZF, QStringLiteral("Фінансові зобов\"язання")},
+        std::pair{&dm.dxMemR_ZP, QStringLiteral("Платіжні інструкції")},
+    };
+    const char *const gridNames[] = {"cxGridZU", "cxGridZF", "cxGridZP"};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        auto *grid = ui::named(new ui::DataGrid(d->pages), gridNames[i]);
+        d->grids[i] = grid;
+        d->pages->addTab(grid, pages[i].second);
+        connect(grid, &ui::DataGrid::doubleClicked, this, &TfrmExpR_Docum::acEnable);
+        grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+        grid->view()->addActions({exec, enable, enableAll, recallAll, save});
+    }
+    setUpLegalGrid(d->grids[0], dm.ilFormButtons);
+    setUpFinancialGrid(d->grids[1], dm.ilFormButtons);
+    setUpInstructionGrid(d->grids[2], dm.ilFormButtons);
+    for (size_t i = 0; i < pages.size(); ++i)
+        d->grids[i]->setTable(pages[i].first);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(toolBar);
+    layout->addLayout(strip);
+    layout->addWidget(d->pages, 1);
+
+    d->pages->setCurrentIndex(0);
+    d->stDa->setDate(QDate::currentDate());
+    LoadExportAccounts(dm, d->qrSelACC);
+}
+
+TfrmExpR_Docum::~TfrmExpR_Docum() = default;
+
+QString TfrmExpR_Docum::folderSuffix() const
+{
+    return d->folderSuffix;
+}
+
+void TfrmExpR_Docum::done(int result)
+{
+    for (data::MemTable *table : {&d->dm.dxMemR_ZU, &d->dm.dxMemR_ZF, &d->dm.dxMemR_ZP})
+        table->close();
+    QDialog::done(result);
+}
+
+void TfrmExpR_Docum::acExec()
+{
+    const QString account = d->aAccount->text();
+    if (account.isEmpty()) {
+        ui::messages().message(QStringLiteral("Потрібно задати параметри відбору!"));
+        return;
+    }
+    const QDate date = d->stDa->date();
+    if (LoadExportDocuments(d->dm, date, account))
+        d->folderSuffix = ExportFolderSuffix(date, QDateTime::currentDateTime());
+    d->repaint();
+}
+
+void TfrmExpR_Docum::acEnable()
+{
+    ToggleExportMark(d->activeTable());
+}
+
+void TfrmExpR_Docum::acEnableAll()
+{
+    MarkAllForExport(d->activeTable());
+    d->repaint();
+}
+
+void TfrmExpR_Docum::acRecallAll()
+{
+    ClearExportMarks(d->activeTable());
+    d->repaint();
+}
+
+void TfrmExpR_Docum::acSaveFplat()
+{
+    ExportMarked(d->dm, ExportPage(d->pages->currentIndex()), d->aAccount->text(), d->folderSuffix, this);
+    d->repaint();
+}
+
+void ShowExpR_Docum(common::Tdm &dm, QWidget *parent)
+{
+    TfrmExpR_Docum window(dm, parent);
+    window.exec();
+}
+
+void ShowExpR_ZPHlp(QWidget *parent)
+{
+    QDialog help(parent);
+    help.setObjectName(QStringLiteral("frmExpR_ZPHlp"));
+    help.setWindowTitle(QStringLiteral("Допомога"));
+    auto *text = ui::named(new QPlainTextEdit(&help), "Memo1");
+    text->setReadOnly(true);
+    text->setPlainText(
+        QStringLiteral("Експорт документів на диск.\n\n"
+                       "Завантажити (F9) — показати документи рахунку за вибрану дату.\n"
+                       "Відмітити (Ctrl+I, подвійне клацання) — відмітити документ або зняти з нього відмітку.\n"
+                       "Відмітити всі записи (Ctrl+A) — відмітити всі документи сторінки.\n"
+                       "Зняти відмітку з записів (Ctrl+Z) — зняти всі відмітки сторінки.\n"
+                       "Записати відмічені документи в файл (Ctrl+S) — записати відмічені документи сторінки в файли "
+                       "обміну в папку, яку буде створено у вибраній папці.\n"
+                       "Вихід — закрити вікно."));
+    auto *close = ui::pushButton(&help, "btClose", QStringLiteral("Закрити"));
+    QObject::connect(close, &QPushButton::clicked, &help, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&help);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    help.resize(520, 300);
+    help.exec();
+}
+
+} // namespace payment_documents
