@@ -10,6 +10,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "payment_documents/tfrmr_docum.h"
+#include "payment_documents/tfrmexpr_docum.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char *argv[])
         dictionaries::registerDictionaryCommands(dm, [&mainForm](const QString &name, std::function<void()> procedure) {
             mainForm.setCommand(name, std::move(procedure));
         });
+        mainForm.setCommand(QStringLiteral("ShowExpR_Docum"),
+                            [&dm, &mainForm] { payment_documents::ShowExpR_Docum(dm, &mainForm); });
 
         StartupOptions options;
         options.gauge = &gauge;
