@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace sql {
@@ -102,6 +103,9 @@ public:
     QString name;
     QStringList lines;
     std::map<QString, Parameter> parameters; // by lower-case name
+    // The names the text holds, found again only after the text changed:
+    // a writer sets every parameter of its statement once a row.
+    std::optional<QStringList> parameterNames;
     bool open = false;
     QStringList columnNames;
     QStringList columnTypes;
@@ -193,6 +197,7 @@ void Query::setConnection(Connection *connection)
 void Query::setSql(const QString &text)
 {
     close();
+    d->parameterNames.reset();
     d->lines = text.split(QLatin1Char('\n'));
     for (QString &line : d->lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -213,6 +218,7 @@ const QStringList &Query::sqlLines() const
 void Query::setSqlLine(int index, const QString &line)
 {
     close();
+    d->parameterNames.reset();
     while (d->lines.size() <= index)
         d->lines << QString();
     d->lines[index] = line;
@@ -220,12 +226,16 @@ void Query::setSqlLine(int index, const QString &line)
 
 QStringList Query::parameterNames() const
 {
-    return sql::parameterNames(sql());
+    if (!d->parameterNames)
+        d->parameterNames = sql::parameterNames(sql());
+    return *d->parameterNames;
 }
 
 bool Query::hasParameter(QStringView name) const
 {
-    return parameterNames().contains(name.toString(), Qt::CaseInsensitive);
+    if (!d->parameterNames)
+        d->parameterNames = sql::parameterNames(sql());
+    return d->parameterNames->contains(name, Qt::CaseInsensitive);
 }
 
 void Query::setParameter(QStringView name, const QVariant &value)

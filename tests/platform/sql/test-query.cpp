@@ -129,6 +129,7 @@ TEST_F(QueryTest, LinesCanBeReplacedAndDigitTextsStayText)
     q.open();
     EXPECT_EQ(q.rowCount(), 0);
     q.setSqlLine(2, QStringLiteral("WHERE Tag = 0"));
+    EXPECT_FALSE(q.hasParameter(u"k")); // went with its line
     q.open();
     EXPECT_EQ(q.rowCount(), 5);
     EXPECT_EQ(q.sqlLines().size(), 3);
