@@ -452,10 +452,29 @@ public:
     {
     }
 
+    // Sets the statement's text for the file and the columns of `values`.
+    void prepare(const QString &file, const Values &values)
+    {
+        QStringList columns;
+        parameters.clear();
+        convert.clear();
+        for (const auto &[name, value] : values) {
+            const QString column = QString::fromLatin1(name);
+            columns << column;
+            parameters.push_back(column);
+            convert.push_back(convertsLetters(kind, column));
+        }
+        query.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                         .arg(sql::quoteTableName(file), columns.join(QStringLiteral(", ")),
+                              columns.join(QStringLiteral(", :"))));
+    }
+
     sql::Query query;
     ExchangeKind kind;
     QString budgetVidB;
-    QString fileName; // the file the statement's text names
+    QString fileName;                // the file the statement's text names
+    std::vector<QString> parameters; // the statement's parameters, in the order of the values
+    std::vector<bool> convert;       // whether each goes through ToOemLetters
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeKind kind, const QString &budgetVidB)
@@ -471,21 +490,13 @@ void ExchangeWriter::append(const QString &fileName, const data::MemTable &table
     const Values values = valuesOf(d->kind, r, d->budgetVidB);
     try {
         if (fileName != d->fileName) {
-            QStringList columns, parameters;
-            for (const auto &[name, value] : values) {
-                columns << QLatin1String(name);
-                parameters << QStringLiteral(":") + QLatin1String(name);
-            }
-            d->query.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(sql::quoteTableName(fileName), columns.join(QStringLiteral(", ")),
-                                     parameters.join(QStringLiteral(", "))));
+            d->prepare(fileName, values);
             d->fileName = fileName;
         }
-        for (const auto &[name, value] : values) {
-            const QString field = QString::fromLatin1(name);
-            d->query.setParameter(field,
-                                  convertsLetters(d->kind, field) ? QVariant(common::ToOemLetters(value.toString()))
-                                                                  : value);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QVariant &value = values[i].second;
+            d->query.setParameter(d->parameters[i],
+                                  d->convert[i] ? QVariant(common::ToOemLetters(value.toString())) : value);
         }
         d->query.execute();
     } catch (const qz::Error &error) {
