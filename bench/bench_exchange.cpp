@@ -1,0 +1,167 @@
+// The export of marked payment instructions into an exchange file: 10 000
+// marked rows of the working table dxMemR_ZP (the QZ.DBF layout) written into
+// "fplat00.dbf" (65 fields, 2173-byte records, code page 1251) one INSERT a
+// row, as the export window writes them, and the file copied into an export
+// folder under its final name (BM_ExportMarked). The baseline appends the
+// same records, already encoded, with the DBF layer, one change a record, and
+// copies the file the same way (BM_ExportMarkedBaseline).
+//
+//     build/bench/bench_exchange --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The program folder lives under the temporary folder (QDir::tempPath(),
+// TMPDIR) and is removed at exit.
+
+#include "common/dataaccess.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "payment_documents/exchangefiles.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/fielddef.h"
+#include "platform/dbf/record.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+const QString kWorkingName = QStringLiteral("fplat00.dbf");
+const QString kFinalName = QStringLiteral("Fp00123405032024.dbf");
+
+data::MemFieldKind kindOf(const dbf::FieldDef &def)
+{
+    if (def.type == 'N')
+        return def.decimals > 0 ? data::MemFieldKind::Money : data::MemFieldKind::Integer;
+    return def.type == 'D' ? data::MemFieldKind::Date : data::MemFieldKind::Text;
+}
+
+// The i-th generated instruction, marked, by field name.
+QVariant generated(const QString &field, int i)
+{
+    static const QDate day(2024, 3, 5);
+    if (field == u"OP")
+        return qint64(4);
+    if (field == u"ND")
+        return QStringLiteral("%1").arg(i + 1, 10);
+    if (field == u"DA" || field == u"DATERZ" || field == u"DATEDOC" || field == u"DATEDOCU")
+        return day;
+    if (field == u"NLSA")
+        return QStringLiteral("UA213223130000034317233566001");
+    if (field == u"NLSK")
+        return QStringLiteral("UA90305299299000414912%1").arg(i % 10000000, 7, 10, QLatin1Char('0'));
+    if (field == u"S")
+        return QVariant::fromValue(data::Money::fromUnits(qint64(i) * 12345 + 10000));
+    if (field == u"VZK")
+        return qint64(6);
+    if (field == u"SK" || field == u"KV")
+        return qint64(2);
+    if (field == u"KPK")
+        return qint64(1014030 + i % 5);
+    if (field == u"KEKV")
+        return qint64(2210 + 30 * (i % 4));
+    if (field == u"KPOL" || field == u"KVK")
+        return qint64(123);
+    if (field == u"POLUT")
+        return QStringLiteral("ТОВ «Постачальник %1» і партнери").arg(i % 300);
+    if (field == u"NAZ")
+        return QStringLiteral("Оплата за товари згідно з рахунком № %1 від 01.03.2024, у т.ч. ПДВ").arg(i);
+    if (field == u"NAMER")
+        return QStringLiteral("Ліцей № 1 міської ради");
+    if (field == u"NAZB")
+        return QStringLiteral("АТ Ощадбанк");
+    if (field == u"KOKPO" || field == u"KOKPOR")
+        return QStringLiteral("%1").arg(10000000 + i % 5000);
+    if (field == u"NDOC" || field == u"NDOCU")
+        return QStringLiteral("Д-%1").arg(i % 700);
+    return QVariant();
+}
+
+struct ExportFixture {
+    ExportFixture()
+        : dm(common::ProgramFolders{folder.path(), folder.path() + QStringLiteral("/NDI")})
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("NDI"));
+        QDir(folder.path()).mkpath(QStringLiteral("export"));
+        dm.ADOConnection2.open();
+        std::vector<data::MemField> fields;
+        for (const dbf::FieldDef &def : dbf::parseFieldList(common::QzFieldList()).fields)
+            fields.push_back({def.name, kindOf(def), def.width});
+        std::vector<std::vector<QVariant>> rows(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            for (const data::MemField &field : fields)
+                rows[size_t(i)].push_back(generated(field.name, i));
+        }
+        dm.dxMemR_ZP.replaceContent(std::move(fields), std::move(rows));
+    }
+
+    QString workingPath() const { return folder.path() + u'/' + kWorkingName; }
+    QString finalPath() const { return folder.path() + QStringLiteral("/export/") + kFinalName; }
+
+    QTemporaryDir folder;
+    common::Tdm dm;
+};
+
+ExportFixture &fixture()
+{
+    static ExportFixture instance;
+    return instance;
+}
+
+void writeMarked(ExportFixture &f)
+{
+    if (!common::CreateDbf(f.dm.folders, kWorkingName,
+                           payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions), 2))
+        throw qz::Error(QStringLiteral("cannot create %1").arg(kWorkingName));
+    payment_documents::ExchangeWriter writer(f.dm.ADOConnection2, payment_documents::ExchangeKind::Instructions,
+                                             QStringLiteral("ДБ"));
+    const data::MemTable &table = f.dm.dxMemR_ZP;
+    for (int row = 0; row < table.rowCount(); ++row)
+        writer.append(kWorkingName, table, row);
+}
+
+void BM_ExportMarked(benchmark::State &state)
+{
+    ExportFixture &f = fixture();
+    for (auto _ : state) {
+        writeMarked(f);
+        qz::copyFileReplacing(f.workingPath(), f.finalPath());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ExportMarked)->Unit(benchmark::kMillisecond);
+
+void BM_ExportMarkedBaseline(benchmark::State &state)
+{
+    ExportFixture &f = fixture();
+    writeMarked(f);
+    const std::vector<dbf::FieldDef> fields =
+        dbf::parseFieldList(payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions)).fields;
+    std::vector<dbf::RecordBuffer> records;
+    {
+        const dbf::DbfTable written(f.workingPath());
+        for (int i = 0; i < written.recordCount(); ++i)
+            records.push_back(written.readRecord(i));
+    }
+    for (auto _ : state) {
+        dbf::DbfTable::create(f.workingPath(), fields, {dbf::kLanguageByte1251, dbf::HeaderYear::TwoDigits});
+        dbf::DbfTable table(f.workingPath());
+        for (const dbf::RecordBuffer &record : records)
+            table.append(record);
+        qz::copyFileReplacing(f.workingPath(), f.finalPath());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ExportMarkedBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
