@@ -245,4 +245,25 @@ Money Money::operator*(qint64 factor) const
     return Money(units);
 }
 
+Money Money::divided(qint64 divisor, int decimals) const
+{
+    checkDecimals(decimals);
+    if (divisor == 0)
+        throw MoneyError(QStringLiteral("Сума %1 ділиться на нуль").arg(toExactString()));
+    // Wide enough for a step times any divisor.
+    using Wide = unsigned __int128;
+    const Wide step = kPowers[4 - decimals];
+    const Wide whole = step * magnitudeOf(divisor);
+    const Wide magnitude = magnitudeOf(m_units);
+    Wide steps = magnitude / whole;
+    if ((magnitude % whole) * 2 >= whole)
+        ++steps;
+    const Wide result = steps * step;
+    const bool negative = (m_units < 0) != (divisor < 0);
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (result > limit)
+        throw MoneyError(outOfRange(QStringLiteral("%1 / %2").arg(toExactString()).arg(divisor)));
+    return Money(negative ? qint64(0 - quint64(result)) : qint64(quint64(result)));
+}
+
 } // namespace data

@@ -61,6 +61,10 @@ public:
     Money &operator+=(Money other);
     Money &operator-=(Money other);
     Money operator*(qint64 factor) const;
+    // The quotient rounded half away from zero to `decimals` (0..4) places,
+    // straight from the exact value (100.00 / 6 gives 16.67). Throws
+    // MoneyError for a zero divisor or when the result is out of range.
+    Money divided(qint64 divisor, int decimals) const;
     friend Money operator+(Money a, Money b) { return a += b; }
     friend Money operator-(Money a, Money b) { return a -= b; }
 

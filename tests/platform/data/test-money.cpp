@@ -131,6 +131,37 @@ TEST(Money, FormatsRoundedHalfAwayFromZero)
     EXPECT_THROW(Money().rounded(-1), MoneyError);
 }
 
+TEST(Money, DividesRoundingTheExactQuotientHalfAwayFromZero)
+{
+    struct Case {
+        const char *what;
+        qint64 units;
+        qint64 divisor;
+        int decimals;
+        qint64 quotientUnits;
+    };
+    const Case cases[] = {
+        {"a sixth of 100.00 rounds up", 1000000, 6, 2, 166700},
+        {"a sixth of 1200.00 is exact", 12000000, 6, 2, 2000000},
+        {"a sixth of 0.0297 is 0.00495, rounded once", 297, 6, 2, 0},
+        {"a tie rounds away from zero", 30, 6, 3, 10},
+        {"a negative tie rounds away from zero", -30, 6, 3, -10},
+        {"a negative divisor", 1000000, -6, 2, -166700},
+        {"both negative", -1000000, -6, 2, 166700},
+        {"four decimals", 10000, 3, 4, 3333},
+        {"the least amount by two", kMin, 2, 4, kMin / 2},
+        {"the largest amount by one", kMax, 1, 4, kMax},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Money::fromUnits(c.units).divided(c.divisor, c.decimals).units(), c.quotientUnits);
+    }
+    EXPECT_THROW(Money::fromUnits(100).divided(0, 2), MoneyError);
+    EXPECT_THROW(Money::fromUnits(kMax).divided(1, 0), MoneyError);
+    EXPECT_THROW(Money::fromUnits(kMin).divided(-1, 4), MoneyError);
+    EXPECT_THROW(Money::fromUnits(100).divided(2, 5), MoneyError);
+}
+
 TEST(Money, WritesTheShortestExactText)
 {
     struct Case {
