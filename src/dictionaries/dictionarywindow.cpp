@@ -51,7 +51,7 @@ std::vector<RowAction> usualPopupItems(const DictionarySpec &spec)
 
 QIcon picture(const common::Tdm &dm, int index)
 {
-    return index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
+    return index >= 0 && index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
 }
 
 // Reloads the cache as the rule says; false when the window must not open.
