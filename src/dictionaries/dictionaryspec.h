@@ -2,6 +2,7 @@
 
 #include "platform/ui/gridcolumn.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -142,6 +143,7 @@ struct PickRule {
     bool cancelGivesArgument = true;
     QVariant cancelValue{};                // when cancelGivesArgument is false
     bool enterAndDoubleClickChoose = true; // false: only "OK" chooses
+    bool listChooses = true;               // false: in the list, Enter and a double click do nothing
 };
 
 // Named hooks where a dictionary does more than the common pattern.
@@ -163,11 +165,13 @@ enum class RowAction {
     Clone,  // "Клонувати запис" (Ctrl+Ins)
 };
 
-// A button of the tool bar of its own, shown in both modes.
+// A button of the tool bar of its own.
 struct ToolButton {
     QString name{}; // objectName
     QString text{};
     int picture = -1; // of dm.ilFormButtons
+    QKeySequence shortcut{};
+    bool inPick = true; // false: only the list has it
     std::function<void(DictionaryWindow &window)> run{};
 };
 

@@ -166,7 +166,7 @@ void DictionaryWindow::build()
     }
     if (cellEditing) // a double click accepts in both modes
         connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::choose);
-    else
+    else if (pick || spec.pick.listChooses)
         connect(d->grid, &ui::DataGrid::chosen, this, &DictionaryWindow::choose);
 
     // The actions of the tool bar and the popup menu.
@@ -228,14 +228,18 @@ void DictionaryWindow::build()
             connect(help, &QAction::triggered, this, [this] { ShowNdiHelp(this); });
         }
     }
+    bool toolsGiven = false;
     for (const ToolButton &button : spec.tools) {
+        if (pick && !button.inPick)
+            continue;
         QAction *action = d->toolBar->addAction(picture(d->dm, button.picture), button.text);
         action->setObjectName(button.name);
+        action->setShortcut(button.shortcut);
         connect(action, &QAction::triggered, this, [this, run = button.run] { run(*this); });
+        toolsGiven = true;
     }
     // A list that only picks has no buttons of its own but those it is given.
-    d->toolBar->setVisible((!pick && (spec.kind != DictionaryKind::PickList || !spec.toolBarEnabled))
-                           || !spec.tools.empty());
+    d->toolBar->setVisible((!pick && (spec.kind != DictionaryKind::PickList || !spec.toolBarEnabled)) || toolsGiven);
     d->toolBar->setEnabled(spec.toolBarEnabled);
 
     QHBoxLayout *buttons = okCloseButtons(this, [this] { okClicked(); });
