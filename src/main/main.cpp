@@ -11,6 +11,7 @@
 #include "dictionaries/dictionaries.h"
 #include "payment_documents/tfrmr_docum.h"
 #include "payment_documents/tfrmexpr_docum.h"
+#include "payment_documents/tfrmbnp.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
         });
         mainForm.setCommand(QStringLiteral("ShowExpR_Docum"),
                             [&dm, &mainForm] { payment_documents::ShowExpR_Docum(dm, &mainForm); });
+        mainForm.setCommand(QStringLiteral("ShowBnp"),
+                            [&dm] { payment_documents::ShowBnp(dm, payment_documents::bnpmode::List); });
 
         StartupOptions options;
         options.gauge = &gauge;
