@@ -6,6 +6,46 @@
 
 namespace payment_documents {
 
+namespace {
+
+const PurposeControl kToolButtons[] = {
+    {"sbAdd", "Повтор попереднього призначення платежу", 0, nullptr},
+    {"sbCreate1", "Зформувати призначення платежу ( з ПДВ )", 0, nullptr},
+    {"sbCreate2", "Зформувати призначення платежу ( без ПДВ )", 0, nullptr},
+    {"sbCreate3", "Зформувати призначення платежу для сплати платежів до бюджету", 0, nullptr},
+    {"sbOpen", "Вибрати з довідника", 0, nullptr},
+    {"sbSave", "Записати в довідник призначень платежу", 0, nullptr},
+};
+
+const PurposeControl kStructuredFields[] = {
+    {"aCERTID", "Код виду сплати", 35, "CERTID"},
+    {"aCTGYDTLS", "Номер рахунку", 29, "CTGYDTLS"},
+    {"cTAXAMT", "Сума податку", 0, "TAXAMT"},
+    {"aCTGY", "Інформація про податкове повідомлення (рішення)", 140, "CTGY"},
+    {"aTP", "Тип", 35, "TP"},
+    {"aREFNB", "Податкова додаткова інформація", 140, "REFNB"},
+    {"aADMZNE", "Адміністративно-територіальна зона", 35, "ADMZNE"},
+    {"aADDTLINF", "Додаткова інформація запису", 140, "ADDTLINF"},
+};
+
+} // namespace
+
+std::span<const PurposeControl> PurposeToolButtons()
+{
+    return kToolButtons;
+}
+
+std::span<const PurposeControl> StructuredPurposeFields()
+{
+    return kStructuredFields;
+}
+
+QString StructuredPurposeWarning()
+{
+    return QStringLiteral("Увага!!! Існуюча структура транспортного файла НЕ дозволяє реалізувати сплату однією сумою "
+                          "за декількома напрямами сплати");
+}
+
 QString LimitPurpose(const QString &text)
 {
     return text.left(kPurposeLength);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace payment_documents {
 
 // The payment purpose of an instruction: the free text of the page
@@ -15,6 +17,22 @@ namespace payment_documents {
 
 // The longest free text.
 inline constexpr int kPurposeLength = 420;
+
+// A control of the two purpose pages of the editor, which builds them from
+// the tables below.
+struct PurposeControl {
+    const char *name{};     // objectName
+    const char *text{};     // the caption of a field, the hint of a button (UTF-8)
+    int maxLength = 0;      // of a text field; 0 for the others
+    const char *field = {}; // of the instruction tables; none for a button
+};
+
+// The tool buttons of the page "Звичайне", in their order.
+std::span<const PurposeControl> PurposeToolButtons();
+// The eight fields of the page "Структурований формат", in their order.
+std::span<const PurposeControl> StructuredPurposeFields();
+// The fixed warning of that page.
+QString StructuredPurposeWarning();
 
 // The rule of every change of the free text: its first 420 characters.
 QString LimitPurpose(const QString &text);
