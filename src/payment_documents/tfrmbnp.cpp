@@ -28,7 +28,7 @@ constexpr int kDeletePicture = 2;
 constexpr int kGroupThreePicture = 3;
 constexpr int kHelpPicture = 19;
 
-// The group of the texts that come with the program and are marked in the list.
+// The group whose rows the list marks with a picture.
 constexpr int kMarkedGroup = 3;
 
 void addText(DictionaryWindow &window)

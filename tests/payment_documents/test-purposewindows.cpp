@@ -213,6 +213,34 @@ TEST(ShowBnp, TheListWritesEachChangeToTheTableFirst)
                                 {u"0"_s, u"2"_s, u"Виправлений текст"_s, QString(), QString()}}));
 }
 
+TEST(ShowBnp, InsAddsAndCtrlDelDeletesInTheList)
+{
+    PurposeFolder folder({row("0", "1", u"Наш текст"_s)});
+    testsupport::RecordingMessages messages;
+    bool editorOpened = false;
+    whenOpen<dictionaries::DictionaryWindow>([&](dictionaries::DictionaryWindow &window) {
+        window.activateWindow(); // shortcuts act in the active window
+        QApplication::processEvents();
+        QTableView *view = window.grid()->view();
+        view->setFocus();
+        whenOpen<TfrmBnpEdit>([&](TfrmBnpEdit &editor) {
+            editorOpened = true;
+            editor.reject();
+        });
+        QTest::keyClick(view, Qt::Key_Insert);
+        window.activateWindow();
+        QApplication::processEvents();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::processEvents();
+        click(&window, "bCancel");
+    });
+    ShowBnp(folder.dm(), bnpmode::List);
+    EXPECT_TRUE(editorOpened);
+    EXPECT_EQ(messages.shown,
+              QStringList{u"question: Ви бажаєте вилучити запис \r з довідника призначень платежу ?"_s});
+}
+
 TEST(ShowBnp, EditingAnEmptyListOpensNothing)
 {
     PurposeFolder folder({});
