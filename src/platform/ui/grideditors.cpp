@@ -2,15 +2,16 @@
 
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/gridmodel_p.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 
 namespace ui {
 
@@ -47,25 +48,6 @@ QString editText(const QVariant &value)
         return money.units() % 100 == 0 ? money.toString(2) : money.toExactString();
     }
     return data::defaultText(value);
-}
-
-EllipsisEdit::EllipsisEdit(QWidget *parent)
-    : QLineEdit(parent),
-      m_button(new QToolButton(this))
-{
-    m_button->setObjectName(QStringLiteral("ellipsis"));
-    m_button->setText(QStringLiteral("…"));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setCursor(Qt::ArrowCursor);
-    connect(m_button, &QToolButton::clicked, this, &EllipsisEdit::ellipsisClicked);
-}
-
-void EllipsisEdit::resizeEvent(QResizeEvent *event)
-{
-    QLineEdit::resizeEvent(event);
-    const int side = height();
-    m_button->setGeometry(width() - side, 0, side, side);
-    setTextMargins(0, 0, side, 0);
 }
 
 GridDelegate::GridDelegate(GridModel *model, QObject *parent)

@@ -2,31 +2,12 @@
 
 // Not public API: a part of DataGrid, used by datagrid.cpp only.
 
-#include <QLineEdit>
 #include <QStyledItemDelegate>
-
-class QToolButton;
 
 namespace ui {
 
+class EllipsisEdit;
 class GridModel;
-
-// A line edit with a "…" button at its right end (objectName "ellipsis").
-// The button takes no focus, so the edit stays the grid's editor.
-class EllipsisEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit EllipsisEdit(QWidget *parent = nullptr);
-
-signals:
-    void ellipsisClicked();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QToolButton *m_button;
-};
 
 // Paints image cells and makes each column's editor (GridEditor). A line
 // edit writes its text only when it was changed; a pick of an ellipsis editor
