@@ -1,13 +1,8 @@
 #include "dictionaries/ndihelp.h"
 
-#include "platform/ui/controls.h"
+#include "platform/ui/helpwindow.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QStringList>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace dictionaries {
 
@@ -35,24 +30,10 @@ const char *const kHelpLines[] = {
 
 void ShowNdiHelp(QWidget *parent)
 {
-    QDialog window(parent);
-    window.setObjectName(QStringLiteral("frmNdiHlp"));
-    window.setWindowTitle(QStringLiteral("Допомога"));
     QStringList lines;
     for (const char *line : kHelpLines)
         lines << QString::fromUtf8(line);
-    auto *text = ui::named(new QTextBrowser(&window), "RichEdit1");
-    text->setPlainText(lines.join(u'\n'));
-    QPushButton *close = ui::pushButton(&window, "bCancel", QStringLiteral("Закрити"));
-    QObject::connect(close, &QPushButton::clicked, &window, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
-    window.resize(620, 360);
-    window.exec();
+    ui::showHelpText(parent, QStringLiteral("frmNdiHlp"), lines);
 }
 
 } // namespace dictionaries
