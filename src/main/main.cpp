@@ -12,6 +12,7 @@
 #include "payment_documents/tfrmr_docum.h"
 #include "payment_documents/tfrmexpr_docum.h"
 #include "payment_documents/tfrmbnp.h"
+#include "payment_documents/tfrmfndr_docum.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -69,6 +70,9 @@ int main(int argc, char *argv[])
                             [&dm, &mainForm] { payment_documents::ShowExpR_Docum(dm, &mainForm); });
         mainForm.setCommand(QStringLiteral("ShowBnp"),
                             [&dm] { payment_documents::ShowBnp(dm, payment_documents::bnpmode::List); });
+
+        mainForm.setCommand(QStringLiteral("ShowFndR_Docum"),
+                            [&dm, &gauge, &mainForm] { payment_documents::ShowFndR_Docum(dm, gauge, &mainForm); });
 
         StartupOptions options;
         options.gauge = &gauge;
