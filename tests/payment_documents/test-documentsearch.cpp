@@ -1,8 +1,11 @@
 #include "payment_documents/documentsearch.h"
 
+#include "common/settings.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "fixtures/demofolder.h"
 #include "fixtures/folderbuilder.h"
+#include "platform/core/clock.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/recordinggauge.h"
@@ -331,6 +334,25 @@ TEST(DocumentSearch, AFailureIsShownBehindAHiddenGaugeAndChangesNothing)
                   (QStringList{u"ShowGauge: Виконується завантаження фінансових зобов\"язань"_s, u"HideGauge"_s}));
         EXPECT_EQ(names(folder.dm->dxMemR_ZF), kAll) << "the working table keeps the earlier search";
     }
+}
+
+TEST(DocumentSearch, FindsAndCountsTheDemoInstructionOfStatus3)
+{
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_s)});
+    dm.settings = common::ReadSettings(dm.IniFileName);
+    dm.ADOConnection2.open();
+    const QDate today = qz::today();
+    const SearchCriteria month{.first = QDate(today.year(), today.month(), 1), .last = today, .fund = u"1"_s};
+
+    const QString line = payment_documents::SearchDocuments(dm, SearchSheet::PaymentInstructions, month);
+    const data::MemTable &found = dm.dxMemR_ZP;
+    int deleted = 0;
+    for (int row = 0; row < found.rowCount(); ++row)
+        deleted += found.value(row, u"OP") == QVariant(qint64(3)) ? 1 : 0;
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(line.startsWith(u"Кількість документів- %1 на суму- "_s.arg(found.rowCount()))) << line.toStdString();
 }
 
 } // namespace
