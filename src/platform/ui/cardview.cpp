@@ -41,7 +41,7 @@ class CardDelegate : public QStyledItemDelegate {
 public:
     CardDelegate(const CardContent &content, QObject *parent)
         : QStyledItemDelegate(parent),
-          m_view(content)
+          m_content(content)
     {
     }
 
@@ -57,7 +57,7 @@ public:
 
         const QFontMetrics metrics(option.font);
         int captionWidth = 0;
-        for (const CardRow &row : m_view.rows)
+        for (const CardRow &row : m_content.rows)
             captionWidth = std::max(captionWidth, metrics.horizontalAdvance(rightTrimmed(row.caption)));
         const int valueLeft = card.left() + kMargin + captionWidth + metrics.horizontalAdvance(QLatin1Char(' '));
         const int valueWidth = std::max(0, card.right() - kMargin - valueLeft);
@@ -66,15 +66,16 @@ public:
         captionFont.setBold(true);
         const QColor text = current ? palette.highlightedText().color() : palette.text().color();
         int top = card.top() + kMargin;
-        for (const CardRow &row : m_view.rows) {
+        for (const CardRow &row : m_content.rows) {
             painter->setPen(text);
             painter->setFont(captionFont);
             painter->drawText(QRect(card.left() + kMargin, top, captionWidth, metrics.height()), Qt::AlignLeft,
                               rightTrimmed(row.caption));
             painter->setFont(option.font);
             painter->drawText(QRect(valueLeft, top, valueWidth, metrics.height()), Qt::AlignLeft,
-                              metrics.elidedText(m_view.valueText(index.row(), row.field), Qt::ElideRight, valueWidth));
-            top += m_view.lineHeight(metrics);
+                              metrics.elidedText(m_content.valueText(index.row(), row.field), Qt::ElideRight,
+                                                 valueWidth));
+            top += m_content.lineHeight(metrics);
         }
         painter->restore();
     }
@@ -82,11 +83,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         const QFontMetrics metrics(option.font);
-        return {m_view.cardWidth, 2 * kMargin + int(m_view.rows.size()) * m_view.lineHeight(metrics)};
+        return {m_content.cardWidth, 2 * kMargin + int(m_content.rows.size()) * m_content.lineHeight(metrics)};
     }
 
 private:
-    const CardContent &m_view;
+    const CardContent &m_content;
 };
 
 } // namespace
