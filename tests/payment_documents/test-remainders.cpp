@@ -1,0 +1,291 @@
+#include "registerfixture.h"
+
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+#include "support/recordingmessages.h"
+
+#include "common/tdm.h"
+#include "payment_documents/documentregister.h"
+#include "payment_documents/documentstatus.h"
+#include "payment_documents/documenttables.h"
+#include "payment_documents/remainders.h"
+#include "platform/core/clock.h"
+#include "platform/data/money.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace payment_documents;
+using namespace registertests;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kKekv = u"2210"_s;
+// A number that takes the whole width of its field.
+const QString kLongNumber = u"ДОГОВОР-2026/0001-АБВГДЕЖЗИКЛМНО"_s;
+
+QDate day(int month, int dayOfMonth)
+{
+    return QDate(qz::today().year(), month, dayOfMonth);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A register folder with the two templates; the period ends on 30 June.
+class RemaindersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::FolderBuilder builder(folder.dm().folders.programDir);
+        builder.addTable(u"ZUrzbf1.Dbf"_s, fixtures::UrzbTmp1FieldList(), {}, dbf::kLanguageByte866);
+        builder.addTable(u"ZfinzbP.Dbf"_s, fixtures::FinQzTmpFieldList(), {}, dbf::kLanguageByte866);
+        folder.reg().FinDA = day(6, 30);
+    }
+
+    QString twin(int fund) const { return TwinAccount(RegisterFolder::kAccount, fund); }
+
+    void legal(const QString &account, const QString &number, double amount, double prepaid, const QDate &dater,
+               int op = 0, const QString &kekv = kKekv)
+    {
+        folder.insert("URZB.dbf",
+                      {{u"OP"_s, op},
+                       {u"RRAX"_s, account},
+                       {u"NDOC"_s, number},
+                       {u"DATEDOC"_s, dater.addDays(-1)},
+                       {u"DATER"_s, dater},
+                       {u"KEKV"_s, kekv.toInt()},
+                       {u"S"_s, amount},
+                       {u"SO"_s, prepaid}});
+    }
+    void financial(const QString &account, const QString &legalNumber, const QString &number, double amount,
+                   double prepaid, const QDate &dater, int op = 0)
+    {
+        folder.insert("FINZB.dbf",
+                      {{u"OP"_s, op},
+                       {u"RRAX"_s, account},
+                       {u"NDOC"_s, legalNumber},
+                       {u"NDOCF"_s, number},
+                       {u"DATEDOCF"_s, dater.addDays(-2)},
+                       {u"DATER"_s, dater},
+                       {u"KEKV"_s, kKekv.toInt()},
+                       {u"S"_s, amount},
+                       {u"SO"_s, prepaid}});
+    }
+    void instruction(const QString &payer, int nd, const QString &obligation, double amount, const QDate &da,
+                     int op = 0)
+    {
+        folder.insert("QZ.dbf",
+                      {{u"OP"_s, op},
+                       {u"ND"_s, NdText(nd)},
+                       {u"DA"_s, da},
+                       {u"NLSA"_s, payer},
+                       {u"NDOC"_s, obligation},
+                       {u"KEKV"_s, kKekv.toInt()},
+                       {u"S"_s, amount}});
+    }
+
+    RemainderOutcome compute(RemainderSheet sheet, const QString &kekv = kKekv)
+    {
+        return acZalZExecute(folder.reg(), sheet, kekv);
+    }
+
+    // The rows of a temporary table in `Np` order, one line each: the account
+    // as "A" (the payer's) or "T" (the twin), dates as dd.MM, blank for none.
+    QStringList rows(const char *table, const QStringList &fields)
+    {
+        sql::Query query(&folder.dm().ADOConnection2);
+        query.setSql(u"SELECT * FROM %1 ORDER BY NP"_s.arg(sql::quoteTableName(QLatin1String(table))));
+        query.open();
+        QStringList lines;
+        for (query.first(); !query.isEof(); query.next()) {
+            QStringList cells;
+            for (const QString &field : fields) {
+                const QVariant value = query.value(field);
+                const QString type = query.columnType(query.columnIndex(field));
+                if (field == u"RRAX") {
+                    const QString account = value.toString();
+                    cells << (account == RegisterFolder::kAccount            ? u"A"_s
+                                  : account == twin(4) || account == twin(7) ? u"T"_s
+                                                                             : account);
+                } else if (value.isNull()) {
+                    cells << QString();
+                } else if (type.startsWith(u"DATE")) {
+                    cells << value.toDate().toString(u"dd.MM");
+                } else if (type.startsWith(u"REAL")) {
+                    cells << data::Money::fromDouble(value.toDouble()).toString();
+                } else {
+                    cells << value.toString();
+                }
+            }
+            lines << cells.join(u'|');
+        }
+        return lines;
+    }
+    QStringList legalRows()
+    {
+        return rows(kLegalRemaindersTable,
+                    {u"NP"_s, u"RRAX"_s, u"NDOC"_s, u"DATEDOC"_s, u"DATERU"_s, u"SU"_s, u"SOU"_s, u"NDOCF"_s,
+                     u"DATEDOCF"_s, u"DATERF"_s, u"SF"_s, u"SOF"_s, u"ZSU"_s});
+    }
+    QStringList financialRows()
+    {
+        return rows(kFinancialRemaindersTable,
+                    {u"NP"_s, u"RRAX"_s, u"NDOCF"_s, u"DATEDOCF"_s, u"DATERF"_s, u"SF"_s, u"SOF"_s, u"ND"_s, u"DA"_s,
+                     u"SP"_s, u"ZSF"_s});
+    }
+
+    testsupport::RecordingMessages messages;
+    RegisterFolder folder;
+};
+
+TEST_F(RemaindersTest, LegalSheetGroupsObligationsOfOneNumber)
+{
+    const QString a = RegisterFolder::kAccount;
+    legal(a, u"Д-1"_s, 1000, 100, day(2, 10));
+    legal(a, kLongNumber, 300, 0, day(3, 2));
+    legal(a, u"Д-1"_s, 500, 0, day(2, 20));
+    legal(a, u"Д-3"_s, 700, 0, day(3, 1), op::Deleted);
+    legal(a, u"Д-4"_s, 800, 0, day(7, 1));
+    legal(a, u"Д-5"_s, 900, 0, day(3, 1), 0, u"2240"_s);
+    legal(twin(4), u"Д-6"_s, 600, 0, day(3, 1));
+    financial(a, u"Д-1"_s, u"Ф-1"_s, 400, 40, day(3, 5));
+    financial(a, u"Д-1"_s, u"Ф-2"_s, 250, 0, day(4, 5));
+    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), op::Deleted);
+    financial(a, u"Д-1"_s, u"Ф-4"_s, 60, 0, day(7, 2));
+    financial(a, u"Д-9"_s, u"Ф-5"_s, 70, 0, day(4, 7));
+    financial(a, kLongNumber, kLongNumber, 120.5, 0, day(4, 8));
+    const QStringList files = {u"URZB.DBF"_s, u"FINZB.DBF"_s, u"QZ.DBF"_s};
+    std::vector<QByteArray> before;
+    for (const QString &file : files)
+        before.push_back(fileBytes(folder.file(file)));
+
+    ASSERT_EQ(compute(RemainderSheet::Legal), RemainderOutcome::Computed);
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(legalRows(),
+              (QStringList{
+                  u"1|A|Д-1|09.02|10.02|1000.00|100.00||||0.00|0.00|1000.00"_s,
+                  u"2|A|Д-1|19.02|20.02|500.00|0.00||||0.00|0.00|1500.00"_s,
+                  u"3|A||||0.00|0.00|Ф-1|03.03|05.03|400.00|40.00|1100.00"_s,
+                  u"4|A||||0.00|0.00|Ф-2|03.04|05.04|250.00|0.00|850.00"_s,
+                  u"5|A|"_s + kLongNumber + u"|01.03|02.03|300.00|0.00||||0.00|0.00|300.00"_s,
+                  u"6|A||||0.00|0.00|"_s + kLongNumber + u"|06.04|08.04|120.50|0.00|179.50"_s,
+              }));
+
+    // The file keeps the whole number and the blank date of a row without one.
+    const ReadBack read = readBack(folder.file(QLatin1String(kLegalRemaindersTable)));
+    ASSERT_EQ(read.live.size(), 6u);
+    EXPECT_EQ(read.live[4].at(u"NDOC"_s), cp866Field(kLongNumber, 32));
+    EXPECT_EQ(read.live[5].at(u"NDOCF"_s), cp866Field(kLongNumber, 32));
+    EXPECT_EQ(read.live[0].at(u"DATEDOCF"_s), QByteArray(8, ' '));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(fileBytes(folder.file(files[i])), before[size_t(i)]) << files[i].toStdString();
+}
+
+TEST_F(RemaindersTest, FinancialSheetSubtractsTheInstructionsPayingEachObligation)
+{
+    const QString a = RegisterFolder::kAccount;
+    financial(a, u"Д-1"_s, u"Ф-2"_s, 250, 0, day(4, 5));
+    financial(a, u"Д-1"_s, u"Ф-1"_s, 400, 40, day(3, 5));
+    financial(a, u"Д-1"_s, u"Ф-1"_s, 100, 0, day(3, 6));
+    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), op::Deleted);
+    instruction(a, 7, u"Ф-1"_s, 150, day(3, 10));
+    instruction(a, 8, u"Ф-1"_s, 90, day(3, 11), op::Deleted);
+    instruction(a, 9, u"Ф-1"_s, 80, day(7, 1));
+    instruction(a, 10, u"Ф-2"_s, 250, day(4, 10));
+    instruction(twin(7), 11, u"Ф-2"_s, 10, day(4, 11));
+
+    ASSERT_EQ(compute(RemainderSheet::Financial), RemainderOutcome::Computed);
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(financialRows(),
+              (QStringList{
+                  u"1|A|Ф-1|03.03|05.03|400.00|40.00|||0.00|400.00"_s,
+                  u"2|A|Ф-1|04.03|06.03|100.00|0.00|||0.00|500.00"_s,
+                  u"3|A||||0.00|0.00|         7|10.03|150.00|350.00"_s,
+                  u"4|A|Ф-2|03.04|05.04|250.00|0.00|||0.00|250.00"_s,
+                  u"5|A||||0.00|0.00|        10|10.04|250.00|0.00"_s,
+              }));
+}
+
+// Fund 4 keeps its obligations on the twin account, fund 7 on the payer's;
+// both pay from either account.
+TEST_F(RemaindersTest, FundsWithATwinAccount)
+{
+    struct Case {
+        int fund;
+        QStringList legal;
+        QStringList financial;
+    };
+    const Case cases[] = {
+        {4,
+         {u"1|T|Д-1|09.02|10.02|1000.00|0.00||||0.00|0.00|1000.00"_s,
+          u"2|T||||0.00|0.00|Ф-1|03.03|05.03|400.00|0.00|600.00"_s},
+         {u"1|T|Ф-1|03.03|05.03|400.00|0.00|||0.00|400.00"_s, u"2|A||||0.00|0.00|         1|10.03|100.00|300.00"_s,
+          u"3|T||||0.00|0.00|         2|11.03|30.00|270.00"_s}},
+        {7,
+         {u"1|A|Д-1|09.02|10.02|2000.00|0.00||||0.00|0.00|2000.00"_s,
+          u"2|A||||0.00|0.00|Ф-1|03.03|05.03|900.00|0.00|1100.00"_s},
+         {u"1|A|Ф-1|03.03|05.03|900.00|0.00|||0.00|900.00"_s, u"2|A||||0.00|0.00|         1|10.03|100.00|800.00"_s,
+          u"3|A||||0.00|0.00|         3|12.03|20.00|780.00"_s}},
+    };
+    const QString a = RegisterFolder::kAccount;
+    legal(twin(4), u"Д-1"_s, 1000, 0, day(2, 10));
+    legal(a, u"Д-1"_s, 2000, 0, day(2, 10));
+    financial(twin(4), u"Д-1"_s, u"Ф-1"_s, 400, 0, day(3, 5));
+    financial(a, u"Д-1"_s, u"Ф-1"_s, 900, 0, day(3, 5));
+    instruction(a, 1, u"Ф-1"_s, 100, day(3, 10));
+    instruction(twin(4), 2, u"Ф-1"_s, 30, day(3, 11));
+    instruction(twin(7), 3, u"Ф-1"_s, 20, day(3, 12));
+    instruction(u"UA418201720343110002000067890"_s, 4, u"Ф-1"_s, 5, day(3, 12));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fund);
+        folder.reg().fundCode = QString::number(c.fund);
+        ASSERT_EQ(compute(RemainderSheet::Legal), RemainderOutcome::Computed);
+        EXPECT_EQ(legalRows(), c.legal);
+        ASSERT_EQ(compute(RemainderSheet::Financial), RemainderOutcome::Computed);
+        EXPECT_EQ(financialRows(), c.financial);
+        EXPECT_EQ(messages.shown, QStringList());
+    }
+}
+
+TEST_F(RemaindersTest, WhatStopsTheComputationIsTold)
+{
+    const QString a = RegisterFolder::kAccount;
+    legal(a, u"Д-1"_s, 1000, 0, day(2, 10));
+    struct Case {
+        const char *name;
+        RemainderSheet sheet;
+        QString kekv;
+        const char *removedTemplate;
+        RemainderOutcome outcome;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no code", RemainderSheet::Legal, u"  "_s, nullptr, RemainderOutcome::NoKekv,
+         u"message: Для перегляду залишків зобов\"язань потрібно задати КЕКВ!"_s},
+        {"no legal obligation of the code", RemainderSheet::Legal, u"2240"_s, nullptr, RemainderOutcome::NotComputed,
+         u"message: Відсутні юридичні зобов\"язання по рахунку "_s + a + u" КЕКВ 2240"_s},
+        {"no financial obligation", RemainderSheet::Financial, kKekv, nullptr, RemainderOutcome::NotComputed,
+         u"message: Відсутні фінансові зобов\"яання по рахунку "_s + a + u" КЕКВ 2210"_s},
+        {"no template", RemainderSheet::Legal, kKekv, "ZUrzbf1.Dbf", RemainderOutcome::NotComputed,
+         u"message: Неможливо загрузити файл \rпомилкова структура"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        if (c.removedTemplate) {
+            ASSERT_TRUE(QFile::remove(folder.file(QLatin1String(c.removedTemplate))));
+        }
+        EXPECT_EQ(compute(c.sheet, c.kekv), c.outcome);
+        EXPECT_EQ(messages.shown, QStringList{c.message});
+    }
+}
+} // namespace
