@@ -9,9 +9,12 @@
 #include "payment_documents/documentstatus.h"
 #include "payment_documents/documenttables.h"
 #include "payment_documents/remainders.h"
+#include "payment_documents/remaindersprint.h"
 #include "platform/core/clock.h"
+#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/report/pages.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
@@ -288,4 +291,101 @@ TEST_F(RemaindersTest, WhatStopsTheComputationIsTold)
         EXPECT_EQ(messages.shown, QStringList{c.message});
     }
 }
+// "band/element: text" of every text of the document, in order.
+QStringList textsOf(const report::LaidOutDocument &document)
+{
+    QStringList texts;
+    for (const report::Page &page : document.pages) {
+        for (const report::TextRun &run : page.texts)
+            texts << run.band + u'/' + run.element + u": "_s + run.text;
+    }
+    return texts;
+}
+
+TEST_F(RemaindersTest, PrintsOfBothSheets)
+{
+    const QString a = RegisterFolder::kAccount;
+    folder.dm().dxMemR_ZPK.replaceContent({{u"Kekv"_s, data::MemFieldKind::Integer},
+                                           {u"Namek"_s, data::MemFieldKind::Text}},
+                                          {{2240, u"Оплата послуг"_s},
+                                           {2210, u"Предмети, матеріали, обладнання та інвентар"_s}});
+    legal(a, u"Д-1"_s, 1234567.5, 1234.5, day(2, 10));
+    financial(a, u"Д-1"_s, u"Ф-1"_s, 1000, 0, day(3, 5));
+    instruction(a, 7, u"Ф-1"_s, 250.5, day(3, 10));
+    ASSERT_EQ(compute(RemainderSheet::Legal), RemainderOutcome::Computed);
+    ASSERT_EQ(compute(RemainderSheet::Financial), RemainderOutcome::Computed);
+    const QString titleLine = u"title/onDate: на 30 червня %1р., рахунок № "_s.arg(day(6, 30).year()) + a;
+    const QString footer = u"pageFooter/printed: Віддрук. "_s + qz::today().toString(u"dd.MM.yyyy");
+
+    struct Case {
+        const char *name;
+        report::LaidOutDocument (*layOut)(common::Tdm &, const QDate &);
+        QStringList expected; // in this order among the texts
+    };
+    const Case cases[] = {
+        {"legal",
+         layOutR_ZalZ,
+         {u"title/heading: Інформація про залишки юридичних зобов\"язань"_s,
+          titleLine,
+          u"title/kekvCaption: КЕКВ"_s,
+          u"title/kekv: 2210"_s,
+          u"title/kekvName: Предмети, матеріали, обладнання та інвентар"_s,
+          u"columnHeader/gDATEDOC: Дані зобов'язання"_s,
+          u"columnHeader/gDATEDOCF: Дані фінансового зобов'язання"_s,
+          u"detail/dNP: 1"_s,
+          u"detail/dDATEDOC: 09.02.%1"_s.arg(day(2, 9).year()),
+          u"detail/dNDOC: Д-1"_s,
+          u"detail/dSU: 1 234 567.50"_s,
+          u"detail/dSOU: 1 234.50"_s,
+          u"detail/dSF: 0.00"_s,
+          u"detail/dSOF: 0.00"_s,
+          u"detail/dZSU: 1 234 567.50"_s,
+          u"detail/dNP: 2"_s,
+          u"detail/dSU: 0.00"_s,
+          u"detail/dNDOCF: Ф-1"_s,
+          u"detail/dSF: 1 000.00"_s,
+          u"detail/dZSU: 1 233 567.50"_s,
+          u"summary/total: Усього"_s,
+          u"summary/sSU: 1 234 567.50"_s,
+          u"summary/sSF: 1 000.00"_s,
+          u"pageFooter/page: Стор. 1"_s,
+          footer}},
+        {"financial",
+         layOutR_ZalZF,
+         {u"title/heading: Інформація про залишки фінансових зобов\"язань"_s,
+          titleLine,
+          u"title/kekvName: Предмети, матеріали, обладнання та інвентар"_s,
+          u"columnHeader/gDATEDOCF: Дані фінансового зобов'язання"_s,
+          u"detail/dNP: 1"_s,
+          u"detail/dNDOCF: Ф-1"_s,
+          u"detail/dSF: 1 000.00"_s,
+          u"detail/dSP: 0.00"_s,
+          u"detail/dZSF: 1 000.00"_s,
+          u"detail/dNP: 2"_s,
+          u"detail/dSF: 0.00"_s,
+          u"detail/dDA: 10.03.%1"_s.arg(day(3, 10).year()),
+          u"detail/dND:          7"_s,
+          u"detail/dSP: 250.50"_s,
+          u"detail/dZSF: 749.50"_s,
+          u"summary/total: Усього"_s,
+          u"summary/sSF: 1 000.00"_s,
+          u"summary/sSP: 250.50"_s,
+          u"pageFooter/page: Стор. 1"_s,
+          footer}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::LaidOutDocument document = c.layOut(folder.dm(), folder.reg().FinDA);
+        ASSERT_EQ(document.pages.size(), 1u);
+        const QStringList texts = textsOf(document);
+        qsizetype from = 0;
+        for (const QString &text : c.expected) {
+            const qsizetype at = texts.indexOf(text, from);
+            EXPECT_GE(at, 0) << text.toStdString() << "\nin\n" << texts.join(u'\n').toStdString();
+            if (at >= 0)
+                from = at + 1;
+        }
+    }
+}
+
 } // namespace
