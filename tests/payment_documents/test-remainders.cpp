@@ -10,6 +10,7 @@
 #include "payment_documents/documenttables.h"
 #include "payment_documents/remainders.h"
 #include "payment_documents/remaindersprint.h"
+#include "payment_documents/tfrmr_zaldoc.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -17,8 +18,17 @@
 #include "platform/report/pages.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
+#include "platform/ui/datagrid.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +396,90 @@ TEST_F(RemaindersTest, PrintsOfBothSheets)
                 from = at + 1;
         }
     }
+}
+
+// The window over a register of fund 1 with one legal and one financial
+// obligation of code 2210.
+class RemaindersWindowTest : public RemaindersTest {
+protected:
+    void SetUp() override
+    {
+        RemaindersTest::SetUp();
+        folder.dm().dxMemR_ZPK.replaceContent({{u"Kekv"_s, data::MemFieldKind::Integer},
+                                               {u"Namek"_s, data::MemFieldKind::Text}},
+                                              {{2210, u"Предмети, матеріали, обладнання та інвентар"_s}});
+        legal(RegisterFolder::kAccount, u"Д-1"_s, 1000, 0, day(2, 10));
+        financial(RegisterFolder::kAccount, u"Д-1"_s, u"Ф-1"_s, 400, 0, day(3, 5));
+    }
+
+    static void open(QWidget &window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+TEST_F(RemaindersWindowTest, TheCodeIsCheckedOnLeavingAndBeforeComputing)
+{
+    TfrmR_ZalDoc window(folder.reg(), 1);
+    open(window);
+    EXPECT_EQ(window.OperDate->date(), day(6, 30));
+    EXPECT_FALSE(window.OperDate->isEnabled());
+    EXPECT_EQ(window.aAccount->text(), RegisterFolder::kAccount);
+    EXPECT_EQ(window.cxGrid1->currentIndex(), 0);
+
+    const char *codes[] = {"", "2240", "2210"};
+    for (const char *code : codes) {
+        SCOPED_TRACE(code);
+        messages.shown.clear();
+        window.KEKV->setFocus();
+        window.KEKV->setText(QLatin1String(code));
+        window.cxGrid1DBTableView1->view()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.shown,
+                  qstrcmp(code, "2210") == 0 ? QStringList() : QStringList{u"error: Невірний код КЕКВ"_s});
+    }
+
+    messages.shown.clear();
+    window.KEKV->clear();
+    window.acZalZ->trigger();
+    EXPECT_EQ(messages.shown, QStringList{u"message: Для перегляду залишків зобов\"язань потрібно задати КЕКВ!"_s});
+    EXPECT_FALSE(window.acPrintZal->isVisible());
+}
+
+TEST_F(RemaindersWindowTest, PrintAppearsOnlyAfterASuccessfulComputation)
+{
+    TfrmR_ZalDoc window(folder.reg(), 2);
+    open(window);
+    EXPECT_EQ(window.cxGrid1->currentIndex(), 1);
+    QWidget *printButton = window.ToolBar1->widgetForAction(window.acPrintZal);
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_FALSE(printButton->isVisible());
+
+    window.KEKV->setText(kKekv);
+    window.cxGrid1->setCurrentIndex(0);
+    window.acZalZ->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_TRUE(printButton->isVisible());
+    EXPECT_EQ(window.tbUrzbTmp1.rowCount(), 2);
+
+    // A failed computation leaves no earlier result on show.
+    ASSERT_TRUE(QFile::remove(folder.file(QLatin1String(kLegalRemaindersTemplate))));
+    window.acZalZ->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList{u"message: Неможливо загрузити файл \rпомилкова структура"_s});
+    EXPECT_FALSE(printButton->isVisible());
+    EXPECT_EQ(window.tbUrzbTmp1.rowCount(), 0);
+
+    messages.shown.clear();
+    window.cxGrid1->setCurrentIndex(1);
+    window.acZalZ->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_TRUE(printButton->isVisible());
+    EXPECT_EQ(window.tbFinzbTmp.rowCount(), 1);
 }
 
 } // namespace
