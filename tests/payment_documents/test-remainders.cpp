@@ -1,8 +1,10 @@
 #include "registerfixture.h"
 
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include "common/tdm.h"
 #include "payment_documents/documentregister.h"
@@ -480,6 +482,37 @@ TEST_F(RemaindersWindowTest, PrintAppearsOnlyAfterASuccessfulComputation)
     EXPECT_EQ(messages.shown, QStringList());
     EXPECT_TRUE(printButton->isVisible());
     EXPECT_EQ(window.tbFinzbTmp.rowCount(), 1);
+}
+
+// The demo folder's general-fund account shows rows on both sheets and in
+// both prints for the code of its first contract.
+TEST(DemoRemainders, BothSheetsOfTheFirstContract)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::TempFolder root;
+    fixtures::buildDemoFolder(root.path());
+    common::Tdm dm(common::ProgramFolders{root.path(), root.file(u"NDI"_s)});
+    dm.ADOConnection2.open();
+    sql::Query account(&dm.ADOConnection2);
+    account.setSql(u"SELECT RRAX FROM \"URZB.dbf\" WHERE KEKV = 2210"_s);
+    account.open();
+    ASSERT_FALSE(account.isEmpty());
+    DocumentRegister reg(dm);
+    reg.account = account.value(u"RRAX").toString();
+    reg.fundCode = u"1"_s;
+    reg.FinDA = qz::today().addDays(1 - qz::today().day()).addMonths(1).addDays(-1);
+
+    for (const auto sheet : {RemainderSheet::Legal, RemainderSheet::Financial}) {
+        SCOPED_TRACE(sheet == RemainderSheet::Legal ? "legal" : "financial");
+        ASSERT_EQ(acZalZExecute(reg, sheet, kKekv), RemainderOutcome::Computed);
+        const report::LaidOutDocument document =
+            sheet == RemainderSheet::Legal ? layOutR_ZalZ(dm, reg.FinDA) : layOutR_ZalZF(dm, reg.FinDA);
+        int rows = 0;
+        for (const report::TextRun &run : document.pages.at(0).texts)
+            rows += run.element == u"dNP";
+        EXPECT_EQ(rows, 2);
+    }
+    EXPECT_EQ(messages.shown, QStringList());
 }
 
 } // namespace
