@@ -7,8 +7,10 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documentstatus.h"
 #include "payment_documents/registerbuttons.h"
+#include "payment_documents/registerexcel.h"
 #include "payment_documents/registerhelp.h"
 #include "payment_documents/registerperiod.h"
+#include "payment_documents/tfrmr_zaldoc.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
@@ -738,7 +740,12 @@ void TfrmR_Docum::showEvent(QShowEvent *event)
 
 void ShowR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
-    TfrmR_Docum window(dm, gauge, {}, parent);
+    QWidget *owner = nullptr; // the register, once it is made
+    RegisterWindows windows;
+    windows.ShowR_ZalDoc = [&owner](DocumentRegister &reg, int kind) { ShowR_ZalDoc(reg, kind, owner); };
+    windows.ExcelReport = [&owner](DocumentRegister &reg) { Excel_Export_3(reg.dm(), owner); };
+    TfrmR_Docum window(dm, gauge, std::move(windows), parent);
+    owner = &window;
     window.exec();
 }
 
