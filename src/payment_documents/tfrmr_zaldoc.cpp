@@ -111,7 +111,7 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
         if (KEKV->isReadOnly())
             return QString();
         const QString code = KEKV->text().trimmed();
-        if (code.isEmpty() || codes->find({QStringLiteral("Kekv")}, {code}) < 0)
+        if (code.isEmpty() || !codes->isActive() || codes->find({QStringLiteral("Kekv")}, {code}) < 0)
             return QStringLiteral("Невірний код КЕКВ");
         return QString();
     });
