@@ -4,11 +4,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -24,6 +27,8 @@ namespace {
 const char *const kExemptProperty = "qzExemptFromLeaveChecks";
 const char *const kEnterAsTabName = "qzEnterAsTab";
 const char *const kLeaveCheckName = "qzLeaveCheck";
+const char *const kKeepEnterProperty = "qzKeepEnter";
+const char *const kFocusColourName = "qzFocusColour";
 
 // The focus widgets of one-line fields. The line edit inside a combo box or a
 // spin box passes its focus to its owner and is not one of them.
@@ -41,6 +46,11 @@ bool isPlainEnter(const QKeyEvent &key)
         && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool isMemo(QWidget *widget)
+{
+    return qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget);
+}
+
 class EnterAsTab : public QObject {
 public:
     explicit EnterAsTab(QObject *parent)
@@ -55,12 +65,51 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!isPlainEnter(*key))
+        if (!isPlainEnter(*key) || watched->property(kKeepEnterProperty).toBool())
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &tab);
         return true;
     }
+};
+
+// Keeps each field's own palette while it shows the focus colour.
+class FocusColour : public QObject {
+public:
+    explicit FocusColour(QObject *parent)
+        : QObject(parent)
+    {
+        setObjectName(QLatin1String(kFocusColourName));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::FocusIn && !m_own.contains(widget)) {
+            m_own.insert(widget, {widget->palette(), widget->autoFillBackground()});
+            QPalette palette = widget->palette();
+            const QColor colour(252, 250, 221);
+            palette.setColor(QPalette::Base, colour);
+            palette.setColor(QPalette::Window, colour);
+            widget->setPalette(palette);
+            widget->setAutoFillBackground(true);
+        } else if (event->type() == QEvent::FocusOut && m_own.contains(widget)) {
+            const Own own = m_own.take(widget);
+            widget->setPalette(own.palette);
+            widget->setAutoFillBackground(own.autoFill);
+        }
+        return false;
+    }
+
+private:
+    struct Own {
+        QPalette palette;
+        bool autoFill = false;
+    };
+    QHash<QWidget *, Own> m_own;
 };
 
 class LeaveCheckFilter;
@@ -286,7 +335,7 @@ private:
 
 } // namespace
 
-void installEnterAsTab(QWidget *window)
+void installEnterAsTab(QWidget *window, MemoEnter memos)
 {
     auto *filter = dynamic_cast<EnterAsTab *>(
         window->findChild<QObject *>(QLatin1String(kEnterAsTabName), Qt::FindDirectChildrenOnly));
@@ -294,7 +343,25 @@ void installEnterAsTab(QWidget *window)
         filter = new EnterAsTab(window);
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (isOneLineField(widget))
+        if (isOneLineField(widget) || (memos == MemoEnter::MovesOn && isMemo(widget)))
+            widget->installEventFilter(filter);
+    }
+}
+
+void keepEnter(QWidget *field)
+{
+    field->setProperty(kKeepEnterProperty, true);
+}
+
+void installFocusColour(QWidget *window)
+{
+    auto *filter = dynamic_cast<FocusColour *>(
+        window->findChild<QObject *>(QLatin1String(kFocusColourName), Qt::FindDirectChildrenOnly));
+    if (!filter)
+        filter = new FocusColour(window);
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (isOneLineField(widget) || isMemo(widget) || qobject_cast<QCheckBox *>(widget))
             widget->installEventFilter(filter);
     }
 }

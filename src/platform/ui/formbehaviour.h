@@ -17,11 +17,25 @@ namespace ui {
 //     });
 //     ui::exemptFromLeaveChecks(bCancel);
 
+// What Enter does in a multi-line memo of a window with installEnterAsTab.
+enum class MemoEnter { LineBreak, MovesOn };
+
 // Return and Enter in a one-line field of `window` (QLineEdit, QComboBox,
 // QAbstractSpinBox and their kinds) move the focus to the next control of the
 // tab chain, as Tab does. A multi-line memo keeps Enter for its line breaks
-// and a button for pressing it. Covers the fields that exist at the call.
-void installEnterAsTab(QWidget *window);
+// unless `memos` is MovesOn (no line break can then be typed), a button for
+// pressing it, and a field passed to keepEnter its own use of it. Covers the
+// fields that exist at the call.
+void installEnterAsTab(QWidget *window, MemoEnter memos = MemoEnter::LineBreak);
+
+// Enter in `field` does what the field does with it, also under
+// installEnterAsTab.
+void keepEnter(QWidget *field);
+
+// Every field of `window` takes the pale yellow background (R 252, G 250,
+// B 221) while it has the focus and its own again when it loses it. Covers
+// the fields that exist at the call.
+void installFocusColour(QWidget *window);
 
 // Return and Enter in `field`, a memo among them, move the focus to the next
 // control as installEnterAsTab does; a memo then takes no line break typed.
