@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/data/money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace payment_documents {
+
+class DocumentRegister;
+
+// Kinds of payment (`VZK`) the payment-instruction editor opens for.
+inline constexpr int kKindOtherClients = 2;
+inline constexpr int kKindTransfers = 5;
+inline constexpr int kKindExpenditure = 6;
+inline constexpr int kKindCash = 7;
+inline constexpr int kKindRestoration = 9;
+inline constexpr int kKindRemainderSent = 11;
+inline constexpr int kKindRemainderReceived = 12;
+
+// What the payment-instruction editor shows, and the state it keeps: the
+// checks and the save work on this, so that they run without the window.
+struct PayOrderFields {
+    int kind = 0;      // PayOrderKind
+    bool isNew = true; // EditMode 1
+    qint64 number = 0; // cxBaseNum
+    QDate baseDate;    // DA
+    QDate operDate;    // DATERZ
+    QString aName, aCode, aAccount, aNameFact, aCodeFact;
+    QString bName, bCode, bAccount, bProvider, bNameFact, bCodeFact;
+    data::Money sum;
+    bool prepayment = false;
+    QString kvk, kpk, kpol, kekv;
+    QString dr; // PRM1
+    QString purpose;
+    QString admzne, refnb, tp, ctgy, ctgydtls, certid, addtlinf;
+    data::Money taxAmount;
+    QString nDoc; // the financial obligation paid
+    QDate dateDoc;
+    QString legalDocNo; // the legal obligation behind it
+    QDate legalDocDate;
+    // The sum and the obligation (NDOC, KEKV, NLSK) of the instruction when
+    // the editor opened: the sum counts back into the remainder only while
+    // the instruction still pays that obligation.
+    data::Money oldSum;
+    QString oldNdoc, oldKekv, oldNlsk;
+};
+
+// The remainder of the financial obligation the instruction pays under
+// `kekv`: its sum in "FINZB.dbf" less the instructions of "QZ.dbf" paying it,
+// both on the register's account. An empty payee account is told by its own
+// error box first; the sums are still read. Throws sql::SqlError.
+data::Money CalcFinRemainder(DocumentRegister &reg, const PayOrderFields &fields, const QString &kekv);
+
+// Every check of the save in its order, each failure a line ending in "\r\n";
+// empty when the instruction may be written. The programme-code question is
+// asked through ui::messages(). `finRemainder` gets the remainder when the
+// remainder check ran. Throws sql::SqlError when a table cannot be read.
+QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &fields, data::Money &finRemainder);
+
+// Fills the row of dm.dxMemR_ZP being appended or edited from the fields.
+// Throws data::MemTableError for a value its field cannot hold.
+void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &fields);
+
+// The save: the checks (their list in one error box, nothing written), then
+// the row of dm.dxMemR_ZP (appended for a new instruction, else the current
+// one) filled and written by the register. A failure while filling or
+// writing is shown and undone in the working table: the appended row is
+// removed, an edited row gets its values back. The purpose is trimmed in
+// `fields` first. True when the instruction was written.
+bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &finRemainder);
+
+} // namespace payment_documents
