@@ -1,0 +1,262 @@
+#include "payorderfixture.h"
+#include "registerfixture.h"
+
+#include "support/recordingmessages.h"
+
+#include "app/tfrminfopanel.h"
+#include "common/tdm.h"
+#include "payment_documents/documentregister.h"
+#include "payment_documents/tfrmpayorder.h"
+#include "platform/data/memtable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace payment_documents;
+using namespace registertests;
+using namespace payordertests;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The editor over a register folder, prepared but not shown modally.
+struct Editor {
+    explicit Editor(int kind, int mode = 1)
+        : window(folder.reg(), info)
+    {
+        folder.dm().settings.NameR = u"Установа"_s;
+        folder.dm().settings.EDRPOU = u"12345678"_s;
+        folder.reg().NextNd = u"         7"_s;
+        window.prepare(mode, kind);
+    }
+
+    void show()
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    RegisterFolder folder;
+    app::TfrmInfoPanel info;
+    TfrmPayOrder window;
+};
+
+void focusOn(QWidget *field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(PayOrderEditor, KindsSetTheTitleAndTheControls)
+{
+    struct Case {
+        int kind;
+        const char *suffix;
+        bool obligation, actualPayer, payee, actualPayee, prepayment, kekvButton, dr, structured;
+    };
+    const Case cases[] = {
+        {2, " (за рахунками інших клієнтів, повернення невірно зарахованої суми)", false, true, true, true, true, true,
+         true, true},
+        {5, " (міжбюджетні трансферти, повернення фінасування)", false, true, true, true, false, true, true, false},
+        {6, " (за видатками)", true, true, false, true, true, false, true, true},
+        {7, " (за виплатою готіки)", true, true, true, true, false, false, true, false},
+        {9, " (відновлення видатків)", false, false, false, false, false, true, false, false},
+        {11, " (перерахований залишок)", false, false, true, false, false, false, false, false},
+        {12, " (отриманий залишок)", false, false, true, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Editor e(c.kind);
+        TfrmPayOrder &w = e.window;
+        EXPECT_EQ(w.windowTitle(), u"Платіжна інструкція"_s + QString::fromUtf8(c.suffix));
+        EXPECT_EQ(w.GroupBoxF->isEnabled(), c.obligation);
+        EXPECT_EQ(w.sbSelectFZ->isEnabled(), c.obligation);
+        EXPECT_EQ(w.aNameFact->isEnabled(), c.actualPayer);
+        EXPECT_EQ(w.aCodeFact->isEnabled(), c.actualPayer);
+        for (QWidget *payee : std::initializer_list<QWidget *>{w.ButtonSelectOtrim, w.bName, w.bCode, w.bAccount})
+            EXPECT_EQ(payee->isEnabled(), c.payee) << payee->objectName().toStdString();
+        EXPECT_EQ(w.bNameFact->isEnabled(), c.actualPayee);
+        EXPECT_EQ(w.bCodeFact->isEnabled(), c.actualPayee);
+        EXPECT_EQ(w.cxCheckBox1->isEnabled(), c.prepayment);
+        EXPECT_EQ(w.ButtonSelectKEKV->isEnabled(), c.kekvButton);
+        EXPECT_EQ(w.DR->isEnabled(), c.dr);
+        for (QWidget *field : std::initializer_list<QWidget *>{w.aCERTID, w.aADDTLINF, w.aCTGYDTLS, w.cTAXAMT, w.aCTGY,
+                                                               w.aTP, w.aREFNB, w.aADMZNE})
+            EXPECT_EQ(field->isEnabled(), c.structured) << field->objectName().toStdString();
+        for (QWidget *fixed : std::initializer_list<QWidget *>{w.aName, w.aCode, w.aAccount, w.KEKV})
+            EXPECT_FALSE(fixed->isEnabled()) << fixed->objectName().toStdString();
+    }
+}
+
+TEST(PayOrderEditor, ANewRestorationPaysThePayerItself)
+{
+    Editor e(kKindRestoration);
+    TfrmPayOrder &w = e.window;
+
+    EXPECT_EQ(w.cxBaseNum->value(), 7);
+    EXPECT_EQ(w.aName->text(), u"Установа"_s);
+    EXPECT_EQ(w.aCode->text(), u"12345678"_s);
+    EXPECT_EQ(w.aAccount->text(), RegisterFolder::kAccount);
+    EXPECT_EQ(w.aProvider->text(), u"Тарвель"_s);
+    EXPECT_EQ(w.bName->text(), w.aName->text());
+    EXPECT_EQ(w.bCode->text(), w.aCode->text());
+    EXPECT_EQ(w.bAccount->text(), w.aAccount->text());
+    EXPECT_EQ(w.bProvider->text(), u"Тарвель"_s);
+    // The account is not in the accounts dictionary.
+    EXPECT_EQ(w.KPK->text(), u"0"_s);
+    EXPECT_EQ(w.KVK->text(), u"0"_s);
+    EXPECT_TRUE(w.bClear->isEnabled());
+}
+
+TEST(PayOrderEditor, ThePayeeAccountTakesOnlyAnIban)
+{
+    Editor e(kKindOtherClients);
+    QLineEdit *account = e.window.bAccount;
+
+    QTest::keyClicks(account, u"ua12x"_s);
+    EXPECT_EQ(account->text(), u"UA12"_s);
+
+    account->clear();
+    account->insert(u"UA12AB34"_s);
+    EXPECT_EQ(account->text(), u"UA12"_s);
+
+    account->clear();
+    QTest::keyClicks(account, u"x"_s);
+    EXPECT_EQ(account->text(), QString());
+    QTest::keyClicks(account, u"uB"_s);
+    EXPECT_EQ(account->text(), u"U"_s);
+}
+
+TEST(PayOrderEditor, LeavingAnEmptyPayeeAccountTellsItsLength)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    focusOn(e.window.bAccount);
+
+    focusOn(e.window.bNameFact);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(messages.shown,
+              QStringList{u"error: Довжина рахунка отримувача має бути 29 символів: два символа UA та 27 цифр !"_s});
+    EXPECT_EQ(QApplication::focusWidget(), e.window.bAccount);
+}
+
+TEST(PayOrderEditor, ACancelledRecipientPickKeepsThePayee)
+{
+    Editor e(kKindOtherClients);
+    e.folder.dm().dxMemR_OTR.replaceContent({{u"KOKPO"_s}, {u"POLUT"_s}, {u"SCEP"_s}},
+                                            {{u"11111111"_s, u"Інший отримувач"_s,
+                                              u"UA813052990000026009876543210"_s}});
+    e.window.bAccount->setText(kPayeeAccount);
+    e.window.bName->setText(u"ТОВ Постачальник"_s);
+    QTimer::singleShot(0, [] {
+        QWidget *pick = QApplication::activeModalWidget();
+        ASSERT_NE(pick, nullptr);
+        QTest::keyClick(pick, Qt::Key_Escape);
+    });
+
+    e.window.ButtonSelectOtrimClick();
+
+    EXPECT_EQ(e.window.bAccount->text(), kPayeeAccount);
+    EXPECT_EQ(e.window.bName->text(), u"ТОВ Постачальник"_s);
+}
+
+// A writer that fails leaves the window open with what was typed, and no
+// row in the register's working table.
+TEST(PayOrderEditor, AFailedWriteKeepsTheWindowOpen)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+    w.bName->setText(u"ТОВ Постачальник"_s);
+    w.bCode->setText(u"87654321"_s);
+    w.bAccount->setText(kPayeeAccount);
+    w.cS->setText(u"12.50"_s);
+    w.Notes->setPlainText(u"Повернення"_s);
+    w.KVK->setText(u"9999"_s); // more than its field holds
+
+    w.bSaveExecute();
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(u"error: "_s));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(e.folder.dm().dxMemR_ZP.rowCount(), 0);
+    EXPECT_EQ(w.bName->text(), u"ТОВ Постачальник"_s);
+    EXPECT_EQ(w.cS->text(), u"12.50"_s);
+    EXPECT_EQ(w.cxBaseNum->value(), 7);
+}
+
+// A new instruction saved: the next number, the payee part cleared, the
+// payer and the codes kept.
+TEST(PayOrderEditor, ANewInstructionSavedMakesRoomForTheNext)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    TfrmPayOrder &w = e.window;
+    w.bName->setText(u"ТОВ Постачальник"_s);
+    w.bCode->setText(u"87654321"_s);
+    w.bAccount->setText(kPayeeAccount);
+    w.cS->setText(u"12.50"_s);
+    w.Notes->setPlainText(u" Повернення "_s);
+
+    w.bSaveExecute();
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(u"message: Додано документ за №7 від "_s));
+    EXPECT_EQ(e.folder.dm().dxMemR_ZP.rowCount(), 1);
+    EXPECT_EQ(e.folder.dm().dxMemR_ZP.value(0, u"NAZ").toString(), u"Повернення"_s);
+    EXPECT_EQ(w.cxBaseNum->value(), 8);
+    EXPECT_EQ(w.bName->text(), QString());
+    EXPECT_EQ(w.bAccount->text(), QString());
+    EXPECT_EQ(w.Notes->toPlainText(), QString());
+    EXPECT_EQ(w.cS->text(), u"0.00"_s);
+    EXPECT_EQ(w.aName->text(), u"Установа"_s);
+    EXPECT_EQ(w.KPK->text(), u"0"_s);
+}
+
+TEST(PayOrderEditor, EnterMovesOnButNotInThePayeeAccount)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+    focusOn(w.Notes);
+    QTest::keyClick(w.Notes, Qt::Key_Return);
+    EXPECT_EQ(w.Notes->toPlainText(), QString());
+    EXPECT_NE(QApplication::focusWidget(), w.Notes);
+
+    w.bAccount->setText(kPayeeAccount);
+    focusOn(w.bAccount);
+    QTest::keyClick(w.bAccount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.bAccount);
+}
+
+TEST(PayOrderEditor, TheFocusedFieldIsPaleYellow)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+    const QColor own = w.DR->palette().color(QPalette::Base);
+
+    focusOn(w.DR);
+    EXPECT_EQ(w.DR->palette().color(QPalette::Base), QColor(252, 250, 221));
+
+    focusOn(w.aNameFact);
+    EXPECT_EQ(w.DR->palette().color(QPalette::Base), own);
+    EXPECT_EQ(w.aNameFact->palette().color(QPalette::Base), QColor(252, 250, 221));
+}
