@@ -90,6 +90,7 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn && !m_own.contains(widget)) {
             m_own.insert(widget, {widget->palette(), widget->autoFillBackground()});
+            connect(widget, &QObject::destroyed, this, [this, widget] { m_own.remove(widget); });
             QPalette palette = widget->palette();
             const QColor colour(252, 250, 221);
             palette.setColor(QPalette::Base, colour);
@@ -97,6 +98,7 @@ protected:
             widget->setPalette(palette);
             widget->setAutoFillBackground(true);
         } else if (event->type() == QEvent::FocusOut && m_own.contains(widget)) {
+            disconnect(widget, &QObject::destroyed, this, nullptr);
             const Own own = m_own.take(widget);
             widget->setPalette(own.palette);
             widget->setAutoFillBackground(own.autoFill);
