@@ -1,6 +1,14 @@
 #include "payorderfixture.h"
 
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+
 #include "platform/core/clock.h"
+#include "platform/dbf/languagebyte.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 using namespace payment_documents;
 using namespace Qt::StringLiterals;
@@ -59,6 +67,12 @@ registertests::Values obligation(const QString &ndocf, int kekv, const QString &
         {u"POLUT"_s, u"ТОВ Постачальник"_s},
         {u"NLSK"_s, kPayeeAccount},
     };
+}
+
+void addChoiceTemplate(registertests::RegisterFolder &folder)
+{
+    fixtures::FolderBuilder builder(QFileInfo(folder.file(u"QZ.DBF"_s)).path());
+    ASSERT_TRUE(builder.addTable(u"ZfinzbP1.Dbf"_s, fixtures::FinzbTmpFieldList(), {}, dbf::kLanguageByte866));
 }
 
 } // namespace payordertests

@@ -23,4 +23,8 @@ payment_documents::PayOrderFields nothingEntered();
 // creditor 87654321, legal obligation "ЮЗ-1", dated today.
 registertests::Values obligation(const QString &ndocf, int kekv, const QString &sum);
 
+// Puts the empty template of the obligation choice, "ZfinzbP1.Dbf", into
+// the folder.
+void addChoiceTemplate(registertests::RegisterFolder &folder);
+
 } // namespace payordertests

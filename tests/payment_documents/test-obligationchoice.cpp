@@ -2,8 +2,6 @@
 #include "registerfixture.h"
 
 #include "fixtures/demofolder.h"
-#include "fixtures/dictionarylayouts.h"
-#include "fixtures/folderbuilder.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
@@ -14,11 +12,8 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
-#include "platform/dbf/languagebyte.h"
 
 #include "support/tempfolder.h"
-
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -70,12 +65,6 @@ struct Listed {
     QString remainder;
 };
 
-void addTemplate(RegisterFolder &folder)
-{
-    fixtures::FolderBuilder builder(QFileInfo(folder.file(u"QZ.DBF"_s)).path());
-    ASSERT_TRUE(builder.addTable(u"ZfinzbP1.Dbf"_s, fixtures::FinzbTmpFieldList(), {}, dbf::kLanguageByte866));
-}
-
 } // namespace
 
 TEST(ObligationChoice, ListsEachObligationWithWhatIsLeft)
@@ -125,7 +114,7 @@ TEST(ObligationChoice, ListsEachObligationWithWhatIsLeft)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RegisterFolder folder;
-        addTemplate(folder);
+        addChoiceTemplate(folder);
         folder.reg().fundCode = c.fund;
         for (const Values &row : c.obligations)
             folder.insert("FINZB.dbf", row);

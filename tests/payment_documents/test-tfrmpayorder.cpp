@@ -7,6 +7,7 @@
 #include "common/tdm.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/tfrmpayorder.h"
+#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 
 #include <QApplication>
@@ -259,4 +260,70 @@ TEST(PayOrderEditor, TheFocusedFieldIsPaleYellow)
     focusOn(w.aNameFact);
     EXPECT_EQ(w.DR->palette().color(QPalette::Base), own);
     EXPECT_EQ(w.aNameFact->palette().color(QPalette::Base), QColor(252, 250, 221));
+}
+
+// The chosen obligation fills the payee, the codes and the sum; the payee
+// code may be typed only for a creditor without a code.
+TEST(PayOrderEditor, TheChosenObligationFillsTheInstruction)
+{
+    struct Case {
+        const char *creditor;
+        bool codeTyped;
+    };
+    for (const Case &c : {Case{"000000000", true}, Case{"87654321", false}}) {
+        SCOPED_TRACE(c.creditor);
+        Editor e(kKindExpenditure);
+        addChoiceTemplate(e.folder);
+        Values row = obligation(u"ФЗ-1"_s, 2210, u"100.00"_s);
+        row.push_back({u"KPK"_s, 2011350});
+        row.push_back({u"KVK"_s, 201});
+        row.push_back({u"KPOL"_s, 12345});
+        for (auto &[field, value] : row) {
+            if (field == u"EDRPOUK")
+                value = QString::fromLatin1(c.creditor);
+        }
+        e.folder.insert("FINZB.dbf", row);
+        e.folder.insert("QZ.dbf",
+                        {{u"OP"_s, 0},
+                         {u"ND"_s, u"         1"_s},
+                         {u"DA"_s, qz::today()},
+                         {u"NLSA"_s, RegisterFolder::kAccount},
+                         {u"KEKV"_s, 2210},
+                         {u"S"_s, u"30.00"_s},
+                         {u"NLSK"_s, kPayeeAccount},
+                         {u"NDOC"_s, u"ФЗ-1"_s}});
+        testsupport::RecordingMessages messages;
+        QTimer::singleShot(0, [] {
+            QWidget *list = QApplication::activeModalWidget();
+            ASSERT_NE(list, nullptr);
+            list->findChild<QPushButton *>(u"bOK"_s)->click();
+        });
+
+        e.window.sbSelectFZClick();
+
+        TfrmPayOrder &w = e.window;
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        EXPECT_EQ(w.bCode->text(), QString::fromLatin1(c.creditor));
+        EXPECT_EQ(w.bCode->isEnabled(), c.codeTyped);
+        EXPECT_EQ(w.bAccount->text(), kPayeeAccount);
+        EXPECT_EQ(w.bName->text(), u"ТОВ Постачальник"_s);
+        EXPECT_EQ(w.KEKV->text(), u"2210"_s);
+        EXPECT_EQ(w.cS->text(), u"70.00"_s);
+        EXPECT_EQ(w.nDoc->text(), u"ФЗ-1"_s);
+        EXPECT_EQ(w.LegalDocNo, u"ЮЗ-1"_s);
+        EXPECT_EQ(w.KPK->text(), u"2011350"_s);
+        EXPECT_EQ(w.KPOL->text(), u"12345"_s);
+    }
+}
+
+TEST(PayOrderEditor, AChoiceWithoutItsTemplateSaysSo)
+{
+    Editor e(kKindExpenditure);
+    e.folder.insert("FINZB.dbf", obligation(u"ФЗ-1"_s, 2210, u"100.00"_s));
+    testsupport::RecordingMessages messages;
+
+    e.window.sbSelectFZClick();
+
+    EXPECT_EQ(messages.shown, QStringList{u"error: Неможливо загрузити файл \rпомилкова структура"_s});
+    EXPECT_EQ(e.window.nDoc->text(), QString());
 }
