@@ -10,6 +10,7 @@
 #include "payment_documents/registerexcel.h"
 #include "payment_documents/registerhelp.h"
 #include "payment_documents/registerperiod.h"
+#include "payment_documents/tfrmpayorder.h"
 #include "payment_documents/tfrmr_zaldoc.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/messageservice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -742,6 +744,9 @@ void ShowR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     QWidget *owner = nullptr; // the register, once it is made
     RegisterWindows windows;
+    windows.ShowPayOrder = [&owner](DocumentRegister &reg, int kind) {
+        ShowPayOrder(reg, reg.dm().EditMode, kind, owner);
+    };
     windows.ShowR_ZalDoc = [&owner](DocumentRegister &reg, int kind) { ShowR_ZalDoc(reg, kind, owner); };
     windows.ExcelReport = [&owner](DocumentRegister &reg) { Excel_Export_3(reg.dm(), owner); };
     TfrmR_Docum window(dm, gauge, std::move(windows), parent);
