@@ -246,7 +246,13 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &f)
 
 bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &finRemainder)
 {
-    const QString errors = PayOrderErrors(reg, fields, finRemainder);
+    QString errors;
+    try {
+        errors = PayOrderErrors(reg, fields, finRemainder);
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+        return false;
+    }
     if (!errors.isEmpty()) {
         ui::messages().error(errors);
         return false;

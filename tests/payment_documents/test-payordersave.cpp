@@ -11,6 +11,8 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -328,4 +330,19 @@ TEST(PayOrderSave, AFailingWriteIsShownAndUndone)
         EXPECT_EQ(zp.value(0, u"KVK"), kvkBefore);
         EXPECT_EQ(readBack(folder.file(u"QZ.DBF"_s)).live.size(), 1u);
     }
+}
+
+TEST(PayOrderSave, AnUnreadableTableIsToldAndNothingIsWritten)
+{
+    RegisterFolder folder;
+    ASSERT_TRUE(QFile::remove(folder.file(u"QZ.DBF"_s)));
+    PayOrderFields f = validInstruction();
+    testsupport::RecordingMessages messages;
+    data::Money remainder;
+
+    EXPECT_FALSE(SavePayOrder(folder.reg(), f, remainder));
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(u"error: "_s));
+    EXPECT_EQ(folder.dm().dxMemR_ZP.rowCount(), 0);
 }
