@@ -327,3 +327,30 @@ TEST(PayOrderEditor, AChoiceWithoutItsTemplateSaysSo)
     EXPECT_EQ(messages.shown, QStringList{u"error: Неможливо загрузити файл \rпомилкова структура"_s});
     EXPECT_EQ(e.window.nDoc->text(), QString());
 }
+
+// The panel of admissible payee codes is beside the window while the code
+// has the focus; a wrong code keeps it there.
+TEST(PayOrderEditor, ThePayeeCodeShowsItsRules)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+
+    focusOn(w.bCode);
+    EXPECT_TRUE(e.info.isVisible());
+    EXPECT_EQ(e.info.formName(), u"frmPayOrder"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.bCode);
+
+    QTest::keyClicks(w.bCode, u"123"_s);
+    focusOn(w.bNameFact);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList{u"error: Помилка в коді отримувача"_s});
+    EXPECT_TRUE(e.info.isVisible());
+
+    w.bCode->setText(u"123456789"_s); // nine digits pass
+    focusOn(w.bNameFact);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_FALSE(e.info.isVisible());
+}
