@@ -139,6 +139,26 @@ TEST(FormBehaviour, EnterLeavesAMemoGivenEnterAsTab)
     EXPECT_EQ(messages.shown, QStringList());
 }
 
+// A window may let Enter move on from its memos too, and keep it for fields
+// of its choice.
+TEST(FormBehaviour, EnterMovesOnFromAMemoWhenAskedButNotFromAKeptField)
+{
+    Form form;
+    ASSERT_TRUE(form.isActiveWindow());
+    ui::installEnterAsTab(&form, ui::MemoEnter::MovesOn);
+    ui::keepEnter(form.last);
+    form.first->setText(QStringLiteral("ok"));
+    const char *const path[][2] = {{"memo", "last"}, {"last", "last"}};
+    form.memo->setFocus();
+    for (const auto &[from, to] : path) {
+        SCOPED_TRACE(from);
+        ASSERT_EQ(focusName(), QString::fromLatin1(from));
+        pressKey(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(focusName().toStdString(), to);
+    }
+    EXPECT_EQ(form.memo->toPlainText(), QString());
+}
+
 TEST(FormBehaviour, LeaveCheckShowsItsRefusalOnceAndReturnsTheFocus)
 {
     struct Case {
