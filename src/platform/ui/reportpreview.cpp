@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -184,9 +186,28 @@ void ReportPreview::savePdf()
         report::writePdf(m_document, path);
 }
 
-void showReportPreview(const report::LaidOutDocument &document)
+namespace {
+
+ReportPreviewShower &previewShower()
 {
-    ReportPreview preview(document, QApplication::activeWindow());
+    static ReportPreviewShower shower;
+    return shower;
+}
+
+} // namespace
+
+void setReportPreviewShower(ReportPreviewShower shower)
+{
+    previewShower() = std::move(shower);
+}
+
+void showReportPreview(const report::LaidOutDocument &document, QWidget *parent)
+{
+    if (previewShower()) {
+        previewShower()(document);
+        return;
+    }
+    ReportPreview preview(document, parent ? parent : QApplication::activeWindow());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }

@@ -69,7 +69,14 @@ private:
     QLabel *pageView;
 };
 
-// Creates the preview of the document, runs it modally and frees it.
-void showReportPreview(const report::LaidOutDocument &document);
+// Creates the preview of the document over `parent` (none: the active
+// window), runs it modally and frees it; or hands the document to the shower
+// set in its place.
+void showReportPreview(const report::LaidOutDocument &document, QWidget *parent = nullptr);
+
+// Takes the place of the preview window, so that tests record what the print
+// procedures show instead of blocking; an empty one brings the window back.
+using ReportPreviewShower = std::function<void(const report::LaidOutDocument &document)>;
+void setReportPreviewShower(ReportPreviewShower shower);
 
 } // namespace ui
