@@ -1,0 +1,64 @@
+#include "payment_documents/printrows_p.h"
+
+#include "common/textroutines.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace payment_documents::printing {
+
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead)
+{
+    const QFileInfo file(path);
+    connection.setFolder(file.absolutePath());
+    connection.open();
+    query.setConnection(&connection);
+    query.setSql(selectHead + QLatin1Char('\n') + sql::quoteTableName(file.fileName()));
+    query.open();
+}
+
+void requireFields(const data::MemTable &table, const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        if (table.fieldIndex(field) < 0)
+            throw qz::Error(QStringLiteral("У даних для друку немає поля %1").arg(field));
+    }
+}
+
+QString dateLine(const QDate &date, const QString &suffix)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("від %1 %2 %3")
+               .arg(date.day(), 2, 10, QLatin1Char('0'))
+               .arg(common::MonthNameGen(date.month()))
+               .arg(date.year())
+        + suffix;
+}
+
+data::Money moneyOf(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.canConvert<data::Money>() && value.metaType() == QMetaType::fromType<data::Money>())
+        return value.value<data::Money>();
+    const std::optional<data::Money> parsed = data::Money::tryParse(value.toString().trimmed());
+    return parsed ? *parsed : data::Money();
+}
+
+QString breakLongWord(const QString &text, int width, int rest)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() <= width || trimmed.left(width).contains(QLatin1Char(' ')))
+        return trimmed;
+    return trimmed.left(width) + QLatin1Char(' ') + trimmed.mid(width, rest);
+}
+
+} // namespace payment_documents::printing

@@ -1,0 +1,41 @@
+#pragma once
+
+// Helpers of the document prints; not public API.
+
+#include <QString>
+#include <QStringList>
+
+class QDate;
+class QVariant;
+
+namespace data {
+class MemTable;
+class Money;
+} // namespace data
+namespace sql {
+class Connection;
+class Query;
+} // namespace sql
+
+namespace payment_documents::printing {
+
+// Points the read-only connection at the folder of the file at `path` and
+// opens the query: `selectHead` followed by the quoted file name. The file
+// is read where it lies and never changed. Throws what the SQL layer throws.
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead);
+
+// Throws qz::Error naming the first field of `fields` the table lacks.
+void requireFields(const data::MemTable &table, const QStringList &fields);
+
+// "від 05 березня 2025" + suffix; nothing for no date.
+QString dateLine(const QDate &date, const QString &suffix);
+
+// An amount of a row: Money, a number or its text; zero for a null.
+data::Money moneyOf(const QVariant &value);
+
+// The trimmed text after its first `width` characters, when it is longer and
+// has no blank among them: those characters, a blank and at most `rest` of
+// the following ones; otherwise the trimmed text.
+QString breakLongWord(const QString &text, int width, int rest);
+
+} // namespace payment_documents::printing

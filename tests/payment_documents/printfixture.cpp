@@ -1,0 +1,77 @@
+#include "printfixture.h"
+
+#include "common/dataaccess.h"
+#include "common/tablelayouts.h"
+#include "payment_documents/exchangefiles.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/reportpreview.h"
+#include "support/dbffixture.h"
+
+#include <gtest/gtest.h>
+
+namespace printtests {
+
+using payment_documents::ExchangeKind;
+
+PrintFolder::PrintFolder()
+{
+    testsupport::makeTable(dm().folders.ndiDir + QStringLiteral("/BNK.dbf"),
+                           {{QStringLiteral("MFO"), 'N', 9, 0}, {QStringLiteral("NAZ"), 'C', 38, 0}},
+                           {{QStringLiteral("300465"), QStringLiteral("АТ Ощадбанк")},
+                            {QStringLiteral("820172"), QStringLiteral("ДКСУ")},
+                            {QStringLiteral("305299"), QStringLiteral("АТ КБ ПриватБанк")}});
+    dm().ADOConnection1.open();
+    ui::setReportPreviewShower([this](const report::LaidOutDocument &document) { previews.push_back(document); });
+}
+
+PrintFolder::~PrintFolder()
+{
+    ui::setReportPreviewShower({});
+}
+
+QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exchangetest::Row> &rows,
+                                       const QString &name)
+{
+    common::Tdm &dm = this->dm();
+    data::MemTable &table = kind == ExchangeKind::Instructions ? dm.dxMemR_ZP
+        : kind == ExchangeKind::Financial                      ? dm.dxMemR_ZF
+                                                               : dm.dxMemR_ZU;
+    const QString layout = kind == ExchangeKind::Instructions ? common::QzFieldList()
+        : kind == ExchangeKind::Financial                     ? common::FinzbFieldList()
+                                                              : common::UrzbFieldList();
+    exchangetest::fillWorkingTable(table, layout, rows);
+    EXPECT_TRUE(common::CreateDbf(dm.folders, name, payment_documents::ExchangeFieldList(kind), 2));
+    payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, QStringLiteral("ДБ"));
+    for (int row = 0; row < table.rowCount(); ++row)
+        writer.append(name, table, row);
+    return programDir() + QLatin1Char('/') + name;
+}
+
+QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
+{
+    QStringList lines;
+    for (const report::Page &page : document.pages) {
+        for (const report::TextRun &run : page.texts) {
+            if (run.band == band && run.element == element)
+                lines << run.text;
+        }
+    }
+    return lines;
+}
+
+QString textOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
+{
+    return linesOf(document, band, element).join(QLatin1Char('\n'));
+}
+
+int countOf(const report::LaidOutDocument &document, const QString &text)
+{
+    int count = 0;
+    for (const report::Page &page : document.pages) {
+        for (const report::TextRun &run : page.texts)
+            count += run.text == text ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace printtests
