@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
+#include "payment_documents/documentregister.h"
 #include "payment_documents/printrows_p.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -322,6 +323,15 @@ void PrintR_ZPD(common::Tdm &dm, const QString &nd, const QString &nlsa, const Q
     } catch (const qz::Error &e) {
         ui::messages().error(e.message());
     }
+}
+
+void PrintR_ZPD(DocumentRegister &reg, QWidget *parent)
+{
+    const data::MemTable &rows = reg.dm().dxMemR_ZP;
+    if (rows.currentRow() < 0)
+        return;
+    PrintR_ZPD(reg.dm(), rows.fieldValue(u"ND").toString(), rows.fieldValue(u"NLSA").toString(),
+               rows.fieldValue(u"DA").toDate(), parent);
 }
 
 void PrintR_ZPDFile(common::Tdm &dm, const QString &path, QWidget *parent)

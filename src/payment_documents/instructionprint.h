@@ -16,6 +16,8 @@ class Query;
 
 namespace payment_documents {
 
+class DocumentRegister;
+
 // The payment-instruction forms: TfrmR_ZPDPrint prints every instruction
 // twice, one copy under the other; TfrmR_ZPDPrint1 once.
 //
@@ -38,6 +40,9 @@ report::LaidOutDocument layOutInstructionFile(common::Tdm &dm, const QString &pa
 // and date, when it is stored; previews them over `parent`. A failure shows
 // its text in the error box.
 void PrintR_ZPD(common::Tdm &dm, const QString &nd, const QString &nlsa, const QDate &da, QWidget *parent);
+// The register's print: PrintR_ZPD of the instruction of dm.dxMemR_ZP's
+// current row.
+void PrintR_ZPD(DocumentRegister &reg, QWidget *parent);
 // Every instruction of the exchange file at `path`, two copies or one; an
 // empty file shows nothing, a failure its text in the error box.
 void PrintR_ZPDFile(common::Tdm &dm, const QString &path, QWidget *parent);

@@ -6,6 +6,7 @@
 #include "payment_documents/documentdeletion.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documentstatus.h"
+#include "payment_documents/instructionprint.h"
 #include "payment_documents/registerbuttons.h"
 #include "payment_documents/registerexcel.h"
 #include "payment_documents/registerhelp.h"
@@ -749,6 +750,7 @@ void ShowR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     };
     windows.ShowR_ZalDoc = [&owner](DocumentRegister &reg, int kind) { ShowR_ZalDoc(reg, kind, owner); };
     windows.ExcelReport = [&owner](DocumentRegister &reg) { Excel_Export_3(reg.dm(), owner); };
+    windows.PrintR_ZPD = [&owner](DocumentRegister &reg) { PrintR_ZPD(reg, owner); };
     TfrmR_Docum window(dm, gauge, std::move(windows), parent);
     owner = &window;
     window.exec();

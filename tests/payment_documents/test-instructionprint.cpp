@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
+#include "payment_documents/documentregister.h"
 #include "payment_documents/exchangefiles.h"
 #include "payment_documents/instructionprint.h"
 #include "platform/data/money.h"
@@ -104,6 +105,14 @@ TEST(InstructionPrint, TheRegisterPrintsTwoCopiesOfAStoredInstruction)
     payment_documents::PrintR_ZPD(folder.dm(), QStringLiteral("        15"),
                                   QStringLiteral("UA213223130000026007233566001"), QDate(2024, 3, 5), nullptr);
     EXPECT_EQ(folder.previews.size(), 1u) << "an instruction of another date is not printed";
+
+    // The register prints its current instruction.
+    payment_documents::DocumentRegister reg(folder.dm());
+    exchangetest::fillWorkingTable(folder.dm().dxMemR_ZP, common::QzFieldList(), {stored()});
+    folder.dm().dxMemR_ZP.first();
+    payment_documents::PrintR_ZPD(reg, nullptr);
+    ASSERT_EQ(folder.previews.size(), 2u);
+    EXPECT_EQ(textOf(folder.previews.back(), QStringLiteral("heading2"), QStringLiteral("ND")), "15");
 }
 
 TEST(InstructionPrint, ThePayeeBankOfAnExchangeFileRow)
