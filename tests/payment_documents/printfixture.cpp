@@ -30,7 +30,7 @@ PrintFolder::~PrintFolder()
 }
 
 QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exchangetest::Row> &rows,
-                                       const QString &name)
+                                       const QString &name, const QString &budgetVidB)
 {
     common::Tdm &dm = this->dm();
     data::MemTable &table = kind == ExchangeKind::Instructions ? dm.dxMemR_ZP
@@ -41,7 +41,7 @@ QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exch
                                                               : common::UrzbFieldList();
     exchangetest::fillWorkingTable(table, layout, rows);
     EXPECT_TRUE(common::CreateDbf(dm.folders, name, payment_documents::ExchangeFieldList(kind), 2));
-    payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, QStringLiteral("ДБ"));
+    payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(name, table, row);
     return programDir() + QLatin1Char('/') + name;

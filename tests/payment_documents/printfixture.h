@@ -25,7 +25,8 @@ public:
     // Writes the rows through the exchange writer into a new file of the
     // program folder; its path.
     QString writeExchangeFile(payment_documents::ExchangeKind kind, const std::vector<exchangetest::Row> &rows,
-                              const QString &name = QStringLiteral("Fp00123405032024.dbf"));
+                              const QString &name = QStringLiteral("Fp00123405032024.dbf"),
+                              const QString &budgetVidB = QStringLiteral("ДБ"));
 
     std::vector<report::LaidOutDocument> previews;
 };
