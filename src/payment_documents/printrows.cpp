@@ -47,7 +47,7 @@ data::Money moneyOf(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    if (value.canConvert<data::Money>() && value.metaType() == QMetaType::fromType<data::Money>())
+    if (value.metaType() == QMetaType::fromType<data::Money>())
         return value.value<data::Money>();
     const std::optional<data::Money> parsed = data::Money::tryParse(value.toString().trimmed());
     return parsed ? *parsed : data::Money();

@@ -19,6 +19,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace payment_documents {
 
 namespace {
