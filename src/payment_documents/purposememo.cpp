@@ -19,7 +19,7 @@ void setMemoText(QPlainTextEdit *memo, const QString &text)
 
 } // namespace
 
-void bindPurposeMemo(QWidget *window, QPlainTextEdit *memo, QLabel *counter, PurposeLeft left)
+void bindPurposeMemo(QPlainTextEdit *memo, QLabel *counter, PurposeLeft left)
 {
     counter->setText(PurposeCounter(memo->toPlainText()));
     QObject::connect(memo, &QPlainTextEdit::textChanged, counter, [memo, counter] {
@@ -30,7 +30,6 @@ void bindPurposeMemo(QWidget *window, QPlainTextEdit *memo, QLabel *counter, Pur
         }
         counter->setText(PurposeCounter(text));
     });
-    ui::installEnterAsTab(window, memo);
     ui::setLeaveCheck(memo, [memo, left = std::move(left)] {
         const QString tidy = TidyPurpose(memo->toPlainText());
         if (tidy != memo->toPlainText())

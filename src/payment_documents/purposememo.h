@@ -6,7 +6,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QWidget;
 
 namespace payment_documents {
 
@@ -14,11 +13,10 @@ namespace payment_documents {
 // the message refusing it, or "".
 using PurposeLeft = std::function<QString(const QString &text)>;
 
-// Makes `memo` of `window` a purpose field (the editor's Notes, the memo of
-// TfrmBnpEdit): a text longer than 420 characters is cut to its first 420 on
-// every change, `counter` shows the length + " / 420", Enter moves the focus
-// on, and leaving the memo puts TidyPurpose of its text into it; `left`, when
+// Makes `memo` a purpose field (the editor's Notes, the memo of TfrmBnpEdit):
+// a text longer than 420 characters is cut to its first 420 on every change,
+// `counter` shows the length + " / 420", and leaving the memo puts TidyPurpose of its text into it; `left`, when
 // given, then runs, and its refusal is shown with the focus given back.
-void bindPurposeMemo(QWidget *window, QPlainTextEdit *memo, QLabel *counter, PurposeLeft left = {});
+void bindPurposeMemo(QPlainTextEdit *memo, QLabel *counter, PurposeLeft left = {});
 
 } // namespace payment_documents

@@ -123,7 +123,7 @@ QString TaxAmountError(data::Money tax, data::Money sum)
     return QString();
 }
 
-QString FilterAccountTyping(const QString &text)
+QString FilterIbanTyping(const QString &text)
 {
     QString current = text;
     for (;;) {

@@ -83,6 +83,6 @@ QString TaxAmountError(data::Money tax, data::Money sum);
 // after each change it makes: trimmed and in capitals; a first character
 // other than "U" empties it, a second other than "A" leaves "U", and while
 // any character from the third on is not a digit the last one goes.
-QString FilterAccountTyping(const QString &text);
+QString FilterIbanTyping(const QString &text);
 
 } // namespace payment_documents

@@ -27,7 +27,8 @@ TfrmBnpEdit::TfrmBnpEdit(const QString &text, QWidget *parent)
     ui::exemptFromLeaveChecks(cancel);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    bindPurposeMemo(this, m_memo, counter);
+    bindPurposeMemo(m_memo, counter);
+    ui::installEnterAsTab(this, ui::MemoEnter::MovesOn);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(counter);

@@ -2,6 +2,7 @@
 
 #include "payment_documents/documentregister.h"
 #include "payment_documents/obligationchoice.h"
+#include "payment_documents/purposetexts.h"
 #include "payment_documents/tfrmfinzb.h"
 
 #include "app/tfrminfopanel.h"
@@ -137,25 +138,6 @@ void keepIbanTyping(QLineEdit *edit)
 }
 
 } // namespace
-
-QString FilterIbanTyping(const QString &text)
-{
-    QString result = text.trimmed().toUpper();
-    for (;;) {
-        if (result.isEmpty())
-            return result;
-        if (result.at(0) != u'U')
-            return QString();
-        if (result.size() > 1 && result.at(1) != u'A')
-            return QStringLiteral("U");
-        bool digits = true;
-        for (int i = 2; i < result.size(); ++i)
-            digits = digits && result.at(i).isDigit();
-        if (digits)
-            return result;
-        result.chop(1);
-    }
-}
 
 TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWidget *parent)
     : QDialog(parent),

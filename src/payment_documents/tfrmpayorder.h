@@ -90,9 +90,4 @@ private:
 // beside it; both are freed on return, also when an error escapes.
 void ShowPayOrder(DocumentRegister &reg, int mode, int kind, QWidget *parent = nullptr);
 
-// The typing rule of an IBAN field: trimmed and in capitals; emptied when it
-// does not begin with "U", "U" when the second letter is not "A", and cut
-// back by its last character until everything after "UA" is digits.
-QString FilterIbanTyping(const QString &text);
-
 } // namespace payment_documents

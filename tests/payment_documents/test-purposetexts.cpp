@@ -141,7 +141,7 @@ TEST(StructuredPurpose, AccountTypingKeepsUaAndDigits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(FilterAccountTyping(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept));
+        EXPECT_EQ(FilterIbanTyping(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept));
     }
 }
 

@@ -368,20 +368,6 @@ void installFocusColour(QWidget *window)
     }
 }
 
-void installEnterAsTab(QWidget *window, QWidget *field)
-{
-    auto *filter = dynamic_cast<EnterAsTab *>(
-        window->findChild<QObject *>(QLatin1String(kEnterAsTabName), Qt::FindDirectChildrenOnly));
-    if (!filter)
-        filter = new EnterAsTab(window);
-    // The Tab sent for Enter moves the focus out of a memo only so.
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
-        memo->setTabChangesFocus(true);
-    else if (auto *richMemo = qobject_cast<QTextEdit *>(field))
-        richMemo->setTabChangesFocus(true);
-    field->installEventFilter(filter);
-}
-
 void setLeaveCheck(QWidget *field, LeaveCheck check)
 {
     auto *filter = dynamic_cast<LeaveCheckFilter *>(

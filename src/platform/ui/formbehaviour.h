@@ -37,10 +37,6 @@ void keepEnter(QWidget *field);
 // the fields that exist at the call.
 void installFocusColour(QWidget *window);
 
-// Return and Enter in `field`, a memo among them, move the focus to the next
-// control as installEnterAsTab does; a memo then takes no line break typed.
-void installEnterAsTab(QWidget *window, QWidget *field);
-
 // A check of a field run when it loses the focus: the text refusing the
 // field's content, or an empty text to accept it. It may also tidy the field
 // (trim it, copy it elsewhere).

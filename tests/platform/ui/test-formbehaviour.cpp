@@ -121,24 +121,6 @@ TEST(FormBehaviour, EnterMovesToTheNextControlExceptInAMemo)
     EXPECT_EQ(form.combo->count(), 2); // Enter did not add the text as an item
 }
 
-TEST(FormBehaviour, EnterLeavesAMemoGivenEnterAsTab)
-{
-    testsupport::RecordingMessages messages;
-    Form form;
-    ASSERT_TRUE(form.isActiveWindow());
-    form.first->setText(QStringLiteral("ok"));
-    ui::installEnterAsTab(&form, form.memo);
-    ui::setLeaveCheck(form.last, {});
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        SCOPED_TRACE(key);
-        form.memo->setFocus();
-        pressKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        EXPECT_EQ(focusName(), QStringLiteral("last"));
-    }
-    EXPECT_EQ(form.memo->toPlainText(), QString()); // no line break, no tab
-    EXPECT_EQ(messages.shown, QStringList());
-}
-
 // A window may let Enter move on from its memos too, and keep it for fields
 // of its choice.
 TEST(FormBehaviour, EnterMovesOnFromAMemoWhenAskedButNotFromAKeptField)
