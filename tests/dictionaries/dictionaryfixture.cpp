@@ -19,11 +19,6 @@
 #include "platform/core/codepage.h"
 #include "platform/dbf/languagebyte.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace dictionarytests {
@@ -102,45 +97,6 @@ void act(dictionaries::DictionaryWindow &window, Action action)
         break;
     }
     QApplication::processEvents();
-}
-
-namespace {
-
-std::vector<RawRecord> recordsOf(const QJsonArray &array)
-{
-    std::vector<RawRecord> records;
-    for (const QJsonValue &value : array) {
-        RawRecord record;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            record[it.key()] = QByteArray::fromHex(it.value().toString().toLatin1());
-        records.push_back(std::move(record));
-    }
-    return records;
-}
-
-} // namespace
-
-ReadBack readBack(const QString &path)
-{
-    const char *script = R"(
-import json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], raw=True, load=True)
-def rows(records):
-    return [{k: v.hex() for k, v in r.items()} for r in records]
-print(json.dumps({'live': rows(t.records), 'deleted': rows(t.deleted)}))
-)";
-    QProcess python;
-    // Debian's interpreter, which holds python3-dbfread.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "dbfread: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    return {recordsOf(result[QStringLiteral("live")].toArray()),
-            recordsOf(result[QStringLiteral("deleted")].toArray())};
 }
 
 QByteArray cp866(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/dbfreadback.h"
 #include "support/tempfolder.h"
 
 #include <QByteArray>
@@ -39,16 +40,9 @@ dictionaries::DictionaryWindow *modalList();
 // when none is).
 void whenOpen(std::function<void(dictionaries::DictionaryWindow &window)> step);
 
-// A record as python3-dbfread reads it: the raw bytes of each field, by name.
-using RawRecord = std::map<QString, QByteArray>;
-
-// The records of a DBF file read back by python3-dbfread, apart from the
-// ones marked deleted, each in file order.
-struct ReadBack {
-    std::vector<RawRecord> live;
-    std::vector<RawRecord> deleted;
-};
-ReadBack readBack(const QString &path);
+using testsupport::RawRecord;
+using testsupport::ReadBack;
+using testsupport::readBack;
 
 // The bytes a name takes in a table of code page 866.
 QByteArray cp866(const QString &text);

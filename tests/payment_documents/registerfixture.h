@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/dbfreadback.h"
 #include "support/tempfolder.h"
 
 #include <QByteArray>
@@ -27,16 +28,9 @@ namespace registertests {
 // Field values by name, for a row of a table or of a working table.
 using Values = std::vector<std::pair<QString, QVariant>>;
 
-// A record as python3-dbfread reads it: the raw bytes of each field, by name.
-using RawRecord = std::map<QString, QByteArray>;
-
-// The records of a DBF file read back by python3-dbfread, the ones marked
-// deleted apart, each in file order.
-struct ReadBack {
-    std::vector<RawRecord> live;
-    std::vector<RawRecord> deleted;
-};
-ReadBack readBack(const QString &path);
+using testsupport::RawRecord;
+using testsupport::ReadBack;
+using testsupport::readBack;
 
 // The bytes a text takes in a C field of `width` of a table in code page 866.
 QByteArray cp866Field(const QString &text, int width);

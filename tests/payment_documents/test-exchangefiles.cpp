@@ -7,6 +7,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
+#include "support/dbfreadback.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -491,14 +491,7 @@ def plain(v):
 print(json.dumps({'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
                   'records': [{k: plain(v) for k, v in r.items()} for r in t.records]}))
 )";
-    QProcess python;
-    // Debian's interpreter, which holds python3-dbfread.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "dbfread: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(testsupport::dbfreadOutput(script, path)).object();
 }
 
 TEST(ExchangeFiles, AnIndependentReaderReadsTheSameFieldsAndValues)
