@@ -1,13 +1,8 @@
 #include "payment_documents/registerhelp.h"
 
-#include "platform/ui/controls.h"
+#include "platform/ui/helpwindow.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QStringList>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 #include <span>
 
@@ -79,21 +74,7 @@ void showHelp(const char *name, std::span<const char *const> sheetLines, QWidget
             lines << QString::fromUtf8(line);
     }
 
-    QDialog window(parent);
-    window.setObjectName(QString::fromLatin1(name));
-    window.setWindowTitle(QStringLiteral("Допомога"));
-    auto *text = ui::named(new QTextBrowser(&window), "RichEdit1");
-    text->setPlainText(lines.join(u'\n'));
-    QPushButton *close = ui::pushButton(&window, "bCancel", QStringLiteral("Закрити"));
-    QObject::connect(close, &QPushButton::clicked, &window, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
-    window.resize(640, 420);
-    window.exec();
+    ui::showHelpText(parent, QString::fromLatin1(name), lines);
 }
 
 } // namespace
