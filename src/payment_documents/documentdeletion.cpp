@@ -223,53 +223,24 @@ QString baseName(Sheet sheet)
 
 void acEnableExecute(DocumentRegister &reg, Sheet sheet)
 {
-    data::MemTable &t = tableOf(reg, sheet);
-    const int row = t.currentRow();
-    if (!t.isActive() || row < 0)
-        return;
-    const qint64 status = statusAt(t, row);
-    const int step = countsMarks(sheet) ? 1 : 0;
-    if (status == op::Stored) {
-        setStatus(t, row, op::Marked);
-        reg.MarkCount += step;
-    } else if (status == op::Marked) {
-        setStatus(t, row, op::Stored);
-        reg.MarkCount -= step;
-    }
+    const int change = toggleMark(tableOf(reg, sheet));
+    if (countsMarks(sheet))
+        reg.MarkCount += change;
 }
 
 void acEnableAllExecute(DocumentRegister &reg, Sheet sheet)
 {
-    data::MemTable &t = tableOf(reg, sheet);
-    if (!t.isActive())
-        return;
-    int marked = 0;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        const qint64 status = statusAt(t, r);
-        if (status == op::Stored)
-            setStatus(t, r, op::Marked);
-        if (status == op::Stored || status == op::Marked)
-            ++marked;
-    }
-    if (countsMarks(sheet))
+    const int marked = markAll(tableOf(reg, sheet));
+    if (tableOf(reg, sheet).isActive() && countsMarks(sheet))
         reg.MarkCount = marked;
-    if (t.rowCount() > 0)
-        t.first();
 }
 
 void acRecallAllExecute(DocumentRegister &reg, Sheet sheet)
 {
     data::MemTable &t = tableOf(reg, sheet);
-    if (!t.isActive())
-        return;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        if (statusAt(t, r) == op::Marked)
-            setStatus(t, r, op::Stored);
-    }
-    if (countsMarks(sheet))
+    clearMarks(t);
+    if (t.isActive() && countsMarks(sheet))
         reg.MarkCount = 0;
-    if (t.rowCount() > 0)
-        t.first();
 }
 
 void acDeleteExecute(DocumentRegister &reg, Sheet sheet, common::GaugeService &gauge)

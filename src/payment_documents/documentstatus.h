@@ -26,6 +26,15 @@ inline constexpr int Marked = 4;
 // picture for a deleted row, the select picture for a marked one, none else.
 int statusImage(int op);
 
+// Marks of the rows of a working table, which the deletion and the export
+// act on; a row whose OP is empty counts as stored.
+// Marks the current row when stored, unmarks it when marked: +1, -1 or 0.
+int toggleMark(data::MemTable &table);
+// Marks every stored row and goes to the first; the rows now marked.
+int markAll(data::MemTable &table);
+// Unmarks every marked row and goes to the first.
+void clearMarks(data::MemTable &table);
+
 // The "*" column every document grid of the subsystem shows over `OP`.
 ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages);
 

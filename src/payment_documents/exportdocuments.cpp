@@ -39,18 +39,6 @@ const QString kSelRZp = QStringLiteral(" SELECT *   \n"
                                        " from \"QZ.dbf\"\n"
                                        " where DA = :stDA and NLSA  = :aAccount and OP <>3");
 
-bool isStored(const QVariant &op)
-{
-    return op.isNull() || op.toLongLong() == op::Stored;
-}
-
-void setStatus(data::MemTable &table, int status)
-{
-    table.edit();
-    table.setFieldValue(u"OP", qint64(status));
-    table.post();
-}
-
 } // namespace
 
 QStringList ExportAccountMasks(const QString &budgetVidB, const QString &mfoa, const QString &mfoca)
@@ -122,43 +110,6 @@ bool LoadExportDocuments(common::Tdm &dm, const QDate &date, const QString &acco
         ui::messages().error(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
         return false;
     }
-}
-
-void ToggleExportMark(data::MemTable &table)
-{
-    if (!table.isActive() || table.currentRow() < 0 || table.isEof())
-        return;
-    const QVariant op = table.fieldValue(u"OP");
-    if (isStored(op))
-        setStatus(table, op::Marked);
-    else if (op.toLongLong() == op::Marked)
-        setStatus(table, op::Stored);
-}
-
-void MarkAllForExport(data::MemTable &table)
-{
-    if (!table.isActive())
-        return;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (isStored(table.value(row, u"OP"))) {
-            table.setCurrentRow(row);
-            setStatus(table, op::Marked);
-        }
-    }
-    table.first();
-}
-
-void ClearExportMarks(data::MemTable &table)
-{
-    if (!table.isActive())
-        return;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.value(row, u"OP").toLongLong() == op::Marked) {
-            table.setCurrentRow(row);
-            setStatus(table, op::Stored);
-        }
-    }
-    table.first();
 }
 
 } // namespace payment_documents

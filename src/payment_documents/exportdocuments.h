@@ -36,12 +36,4 @@ bool LoadExportAccounts(common::Tdm &dm, sql::Query &qrSelACC);
 // what was loaded before it.
 bool LoadExportDocuments(common::Tdm &dm, const QDate &date, const QString &account);
 
-// The current row: a stored (or empty) status becomes marked, a mark is
-// cleared, any other status is left alone.
-void ToggleExportMark(data::MemTable &table);
-// Every stored (or empty) row marked; every mark cleared. Both leave the
-// first row current.
-void MarkAllForExport(data::MemTable &table);
-void ClearExportMarks(data::MemTable &table);
-
 } // namespace payment_documents

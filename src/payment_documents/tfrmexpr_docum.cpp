@@ -325,18 +325,18 @@ void TfrmExpR_Docum::acExec()
 
 void TfrmExpR_Docum::acEnable()
 {
-    ToggleExportMark(d->activeTable());
+    toggleMark(d->activeTable());
 }
 
 void TfrmExpR_Docum::acEnableAll()
 {
-    MarkAllForExport(d->activeTable());
+    markAll(d->activeTable());
     d->repaint();
 }
 
 void TfrmExpR_Docum::acRecallAll()
 {
-    ClearExportMarks(d->activeTable());
+    clearMarks(d->activeTable());
     d->repaint();
 }
 
