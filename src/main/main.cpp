@@ -9,10 +9,10 @@
 #include "app/tfrmndi.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
-#include "payment_documents/tfrmr_docum.h"
-#include "payment_documents/tfrmexpr_docum.h"
 #include "payment_documents/tfrmbnp.h"
+#include "payment_documents/tfrmexpr_docum.h"
 #include "payment_documents/tfrmfndr_docum.h"
+#include "payment_documents/tfrmr_docum.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
