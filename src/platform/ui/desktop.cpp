@@ -31,6 +31,12 @@ std::function<QString(const QString &, const QString &)> &folderChooser()
     return chooser;
 }
 
+std::function<QString(const QString &, const QString &, const QString &)> &fileChooser()
+{
+    static std::function<QString(const QString &, const QString &, const QString &)> chooser;
+    return chooser;
+}
+
 // Wide enough for the four columns of the detail view with a long name.
 constexpr QSize kFileDialogSize(760, 460);
 
@@ -83,6 +89,8 @@ void prepareFileDialog(QFileDialog &dialog)
 
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter, const QString &folder)
 {
+    if (const auto &chooser = fileChooser())
+        return chooser(caption, filter, folder);
     QFileDialog dialog(parent, caption, folder, filter);
     prepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -158,6 +166,12 @@ void setUrlOpener(std::function<bool(const QUrl &)> opener)
 void setFolderChooser(std::function<QString(const QString &caption, const QString &folder)> chooser)
 {
     folderChooser() = std::move(chooser);
+}
+
+void setFileChooser(
+    std::function<QString(const QString &caption, const QString &filter, const QString &folder)> chooser)
+{
+    fileChooser() = std::move(chooser);
 }
 
 } // namespace ui

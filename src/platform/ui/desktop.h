@@ -31,9 +31,15 @@ void loadToolkitTranslations();
 void prepareFileDialog(QFileDialog &dialog);
 
 // The file dialog for choosing an existing file: the chosen path, empty when
-// the choice is cancelled. `filter` as QFileDialog takes it.
+// the choice is cancelled. `filter` as QFileDialog takes it; its patterns
+// match names without regard to case. It goes through the program's file
+// chooser: the dialog, unless another was set, so that tests script the answer.
 QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &folder = QString());
+// Replaces the file chooser (given the caption, the filter and the starting
+// folder); an empty function brings the dialog back.
+void setFileChooser(
+    std::function<QString(const QString &caption, const QString &filter, const QString &folder)> chooser);
 
 // The file dialog for choosing where to save: the chosen path, empty when
 // the choice is cancelled. An existing file is overwritten only when the
