@@ -5,6 +5,7 @@
 #include "payment_documents/documentstatus.h"
 #include "payment_documents/exchangeexport.h"
 #include "payment_documents/exchangefiles.h"
+#include "payment_documents/exchangegrids_p.h"
 #include "payment_documents/exportdocuments.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -37,56 +38,12 @@ constexpr int kSelectPicture = 3;
 constexpr int kExitPicture = 14;
 constexpr int kHelpPicture = 19;
 
-// The status column of the export grids: the subsystem's pictures, and the
-// add picture for a new row and the place after it for a changed one.
-ui::GridColumn statusColumn(const QList<QIcon> &images)
-{
-    ui::GridColumn column = statusImageColumn(images);
-    column.image = [](const data::MemTable &table, int row) {
-        const int op = int(table.value(row, u"OP").toLongLong());
-        if (op == op::New)
-            return 0;
-        if (op == op::Changed)
-            return 1;
-        return statusImage(op);
-    };
-    return column;
-}
+using grids::budgetColumns;
+using grids::column;
+using grids::statusColumn;
+using grids::sumColumn;
 
-ui::GridColumn column(const char *field, const QString &caption, const char *band, int width = 80)
-{
-    return {.field = QLatin1String(field), .caption = caption, .width = width, .band = QLatin1String(band)};
-}
-
-ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
-{
-    ui::GridColumn sum = column(field, caption, band, 100);
-    sum.format = QStringLiteral(",0.00;-,0.00");
-    sum.summary = {ui::GridSummary::Kind::Sum, QStringLiteral(",0.00")};
-    return sum;
-}
-
-// The codes under the band "За рахунок бюджетних призначень"; KFK keeps its name.
-std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
-                                          std::initializer_list<const char *> fields)
-{
-    for (const char *field : fields) {
-        const QLatin1String name(field);
-        QString caption(name);
-        if (name == "KEKV")
-            caption = QStringLiteral("КЕКВ");
-        else if (name == "KVK")
-            caption = QStringLiteral("КВК");
-        else if (name == "KPK")
-            caption = QStringLiteral("КПК");
-        else if (name == "KPOL")
-            caption = QStringLiteral("КПОЛ");
-        columns.push_back(column(field, caption, "budget", 60));
-    }
-    return columns;
-}
-
-const QString kBudgetBand = QStringLiteral("За рахунок бюджетних призначень");
+const QString kBudgetBand = grids::budgetBand();
 
 void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
 {
