@@ -12,6 +12,7 @@
 #include "payment_documents/tfrmbnp.h"
 #include "payment_documents/tfrmexpr_docum.h"
 #include "payment_documents/tfrmfndr_docum.h"
+#include "payment_documents/tfrmimr_docum.h"
 #include "payment_documents/tfrmr_docum.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
         });
         mainForm.setCommand(QStringLiteral("ShowExpR_Docum"),
                             [&dm, &mainForm] { payment_documents::ShowExpR_Docum(dm, &mainForm); });
+        mainForm.setCommand(QStringLiteral("ShowImR_Docum"),
+                            [&dm, &mainForm] { payment_documents::ShowImR_Docum(dm, &mainForm); });
         mainForm.setCommand(QStringLiteral("ShowBnp"),
                             [&dm] { payment_documents::ShowBnp(dm, payment_documents::bnpmode::List); });
 
