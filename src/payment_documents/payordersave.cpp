@@ -1,8 +1,8 @@
 #include "payment_documents/payordersave.h"
 
 #include "payment_documents/documentregister.h"
-#include "payment_documents/documentstatus.h"
 #include "payment_documents/documenttables.h"
+#include "payment_documents/workingrow.h"
 
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
@@ -14,7 +14,6 @@
 #include <QVariant>
 
 #include <exception>
-#include <vector>
 
 namespace payment_documents {
 
@@ -111,24 +110,6 @@ QString purposeNeedsKpk(const PayOrderFields &f)
     if (f.kind == kKindOtherClients || f.kpk.length() <= 4 || f.purpose.contains(f.kpk))
         return {};
     return kKpkQuestion + f.kpk;
-}
-
-// The working row's values by field, to put back when the save fails.
-std::vector<QVariant> rowValues(const data::MemTable &table)
-{
-    std::vector<QVariant> values;
-    for (int i = 0; i < table.fieldCount(); ++i)
-        values.push_back(table.value(table.currentRow(), i));
-    return values;
-}
-
-void restoreRow(data::MemTable &table, const std::vector<QVariant> &values)
-{
-    table.cancel();
-    table.edit();
-    for (int i = 0; i < table.fieldCount(); ++i)
-        table.setFieldValue(table.field(i).name, values[i]);
-    table.post();
 }
 
 QVariant textOrNull(const QString &text)
@@ -259,41 +240,8 @@ bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &fi
     }
     fields.purpose = fields.purpose.trimmed();
 
-    data::MemTable &row = reg.dm().dxMemR_ZP;
-    if (!row.isActive())
-        row.open();
-    std::vector<QVariant> before;
-    qint64 appended = -1;
-    try {
-        if (fields.isNew) {
-            row.append();
-            appended = row.recId();
-            row.setFieldValue(u"OP", op::New);
-        } else {
-            before = rowValues(row);
-            row.edit();
-            row.setFieldValue(u"OP", op::Changed);
-        }
-        FillPayOrderRow(reg, fields);
-        row.post();
-        reg.acSavePExecute();
-        return true;
-    } catch (const std::exception &e) {
-        row.cancel();
-        if (appended >= 0) {
-            for (int i = 0; i < row.rowCount(); ++i) {
-                if (row.recId(i) == appended) {
-                    row.setCurrentRow(i);
-                    row.deleteCurrent();
-                    break;
-                }
-            }
-        } else if (!before.empty()) {
-            restoreRow(row, before);
-        }
-        ui::messages().error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return WriteWorkingRow(
+        reg.dm().dxMemR_ZP, fields.isNew, [&] { FillPayOrderRow(reg, fields); }, [&] { reg.acSavePExecute(); });
 }
 
 } // namespace payment_documents
