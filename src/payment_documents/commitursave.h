@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/data/money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace payment_documents {
+
+class DocumentRegister;
+
+// What the legal-obligation editor shows: the checks and the save work on
+// this, so that they run without the window.
+struct CommitUrFields {
+    bool isNew = true; // EditMode 1
+    qint64 number = 0; // BaseNum: the number of the register of obligations
+    QDate baseDate;    // BaseDate
+    QString aCode, aName, aAccount;
+    QString budget, kvk, kpol, kpk, kfk;
+    QString kekv;
+    QDate dateDoc;
+    QString nDoc;
+    QDate datePoch, dateTerm;
+    data::Money amount, prepayment; // Amount, cS1
+    QString ozntn, note;
+};
+
+// The number of the account's register of legal obligations of `date`: the
+// number of that date's register, else the largest number of "URZB.dbf" + 1.
+// Throws sql::SqlError.
+qint64 LegalRegisterNumber(DocumentRegister &reg, const QDate &date);
+
+// The kind of budget classification is the data module's BudgetVidB, as the
+// register's writer stores the codes by it.
+//
+// The first failing check of the save, or "" when the obligation may be
+// written. An edit whose register date, document date, KEKV and number are
+// those of dm.dxMemR_ZU's current row is not checked for a duplicate.
+// Throws sql::SqlError when "URZB.dbf" cannot be read.
+QString CommitUrError(DocumentRegister &reg, const CommitUrFields &fields);
+
+// Fills the row of dm.dxMemR_ZU being appended or edited. Its fund is the
+// register's. Throws qz::Error "Параметри рахунка не відповідають виду!" for
+// a functional code of more than 6 characters, data::MemTableError for a
+// value its field cannot hold.
+void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &fields);
+
+// The save: the first failing check in its box, nothing written; else the
+// row of dm.dxMemR_ZU (appended when new, else the current one) filled and
+// written by the register. A failure while filling or writing is shown and
+// undone in the working table. True when the obligation was written.
+bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields);
+
+} // namespace payment_documents
