@@ -123,6 +123,27 @@ QString CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
     return {};
 }
 
+void FillObligationCodes(data::MemTable &row, const QString &budgetKind, const ObligationCodes &codes)
+{
+    const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
+    if (budgetKind == u"ДБ") {
+        set(u"KVK", codes.kpk.rightJustified(7, u'0').left(3));
+        set(u"KPK", codes.kpk);
+        set(u"KFK", 0);
+        set(u"BUDGET", QStringLiteral("9900000000"));
+    } else if (budgetKind == u"ПКВМБ") {
+        set(u"KVK", codes.kvk);
+        set(u"KPK", codes.kpk);
+        set(u"KFK", 0);
+        set(u"BUDGET", codes.budget);
+    } else if (budgetKind == u"ТКВМБ") {
+        set(u"KVK", codes.kvk);
+        set(u"KPK", 0);
+        set(u"KFK", codes.kfk);
+        set(u"BUDGET", codes.budget);
+    }
+}
+
 void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
 {
     data::MemTable &row = reg.dm().dxMemR_ZU;
@@ -133,25 +154,9 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
     set(u"NAMER", f.aName);
     set(u"SK", reg.fundNumber());
     set(u"KPOL", f.kpol.isEmpty() ? QVariant() : QVariant(f.kpol));
-    const QString &kind = reg.dm().settings.BudgetVidB;
-    if (kind == u"ДБ") {
-        set(u"KVK", f.kpk.left(3).rightJustified(7, u'0'));
-        set(u"KPK", f.kpk);
-        set(u"KFK", 0);
-        set(u"BUDGET", QStringLiteral("9900000000"));
-    } else if (kind == u"ПКВМБ") {
-        set(u"KVK", f.kvk);
-        set(u"KPK", f.kpk);
-        set(u"KFK", 0);
-        set(u"BUDGET", f.budget);
-    } else if (kind == u"ТКВМБ") {
-        set(u"KVK", f.kvk);
-        if (f.kfk.length() > 6)
-            throw qz::Error(QStringLiteral("Параметри рахунка не відповідають виду!"));
-        set(u"KPK", 0);
-        set(u"KFK", f.kfk);
-        set(u"BUDGET", f.budget);
-    }
+    if (reg.dm().settings.BudgetVidB == u"ТКВМБ" && f.kfk.length() > 6)
+        throw qz::Error(QStringLiteral("Параметри рахунка не відповідають виду!"));
+    FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});
     set(u"NDOC", f.nDoc);
     set(u"DATEDOC", f.dateDoc);
     set(u"KEKV", f.kekv.trimmed());

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+namespace data {
+class MemTable;
+}
+
 namespace payment_documents {
 
 class DocumentRegister;
@@ -38,6 +42,16 @@ qint64 LegalRegisterNumber(DocumentRegister &reg, const QDate &date);
 // those of dm.dxMemR_ZU's current row is not checked for a duplicate.
 // Throws sql::SqlError when "URZB.dbf" cannot be read.
 QString CommitUrError(DocumentRegister &reg, const CommitUrFields &fields);
+
+struct ObligationCodes {
+    QString kvk, kpk, kfk, budget;
+};
+
+// Sets KVK, KPK, KFK and BUDGET of the obligation row being edited by the kind
+// of budget classification; an unknown kind sets none of them. For "ДБ" the
+// departmental code is the first three digits of the programme code of 7.
+// Throws data::MemTableError for a value its field cannot hold.
+void FillObligationCodes(data::MemTable &row, const QString &budgetKind, const ObligationCodes &codes);
 
 // Fills the row of dm.dxMemR_ZU being appended or edited. Its fund is the
 // register's. Throws qz::Error "Параметри рахунка не відповідають виду!" for
