@@ -71,11 +71,11 @@ bool programmeKind(const QString &kind)
 
 } // namespace
 
-qint64 LegalRegisterNumber(DocumentRegister &reg, const QDate &date)
+qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date)
 {
-    sql::Query query(&reg.dm().ADOConnection2, QStringLiteral("qrUrzbNree"));
-    query.setSql(
-        QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(legalTable()));
+    const QString table = sql::quoteTableName(QLatin1String(file));
+    sql::Query query(&reg.dm().ADOConnection2);
+    query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(table));
     query.setParameter(u"pDater", date);
     query.setParameterType(u"pRrax", sql::Query::ParameterType::Text);
     query.setParameter(u"pRrax", reg.account);
@@ -86,8 +86,8 @@ qint64 LegalRegisterNumber(DocumentRegister &reg, const QDate &date)
         return number.isNull() ? 1 : number.toLongLong();
     }
     query.close();
-    sql::Query largest(&reg.dm().ADOConnection2, QStringLiteral("qrUrzbNreeMax"));
-    largest.setSql(QStringLiteral("SELECT MAX(NREE) AS NR FROM %1 WHERE OP <> 3").arg(legalTable()));
+    sql::Query largest(&reg.dm().ADOConnection2);
+    largest.setSql(QStringLiteral("SELECT MAX(NREE) AS NR FROM %1 WHERE OP <> 3").arg(table));
     largest.open();
     const qint64 number = largest.value(0).toLongLong();
     largest.close();

@@ -29,10 +29,11 @@ struct CommitUrFields {
     QString ozntn, note;
 };
 
-// The number of the account's register of legal obligations of `date`: the
-// number of that date's register, else the largest number of "URZB.dbf" + 1.
+// The number of the account's register of obligations of `date` in the
+// obligation table `file` ("URZB.dbf" or "FINZB.dbf"): the number of that
+// date's register, else the largest number of the whole table + 1.
 // Throws sql::SqlError.
-qint64 LegalRegisterNumber(DocumentRegister &reg, const QDate &date);
+qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date);
 
 // The kind of budget classification is the data module's BudgetVidB, as the
 // register's writer stores the codes by it.

@@ -213,12 +213,15 @@ TEST(CommitUrSave, StoredCodesByBudgetKind)
 TEST(CommitUrSave, RegisterNumbers)
 {
     const QDate today = qz::today();
-    RegisterFolder folder;
-    EXPECT_EQ(LegalRegisterNumber(folder.reg(), today), 1);
+    for (const char *file : {"URZB.dbf", "FINZB.dbf"}) {
+        SCOPED_TRACE(file);
+        RegisterFolder folder;
+        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today), 1);
 
-    folder.insert("URZB.dbf", storedObligation(u"ЮЗ-1"_s, today, 4));
-    folder.insert("URZB.dbf", storedObligation(u"ЮЗ-2"_s, today.addDays(-1), 7));
+        folder.insert(file, storedObligation(u"ЮЗ-1"_s, today, 4));
+        folder.insert(file, storedObligation(u"ЮЗ-2"_s, today.addDays(-1), 7));
 
-    EXPECT_EQ(LegalRegisterNumber(folder.reg(), today), 4);
-    EXPECT_EQ(LegalRegisterNumber(folder.reg(), today.addDays(-2)), 8);
+        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today), 4);
+        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today.addDays(-2)), 8);
+    }
 }
