@@ -9,11 +9,7 @@
 #include "app/tfrmndi.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
-#include "payment_documents/tfrmbnp.h"
-#include "payment_documents/tfrmexpr_docum.h"
-#include "payment_documents/tfrmfndr_docum.h"
-#include "payment_documents/tfrmimr_docum.h"
-#include "payment_documents/tfrmr_docum.h"
+#include "payment_documents/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -61,21 +57,11 @@ int main(int argc, char *argv[])
             });
         });
 
-        mainForm.setCommand(QStringLiteral("ShowR_Docum"),
-                            [&dm, &gauge, &mainForm] { payment_documents::ShowR_Docum(dm, gauge, &mainForm); });
-
-        dictionaries::registerDictionaryCommands(dm, [&mainForm](const QString &name, std::function<void()> procedure) {
+        const auto setCommand = [&mainForm](const QString &name, std::function<void()> procedure) {
             mainForm.setCommand(name, std::move(procedure));
-        });
-        mainForm.setCommand(QStringLiteral("ShowExpR_Docum"),
-                            [&dm, &mainForm] { payment_documents::ShowExpR_Docum(dm, &mainForm); });
-        mainForm.setCommand(QStringLiteral("ShowImR_Docum"),
-                            [&dm, &mainForm] { payment_documents::ShowImR_Docum(dm, &mainForm); });
-        mainForm.setCommand(QStringLiteral("ShowBnp"),
-                            [&dm] { payment_documents::ShowBnp(dm, payment_documents::bnpmode::List); });
-
-        mainForm.setCommand(QStringLiteral("ShowFndR_Docum"),
-                            [&dm, &gauge, &mainForm] { payment_documents::ShowFndR_Docum(dm, gauge, &mainForm); });
+        };
+        dictionaries::registerDictionaryCommands(dm, setCommand);
+        payment_documents::registerPaymentDocumentCommands(dm, gauge, &mainForm, setCommand);
 
         StartupOptions options;
         options.gauge = &gauge;
