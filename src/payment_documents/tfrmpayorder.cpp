@@ -2,7 +2,9 @@
 
 #include "payment_documents/documentregister.h"
 #include "payment_documents/obligationchoice.h"
+#include "payment_documents/purposememo.h"
 #include "payment_documents/purposetexts.h"
+#include "payment_documents/tfrmbnp.h"
 #include "payment_documents/tfrmfinzb.h"
 
 #include "app/tfrminfopanel.h"
@@ -32,12 +34,15 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace payment_documents {
 
@@ -180,26 +185,74 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     DR->setToolTip(QStringLiteral("Додатковий реквізит"));
 
     pages = ui::named(new QTabWidget(this), "pages");
-    Notes = ui::named(new QPlainTextEdit(this), "Notes");
+    auto *plain = new QWidget(this);
+    Notes = ui::named(new QPlainTextEdit(plain), "Notes");
     Notes->setToolTip(QStringLiteral("Призначення платежу"));
-    pages->addTab(Notes, QStringLiteral("Звичайне"));
+    Label23 = ui::named(new QLabel(plain), "Label23");
+    auto *plainLayout = new QVBoxLayout(plain);
+    plainLayout->addWidget(Notes);
+    plainLayout->addWidget(Label23, 0, Qt::AlignRight);
+    pages->addTab(plain, QStringLiteral("Звичайне"));
+    bindPurposeMemo(Notes, Label23, [this](const QString &text) {
+        m_reg.LastPurposeText = text;
+        return PurposeLengthError(text);
+    });
+
+    PanelTools = ui::named(new QWidget(this), "PanelTools");
+    auto *tools = new QHBoxLayout(PanelTools);
+    tools->setContentsMargins(0, 0, 0, 0);
+    struct ToolSlot {
+        const char *name;
+        QToolButton **button;
+        const char *caption; // beside the standard icon, if any
+        std::optional<QStyle::StandardPixmap> icon;
+    };
+    const ToolSlot toolSlots[] = {
+        {"sbAdd", &sbAdd, "", QStyle::SP_BrowserReload},      {"sbCreate1", &sbCreate1, "1", std::nullopt},
+        {"sbCreate2", &sbCreate2, "2", std::nullopt},         {"sbCreate3", &sbCreate3, "3", std::nullopt},
+        {"sbOpen", &sbOpen, "", QStyle::SP_DialogOpenButton}, {"sbSave", &sbSave, "", QStyle::SP_DialogSaveButton},
+    };
+    for (const PurposeControl &control : PurposeToolButtons()) {
+        auto *button = ui::named(new QToolButton(PanelTools), control.name);
+        button->setToolTip(QString::fromUtf8(control.text));
+        tools->addWidget(button);
+        for (const ToolSlot &slot : toolSlots) {
+            if (qstrcmp(slot.name, control.name) != 0)
+                continue;
+            *slot.button = button;
+            button->setText(QString::fromLatin1(slot.caption));
+            if (slot.icon)
+                button->setIcon(style()->standardIcon(*slot.icon));
+        }
+    }
+    tools->addStretch();
+    connect(sbAdd, &QToolButton::clicked, this, &TfrmPayOrder::sbAddClick);
+    connect(sbCreate1, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::WithVat); });
+    connect(sbCreate2, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::WithoutVat); });
+    connect(sbCreate3, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::BudgetPayment); });
+    connect(sbOpen, &QToolButton::clicked, this, &TfrmPayOrder::sbOpenClick);
+    connect(sbSave, &QToolButton::clicked, this, &TfrmPayOrder::sbSaveClick);
+
     auto *structured = new QWidget(this);
     auto *structuredForm = new QFormLayout(structured);
-    const auto structuredField = [&](const char *name, const char *caption, int length) {
-        QLineEdit *edit = ui::lineEdit(structured, name, length);
-        structuredForm->addRow(QString::fromLatin1(caption), edit);
-        return edit;
+    const std::pair<const char *, QLineEdit **> fieldSlots[] = {
+        {"aCERTID", &aCERTID}, {"aCTGYDTLS", &aCTGYDTLS}, {"cTAXAMT", &cTAXAMT}, {"aCTGY", &aCTGY},
+        {"aTP", &aTP},         {"aREFNB", &aREFNB},       {"aADMZNE", &aADMZNE}, {"aADDTLINF", &aADDTLINF},
     };
-    aCERTID = structuredField("aCERTID", "CERTID", 35);
-    aADDTLINF = structuredField("aADDTLINF", "ADDTLINF", 140);
-    aCTGYDTLS = structuredField("aCTGYDTLS", "CTGYDTLS", 29);
-    aCTGY = structuredField("aCTGY", "CTGY", 140);
-    aTP = structuredField("aTP", "TP", 35);
-    aREFNB = structuredField("aREFNB", "REFNB", 140);
-    aADMZNE = structuredField("aADMZNE", "ADMZNE", 35);
-    cTAXAMT = moneyEdit(structured, "cTAXAMT");
-    structuredForm->addRow(QStringLiteral("TAXAMT"), cTAXAMT);
+    for (const PurposeControl &control : StructuredPurposeFields()) {
+        QLineEdit *edit = control.maxLength > 0 ? ui::lineEdit(structured, control.name, control.maxLength)
+                                                : moneyEdit(structured, control.name);
+        structuredForm->addRow(QString::fromUtf8(control.text), edit);
+        for (const auto &[name, slot] : fieldSlots) {
+            if (qstrcmp(name, control.name) == 0)
+                *slot = edit;
+        }
+    }
+    auto *warning = ui::named(new QLabel(StructuredPurposeWarning(), structured), "LabelWarning");
+    warning->setWordWrap(true);
+    structuredForm->addRow(warning);
     pages->addTab(structured, QStringLiteral("Структурований формат"));
+    connect(pages, &QTabWidget::currentChanged, PanelTools, [this](int page) { PanelTools->setVisible(page == 0); });
 
     GroupBoxF = ui::named(new QGroupBox(QStringLiteral("[ Фінансове зобов'язання ]"), this), "GroupBoxF");
     nDoc = ui::lineEdit(GroupBoxF, "nDoc", 32);
@@ -289,6 +342,7 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     layout->addLayout(head);
     layout->addLayout(form);
     layout->addLayout(codes);
+    layout->addWidget(PanelTools);
     layout->addWidget(pages);
     layout->addWidget(GroupBoxF);
     layout->addLayout(buttons);
@@ -604,6 +658,30 @@ void TfrmPayOrder::ButtonSelectOtrimClick()
 void TfrmPayOrder::ButtonSelectKEKVClick()
 {
     KEKV->setText(dictionaries::PickKekv(m_reg.dm(), KEKV->text()));
+}
+
+void TfrmPayOrder::sbAddClick()
+{
+    Notes->setPlainText(m_reg.LastPurposeText);
+}
+
+void TfrmPayOrder::sbCreateClick(PurposeBuilder builder)
+{
+    Notes->setPlainText(BuildPurpose(builder,
+                                     {Notes->toPlainText(), KPK->text(), KEKV->text(), moneyOfText(cS->text()),
+                                      m_reg.dm().settings.BudgetVidB}));
+}
+
+void TfrmPayOrder::sbOpenClick()
+{
+    if (const std::optional<QString> text = PickBnpText(m_reg.dm(), this))
+        Notes->setPlainText(*text);
+}
+
+void TfrmPayOrder::sbSaveClick()
+{
+    Notes->setPlainText(TidyPurpose(Notes->toPlainText()));
+    SaveBnpText(m_reg.dm(), Notes->toPlainText());
 }
 
 void TfrmPayOrder::sbSelectFZClick()

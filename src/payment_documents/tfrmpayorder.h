@@ -8,11 +8,13 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace app {
@@ -22,6 +24,7 @@ class TfrmInfoPanel;
 namespace payment_documents {
 
 class DocumentRegister;
+enum class PurposeBuilder;
 
 // The payment-instruction editor: a new instruction of one kind, or the
 // current row of the register's dm.dxMemR_ZP corrected. "Зберегти" (F4)
@@ -44,6 +47,11 @@ public:
     void sbSelectFZClick();
     void ButtonSelectOtrimClick();
     void ButtonSelectKEKVClick();
+    void sbAddClick();
+    // sbCreate1, sbCreate2 and sbCreate3.
+    void sbCreateClick(PurposeBuilder builder);
+    void sbOpenClick();
+    void sbSaveClick();
     // Computes FinRemainder of the shown obligation and shows it in aBal.
     void CalcFinRemainder(const QString &kekv);
 
@@ -64,6 +72,10 @@ public:
     QLineEdit *KVK, *KPK, *KPOL, *KEKV, *DR;
     QTabWidget *pages;
     QPlainTextEdit *Notes;
+    QLabel *Label23;
+    // The purpose tools, shown only with the page "Звичайне".
+    QWidget *PanelTools;
+    QToolButton *sbAdd, *sbCreate1, *sbCreate2, *sbCreate3, *sbOpen, *sbSave;
     QLineEdit *aCERTID, *aADDTLINF, *aCTGYDTLS, *cTAXAMT, *aCTGY, *aTP, *aREFNB, *aADMZNE;
     QGroupBox *GroupBoxF;
     QLineEdit *nDoc, *aBal;

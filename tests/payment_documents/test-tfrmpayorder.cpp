@@ -13,12 +13,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -353,4 +356,68 @@ TEST(PayOrderEditor, ThePayeeCodeShowsItsRules)
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_FALSE(e.info.isVisible());
+}
+
+TEST(PayOrderEditor, TheFreePurposeCountsAndStopsAt420)
+{
+    Editor e(kKindOtherClients);
+    TfrmPayOrder &w = e.window;
+    EXPECT_EQ(w.Label23->text(), u"0 / 420"_s);
+
+    w.Notes->setPlainText(QString(150, u'а'));
+    EXPECT_EQ(w.Label23->text(), u"150 / 420"_s);
+
+    w.Notes->setPlainText(QString(400, u'б') + QString(30, u'в'));
+    EXPECT_EQ(w.Notes->toPlainText(), QString(400, u'б') + QString(20, u'в'));
+    EXPECT_EQ(w.Label23->text(), u"420 / 420"_s);
+}
+
+TEST(PayOrderEditor, LeavingThePurposeTidiesItAndKeepsItForTheNext)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+    focusOn(w.Notes);
+    w.Notes->setPlainText(u"  за послуги\r\nзв'язку\n "_s);
+
+    focusOn(w.bNameFact);
+
+    EXPECT_EQ(w.Notes->toPlainText(), u"за послугизв'язку"_s);
+    EXPECT_EQ(e.folder.reg().LastPurposeText, u"за послугизв'язку"_s);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    w.Notes->clear();
+    w.sbAdd->click();
+    EXPECT_EQ(w.Notes->toPlainText(), u"за послугизв'язку"_s);
+}
+
+TEST(PayOrderEditor, ThePurposeToolsGoWithThePlainPage)
+{
+    Editor e(kKindOtherClients);
+    e.show();
+    TfrmPayOrder &w = e.window;
+    EXPECT_TRUE(w.PanelTools->isVisible());
+    for (QToolButton *button : {w.sbAdd, w.sbCreate1, w.sbCreate2, w.sbCreate3, w.sbOpen, w.sbSave})
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+
+    w.pages->setCurrentIndex(1);
+    EXPECT_FALSE(w.PanelTools->isVisible());
+    w.pages->setCurrentIndex(0);
+    EXPECT_TRUE(w.PanelTools->isVisible());
+}
+
+TEST(PayOrderEditor, TheVatBuilderPutsItsPrefixInFront)
+{
+    Editor e(kKindOtherClients);
+    e.folder.dm().settings.BudgetVidB = u"ДБ"_s;
+    TfrmPayOrder &w = e.window;
+    w.KPK->setText(u"2011350"_s);
+    w.KEKV->setText(u"2240"_s);
+    w.cS->setText(u"1200.00"_s);
+    w.Notes->setPlainText(u"оплата"_s);
+
+    w.sbCreate1->click();
+
+    EXPECT_EQ(w.Notes->toPlainText(), u"2011350;2240;в т.ч.ПДВ-200,00оплата"_s);
 }
