@@ -413,6 +413,12 @@ void TfrmPayOrder::installLeaveChecks()
     ui::setLeaveCheck(cS, [this] {
         return moneyOfText(cS->text()).isNegative() ? QStringLiteral("Виправте суму !!!") : QString();
     });
+    ui::setLeaveCheck(aCTGYDTLS, [this] {
+        aCTGYDTLS->setText(aCTGYDTLS->text().trimmed());
+        return StructuredAccountError(aCTGYDTLS->text());
+    });
+    ui::setLeaveCheck(cTAXAMT,
+                      [this] { return TaxAmountError(moneyOfText(cTAXAMT->text()), moneyOfText(cS->text())); });
 }
 
 void TfrmPayOrder::showBankOf(const QString &account)

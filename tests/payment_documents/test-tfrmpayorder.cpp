@@ -421,3 +421,44 @@ TEST(PayOrderEditor, TheVatBuilderPutsItsPrefixInFront)
 
     EXPECT_EQ(w.Notes->toPlainText(), u"2011350;2240;в т.ч.ПДВ-200,00оплата"_s);
 }
+
+TEST(PayOrderEditor, TheStructuredFieldsAreCheckedOnLeaving)
+{
+    struct Case {
+        const char *name;
+        QLineEdit *TfrmPayOrder::*field;
+        QString value;
+        const char *message; // "" for none
+    };
+    QString wrongDigits = kPayeeAccount;
+    wrongDigits.replace(2, 2, u"99"_s);
+    const Case cases[] = {
+        {"empty account", &TfrmPayOrder::aCTGYDTLS, QString(), ""},
+        {"right account", &TfrmPayOrder::aCTGYDTLS, kPayeeAccount, ""},
+        {"account of 28", &TfrmPayOrder::aCTGYDTLS, kPayeeAccount.left(28),
+         "Довжина рахунка отримувача має бути 29 символів: два символа UA та 27 цифр !"},
+        {"wrong check digits", &TfrmPayOrder::aCTGYDTLS, wrongDigits, "Помилка в значенні рахунка в форматі IBAN !!!"},
+        {"tax 0", &TfrmPayOrder::cTAXAMT, u"0.00"_s, ""},
+        {"tax = sum", &TfrmPayOrder::cTAXAMT, u"250.50"_s, ""},
+        {"tax other than sum", &TfrmPayOrder::cTAXAMT, u"250.49"_s, "Сума податку має бути рівною сумі документа !!!"},
+        {"negative tax", &TfrmPayOrder::cTAXAMT, u"-1.00"_s, "Виправте суму !!!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e(kKindOtherClients);
+        testsupport::RecordingMessages messages;
+        e.show();
+        TfrmPayOrder &w = e.window;
+        w.cS->setText(u"250.50"_s);
+        w.pages->setCurrentIndex(1);
+        QLineEdit *field = w.*c.field;
+        focusOn(field);
+        field->setText(c.value);
+
+        focusOn(w.aTP);
+
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(messages.shown, message.isEmpty() ? QStringList() : QStringList{u"error: "_s + message});
+        EXPECT_EQ(QApplication::focusWidget(), message.isEmpty() ? w.aTP : field);
+    }
+}
