@@ -7,6 +7,7 @@
 #include "common/identifierchecks.h"
 #include "common/settings.h"
 #include "common/tablelayouts.h"
+#include "payment_documents/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbftable.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@ using testsupport::TempFolder;
 namespace {
 
 using Rows = std::vector<QHash<QString, QString>>;
+
+const QString kExchangeFolder = QStringLiteral("Обмін");
 
 class DemoFolder : public ::testing::Test {
 protected:
@@ -86,6 +90,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
+        if (QDir(s_folder->path()).relativeFilePath(file).startsWith(kExchangeFolder + u'/'))
+            continue; // the sample exchange files, checked below
         SCOPED_TRACE(file.toStdString());
         const dbf::DbfTable table(file);
         const bool network = QFileInfo(file).fileName().compare(u"fpo.dbf", Qt::CaseInsensitive) == 0;
@@ -93,6 +99,52 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         ++tables;
     }
     EXPECT_EQ(tables, int(std::size(expected)));
+}
+
+TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
+{
+    using payment_documents::ExchangeKind;
+    struct Case {
+        ExchangeKind kind;
+        const char *dateField;    // the date the file is named by
+        const char *accountField; // the institution's account
+    };
+    const Case cases[] = {
+        {ExchangeKind::Instructions, "DA", "IBANA"},
+        {ExchangeKind::Financial, "DATER", "RRAX"},
+        {ExchangeKind::Legal, "DATER", "RRAX"},
+    };
+    const QStringList files = QDir(path(kExchangeFolder)).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), int(std::size(cases))) << files.join(u' ').toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const QString prefix =
+            payment_documents::ExchangeFileName(c.kind, payment_documents::InstructionVariant::Payments, QString(),
+                                                QDate())
+                .left(2);
+        const QStringList ofKind =
+            files.filter(QRegularExpression(QStringLiteral("^") + prefix + QStringLiteral("\\d")));
+        ASSERT_EQ(ofKind.size(), 1) << files.join(u' ').toStdString();
+        const QString file = path(kExchangeFolder + u'/' + ofKind.front());
+
+        const dbf::DbfTable table(file);
+        EXPECT_EQ(table.header().languageByte, dbf::kLanguageByte1251);
+        const std::vector<payment_documents::ExchangeField> &layout = payment_documents::ExchangeFields(c.kind);
+        ASSERT_EQ(table.header().fields.size(), layout.size());
+        for (size_t f = 0; f < layout.size(); ++f)
+            EXPECT_EQ(table.header().fields[f].name, layout[f].def.name);
+
+        const Rows written = tableRows(file);
+        ASSERT_FALSE(written.empty());
+        const QDate date = QDate::fromString(written.front().value(QLatin1String(c.dateField)), u"yyyyMMdd");
+        EXPECT_EQ(ofKind.front(),
+                  payment_documents::ExchangeFileName(c.kind, payment_documents::InstructionVariant::Payments,
+                                                      QStringLiteral("350021"), date));
+        for (const auto &row : written) {
+            EXPECT_EQ(row.value(QStringLiteral("KPOL")).trimmed(), u"350021");
+            EXPECT_EQ(row.value(QLatin1String(c.accountField)), written.front().value(QLatin1String(c.accountField)));
+        }
+    }
 }
 
 TEST_F(DemoFolder, ProgramTablesHaveTheProgramsLayouts)
