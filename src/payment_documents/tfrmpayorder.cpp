@@ -1,6 +1,7 @@
 #include "payment_documents/tfrmpayorder.h"
 
 #include "payment_documents/documentregister.h"
+#include "payment_documents/editorcontrols_p.h"
 #include "payment_documents/obligationchoice.h"
 #include "payment_documents/purposememo.h"
 #include "payment_documents/purposetexts.h"
@@ -31,8 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -45,6 +44,8 @@
 #include <optional>
 
 namespace payment_documents {
+
+using namespace editors;
 
 namespace {
 
@@ -76,61 +77,6 @@ const KindRow *kindRow(int kind)
             return &row;
     }
     return nullptr;
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : QString::number(value.toLongLong());
-}
-
-QDate dateOr(const QVariant &value, const QDate &otherwise)
-{
-    return value.isNull() ? otherwise : value.toDate();
-}
-
-data::Money moneyOf(const QVariant &value)
-{
-    return value.isNull() ? data::Money() : value.value<data::Money>();
-}
-
-data::Money moneyOfText(const QString &text)
-{
-    return data::Money::tryParse(text).value_or(data::Money());
-}
-
-QLineEdit *moneyEdit(QWidget *parent, const char *name)
-{
-    QLineEdit *edit = ui::lineEdit(parent, name, 20);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,14}(\\.\\d{0,2})?")), edit));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *edit = ui::named(new QDateEdit(parent), name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
-}
-
-void moveFirst(data::MemTable &table)
-{
-    if (table.isActive() && table.rowCount() > 0)
-        table.first();
-}
-
-// A cache locate as the editor makes it: a closed cache or a miss changes
-// nothing.
-bool locateIn(data::MemTable &table, const QString &field, const QVariant &value)
-{
-    return table.isActive() && table.locate({field}, {value});
 }
 
 void keepIbanTyping(QLineEdit *edit)
