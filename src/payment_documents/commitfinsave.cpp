@@ -3,6 +3,7 @@
 #include "payment_documents/commitursave.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
+#include "payment_documents/obligationremainders.h"
 #include "payment_documents/printrows_p.h"
 #include "payment_documents/workingrow.h"
 
@@ -87,24 +88,6 @@ bool duplicateStored(DocumentRegister &reg, const CommitFinFields &f)
     return found;
 }
 
-data::Money obligationSum(DocumentRegister &reg, const char *file, const CommitFinFields &f)
-{
-    sql::Query query(&reg.dm().ADOConnection2);
-    query.setSql(QStringLiteral("SELECT SUM(S) FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOC = :paNDoc"
-                                " AND OP <> 3")
-                     .arg(table(file)));
-    query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
-    query.setParameter(u"paRrax", f.aAccount);
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong());
-    query.setParameterType(u"paNDoc", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNDoc", f.nDoc.trimmed());
-    query.open();
-    const QVariant sum = query.value(0);
-    query.close();
-    return sum.isNull() ? data::Money() : data::Money::fromDouble(sum.toDouble());
-}
-
 bool accountAccepted(const CommitFinFields &f)
 {
     const QString account = f.bAccount.trimmed();
@@ -165,7 +148,7 @@ QString CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
             .arg(shortDate(f.baseDate), f.nDocF, shortDate(f.dateDocF), f.aAccount, f.nDoc, shortDate(f.dateDoc),
                  f.kekv, f.bCode, f.bAccount);
 
-    const data::Money remainder = obligationSum(reg, kLegalTable, f) - obligationSum(reg, kFinancialTable, f);
+    const data::Money remainder = LegalObligationRemainder(reg.dm().ADOConnection2, f.aAccount, f.kekv, f.nDoc);
     const data::Money oldSum =
         !f.isNew && sameLegalObligation(row, f) ? printing::moneyOf(row.fieldValue(u"S")) : data::Money();
     if (!(remainder + oldSum - f.amount + data::Money::parse(u"0.01") > data::Money()))

@@ -1,0 +1,77 @@
+#include "payment_documents/obligationremainders.h"
+
+#include "payment_documents/documenttables.h"
+
+#include "platform/data/money.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace payment_documents {
+
+namespace {
+
+using Texts = std::initializer_list<std::pair<const char16_t *, QString>>;
+
+// The first column of the single row of `select`: a null sum is 0.
+data::Money sumOf(sql::Connection &folder, const QString &select, const QString &kekv, Texts texts)
+{
+    sql::Query query(&folder);
+    query.setSql(select);
+    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
+    query.setParameter(u"paKekv", kekv.trimmed().toLongLong());
+    for (const auto &[name, value] : texts) {
+        query.setParameterType(name, sql::Query::ParameterType::Text);
+        query.setParameter(name, value);
+    }
+    query.open();
+    const QVariant sum = query.value(0);
+    query.close();
+    return sum.isNull() ? data::Money() : data::Money::fromDouble(sum.toDouble());
+}
+
+QString table(const char *fileName)
+{
+    return sql::quoteTableName(QLatin1String(fileName));
+}
+
+} // namespace
+
+data::Money LegalObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
+                                     const QString &nDoc)
+{
+    const QString select = QStringLiteral("SELECT SUM(S) FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv"
+                                          " AND NDOC = :paNDoc AND OP <> 3");
+    const Texts texts = {{u"paRrax", account}, {u"paNDoc", nDoc.trimmed()}};
+    return sumOf(folder, select.arg(table(kLegalTable)), kekv, texts)
+        - sumOf(folder, select.arg(table(kFinancialTable)), kekv, texts);
+}
+
+data::Money FinancialObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
+                                         const QString &nDocF, const QString &nlsk)
+{
+    const Texts texts = {{u"paRrax", account}, {u"paNdoc", nDocF.trimmed()}, {u"paNlsk", nlsk}};
+    const data::Money granted =
+        sumOf(folder,
+              QStringLiteral("SELECT SUM(S) FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOCF = :paNdoc"
+                             " AND NLSK = :paNlsk AND OP <> 3")
+                  .arg(table(kFinancialTable)),
+              kekv, texts);
+    const data::Money paid =
+        sumOf(folder,
+              QStringLiteral("SELECT SUM(CASE WHEN KEKV = :paKekv THEN coalesce(S, 0) + coalesce(S1, 0) ELSE 0 END"
+                             " + CASE WHEN KEKV1 = :paKekv THEN coalesce(S2, 0) ELSE 0 END"
+                             " + CASE WHEN KEKV2 = :paKekv THEN coalesce(S3, 0) ELSE 0 END"
+                             " + CASE WHEN KEKV3 = :paKekv THEN coalesce(S4, 0) ELSE 0 END)"
+                             " FROM %1 WHERE NLSA = :paRrax AND trim(NDOC) = :paNdoc AND NLSK = :paNlsk AND OP <> 3")
+                  .arg(table(kInstructionTable)),
+              kekv, texts);
+    return granted - paid;
+}
+
+} // namespace payment_documents

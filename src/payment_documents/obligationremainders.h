@@ -1,0 +1,29 @@
+#pragma once
+
+class QString;
+
+namespace data {
+class Money;
+}
+namespace sql {
+class Connection;
+}
+
+namespace payment_documents {
+
+// What is left of an obligation, as its editors show and check it; each
+// reads the program folder's tables and throws sql::SqlError.
+
+// The legal obligation `nDoc` of `account` under `kekv`: the amounts stored
+// for it in "URZB.dbf" less its financial obligations in "FINZB.dbf".
+data::Money LegalObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
+                                     const QString &nDoc);
+
+// The financial obligation `nDocF` of `account` under `kekv` to the creditor
+// account `nlsk`: its amounts in "FINZB.dbf" less the instructions of
+// "QZ.dbf" paying it, the amounts they carry in their four older amount
+// fields (S1 under KEKV, S2..S4 under KEKV1..KEKV3) included.
+data::Money FinancialObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
+                                         const QString &nDocF, const QString &nlsk);
+
+} // namespace payment_documents
