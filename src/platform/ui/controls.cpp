@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace ui {
 
@@ -16,6 +18,23 @@ void limitTyping(QLineEdit *edit, int maxLength)
         const int from = cursor >= over ? cursor - over : maxLength; // the characters just typed
         edit->setText(QString(text).remove(from, over));
         edit->setCursorPosition(from);
+    });
+}
+
+void limitTyping(QPlainTextEdit *memo, int maxLength)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        QString text = memo->toPlainText();
+        const int over = int(text.size()) - maxLength;
+        if (over <= 0)
+            return;
+        QTextCursor cursor = memo->textCursor();
+        const int position = cursor.position();
+        const int from = position >= over ? position - over : maxLength;
+        memo->setPlainText(text.remove(from, over));
+        cursor = memo->textCursor();
+        cursor.setPosition(from);
+        memo->setTextCursor(cursor);
     });
 }
 

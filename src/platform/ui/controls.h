@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRect;
 class QWidget;
@@ -29,6 +30,9 @@ W *named(W *widget, const char *name)
 // limit would cut.
 void limitTyping(QLineEdit *edit, int maxLength);
 
+// The same for a multi-line memo, whose text is cut to `maxLength` also when
+// the program puts a longer one in.
+void limitTyping(QPlainTextEdit *memo, int maxLength);
 // A named line edit; with maxLength > 0 typing stops there (limitTyping).
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0);
 
