@@ -1,0 +1,366 @@
+#include "payment_documents/tfrmcommitur.h"
+
+#include "payment_documents/documentregister.h"
+#include "payment_documents/documenttables.h"
+#include "payment_documents/editorcontrols_p.h"
+#include "payment_documents/obligationremainders.h"
+
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "dictionaries/dictionaries.h"
+#include "platform/core/clock.h"
+#include "platform/data/memtable.h"
+#include "platform/data/numberformat.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace payment_documents {
+
+using namespace editors;
+
+namespace {
+
+const QString kFunctional = QStringLiteral("ТКВМБ");
+
+QLabel *panel(QWidget *parent, const char *name)
+{
+    auto *label = ui::named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QString lengthCounter(qsizetype length, int limit)
+{
+    return QStringLiteral("( %1 / %2 )").arg(length).arg(limit);
+}
+
+void showRemainder(QLabel *label, const data::Money &remainder)
+{
+    label->setText(data::NumberFormat::parse(u",0.00").apply(remainder));
+    label->setStyleSheet(remainder.isNegative() ? QStringLiteral("color: red") : QString());
+}
+
+} // namespace
+
+TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
+    : QDialog(parent),
+      m_reg(reg)
+{
+    setObjectName(QStringLiteral("frmCommitUr"));
+    setWindowTitle(QStringLiteral("Бюджетне зобов'язання"));
+
+    BaseNum = ui::named(new QSpinBox(this), "BaseNum");
+    BaseNum->setRange(0, 999999999);
+    BaseDate = dateEdit(this, "BaseDate");
+    Np = panel(this, "Np");
+
+    auto *payer = new QGroupBox(QStringLiteral("[ Дані розпорядника (одержувача) бюджетних коштів ]"), this);
+    aCode = panel(payer, "aCode");
+    aName = panel(payer, "aName");
+    Budget = panel(payer, "Budget");
+    kvk = panel(payer, "kvk");
+    Kpol = panel(payer, "Kpol");
+    KPK = panel(payer, "KPK");
+    KFK = panel(payer, "KFK");
+    aAccount = panel(payer, "aAccount");
+    laBal = ui::named(new QLabel(QStringLiteral("Залишок"), payer), "laBal");
+    aBal = panel(payer, "aBal");
+    aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *obligation = new QGroupBox(QStringLiteral("[ Дані бюджетного зобов'язання ]"), this);
+    KEKV = ui::lineEdit(obligation, "KEKV", 4);
+    KEKV->setInputMask(QStringLiteral("9999"));
+    KEKVButton = ui::pushButton(obligation, "KEKVButton", QStringLiteral("..."));
+    DateDoc = dateEdit(obligation, "DateDoc");
+    nDoc = ui::lineEdit(obligation, "nDoc", 32);
+    DatePoch = dateEdit(obligation, "DatePoch");
+    DatePoch->setDateRange(QDate(1990, 1, 1), QDate(2050, 12, 31));
+    DateTerm = dateEdit(obligation, "DateTerm");
+    DateTerm->setDateRange(QDate(1990, 1, 1), QDate(2099, 12, 31));
+    Amount = moneyEdit(obligation, "Amount");
+    cS1 = moneyEdit(obligation, "cS1");
+    edtOZNTN = ui::lineEdit(obligation, "edtOZNTN", 30);
+    edtOZNTN->setToolTip(QStringLiteral("Інформація про процедуру закупівлі:\nкод закупівлі або \"00\""));
+    Note = ui::named(new QPlainTextEdit(obligation), "Note");
+    ui::limitTyping(Note, 150);
+    LabelNDocLength = ui::named(new QLabel(lengthCounter(0, 32), obligation), "LabelNDocLength");
+    LabelNoteLength = ui::named(new QLabel(lengthCounter(0, 150), obligation), "LabelNoteLength");
+    connect(nDoc, &QLineEdit::textChanged, LabelNDocLength,
+            [this](const QString &text) { LabelNDocLength->setText(lengthCounter(text.size(), 32)); });
+    connect(Note, &QPlainTextEdit::textChanged, LabelNoteLength,
+            [this] { LabelNoteLength->setText(lengthCounter(Note->toPlainText().size(), 150)); });
+
+    bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
+    bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
+    bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
+    auto *acClear = new QAction(QStringLiteral("Очистити"), this);
+    acClear->setObjectName(QStringLiteral("acClear"));
+    acClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    addAction(acClear);
+    connect(acClear, &QAction::triggered, this, &TfrmCommitUr::acClearExecute);
+    connect(bClear, &QPushButton::clicked, acClear, &QAction::trigger);
+    connect(bSave, &QPushButton::clicked, this, &TfrmCommitUr::acSaveExecute);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(KEKVButton, &QPushButton::clicked, this, &TfrmCommitUr::KEKVButtonClick);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("№"), this));
+    head->addWidget(BaseNum);
+    head->addWidget(new QLabel(QStringLiteral("від"), this));
+    head->addWidget(BaseDate);
+    head->addWidget(new QLabel(QStringLiteral("№ з/п"), this));
+    head->addWidget(Np);
+    head->addStretch();
+
+    auto *payerForm = new QGridLayout(payer);
+    const auto payerRow = [payer, payerForm](int line, int column, const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, payer);
+        label->setObjectName(QStringLiteral("la") + field->objectName());
+        payerForm->addWidget(label, line, column * 2);
+        payerForm->addWidget(field, line, column * 2 + 1);
+    };
+    payerRow(0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    payerRow(0, 1, QStringLiteral("Клієнт"), aName);
+    payerRow(1, 0, QStringLiteral("Код бюджету"), Budget);
+    payerRow(1, 1, QStringLiteral("КВК"), kvk);
+    payerRow(2, 0, QStringLiteral("Код платника"), Kpol);
+    payerRow(2, 1, QStringLiteral("КПК"), KPK);
+    payerRow(3, 1, QStringLiteral("КФК"), KFK);
+    payerRow(3, 0, QStringLiteral("Рахунок"), aAccount);
+    payerForm->addWidget(laBal, 4, 0);
+    payerForm->addWidget(aBal, 4, 1);
+
+    auto *obligationForm = new QFormLayout(obligation);
+    obligationForm->addRow(QStringLiteral("КЕКВ"), ui::pair(KEKV, KEKVButton, 60));
+    obligationForm->addRow(QStringLiteral("Дата документа"), DateDoc);
+    obligationForm->addRow(QStringLiteral("Номер документа"), ui::pair(nDoc, LabelNDocLength, 260));
+    obligationForm->addRow(QStringLiteral("Cтрок дії договору:   дата початку"), DatePoch);
+    obligationForm->addRow(QStringLiteral("дата закінчення"), DateTerm);
+    obligationForm->addRow(QStringLiteral("Сума зобов'язання"), Amount);
+    obligationForm->addRow(QStringLiteral("Попередня оплата"), cS1);
+    obligationForm->addRow(QStringLiteral("Інформація про закупівлі"), edtOZNTN);
+    obligationForm->addRow(QStringLiteral("Інші суттєві умови"), Note);
+    obligationForm->addRow(QString(), LabelNoteLength);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bSave);
+    buttons->addWidget(bClear);
+    buttons->addWidget(bCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Реєстр бюджетних зобов'язань розпорядників (одержувачів) бюджетних коштів"), this));
+    layout->addLayout(head);
+    layout->addWidget(payer);
+    layout->addWidget(obligation);
+    layout->addLayout(buttons);
+
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    ui::installEnterAsTab(this, ui::MemoEnter::MovesOn);
+    ui::installFocusColour(this);
+    installLeaveChecks();
+}
+
+void TfrmCommitUr::installLeaveChecks()
+{
+    ui::exemptFromLeaveChecks(bCancel);
+    ui::setLeaveCheck(KEKV, [this] {
+        const QString code = KEKV->text().trimmed();
+        return code.isEmpty() || !locateIn(m_reg.dm().dxMemR_ZPK, QStringLiteral("KEKV"), code)
+            ? QStringLiteral("Невірний код КЕКВ")
+            : QString();
+    });
+    ui::setLeaveCheck(nDoc, [this] {
+        nDoc->setText(nDoc->text().trimmed());
+        if (nDoc->text().isEmpty())
+            return QStringLiteral("Не задано номер документу !");
+        if (nDoc->text().size() > 32)
+            return QStringLiteral("Довжина номера зобов\"язання не може перевищувати 32 символів.");
+        return QString();
+    });
+    ui::setLeaveCheck(Amount, [this] {
+        return moneyOfText(Amount->text()).isZero() ? QStringLiteral("Відсутня сума!") : QString();
+    });
+    ui::setLeaveCheck(cS1, [this] {
+        const data::Money amount = moneyOfText(Amount->text());
+        return moneyOfText(cS1->text()) > amount && amount > data::Money()
+            ? QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!")
+            : QString();
+    });
+}
+
+void TfrmCommitUr::prepare(int mode)
+{
+    m_reg.dm().EditMode = mode;
+    const bool functional = m_reg.dm().settings.BudgetVidB == kFunctional;
+    for (QWidget *w : {static_cast<QWidget *>(KFK), findChild<QWidget *>(QStringLiteral("laKFK"))})
+        w->setVisible(functional);
+    for (QWidget *w : {static_cast<QWidget *>(KPK), findChild<QWidget *>(QStringLiteral("laKPK"))})
+        w->setVisible(!functional);
+    laBal->setVisible(mode != 1);
+    aBal->setVisible(mode != 1);
+    if (mode == 1)
+        openNew();
+    else
+        openEdit();
+}
+
+void TfrmCommitUr::openNew()
+{
+    common::Tdm &dm = m_reg.dm();
+    const bool functional = dm.settings.BudgetVidB == kFunctional;
+    moveFirst(dm.dxMemR_ZPK);
+    moveFirst(functional ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP);
+    moveFirst(dm.dxMemR_ACC);
+    aAccount->setText(m_reg.account);
+    BaseDate->setEnabled(false);
+    const QDate date = m_reg.periodKind == PeriodKind::Day && m_reg.stDa.isValid() ? m_reg.stDa : qz::today();
+    for (QDateEdit *edit : {BaseDate, DateDoc, DatePoch})
+        edit->setDate(date);
+    DateTerm->setDate(common::MonthEnd(date));
+    try {
+        BaseNum->setValue(int(ObligationRegisterNumber(m_reg, kLegalTable, date)));
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+    }
+    aName->setText(dm.settings.NameR);
+    aCode->setText(dm.settings.EDRPOU);
+    Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
+    const bool budget = dm.dxMemR_ZPBudg.isActive() && dm.dxMemR_ZPBudg.currentRow() >= 0;
+    kvk->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KVK")) : QString());
+    Kpol->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KPOL")) : QString());
+    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), m_reg.account))
+        (functional ? KFK : KPK)->setText(numberText(dm.dxMemR_ACC.fieldValue(u"KPK")));
+}
+
+void TfrmCommitUr::openEdit()
+{
+    common::Tdm &dm = m_reg.dm();
+    const data::MemTable &row = dm.dxMemR_ZU;
+    const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
+    const bool functional = dm.settings.BudgetVidB == kFunctional;
+    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), value(u"KEKV"));
+    if (functional)
+        locateIn(dm.dxMemR_ZPF, QStringLiteral("KFK"), value(u"KFK"));
+    else
+        locateIn(dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP, QStringLiteral("KPK"),
+                 value(u"KPK"));
+    const QString account = textOf(value(u"RRAX"));
+    try {
+        showRemainder(aBal,
+                      LegalObligationRemainder(dm.ADOConnection2, account, numberText(value(u"KEKV")),
+                                               textOf(value(u"NDOC"))));
+    } catch (const std::exception &) {
+        ui::messages().error(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
+    }
+    BaseNum->setEnabled(false);
+    BaseNum->setValue(value(u"NREE").toInt());
+    aName->setText(dm.settings.NameR);
+    const QDate today = qz::today();
+    BaseDate->setDate(dateOr(value(u"DATER"), today));
+    DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
+    nDoc->setText(textOf(value(u"NDOC")));
+    Np->setText(numberText(value(u"NP")));
+    aAccount->setText(account);
+    aCode->setText(textOf(value(u"EDRPOUR")));
+    Amount->setText(moneyOf(value(u"S")).toString(2));
+    KEKV->setText(numberText(value(u"KEKV")));
+    cS1->setText(moneyOf(value(u"SO")).toString(2));
+    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account)) {
+        const QString code = numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
+        KFK->setText(functional ? code : QStringLiteral("0"));
+        KPK->setText(functional ? QStringLiteral("0") : code);
+    } else {
+        KPK->setText(numberText(value(u"KPK")));
+        KFK->setText(numberText(value(u"KFK")));
+    }
+    Budget->setText(textOf(value(u"BUDGET")));
+    kvk->setText(numberText(value(u"KVK")));
+    Kpol->setText(numberText(value(u"KPOL")));
+    DatePoch->setDate(dateOr(value(u"DATEPOCH"), today));
+    DateTerm->setDate(dateOr(value(u"DATETERM"), today));
+    Note->setPlainText(textOf(value(u"NOTE")));
+    edtOZNTN->setText(textOf(value(u"OZNTN")));
+}
+
+CommitUrFields TfrmCommitUr::fields() const
+{
+    CommitUrFields f;
+    f.isNew = m_reg.dm().EditMode == 1;
+    f.number = BaseNum->value();
+    f.baseDate = BaseDate->date();
+    f.aCode = aCode->text();
+    f.aName = aName->text();
+    f.aAccount = aAccount->text();
+    f.budget = Budget->text();
+    f.kvk = kvk->text();
+    f.kpol = Kpol->text();
+    f.kpk = KPK->text();
+    f.kfk = KFK->text();
+    f.kekv = KEKV->text();
+    f.dateDoc = DateDoc->date();
+    f.nDoc = nDoc->text();
+    f.datePoch = DatePoch->date();
+    f.dateTerm = DateTerm->date();
+    f.amount = moneyOfText(Amount->text());
+    f.prepayment = moneyOfText(cS1->text());
+    f.ozntn = edtOZNTN->text();
+    f.note = Note->toPlainText();
+    return f;
+}
+
+void TfrmCommitUr::acSaveExecute()
+{
+    setResult(QDialog::Rejected);
+    const CommitUrFields f = fields();
+    if (!SaveCommitUr(m_reg, f))
+        return;
+    if (!f.isNew) {
+        accept();
+        return;
+    }
+    acClearExecute();
+}
+
+void TfrmCommitUr::acClearExecute()
+{
+    nDoc->clear();
+    Note->clear();
+    edtOZNTN->clear();
+    Amount->setText(QStringLiteral("0.00"));
+    cS1->setText(QStringLiteral("0.00"));
+    DateDoc->setFocus();
+}
+
+void TfrmCommitUr::KEKVButtonClick()
+{
+    KEKV->setText(dictionaries::PickKekv(m_reg.dm(), KEKV->text()));
+}
+
+void ShowCommitUr(DocumentRegister &reg, int mode, QWidget *parent)
+{
+    auto window = std::make_unique<TfrmCommitUr>(reg, parent);
+    window->prepare(mode);
+    window->exec();
+}
+
+} // namespace payment_documents

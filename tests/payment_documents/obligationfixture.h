@@ -1,0 +1,22 @@
+#pragma once
+
+#include "registerfixture.h"
+
+#include <QString>
+
+namespace obligationtests {
+
+// The caches the obligation editors read, over a register folder: the
+// economic codes 2210 and 2240, the register's account with programme 611010
+// and a second account of fund 2 (current afterwards, so that nothing takes
+// its fund from the cache's current row), and a budget of KVK 750 and KPOL
+// 1234; the payer named in the settings, whose budget kind is `budgetKind`.
+void giveEditorCaches(registertests::RegisterFolder &folder, const QString &budgetKind);
+
+// A stored obligation row of the register's account, fund 1, KEKV 2210, of
+// `date` in register `nree`; the financial one also names `nDocF`.
+registertests::Values legalRow(const QString &nDoc, const QDate &date, qint64 nree, const QString &sum);
+registertests::Values financialRow(const QString &nDoc, const QString &nDocF, const QDate &date, qint64 nree,
+                                   const QString &sum);
+
+} // namespace obligationtests
