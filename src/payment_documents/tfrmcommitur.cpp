@@ -87,7 +87,7 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
 
     auto *obligation = new QGroupBox(QStringLiteral("[ Дані бюджетного зобов'язання ]"), this);
     KEKV = ui::lineEdit(obligation, "KEKV", 4);
-    KEKV->setInputMask(QStringLiteral("9999"));
+    KEKV->setInputMask(QStringLiteral("0000"));
     KEKVButton = ui::pushButton(obligation, "KEKVButton", QStringLiteral("..."));
     DateDoc = dateEdit(obligation, "DateDoc");
     nDoc = ui::lineEdit(obligation, "nDoc", 32);
