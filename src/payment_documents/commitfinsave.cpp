@@ -106,7 +106,7 @@ QString CommitFinFlags(const CommitFinFields &f)
     return QLatin1String(f.qzPub ? "1" : "0") + QLatin1String(f.pkPerson ? "1" : "0");
 }
 
-QString CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
+ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
 {
     const QString &kind = reg.dm().settings.BudgetVidB;
     if (f.bMfo.isEmpty())
@@ -114,7 +114,7 @@ QString CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
     if (f.bAccount.isEmpty())
         return QStringLiteral("Не вказано рахунок одержувача.");
     if (!accountAccepted(f))
-        return QStringLiteral("Помилка значення рахунку.");
+        return {QStringLiteral("Помилка значення рахунку."), ObligationFocus::Mfo};
     if (f.nDoc.trimmed().isEmpty())
         return QStringLiteral("Не задано номер документу зобов\"язання.");
     if (f.nDocF.trimmed().isEmpty())
@@ -136,17 +136,20 @@ QString CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
     if (f.kekv.trimmed().isEmpty())
         return QStringLiteral("Не вказано код економічної класифікації видатків.");
     if (f.amount.isZero())
-        return QStringLiteral("Відсутня сума!");
+        return {QStringLiteral("Відсутня сума!"), ObligationFocus::Amount};
     if (f.prepayment > f.amount && f.prepayment > data::Money())
-        return QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!");
+        return {QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"),
+                ObligationFocus::Amount};
 
     const data::MemTable &row = reg.dm().dxMemR_ZF;
     const bool checkDuplicate = f.isNew || !keysUnchanged(row, f);
     if (checkDuplicate && f.amount > data::Money() && duplicateStored(reg, f))
-        return QStringLiteral("У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок платника- %4, "
-                              "№ зобов. %5 від %6, КЕКВ - %7, ЄДРПОУ кредитора- %8, рахунок одерж.- %9 !")
-            .arg(shortDate(f.baseDate), f.nDocF, shortDate(f.dateDocF), f.aAccount, f.nDoc, shortDate(f.dateDoc),
-                 f.kekv, f.bCode, f.bAccount);
+        return {QStringLiteral(
+                    "У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок платника- %4, "
+                    "№ зобов. %5 від %6, КЕКВ - %7, ЄДРПОУ кредитора- %8, рахунок одерж.- %9 !")
+                    .arg(shortDate(f.baseDate), f.nDocF, shortDate(f.dateDocF), f.aAccount, f.nDoc,
+                         shortDate(f.dateDoc), f.kekv, f.bCode, f.bAccount),
+                ObligationFocus::NDocF};
 
     const data::Money remainder = LegalObligationRemainder(reg.dm().ADOConnection2, f.aAccount, f.kekv, f.nDoc);
     const data::Money oldSum =
@@ -187,17 +190,19 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &f)
     set(u"FLAGS", CommitFinFlags(f));
 }
 
-bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields)
+bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields, ObligationFocus *focus)
 {
-    QString error;
+    ObligationRefusal refusal;
     try {
-        error = CommitFinError(reg, fields);
+        refusal = CommitFinError(reg, fields);
     } catch (const std::exception &) {
         ui::messages().message(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
         return false;
     }
-    if (!error.isEmpty()) {
-        ui::messages().error(error);
+    if (!refusal.text.isEmpty()) {
+        ui::messages().error(refusal.text);
+        if (focus)
+            *focus = refusal.focus;
         return false;
     }
     data::MemTable &row = reg.dm().dxMemR_ZF;

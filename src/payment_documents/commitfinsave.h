@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payment_documents/commitursave.h"
 #include "platform/data/money.h"
 
 #include <QDate>
@@ -32,13 +33,12 @@ struct CommitFinFields {
 // "10", "01" ...: the FLAGS of the obligation by its two boxes.
 QString CommitFinFlags(const CommitFinFields &fields);
 
-// The first failing check of the save, or "" when the obligation may be
-// written. The duplicate and the remainder of the legal obligation are read
+// The first failing check of the save. The duplicate and the remainder of the legal obligation are read
 // from the tables; an edit that keeps the key fields of dm.dxMemR_ZF's current
 // row is not checked for a duplicate, and its stored amount counts back into
 // the remainder only while it still belongs to the same legal obligation.
 // Throws sql::SqlError when a table cannot be read.
-QString CommitFinError(DocumentRegister &reg, const CommitFinFields &fields);
+ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &fields);
 
 // Fills the row of dm.dxMemR_ZF being appended or edited; its fund is the
 // register's. Throws data::MemTableError for a value its field cannot hold.
@@ -48,7 +48,8 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &fields);
 // in a message box, nothing written then; else the row of dm.dxMemR_ZF
 // (appended when new, else the current one) filled and written by the
 // register. A failure while filling or writing is shown and undone in the
-// working table. True when the obligation was written.
-bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields);
+// working table. True when the obligation was written; else `focus`, when
+// given, says where the focus goes.
+bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields, ObligationFocus *focus = nullptr);
 
 } // namespace payment_documents

@@ -94,7 +94,7 @@ qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const Q
     return number + 1;
 }
 
-QString CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
+ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
 {
     const QString &kind = reg.dm().settings.BudgetVidB;
     if (f.aAccount.isEmpty())
@@ -112,9 +112,10 @@ QString CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
     if (f.kekv.trimmed().isEmpty())
         return QStringLiteral("Не вказано код економічної класифікації видатків!");
     if (f.amount.isZero())
-        return QStringLiteral("Відсутня сума!");
+        return {QStringLiteral("Відсутня сума!"), ObligationFocus::Amount};
     if (f.prepayment > f.amount && f.amount > data::Money())
-        return QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!");
+        return {QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"),
+                ObligationFocus::Prepayment};
     const bool checkDuplicate = f.isNew || !keysUnchanged(reg.dm().dxMemR_ZU, f);
     if (checkDuplicate && f.amount > data::Money() && duplicateStored(reg, f))
         return QStringLiteral(
@@ -169,16 +170,18 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
     set(u"OZNTN", f.ozntn.trimmed().isEmpty() ? QStringLiteral("00") : f.ozntn);
 }
 
-bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields)
+bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, ObligationFocus *focus)
 {
-    QString error;
+    ObligationRefusal refusal;
     try {
-        error = CommitUrError(reg, fields);
+        refusal = CommitUrError(reg, fields);
     } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+        refusal = QString::fromUtf8(e.what());
     }
-    if (!error.isEmpty()) {
-        ui::messages().error(error);
+    if (!refusal.text.isEmpty()) {
+        ui::messages().error(refusal.text);
+        if (focus)
+            *focus = refusal.focus;
         return false;
     }
     data::MemTable &row = reg.dm().dxMemR_ZU;

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+
 namespace data {
 class MemTable;
 }
@@ -35,14 +37,29 @@ struct CommitUrFields {
 // Throws sql::SqlError.
 qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date);
 
+// The field an editor gives the focus to after its save refused.
+enum class ObligationFocus { Stay, Mfo, Amount, Prepayment, NDocF };
+
+// The first failing check of an obligation's save: its message, and where the
+// focus goes. An empty text lets the obligation be written.
+struct ObligationRefusal {
+    ObligationRefusal() = default;
+    ObligationRefusal(QString text, ObligationFocus focus = ObligationFocus::Stay)
+        : text(std::move(text)),
+          focus(focus)
+    {
+    }
+    QString text;
+    ObligationFocus focus = ObligationFocus::Stay;
+};
+
 // The kind of budget classification is the data module's BudgetVidB, as the
 // register's writer stores the codes by it.
 //
-// The first failing check of the save, or "" when the obligation may be
-// written. An edit whose register date, document date, KEKV and number are
+// The first failing check of the save. An edit whose register date, document date, KEKV and number are
 // those of dm.dxMemR_ZU's current row is not checked for a duplicate.
 // Throws sql::SqlError when "URZB.dbf" cannot be read.
-QString CommitUrError(DocumentRegister &reg, const CommitUrFields &fields);
+ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &fields);
 
 struct ObligationCodes {
     QString kvk, kpk, kfk, budget;
@@ -63,7 +80,8 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &fields);
 // The save: the first failing check in its box, nothing written; else the
 // row of dm.dxMemR_ZU (appended when new, else the current one) filled and
 // written by the register. A failure while filling or writing is shown and
-// undone in the working table. True when the obligation was written.
-bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields);
+// undone in the working table. True when the obligation was written; else
+// `focus`, when given, says where the focus goes.
+bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, ObligationFocus *focus = nullptr);
 
 } // namespace payment_documents

@@ -332,8 +332,14 @@ void TfrmCommitUr::acSaveExecute()
 {
     setResult(QDialog::Rejected);
     const CommitUrFields f = fields();
-    if (!SaveCommitUr(m_reg, f))
+    ObligationFocus focus = ObligationFocus::Stay;
+    if (!SaveCommitUr(m_reg, f, &focus)) {
+        if (focus == ObligationFocus::Amount)
+            Amount->setFocus();
+        else if (focus == ObligationFocus::Prepayment)
+            cS1->setFocus();
         return;
+    }
     if (!f.isNew) {
         accept();
         return;
