@@ -3,7 +3,7 @@
 #include "payment_documents/commitursave.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
-#include "payment_documents/obligationremainders.h"
+#include "payment_documents/obligationlookups.h"
 #include "payment_documents/printrows_p.h"
 #include "payment_documents/workingrow.h"
 

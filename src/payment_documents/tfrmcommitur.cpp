@@ -3,7 +3,7 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
 #include "payment_documents/editorcontrols_p.h"
-#include "payment_documents/obligationremainders.h"
+#include "payment_documents/obligationlookups.h"
 
 #include "common/tdm.h"
 #include "common/textroutines.h"

@@ -1,4 +1,4 @@
-#include "payment_documents/obligationremainders.h"
+#include "payment_documents/obligationlookups.h"
 
 #include "payment_documents/documenttables.h"
 
@@ -72,6 +72,27 @@ data::Money FinancialObligationRemainder(sql::Connection &folder, const QString 
                   .arg(table(kInstructionTable)),
               kekv, texts);
     return granted - paid;
+}
+
+std::optional<qint64> LegalObligationNp(sql::Connection &folder, const QString &account, const QString &kekv,
+                                        const QString &nDoc)
+{
+    sql::Query query(&folder, QStringLiteral("qrSelUrzb"));
+    query.setSql(QStringLiteral("SELECT NP, DATER FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOC = :paNDoc"
+                                " AND OP <> 3")
+                     .arg(table(kLegalTable)));
+    query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
+    query.setParameter(u"paRrax", account);
+    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
+    query.setParameter(u"paKekv", kekv.trimmed().toLongLong());
+    query.setParameterType(u"paNDoc", sql::Query::ParameterType::Text);
+    query.setParameter(u"paNDoc", nDoc.trimmed());
+    query.open();
+    std::optional<qint64> np;
+    if (!query.isEmpty())
+        np = query.value(0).toLongLong();
+    query.close();
+    return np;
 }
 
 } // namespace payment_documents

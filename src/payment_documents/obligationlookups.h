@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <optional>
+
 class QString;
 
 namespace data {
@@ -11,8 +15,8 @@ class Connection;
 
 namespace payment_documents {
 
-// What is left of an obligation, as its editors show and check it; each
-// reads the program folder's tables and throws sql::SqlError.
+// What the obligation editors look up in the program folder's tables; each
+// throws sql::SqlError.
 
 // The legal obligation `nDoc` of `account` under `kekv`: the amounts stored
 // for it in "URZB.dbf" less its financial obligations in "FINZB.dbf".
@@ -25,5 +29,10 @@ data::Money LegalObligationRemainder(sql::Connection &folder, const QString &acc
 // fields (S1 under KEKV, S2..S4 under KEKV1..KEKV3) included.
 data::Money FinancialObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
                                          const QString &nDocF, const QString &nlsk);
+
+// The sequence number NP in its register of the first stored row of the
+// legal obligation `nDoc` of `account` under `kekv`; nullopt when none.
+std::optional<qint64> LegalObligationNp(sql::Connection &folder, const QString &account, const QString &kekv,
+                                        const QString &nDoc);
 
 } // namespace payment_documents
