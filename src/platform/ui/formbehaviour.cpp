@@ -121,6 +121,7 @@ class LeaveCheckFilter;
 struct LeaveCheckState {
     bool running = false;
     quint64 refusals = 0;
+    QPointer<QWidget> focusAfterRefusal; // set by the running check
     QList<QPointer<LeaveCheckFilter>> due;
 };
 
@@ -174,11 +175,12 @@ public:
             }
             ~Running() { state.running = false; }
         } running(state);
+        state.focusAfterRefusal = nullptr;
         const QString refusal = m_check();
         if (refusal.isEmpty())
             return true;
         ++state.refusals;
-        const QPointer<QWidget> field = m_field;
+        const QPointer<QWidget> field = state.focusAfterRefusal ? state.focusAfterRefusal : QPointer<QWidget>(m_field);
         messages().error(refusal);
         if (field && field->window()->isVisible())
             field->setFocus(Qt::OtherFocusReason);
@@ -366,6 +368,11 @@ void installFocusColour(QWidget *window)
         if (isOneLineField(widget) || isMemo(widget) || qobject_cast<QCheckBox *>(widget))
             widget->installEventFilter(filter);
     }
+}
+
+void focusAfterRefusal(QWidget *control)
+{
+    leaveCheckState().focusAfterRefusal = control;
 }
 
 void setLeaveCheck(QWidget *field, LeaveCheck check)

@@ -61,6 +61,9 @@ using LeaveCheck = std::function<QString()>;
 // Setting another check replaces the field's check; an empty one removes it.
 void setLeaveCheck(QWidget *field, LeaveCheck check);
 
+// Called by a check that is about to refuse: after the message the focus goes
+// to `control` instead of the field.
+void focusAfterRefusal(QWidget *control);
 // Leaving a field for `control` runs no check.
 void exemptFromLeaveChecks(QWidget *control);
 

@@ -24,7 +24,7 @@ using testsupport::RecordingMessages;
 
 namespace {
 
-// first (checked: "ok" passes, trimmed), combo, spin, memo, last (checked:
+// first (checked: "ok" passes, trimmed; "elsewhere" sends the focus to spin), combo, spin, memo, last (checked:
 // always refuses), bSave (counts its clicks), bCancel (exempt, closes).
 class Form : public QDialog {
 public:
@@ -51,6 +51,8 @@ public:
         ui::setLeaveCheck(first, [this] {
             ++firstChecks;
             first->setText(first->text().trimmed());
+            if (first->text() == QLatin1String("elsewhere"))
+                ui::focusAfterRefusal(spin);
             return first->text() == QLatin1String("ok") ? QString() : QStringLiteral("Помилка в полі");
         });
         ui::setLeaveCheck(last, [] { return QStringLiteral("Друге поле"); });
@@ -155,6 +157,7 @@ TEST(FormBehaviour, LeaveCheckShowsItsRefusalOnceAndReturnsTheFocus)
     const Case cases[] = {
         {"refused on Tab", "bad", [](Form &) { pressKey(Qt::Key_Tab); }, refused, "first", 1},
         {"refused on Enter", "bad", [](Form &) { pressKey(Qt::Key_Return); }, refused, "first", 1},
+        {"refused with the focus sent on", "elsewhere", [](Form &) { pressKey(Qt::Key_Tab); }, refused, "spin", 1},
         {"accepted and trimmed", " ok ", [](Form &f) { f.spin->setFocus(); }, {}, "spin", 1},
         {"the focus goes to a field that refuses too", "bad", [](Form &f) { f.last->setFocus(); }, refused, "first", 1},
         {"left twice before the check ran", "bad",
