@@ -49,6 +49,9 @@ QString PickBudget(common::Tdm &dm, const QString &current);
 // the cache on its row.
 void ShowOTRIM(common::Tdm &dm);
 QString PickRecipient(common::Tdm &dm, const QString &current);
+// Gives NDI "Otrim.dbf" from its template "ZOtrim.Dbf" when it has none; a
+// copy that fails is left for the reading that follows to report.
+void MakeSureRecipientsExist(const common::Tdm &dm);
 
 // The small picks. PickFpo opens on the network row of `current`, sorted by
 // KPOL; ShowFpo lists the whole network of the program folder.

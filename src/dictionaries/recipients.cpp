@@ -22,8 +22,9 @@ namespace {
 // The whole table, whatever subset the editors left in the cache.
 const QString kSelectAll = QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag   \n from \"Otrim.dbf\"");
 
-// Gives NDI the table from its empty template when it has none.
-void makeSureTableExists(const common::Tdm &dm)
+} // namespace
+
+void MakeSureRecipientsExist(const common::Tdm &dm)
 {
     if (QFileInfo::exists(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Otrim.dbf"))))
         return;
@@ -31,11 +32,9 @@ void makeSureTableExists(const common::Tdm &dm)
         qz::copyFileReplacing(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("ZOtrim.Dbf")),
                               qz::joinPath(dm.folders.ndiDir, QStringLiteral("Otrim.Dbf")));
     } catch (const qz::Error &) {
-        // The reload that follows reports the missing table.
+        // The reading that follows reports the missing table.
     }
 }
-
-} // namespace
 
 DictionarySpec RecipientDictionary(common::Tdm &dm)
 {
@@ -109,7 +108,7 @@ DictionarySpec RecipientDictionary(common::Tdm &dm)
 
 void ShowOTRIM(common::Tdm &dm)
 {
-    makeSureTableExists(dm);
+    MakeSureRecipientsExist(dm);
     sql::Query select(&dm.ADOConnection1);
     select.setSql(kSelectAll);
     DictionarySpec spec = RecipientDictionary(dm);
