@@ -1,5 +1,6 @@
 #include "payment_documents/commitfinsave.h"
 
+#include "payment_documents/commitrecipients.h"
 #include "payment_documents/commitursave.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
@@ -7,7 +8,6 @@
 #include "payment_documents/printrows_p.h"
 #include "payment_documents/workingrow.h"
 
-#include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -88,12 +88,6 @@ bool duplicateStored(DocumentRegister &reg, const CommitFinFields &f)
     return found;
 }
 
-bool accountAccepted(const CommitFinFields &f)
-{
-    const QString account = f.bAccount.trimmed();
-    return common::CheckAccountNumber(f.bMfo, account) || account.mid(2, 2) == common::IbanCheckDigits(account);
-}
-
 QVariant dateOrNull(const QDate &date)
 {
     return date.isValid() ? QVariant(date) : QVariant();
@@ -113,7 +107,7 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
         return QStringLiteral("Не вказано МФО банку одержувача.");
     if (f.bAccount.isEmpty())
         return QStringLiteral("Не вказано рахунок одержувача.");
-    if (!accountAccepted(f))
+    if (!RecipientAccountAccepted(f.bMfo, f.bAccount))
         return {QStringLiteral("Помилка значення рахунку."), ObligationFocus::Mfo};
     if (f.nDoc.trimmed().isEmpty())
         return QStringLiteral("Не задано номер документу зобов\"язання.");
