@@ -41,8 +41,8 @@ int findRecipient(const data::MemTable &cache, const QString &account, const QSt
     return cache.isActive() ? cache.find(kRecipientKey, {account, code}) : -1;
 }
 
-// The recipients table stores blanks, never nulls; the connection takes the
-// command the writers of the dictionary give before their statements.
+// As the dictionary's own writer does; the connection accepts the command and
+// stores blanks, never nulls, with or without it.
 void runWriter(common::Tdm &dm, sql::Query &statement)
 {
     dm.ADOConnection1.execute(QStringLiteral("SET NULL OFF"));
@@ -69,7 +69,6 @@ void RefillRecipients(common::Tdm &dm, const QString &mfo, MissingRecipients mis
     setText(query, u"paScep1", pattern);
     sql::loadMemTable(query, dm.dxMemR_OTR);
     query.close();
-    dm.dxMemR_OTR.first();
 }
 
 bool RecipientAccountIncomplete(const QString &account)

@@ -105,6 +105,8 @@ TEST(CommitRecipients, RefillLoadsTheRecipientsOfTheBankAndTheIbansCarryingIt)
     EXPECT_FALSE(LocateRecipient(folder.dm(), kIban, u"000000000"_s)) << "a closed cache";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (folder.cache().rowCount() > 1)
+            folder.cache().setCurrentRow(1);
         RefillRecipients(folder.dm(), c.mfo, MissingRecipients::Fail);
         EXPECT_EQ(accountsOf(folder.cache()), c.accounts);
         EXPECT_EQ(folder.cache().currentRow(), 0);
