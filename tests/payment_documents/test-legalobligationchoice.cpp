@@ -1,5 +1,6 @@
 #include "registerfixture.h"
 
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
 
@@ -9,6 +10,9 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/sql/query.h"
+
+#include "support/tempfolder.h"
 
 #include <QFileInfo>
 
@@ -262,5 +266,44 @@ TEST(LegalObligationChoice, FindsTheStoredLegalObligation)
         EXPECT_EQ(got->kpol, want.kpol);
         EXPECT_EQ(got->budget, want.budget);
         EXPECT_EQ(got->np, want.np);
+    }
+}
+
+// The demo's general-fund contracts: one covered by its invoice, one stored in
+// two rows (30000.00 and an added 12000.00) with an invoice of 8000.00.
+TEST(LegalObligationChoice, TheDemoContracts)
+{
+    testsupport::TempFolder root;
+    fixtures::buildDemoFolder(root.path());
+    common::Tdm dm(common::ProgramFolders{root.path(), root.file(u"NDI"_s)});
+    dm.ADOConnection2.open();
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(u"SELECT RRAX FROM \"URZB.dbf\" WHERE NDOC = 'Д-14'"_s);
+    query.open();
+    ASSERT_FALSE(query.isEmpty());
+    const QString account = query.value(u"RRAX").toString();
+
+    struct Case {
+        QString kekv, ndoc, sr, zs;
+    };
+    const Case cases[] = {
+        {u"2240"_s, u"Д-14"_s, u"7500.00"_s, u"0.00"_s},
+        {u"2271"_s, u"ТП-9"_s, u"42000.00"_s, u"34000.00"_s},
+    };
+    data::MemTable list(u"dxMemR_ZU"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ndoc.toStdString());
+
+        LoadLegalObligationsOfKekv(dm, account, c.kekv, list);
+        ASSERT_EQ(list.rowCount(), 1);
+        EXPECT_EQ(list.value(0, u"NDOC").toString(), c.ndoc);
+        EXPECT_EQ(money(list, 0, u"Sr"), c.sr);
+        EXPECT_EQ(money(list, 0, u"zS"), c.zs);
+
+        LoadLegalObligations(dm, account, list);
+        const int row = list.find({u"NDOC"_s}, {c.ndoc});
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(money(list, row, u"Sr"), c.sr);
+        EXPECT_EQ(money(list, row, u"Zs"), c.zs);
     }
 }
