@@ -11,6 +11,7 @@
 #include "payment_documents/registerexcel.h"
 #include "payment_documents/registerhelp.h"
 #include "payment_documents/registerperiod.h"
+#include "payment_documents/tfrmcommitfin.h"
 #include "payment_documents/tfrmcommitur.h"
 #include "payment_documents/tfrmpayorder.h"
 #include "payment_documents/tfrmr_zaldoc.h"
@@ -750,6 +751,7 @@ void ShowR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
         ShowPayOrder(reg, reg.dm().EditMode, kind, owner);
     };
     windows.ShowCommitUr = [&owner](DocumentRegister &reg) { ShowCommitUr(reg, reg.dm().EditMode, owner); };
+    windows.ShowCommitFin = [&owner](DocumentRegister &reg) { ShowCommitFin(reg, reg.dm().EditMode, owner); };
     windows.ShowR_ZalDoc = [&owner](DocumentRegister &reg, int kind) { ShowR_ZalDoc(reg, kind, owner); };
     windows.ExcelReport = [&owner](DocumentRegister &reg) { Excel_Export_3(reg.dm(), owner); };
     windows.PrintR_ZPD = [&owner](DocumentRegister &reg) { PrintR_ZPD(reg, owner); };

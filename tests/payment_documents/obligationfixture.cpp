@@ -1,12 +1,37 @@
 #include "obligationfixture.h"
 
+#include "fixtures/dictionarylayouts.h"
+#include "fixtures/folderbuilder.h"
+
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+
+#include <QFileInfo>
 
 using namespace registertests;
 using namespace Qt::StringLiterals;
 
 namespace obligationtests {
+
+const QString kCreditorAccount = u"UA223052990000026001234567890"_s;
+
+void addLegalChoiceTemplate(RegisterFolder &folder)
+{
+    fixtures::FolderBuilder builder(QFileInfo(folder.file(u"URZB.DBF"_s)).path());
+    builder.addTable(u"ZUrzbf.Dbf"_s, fixtures::UrzbTmpFieldList(), {}, dbf::kLanguageByte866);
+}
+
+void giveRecipients(RegisterFolder &folder)
+{
+    fixtures::FolderBuilder ndi(folder.file(u"NDI"_s));
+    const QString list = fixtures::OtrimFieldList();
+    ndi.addTable(u"Otrim.dbf"_s, list,
+                 {{u"305299"_s, kCreditorAccount, u"87654321"_s, u"ТОВ Постачальник"_s, u"ТОВ Постачальник"_s, u"0"_s}},
+                 dbf::kLanguageByte866);
+    ndi.addTable(u"ZOtrim.Dbf"_s, list, {}, dbf::kLanguageByte866);
+    folder.dm().ADOConnection1.open();
+}
 
 void giveEditorCaches(RegisterFolder &folder, const QString &budgetKind)
 {
@@ -22,6 +47,8 @@ void giveEditorCaches(RegisterFolder &folder, const QString &budgetKind)
                                   {u"Kpk"_s, MemFieldKind::Integer}},
                                  {{1, RegisterFolder::kAccount, 611010}, {2, u"UA000000000000000000000000002"_s, 7}});
     dm.dxMemR_ACC.last();
+    dm.dxMemR_ZPB.replaceContent({{u"Mfo"_s, MemFieldKind::Integer}, {u"Naz"_s, MemFieldKind::Text, 38}},
+                                 {{305299, u"Банк кредитора"_s}});
     dm.dxMemR_ZPBudg.replaceContent({{u"Kvk"_s, MemFieldKind::Integer}, {u"Kpol"_s, MemFieldKind::Integer}},
                                     {{750, 1234}});
 }
@@ -50,6 +77,18 @@ Values financialRow(const QString &nDoc, const QString &nDocF, const QDate &date
     Values row = legalRow(nDoc, date, nree, sum);
     row.push_back({u"NDOCF"_s, nDocF});
     row.push_back({u"DATEDOCF"_s, date});
+    return row;
+}
+
+Values with(Values row, const QString &field, const QVariant &value)
+{
+    for (auto &[name, stored] : row) {
+        if (name.compare(field, Qt::CaseInsensitive) == 0) {
+            stored = value;
+            return row;
+        }
+    }
+    row.push_back({field, value});
     return row;
 }
 
