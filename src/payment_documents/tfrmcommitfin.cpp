@@ -16,6 +16,7 @@
 #include "platform/core/clock.h"
 #include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/optionaldate.h"
@@ -56,6 +57,13 @@ QLabel *panel(QWidget *parent, const char *name)
     return label;
 }
 
+ui::EllipsisEdit *ellipsisEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = ui::named(new ui::EllipsisEdit(parent), name);
+    ui::limitTyping(edit, maxLength);
+    return edit;
+}
+
 void allowOnly(QLineEdit *edit, const QString &pattern)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
@@ -84,6 +92,7 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     aName = panel(registration, "aName");
     aAccount = panel(registration, "aAccount");
     SpeedButton1 = ui::pushButton(registration, "SpeedButton1", QStringLiteral("..."));
+    SpeedButton1->setMaximumWidth(32);
     SpeedButton1->setToolTip(QStringLiteral("Перегляд та вибір юридичного зобов\"язання по рахунку"));
     kvk = panel(registration, "kvk");
     Kpol = panel(registration, "Kpol");
@@ -91,12 +100,11 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     KPK = panel(registration, "KPK");
     KFK = panel(registration, "KFK");
     Budget = panel(registration, "Budget");
-    KEKV = ui::lineEdit(registration, "KEKV", 4);
+    KEKV = ellipsisEdit(registration, "KEKV", 4);
     KEKV->setInputMask(QStringLiteral("0000"));
-    KEKVButton = ui::pushButton(registration, "KEKVButton", QStringLiteral("..."));
     DateDoc = dateEdit(registration, "DateDoc");
-    nDoc = ui::lineEdit(registration, "nDoc", 32);
-    nDocButton = ui::pushButton(registration, "nDocButton", QStringLiteral("..."));
+    nDoc = ellipsisEdit(registration, "nDoc", 32);
+    nDoc->setMinimumWidth(220);
     laBal = ui::named(new QLabel(QStringLiteral("Залишок"), registration), "laBal");
     aBal = panel(registration, "aBal");
     aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,13 +114,11 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     nDocF = ui::lineEdit(financial, "nDocF", 32);
     Amount = moneyEdit(financial, "Amount");
     cS1 = moneyEdit(financial, "cS1");
-    bMFO = ui::lineEdit(financial, "bMFO", 6);
+    bMFO = ellipsisEdit(financial, "bMFO", 6);
     allowOnly(bMFO, QStringLiteral("\\d{0,6}"));
-    bMFOButton = ui::pushButton(financial, "bMFOButton", QStringLiteral("..."));
     bpMFO = panel(financial, "bpMFO");
-    bAccount = ui::lineEdit(financial, "bAccount", 30);
+    bAccount = ellipsisEdit(financial, "bAccount", 30);
     allowOnly(bAccount, QStringLiteral("[A-Za-z]{0,2}\\d{0,28}"));
-    bAccountButton = ui::pushButton(financial, "bAccountButton", QStringLiteral("..."));
     bCode = ui::lineEdit(financial, "bCode", 14);
     bName = ui::lineEdit(financial, "bName", 38);
 
@@ -148,11 +154,11 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     connect(acClear, &QAction::triggered, this, &TfrmCommitFin::acClearExecute);
     connect(bClear, &QPushButton::clicked, acClear, &QAction::trigger);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(KEKVButton, &QPushButton::clicked, this, &TfrmCommitFin::KEKVButtonClick);
-    connect(nDocButton, &QPushButton::clicked, this, &TfrmCommitFin::nDocButtonClick);
+    connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::KEKVButtonClick);
+    connect(nDoc, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::nDocButtonClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmCommitFin::SpeedButton1Click);
-    connect(bMFOButton, &QPushButton::clicked, this, &TfrmCommitFin::bMFOButtonClick);
-    connect(bAccountButton, &QPushButton::clicked, this, &TfrmCommitFin::bAccountButtonClick);
+    connect(bMFO, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bMFOButtonClick);
+    connect(bAccount, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bAccountButtonClick);
 
     const auto captioned = [](QGridLayout *grid, int line, int column, const QString &caption, QWidget *field) {
         auto *label = new QLabel(caption, field->parentWidget());
@@ -174,9 +180,9 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     captioned(first, 4, 0, QStringLiteral("КПК"), KPK);
     captioned(first, 4, 1, QStringLiteral("КФК"), KFK);
     captioned(first, 4, 2, QStringLiteral("Код бюджету"), Budget);
-    captioned(first, 5, 0, QStringLiteral("КЕКВ"), ui::pair(KEKV, KEKVButton, 60));
+    captioned(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
     captioned(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
-    captioned(first, 6, 1, QStringLiteral("Номер документа"), ui::pair(nDoc, nDocButton, 260));
+    captioned(first, 6, 1, QStringLiteral("Номер документа"), nDoc);
     first->addWidget(laBal, 7, 0);
     first->addWidget(aBal, 7, 1);
 
@@ -185,19 +191,22 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     captioned(second, 0, 1, QStringLiteral("Номер документа"), nDocF);
     captioned(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
     captioned(second, 1, 1, QStringLiteral("у т.ч. попер. оплата"), cS1);
-    captioned(second, 2, 0, QStringLiteral("МФО"), ui::pair(bMFO, bMFOButton, 80));
+    captioned(second, 2, 0, QStringLiteral("МФО"), bMFO);
     second->addWidget(bpMFO, 2, 2, 1, 2);
-    captioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), ui::pair(bAccount, bAccountButton, 260));
+    captioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
     captioned(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
     captioned(second, 4, 1, QStringLiteral("Назва"), bName);
 
     auto *third = new QGridLayout(notes);
     third->addWidget(laNote, 0, 0);
-    third->addWidget(ui::pair(Note, NoteToday, 110), 0, 1);
+    third->addWidget(Note, 0, 1);
+    third->addWidget(NoteToday, 0, 2);
     third->addWidget(new QLabel(QStringLiteral("Дата прийняття фінзобов’язання"), notes), 1, 0);
-    third->addWidget(ui::pair(Daterz, DaterzToday, 110), 1, 1);
-    third->addWidget(chkQZPub, 0, 2);
-    third->addWidget(chkPKPerson, 1, 2);
+    third->addWidget(Daterz, 1, 1);
+    third->addWidget(DaterzToday, 1, 2);
+    third->addWidget(chkQZPub, 0, 3);
+    third->addWidget(chkPKPerson, 1, 3);
+    third->setColumnStretch(4, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -571,7 +580,7 @@ void TfrmCommitFin::acSaveExecute()
 
 void TfrmCommitFin::acClearExecute()
 {
-    for (QLineEdit *edit : {bMFO, bAccount, bCode, nDoc, nDocF, bName})
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{bMFO, bAccount, bCode, nDoc, nDocF, bName})
         edit->clear();
     bpMFO->clear();
     NPRZ = 0;

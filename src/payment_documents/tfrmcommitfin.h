@@ -15,6 +15,9 @@ class QSpinBox;
 namespace app {
 class TfrmInfoPanel;
 }
+namespace ui {
+class EllipsisEdit;
+}
 
 namespace payment_documents {
 
@@ -59,8 +62,9 @@ public:
     QSpinBox *BaseNum;
     QLabel *Np, *aCode, *aName, *aAccount, *kvk, *Kpol, *KPK, *KFK, *Budget, *bpMFO;
     QLabel *laBal, *aBal, *laNote;
-    QLineEdit *KEKV, *nDoc, *nDocF, *Amount, *cS1, *bMFO, *bAccount, *bCode, *bName;
-    QPushButton *KEKVButton, *nDocButton, *SpeedButton1, *bMFOButton, *bAccountButton;
+    ui::EllipsisEdit *KEKV, *nDoc, *bMFO, *bAccount;
+    QLineEdit *nDocF, *Amount, *cS1, *bCode, *bName;
+    QPushButton *SpeedButton1;
     QPushButton *NoteToday, *DaterzToday;
     QCheckBox *chkQZPub, *chkPKPerson;
     QPushButton *bSave, *bClear, *bCancel;

@@ -12,6 +12,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
@@ -71,6 +72,7 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     BaseNum->setRange(0, 999999999);
     BaseDate = dateEdit(this, "BaseDate");
     Np = panel(this, "Np");
+    Np->setMinimumWidth(50);
 
     auto *payer = new QGroupBox(QStringLiteral("[ Дані розпорядника (одержувача) бюджетних коштів ]"), this);
     aCode = panel(payer, "aCode");
@@ -86,9 +88,8 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *obligation = new QGroupBox(QStringLiteral("[ Дані бюджетного зобов'язання ]"), this);
-    KEKV = ui::lineEdit(obligation, "KEKV", 4);
+    KEKV = ui::named(new ui::EllipsisEdit(obligation), "KEKV");
     KEKV->setInputMask(QStringLiteral("0000"));
-    KEKVButton = ui::pushButton(obligation, "KEKVButton", QStringLiteral("..."));
     DateDoc = dateEdit(obligation, "DateDoc");
     nDoc = ui::lineEdit(obligation, "nDoc", 32);
     DatePoch = dateEdit(obligation, "DatePoch");
@@ -119,7 +120,7 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     connect(bClear, &QPushButton::clicked, acClear, &QAction::trigger);
     connect(bSave, &QPushButton::clicked, this, &TfrmCommitUr::acSaveExecute);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(KEKVButton, &QPushButton::clicked, this, &TfrmCommitUr::KEKVButtonClick);
+    connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitUr::KEKVButtonClick);
 
     auto *head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("№"), this));
@@ -149,7 +150,8 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     payerForm->addWidget(aBal, 4, 1);
 
     auto *obligationForm = new QFormLayout(obligation);
-    obligationForm->addRow(QStringLiteral("КЕКВ"), ui::pair(KEKV, KEKVButton, 60));
+    KEKV->setFixedWidth(80);
+    obligationForm->addRow(QStringLiteral("КЕКВ"), KEKV);
     obligationForm->addRow(QStringLiteral("Дата документа"), DateDoc);
     obligationForm->addRow(QStringLiteral("Номер документа"), ui::pair(nDoc, LabelNDocLength, 260));
     obligationForm->addRow(QStringLiteral("Cтрок дії договору:   дата початку"), DatePoch);
@@ -250,6 +252,8 @@ void TfrmCommitUr::openNew()
     Kpol->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KPOL")) : QString());
     if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), m_reg.account))
         (functional ? KFK : KPK)->setText(numberText(dm.dxMemR_ACC.fieldValue(u"KPK")));
+    Amount->setText(QStringLiteral("0.00"));
+    cS1->setText(QStringLiteral("0.00"));
 }
 
 void TfrmCommitUr::openEdit()

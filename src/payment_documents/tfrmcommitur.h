@@ -11,6 +11,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace ui {
+class EllipsisEdit;
+}
+
 namespace payment_documents {
 
 class DocumentRegister;
@@ -38,8 +42,7 @@ public:
     QDateEdit *BaseDate;
     QLabel *Np, *aCode, *aName, *Budget, *kvk, *Kpol, *KPK, *KFK, *aAccount;
     QLabel *laBal, *aBal;
-    QLineEdit *KEKV;
-    QPushButton *KEKVButton;
+    ui::EllipsisEdit *KEKV;
     QDateEdit *DateDoc, *DatePoch, *DateTerm;
     QLineEdit *nDoc, *Amount, *cS1, *edtOZNTN;
     QPlainTextEdit *Note;

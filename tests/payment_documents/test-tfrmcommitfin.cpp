@@ -9,6 +9,7 @@
 #include "payment_documents/tfrmcommitfin.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/optionaldate.h"
 
 #include <QApplication>

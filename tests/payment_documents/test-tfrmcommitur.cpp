@@ -8,6 +8,7 @@
 #include "payment_documents/tfrmcommitur.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
 
 #include <QDateEdit>
 #include <QLabel>
