@@ -305,6 +305,9 @@ void TfrmCommitFin::installLeaveChecks()
     ui::setLeaveCheck(bName, [this, &dm] {
         bName->setText(bName->text().trimmed());
         bCode->setText(bCode->text().trimmed());
+        // A recipient is kept only with its account and name.
+        if (bName->text().isEmpty() || bAccount->text().trimmed().isEmpty())
+            return QString();
         try {
             if (KeepRecipient(dm, bMFO->text().trimmed(), bAccount->text(), bCode->text(), bName->text())
                 == RecipientUpkeep::AccountRefused) {

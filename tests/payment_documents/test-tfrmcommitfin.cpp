@@ -5,6 +5,7 @@
 
 #include "app/tfrminfopanel.h"
 #include "common/tdm.h"
+#include "payment_documents/commitrecipients.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/tfrmcommitfin.h"
 #include "platform/core/clock.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -282,4 +284,45 @@ TEST(CommitFinEditor, SaveOfANewOneStaysWithTheRegistersFund)
     EXPECT_EQ(w.Amount->text(), u"0.00"_s);
     EXPECT_EQ(ui::optionalDate(w.Daterz), qz::today());
     EXPECT_EQ(w.KEKV->text(), u"2210"_s);
+}
+
+// Leaving the creditor's name keeps the recipients dictionary; an empty
+// name or account keeps nothing and says nothing.
+TEST(CommitFinEditor, LeavingTheNameKeepsTheRecipient)
+{
+    struct Case {
+        const char *name;
+        QString account, code, typed;
+        int rows;
+        QByteArray storedName; // of the last row
+    };
+    const Case cases[] = {
+        {"renamed", kCreditorAccount, u"87654321"_s, u"ТОВ Постачальник-2"_s, 1, "ТОВ Постачальник-2"},
+        {"added", kCreditorAccount, u"12345678"_s, u"Школа"_s, 2, "Школа"},
+        {"no name", kCreditorAccount, u"12345678"_s, QString(), 1, "ТОВ Постачальник"},
+        {"no account", QString(), u"12345678"_s, u"Школа"_s, 1, "ТОВ Постачальник"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.window.prepare(1);
+        e.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+        e.window.bMFO->setText(u"305299"_s);
+        e.window.bAccount->setText(c.account);
+        e.window.bCode->setText(c.code);
+        RefillRecipients(e.folder.dm(), u"305299"_s, MissingRecipients::Fail);
+        e.window.bName->setFocus();
+        QApplication::processEvents();
+        e.window.bName->setText(c.typed);
+
+        e.window.chkQZPub->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'\n').toStdString();
+        const ReadBack stored = readBack(e.folder.file(u"NDI/Otrim.dbf"_s));
+        ASSERT_EQ(int(stored.live.size()), c.rows);
+        EXPECT_EQ(stored.live.back().at(u"POLUT"_s).trimmed(), cp866Field(QString::fromUtf8(c.storedName), 0));
+    }
 }
