@@ -4,6 +4,8 @@
 #include "platform/data/money.h"
 #include "platform/ui/controls.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -51,6 +53,16 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return edit;
+}
+
+QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button)
+{
+    auto *action = new QAction(button->text(), window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    window->addAction(action);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    return action;
 }
 
 void moveFirst(data::MemTable &table)

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class QAbstractButton;
+class QAction;
 class QDate;
+class QKeySequence;
 class QDateEdit;
 class QLineEdit;
 class QVariant;
@@ -30,6 +33,9 @@ data::Money moneyOfText(const QString &text);
 QLineEdit *moneyEdit(QWidget *parent, const char *name);
 // A date picker with its calendar, dd.MM.yyyy.
 QDateEdit *dateEdit(QWidget *parent, const char *name);
+
+// An action of `window` named `name`, run by its shortcut and by `button`.
+QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button);
 
 // A cache moved to its first row; a closed or empty one is left alone.
 void moveFirst(data::MemTable &table);

@@ -7,6 +7,7 @@
 #include "payment_documents/editorcontrols_p.h"
 #include "payment_documents/legalobligationchoice.h"
 #include "payment_documents/obligationlookups.h"
+#include "payment_documents/obligationpayer_p.h"
 
 #include "app/tfrminfopanel.h"
 #include "common/identifierchecks.h"
@@ -14,7 +15,6 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
-#include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
@@ -46,15 +46,11 @@ using namespace editors;
 
 namespace {
 
-const QString kFunctional = QStringLiteral("ТКВМБ");
 const QString kCannotLoad = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
 
-QLabel *panel(QWidget *parent, const char *name)
+PayerPanels payer(const TfrmCommitFin &w)
 {
-    auto *label = ui::named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    return {w.aCode, w.aName, w.Budget, w.kvk, w.Kpol, w.KPK, w.KFK};
 }
 
 ui::EllipsisEdit *ellipsisEdit(QWidget *parent, const char *name, int maxLength)
@@ -141,18 +137,9 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    auto *acSave = new QAction(QStringLiteral("Зберегти"), this);
-    acSave->setObjectName(QStringLiteral("acSave"));
-    acSave->setShortcut(Qt::Key_F4);
-    addAction(acSave);
-    auto *acClear = new QAction(QStringLiteral("Очистити"), this);
-    acClear->setObjectName(QStringLiteral("acClear"));
-    acClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    addAction(acClear);
-    connect(acSave, &QAction::triggered, this, &TfrmCommitFin::acSaveExecute);
-    connect(bSave, &QPushButton::clicked, acSave, &QAction::trigger);
-    connect(acClear, &QAction::triggered, this, &TfrmCommitFin::acClearExecute);
-    connect(bClear, &QPushButton::clicked, acClear, &QAction::trigger);
+    connect(buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this, &TfrmCommitFin::acSaveExecute);
+    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
+            &TfrmCommitFin::acClearExecute);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::KEKVButtonClick);
     connect(nDoc, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::nDocButtonClick);
@@ -353,11 +340,7 @@ void TfrmCommitFin::prepare(int mode)
 {
     common::Tdm &dm = m_reg.dm();
     dm.EditMode = mode;
-    const bool functional = dm.settings.BudgetVidB == kFunctional;
-    for (QWidget *w : {static_cast<QWidget *>(KFK), findChild<QWidget *>(QStringLiteral("laKFK"))})
-        w->setVisible(functional);
-    for (QWidget *w : {static_cast<QWidget *>(KPK), findChild<QWidget *>(QStringLiteral("laKPK"))})
-        w->setVisible(!functional);
+    showCodeOfKind(dm, this, payer(*this));
     laBal->setVisible(mode != 1);
     aBal->setVisible(mode != 1);
     OperDate->setDate(qz::today());
@@ -374,27 +357,10 @@ void TfrmCommitFin::prepare(int mode)
     }
 }
 
-void TfrmCommitFin::showCodesOf(const QString &account, bool keepRowCodes)
-{
-    common::Tdm &dm = m_reg.dm();
-    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account)) {
-        const bool functional = dm.settings.BudgetVidB == kFunctional;
-        const QString code = numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
-        KFK->setText(functional ? code : QStringLiteral("0"));
-        KPK->setText(functional ? QStringLiteral("0") : code);
-    } else if (keepRowCodes) {
-        KPK->setText(numberText(dm.dxMemR_ZF.fieldValue(u"KPK")));
-        KFK->setText(numberText(dm.dxMemR_ZF.fieldValue(u"KFK")));
-    }
-}
-
 void TfrmCommitFin::openNew()
 {
     common::Tdm &dm = m_reg.dm();
-    const bool functional = dm.settings.BudgetVidB == kFunctional;
-    moveFirst(dm.dxMemR_ZPK);
-    moveFirst(functional ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP);
-    moveFirst(dm.dxMemR_ACC);
+    moveCachesFirst(dm);
     moveFirst(dm.dxMemR_ZPB);
     aAccount->setText(m_reg.account);
     BaseDate->setEnabled(false);
@@ -406,13 +372,8 @@ void TfrmCommitFin::openNew()
     } catch (const std::exception &e) {
         ui::messages().error(QString::fromUtf8(e.what()));
     }
-    aName->setText(dm.settings.NameR);
-    aCode->setText(dm.settings.EDRPOU);
-    Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
-    const bool budget = dm.dxMemR_ZPBudg.isActive() && dm.dxMemR_ZPBudg.currentRow() >= 0;
-    kvk->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KVK")) : QString());
-    Kpol->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KPOL")) : QString());
-    showCodesOf(m_reg.account, false);
+    showNewPayer(dm, payer(*this));
+    showCodesOfAccount(dm, m_reg.account, payer(*this));
     Amount->setText(QStringLiteral("0.00"));
     cS1->setText(QStringLiteral("0.00"));
 }
@@ -422,21 +383,14 @@ void TfrmCommitFin::openEdit()
     common::Tdm &dm = m_reg.dm();
     const data::MemTable &row = dm.dxMemR_ZF;
     const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
-    const bool functional = dm.settings.BudgetVidB == kFunctional;
-    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), value(u"KEKV"));
-    if (functional)
-        locateIn(dm.dxMemR_ZPF, QStringLiteral("KFK"), value(u"KFK"));
-    else
-        locateIn(dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP, QStringLiteral("KPK"),
-                 value(u"KPK"));
+    locateCaches(dm, row);
     const QString account = textOf(value(u"RRAX"));
     locateIn(dm.dxMemR_ZPB, QStringLiteral("Mfo"), value(u"MFOK"));
     try {
         const data::Money remainder =
             FinancialObligationRemainder(dm.ADOConnection2, account, numberText(value(u"KEKV")),
                                          textOf(value(u"NDOCF")), textOf(value(u"NLSK")));
-        aBal->setText(data::NumberFormat::parse(u",0.00").apply(remainder));
-        aBal->setStyleSheet(remainder.isNegative() ? QStringLiteral("color: red") : QString());
+        showRemainder(aBal, remainder);
     } catch (const std::exception &) {
         ui::messages().error(kCannotLoad);
     }
@@ -460,7 +414,10 @@ void TfrmCommitFin::openEdit()
     Amount->setText(moneyOf(value(u"S")).toString(2));
     KEKV->setText(numberText(value(u"KEKV")));
     cS1->setText(moneyOf(value(u"SO")).toString(2));
-    showCodesOf(account, true);
+    if (!showCodesOfAccount(dm, account, payer(*this))) {
+        KPK->setText(numberText(value(u"KPK")));
+        KFK->setText(numberText(value(u"KFK")));
+    }
     kvk->setText(numberText(value(u"KVK")));
     Kpol->setText(numberText(value(u"KPOL")));
     Budget->setText(textOf(value(u"BUDGET")));
@@ -634,7 +591,7 @@ void TfrmCommitFin::takeLegalObligation(const QString &kekv, const QString &numb
     OpenedSum = moneyOfText(Amount->text());
     kvk->setText(legal->kvk);
     Kpol->setText(legal->kpol);
-    if (m_reg.dm().settings.BudgetVidB == kFunctional)
+    if (byFunction(m_reg.dm()))
         KFK->setText(legal->kfk);
     else
         KPK->setText(legal->kpk);

@@ -75,7 +75,6 @@ protected:
 private:
     void openNew();
     void openEdit();
-    void showCodesOf(const QString &account, bool keepRowCodes);
     // The legal obligation chosen in dxMemR_ZU taken over with what is left
     // of it; with its creditor and KEKV too when `withCreditor`.
     void takeLegalObligation(const QString &kekv, const QString &nDoc, const QDate &dateDoc, bool withCreditor);

@@ -4,13 +4,13 @@
 #include "payment_documents/documenttables.h"
 #include "payment_documents/editorcontrols_p.h"
 #include "payment_documents/obligationlookups.h"
+#include "payment_documents/obligationpayer_p.h"
 
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
-#include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
@@ -38,25 +38,14 @@ using namespace editors;
 
 namespace {
 
-const QString kFunctional = QStringLiteral("ТКВМБ");
-
-QLabel *panel(QWidget *parent, const char *name)
+PayerPanels payer(const TfrmCommitUr &w)
 {
-    auto *label = ui::named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    return {w.aCode, w.aName, w.Budget, w.kvk, w.Kpol, w.KPK, w.KFK};
 }
 
 QString lengthCounter(qsizetype length, int limit)
 {
     return QStringLiteral("( %1 / %2 )").arg(length).arg(limit);
-}
-
-void showRemainder(QLabel *label, const data::Money &remainder)
-{
-    label->setText(data::NumberFormat::parse(u",0.00").apply(remainder));
-    label->setStyleSheet(remainder.isNegative() ? QStringLiteral("color: red") : QString());
 }
 
 } // namespace
@@ -112,12 +101,8 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    auto *acClear = new QAction(QStringLiteral("Очистити"), this);
-    acClear->setObjectName(QStringLiteral("acClear"));
-    acClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    addAction(acClear);
-    connect(acClear, &QAction::triggered, this, &TfrmCommitUr::acClearExecute);
-    connect(bClear, &QPushButton::clicked, acClear, &QAction::trigger);
+    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
+            &TfrmCommitUr::acClearExecute);
     connect(bSave, &QPushButton::clicked, this, &TfrmCommitUr::acSaveExecute);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitUr::KEKVButtonClick);
@@ -213,11 +198,7 @@ void TfrmCommitUr::installLeaveChecks()
 void TfrmCommitUr::prepare(int mode)
 {
     m_reg.dm().EditMode = mode;
-    const bool functional = m_reg.dm().settings.BudgetVidB == kFunctional;
-    for (QWidget *w : {static_cast<QWidget *>(KFK), findChild<QWidget *>(QStringLiteral("laKFK"))})
-        w->setVisible(functional);
-    for (QWidget *w : {static_cast<QWidget *>(KPK), findChild<QWidget *>(QStringLiteral("laKPK"))})
-        w->setVisible(!functional);
+    showCodeOfKind(m_reg.dm(), this, payer(*this));
     laBal->setVisible(mode != 1);
     aBal->setVisible(mode != 1);
     if (mode == 1)
@@ -229,10 +210,7 @@ void TfrmCommitUr::prepare(int mode)
 void TfrmCommitUr::openNew()
 {
     common::Tdm &dm = m_reg.dm();
-    const bool functional = dm.settings.BudgetVidB == kFunctional;
-    moveFirst(dm.dxMemR_ZPK);
-    moveFirst(functional ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP);
-    moveFirst(dm.dxMemR_ACC);
+    moveCachesFirst(dm);
     aAccount->setText(m_reg.account);
     BaseDate->setEnabled(false);
     const QDate date = m_reg.periodKind == PeriodKind::Day && m_reg.stDa.isValid() ? m_reg.stDa : qz::today();
@@ -244,14 +222,8 @@ void TfrmCommitUr::openNew()
     } catch (const std::exception &e) {
         ui::messages().error(QString::fromUtf8(e.what()));
     }
-    aName->setText(dm.settings.NameR);
-    aCode->setText(dm.settings.EDRPOU);
-    Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
-    const bool budget = dm.dxMemR_ZPBudg.isActive() && dm.dxMemR_ZPBudg.currentRow() >= 0;
-    kvk->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KVK")) : QString());
-    Kpol->setText(budget ? numberText(dm.dxMemR_ZPBudg.fieldValue(u"KPOL")) : QString());
-    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), m_reg.account))
-        (functional ? KFK : KPK)->setText(numberText(dm.dxMemR_ACC.fieldValue(u"KPK")));
+    showNewPayer(dm, payer(*this));
+    showCodesOfAccount(dm, m_reg.account, payer(*this));
     Amount->setText(QStringLiteral("0.00"));
     cS1->setText(QStringLiteral("0.00"));
 }
@@ -261,13 +233,7 @@ void TfrmCommitUr::openEdit()
     common::Tdm &dm = m_reg.dm();
     const data::MemTable &row = dm.dxMemR_ZU;
     const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
-    const bool functional = dm.settings.BudgetVidB == kFunctional;
-    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), value(u"KEKV"));
-    if (functional)
-        locateIn(dm.dxMemR_ZPF, QStringLiteral("KFK"), value(u"KFK"));
-    else
-        locateIn(dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP, QStringLiteral("KPK"),
-                 value(u"KPK"));
+    locateCaches(dm, row);
     const QString account = textOf(value(u"RRAX"));
     try {
         showRemainder(aBal,
@@ -289,11 +255,7 @@ void TfrmCommitUr::openEdit()
     Amount->setText(moneyOf(value(u"S")).toString(2));
     KEKV->setText(numberText(value(u"KEKV")));
     cS1->setText(moneyOf(value(u"SO")).toString(2));
-    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account)) {
-        const QString code = numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
-        KFK->setText(functional ? code : QStringLiteral("0"));
-        KPK->setText(functional ? QStringLiteral("0") : code);
-    } else {
+    if (!showCodesOfAccount(dm, account, payer(*this))) {
         KPK->setText(numberText(value(u"KPK")));
         KFK->setText(numberText(value(u"KFK")));
     }

@@ -52,7 +52,6 @@ public:
 private:
     void openNew();
     void openEdit();
-    void showCodesOfAccount(const QString &account);
     void installLeaveChecks();
 
     DocumentRegister &m_reg;

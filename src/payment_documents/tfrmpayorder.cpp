@@ -220,21 +220,12 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bClose = ui::pushButton(this, "bClose", QStringLiteral("Закрити"));
-    auto *acSave = new QAction(QStringLiteral("&Зберегти"), this);
-    acSave->setObjectName(QStringLiteral("acSave"));
-    acSave->setShortcut(Qt::Key_F4);
-    addAction(acSave);
-    auto *acClear = new QAction(QStringLiteral("Очистити"), this);
-    acClear->setObjectName(QStringLiteral("acClear"));
-    acClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    addAction(acClear);
-    connect(acSave, &QAction::triggered, this, &TfrmPayOrder::bSaveExecute);
-    connect(bSave, &QPushButton::clicked, acSave, &QAction::trigger);
-    connect(acClear, &QAction::triggered, this, [this] {
-        if (bClear->isEnabled())
-            bClearExecute();
-    });
-    connect(bClear, &QPushButton::clicked, this, &TfrmPayOrder::bClearExecute);
+    connect(buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this, &TfrmPayOrder::bSaveExecute);
+    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
+            [this] {
+                if (bClear->isEnabled())
+                    bClearExecute();
+            });
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbSelectFZ, &QPushButton::clicked, this, &TfrmPayOrder::sbSelectFZClick);
     connect(ButtonSelectOtrim, &QPushButton::clicked, this, &TfrmPayOrder::ButtonSelectOtrimClick);

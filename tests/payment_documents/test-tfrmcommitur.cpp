@@ -49,9 +49,9 @@ TEST(CommitUrEditor, NewObligationOfADaysRegister)
         QString kpk, kfk;
     };
     const Case cases[] = {
-        {"ПКВМБ", false, u"611010"_s, QString()},
-        {"ДБ", false, u"611010"_s, QString()},
-        {"ТКВМБ", true, QString(), u"611010"_s},
+        {"ПКВМБ", false, u"611010"_s, u"0"_s},
+        {"ДБ", false, u"611010"_s, u"0"_s},
+        {"ТКВМБ", true, u"0"_s, u"611010"_s},
     };
     const QDate day(2026, 2, 10);
     for (const Case &c : cases) {

@@ -1,0 +1,90 @@
+#include "payment_documents/obligationpayer_p.h"
+
+#include "payment_documents/editorcontrols_p.h"
+
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+#include "platform/ui/controls.h"
+
+#include <QLabel>
+
+namespace payment_documents::editors {
+
+namespace {
+
+data::MemTable &programmeCache(common::Tdm &dm)
+{
+    return byFunction(dm) ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP;
+}
+
+} // namespace
+
+QLabel *panel(QWidget *parent, const char *name)
+{
+    auto *label = ui::named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+bool byFunction(const common::Tdm &dm)
+{
+    return dm.settings.BudgetVidB == u"ТКВМБ";
+}
+
+void showCodeOfKind(const common::Tdm &dm, QWidget *window, const PayerPanels &payer)
+{
+    const bool functional = byFunction(dm);
+    for (QLabel *code : {payer.KFK, payer.KPK}) {
+        const bool shown = (code == payer.KFK) == functional;
+        code->setVisible(shown);
+        if (auto *caption = window->findChild<QLabel *>(QStringLiteral("la") + code->objectName()))
+            caption->setVisible(shown);
+    }
+}
+
+void moveCachesFirst(common::Tdm &dm)
+{
+    moveFirst(dm.dxMemR_ZPK);
+    moveFirst(programmeCache(dm));
+    moveFirst(dm.dxMemR_ACC);
+}
+
+void locateCaches(common::Tdm &dm, const data::MemTable &row)
+{
+    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
+    const QString code = byFunction(dm) ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    locateIn(programmeCache(dm), code, row.fieldValue(code));
+}
+
+void showNewPayer(const common::Tdm &dm, const PayerPanels &payer)
+{
+    payer.aName->setText(dm.settings.NameR);
+    payer.aCode->setText(dm.settings.EDRPOU);
+    payer.Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    const bool current = budget.isActive() && budget.currentRow() >= 0;
+    payer.kvk->setText(current ? numberText(budget.fieldValue(u"KVK")) : QString());
+    payer.Kpol->setText(current ? numberText(budget.fieldValue(u"KPOL")) : QString());
+}
+
+bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer)
+{
+    if (!locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
+        return false;
+    const QString code = numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
+    const bool functional = byFunction(dm);
+    payer.KFK->setText(functional ? code : QStringLiteral("0"));
+    payer.KPK->setText(functional ? QStringLiteral("0") : code);
+    return true;
+}
+
+void showRemainder(QLabel *label, const data::Money &remainder)
+{
+    label->setText(data::NumberFormat::parse(u",0.00").apply(remainder));
+    label->setStyleSheet(remainder.isNegative() ? QStringLiteral("color: red") : QString());
+}
+
+} // namespace payment_documents::editors
