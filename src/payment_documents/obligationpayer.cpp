@@ -1,14 +1,23 @@
 #include "payment_documents/obligationpayer_p.h"
 
+#include "payment_documents/commitursave.h"
+#include "payment_documents/documentregister.h"
 #include "payment_documents/editorcontrols_p.h"
 
 #include "common/tdm.h"
+#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/messageservice.h"
 
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <exception>
 
 namespace payment_documents::editors {
 
@@ -59,8 +68,19 @@ void locateCaches(common::Tdm &dm, const data::MemTable &row)
     locateIn(programmeCache(dm), code, row.fieldValue(code));
 }
 
-void showNewPayer(const common::Tdm &dm, const PayerPanels &payer)
+QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer)
 {
+    common::Tdm &dm = reg.dm();
+    moveCachesFirst(dm);
+    payer.aAccount->setText(reg.account);
+    const QDate date = reg.periodKind == PeriodKind::Day && reg.stDa.isValid() ? reg.stDa : qz::today();
+    payer.BaseDate->setDate(date);
+    payer.BaseDate->setEnabled(false);
+    try {
+        payer.BaseNum->setValue(int(ObligationRegisterNumber(reg, table, date)));
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+    }
     payer.aName->setText(dm.settings.NameR);
     payer.aCode->setText(dm.settings.EDRPOU);
     payer.Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
@@ -68,6 +88,10 @@ void showNewPayer(const common::Tdm &dm, const PayerPanels &payer)
     const bool current = budget.isActive() && budget.currentRow() >= 0;
     payer.kvk->setText(current ? numberText(budget.fieldValue(u"KVK")) : QString());
     payer.Kpol->setText(current ? numberText(budget.fieldValue(u"KPOL")) : QString());
+    showCodesOfAccount(dm, reg.account, payer);
+    payer.Amount->setText(QStringLiteral("0.00"));
+    payer.cS1->setText(QStringLiteral("0.00"));
+    return date;
 }
 
 bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer)

@@ -2,7 +2,11 @@
 
 // The payer part both obligation editors show; not public API.
 
+class QDate;
+class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
 class QString;
 class QWidget;
 
@@ -14,11 +18,19 @@ class MemTable;
 class Money;
 } // namespace data
 
+namespace payment_documents {
+class DocumentRegister;
+}
+
 namespace payment_documents::editors {
 
-// The payer's panels; each code panel's caption is named "la" + its name.
+// The controls both obligation editors have; each code panel's caption is
+// named "la" + its name.
 struct PayerPanels {
-    QLabel *aCode, *aName, *Budget, *kvk, *Kpol, *KPK, *KFK;
+    QLabel *aCode, *aName, *Budget, *kvk, *Kpol, *KPK, *KFK, *aAccount;
+    QSpinBox *BaseNum;
+    QDateEdit *BaseDate;
+    QLineEdit *Amount, *cS1;
 };
 
 // A read-only panel.
@@ -35,9 +47,13 @@ void showCodeOfKind(const common::Tdm &dm, QWidget *window, const PayerPanels &p
 void moveCachesFirst(common::Tdm &dm);
 void locateCaches(common::Tdm &dm, const data::MemTable &row);
 
-// The payer of a new obligation: the name and code of the settings, the code
-// of its budget, KVK and KPOL of the current budget.
-void showNewPayer(const common::Tdm &dm, const PayerPanels &payer);
+// A new obligation of the register's account in the obligation table
+// `table`: the caches on their first rows; the date of the register's day,
+// else today, as its fixed register date, with the number of that date's
+// register; the name and code of the settings, the code of their budget, KVK
+// and KPOL of the current budget, the account's codes; no amounts. Returns
+// the date.
+QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer);
 
 // The account's programme code as KPK, or as KFK by function, and "0" as the
 // other one; false, changing nothing, when the accounts cache lacks it.

@@ -50,7 +50,8 @@ const QString kCannotLoad = QStringLiteral("Неможливо загрузит�
 
 PayerPanels payer(const TfrmCommitFin &w)
 {
-    return {w.aCode, w.aName, w.Budget, w.kvk, w.Kpol, w.KPK, w.KFK};
+    return {w.aCode, w.aName,    w.Budget,  w.kvk,      w.Kpol,   w.KPK,
+            w.KFK,   w.aAccount, w.BaseNum, w.BaseDate, w.Amount, w.cS1};
 }
 
 ui::EllipsisEdit *ellipsisEdit(QWidget *parent, const char *name, int maxLength)
@@ -359,23 +360,10 @@ void TfrmCommitFin::prepare(int mode)
 
 void TfrmCommitFin::openNew()
 {
-    common::Tdm &dm = m_reg.dm();
-    moveCachesFirst(dm);
-    moveFirst(dm.dxMemR_ZPB);
-    aAccount->setText(m_reg.account);
-    BaseDate->setEnabled(false);
-    const QDate date = m_reg.periodKind == PeriodKind::Day && m_reg.stDa.isValid() ? m_reg.stDa : qz::today();
-    for (QDateEdit *edit : {BaseDate, DateDoc, DateDocF})
+    const QDate date = openNewObligation(m_reg, kFinancialTable, payer(*this));
+    moveFirst(m_reg.dm().dxMemR_ZPB);
+    for (QDateEdit *edit : {DateDoc, DateDocF})
         edit->setDate(date);
-    try {
-        BaseNum->setValue(int(ObligationRegisterNumber(m_reg, kFinancialTable, date)));
-    } catch (const std::exception &e) {
-        ui::messages().error(QString::fromUtf8(e.what()));
-    }
-    showNewPayer(dm, payer(*this));
-    showCodesOfAccount(dm, m_reg.account, payer(*this));
-    Amount->setText(QStringLiteral("0.00"));
-    cS1->setText(QStringLiteral("0.00"));
 }
 
 void TfrmCommitFin::openEdit()

@@ -40,7 +40,8 @@ namespace {
 
 PayerPanels payer(const TfrmCommitUr &w)
 {
-    return {w.aCode, w.aName, w.Budget, w.kvk, w.Kpol, w.KPK, w.KFK};
+    return {w.aCode, w.aName,    w.Budget,  w.kvk,      w.Kpol,   w.KPK,
+            w.KFK,   w.aAccount, w.BaseNum, w.BaseDate, w.Amount, w.cS1};
 }
 
 QString lengthCounter(qsizetype length, int limit)
@@ -209,23 +210,10 @@ void TfrmCommitUr::prepare(int mode)
 
 void TfrmCommitUr::openNew()
 {
-    common::Tdm &dm = m_reg.dm();
-    moveCachesFirst(dm);
-    aAccount->setText(m_reg.account);
-    BaseDate->setEnabled(false);
-    const QDate date = m_reg.periodKind == PeriodKind::Day && m_reg.stDa.isValid() ? m_reg.stDa : qz::today();
-    for (QDateEdit *edit : {BaseDate, DateDoc, DatePoch})
+    const QDate date = openNewObligation(m_reg, kLegalTable, payer(*this));
+    for (QDateEdit *edit : {DateDoc, DatePoch})
         edit->setDate(date);
     DateTerm->setDate(common::MonthEnd(date));
-    try {
-        BaseNum->setValue(int(ObligationRegisterNumber(m_reg, kLegalTable, date)));
-    } catch (const std::exception &e) {
-        ui::messages().error(QString::fromUtf8(e.what()));
-    }
-    showNewPayer(dm, payer(*this));
-    showCodesOfAccount(dm, m_reg.account, payer(*this));
-    Amount->setText(QStringLiteral("0.00"));
-    cS1->setText(QStringLiteral("0.00"));
 }
 
 void TfrmCommitUr::openEdit()
