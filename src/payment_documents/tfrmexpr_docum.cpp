@@ -87,8 +87,6 @@ void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         column("DATERZ", QStringLiteral("Дата реєстру"), "doc"),
         column("NPRZ", QStringLiteral("№ з/п у реєстрі"), "doc", 60),
     };
-    // The two "Дата реєстру" columns are told apart by their names.
-    columns[15].name = QStringLiteral("DATERZ");
     grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
                      {{QStringLiteral("doc"), QStringLiteral("Фінансове зобов\"язання")},
                       {QStringLiteral("budget"), kBudgetBand}});

@@ -123,8 +123,6 @@ void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         column("IBANK", QStringLiteral("IBANK"), "doc", 200),
     };
     columns[10].format = QStringLiteral(",0.00");
-    // The two "Дата реєстру" columns are told apart by their names.
-    columns[16].name = QStringLiteral("DATERZ");
     grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
                      {{QStringLiteral("doc"), QStringLiteral("Фінансове зобов\"язання")},
                       {QStringLiteral("budget"), grids::budgetBand()}});
