@@ -148,7 +148,7 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
     const data::Money remainder = LegalObligationRemainder(reg.dm().ADOConnection2, f.aAccount, f.kekv, f.nDoc);
     const data::Money oldSum =
         !f.isNew && sameLegalObligation(row, f) ? printing::moneyOf(row.fieldValue(u"S")) : data::Money();
-    if (!(remainder + oldSum - f.amount + data::Money::parse(u"0.01") > data::Money()))
+    if (!RemainderCovers(remainder, oldSum, f.amount))
         return QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  %1 грн")
             .arg(remainder.toExactString());
     return {};

@@ -42,6 +42,11 @@ QString table(const char *fileName)
 
 } // namespace
 
+bool RemainderCovers(const data::Money &remainder, const data::Money &countedBack, const data::Money &amount)
+{
+    return remainder + countedBack - amount + data::Money::fromUnits(100) > data::Money();
+}
+
 data::Money LegalObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
                                      const QString &nDoc)
 {

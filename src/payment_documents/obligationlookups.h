@@ -18,6 +18,11 @@ namespace payment_documents {
 // What the obligation editors look up in the program folder's tables; each
 // throws sql::SqlError.
 
+// The remainder rule of obligations: `amount` may use up `remainder`, with
+// `countedBack` (the document's own stored amount) returned to it, to the
+// last kopeck.
+bool RemainderCovers(const data::Money &remainder, const data::Money &countedBack, const data::Money &amount);
+
 // The legal obligation `nDoc` of `account` under `kekv`: the amounts stored
 // for it in "URZB.dbf" less its financial obligations in "FINZB.dbf".
 data::Money LegalObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,

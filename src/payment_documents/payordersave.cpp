@@ -2,6 +2,7 @@
 
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
+#include "payment_documents/obligationlookups.h"
 #include "payment_documents/workingrow.h"
 
 #include "common/identifierchecks.h"
@@ -162,7 +163,7 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Mon
     else if (remainderCheckRuns(reg, f)) {
         finRemainder = CalcFinRemainder(reg, f, f.kekv);
         const data::Money ownShare = paysSameObligation(f) ? f.oldSum : data::Money();
-        if (finRemainder + ownShare - f.sum + data::Money::fromUnits(100) <= data::Money()) {
+        if (!RemainderCovers(finRemainder, ownShare, f.sum)) {
             fail(QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№%1 складає:").arg(u' ' + f.nDoc));
             fail(QStringLiteral("    КЕКВ %1:  %2 грн.").arg(f.kekv, finRemainder.toString(2)));
         }

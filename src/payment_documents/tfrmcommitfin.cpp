@@ -317,7 +317,7 @@ void TfrmCommitFin::installLeaveChecks()
         try {
             const data::Money rem =
                 LegalObligationRemainder(m_reg.dm().ADOConnection2, aAccount->text(), KEKV->text(), nDoc->text());
-            if (!(rem + OpenedSum - amount + data::Money::fromUnits(100) > data::Money()))
+            if (!RemainderCovers(rem, OpenedSum, amount))
                 return QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  %1 грн")
                     .arg(rem.toString(2));
         } catch (const std::exception &) {
