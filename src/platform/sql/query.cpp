@@ -245,6 +245,12 @@ void Query::setParameter(QStringView name, const QVariant &value)
     d->parameters[name.toString().toLower()].value = value;
 }
 
+void Query::setParameter(QStringView name, const QVariant &value, ParameterType type)
+{
+    setParameter(name, value);
+    setParameterType(name, type);
+}
+
 QVariant Query::parameter(QStringView name) const
 {
     const auto it = d->parameters.find(name.toString().toLower());

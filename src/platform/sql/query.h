@@ -49,6 +49,8 @@ public:
     QStringList parameterNames() const;
     bool hasParameter(QStringView name) const;
     void setParameter(QStringView name, const QVariant &value);
+    // As above, the value bound as `type` (setParameterType).
+    void setParameter(QStringView name, const QVariant &value, ParameterType type);
     QVariant parameter(QStringView name) const;
     // Converts the parameter's value to `type` when it is bound.
     void setParameterType(QStringView name, ParameterType type);
