@@ -70,17 +70,14 @@ bool duplicateStored(DocumentRegister &reg, const CommitFinFields &f)
     query.setParameter(u"paDater", f.baseDate);
     query.setParameter(u"paDatedocf", f.dateDocF);
     query.setParameter(u"paDatedoc", f.dateDoc);
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong());
-    query.setParameterType(u"paMfok", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paMfok", f.bMfo.trimmed().toLongLong());
+    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
+    query.setParameter(u"paMfok", f.bMfo.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
     const std::pair<const char16_t *, QString> texts[] = {
         {u"paRrax", f.aAccount},       {u"paNdocf", f.nDocF.trimmed()}, {u"paEdrpouk", f.bCode},
         {u"paNDoc", f.nDoc.trimmed()}, {u"paNlsk", f.bAccount},         {u"paFlags", CommitFinFlags(f)},
     };
     for (const auto &[name, value] : texts) {
-        query.setParameterType(name, sql::Query::ParameterType::Text);
-        query.setParameter(name, value);
+        query.setParameter(name, value, sql::Query::ParameterType::Text);
     }
     query.open();
     const bool found = !query.isEmpty();

@@ -23,18 +23,6 @@ qint64 bankNumber(const QString &mfo)
     return mfo.trimmed().toLongLong();
 }
 
-void setInteger(sql::Query &query, QStringView name, qint64 value)
-{
-    query.setParameterType(name, sql::Query::ParameterType::Integer);
-    query.setParameter(name, value);
-}
-
-void setText(sql::Query &query, QStringView name, const QString &value)
-{
-    query.setParameterType(name, sql::Query::ParameterType::Text);
-    query.setParameter(name, value);
-}
-
 // The row of the recipient in the cache, or -1.
 int findRecipient(const data::MemTable &cache, const QString &account, const QString &code)
 {
@@ -63,10 +51,10 @@ void RefillRecipients(common::Tdm &dm, const QString &mfo, MissingRecipients mis
 
     sql::Query &query = dm.qrSelOtr;
     query.close();
-    setInteger(query, u"paMfop", number);
-    setInteger(query, u"paMfop1", number);
-    setText(query, u"paScep", pattern);
-    setText(query, u"paScep1", pattern);
+    query.setParameter(u"paMfop", number, sql::Query::ParameterType::Integer);
+    query.setParameter(u"paMfop1", number, sql::Query::ParameterType::Integer);
+    query.setParameter(u"paScep", pattern, sql::Query::ParameterType::Text);
+    query.setParameter(u"paScep1", pattern, sql::Query::ParameterType::Text);
     sql::loadMemTable(query, dm.dxMemR_OTR);
     query.close();
 }
@@ -110,11 +98,11 @@ RecipientUpkeep KeepRecipient(common::Tdm &dm, const QString &mfo, const QString
         // is listed among those of the bank its IBAN carries.
         sql::Query &update = dm.qrUpOTR;
         update.close();
-        setInteger(update, u"MFOP", cache.fieldValue(u"Mfop").toLongLong());
-        setText(update, u"SCEP", scep);
-        setText(update, u"KOKPO", kokpo);
-        setText(update, u"POLUT", stored);
-        setText(update, u"NAME", stored);
+        update.setParameter(u"MFOP", cache.fieldValue(u"Mfop").toLongLong(), sql::Query::ParameterType::Integer);
+        update.setParameter(u"SCEP", scep, sql::Query::ParameterType::Text);
+        update.setParameter(u"KOKPO", kokpo, sql::Query::ParameterType::Text);
+        update.setParameter(u"POLUT", stored, sql::Query::ParameterType::Text);
+        update.setParameter(u"NAME", stored, sql::Query::ParameterType::Text);
         runWriter(dm, update);
         cache.edit();
         cache.setFieldValue(u"Polut", polut);
@@ -126,12 +114,12 @@ RecipientUpkeep KeepRecipient(common::Tdm &dm, const QString &mfo, const QString
         return RecipientUpkeep::AccountRefused;
     sql::Query &insert = dm.qrInOTR;
     insert.close();
-    setInteger(insert, u"Mfop", bankNumber(mfo));
-    setText(insert, u"Scep", scep);
-    setText(insert, u"Kokpo", kokpo);
-    setText(insert, u"Polut", stored);
-    setText(insert, u"Name", stored);
-    setInteger(insert, u"Tag", 0);
+    insert.setParameter(u"Mfop", bankNumber(mfo), sql::Query::ParameterType::Integer);
+    insert.setParameter(u"Scep", scep, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Kokpo", kokpo, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Polut", stored, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Name", stored, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Tag", 0, sql::Query::ParameterType::Integer);
     runWriter(dm, insert);
     // A cache never loaded has no fields to take the row.
     if (cache.isActive()) {

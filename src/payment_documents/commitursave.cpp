@@ -51,12 +51,9 @@ bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
                                 " AND NDOC = :paNdoc AND DATEDOC = :paDatedoc AND OP <> 3")
                      .arg(legalTable()));
     query.setParameter(u"paDater", f.baseDate);
-    query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
-    query.setParameter(u"paRrax", f.aAccount);
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong());
-    query.setParameterType(u"paNdoc", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNdoc", f.nDoc.trimmed());
+    query.setParameter(u"paRrax", f.aAccount, sql::Query::ParameterType::Text);
+    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
+    query.setParameter(u"paNdoc", f.nDoc.trimmed(), sql::Query::ParameterType::Text);
     query.setParameter(u"paDatedoc", f.dateDoc);
     query.open();
     const bool found = !query.isEmpty();
@@ -77,8 +74,7 @@ qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const Q
     sql::Query query(&reg.dm().ADOConnection2);
     query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(table));
     query.setParameter(u"pDater", date);
-    query.setParameterType(u"pRrax", sql::Query::ParameterType::Text);
-    query.setParameter(u"pRrax", reg.account);
+    query.setParameter(u"pRrax", reg.account, sql::Query::ParameterType::Text);
     query.open();
     if (!query.isEmpty()) {
         const QVariant number = query.value(0);

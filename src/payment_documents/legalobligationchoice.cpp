@@ -34,14 +34,12 @@ void rebuildChoiceTable(common::Tdm &dm)
 
 void bindAccount(sql::Query &query, const QString &account)
 {
-    query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
-    query.setParameter(u"paRrax", account);
+    query.setParameter(u"paRrax", account, sql::Query::ParameterType::Text);
 }
 
 void bindKekv(sql::Query &query, const QString &kekv)
 {
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", kekv.trimmed().toLongLong());
+    query.setParameter(u"paKekv", kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
 }
 
 // Fills the template's fields by position: Kekv, Datedocr, Ndoc, Sr, SOr, Sf, SOf.
@@ -178,10 +176,8 @@ std::optional<LegalObligation> FindLegalObligation(common::Tdm &dm, const QStrin
                      .arg(documentTable(kLegalTable)));
     bindAccount(query, account);
     bindKekv(query, kekv);
-    query.setParameterType(u"paNDoc", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNDoc", nDoc.trimmed());
-    query.setParameterType(u"paDateDoc", sql::Query::ParameterType::Date);
-    query.setParameter(u"paDateDoc", dateDoc);
+    query.setParameter(u"paNDoc", nDoc.trimmed(), sql::Query::ParameterType::Text);
+    query.setParameter(u"paDateDoc", dateDoc, sql::Query::ParameterType::Date);
     query.open();
     if (query.isEmpty())
         return std::nullopt;

@@ -23,11 +23,9 @@ data::Money sumOf(sql::Connection &folder, const QString &select, const QString 
 {
     sql::Query query(&folder);
     query.setSql(select);
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", kekv.trimmed().toLongLong());
+    query.setParameter(u"paKekv", kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
     for (const auto &[name, value] : texts) {
-        query.setParameterType(name, sql::Query::ParameterType::Text);
-        query.setParameter(name, value);
+        query.setParameter(name, value, sql::Query::ParameterType::Text);
     }
     query.open();
     const QVariant sum = query.value(0);
@@ -86,12 +84,9 @@ std::optional<qint64> LegalObligationNp(sql::Connection &folder, const QString &
     query.setSql(QStringLiteral("SELECT NP, DATER FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOC = :paNDoc"
                                 " AND OP <> 3")
                      .arg(table(kLegalTable)));
-    query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
-    query.setParameter(u"paRrax", account);
-    query.setParameterType(u"paKekv", sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", kekv.trimmed().toLongLong());
-    query.setParameterType(u"paNDoc", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNDoc", nDoc.trimmed());
+    query.setParameter(u"paRrax", account, sql::Query::ParameterType::Text);
+    query.setParameter(u"paKekv", kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
+    query.setParameter(u"paNDoc", nDoc.trimmed(), sql::Query::ParameterType::Text);
     query.open();
     std::optional<qint64> np;
     if (!query.isEmpty())
