@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/documents/recordstatus.h"
 #include "platform/ui/gridcolumn.h"
 
 #include <QIcon>
@@ -11,29 +12,8 @@ class MemTable;
 
 namespace payment_documents {
 
-// Record status `OP` of the document tables and of their working tables.
-// The tables only ever hold Stored and Deleted; the others live in the
-// working tables between an editor and the register's writers.
-namespace op {
-inline constexpr int Stored = 0;
-inline constexpr int Changed = 1;
-inline constexpr int New = 2;
-inline constexpr int Deleted = 3;
-inline constexpr int Marked = 4;
-} // namespace op
-
-// The picture of a row's status in the form buttons' images: the removed-row
-// picture for a deleted row, the select picture for a marked one, none else.
-int statusImage(int op);
-
-// Marks of the rows of a working table, which the deletion and the export
-// act on; a row whose OP is empty counts as stored.
-// Marks the current row when stored, unmarks it when marked: +1, -1 or 0.
-int toggleMark(data::MemTable &table);
-// Marks every stored row and goes to the first; the rows now marked.
-int markAll(data::MemTable &table);
-// Unmarks every marked row and goes to the first.
-void clearMarks(data::MemTable &table);
+// The record status of the document tables is the documents' one, in `OP`.
+namespace op = documents::op;
 
 // The "*" column every document grid of the subsystem shows over `OP`.
 ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages);

@@ -14,7 +14,7 @@ ui::GridColumn statusColumn(const QList<QIcon> &images)
             return 0;
         if (op == op::Changed)
             return 1;
-        return statusImage(op);
+        return documents::statusImage(op);
     };
     return column;
 }

@@ -280,18 +280,18 @@ void TfrmExpR_Docum::acExec()
 
 void TfrmExpR_Docum::acEnable()
 {
-    toggleMark(d->activeTable());
+    documents::toggleMark(d->activeTable(), u"OP");
 }
 
 void TfrmExpR_Docum::acEnableAll()
 {
-    markAll(d->activeTable());
+    documents::markAll(d->activeTable(), u"OP");
     d->repaint();
 }
 
 void TfrmExpR_Docum::acRecallAll()
 {
-    clearMarks(d->activeTable());
+    documents::clearMarks(d->activeTable(), u"OP");
     d->repaint();
 }
 
