@@ -17,11 +17,11 @@ enum class Sheet { Legal, Financial, Payment };
 
 // Marks a stored row of the sheet's current row or takes its mark away; rows
 // with `OP` 1, 2 or 3 stay as they are.
-void acEnableExecute(DocumentRegister &reg, Sheet sheet);
+void toggleSheetMark(DocumentRegister &reg, Sheet sheet);
 // Marks every stored row of the sheet; MarkCount counts the rows marked.
-void acEnableAllExecute(DocumentRegister &reg, Sheet sheet);
+void markSheet(DocumentRegister &reg, Sheet sheet);
 // Takes every mark of the sheet away.
-void acRecallAllExecute(DocumentRegister &reg, Sheet sheet);
+void unmarkSheet(DocumentRegister &reg, Sheet sheet);
 
 // Deletes the marked rows of the sheet, or its current row when none is
 // marked, after the question of the sheet (ui::messages()): each row gets
@@ -30,6 +30,6 @@ void acRecallAllExecute(DocumentRegister &reg, Sheet sheet);
 // instructions that pay it. The legal and payment sheets show their rows on
 // the progress bar. A failure stops the deletion and says how many rows were
 // deleted; the rows left keep their marks.
-void acDeleteExecute(DocumentRegister &reg, Sheet sheet, common::GaugeService &gauge);
+void deleteMarked(DocumentRegister &reg, Sheet sheet, common::GaugeService &gauge);
 
 } // namespace payment_documents

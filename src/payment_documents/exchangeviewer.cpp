@@ -1,6 +1,7 @@
 #include "payment_documents/exchangeviewer.h"
 
-#include "payment_documents/documentstatus.h"
+#include "common/documents/recordstatus.h"
+#include "common/documents/rowremoval.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/memload.h"
@@ -27,7 +28,7 @@ QString keyCondition(ExchangeKind kind)
     QStringList terms;
     for (const QString &field : keyFields(kind))
         terms << QStringLiteral("%1 IS :%1").arg(field);
-    return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return terms.join(QStringLiteral(" AND "));
 }
 
 bool hasTheKindsLayout(ExchangeKind kind, const sql::Query &query)
@@ -42,11 +43,12 @@ bool hasTheKindsLayout(ExchangeKind kind, const sql::Query &query)
     return true;
 }
 
-void setStatus(data::MemTable &table, int row, const QVariant &op)
+// The status of the working row as it was: an empty one stays empty.
+void restoreStatus(data::MemTable &table, int row, const QVariant &status)
 {
     table.setCurrentRow(row);
     table.edit();
-    table.setFieldValue(u"OP", op);
+    table.setFieldValue(u"OP", status);
     table.post();
 }
 
@@ -80,32 +82,27 @@ void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &ta
 bool CanDeleteExchangeRecord(const data::MemTable &table, int row)
 {
     const QVariant op = table.value(row, u"OP");
-    return op.isNull() || op.toLongLong() == op::Stored;
+    return op.isNull() || op.toLongLong() == documents::op::Stored;
 }
 
 void DeleteExchangeRecord(ExchangeKind kind, const QString &path, data::MemTable &table, int row)
 {
     const QVariant former = table.value(row, u"OP");
-    setStatus(table, row, qint64(op::Deleted));
+    documents::setStatus(table, row, u"OP", documents::op::Deleted);
     try {
         const QFileInfo file(path);
         sql::Connection connection(file.absolutePath());
         connection.open();
-        const QString name = sql::quoteTableName(file.fileName());
-        sql::Query update(&connection);
-        update.setSql(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET OP = :OP") + keyCondition(kind));
-        sql::Query remove(&connection);
-        remove.setSql(QStringLiteral("DELETE FROM ") + name + keyCondition(kind));
-        for (const QString &field : keyFields(kind)) {
-            update.setParameter(field, table.value(row, field));
-            remove.setParameter(field, table.value(row, field));
-        }
-        update.setParameter(u"OP", qint64(op::Deleted));
-        if (update.execute() == 0)
+        const int removed =
+            documents::deleteStoredRows(connection, sql::quoteTableName(file.fileName()), QStringLiteral("OP"),
+                                        keyCondition(kind), [&](sql::Query &query) {
+                                            for (const QString &field : keyFields(kind))
+                                                query.setParameter(field, table.value(row, field));
+                                        });
+        if (removed == 0)
             throw qz::Error(QStringLiteral("У файлі %1 немає цього запису").arg(file.fileName()));
-        remove.execute();
     } catch (const qz::Error &) {
-        setStatus(table, row, former);
+        restoreStatus(table, row, former);
         throw;
     }
 }

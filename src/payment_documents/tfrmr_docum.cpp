@@ -351,11 +351,11 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
     tbEdit = tool("tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
                   -1, [this] { acUpdateExecute(); });
     tbCheck = tool("tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), {}, 3,
-                   [this] { acEnableExecute(reg, sheet()); });
+                   [this] { toggleSheetMark(reg, sheet()); });
     tbUncheck = tool("tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), {}, -1,
-                     [this] { acEnableAllExecute(reg, sheet()); });
+                     [this] { markSheet(reg, sheet()); });
     tbUncheckAll = tool("tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), {}, -1,
-                        [this] { acRecallAllExecute(reg, sheet()); });
+                        [this] { unmarkSheet(reg, sheet()); });
     tbDelete = tool("tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(),
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), 2, [this] { acDeleteExecute(); });
     tbPrint = tool("tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
@@ -412,7 +412,7 @@ void TfrmR_Docum::Private::buildSheets(QVBoxLayout *layout)
         grid->setDoubleClickChooses(false);
         grid->setTable(sheets[i].table);
         QObject::connect(grid, &ui::DataGrid::doubleClicked, q,
-                         [this] { ui::runGuarded([this] { acEnableExecute(reg, sheet()); }); });
+                         [this] { ui::runGuarded([this] { toggleSheetMark(reg, sheet()); }); });
         cxGrid1->addTab(grid, QString::fromUtf8(sheets[i].caption));
         grids[i] = grid;
     }
@@ -609,7 +609,7 @@ void TfrmR_Docum::Private::acUpdateExecute()
 void TfrmR_Docum::Private::acDeleteExecute()
 {
     fillRegister();
-    payment_documents::acDeleteExecute(reg, sheet(), gauge);
+    payment_documents::deleteMarked(reg, sheet(), gauge);
     q->UpdateR_DocumButtons();
 }
 

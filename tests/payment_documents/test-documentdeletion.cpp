@@ -80,18 +80,18 @@ TEST(Marking, MarksOnlyStoredRowsAndCountsThem)
     setStatus(zu, 2, 3);
 
     zu.setCurrentRow(1);
-    acEnableExecute(reg, Sheet::Legal);
+    toggleSheetMark(reg, Sheet::Legal);
     zu.setCurrentRow(0);
-    acEnableExecute(reg, Sheet::Legal);
+    toggleSheetMark(reg, Sheet::Legal);
     EXPECT_EQ(statuses(zu), (std::vector<int>{4, 2, 3, 0}));
     EXPECT_EQ(reg.MarkCount, 1);
 
-    acEnableAllExecute(reg, Sheet::Legal);
+    markSheet(reg, Sheet::Legal);
     EXPECT_EQ(statuses(zu), (std::vector<int>{4, 2, 3, 4}));
     EXPECT_EQ(reg.MarkCount, 2);
     EXPECT_EQ(zu.currentRow(), 0);
 
-    acRecallAllExecute(reg, Sheet::Legal);
+    unmarkSheet(reg, Sheet::Legal);
     EXPECT_EQ(statuses(zu), (std::vector<int>{0, 2, 3, 0}));
     EXPECT_EQ(reg.MarkCount, 0);
 }
@@ -106,7 +106,7 @@ TEST(Marking, MarksOfTheFinancialSheetDoNotCount)
                    {u"RRAX"_s, RegisterFolder::kAccount},
                    {u"SK"_s, 1}});
     loadFinancialObligations(folder.reg());
-    acEnableExecute(folder.reg(), Sheet::Financial);
+    toggleSheetMark(folder.reg(), Sheet::Financial);
     EXPECT_EQ(statuses(folder.dm().dxMemR_ZF), std::vector<int>{4});
     EXPECT_EQ(folder.reg().MarkCount, 0);
 }
@@ -124,10 +124,10 @@ TEST(Deletion, MarkedLegalObligationsLeaveTheRegister)
     data::MemTable &zu = folder.dm().dxMemR_ZU;
     for (int row : {0, 2}) {
         zu.setCurrentRow(row);
-        acEnableExecute(reg, Sheet::Legal);
+        toggleSheetMark(reg, Sheet::Legal);
     }
 
-    acDeleteExecute(reg, Sheet::Legal, gauge);
+    deleteMarked(reg, Sheet::Legal, gauge);
 
     EXPECT_EQ(messages.shown,
               QStringList{u"question: Ви бажаєте вилучити відмічені записи\r з бази юридичних зобов\"язань?"_s});
@@ -170,7 +170,7 @@ TEST(Deletion, CascadeWithNoInstructionLoaded)
     addInstruction(folder, 3, u"ФЗ-10"_s);
     loadFinancialObligations(folder.reg());
 
-    acDeleteExecute(folder.reg(), Sheet::Financial, gauge);
+    deleteMarked(folder.reg(), Sheet::Financial, gauge);
 
     EXPECT_EQ(messages.shown,
               (QStringList{u"question: Ви бажаєте вилучити запис\r з бази фінансових зобов\"язань?"_s,
@@ -209,7 +209,7 @@ TEST(Deletion, CascadeShowsTheLoadedInstructionsDeleted)
     loadFinancialObligations(folder.reg());
     loadPaymentInstructions(folder.reg());
 
-    acDeleteExecute(folder.reg(), Sheet::Financial, gauge);
+    deleteMarked(folder.reg(), Sheet::Financial, gauge);
 
     EXPECT_EQ(statuses(folder.dm().dxMemR_ZP), (std::vector<int>{3, 0, 3}));
 }
@@ -225,7 +225,7 @@ TEST(Deletion, AFailureSaysHowManyRowsWereDeleted)
         addInstruction(folder, nd);
     DocumentRegister &reg = folder.reg();
     loadPaymentInstructions(reg);
-    acEnableAllExecute(reg, Sheet::Payment);
+    markSheet(reg, Sheet::Payment);
     const QString file = folder.file(u"QZ.DBF"_s);
     const QString aside = folder.file(u"QZ.BAK"_s);
 
@@ -241,7 +241,7 @@ TEST(Deletion, AFailureSaysHowManyRowsWereDeleted)
     gauge.file = file;
     gauge.aside = aside;
 
-    acDeleteExecute(reg, Sheet::Payment, gauge);
+    deleteMarked(reg, Sheet::Payment, gauge);
 
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_TRUE(messages.shown[1].startsWith(u"error: Вилучення перервано помилкою:\r"_s));
@@ -274,7 +274,7 @@ TEST(Deletion, AnInstructionOfAnotherYearStays)
     loadPaymentInstructions(folder.reg());
     ASSERT_EQ(folder.dm().dxMemR_ZP.rowCount(), 1);
 
-    acDeleteExecute(folder.reg(), Sheet::Payment, gauge);
+    deleteMarked(folder.reg(), Sheet::Payment, gauge);
 
     EXPECT_EQ(messages.shown, QStringList{u"question: Ви бажаєте вилучити запис\r з бази платіжних документів?"_s});
     EXPECT_TRUE(gauge.calls.isEmpty());
@@ -293,7 +293,7 @@ TEST(Deletion, ADeletedCurrentRowAsksNothing)
     addLegal(folder, 1);
     loadLegalObligations(folder.reg());
     setStatus(folder.dm().dxMemR_ZU, 0, 3);
-    acDeleteExecute(folder.reg(), Sheet::Legal, gauge);
+    deleteMarked(folder.reg(), Sheet::Legal, gauge);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(readBack(folder.file(u"URZB.DBF"_s)).live.size(), 1u);
 }

@@ -1,0 +1,97 @@
+#include "common/documents/rowremoval.h"
+
+#include "common/documents/recordstatus.h"
+#include "common/gaugeservice.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+
+#include <exception>
+#include <optional>
+
+namespace documents {
+
+namespace {
+
+int firstMarked(const data::MemTable &table, const QString &statusField)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (statusAt(table, row, statusField) == op::Marked)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, common::GaugeService &gauge)
+{
+    RemovalOutcome outcome;
+    if (!table.isActive() || table.rowCount() == 0)
+        return outcome;
+    const QString &status = removal.statusField;
+    const int kept = table.currentRow();
+    const int first = firstMarked(table, status);
+    const bool marked = first >= 0;
+    if (!marked && (kept < 0 || statusAt(table, kept, status) == op::Deleted))
+        return outcome;
+    if (!ui::messages().question(marked ? removal.questionMarked : removal.questionCurrent))
+        return outcome;
+    outcome.asked = true;
+    outcome.marked = marked;
+
+    const bool bar = marked && !removal.gaugeCaption.isEmpty();
+    if (bar)
+        gauge.ShowGauge1(0, removal.gaugeRows, 1, removal.gaugeCaption);
+    int last = kept;
+    std::optional<QString> failure;
+    try {
+        const int from = marked ? first : kept;
+        const int to = marked ? table.rowCount() : kept + 1;
+        for (int row = from; row < to; ++row) {
+            if (marked && statusAt(table, row, status) != op::Marked)
+                continue;
+            last = row;
+            if (bar)
+                gauge.StepGauge1(removal.stepText(table, row));
+            removal.removeStored(table, row);
+            setStatus(table, row, status, op::Deleted);
+            ++outcome.removed;
+            if (removal.afterRemoved)
+                removal.afterRemoved(table, row);
+        }
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (bar)
+        gauge.HideGauge1();
+    table.setCurrentRow(last);
+    if (failure)
+        ui::messages().error(QStringLiteral("Вилучення перервано помилкою:\r%1\rВилучено записів: %2.")
+                                 .arg(*failure)
+                                 .arg(outcome.removed));
+    return outcome;
+}
+
+int deleteStoredRows(sql::Connection &connection, const QString &table, const QString &statusField,
+                     const QString &where, const std::function<void(sql::Query &)> &bindKey)
+{
+    sql::Query update(&connection);
+    update.setSql(QStringLiteral("UPDATE %1 SET %2 = :%2 WHERE %3").arg(table, statusField, where));
+    bindKey(update);
+    update.setParameter(statusField, qint64(op::Deleted));
+    const int tagged = update.execute();
+    try {
+        sql::Query remove(&connection);
+        remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        bindKey(remove);
+        remove.execute();
+    } catch (...) {
+        update.setParameter(statusField, qint64(op::Stored));
+        update.execute();
+        throw;
+    }
+    return tagged;
+}
+
+} // namespace documents

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace common {
+class GaugeService;
+}
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+class Query;
+} // namespace sql
+
+namespace documents {
+
+// The removal of a working table's marked rows, or of its current row when
+// none is marked:
+//
+//     RowRemoval removal{.statusField = u"OP"_s,
+//                        .questionMarked = u"Ви бажаєте вилучити відмічені записи ..."_s,
+//                        .questionCurrent = u"Ви бажаєте вилучити запис ..."_s,
+//                        .removeStored = [&](const data::MemTable &t, int row) { deleteMyRow(t, row); }};
+//     const RemovalOutcome outcome = removeRows(dm.dxMemR_ZP, removal, gauge);
+//
+// The question of the case is asked first (ui::messages()); No removes
+// nothing, and so does a current row already deleted. Each row is removed
+// from its table by `removeStored` and then shown deleted in the working
+// table, after which `afterRemoved` runs. A failure stops the removal and is
+// told in an error box with the number of rows removed; the rows left keep
+// their marks. The row last worked on becomes current.
+struct RowRemoval {
+    QString statusField{};
+    QString questionMarked{};
+    QString questionCurrent{};
+    // The marked rows are shown on the progress bar when `gaugeCaption` is
+    // set: its run counts `gaugeRows` steps, one a row with its `stepText`.
+    QString gaugeCaption{};
+    int gaugeRows = 0;
+    std::function<QString(const data::MemTable &table, int row)> stepText{};
+    std::function<void(const data::MemTable &table, int row)> removeStored{};
+    std::function<void(const data::MemTable &table, int row)> afterRemoved{};
+};
+
+struct RemovalOutcome {
+    bool asked = false;  // the question was answered Yes
+    bool marked = false; // the marked rows were the ones removed
+    int removed = 0;
+};
+
+RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, common::GaugeService &gauge);
+
+// Removes the stored rows `where` selects from `table` (a quoted table name)
+// of the connection: first gives them the deleted status, then deletes them,
+// so that a reader who sees the row sees it deleted. When the delete fails
+// the status is put back and the failure thrown: the file holds the rows as
+// they were. `bindKey` binds the parameters of `where` (called for each
+// statement). Returns the number of rows the status was given to.
+int deleteStoredRows(sql::Connection &connection, const QString &table, const QString &statusField,
+                     const QString &where, const std::function<void(sql::Query &)> &bindKey);
+
+} // namespace documents
