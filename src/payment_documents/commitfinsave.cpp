@@ -6,8 +6,8 @@
 #include "payment_documents/documenttables.h"
 #include "payment_documents/obligationlookups.h"
 #include "payment_documents/printrows_p.h"
-#include "payment_documents/workingrow.h"
 
+#include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -183,23 +183,16 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &f)
 
 bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields, ObligationFocus *focus)
 {
-    ObligationRefusal refusal;
-    try {
-        refusal = CommitFinError(reg, fields);
-    } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
-        return false;
-    }
-    if (!refusal.text.isEmpty()) {
-        ui::messages().error(refusal.text);
-        if (focus)
-            *focus = refusal.focus;
-        return false;
-    }
     data::MemTable &row = reg.dm().dxMemR_ZF;
     const QDate daterBefore = fields.isNew ? QDate() : row.fieldValue(u"DATER").toDate();
-    return WriteWorkingRow(
-        row, fields.isNew, [&] { FillCommitFinRow(reg, fields); }, [&] { reg.acSaveFExecute(daterBefore); });
+    return saveObligation(
+        {.table = row,
+         .statusField = QStringLiteral("OP"),
+         .isNew = fields.isNew,
+         .fill = [&] { FillCommitFinRow(reg, fields); },
+         .write = [&] { reg.acSaveFExecute(daterBefore); },
+         .unreadable = QStringLiteral("Неможливо загрузити файл \rпомилкова структура")},
+        [&] { return CommitFinError(reg, fields); }, focus);
 }
 
 } // namespace payment_documents

@@ -2,8 +2,8 @@
 
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
-#include "payment_documents/workingrow.h"
 
+#include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -166,24 +166,31 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
     set(u"OZNTN", f.ozntn.trimmed().isEmpty() ? QStringLiteral("00") : f.ozntn);
 }
 
-bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, ObligationFocus *focus)
+bool saveObligation(documents::WorkingRowSave save, const std::function<ObligationRefusal()> &check,
+                    ObligationFocus *focus)
 {
     ObligationRefusal refusal;
-    try {
-        refusal = CommitUrError(reg, fields);
-    } catch (const std::exception &e) {
-        refusal = QString::fromUtf8(e.what());
-    }
-    if (!refusal.text.isEmpty()) {
-        ui::messages().error(refusal.text);
-        if (focus)
-            *focus = refusal.focus;
-        return false;
-    }
+    save.check = [&] {
+        refusal = check();
+        return refusal.text;
+    };
+    const bool saved = documents::saveWorkingRow(save);
+    if (!refusal.text.isEmpty() && focus)
+        *focus = refusal.focus;
+    return saved;
+}
+
+bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, ObligationFocus *focus)
+{
     data::MemTable &row = reg.dm().dxMemR_ZU;
     const QDate daterBefore = fields.isNew ? QDate() : row.fieldValue(u"DATER").toDate();
-    return WriteWorkingRow(
-        row, fields.isNew, [&] { FillCommitUrRow(reg, fields); }, [&] { reg.acSaveUExecute(daterBefore); });
+    return saveObligation(
+        {.table = row,
+         .statusField = QStringLiteral("OP"),
+         .isNew = fields.isNew,
+         .fill = [&] { FillCommitUrRow(reg, fields); },
+         .write = [&] { reg.acSaveUExecute(daterBefore); }},
+        [&] { return CommitUrError(reg, fields); }, focus);
 }
 
 } // namespace payment_documents

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/documents/workingrow.h"
 #include "platform/data/money.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace data {
@@ -52,6 +54,11 @@ struct ObligationRefusal {
     QString text;
     ObligationFocus focus = ObligationFocus::Stay;
 };
+
+// An obligation editor's save: documents::saveWorkingRow with `check` giving
+// the refusal; on a refusal `focus`, when given, gets the refusal's focus.
+bool saveObligation(documents::WorkingRowSave save, const std::function<ObligationRefusal()> &check,
+                    ObligationFocus *focus);
 
 // The kind of budget classification is the data module's BudgetVidB, as the
 // register's writer stores the codes by it.

@@ -3,8 +3,8 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
 #include "payment_documents/obligationlookups.h"
-#include "payment_documents/workingrow.h"
 
+#include "common/documents/workingrow.h"
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
@@ -228,21 +228,16 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &f)
 
 bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &finRemainder)
 {
-    QString errors;
-    try {
-        errors = PayOrderErrors(reg, fields, finRemainder);
-    } catch (const std::exception &e) {
-        ui::messages().error(QString::fromUtf8(e.what()));
-        return false;
-    }
-    if (!errors.isEmpty()) {
-        ui::messages().error(errors);
-        return false;
-    }
-    fields.purpose = fields.purpose.trimmed();
-
-    return WriteWorkingRow(
-        reg.dm().dxMemR_ZP, fields.isNew, [&] { FillPayOrderRow(reg, fields); }, [&] { reg.acSavePExecute(); });
+    return documents::saveWorkingRow({.table = reg.dm().dxMemR_ZP,
+                                      .statusField = QStringLiteral("OP"),
+                                      .isNew = fields.isNew,
+                                      .check = [&] { return PayOrderErrors(reg, fields, finRemainder); },
+                                      .fill =
+                                          [&] {
+                                              fields.purpose = fields.purpose.trimmed();
+                                              FillPayOrderRow(reg, fields);
+                                          },
+                                      .write = [&] { reg.acSavePExecute(); }});
 }
 
 } // namespace payment_documents

@@ -1,17 +1,16 @@
-#include "payment_documents/workingrow.h"
+#include "common/documents/workingrow.h"
 
-#include "payment_documents/documentstatus.h"
+#include "common/documents/recordstatus.h"
 
 #include "platform/data/memtable.h"
 #include "platform/ui/messageservice.h"
 
-#include <QString>
 #include <QVariant>
 
 #include <exception>
 #include <vector>
 
-namespace payment_documents {
+namespace documents {
 
 namespace {
 
@@ -46,7 +45,7 @@ void removeRow(data::MemTable &table, qint64 recId)
 
 } // namespace
 
-bool WriteWorkingRow(data::MemTable &table, bool isNew, const std::function<void()> &fill,
+bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isNew, const std::function<void()> &fill,
                      const std::function<void()> &write)
 {
     if (!table.isActive())
@@ -57,11 +56,11 @@ bool WriteWorkingRow(data::MemTable &table, bool isNew, const std::function<void
         if (isNew) {
             table.append();
             appended = table.recId();
-            table.setFieldValue(u"OP", op::New);
+            table.setFieldValue(statusField, op::New);
         } else {
             before = rowValues(table);
             table.edit();
-            table.setFieldValue(u"OP", op::Changed);
+            table.setFieldValue(statusField, op::Changed);
         }
         fill();
         table.post();
@@ -79,4 +78,23 @@ bool WriteWorkingRow(data::MemTable &table, bool isNew, const std::function<void
     }
 }
 
-} // namespace payment_documents
+bool saveWorkingRow(const WorkingRowSave &save)
+{
+    QString refusal;
+    try {
+        refusal = save.check();
+    } catch (const std::exception &e) {
+        if (save.unreadable.isEmpty())
+            ui::messages().error(QString::fromUtf8(e.what()));
+        else
+            ui::messages().message(save.unreadable);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        ui::messages().error(refusal);
+        return false;
+    }
+    return WriteWorkingRow(save.table, save.statusField, save.isNew, save.fill, save.write);
+}
+
+} // namespace documents

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class MemTable;
+}
+
+namespace documents {
+
+// The save of an editor's working row: a new row is appended with status New,
+// else the current row is edited with status Changed (in `statusField`);
+// `fill` sets its fields, the row is posted and `write` stores it. A failure
+// in any step is shown in an error box and undone in the working table: the
+// appended row is removed, an edited row gets its values back. True when the
+// row was written.
+bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isNew, const std::function<void()> &fill,
+                     const std::function<void()> &write);
+
+// An editor's save from its checks to the stored row:
+//
+//     const bool saved = documents::saveWorkingRow({
+//         .table = dm.dxMemR_ZP, .statusField = u"OP"_s, .isNew = fields.isNew,
+//         .check = [&] { return PayOrderErrors(reg, fields, remainder); },
+//         .fill = [&] { FillPayOrderRow(reg, fields); },
+//         .write = [&] { reg.acSavePExecute(); }});
+//
+// `check` gives the refusal, empty when the row may be written; a refusal is
+// shown in an error box and nothing is written. A check that throws (a table
+// it reads cannot be read) writes nothing either: its own text is shown in an
+// error box, or `unreadable` in a message box when that is set. Then the row
+// goes through WriteWorkingRow.
+struct WorkingRowSave {
+    data::MemTable &table;
+    QString statusField{};
+    bool isNew = true;
+    std::function<QString()> check{};
+    std::function<void()> fill{};
+    std::function<void()> write{};
+    QString unreadable{};
+};
+
+bool saveWorkingRow(const WorkingRowSave &save);
+
+} // namespace documents
