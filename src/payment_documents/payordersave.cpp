@@ -120,7 +120,7 @@ QVariant textOrNull(const QString &text)
 
 } // namespace
 
-data::Money CalcFinRemainder(DocumentRegister &reg, const PayOrderFields &fields, const QString &kekv)
+data::Money finRemainder(DocumentRegister &reg, const PayOrderFields &fields, const QString &kekv)
 {
     if (fields.bAccount.isEmpty())
         ui::messages().error(QStringLiteral("Рахунок отримувача не заповнено"));
@@ -128,7 +128,7 @@ data::Money CalcFinRemainder(DocumentRegister &reg, const PayOrderFields &fields
     return granted - paidSum(reg, fields, kekv, false);
 }
 
-QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Money &finRemainder)
+QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Money &remainder)
 {
     QString list;
     const auto fail = [&list](const QString &text) { list += text + kLineEnd; };
@@ -161,11 +161,11 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Mon
     if (f.sum <= data::Money())
         fail(QStringLiteral("Не вірно вказано суму документа."));
     else if (remainderCheckRuns(reg, f)) {
-        finRemainder = CalcFinRemainder(reg, f, f.kekv);
+        remainder = finRemainder(reg, f, f.kekv);
         const data::Money ownShare = paysSameObligation(f) ? f.oldSum : data::Money();
-        if (!RemainderCovers(finRemainder, ownShare, f.sum)) {
+        if (!RemainderCovers(remainder, ownShare, f.sum)) {
             fail(QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№%1 складає:").arg(u' ' + f.nDoc));
-            fail(QStringLiteral("    КЕКВ %1:  %2 грн.").arg(f.kekv, finRemainder.toString(2)));
+            fail(QStringLiteral("    КЕКВ %1:  %2 грн.").arg(f.kekv, remainder.toString(2)));
         }
     }
     if (const QString kpkLine = purposeNeedsKpk(f); !kpkLine.isEmpty()) {
@@ -226,12 +226,12 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &f)
     set(u"ADDTLINF", f.addtlinf);
 }
 
-bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &finRemainder)
+bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &remainder)
 {
     return documents::saveWorkingRow({.table = reg.dm().dxMemR_ZP,
                                       .statusField = QStringLiteral("OP"),
                                       .isNew = fields.isNew,
-                                      .check = [&] { return PayOrderErrors(reg, fields, finRemainder); },
+                                      .check = [&] { return PayOrderErrors(reg, fields, remainder); },
                                       .fill =
                                           [&] {
                                               fields.purpose = fields.purpose.trimmed();

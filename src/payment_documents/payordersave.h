@@ -50,13 +50,13 @@ struct PayOrderFields {
 // `kekv`: its sum in "FINZB.dbf" less the instructions of "QZ.dbf" paying it,
 // both on the register's account. An empty payee account is told by its own
 // error box first; the sums are still read. Throws sql::SqlError.
-data::Money CalcFinRemainder(DocumentRegister &reg, const PayOrderFields &fields, const QString &kekv);
+data::Money finRemainder(DocumentRegister &reg, const PayOrderFields &fields, const QString &kekv);
 
 // Every check of the save in its order, each failure a line ending in "\r\n";
 // empty when the instruction may be written. The programme-code question is
-// asked through ui::messages(). `finRemainder` gets the remainder when the
+// asked through ui::messages(). `remainder` gets the remainder when the
 // remainder check ran. Throws sql::SqlError when a table cannot be read.
-QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &fields, data::Money &finRemainder);
+QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &fields, data::Money &remainder);
 
 // Fills the row of dm.dxMemR_ZP being appended or edited from the fields.
 // Throws data::MemTableError for a value its field cannot hold.
@@ -69,6 +69,6 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &fields);
 // and undone in the working table: the appended row is removed, an edited
 // row gets its values back. The purpose is trimmed in `fields` first. True
 // when the instruction was written.
-bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &finRemainder);
+bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &remainder);
 
 } // namespace payment_documents

@@ -546,7 +546,7 @@ PayOrderFields TfrmPayOrder::fields() const
 void TfrmPayOrder::CalcFinRemainder(const QString &kekv)
 {
     try {
-        FinRemainder = payment_documents::CalcFinRemainder(m_reg, fields(), kekv);
+        FinRemainder = payment_documents::finRemainder(m_reg, fields(), kekv);
     } catch (const std::exception &e) {
         ui::messages().error(QString::fromUtf8(e.what()));
         return;
