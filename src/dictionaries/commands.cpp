@@ -4,7 +4,7 @@
 
 namespace dictionaries {
 
-void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand)
+void registerDictionaryCommands(common::Tdm &dm, const documents::SetCommand &setCommand)
 {
     setCommand(QStringLiteral("ShowRSK"), [&dm] { ShowRSK(dm); });
     setCommand(QStringLiteral("ShowKfk"), [&dm] { ShowKfk(dm); });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/documents/commands.h"
 
-#include <functional>
+#include <QString>
 
 namespace common {
 class Tdm;
@@ -86,7 +86,6 @@ void PickNDovW(common::Tdm &dm, data::MemTable &notices);
 
 // Gives the main window the dictionaries' commands, by the names of their
 // procedures ("ShowRSK"), through `setCommand`.
-using SetCommand = std::function<void(const QString &name, std::function<void()> procedure)>;
-void registerDictionaryCommands(common::Tdm &dm, const SetCommand &setCommand);
+void registerDictionaryCommands(common::Tdm &dm, const documents::SetCommand &setCommand);
 
 } // namespace dictionaries

@@ -9,7 +9,7 @@
 namespace payment_documents {
 
 void registerPaymentDocumentCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                     const dictionaries::SetCommand &setCommand)
+                                     const documents::SetCommand &setCommand)
 {
     setCommand(QStringLiteral("ShowR_Docum"), [&dm, &gauge, parent] { ShowR_Docum(dm, gauge, parent); });
     setCommand(QStringLiteral("ShowFndR_Docum"), [&dm, &gauge, parent] { ShowFndR_Docum(dm, gauge, parent); });

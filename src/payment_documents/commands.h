@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionaries/dictionaries.h"
+#include "common/documents/commands.h"
 
 class QWidget;
 
@@ -15,6 +15,6 @@ namespace payment_documents {
 // of their procedures ("ShowR_Docum"), through `setCommand`; their windows
 // open over `parent`.
 void registerPaymentDocumentCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                     const dictionaries::SetCommand &setCommand);
+                                     const documents::SetCommand &setCommand);
 
 } // namespace payment_documents
