@@ -334,8 +334,12 @@ DbfTable &DbfTable::operator=(DbfTable &&) noexcept = default;
 
 void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, CreateOptions options)
 {
-    validateFieldDefs(fields);
     const QString target = qz::resolvePath(path);
+    try {
+        validateFieldDefs(fields);
+    } catch (const DbfError &error) {
+        throw DbfError(QStringLiteral("Файл %1 не створено: %2").arg(nativeName(target), error.message()));
+    }
     ReplacementFile file(target);
     QByteArray bytes = DbfHeader::build(fields, options.languageByte, qz::today(), options.year);
     bytes.append(kFileEnd);

@@ -60,7 +60,8 @@ public:
     DbfTable &operator=(DbfTable &&) noexcept;
 
     // Creates an empty table of valid fields (validateFieldDefs), dated today,
-    // over a file of any spelling, which keeps its spelling.
+    // over a file of any spelling, which keeps its spelling. Every failure is
+    // a DbfError naming the file.
     static void create(const QString &path, const std::vector<FieldDef> &fields, CreateOptions options);
 
     const QString &path() const;
