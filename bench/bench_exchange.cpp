@@ -120,9 +120,8 @@ ExportFixture &fixture()
 
 void writeMarked(ExportFixture &f)
 {
-    if (!common::CreateDbf(f.dm.folders, kWorkingName,
-                           payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions), 2))
-        throw qz::Error(QStringLiteral("cannot create %1").arg(kWorkingName));
+    common::CreateDbf(f.dm.folders, kWorkingName,
+                      payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields, 2);
     payment_documents::ExchangeWriter writer(f.dm.ADOConnection2, payment_documents::ExchangeKind::Instructions,
                                              QStringLiteral("ДБ"));
     const data::MemTable &table = f.dm.dxMemR_ZP;
@@ -146,7 +145,7 @@ void BM_ExportMarkedBaseline(benchmark::State &state)
     ExportFixture &f = fixture();
     writeMarked(f);
     const std::vector<dbf::FieldDef> fields =
-        dbf::parseFieldList(payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions)).fields;
+        payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields;
     std::vector<dbf::RecordBuffer> records;
     {
         const dbf::DbfTable written(f.workingPath());

@@ -284,18 +284,12 @@ bool ExecDatasetSql(sql::Query &query, const QString &sql, const QString &names,
     return runDatasetSql(query, sql, names, values, false);
 }
 
-bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QString &fieldList, int codeMode,
-               bool inNdi)
+void CreateDbf(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
+               int codeMode, bool inNdi)
 {
-    try {
-        const dbf::FieldList list = dbf::parseFieldList(fieldList);
-        const unsigned char languageByte = codeMode == 2 ? dbf::kLanguageByte1251 : dbf::kLanguageByte866;
-        dbf::DbfTable::create(qz::joinPath(inNdi ? folders.ndiDir : folders.programDir, fileName), list.fields,
-                              {languageByte, dbf::HeaderYear::TwoDigits});
-        return true;
-    } catch (const qz::Error &) {
-        return false;
-    }
+    const unsigned char languageByte = codeMode == 2 ? dbf::kLanguageByte1251 : dbf::kLanguageByte866;
+    dbf::DbfTable::create(qz::joinPath(inNdi ? folders.ndiDir : folders.programDir, fileName), fields,
+                          {languageByte, dbf::HeaderYear::TwoDigits});
 }
 
 void CopyFieldValues(sql::DbfDataset &source, sql::DbfDataset &destination, const QString &fields, bool append)

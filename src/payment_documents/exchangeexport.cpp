@@ -188,12 +188,12 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
     const QDate date = table.value(first, page == ExportPage::Instructions ? u"DA" : u"DATER").toDate();
     std::vector<Target> targets = targetsOf(page, account, dm.OwnKpol, date);
     const ExchangeKind kind = kindOf(page);
-    for (const Target &target : targets) {
-        if (!common::CreateDbf(dm.folders, target.workingName, ExchangeFieldList(kind), 2)) {
-            ui::messages().error(QStringLiteral("Неможливо створити файл %1")
-                                     .arg(qz::joinPath(dm.folders.programDir, target.workingName)));
-            return false;
-        }
+    try {
+        for (const Target &target : targets)
+            common::CreateDbf(dm.folders, target.workingName, ExchangeFieldList(kind).fields, 2);
+    } catch (const qz::Error &error) {
+        ui::messages().error(error.message());
+        return false;
     }
     try {
         ExchangeWriter writer(dm.ADOConnection2, kind, dm.settings.BudgetVidB);

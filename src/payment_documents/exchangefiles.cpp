@@ -2,7 +2,6 @@
 
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
-#include "common/tablelayouts.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -381,12 +380,12 @@ const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind)
     return kInstructionFields;
 }
 
-QString ExchangeFieldList(ExchangeKind kind)
+dbf::FieldList ExchangeFieldList(ExchangeKind kind)
 {
-    std::vector<dbf::FieldDef> defs;
+    dbf::FieldList list{{}, 201};
     for (const ExchangeField &field : ExchangeFields(kind))
-        defs.push_back(field.def);
-    return common::LayoutText(201, std::move(defs));
+        list.fields.push_back(field.def);
+    return list;
 }
 
 InstructionVariant VariantOfKind(int vzk)

@@ -23,7 +23,7 @@ namespace payment_documents {
 // The exchange files the institution hands to the receiving authority: one
 // record a document, dBase IV, code page 1251, three layouts.
 //
-//     CreateDbf(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions), 2);
+//     CreateDbf(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
 //     ExchangeWriter writer(dm.ADOConnection2, ExchangeKind::Instructions, dm.settings.BudgetVidB);
 //     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row);   // throws ExchangeWriteError
 //
@@ -42,8 +42,8 @@ struct ExchangeField {
 };
 
 const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind);
-// The layout as field-list text (code page 1251), for CreateDbf.
-QString ExchangeFieldList(ExchangeKind kind);
+// The layout: the fields of ExchangeFields() and code page 1251 (201).
+dbf::FieldList ExchangeFieldList(ExchangeKind kind);
 
 // VZK 11 → RemainderSent, 12 → RemainderReceived, any other → Payments.
 InstructionVariant VariantOfKind(int vzk);

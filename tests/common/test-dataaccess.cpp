@@ -239,20 +239,47 @@ TEST_F(DataAccessTest, OpenDbfOfAMissingFileShowsTheMessage)
                   QStringLiteral("message: Файл KLDOH.DBF не знайдено!\rПеревірте його існування в папці ...\\NDI")});
 }
 
-TEST_F(DataAccessTest, CreateDbfWritesTheFileOfTheFieldList)
+TEST_F(DataAccessTest, CreateDbfWritesTheFileOfTheFields)
 {
     qz::setClockForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-    EXPECT_TRUE(CreateDbf(folders, QStringLiteral("fplat00.dbf"), QStringLiteral("OP;N;1;0;\r\nKPOL;N;6;0;\r\n"), 2));
+    CreateDbf(folders, QStringLiteral("fplat00.dbf"),
+              {{QStringLiteral("OP"), 'N', 1, 0}, {QStringLiteral("KPOL"), 'N', 6, 0}}, 2);
     const QByteArray bytes = readFile(folder.file(QStringLiteral("fplat00.dbf")));
     EXPECT_EQ(bytes.left(12).toHex(' '), QByteArray("03 18 03 05 00 00 00 00 61 00 08 00"));
     EXPECT_EQ(uchar(bytes[29]), 0xC9);
     EXPECT_EQ(bytes.size(), 32 * 2 + 34);
-    EXPECT_TRUE(CreateDbf(folders, QStringLiteral("RSK.DBF"), QStringLiteral("SK;N;1;0;"), 1, true));
+    CreateDbf(folders, QStringLiteral("RSK.DBF"), {{QStringLiteral("SK"), 'N', 1, 0}}, 1, true);
     EXPECT_EQ(uchar(readFile(folders.ndiDir + QStringLiteral("/Rsk.dbf"))[29]), 0x65);
     EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), QStringList{QStringLiteral("Rsk.dbf")});
-    EXPECT_FALSE(CreateDbf(folders, QStringLiteral("x.dbf"), QString(), 1));
-    EXPECT_FALSE(CreateDbf(folders, QStringLiteral("x.dbf"), QStringLiteral("A;Q;1;0;"), 1));
     qz::resetClock();
+}
+
+TEST_F(DataAccessTest, CreateDbfThatFailsNamesTheFileAndLeavesItAsItWas)
+{
+    const struct {
+        const char *name;
+        const char *file; // in NDI, where Rsk.dbf is
+        std::vector<dbf::FieldDef> fields;
+        const char *reason;
+    } cases[] = {
+        {"no fields", "RSK.DBF", {}, "Список полів порожній"},
+        {"an unknown type", "RSK.DBF", {{QStringLiteral("SK"), 'Q', 1, 0}}, "неприпустимий тип поля"},
+        {"a missing folder", "NOWHERE/Rsk.dbf", {{QStringLiteral("SK"), 'N', 1, 0}}, "NOWHERE"},
+    };
+    const QString rsk = folders.ndiDir + QStringLiteral("/Rsk.dbf");
+    const QByteArray before = readFile(rsk);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CreateDbf(folders, QLatin1String(c.file), c.fields, 1, true);
+            ADD_FAILURE() << "created";
+        } catch (const qz::Error &e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folders.ndiDir))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.what();
+        }
+        EXPECT_EQ(readFile(rsk), before);
+        EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), QStringList{QStringLiteral("Rsk.dbf")});
+    }
 }
 
 TEST_F(DataAccessTest, CopyRoutinesNameTheirFailures)
