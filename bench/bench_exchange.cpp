@@ -95,7 +95,7 @@ struct ExportFixture {
         QDir(folder.path()).mkpath(QStringLiteral("export"));
         dm.ADOConnection2.open();
         std::vector<data::MemField> fields;
-        for (const dbf::FieldDef &def : dbf::parseFieldList(common::QzFieldList()).fields)
+        for (const dbf::FieldDef &def : common::QzFieldList().fields)
             fields.push_back({def.name, kindOf(def), def.width});
         std::vector<std::vector<QVariant>> rows(kRows);
         for (int i = 0; i < kRows; ++i) {

@@ -154,7 +154,7 @@ void BM_UpgradeDbf(benchmark::State &state)
     Fixture &f = fixture();
     const QString work = f.folder.filePath(QStringLiteral("upgrade"));
     const QString path = work + QStringLiteral("/QZ.DBF");
-    const QString layout = common::QzFieldList();
+    const dbf::FieldList layout = common::QzFieldList();
     for (auto _ : state) {
         state.PauseTiming();
         QDir(work).removeRecursively();
@@ -171,7 +171,7 @@ BENCHMARK(BM_UpgradeDbf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_UpgradeDbfBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::vector<dbf::FieldDef> fields = dbf::parseFieldList(common::QzFieldList()).fields;
+    const std::vector<dbf::FieldDef> fields = common::QzFieldList().fields;
     QStringList columns;
     QStringList values;
     for (const dbf::FieldDef &field : fields) {

@@ -121,11 +121,11 @@ void fillInstruction(dbf::RecordBuffer &row, int i)
 }
 
 // Makes `file` in the folder and its native copy `native` in db.
-void makeTable(const QString &folder, const char *file, const QString &layout, const char *native, sqlite3 *db,
+void makeTable(const QString &folder, const char *file, const dbf::FieldList &layout, const char *native, sqlite3 *db,
                int records, void (*fill)(dbf::RecordBuffer &, int))
 {
     const QString path = folder + u'/' + QLatin1String(file);
-    dbf::DbfTable::create(path, dbf::parseFieldList(layout).fields, {0x65, dbf::HeaderYear::Since1900});
+    dbf::DbfTable::create(path, layout.fields, {0x65, dbf::HeaderYear::Since1900});
     dbf::DbfTable table(path);
     table.begin();
     for (int i = 0; i < records; ++i) {
@@ -242,7 +242,8 @@ data::MemField fieldOf(sqlite3_stmt *statement, int column, const std::vector<db
 }
 
 // Steps the statement into the table, each value made of its field's kind.
-void loadNative(sqlite3 *db, const char *sqlText, const QString &layout, data::MemTable &table, const QString &sort)
+void loadNative(sqlite3 *db, const char *sqlText, const dbf::FieldList &layout, data::MemTable &table,
+                const QString &sort)
 {
     sqlite3_stmt *statement = nullptr;
     check(sqlite3_prepare_v2(db, sqlText, -1, &statement, nullptr), db, "prepare");
@@ -251,7 +252,7 @@ void loadNative(sqlite3 *db, const char *sqlText, const QString &layout, data::M
     const QByteArray account = kAccount.toUtf8();
     sqlite3_bind_text(statement, 3, account.constData(), int(account.size()), SQLITE_STATIC);
     sqlite3_bind_int(statement, 4, 1);
-    const std::vector<dbf::FieldDef> fields = dbf::parseFieldList(layout).fields;
+    const std::vector<dbf::FieldDef> fields = layout.fields;
     const int columns = sqlite3_column_count(statement);
     std::vector<data::MemField> memFields;
     for (int c = 0; c < columns; ++c)

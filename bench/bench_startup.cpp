@@ -97,11 +97,10 @@ double maxRssMb()
 }
 
 // Writes a table record by record, as one change.
-void writeTable(const QString &path, const QString &fieldList, unsigned char languageByte, int count,
+void writeTable(const QString &path, const dbf::FieldList &layout, unsigned char languageByte, int count,
                 const std::function<void(dbf::RecordBuffer &, int)> &fill)
 {
-    const dbf::FieldList list = dbf::parseFieldList(fieldList);
-    dbf::DbfTable::create(path, list.fields, {languageByte, dbf::HeaderYear::Since1900});
+    dbf::DbfTable::create(path, layout.fields, {languageByte, dbf::HeaderYear::Since1900});
     dbf::DbfTable table(path);
     table.begin();
     for (int i = 0; i < count; ++i) {

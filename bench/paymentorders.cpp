@@ -12,7 +12,7 @@ using namespace common;
 
 std::vector<dbf::FieldDef> paymentOrderFields()
 {
-    return dbf::parseFieldList(QzFieldList()).fields;
+    return QzFieldList().fields;
 }
 
 namespace {

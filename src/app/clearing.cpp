@@ -26,10 +26,10 @@ namespace {
 
 struct Clearable {
     DocumentTable table;
-    const char *name;    // the table, found without regard to case
-    const char *backup;  // its backup beside it
-    QString (*layout)(); // its layout; none: a copy of Zvdd.Dbf
-    const char *shown;   // how the result names it
+    const char *name;           // the table, found without regard to case
+    const char *backup;         // its backup beside it
+    dbf::FieldList (*layout)(); // its layout; none: a copy of Zvdd.Dbf
+    const char *shown;          // how the result names it
 };
 
 // In the order of clearing.
@@ -71,7 +71,7 @@ void clear(const ProgramFolders &folders, const Clearable &clearable)
     }
     maintenanceStep("clear", path);
     if (clearable.layout) {
-        dbf::DbfTable::create(path, dbf::parseFieldList(clearable.layout()).fields,
+        dbf::DbfTable::create(path, clearable.layout().fields,
                               {dbf::kLanguageByte866, year, held ? &held->lock() : nullptr});
     } else {
         const QString zvdd = qz::resolvePath(program, QStringLiteral("Zvdd.Dbf"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/programfolders.h"
+#include "platform/dbf/fielddef.h"
 
 #include <QString>
 
@@ -41,10 +42,10 @@ struct MaintenanceHooks {
 
 // One table whose structure the loading brings to its layout.
 struct StructureUpgrade {
-    QString path;      // existing file, resolved without regard to case
-    QString name;      // as the failure message names it: "QZ.DBF", "Zvdb_25.dbf"
-    QString fieldList; // the layout (app/tablelayouts.h)
-    int codePage = 0;  // 101 to mark the table with; 0 when the list carries it
+    QString path;             // existing file, resolved without regard to case
+    QString name;             // as the failure message names it: "QZ.DBF", "Zvdb_25.dbf"
+    dbf::FieldList fieldList; // the layout (common/tablelayouts.h)
+    int codePage = 0;         // 101 to mark the table with; 0 when the list carries it
 };
 
 // The parts of the loading that other parts of the program provide. Empty

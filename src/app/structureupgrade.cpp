@@ -400,15 +400,14 @@ unsigned char languageByteOf(std::optional<int> codePage)
 
 } // namespace
 
-bool UpgradeDbfStructure(const QString &path, const QString &fieldList)
+bool UpgradeDbfStructure(const QString &path, const dbf::FieldList &fieldList)
 {
-    const dbf::FieldList list = dbf::parseFieldList(fieldList);
-    return upgrade(path, list.fields, languageByteOf(list.codePage));
+    return upgrade(path, fieldList.fields, languageByteOf(fieldList.codePage));
 }
 
-bool UpgradeDbfStructureCp(const QString &path, const QString &fieldList, int codePage)
+bool UpgradeDbfStructureCp(const QString &path, const dbf::FieldList &fieldList, int codePage)
 {
-    return upgrade(path, dbf::parseFieldList(fieldList).fields, languageByteOf(codePage));
+    return upgrade(path, fieldList.fields, languageByteOf(codePage));
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dbf/fielddef.h"
+
 class QString;
 
 namespace app {
@@ -33,11 +35,11 @@ namespace app {
 // file and, for a value, the record and the field; the table is then left as
 // it was and no ".qz" file remains.
 
-// `fieldList` begins with its "CodePg" line: 201 (or 1251) marks the table
-// 0xC9, anything else 0x65.
-bool UpgradeDbfStructure(const QString &path, const QString &fieldList);
+// The layout's code page 201 (or 1251) marks the table 0xC9, anything else
+// 0x65.
+bool UpgradeDbfStructure(const QString &path, const dbf::FieldList &fieldList);
 // The code page given apart, overriding the list's.
-bool UpgradeDbfStructureCp(const QString &path, const QString &fieldList, int codePage);
+bool UpgradeDbfStructureCp(const QString &path, const dbf::FieldList &fieldList, int codePage);
 
 namespace testhooks {
 // Called after each step of a rebuild: 1 the new table written and flushed

@@ -2,8 +2,6 @@
 
 #include "platform/dbf/fielddef.h"
 
-#include <QString>
-
 #include <utility>
 
 namespace common {
@@ -33,71 +31,68 @@ std::vector<dbf::FieldDef> estimateCodesAndSums()
     };
 }
 
+// A layout as the lists are written: the code page first, then the fields.
+dbf::FieldList layout(int codePage, std::vector<dbf::FieldDef> fields)
+{
+    return {std::move(fields), codePage};
+}
+
 } // namespace
 
-QString LayoutText(int codePage, std::vector<dbf::FieldDef> fields)
+dbf::FieldList FpoFieldList()
 {
-    return dbf::fieldListText({std::move(fields), codePage});
+    return layout(201,
+                  {
+                      {"RM", 'C', 1, 0},
+                      {"KVK", 'N', 3, 0},
+                      {"KOBL", 'N', 2, 0},
+                      {"KRAJ", 'N', 2, 0},
+                      {"KSEL", 'N', 2, 0},
+                      {"KPOL", 'N', 6, 0},
+                      {"UTRV", 'N', 2, 0},
+                      {"VTRV", 'N', 2, 0},
+                      {"SRK", 'N', 1, 0},
+                      {"KRK", 'N', 6, 0},
+                      {"NPO", 'C', 38, 0},
+                      {"KOKPO", 'C', 14, 0},
+                      {"NPOP", 'C', 150, 0},
+                      {"DOK", 'N', 8, 0},
+                      {"KS", 'C', 4, 0},
+                      {"IPS", 'N', 1, 0},
+                  });
 }
 
-QString FpoFieldList()
+dbf::FieldList UrzbFieldList()
 {
-    return LayoutText(201,
-                      {
-                          {"RM", 'C', 1, 0},
-                          {"KVK", 'N', 3, 0},
-                          {"KOBL", 'N', 2, 0},
-                          {"KRAJ", 'N', 2, 0},
-                          {"KSEL", 'N', 2, 0},
-                          {"KPOL", 'N', 6, 0},
-                          {"UTRV", 'N', 2, 0},
-                          {"VTRV", 'N', 2, 0},
-                          {"SRK", 'N', 1, 0},
-                          {"KRK", 'N', 6, 0},
-                          {"NPO", 'C', 38, 0},
-                          {"KOKPO", 'C', 14, 0},
-                          {"NPOP", 'C', 150, 0},
-                          {"DOK", 'N', 8, 0},
-                          {"KS", 'C', 4, 0},
-                          {"IPS", 'N', 1, 0},
-                      });
+    return layout(101,
+                  {
+                      {"OP", 'N', 1, 0},      {"NP", 'N', 9, 0},       {"DATER", 'D', 8, 0},    {"EDRPOUR", 'C', 14, 0},
+                      {"RRAX", 'C', 30, 0},   {"KPK", 'N', 7, 0},      {"KPOL", 'N', 6, 0},     {"KVK", 'N', 3, 0},
+                      {"KFK", 'N', 6, 0},     {"KEKV", 'N', 4, 0},     {"DATEDOC", 'D', 8, 0},  {"NDOC", 'C', 32, 0},
+                      {"S", 'N', 15, 2},      {"EDRPOUK", 'C', 14, 0}, {"POLUT", 'C', 38, 0},   {"DATETERM", 'D', 8, 0},
+                      {"SK", 'N', 1, 0},      {"NAMER", 'C', 38, 0},   {"SO", 'N', 15, 2},      {"NOTE", 'C', 150, 0},
+                      {"BUDGET", 'C', 10, 0}, {"NREE", 'N', 5, 0},     {"DATEPOCH", 'D', 8, 0}, {"OZNTN", 'C', 30, 0},
+                  });
 }
 
-QString UrzbFieldList()
+dbf::FieldList FinzbFieldList()
 {
-    return LayoutText(101,
-                      {
-                          {"OP", 'N', 1, 0},       {"NP", 'N', 9, 0},       {"DATER", 'D', 8, 0},
-                          {"EDRPOUR", 'C', 14, 0}, {"RRAX", 'C', 30, 0},    {"KPK", 'N', 7, 0},
-                          {"KPOL", 'N', 6, 0},     {"KVK", 'N', 3, 0},      {"KFK", 'N', 6, 0},
-                          {"KEKV", 'N', 4, 0},     {"DATEDOC", 'D', 8, 0},  {"NDOC", 'C', 32, 0},
-                          {"S", 'N', 15, 2},       {"EDRPOUK", 'C', 14, 0}, {"POLUT", 'C', 38, 0},
-                          {"DATETERM", 'D', 8, 0}, {"SK", 'N', 1, 0},       {"NAMER", 'C', 38, 0},
-                          {"SO", 'N', 15, 2},      {"NOTE", 'C', 150, 0},   {"BUDGET", 'C', 10, 0},
-                          {"NREE", 'N', 5, 0},     {"DATEPOCH", 'D', 8, 0}, {"OZNTN", 'C', 30, 0},
-                      });
+    return layout(101,
+                  {
+                      {"OP", 'N', 1, 0},       {"NP", 'N', 9, 0},      {"DATER", 'D', 8, 0},   {"EDRPOUR", 'C', 14, 0},
+                      {"RRAX", 'C', 30, 0},    {"KPK", 'N', 7, 0},     {"KPOL", 'N', 6, 0},    {"KVK", 'N', 3, 0},
+                      {"KFK", 'N', 6, 0},      {"KEKV", 'N', 4, 0},    {"DATEDOC", 'D', 8, 0}, {"NDOC", 'C', 32, 0},
+                      {"DATEDOCF", 'D', 8, 0}, {"NDOCF", 'C', 32, 0},  {"S", 'N', 15, 2},      {"EDRPOUK", 'C', 14, 0},
+                      {"POLUT", 'C', 38, 0},   {"NAZB", 'C', 38, 0},   {"MFOK", 'N', 9, 0},    {"NLSK", 'C', 30, 0},
+                      {"SK", 'N', 1, 0},       {"DATERZ", 'D', 8, 0},  {"NPRZ", 'N', 9, 0},    {"NAMER", 'C', 38, 0},
+                      {"SO", 'N', 15, 2},      {"BUDGET", 'C', 10, 0}, {"NREE", 'N', 5, 0},    {"NOTE", 'D', 8, 0},
+                      {"FLAGS", 'C', 10, 0},
+                  });
 }
 
-QString FinzbFieldList()
+dbf::FieldList QzFieldList()
 {
-    return LayoutText(101,
-                      {
-                          {"OP", 'N', 1, 0},       {"NP", 'N', 9, 0},      {"DATER", 'D', 8, 0},
-                          {"EDRPOUR", 'C', 14, 0}, {"RRAX", 'C', 30, 0},   {"KPK", 'N', 7, 0},
-                          {"KPOL", 'N', 6, 0},     {"KVK", 'N', 3, 0},     {"KFK", 'N', 6, 0},
-                          {"KEKV", 'N', 4, 0},     {"DATEDOC", 'D', 8, 0}, {"NDOC", 'C', 32, 0},
-                          {"DATEDOCF", 'D', 8, 0}, {"NDOCF", 'C', 32, 0},  {"S", 'N', 15, 2},
-                          {"EDRPOUK", 'C', 14, 0}, {"POLUT", 'C', 38, 0},  {"NAZB", 'C', 38, 0},
-                          {"MFOK", 'N', 9, 0},     {"NLSK", 'C', 30, 0},   {"SK", 'N', 1, 0},
-                          {"DATERZ", 'D', 8, 0},   {"NPRZ", 'N', 9, 0},    {"NAMER", 'C', 38, 0},
-                          {"SO", 'N', 15, 2},      {"BUDGET", 'C', 10, 0}, {"NREE", 'N', 5, 0},
-                          {"NOTE", 'D', 8, 0},     {"FLAGS", 'C', 10, 0},
-                      });
-}
-
-QString QzFieldList()
-{
-    return LayoutText(
+    return layout(
         101,
         {
             {"OP", 'N', 1, 0},       {"ND", 'C', 10, 0},     {"NPD", 'C', 10, 0},       {"DA", 'D', 8, 0},
@@ -119,41 +114,41 @@ QString QzFieldList()
         });
 }
 
-QString OrderFieldList()
+dbf::FieldList OrderFieldList()
 {
-    return LayoutText(101,
-                      {
-                          {"KVKD", 'N', 3, 0},   {"KVK", 'N', 3, 0},     {"DAGL", 'D', 8, 0},   {"NRGL", 'C', 5, 0},
-                          {"UTRV", 'N', 2, 0},   {"VTRV", 'N', 2, 0},    {"NOB", 'C', 38, 0},   {"DK", 'N', 4, 0},
-                          {"NRA", 'C', 38, 0},   {"NLSA", 'C', 30, 0},   {"KOKPO", 'C', 14, 0}, {"KPOL", 'N', 6, 0},
-                          {"POLUT", 'C', 38, 0}, {"NAZB", 'C', 38, 0},   {"MFO", 'N', 9, 0},    {"NLSK", 'C', 30, 0},
-                          {"KEKV", 'N', 4, 0},   {"TPKVKMB", 'C', 4, 0}, {"KPK", 'N', 7, 0},    {"S0", 'N', 15, 2},
-                          {"NAZ", 'C', 160, 0},  {"FN", 'C', 25, 0},     {"PON", 'C', 30, 0},   {"FB", 'C', 25, 0},
-                          {"POB", 'C', 30, 0},   {"RIV", 'N', 2, 0},     {"SK", 'N', 2, 0},     {"BUDGET", 'C', 10, 0},
-                          {"MFOP", 'N', 9, 0},   {"NAMER", 'C', 38, 0},  {"KOKPOR", 'N', 6, 0},
-                      });
+    return layout(101,
+                  {
+                      {"KVKD", 'N', 3, 0},   {"KVK", 'N', 3, 0},     {"DAGL", 'D', 8, 0},   {"NRGL", 'C', 5, 0},
+                      {"UTRV", 'N', 2, 0},   {"VTRV", 'N', 2, 0},    {"NOB", 'C', 38, 0},   {"DK", 'N', 4, 0},
+                      {"NRA", 'C', 38, 0},   {"NLSA", 'C', 30, 0},   {"KOKPO", 'C', 14, 0}, {"KPOL", 'N', 6, 0},
+                      {"POLUT", 'C', 38, 0}, {"NAZB", 'C', 38, 0},   {"MFO", 'N', 9, 0},    {"NLSK", 'C', 30, 0},
+                      {"KEKV", 'N', 4, 0},   {"TPKVKMB", 'C', 4, 0}, {"KPK", 'N', 7, 0},    {"S0", 'N', 15, 2},
+                      {"NAZ", 'C', 160, 0},  {"FN", 'C', 25, 0},     {"PON", 'C', 30, 0},   {"FB", 'C', 25, 0},
+                      {"POB", 'C', 30, 0},   {"RIV", 'N', 2, 0},     {"SK", 'N', 2, 0},     {"BUDGET", 'C', 10, 0},
+                      {"MFOP", 'N', 9, 0},   {"NAMER", 'C', 38, 0},  {"KOKPOR", 'N', 6, 0},
+                  });
 }
 
-QString BnpFieldList()
+dbf::FieldList BnpFieldList()
 {
-    return LayoutText(101,
-                      {
-                          {"NOMG", 'N', 3, 0},
-                          {"NOM", 'N', 5, 0},
-                          {"NAP", 'C', 140, 0},
-                          {"NAP1", 'C', 140, 0},
-                          {"NAP2", 'C', 140, 0},
-                      });
+    return layout(101,
+                  {
+                      {"NOMG", 'N', 3, 0},
+                      {"NOM", 'N', 5, 0},
+                      {"NAP", 'C', 140, 0},
+                      {"NAP1", 'C', 140, 0},
+                      {"NAP2", 'C', 140, 0},
+                  });
 }
 
-QString EstimateRowFieldList()
+dbf::FieldList EstimateRowFieldList()
 {
-    return LayoutText(101, concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}}, estimateCodesAndSums()));
+    return layout(101, concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}}, estimateCodesAndSums()));
 }
 
-QString ChangeRowFieldList()
+dbf::FieldList ChangeRowFieldList()
 {
-    return LayoutText(
+    return layout(
         101,
         concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}, {"NR", 'N', 3, 0}, {"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0}},
                estimateCodesAndSums()));

@@ -6,32 +6,27 @@
 
 namespace common {
 
-// The layouts of the program's own tables as field lists (one field a line,
-// "NAME;T;W;D;" ended by CR LF; dbf::parseFieldList reads them). Each list
-// begins with the line "CodePg;N;101;0;" or "CodePg;N;201;0;" naming the code
-// page of the table. The structure upgrade brings existing tables to these
-// layouts, and new tables are created from them. Every layout is written as
-// a table of fields; its text is derived from it.
-
-// The field-list text of a layout: the CodePg line, then the fields.
-QString LayoutText(int codePage, std::vector<dbf::FieldDef> fields);
+// The layouts of the program's own tables: the fields in their order and the
+// code page of the table (101: code page 866, 201: code page 1251). The
+// structure upgrade brings existing tables to these layouts, and new tables
+// are created from their fields.
 
 // fpo.dbf of the program folder: the network of spending units (code page 1251).
-QString FpoFieldList();
+dbf::FieldList FpoFieldList();
 // URZB.DBF: legal obligations.
-QString UrzbFieldList();
+dbf::FieldList UrzbFieldList();
 // FINZB.DBF: financial obligations.
-QString FinzbFieldList();
+dbf::FieldList FinzbFieldList();
 // QZ.DBF: payment instructions.
-QString QzFieldList();
+dbf::FieldList QzFieldList();
 // ORDER.DBF: orders of the local budget.
-QString OrderFieldList();
+dbf::FieldList OrderFieldList();
 // BNP.DBF of NDI: payment purposes.
-QString BnpFieldList();
+dbf::FieldList BnpFieldList();
 // The estimate row of the year tables Zvdb_, Zkdb_, Zpdb_ + yy + ".dbf".
-QString EstimateRowFieldList();
+dbf::FieldList EstimateRowFieldList();
 // The change row of the year tables Zminv_, Zmink_, Zminp_, Zmglv_, Zmglk_,
 // Zmglp_ + yy + ".dbf".
-QString ChangeRowFieldList();
+dbf::FieldList ChangeRowFieldList();
 
 } // namespace common

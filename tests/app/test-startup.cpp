@@ -54,9 +54,9 @@ QByteArray iniBytes(const QStringList &lines)
 // the demo folder (which keeps what is there).
 class ProgramFolder {
 public:
-    void addNdiTable(const char *name, const QString &fieldList, const std::vector<Row> &rows)
+    void addNdiTable(const char *name, const dbf::FieldList &layout, const std::vector<Row> &rows)
     {
-        builder.addTable(QStringLiteral("NDI/") + QLatin1String(name), fieldList, rows, dbf::kLanguageByte866);
+        builder.addTable(QStringLiteral("NDI/") + QLatin1String(name), layout, rows, dbf::kLanguageByte866);
     }
     void addSettings(const QStringList &dbConnection)
     {
@@ -75,9 +75,9 @@ public:
                       QStringLiteral("70012"), QStringLiteral("0"), QStringLiteral("Культура"),
                       QStringLiteral("ПКВМБ")}});
     }
-    void addEmptyTable(const char *name, const QString &fieldList)
+    void addEmptyTable(const char *name, const dbf::FieldList &layout)
     {
-        builder.addTable(QLatin1String(name), fieldList, {}, dbf::kLanguageByte866);
+        builder.addTable(QLatin1String(name), layout, {}, dbf::kLanguageByte866);
     }
     void completeWithDemo() { fixtures::addDemoFolder(builder); }
     QString file(const QString &name) const { return temp.file(name); }

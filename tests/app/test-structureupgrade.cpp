@@ -46,15 +46,10 @@ struct Value {
 };
 using Record = std::vector<Value>;
 
-std::vector<dbf::FieldDef> fieldsOf(const QString &fieldList)
-{
-    return dbf::parseFieldList(fieldList).fields;
-}
-
 // A layout with some fields redefined (width 0: left out) and others added.
-std::vector<dbf::FieldDef> changed(const QString &fieldList, const std::vector<dbf::FieldDef> &changes)
+std::vector<dbf::FieldDef> changed(const dbf::FieldList &layout, const std::vector<dbf::FieldDef> &changes)
 {
-    std::vector<dbf::FieldDef> fields = fieldsOf(fieldList);
+    std::vector<dbf::FieldDef> fields = layout.fields;
     for (const dbf::FieldDef &change : changes) {
         auto it =
             std::find_if(fields.begin(), fields.end(), [&](const dbf::FieldDef &f) { return f.name == change.name; });
@@ -153,7 +148,7 @@ TEST(UpgradeDbfStructure, AnOldPaymentTableGetsCharacters141To160OfItsPurposeInN
     EXPECT_TRUE(UpgradeDbfStructureCp(path, common::QzFieldList(), 101));
 
     const dbf::DbfTable table(path);
-    EXPECT_EQ(definitionsOf(table), fieldsOf(common::QzFieldList()));
+    EXPECT_EQ(definitionsOf(table), common::QzFieldList().fields);
     EXPECT_EQ(table.header().languageByte, dbf::kLanguageByte866);
     ASSERT_EQ(table.recordCount(), 2);
     EXPECT_EQ(text(table, 0, "NAZ"), longPurpose.left(140));
@@ -199,7 +194,7 @@ TEST(UpgradeDbfStructure, AnOrderTableLosesItsExtraFieldAndKeepsItsWholePurpose)
     EXPECT_TRUE(UpgradeDbfStructureCp(path, common::OrderFieldList(), 101));
 
     const dbf::DbfTable table(path);
-    EXPECT_EQ(definitionsOf(table), fieldsOf(common::OrderFieldList()));
+    EXPECT_EQ(definitionsOf(table), common::OrderFieldList().fields);
     EXPECT_EQ(text(table, 0, "NAZ"), longPurpose);
     EXPECT_EQ(text(table, 0, "NRGL"), QStringLiteral("17"));
     EXPECT_EQ(testsupport::readFile(temp.file(QStringLiteral("bak/Order.dbf"))), before);
@@ -209,7 +204,7 @@ TEST(UpgradeDbfStructure, ATableInItsLayoutIsLeftByteForByteWhateverTheOrderAndC
 {
     TempFolder temp;
     const QString path = temp.file(QStringLiteral("qz.dbf"));
-    std::vector<dbf::FieldDef> reversed = fieldsOf(common::QzFieldList());
+    std::vector<dbf::FieldDef> reversed = common::QzFieldList().fields;
     std::reverse(reversed.begin(), reversed.end());
     writeTable(path, reversed, dbf::kLanguageByte866, {{{"ND", QStringLiteral("5")}, {"NAZ", u8("Аванс")}}});
     QByteArray bytes = testsupport::readFile(path);
@@ -274,7 +269,7 @@ TEST(UpgradeDbfStructure, AValueThatWouldNotComeThroughLeavesTheTableAsItWas)
     const struct {
         const char *name;
         const char *file;
-        QString layout;
+        dbf::FieldList layout;
         std::vector<dbf::FieldDef> fields;
         unsigned char languageByte;
         std::vector<Record> records;

@@ -51,9 +51,9 @@ void throwAt(const char *step, const QString &path)
 }
 
 // A table of a layout with two records, its header dated in `year` style.
-void makeDocuments(const QString &path, const QString &layout, dbf::HeaderYear year)
+void makeDocuments(const QString &path, const dbf::FieldList &layout, dbf::HeaderYear year)
 {
-    dbf::DbfTable::create(path, dbf::parseFieldList(layout).fields, {dbf::kLanguageByte866, year});
+    dbf::DbfTable::create(path, layout.fields, {dbf::kLanguageByte866, year});
     dbf::DbfTable table(path);
     table.append(table.blankRecord());
     table.append(table.blankRecord());
@@ -138,7 +138,7 @@ TEST_F(ClearTest, ATableClearedFromItsLayoutKeepsItsSpellingAndHeaderDateStyle)
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Qz.Bak"))), before.at(QStringLiteral("QZ.dbf")));
     struct Case {
         const char *name;
-        QString layout;
+        dbf::FieldList layout;
         dbf::HeaderYear year;
     };
     const Case cases[] = {{"Urzb.DBF", UrzbFieldList(), dbf::HeaderYear::TwoDigits},
@@ -149,7 +149,7 @@ TEST_F(ClearTest, ATableClearedFromItsLayoutKeepsItsSpellingAndHeaderDateStyle)
         EXPECT_EQ(table.recordCount(), 0);
         EXPECT_EQ(table.header().yearStyle(), c.year);
         EXPECT_EQ(quint8(readFile(table.path())[29]), dbf::kLanguageByte866);
-        EXPECT_EQ(table.header().fields.size(), dbf::parseFieldList(c.layout).fields.size());
+        EXPECT_EQ(table.header().fields.size(), c.layout.fields.size());
     }
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("URZB.DBF"))));
 }

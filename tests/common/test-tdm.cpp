@@ -45,9 +45,9 @@ class TdmTest : public ::testing::Test {
 protected:
     ProgramFolders folders() const { return {temp.path(), temp.file(QStringLiteral("NDI"))}; }
 
-    void addTable(const char *name, const QString &fieldList, const std::vector<Row> &rows)
+    void addTable(const char *name, const dbf::FieldList &layout, const std::vector<Row> &rows)
     {
-        builder.addTable(QStringLiteral("NDI/") + QLatin1String(name), fieldList, rows, dbf::kLanguageByte866);
+        builder.addTable(QStringLiteral("NDI/") + QLatin1String(name), layout, rows, dbf::kLanguageByte866);
     }
 
     // Opens both connections of the data module on the folder as it is now.
@@ -250,7 +250,7 @@ TEST_F(TdmTest, WorkingTablesHoldAmountsAsMoneyAndNumberTheirRows)
 
 TEST_F(TdmTest, TemporaryQueriesSeeTheDatasetsUnderTheirAliases)
 {
-    const QString list = QStringLiteral("CodePg;N;101;0;\r\nKPK;N;7;0;\r\nNAME;C;20;0;\r\n");
+    const dbf::FieldList list{{{"KPK", 'N', 7, 0}, {"NAME", 'C', 20, 0}}, 101};
     builder.addTable(QStringLiteral("Src.dbf"), list,
                      {{QStringLiteral("3501010"), QStringLiteral("Перша")},
                       {QStringLiteral("3501020"), QStringLiteral("Друга")}},

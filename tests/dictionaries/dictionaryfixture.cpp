@@ -113,9 +113,8 @@ DictionaryFolder::DictionaryFolder()
                      {QStringLiteral("2"), QStringLiteral("Спеціальний фонд (бюджет)"), QStringLiteral("1")},
                      {QStringLiteral("5"), QStringLiteral("Власні надходження"), QStringLiteral("1")}},
                     dbf::kLanguageByte866);
-    const QString klvid =
-        common::LayoutText(101,
-                           {{"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 100, 0}, {"PRIM", 'C', 50, 0}});
+    const dbf::FieldList klvid{
+        {{"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 100, 0}, {"PRIM", 'C', 50, 0}}, 101};
     folder.addTable(QStringLiteral("NDI/Klvid.dbf"), klvid,
                     {{QStringLiteral("10000"), QStringLiteral("Державні послуги"), QStringLiteral("Загальнодержавні"),
                       QString()}},

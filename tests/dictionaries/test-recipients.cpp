@@ -128,7 +128,7 @@ protected:
     RecipientsTest()
     {
         fixtures::FolderBuilder ndi(QFileInfo(folder.ndiFile(QStringLiteral("Otrim.dbf"))).path());
-        const QString list = fixtures::OtrimFieldList();
+        const dbf::FieldList list = fixtures::OtrimFieldList();
         ndi.addTable(QStringLiteral("Otrim.dbf"), list,
                      {{QStringLiteral("0"), kIban, QStringLiteral("000000000"), QStringLiteral("Школа"),
                        QStringLiteral("Школа"), QStringLiteral("0")},

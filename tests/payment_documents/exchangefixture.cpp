@@ -40,10 +40,10 @@ ExchangeFolder::ExchangeFolder()
 
 ExchangeFolder::~ExchangeFolder() = default;
 
-void fillWorkingTable(data::MemTable &table, const QString &fieldList, const std::vector<Row> &rows)
+void fillWorkingTable(data::MemTable &table, const dbf::FieldList &layout, const std::vector<Row> &rows)
 {
     std::vector<data::MemField> fields;
-    for (const dbf::FieldDef &def : dbf::parseFieldList(fieldList).fields)
+    for (const dbf::FieldDef &def : layout.fields)
         fields.push_back({def.name, kindOf(def), def.width});
     std::vector<std::vector<QVariant>> values;
     for (const Row &row : rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/tdm.h"
+#include "platform/dbf/fielddef.h"
 #include "support/tempfolder.h"
 
 #include <QVariant>
@@ -31,7 +32,7 @@ private:
 // Gives the working table the fields a load from a document table of that
 // layout gives it (N without decimals Integer, with decimals Money, D Date,
 // C Text) and the rows.
-void fillWorkingTable(data::MemTable &table, const QString &fieldList, const std::vector<Row> &rows);
+void fillWorkingTable(data::MemTable &table, const dbf::FieldList &layout, const std::vector<Row> &rows);
 
 // One document of each kind with every field the exchange file takes filled,
 // and some it leaves empty set too.

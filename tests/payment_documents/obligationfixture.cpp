@@ -25,7 +25,7 @@ void addLegalChoiceTemplate(RegisterFolder &folder)
 void giveRecipients(RegisterFolder &folder)
 {
     fixtures::FolderBuilder ndi(folder.file(u"NDI"_s));
-    const QString list = fixtures::OtrimFieldList();
+    const dbf::FieldList list = fixtures::OtrimFieldList();
     ndi.addTable(u"Otrim.dbf"_s, list,
                  {{u"305299"_s, kCreditorAccount, u"87654321"_s, u"ТОВ Постачальник"_s, u"ТОВ Постачальник"_s, u"0"_s}},
                  dbf::kLanguageByte866);

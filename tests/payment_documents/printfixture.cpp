@@ -36,9 +36,9 @@ QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exch
     data::MemTable &table = kind == ExchangeKind::Instructions ? dm.dxMemR_ZP
         : kind == ExchangeKind::Financial                      ? dm.dxMemR_ZF
                                                                : dm.dxMemR_ZU;
-    const QString layout = kind == ExchangeKind::Instructions ? common::QzFieldList()
-        : kind == ExchangeKind::Financial                     ? common::FinzbFieldList()
-                                                              : common::UrzbFieldList();
+    const dbf::FieldList layout = kind == ExchangeKind::Instructions ? common::QzFieldList()
+        : kind == ExchangeKind::Financial                            ? common::FinzbFieldList()
+                                                                     : common::UrzbFieldList();
     exchangetest::fillWorkingTable(table, layout, rows);
     common::CreateDbf(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
     payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);

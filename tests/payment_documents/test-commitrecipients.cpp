@@ -67,7 +67,7 @@ public:
     RecipientFolder()
     {
         fixtures::FolderBuilder folder(m_folder.path());
-        const QString list = fixtures::OtrimFieldList();
+        const dbf::FieldList list = fixtures::OtrimFieldList();
         folder.addTable(u"NDI/Otrim.dbf"_s, list,
                         {{kBank, olderAccount(), u"12345678"_s, u"Школа"_s, u"Школа"_s, u"0"_s},
                          {u"0"_s, kIban, u"000000000"_s, u"Ясла"_s, u"Ясла"_s, u"0"_s},

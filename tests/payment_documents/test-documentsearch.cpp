@@ -115,14 +115,13 @@ constexpr int kMarkedDeleted = 3;
 // The fields of one table each part of a document goes into.
 using FieldMap = std::map<QString, QString Document::*>;
 
-void addTable(fixtures::FolderBuilder &folder, const QString &file, const QString &layout, const FieldMap &fields,
-              bool rightAlignedNumber)
+void addTable(fixtures::FolderBuilder &folder, const QString &file, const dbf::FieldList &layout,
+              const FieldMap &fields, bool rightAlignedNumber)
 {
-    const dbf::FieldList list = dbf::parseFieldList(layout);
     std::vector<fixtures::Row> rows;
     for (const Document &document : documents()) {
         fixtures::Row row;
-        for (const dbf::FieldDef &field : list.fields) {
+        for (const dbf::FieldDef &field : layout.fields) {
             const auto part = fields.find(field.name);
             QString value = part == fields.end() ? QString() : document.*part->second;
             if (field.name == u"NAMER")
@@ -292,7 +291,7 @@ TEST(DocumentSearch, TheWorkingTableTakesTheColumnsOfTheTable)
     SearchFolder folder;
     payment_documents::SearchDocuments(*folder.dm, SearchSheet::PaymentInstructions, march());
     const data::MemTable &table = folder.dm->dxMemR_ZP;
-    EXPECT_EQ(table.fieldCount(), int(dbf::parseFieldList(common::QzFieldList()).fields.size()));
+    EXPECT_EQ(table.fieldCount(), int(common::QzFieldList().fields.size()));
     EXPECT_EQ(table.currentRow(), 0);
     EXPECT_EQ(table.value(1, u"OP"), QVariant(qint64(3)));
     EXPECT_EQ(table.value(0, u"ND"), QVariant(u"        12"_s));

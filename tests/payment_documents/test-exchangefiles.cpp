@@ -193,7 +193,7 @@ data::MemTable &tableOf(common::Tdm &dm, ExchangeKind kind)
     return dm.dxMemR_ZP;
 }
 
-QString documentLayout(ExchangeKind kind)
+dbf::FieldList documentLayout(ExchangeKind kind)
 {
     switch (kind) {
     case ExchangeKind::Financial:

@@ -42,7 +42,7 @@ const QDate kToday(2026, 5, 20);
 fixtures::Row instruction(const std::map<QString, QString> &values)
 {
     fixtures::Row row;
-    for (const dbf::FieldDef &field : dbf::parseFieldList(common::QzFieldList()).fields)
+    for (const dbf::FieldDef &field : common::QzFieldList().fields)
         row.push_back(values.contains(field.name) ? values.at(field.name) : QString());
     return row;
 }

@@ -149,7 +149,7 @@ TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
 
 TEST_F(DemoFolder, ProgramTablesHaveTheProgramsLayouts)
 {
-    const std::pair<const char *, QString> layouts[] = {
+    const std::pair<const char *, dbf::FieldList> layouts[] = {
         {"fpo.dbf", FpoFieldList()}, {"URZB.DBF", UrzbFieldList()},   {"FINZB.DBF", FinzbFieldList()},
         {"QZ.DBF", QzFieldList()},   {"ORDER.DBF", OrderFieldList()}, {"NDI/BNP.DBF", BnpFieldList()},
     };
@@ -157,7 +157,7 @@ TEST_F(DemoFolder, ProgramTablesHaveTheProgramsLayouts)
         SCOPED_TRACE(name);
         const dbf::DbfTable table(path(QLatin1String(name)));
         std::vector<dbf::FieldDef> fields(table.header().fields.begin(), table.header().fields.end());
-        EXPECT_EQ(fields, dbf::parseFieldList(layout).fields);
+        EXPECT_EQ(fields, layout.fields);
     }
     EXPECT_EQ(dbf::DbfTable(path(QStringLiteral("Vdd.dbf"))).header().fields,
               dbf::DbfTable(path(QStringLiteral("VddArh.dbf"))).header().fields);

@@ -18,8 +18,7 @@ using testsupport::TempFolder;
 
 namespace {
 
-const QString kFieldList =
-    QStringLiteral("CodePg;N;101;0;\r\nKEKV;N;4;0;\r\nNAMEK;C;50;0;\r\nS;N;15;2;\r\nDAT;D;8;0;\r\n");
+const dbf::FieldList kLayout{{{"KEKV", 'N', 4, 0}, {"NAMEK", 'C', 50, 0}, {"S", 'N', 15, 2}, {"DAT", 'D', 8, 0}}, 101};
 
 } // namespace
 
@@ -44,7 +43,7 @@ TEST(FolderBuilder, WritesTheRowsInTheCodePageOfTheLanguageByte)
              QStringLiteral("20250131")},
             {QStringLiteral("2800")},
         };
-        EXPECT_TRUE(folder.addTable(QStringLiteral("NDI/KLstt.dbf"), kFieldList, rows, c.languageByte));
+        EXPECT_TRUE(folder.addTable(QStringLiteral("NDI/KLstt.dbf"), kLayout, rows, c.languageByte));
         EXPECT_EQ(folder.written(), QStringList{QStringLiteral("NDI/KLstt.dbf")});
 
         const dbf::DbfTable table(temp.file(QStringLiteral("NDI/KLstt.dbf")));
@@ -72,8 +71,8 @@ TEST(FolderBuilder, KeepsAFileOfTheSameNameInAnyLetterCase)
     testsupport::writeFile(temp.file(QStringLiteral("ve2vuv.INI")), "[DBConnection]\r\n");
 
     FolderBuilder folder(temp.path());
-    EXPECT_FALSE(folder.addTable(QStringLiteral("NDI/KLstt.dbf"), kFieldList, {{QStringLiteral("2210")}},
-                                 dbf::kLanguageByte866));
+    EXPECT_FALSE(
+        folder.addTable(QStringLiteral("NDI/KLstt.dbf"), kLayout, {{QStringLiteral("2210")}}, dbf::kLanguageByte866));
     EXPECT_FALSE(folder.addFile(QStringLiteral("VE2Vuv.ini"), "other"));
 
     EXPECT_EQ(folder.kept(), (QStringList{QStringLiteral("NDI/KLstt.dbf"), QStringLiteral("VE2Vuv.ini")}));
@@ -106,7 +105,7 @@ TEST(FolderBuilder, RefusesAValueThatDoesNotFitAndLeavesNoFile)
         FolderBuilder folder(temp.path());
         const std::vector<Row> rows = {{QStringLiteral("2000"), QStringLiteral("Поточні видатки")}, c.row};
         try {
-            folder.addTable(QStringLiteral("KLstt.dbf"), kFieldList, rows, dbf::kLanguageByte866);
+            folder.addTable(QStringLiteral("KLstt.dbf"), kLayout, rows, dbf::kLanguageByte866);
             ADD_FAILURE() << "no error";
         } catch (const qz::Error &error) {
             EXPECT_TRUE(error.message().contains(QLatin1String(c.named))) << error.what();

@@ -47,13 +47,13 @@ CellKind cellKindOf(data::MemFieldKind kind)
 
 // The working table's own fields, and those of the table a register loads
 // into it in their place.
-KnownFields knownFields(const data::MemTable &table, const QString &loadedLayout,
+KnownFields knownFields(const data::MemTable &table, const dbf::FieldList &loadedLayout,
                         const QStringList &extraTextFields = {})
 {
     KnownFields known;
     for (int f = 0; f < table.fieldCount(); ++f)
         known.insert(table.field(f).name.toUpper(), cellKindOf(table.field(f).kind));
-    for (const dbf::FieldDef &field : dbf::parseFieldList(loadedLayout).fields)
+    for (const dbf::FieldDef &field : loadedLayout.fields)
         known.insert(field.name.toUpper(), cellKindOf(sql::memFieldOf(field).kind));
     for (const QString &field : extraTextFields)
         known.insert(field, CellKind::Text);
@@ -118,7 +118,7 @@ struct Expected {
 std::vector<Expected> expectedTemplates(const common::Tdm &dm)
 {
     using namespace common;
-    const QString estimate = EstimateRowFieldList();
+    const dbf::FieldList estimate = EstimateRowFieldList();
     return {
         {"Urzb.xltx",
          {knownFields(dm.dxMemR_ZU, UrzbFieldList()), knownFields(dm.dxMemR_ZF, FinzbFieldList()),

@@ -18,9 +18,10 @@ struct FieldDef {
     friend bool operator==(const FieldDef &, const FieldDef &) = default;
 };
 
-// A layout held as text, one field a line: "NAME;T;W;D;" ended by CR LF. An
-// optional first line "CodePg;N;101;0;" (or 201, 866, 1251) gives the table's
-// code page instead of a field.
+// A layout: the fields in their order and, optionally, the table's code page.
+// As text it is one field a line, "NAME;T;W;D;" ended by CR LF, with an
+// optional first line "CodePg;N;101;0;" (or 201, 866, 1251) giving the code
+// page instead of a field.
 struct FieldList {
     std::vector<FieldDef> fields;
     std::optional<int> codePage; // the number as written on the CodePg line
