@@ -124,6 +124,10 @@ const std::vector<ExchangeField> kFinancialFields = {
     {{"IBANK", 'C', 29, 0}},
 };
 
+// Field for field (names, types, widths, order) the layout of URZB.dbf today,
+// yet written apart: the authority's programs read this file, so a change to
+// the program's own table, which the structure upgrade applies, must never
+// change it.
 const std::vector<ExchangeField> kLegalFields = {
     {{"OP", 'N', 1, 0}},
     {{"NP", 'N', 9, 0}},
