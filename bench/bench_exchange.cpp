@@ -120,8 +120,8 @@ ExportFixture &fixture()
 
 void writeMarked(ExportFixture &f)
 {
-    common::CreateDbf(f.dm.folders, kWorkingName,
-                      payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields, 2);
+    common::createTable(f.dm.folders, kWorkingName,
+                        payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields, 2);
     payment_documents::ExchangeWriter writer(f.dm.ADOConnection2, payment_documents::ExchangeKind::Instructions,
                                              QStringLiteral("ДБ"));
     const data::MemTable &table = f.dm.dxMemR_ZP;

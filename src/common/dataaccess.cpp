@@ -284,8 +284,19 @@ bool ExecDatasetSql(sql::Query &query, const QString &sql, const QString &names,
     return runDatasetSql(query, sql, names, values, false);
 }
 
-void CreateDbf(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
-               int codeMode, bool inNdi)
+bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QString &fieldList, int codeMode,
+               bool inNdi)
+{
+    try {
+        createTable(folders, fileName, dbf::parseFieldList(fieldList).fields, codeMode, inNdi);
+        return true;
+    } catch (const qz::Error &) {
+        return false;
+    }
+}
+
+void createTable(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
+                 int codeMode, bool inNdi)
 {
     const unsigned char languageByte = codeMode == 2 ? dbf::kLanguageByte1251 : dbf::kLanguageByte866;
     dbf::DbfTable::create(qz::joinPath(inNdi ? folders.ndiDir : folders.programDir, fileName), fields,

@@ -75,13 +75,18 @@ bool OpenDatasetSql(sql::Query &query, const QString &sql, const QString &names 
 bool ExecDatasetSql(sql::Query &query, const QString &sql, const QString &names = QString(),
                     const QVariant &values = QVariant());
 
-// Creates (or replaces, in the existing file's spelling) an empty table of
-// the fields: language byte 0xC9 for code mode 2, 0x65 otherwise. The table
-// is written as a new file and renamed over the old one. Throws dbf::DbfError
-// naming the file for an empty or invalid list and when the file cannot be
-// written.
-void CreateDbf(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
-               int codeMode, bool inNdi = false);
+// Creates (or overwrites, in the existing file's spelling) an empty table of
+// the field list: language byte 0xC9 for code mode 2, 0x65 otherwise. False
+// for an empty or invalid list and when the file cannot be written.
+bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QString &fieldList, int codeMode,
+               bool inNdi = false);
+
+// As CreateDbf, for the tables the program lays out itself: from the fields,
+// written as a new file and renamed over the old one. Throws dbf::DbfError
+// naming the file and the reason for an empty or invalid list and when the
+// file cannot be written.
+void createTable(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
+                 int codeMode, bool inNdi = false);
 
 // Writes the named fields (";"-separated) of the source's current row into a
 // new (append) or the current row of the destination and posts it. Throws

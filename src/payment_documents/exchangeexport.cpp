@@ -190,7 +190,7 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
     const ExchangeKind kind = kindOf(page);
     try {
         for (const Target &target : targets)
-            common::CreateDbf(dm.folders, target.workingName, ExchangeFieldList(kind).fields, 2);
+            common::createTable(dm.folders, target.workingName, ExchangeFieldList(kind).fields, 2);
     } catch (const qz::Error &error) {
         ui::messages().error(error.message());
         return false;

@@ -23,7 +23,7 @@ namespace payment_documents {
 // The exchange files the institution hands to the receiving authority: one
 // record a document, dBase IV, code page 1251, three layouts.
 //
-//     CreateDbf(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
+//     createTable(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
 //     ExchangeWriter writer(dm.ADOConnection2, ExchangeKind::Instructions, dm.settings.BudgetVidB);
 //     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row);   // throws ExchangeWriteError
 //

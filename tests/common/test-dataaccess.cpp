@@ -239,22 +239,38 @@ TEST_F(DataAccessTest, OpenDbfOfAMissingFileShowsTheMessage)
                   QStringLiteral("message: Файл KLDOH.DBF не знайдено!\rПеревірте його існування в папці ...\\NDI")});
 }
 
-TEST_F(DataAccessTest, CreateDbfWritesTheFileOfTheFields)
+TEST_F(DataAccessTest, CreateDbfWritesTheFileOfTheFieldList)
 {
     qz::setClockForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-    CreateDbf(folders, QStringLiteral("fplat00.dbf"),
-              {{QStringLiteral("OP"), 'N', 1, 0}, {QStringLiteral("KPOL"), 'N', 6, 0}}, 2);
+    EXPECT_TRUE(CreateDbf(folders, QStringLiteral("fplat00.dbf"), QStringLiteral("OP;N;1;0;\r\nKPOL;N;6;0;\r\n"), 2));
     const QByteArray bytes = readFile(folder.file(QStringLiteral("fplat00.dbf")));
     EXPECT_EQ(bytes.left(12).toHex(' '), QByteArray("03 18 03 05 00 00 00 00 61 00 08 00"));
     EXPECT_EQ(uchar(bytes[29]), 0xC9);
     EXPECT_EQ(bytes.size(), 32 * 2 + 34);
-    CreateDbf(folders, QStringLiteral("RSK.DBF"), {{QStringLiteral("SK"), 'N', 1, 0}}, 1, true);
+    EXPECT_TRUE(CreateDbf(folders, QStringLiteral("RSK.DBF"), QStringLiteral("SK;N;1;0;"), 1, true));
+    EXPECT_EQ(uchar(readFile(folders.ndiDir + QStringLiteral("/Rsk.dbf"))[29]), 0x65);
+    EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), QStringList{QStringLiteral("Rsk.dbf")});
+    EXPECT_FALSE(CreateDbf(folders, QStringLiteral("x.dbf"), QString(), 1));
+    EXPECT_FALSE(CreateDbf(folders, QStringLiteral("x.dbf"), QStringLiteral("A;Q;1;0;"), 1));
+    qz::resetClock();
+}
+
+TEST_F(DataAccessTest, CreateTableWritesTheFileOfTheFields)
+{
+    qz::setClockForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    createTable(folders, QStringLiteral("fplat00.dbf"),
+                {{QStringLiteral("OP"), 'N', 1, 0}, {QStringLiteral("KPOL"), 'N', 6, 0}}, 2);
+    const QByteArray bytes = readFile(folder.file(QStringLiteral("fplat00.dbf")));
+    EXPECT_EQ(bytes.left(12).toHex(' '), QByteArray("03 18 03 05 00 00 00 00 61 00 08 00"));
+    EXPECT_EQ(uchar(bytes[29]), 0xC9);
+    EXPECT_EQ(bytes.size(), 32 * 2 + 34);
+    createTable(folders, QStringLiteral("RSK.DBF"), {{QStringLiteral("SK"), 'N', 1, 0}}, 1, true);
     EXPECT_EQ(uchar(readFile(folders.ndiDir + QStringLiteral("/Rsk.dbf"))[29]), 0x65);
     EXPECT_EQ(QDir(folders.ndiDir).entryList(QDir::Files), QStringList{QStringLiteral("Rsk.dbf")});
     qz::resetClock();
 }
 
-TEST_F(DataAccessTest, CreateDbfThatFailsNamesTheFileAndLeavesItAsItWas)
+TEST_F(DataAccessTest, CreateTableThatFailsNamesTheFileAndLeavesItAsItWas)
 {
     const struct {
         const char *name;
@@ -271,7 +287,7 @@ TEST_F(DataAccessTest, CreateDbfThatFailsNamesTheFileAndLeavesItAsItWas)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            CreateDbf(folders, QLatin1String(c.file), c.fields, 1, true);
+            createTable(folders, QLatin1String(c.file), c.fields, 1, true);
             ADD_FAILURE() << "created";
         } catch (const qz::Error &e) {
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folders.ndiDir))) << e.what();

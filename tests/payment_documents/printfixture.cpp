@@ -40,7 +40,7 @@ QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exch
         : kind == ExchangeKind::Financial                            ? common::FinzbFieldList()
                                                                      : common::UrzbFieldList();
     exchangetest::fillWorkingTable(table, layout, rows);
-    common::CreateDbf(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
+    common::createTable(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
     payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(name, table, row);

@@ -214,7 +214,7 @@ QString writeFile(ExchangeFolder &folder, ExchangeKind kind, const std::vector<R
     data::MemTable &table = tableOf(dm, kind);
     exchangetest::fillWorkingTable(table, documentLayout(kind), rows);
     const QString name = QStringLiteral("x.dbf");
-    common::CreateDbf(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
+    common::createTable(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
     payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(name, table, row);

@@ -44,7 +44,7 @@ QVariant money(const char *text)
 void storeInstruction(PrintFolder &folder, const Row &row)
 {
     common::Tdm &dm = folder.dm();
-    common::CreateDbf(dm.folders, QStringLiteral("QZ.dbf"), common::QzFieldList().fields, 0);
+    common::createTable(dm.folders, QStringLiteral("QZ.dbf"), common::QzFieldList().fields, 0);
     QStringList names, places;
     for (const auto &[name, value] : row) {
         names << name;

@@ -71,7 +71,7 @@ protected:
         for (const auto &[file, layout] :
              {std::pair{"QZ.dbf", common::QzFieldList()}, std::pair{"FINZB.dbf", common::FinzbFieldList()},
               std::pair{"URZB.dbf", common::UrzbFieldList()}})
-            common::CreateDbf(dm.folders, QLatin1String(file), layout.fields, 1);
+            common::createTable(dm.folders, QLatin1String(file), layout.fields, 1);
         const QString other = QStringLiteral("UA213223130000034317233566999");
         const auto number = [](int n) { return QStringLiteral("%1").arg(n, 10); };
         insert(dm, "QZ.dbf", stored(exchangetest::with(exchangetest::instructionRow(), {{"ND", number(1)}})));
