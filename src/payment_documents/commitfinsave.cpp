@@ -5,8 +5,8 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
 #include "payment_documents/obligationlookups.h"
-#include "payment_documents/printrows_p.h"
 
+#include "common/documents/printtexts.h"
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
@@ -144,7 +144,7 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
 
     const data::Money remainder = LegalObligationRemainder(reg.dm().ADOConnection2, f.aAccount, f.kekv, f.nDoc);
     const data::Money oldSum =
-        !f.isNew && sameLegalObligation(row, f) ? printing::moneyOf(row.fieldValue(u"S")) : data::Money();
+        !f.isNew && sameLegalObligation(row, f) ? documents::moneyOf(row.fieldValue(u"S")) : data::Money();
     if (!RemainderCovers(remainder, oldSum, f.amount))
         return QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  %1 грн")
             .arg(remainder.toExactString());

@@ -1,6 +1,7 @@
 #include "payment_documents/instructionprint.h"
 
 #include "common/amounts.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "payment_documents/documentregister.h"
@@ -105,7 +106,7 @@ QString purposeOf(const report::Row &row)
     const QString certid = text(row, u"CERTID").trimmed();
     const QString addtlinf = text(row, u"ADDTLINF").trimmed();
     const QString ctgydtls = text(row, u"CTGYDTLS").trimmed();
-    const data::Money tax = printing::moneyOf(row.value(u"TAXAMT"));
+    const data::Money tax = documents::moneyOf(row.value(u"TAXAMT"));
     if (admzne.isEmpty() && certid.isEmpty() && addtlinf.isEmpty() && ctgydtls.isEmpty() && tax.isZero())
         return purpose;
     const QStringList block = {
@@ -219,10 +220,10 @@ report::BeforePrint fillCopy(sql::Query &qrSelR_BNK, InstructionForm form, const
     return [&qrSelR_BNK, form, suffix](report::PrintContext &context) {
         const report::Row &row = context.row();
         const bool oneCopy = form == InstructionForm::OneCopy;
-        const data::Money sum = printing::moneyOf(row.value(u"S"));
+        const data::Money sum = documents::moneyOf(row.value(u"S"));
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"ND", text(row, u"ND").trimmed());
-        set(u"DateLine", printing::dateLine(row.value(u"DA").toDate(), QStringLiteral(" року")));
+        set(u"DateLine", documents::dateLine(row.value(u"DA").toDate(), QStringLiteral(" року")));
         set(u"NAMER", text(row, u"NAMER"));
         set(u"KOKPOR", text(row, u"KOKPOR"));
         set(u"AccountA", text(row, oneCopy || row.has(u"IBANA") ? u"IBANA" : u"NLSA"));

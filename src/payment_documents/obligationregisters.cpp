@@ -1,6 +1,7 @@
 #include "payment_documents/obligationregisters.h"
 
 #include "common/codenames.h"
+#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "payment_documents/printrows_p.h"
@@ -189,7 +190,7 @@ report::Band titleBand(common::Tdm &dm, ObligationRegister kind, double width)
         const QString budgetCode = budget.isEmpty() ? QStringLiteral("0") : budget;
         const qint64 kpk = row.value(u"KPK").toLongLong();
         const qint64 kfk = row.value(u"KFK").toLongLong();
-        set(u"DateLine", printing::dateLine(row.value(u"DATER").toDate(), QStringLiteral(" року")));
+        set(u"DateLine", documents::dateLine(row.value(u"DATER").toDate(), QStringLiteral(" року")));
         set(u"NREE", text(row, u"NREE"));
         set(u"EDRPOUR", padded(text(row, u"EDRPOUR"), 8));
         set(u"NAMER", text(row, u"NAMER"));

@@ -1,16 +1,12 @@
 #include "payment_documents/printrows_p.h"
 
-#include "common/textroutines.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QVariant>
 
 namespace payment_documents::printing {
 
@@ -30,27 +26,6 @@ void requireFields(const data::MemTable &table, const QStringList &fields)
         if (table.fieldIndex(field) < 0)
             throw qz::Error(QStringLiteral("У даних для друку немає поля %1").arg(field));
     }
-}
-
-QString dateLine(const QDate &date, const QString &suffix)
-{
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("від %1 %2 %3")
-               .arg(date.day(), 2, 10, QLatin1Char('0'))
-               .arg(common::MonthNameGen(date.month()))
-               .arg(date.year())
-        + suffix;
-}
-
-data::Money moneyOf(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (value.metaType() == QMetaType::fromType<data::Money>())
-        return value.value<data::Money>();
-    const std::optional<data::Money> parsed = data::Money::tryParse(value.toString().trimmed());
-    return parsed ? *parsed : data::Money();
 }
 
 QString breakLongWord(const QString &text, int width, int rest)

@@ -5,13 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class QDate;
-class QVariant;
-
 namespace data {
 class MemTable;
-class Money;
-} // namespace data
+}
 namespace sql {
 class Connection;
 class Query;
@@ -26,12 +22,6 @@ void openFileQuery(sql::Connection &connection, sql::Query &query, const QString
 
 // Throws qz::Error naming the first field of `fields` the table lacks.
 void requireFields(const data::MemTable &table, const QStringList &fields);
-
-// "від 05 березня 2025" + suffix; nothing for no date.
-QString dateLine(const QDate &date, const QString &suffix);
-
-// An amount of a row: Money, a number or its text; zero for a null.
-data::Money moneyOf(const QVariant &value);
 
 // The trimmed text after its first `width` characters, when it is longer and
 // has no blank among them: those characters, a blank and at most `rest` of

@@ -1,5 +1,6 @@
 #include "payment_documents/registryprint.h"
 
+#include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "payment_documents/printrows_p.h"
@@ -115,7 +116,7 @@ void declareList(report::Report &r)
     title.add(fund);
     title.beforePrint = [](report::PrintContext &context) {
         const report::Row &row = context.row();
-        context.element(u"DateLine").text = printing::dateLine(row.value(u"DA").toDate(), QStringLiteral("р."));
+        context.element(u"DateLine").text = documents::dateLine(row.value(u"DA").toDate(), QStringLiteral("р."));
         context.element(u"NAMER").text = row.value(u"NAMER").toString();
         context.element(u"Account").text = payerAccount(row.value(u"MFOP"), row.value(u"IBANA"), row.value(u"NLSA"));
         context.element(u"SK").text = fundText(row.value(u"SK"));
@@ -248,7 +249,7 @@ int FillKekvSummary(const data::MemTable &instructions, data::MemTable &dxMemR_Z
         const QString account = payerAccount(instructions.value(row, u"MFOP"), instructions.value(row, u"IBANA"),
                                              instructions.value(row, u"NLSA"));
         const qint64 kekv = instructions.value(row, u"KEKV").toLongLong();
-        const data::Money s = printing::moneyOf(instructions.value(row, u"S"));
+        const data::Money s = documents::moneyOf(instructions.value(row, u"S"));
         auto found = std::find_if(rows.begin(), rows.end(), [&](const std::vector<QVariant> &line) {
             return line[0].toString() == account && line[1].toLongLong() == kekv;
         });

@@ -1,0 +1,50 @@
+#include "common/documents/printtexts.h"
+
+#include "platform/data/money.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+using namespace documents;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(PrintTexts, AnAmountIsReadFromWhatARowHolds)
+{
+    const struct {
+        const char *name;
+        QVariant value;
+        const char *amount;
+    } cases[] = {
+        {"money", QVariant::fromValue(data::Money::parse(u"1234.56")), "1234.56"},
+        {"a whole number", QVariant(qint64(70)), "70"},
+        {"a text with blanks", QVariant(u" 12.50 "_s), "12.50"},
+        {"a null", QVariant(), "0"},
+        {"a text that is no amount", QVariant(u"12,5,0"_s), "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(moneyOf(c.value), data::Money::parse(QString::fromLatin1(c.amount)));
+    }
+}
+
+TEST(PrintTexts, NullsShowAsNothingOrTheGivenDate)
+{
+    const QDate otherwise(2025, 1, 1);
+    EXPECT_EQ(textOf(QVariant()), QString());
+    EXPECT_EQ(numberText(QVariant()), QString());
+    EXPECT_EQ(numberText(QVariant(qint64(2410))), u"2410"_s);
+    EXPECT_EQ(dateOr(QVariant(), otherwise), otherwise);
+    EXPECT_EQ(dateOr(QVariant(QDate(2025, 3, 5)), otherwise), QDate(2025, 3, 5));
+}
+
+TEST(PrintTexts, TheDateLineNamesTheMonthInTheGenitive)
+{
+    EXPECT_EQ(dateLine(QDate(2025, 3, 5), u" р."_s), u"від 05 березня 2025 р."_s);
+    EXPECT_EQ(dateLine(QDate(), u" р."_s), QString());
+}
+
+} // namespace
