@@ -2,14 +2,8 @@
 
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
-#include "platform/ui/controls.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QDate>
 
 namespace payment_documents::editors {
 
@@ -31,38 +25,6 @@ QDate dateOr(const QVariant &value, const QDate &otherwise)
 data::Money moneyOf(const QVariant &value)
 {
     return value.isNull() ? data::Money() : value.value<data::Money>();
-}
-
-data::Money moneyOfText(const QString &text)
-{
-    return data::Money::tryParse(text).value_or(data::Money());
-}
-
-QLineEdit *moneyEdit(QWidget *parent, const char *name)
-{
-    QLineEdit *edit = ui::lineEdit(parent, name, 20);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,14}(\\.\\d{0,2})?")), edit));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *edit = ui::named(new QDateEdit(parent), name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
-}
-
-QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button)
-{
-    auto *action = new QAction(button->text(), window);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    window->addAction(action);
-    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    return action;
 }
 
 void moveFirst(data::MemTable &table)

@@ -78,12 +78,12 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     setWindowTitle(QStringLiteral("Фінансове зобов'язання"));
 
     auto *registration = new QGroupBox(QStringLiteral("Дані зобов\"язання та реєстрації "), this);
-    OperDate = dateEdit(registration, "OperDate");
+    OperDate = ui::dateEdit(registration, "OperDate");
     OperDate->setEnabled(false);
     OperDate->setToolTip(QStringLiteral("Операційна дата"));
     BaseNum = ui::named(new QSpinBox(registration), "BaseNum");
     BaseNum->setRange(0, 999999999);
-    BaseDate = dateEdit(registration, "BaseDate");
+    BaseDate = ui::dateEdit(registration, "BaseDate");
     Np = panel(registration, "Np");
     aCode = panel(registration, "aCode");
     aName = panel(registration, "aName");
@@ -99,7 +99,7 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     Budget = panel(registration, "Budget");
     KEKV = ellipsisEdit(registration, "KEKV", 4);
     KEKV->setInputMask(QStringLiteral("0000"));
-    DateDoc = dateEdit(registration, "DateDoc");
+    DateDoc = ui::dateEdit(registration, "DateDoc");
     nDoc = ellipsisEdit(registration, "nDoc", 32);
     nDoc->setMinimumWidth(220);
     laBal = ui::named(new QLabel(QStringLiteral("Залишок"), registration), "laBal");
@@ -107,10 +107,10 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *financial = new QGroupBox(QStringLiteral("Дані фінансового зобов'язання"), this);
-    DateDocF = dateEdit(financial, "DateDocF");
+    DateDocF = ui::dateEdit(financial, "DateDocF");
     nDocF = ui::lineEdit(financial, "nDocF", 32);
-    Amount = moneyEdit(financial, "Amount");
-    cS1 = moneyEdit(financial, "cS1");
+    Amount = ui::moneyEdit(financial, "Amount");
+    cS1 = ui::moneyEdit(financial, "cS1");
     bMFO = ellipsisEdit(financial, "bMFO", 6);
     allowOnly(bMFO, QStringLiteral("\\d{0,6}"));
     bpMFO = panel(financial, "bpMFO");
@@ -138,9 +138,10 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    connect(buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this, &TfrmCommitFin::acSaveExecute);
-    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
-            &TfrmCommitFin::acClearExecute);
+    connect(ui::buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this,
+            &TfrmCommitFin::acSaveExecute);
+    connect(ui::buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered,
+            this, &TfrmCommitFin::acClearExecute);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::KEKVButtonClick);
     connect(nDoc, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::nDocButtonClick);
@@ -308,7 +309,7 @@ void TfrmCommitFin::installLeaveChecks()
         return QString();
     });
     ui::setLeaveCheck(Amount, [this] {
-        const data::Money amount = moneyOfText(Amount->text());
+        const data::Money amount = ui::moneyOfText(Amount->text());
         if (amount.isZero())
             return QStringLiteral("Відсутня сума!");
         if (aAccount->text().trimmed().isEmpty() || KEKV->text().trimmed().isEmpty()
@@ -326,10 +327,10 @@ void TfrmCommitFin::installLeaveChecks()
         return QString();
     });
     ui::setLeaveCheck(cS1, [this] {
-        const data::Money prepayment = moneyOfText(cS1->text());
+        const data::Money prepayment = ui::moneyOfText(cS1->text());
         setNoteHint(prepayment.isZero() ? QStringLiteral("Дата погашення зобов\"язання")
                                         : QStringLiteral("Дата погашення попередньої оплати"));
-        if (prepayment > moneyOfText(Amount->text()) && prepayment > data::Money()) {
+        if (prepayment > ui::moneyOfText(Amount->text()) && prepayment > data::Money()) {
             ui::focusAfterRefusal(Amount);
             return QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!");
         }
@@ -415,8 +416,8 @@ void TfrmCommitFin::openEdit()
     const QString flags = textOf(value(u"FLAGS"));
     chkQZPub->setChecked(flags.left(1) == u"1");
     chkPKPerson->setChecked(flags.mid(1, 1) == u"1");
-    OpenedSum = moneyOfText(Amount->text());
-    setNoteHint(moneyOfText(cS1->text()).isZero()
+    OpenedSum = ui::moneyOfText(Amount->text());
+    setNoteHint(ui::moneyOfText(cS1->text()).isZero()
                     ? QStringLiteral("Термін погашення бюджетного фінансового зобов\"язання")
                     : QStringLiteral("Термін погашення попередньої оплати"));
 }
@@ -445,8 +446,8 @@ CommitFinFields TfrmCommitFin::fields() const
     f.bAccount = bAccount->text();
     f.bCode = bCode->text();
     f.bName = bName->text();
-    f.amount = moneyOfText(Amount->text());
-    f.prepayment = moneyOfText(cS1->text());
+    f.amount = ui::moneyOfText(Amount->text());
+    f.prepayment = ui::moneyOfText(cS1->text());
     f.note = ui::optionalDate(Note);
     f.daterz = ui::optionalDate(Daterz);
     f.nprz = NPRZ;
@@ -576,7 +577,7 @@ void TfrmCommitFin::takeLegalObligation(const QString &kekv, const QString &numb
     DateDoc->setDate(legal->dateDoc);
     Amount->setText(moneyOf(dxMemR_ZU.fieldValue(u"ZS")).toString(2));
     cS1->setText(moneyOf(dxMemR_ZU.fieldValue(u"ZSO")).toString(2));
-    OpenedSum = moneyOfText(Amount->text());
+    OpenedSum = ui::moneyOfText(Amount->text());
     kvk->setText(legal->kvk);
     Kpol->setText(legal->kpol);
     if (byFunction(m_reg.dm()))

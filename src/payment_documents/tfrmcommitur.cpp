@@ -60,7 +60,7 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
 
     BaseNum = ui::named(new QSpinBox(this), "BaseNum");
     BaseNum->setRange(0, 999999999);
-    BaseDate = dateEdit(this, "BaseDate");
+    BaseDate = ui::dateEdit(this, "BaseDate");
     Np = panel(this, "Np");
     Np->setMinimumWidth(50);
 
@@ -80,14 +80,14 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     auto *obligation = new QGroupBox(QStringLiteral("[ Дані бюджетного зобов'язання ]"), this);
     KEKV = ui::named(new ui::EllipsisEdit(obligation), "KEKV");
     KEKV->setInputMask(QStringLiteral("0000"));
-    DateDoc = dateEdit(obligation, "DateDoc");
+    DateDoc = ui::dateEdit(obligation, "DateDoc");
     nDoc = ui::lineEdit(obligation, "nDoc", 32);
-    DatePoch = dateEdit(obligation, "DatePoch");
+    DatePoch = ui::dateEdit(obligation, "DatePoch");
     DatePoch->setDateRange(QDate(1990, 1, 1), QDate(2050, 12, 31));
-    DateTerm = dateEdit(obligation, "DateTerm");
+    DateTerm = ui::dateEdit(obligation, "DateTerm");
     DateTerm->setDateRange(QDate(1990, 1, 1), QDate(2099, 12, 31));
-    Amount = moneyEdit(obligation, "Amount");
-    cS1 = moneyEdit(obligation, "cS1");
+    Amount = ui::moneyEdit(obligation, "Amount");
+    cS1 = ui::moneyEdit(obligation, "cS1");
     edtOZNTN = ui::lineEdit(obligation, "edtOZNTN", 30);
     edtOZNTN->setToolTip(QStringLiteral("Інформація про процедуру закупівлі:\nкод закупівлі або \"00\""));
     Note = ui::named(new QPlainTextEdit(obligation), "Note");
@@ -102,8 +102,8 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
-    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
-            &TfrmCommitUr::acClearExecute);
+    connect(ui::buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered,
+            this, &TfrmCommitUr::acClearExecute);
     connect(bSave, &QPushButton::clicked, this, &TfrmCommitUr::acSaveExecute);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitUr::KEKVButtonClick);
@@ -186,11 +186,11 @@ void TfrmCommitUr::installLeaveChecks()
         return QString();
     });
     ui::setLeaveCheck(Amount, [this] {
-        return moneyOfText(Amount->text()).isZero() ? QStringLiteral("Відсутня сума!") : QString();
+        return ui::moneyOfText(Amount->text()).isZero() ? QStringLiteral("Відсутня сума!") : QString();
     });
     ui::setLeaveCheck(cS1, [this] {
-        const data::Money amount = moneyOfText(Amount->text());
-        return moneyOfText(cS1->text()) > amount && amount > data::Money()
+        const data::Money amount = ui::moneyOfText(Amount->text());
+        return ui::moneyOfText(cS1->text()) > amount && amount > data::Money()
             ? QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!")
             : QString();
     });
@@ -275,8 +275,8 @@ CommitUrFields TfrmCommitUr::fields() const
     f.nDoc = nDoc->text();
     f.datePoch = DatePoch->date();
     f.dateTerm = DateTerm->date();
-    f.amount = moneyOfText(Amount->text());
-    f.prepayment = moneyOfText(cS1->text());
+    f.amount = ui::moneyOfText(Amount->text());
+    f.prepayment = ui::moneyOfText(cS1->text());
     f.ozntn = edtOZNTN->text();
     f.note = Note->toPlainText();
     return f;

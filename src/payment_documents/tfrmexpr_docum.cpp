@@ -198,9 +198,7 @@ TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
     for (QAction *action : {exec, enable, enableAll, recallAll, save, help, exit})
         toolBar->addAction(action);
 
-    d->stDa = ui::named(new QDateEdit(this), "stDa");
-    d->stDa->setCalendarPopup(true);
-    d->stDa->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->stDa = ui::dateEdit(this, "stDa");
     d->aAccount = ui::lineEdit(this, "aAccount", 29);
     d->aAccount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]{0,2}|[A-Za-z]{2}[0-9]{0,27}")),

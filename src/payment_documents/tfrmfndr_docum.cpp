@@ -268,12 +268,6 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     auto label = [this](const char *name, const QString &caption) {
         return ui::named(new QLabel(caption, this), name);
     };
-    auto dateEdit = [this](const char *name) {
-        auto *edit = ui::named(new QDateEdit(this), name);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        return edit;
-    };
     cbPeriod = ui::named(new QComboBox(this), "cbPeriod");
     cbPeriod->addItems(periodKindNames());
     cbPeriod->setCurrentIndex(-1);
@@ -281,9 +275,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     cbSel = ui::named(new QComboBox(this), "cbSel");
     cbSel->setMaxVisibleItems(5);
     lbSD = label("lbSD", QStringLiteral("з"));
-    stDa = dateEdit("stDa");
+    stDa = ui::dateEdit(this, "stDa");
     lbFD = label("lbFD", QStringLiteral("по"));
-    FinDA = dateEdit("FinDA");
+    FinDA = ui::dateEdit(this, "FinDA");
     cbSK = ui::named(new ui::EllipsisEdit(this), "cbSK");
     ui::limitTyping(cbSK, 1);
     aAccount = ui::named(new ui::EllipsisEdit(this), "aAccount");

@@ -101,8 +101,8 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
 
     cxBaseNum = ui::named(new QSpinBox(this), "cxBaseNum");
     cxBaseNum->setRange(0, 999999999);
-    BaseDate = dateEdit(this, "BaseDate");
-    OperDate = dateEdit(this, "OperDate");
+    BaseDate = ui::dateEdit(this, "BaseDate");
+    OperDate = ui::dateEdit(this, "OperDate");
 
     aName = ui::lineEdit(this, "aName", 140);
     aCode = ui::lineEdit(this, "aCode", 35);
@@ -118,7 +118,7 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     bCodeFact = ui::lineEdit(this, "bCodeFact", 35);
     ButtonSelectOtrim = ui::pushButton(this, "ButtonSelectOtrim", QStringLiteral("Вибрати"));
 
-    cS = moneyEdit(this, "cS");
+    cS = ui::moneyEdit(this, "cS");
     cxCheckBox1 = ui::named(new QCheckBox(QStringLiteral(" - попередня оплата"), this), "cxCheckBox1");
     KVK = ui::lineEdit(this, "KVK");
     KPK = ui::lineEdit(this, "KPK");
@@ -187,7 +187,7 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     };
     for (const PurposeControl &control : StructuredPurposeFields()) {
         QLineEdit *edit = control.maxLength > 0 ? ui::lineEdit(structured, control.name, control.maxLength)
-                                                : moneyEdit(structured, control.name);
+                                                : ui::moneyEdit(structured, control.name);
         structuredForm->addRow(QString::fromUtf8(control.text), edit);
         for (const auto &[name, slot] : fieldSlots) {
             if (qstrcmp(name, control.name) == 0)
@@ -202,7 +202,7 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
 
     GroupBoxF = ui::named(new QGroupBox(QStringLiteral("[ Фінансове зобов'язання ]"), this), "GroupBoxF");
     nDoc = ui::lineEdit(GroupBoxF, "nDoc", 32);
-    DateDoc = dateEdit(GroupBoxF, "DateDoc");
+    DateDoc = ui::dateEdit(GroupBoxF, "DateDoc");
     aBal = ui::lineEdit(GroupBoxF, "aBal");
     aBal->setToolTip(QStringLiteral("Залишок на рахунку"));
     sbSelectFZ = ui::pushButton(GroupBoxF, "sbSelectFZ", QStringLiteral("Вибрати"));
@@ -220,9 +220,10 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
     bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
     bClose = ui::pushButton(this, "bClose", QStringLiteral("Закрити"));
-    connect(buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this, &TfrmPayOrder::bSaveExecute);
-    connect(buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered, this,
-            [this] {
+    connect(ui::buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this,
+            &TfrmPayOrder::bSaveExecute);
+    connect(ui::buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered,
+            this, [this] {
                 if (bClear->isEnabled())
                     bClearExecute();
             });
@@ -348,14 +349,14 @@ void TfrmPayOrder::installLeaveChecks()
         return QString();
     });
     ui::setLeaveCheck(cS, [this] {
-        return moneyOfText(cS->text()).isNegative() ? QStringLiteral("Виправте суму !!!") : QString();
+        return ui::moneyOfText(cS->text()).isNegative() ? QStringLiteral("Виправте суму !!!") : QString();
     });
     ui::setLeaveCheck(aCTGYDTLS, [this] {
         aCTGYDTLS->setText(aCTGYDTLS->text().trimmed());
         return StructuredAccountError(aCTGYDTLS->text());
     });
     ui::setLeaveCheck(cTAXAMT,
-                      [this] { return TaxAmountError(moneyOfText(cTAXAMT->text()), moneyOfText(cS->text())); });
+                      [this] { return TaxAmountError(ui::moneyOfText(cTAXAMT->text()), ui::moneyOfText(cS->text())); });
 }
 
 void TfrmPayOrder::showBankOf(const QString &account)
@@ -398,7 +399,7 @@ void TfrmPayOrder::prepare(int mode, int kind)
         openNew();
     else
         openEdit();
-    OldSum = moneyOfText(cS->text());
+    OldSum = ui::moneyOfText(cS->text());
     m_opened = fields();
     bClear->setEnabled(mode == 1);
     pages->setCurrentIndex(0);
@@ -516,7 +517,7 @@ PayOrderFields TfrmPayOrder::fields() const
     f.bProvider = bProvider->text();
     f.bNameFact = bNameFact->text();
     f.bCodeFact = bCodeFact->text();
-    f.sum = moneyOfText(cS->text());
+    f.sum = ui::moneyOfText(cS->text());
     f.prepayment = cxCheckBox1->isChecked();
     f.kvk = KVK->text();
     f.kpk = KPK->text();
@@ -531,7 +532,7 @@ PayOrderFields TfrmPayOrder::fields() const
     f.ctgydtls = aCTGYDTLS->text();
     f.certid = aCERTID->text();
     f.addtlinf = aADDTLINF->text();
-    f.taxAmount = moneyOfText(cTAXAMT->text());
+    f.taxAmount = ui::moneyOfText(cTAXAMT->text());
     f.nDoc = nDoc->text();
     f.dateDoc = DateDoc->date();
     f.legalDocNo = LegalDocNo;
@@ -611,7 +612,7 @@ void TfrmPayOrder::sbAddClick()
 void TfrmPayOrder::sbCreateClick(PurposeBuilder builder)
 {
     Notes->setPlainText(BuildPurpose(builder,
-                                     {Notes->toPlainText(), KPK->text(), KEKV->text(), moneyOfText(cS->text()),
+                                     {Notes->toPlainText(), KPK->text(), KEKV->text(), ui::moneyOfText(cS->text()),
                                       m_reg.dm().settings.BudgetVidB}));
 }
 

@@ -277,13 +277,9 @@ void TfrmR_Docum::Private::buildPanel(QVBoxLayout *layout)
     lbSel = ui::named(new QLabel(QStringLiteral("на"), q), "lbSel");
     cbSel = ui::named(new QComboBox(q), "cbSel");
     lbSD = ui::named(new QLabel(QStringLiteral("з"), q), "lbSD");
-    stDa = ui::named(new QDateEdit(q), "stDa");
+    stDa = ui::dateEdit(q, "stDa");
     lbFD = ui::named(new QLabel(QStringLiteral("по"), q), "lbFD");
-    FinDA = ui::named(new QDateEdit(q), "FinDA");
-    for (QDateEdit *date : {stDa, FinDA}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    FinDA = ui::dateEdit(q, "FinDA");
     pAccount = ui::lineEdit(q, "pAccount", 29);
     pAccount->setReadOnly(true);
     pAccount->setMinimumWidth(230);

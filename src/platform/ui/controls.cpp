@@ -1,9 +1,16 @@
 #include "platform/ui/controls.h"
 
+#include "platform/data/money.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 
 namespace ui {
@@ -67,6 +74,41 @@ QWidget *pair(QWidget *first, QWidget *second, int firstWidth)
     layout->addWidget(first);
     layout->addWidget(second, 1);
     return row;
+}
+
+QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range)
+{
+    QString pattern =
+        QStringLiteral("%1\\d{0,%2}")
+            .arg(range.signAllowed ? QStringLiteral("-?") : QString(), QString::number(range.wholeDigits));
+    if (range.decimals > 0)
+        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(range.decimals);
+    QLineEdit *edit = lineEdit(parent, name);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+data::Money moneyOfText(const QString &text)
+{
+    return data::Money::tryParse(text).value_or(data::Money());
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *edit = named(new QDateEdit(parent), name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return edit;
+}
+
+QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button)
+{
+    auto *action = named(new QAction(button->text(), window), name);
+    action->setShortcut(shortcut);
+    window->addAction(action);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    return action;
 }
 
 } // namespace ui

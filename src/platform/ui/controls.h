@@ -2,11 +2,19 @@
 
 #include <QString>
 
+class QAbstractButton;
+class QAction;
+class QDateEdit;
+class QKeySequence;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRect;
 class QWidget;
+
+namespace data {
+class Money;
+}
 
 namespace ui {
 
@@ -44,5 +52,24 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &captio
 // A field and the edit beside it on one form row; the first is `firstWidth`
 // pixels wide, the second takes the rest.
 QWidget *pair(QWidget *first, QWidget *second, int firstWidth);
+
+// The amounts a money edit lets be typed.
+struct MoneyRange {
+    int wholeDigits = 14;
+    int decimals = 2;
+    bool signAllowed = true; // a leading "-"
+};
+
+// A named amount edit, right-aligned, that takes only the amounts of `range`.
+QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range = {});
+// The amount typed in a money edit; 0 when it is none.
+data::Money moneyOfText(const QString &text);
+
+// A named date picker with its calendar, dd.MM.yyyy.
+QDateEdit *dateEdit(QWidget *parent, const char *name);
+
+// An action of `window` named `name` with the caption of `button`, run by its
+// shortcut anywhere in the window and by a click on the button.
+QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button);
 
 } // namespace ui

@@ -1,7 +1,9 @@
+#include "platform/data/money.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/optionaldate.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -42,4 +44,35 @@ TEST(Controls, OptionalDateHoldsNoDateUntilOneIsGiven)
     ui::setOptionalDate(edit, QDate(2026, 3, 5));
     ui::setOptionalDate(edit, QDate());
     EXPECT_FALSE(ui::optionalDate(edit).isValid());
+}
+
+TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRange)
+{
+    struct Case {
+        const char *name;
+        ui::MoneyRange range;
+        const char *typed;
+        const char *shown;
+        const char *amount;
+    };
+    const Case cases[] = {
+        {"the usual range takes 14 whole digits, 2 decimals and a sign",
+         {},
+         "-12345678901234.56",
+         "-12345678901234.56",
+         "-12345678901234.56"},
+        {"a fifteenth whole digit is refused", {}, "123456789012345", "12345678901234", "12345678901234"},
+        {"a third decimal is refused", {}, "7.125", "7.12", "7.12"},
+        {"a sign alone is no amount", {}, "-", "-", "0"},
+        {"a range without sign refuses the minus", {.signAllowed = false}, "-5.5", "5.5", "5.5"},
+        {"a range of whole amounts refuses the point", {.wholeDigits = 3, .decimals = 0}, "1234.5", "123", "123"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        QLineEdit *edit = ui::moneyEdit(&parent, "Amount", c.range);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ui::moneyOfText(edit->text()), data::Money::parse(QString::fromLatin1(c.amount)));
+    }
 }
