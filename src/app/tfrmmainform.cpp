@@ -3,6 +3,7 @@
 #include "app/tfrmnastr.h"
 #include "app/tfrmversions.h"
 #include "common/currentbudget.h"
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -188,7 +189,7 @@ void TfrmMainForm::buildControls()
 
     dxfPictureButton1 = new QToolButton(this);
     dxfPictureButton1->setObjectName(QStringLiteral("dxfPictureButton1"));
-    dxfPictureButton1->setIcon(m_dm.ilFormButtons.value(19));
+    dxfPictureButton1->setIcon(formPicture(m_dm.ilFormButtons, FormPicture::Help));
     dxfPictureButton1->setIconSize(QSize(24, 24));
     dxfPictureButton1->setAutoRaise(true);
     dxfPictureButton1->setGeometry(391, 187, 32, 32);

@@ -90,12 +90,17 @@ private:
 QList<QIcon> formButtonIcons()
 {
     QList<QIcon> icons(20);
-    icons[0] = QIcon(new PaintedIcon(PaintedIcon::Shape::Add));
-    icons[2] = QIcon(new PaintedIcon(PaintedIcon::Shape::Removed));
-    icons[3] = QIcon(new PaintedIcon(PaintedIcon::Shape::Select));
-    icons[14] = QIcon(new PaintedIcon(PaintedIcon::Shape::Exit));
-    icons[19] = QIcon(new PaintedIcon(PaintedIcon::Shape::Help));
+    icons[int(FormPicture::Add)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Add));
+    icons[int(FormPicture::Removed)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Removed));
+    icons[int(FormPicture::Select)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Select));
+    icons[int(FormPicture::Exit)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Exit));
+    icons[int(FormPicture::Help)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Help));
     return icons;
+}
+
+QIcon formPicture(const QList<QIcon> &images, FormPicture picture)
+{
+    return images.value(int(picture));
 }
 
 } // namespace common

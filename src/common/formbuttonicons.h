@@ -5,10 +5,22 @@
 
 namespace common {
 
-// The image list of the form buttons (`ilFormButtons`): 20 places, of which 0
-// (add), 2 (removed row), 3 (select, a marked row), 14 (exit) and 19 (help)
-// hold pictures, drawn when a pixmap is
-// asked for, so that the data module needs no window system of its own.
+// The places of the image list of the form buttons that hold pictures.
+enum class FormPicture {
+    Add = 0,
+    Removed = 2, // a removed row
+    Select = 3,  // also a marked row
+    Exit = 14,
+    Help = 19,
+};
+
+// The image list of the form buttons (`ilFormButtons`): 20 places, of which
+// those of FormPicture hold pictures, drawn when a pixmap is asked for, so
+// that the data module needs no window system of its own.
 QList<QIcon> formButtonIcons();
+
+// The picture of the image list `images` (dm.ilFormButtons); none when the
+// list lacks it.
+QIcon formPicture(const QList<QIcon> &images, FormPicture picture);
 
 } // namespace common

@@ -16,7 +16,7 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
                           .readOnly = true};
     column.images = images;
     column.image = [tagField](const data::MemTable &table, int row) {
-        return table.value(row, tagField).toInt() == rowtag::Deleted ? 2 : -1;
+        return table.value(row, tagField).toInt() == rowtag::Deleted ? int(common::FormPicture::Removed) : -1;
     };
     return column;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/formbuttonicons.h"
 #include "platform/ui/gridcolumn.h"
 
 #include <QKeySequence>
@@ -169,7 +170,7 @@ enum class RowAction {
 struct ToolButton {
     QString name{}; // objectName
     QString text{};
-    int picture = -1; // of dm.ilFormButtons
+    std::optional<common::FormPicture> picture{};
     QKeySequence shortcut{};
     bool inPick = true; // false: only the list has it
     std::function<void(DictionaryWindow &window)> run{};

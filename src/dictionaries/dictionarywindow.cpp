@@ -25,11 +25,6 @@ namespace dictionaries {
 
 namespace {
 
-// Pictures of dm.ilFormButtons.
-constexpr int kAddPicture = 0;
-constexpr int kDeletePicture = 2;
-constexpr int kHelpPicture = 19;
-
 bool editsInGrid(DictionaryKind kind)
 {
     return kind == DictionaryKind::GridEdited || kind == DictionaryKind::Banks;
@@ -49,9 +44,9 @@ std::vector<RowAction> usualPopupItems(const DictionarySpec &spec)
     return items;
 }
 
-QIcon picture(const common::Tdm &dm, int index)
+QIcon picture(const common::Tdm &dm, std::optional<common::FormPicture> picture)
 {
-    return index >= 0 && index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
+    return picture ? common::formPicture(dm.ilFormButtons, *picture) : QIcon();
 }
 
 // Reloads the cache as the rule says; false when the window must not open.
@@ -212,18 +207,20 @@ void DictionaryWindow::build()
 
     d->toolBar = ui::named(new QToolBar(this), "ToolBar1");
     if (spec.kind != DictionaryKind::PickList) {
-        auto tool = [this](const char *name, const QString &text, int image, void (DictionaryWindow::*slot)()) {
+        auto tool = [this](const char *name, const QString &text, common::FormPicture image,
+                           void (DictionaryWindow::*slot)()) {
             QAction *action = d->toolBar->addAction(picture(d->dm, image), text);
             action->setObjectName(QString::fromLatin1(name));
             connect(action, &QAction::triggered, this, slot);
         };
-        tool("tbAdd", QStringLiteral("Додати"), kAddPicture, &DictionaryWindow::addRow);
+        tool("tbAdd", QStringLiteral("Додати"), common::FormPicture::Add, &DictionaryWindow::addRow);
         if (dialogEdited)
-            tool("tbChange", QStringLiteral("Змінити"), kAddPicture, &DictionaryWindow::changeRow);
+            tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Add, &DictionaryWindow::changeRow);
         if (spec.canDelete)
-            tool("tbDelete", QStringLiteral("Вилучити"), kDeletePicture, &DictionaryWindow::deleteRow);
+            tool("tbDelete", QStringLiteral("Вилучити"), common::FormPicture::Removed, &DictionaryWindow::deleteRow);
         if (!dialogEdited) {
-            QAction *help = d->toolBar->addAction(picture(d->dm, kHelpPicture), QStringLiteral("Допомога"));
+            QAction *help =
+                d->toolBar->addAction(picture(d->dm, common::FormPicture::Help), QStringLiteral("Допомога"));
             help->setObjectName(QStringLiteral("tbHelp"));
             connect(help, &QAction::triggered, this, [this] { ShowNdiHelp(this); });
         }

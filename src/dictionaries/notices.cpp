@@ -2,6 +2,7 @@
 // for printing, or several marked for writing out. The outcome also goes to
 // dm.PickConfirmed, which the registers read after the list is gone.
 
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
@@ -15,9 +16,6 @@ namespace dictionaries {
 
 namespace {
 
-// Pictures of dm.ilFormButtons.
-constexpr int kSelectPicture = 3;
-constexpr int kExitPicture = 14;
 // Op of a notice marked for writing out.
 constexpr int kMarked = 4;
 
@@ -130,7 +128,7 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
                         .readOnly = true};
     mark.images = dm.ilFormButtons;
     mark.image = [](const data::MemTable &table, int row) {
-        return table.value(row, u"Op").toInt() == kMarked ? kSelectPicture : -1;
+        return table.value(row, u"Op").toInt() == kMarked ? int(common::FormPicture::Select) : -1;
     };
     spec.columns = {
         mark,
@@ -143,11 +141,11 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
     spec.tools = {
         {.name = QStringLiteral("tbSelect"),
          .text = QStringLiteral("Вибір"),
-         .picture = kSelectPicture,
+         .picture = common::FormPicture::Select,
          .run = toggleMark},
         {.name = QStringLiteral("tbExit"),
          .text = QStringLiteral("Вихід"),
-         .picture = kExitPicture,
+         .picture = common::FormPicture::Exit,
          .run = [](DictionaryWindow &window) { window.reject(); }},
     };
     return spec;

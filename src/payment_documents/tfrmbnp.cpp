@@ -1,5 +1,6 @@
 #include "payment_documents/tfrmbnp.h"
 
+#include "common/formbuttonicons.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaryspec.h"
@@ -21,12 +22,6 @@ namespace payment_documents {
 using dictionaries::DictionaryWindow;
 
 namespace {
-
-// Pictures of dm.ilFormButtons.
-constexpr int kAddPicture = 0;
-constexpr int kDeletePicture = 2;
-constexpr int kGroupThreePicture = 3;
-constexpr int kHelpPicture = 19;
 
 // The group whose rows the list marks with a picture.
 constexpr int kMarkedGroup = 3;
@@ -88,7 +83,7 @@ dictionaries::DictionarySpec BnpDictionary(common::Tdm &dm, data::MemTable &list
                          .width = 20};
     group.images = dm.ilFormButtons;
     group.image = [](const data::MemTable &table, int row) {
-        return table.value(row, u"NOMG").toInt() == kMarkedGroup ? kGroupThreePicture : -1;
+        return table.value(row, u"NOMG").toInt() == kMarkedGroup ? int(common::FormPicture::Select) : -1;
     };
     spec.columns = {group,
                     {.field = QStringLiteral("NOM"), .caption = QStringLiteral("Номер"), .width = 60},
@@ -99,25 +94,25 @@ dictionaries::DictionarySpec BnpDictionary(common::Tdm &dm, data::MemTable &list
     spec.tools = {
         {.name = QStringLiteral("ToolButtonAdd"),
          .text = QStringLiteral("Додати запис"),
-         .picture = kAddPicture,
+         .picture = common::FormPicture::Add,
          .shortcut = QKeySequence(Qt::Key_Insert),
          .inPick = false,
          .run = addText},
         {.name = QStringLiteral("ToolButtonEdit"),
          .text = QStringLiteral("Платіжні документи "),
-         .picture = -1,
+         .picture = {},
          .shortcut = {},
          .inPick = false,
          .run = editText},
         {.name = QStringLiteral("ToolButtonDelete"),
          .text = QStringLiteral("Вилучити запис"),
-         .picture = kDeletePicture,
+         .picture = common::FormPicture::Removed,
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Delete),
          .inPick = false,
          .run = deleteText},
         {.name = QStringLiteral("ToolButtonHelp"),
          .text = QStringLiteral("Допомога"),
-         .picture = kHelpPicture,
+         .picture = common::FormPicture::Help,
          .shortcut = {},
          .inPick = false,
          .run = [](DictionaryWindow &window) { dictionaries::ShowNdiHelp(&window); }},

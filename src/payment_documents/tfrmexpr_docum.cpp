@@ -1,5 +1,6 @@
 #include "payment_documents/tfrmexpr_docum.h"
 
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "payment_documents/documentstatus.h"
@@ -33,10 +34,6 @@
 namespace payment_documents {
 
 namespace {
-
-constexpr int kSelectPicture = 3;
-constexpr int kExitPicture = 14;
-constexpr int kHelpPicture = 19;
 
 using grids::budgetColumns;
 using grids::column;
@@ -182,9 +179,9 @@ TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
     save->setToolTip(QStringLiteral("Записати відмічені документи в файл на ГМД"));
     QAction *help = makeAction("acHelp", QStringLiteral("Допомога"));
     QAction *exit = makeAction("acExit", QStringLiteral("Вихід"));
-    enable->setIcon(dm.ilFormButtons.value(kSelectPicture));
-    help->setIcon(dm.ilFormButtons.value(kHelpPicture));
-    exit->setIcon(dm.ilFormButtons.value(kExitPicture));
+    enable->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Select));
+    help->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
+    exit->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
     connect(exec, &QAction::triggered, this, &TfrmExpR_Docum::acExec);
     connect(enable, &QAction::triggered, this, &TfrmExpR_Docum::acEnable);
     connect(enableAll, &QAction::triggered, this, &TfrmExpR_Docum::acEnableAll);

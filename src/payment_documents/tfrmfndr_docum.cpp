@@ -1,5 +1,6 @@
 #include "payment_documents/tfrmfndr_docum.h"
 
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "payment_documents/documentsearch.h"
@@ -32,10 +33,6 @@
 namespace payment_documents {
 
 namespace {
-
-// Pictures of dm.ilFormButtons.
-constexpr int kExitPicture = 14;
-constexpr int kHelpPicture = 19;
 
 const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
 
@@ -114,11 +111,6 @@ QStringList searchYears(const QDate &today)
     QStringList years = recentYears(today.year(), 19);
     std::reverse(years.begin(), years.end());
     return years;
-}
-
-QIcon picture(const common::Tdm &dm, int index)
-{
-    return index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
 }
 
 } // namespace
@@ -261,8 +253,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
         return action;
     };
     acExec = tool("acExec", QStringLiteral("Завантажити"), QIcon());
-    acHelp = tool("acHelp", QStringLiteral("Допомога"), picture(dm, kHelpPicture));
-    acExit = tool("acExit", QStringLiteral("Вихід"), picture(dm, kExitPicture));
+    acHelp =
+        tool("acHelp", QStringLiteral("Допомога"), common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
+    acExit = tool("acExit", QStringLiteral("Вихід"), common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
 
     auto *criteria = new QGridLayout;
     auto label = [this](const char *name, const QString &caption) {

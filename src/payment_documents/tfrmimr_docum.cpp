@@ -1,5 +1,6 @@
 #include "payment_documents/tfrmimr_docum.h"
 
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "payment_documents/exchangegrids_p.h"
 #include "payment_documents/exchangeviewer.h"
@@ -31,10 +32,6 @@ namespace {
 using grids::budgetColumns;
 using grids::column;
 using grids::sumColumn;
-
-constexpr int kDeletePicture = 2;
-constexpr int kExitPicture = 14;
-constexpr int kHelpPicture = 19;
 
 constexpr int kInstructionPage = 2;
 
@@ -229,9 +226,9 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
     auto *printDocuments = ui::named(new QAction(QStringLiteral("Друк платіжних документів"), this), "miPrintPD");
     QAction *help = makeAction("acHelp", QStringLiteral("Допомога"));
     QAction *exit = makeAction("acExit", QStringLiteral("Вихід"));
-    remove->setIcon(dm.ilFormButtons.value(kDeletePicture));
-    help->setIcon(dm.ilFormButtons.value(kHelpPicture));
-    exit->setIcon(dm.ilFormButtons.value(kExitPicture));
+    remove->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Removed));
+    help->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
+    exit->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
     connect(open, &QAction::triggered, this, &TfrmImR_Docum::Action1);
     connect(remove, &QAction::triggered, this, &TfrmImR_Docum::acDelete);
     connect(printRegister, &QAction::triggered, this, &TfrmImR_Docum::acPrintReeUF);

@@ -2,6 +2,7 @@
 
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "payment_documents/documentdeletion.h"
 #include "payment_documents/documentregister.h"
@@ -318,13 +319,11 @@ void TfrmR_Docum::Private::buildPanel(QVBoxLayout *layout)
 void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
 {
     auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    const auto picture = [this](int index) {
-        return index >= 0 && index < dm.ilFormButtons.size() ? dm.ilFormButtons.at(index) : QIcon();
-    };
+    const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     // The action keeps the caption and the shortcut and is never disabled;
     // the button runs it and shows the enabling.
     const auto tool = [&](const char *button, const char *action, const QString &caption, const QString &hint,
-                          QKeySequence key, int image, std::function<void()> run) {
+                          QKeySequence key, const QIcon &icon, std::function<void()> run) {
         auto *act = ui::named(new QAction(caption.isEmpty() ? hint : caption, q), action);
         act->setShortcut(key);
         act->setToolTip(hint.isEmpty() ? caption : hint);
@@ -335,32 +334,36 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
         toolButton->setToolTip(act->toolTip());
         // A button with a picture shows only the picture, so that the whole
         // tool bar fits the window; its caption is the tool tip.
-        toolButton->setIcon(picture(image));
+        toolButton->setIcon(icon);
         toolButton->setToolButtonStyle(toolButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         QObject::connect(toolButton, &QToolButton::clicked, act, &QAction::trigger);
         toolBar->addWidget(toolButton);
         return toolButton;
     };
-    tbExec = tool("tbExec", "acExec", QString(), QStringLiteral("Завантажити"), {}, -1, [this] { acExecExecute(); });
+    tbExec = tool("tbExec", "acExec", QString(), QStringLiteral("Завантажити"), {}, {}, [this] { acExecExecute(); });
     tbAdd = tool("tbAdd", "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QString(),
-                 QKeySequence(Qt::CTRL | Qt::Key_Insert), 0, [this] { acInsertItemUFExecute(); });
+                 QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(common::FormPicture::Add),
+                 [this] { acInsertItemUFExecute(); });
     tbEdit = tool("tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                  -1, [this] { acUpdateExecute(); });
-    tbCheck = tool("tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), {}, 3,
-                   [this] { toggleSheetMark(reg, sheet()); });
-    tbUncheck = tool("tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), {}, -1,
+                  {}, [this] { acUpdateExecute(); });
+    tbCheck = tool("tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), {},
+                   picture(common::FormPicture::Select), [this] { toggleSheetMark(reg, sheet()); });
+    tbUncheck = tool("tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), {}, {},
                      [this] { markSheet(reg, sheet()); });
-    tbUncheckAll = tool("tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), {}, -1,
+    tbUncheckAll = tool("tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), {}, {},
                         [this] { unmarkSheet(reg, sheet()); });
-    tbDelete = tool("tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(),
-                    QKeySequence(Qt::CTRL | Qt::Key_Delete), 2, [this] { acDeleteExecute(); });
+    tbDelete =
+        tool("tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+             picture(common::FormPicture::Removed), [this] { acDeleteExecute(); });
     tbPrint = tool("tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-                   QKeySequence(Qt::CTRL | Qt::Key_P), -1, [this] { acPrintPdExecute(); });
+                   QKeySequence(Qt::CTRL | Qt::Key_P), {}, [this] { acPrintPdExecute(); });
     tbExcel = tool("tbExcel", "acExcel", QStringLiteral("Excel"), QStringLiteral("Записати документи в таблицю Excel"),
-                   {}, -1, [this] { runIgnoringErrors(windows.ExcelReport, reg); });
-    tbZalyshky = tool("tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), {}, -1, [this] { acZalExecute(); });
-    tool("tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), {}, 19, [this] { acHelpExecute(); });
-    tool("tbExit", "acExit", QString(), QStringLiteral("Вихід"), {}, 14, [this] { q->close(); });
+                   {}, {}, [this] { runIgnoringErrors(windows.ExcelReport, reg); });
+    tbZalyshky = tool("tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), {}, {}, [this] { acZalExecute(); });
+    tool("tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), {}, picture(common::FormPicture::Help),
+         [this] { acHelpExecute(); });
+    tool("tbExit", "acExit", QString(), QStringLiteral("Вихід"), {}, picture(common::FormPicture::Exit),
+         [this] { q->close(); });
 
     PopupMenu5 = ui::named(new QMenu(q), "PopupMenu5");
     for (const KindSpec &spec : kKinds) {

@@ -4,6 +4,7 @@
 #include "payment_documents/remainders.h"
 #include "payment_documents/remaindersprint.h"
 
+#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/sql/memload.h"
@@ -78,9 +79,7 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
     acPrintZal->setToolTip(QStringLiteral("Друк залишків"));
     acPrintZal->setVisible(false);
     acExit = ui::named(new QAction(QStringLiteral("Вихід"), this), "acExit");
-    const QList<QIcon> &images = reg.dm().ilFormButtons;
-    if (images.size() > 14)
-        acExit->setIcon(images[14]);
+    acExit->setIcon(common::formPicture(reg.dm().ilFormButtons, common::FormPicture::Exit));
     ToolBar1->addAction(acZalZ);
     ToolBar1->addAction(acPrintZal);
     ToolBar1->addAction(acExit);

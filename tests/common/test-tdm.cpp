@@ -2,6 +2,7 @@
 
 #include "common/currentbudget.h"
 #include "common/dataaccess.h"
+#include "common/formbuttonicons.h"
 
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
@@ -290,9 +291,10 @@ TEST_F(TdmTest, ButtonPicturesAreDrawnForAddRemovedRowSelectExitAndHelp)
 {
     Tdm dm(folders());
     ASSERT_GE(dm.ilFormButtons.size(), 20);
-    for (int index : {0, 2, 3, 14, 19}) {
-        SCOPED_TRACE(index);
-        const QImage image = dm.ilFormButtons[index].pixmap(16, 16).toImage();
+    for (FormPicture picture :
+         {FormPicture::Add, FormPicture::Removed, FormPicture::Select, FormPicture::Exit, FormPicture::Help}) {
+        SCOPED_TRACE(int(picture));
+        const QImage image = formPicture(dm.ilFormButtons, picture).pixmap(16, 16).toImage();
         ASSERT_FALSE(image.isNull());
         int painted = 0;
         for (int y = 0; y < image.height(); ++y)
