@@ -24,6 +24,7 @@
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -319,51 +320,44 @@ void TfrmR_Docum::Private::buildPanel(QVBoxLayout *layout)
 void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
 {
     auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
+    // A button with a picture shows only the picture, so that the whole tool
+    // bar fits the window; its caption is the tool tip.
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
-    // The action keeps the caption and the shortcut and is never disabled;
-    // the button runs it and shows the enabling.
-    const auto tool = [&](const char *button, const char *action, const QString &caption, const QString &hint,
-                          QKeySequence key, const QIcon &icon, std::function<void()> run) {
-        auto *act = ui::named(new QAction(caption.isEmpty() ? hint : caption, q), action);
-        act->setShortcut(key);
-        act->setToolTip(hint.isEmpty() ? caption : hint);
-        q->addAction(act);
-        QObject::connect(act, &QAction::triggered, q, [run = std::move(run)] { ui::runGuarded(run); });
-        auto *toolButton = ui::named(new QToolButton(toolBar), button);
-        toolButton->setText(act->text());
-        toolButton->setToolTip(act->toolTip());
-        // A button with a picture shows only the picture, so that the whole
-        // tool bar fits the window; its caption is the tool tip.
-        toolButton->setIcon(icon);
-        toolButton->setToolButtonStyle(toolButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-        QObject::connect(toolButton, &QToolButton::clicked, act, &QAction::trigger);
-        toolBar->addWidget(toolButton);
-        return toolButton;
+    using common::FormPicture;
+    const ui::ToolSpec tools[] = {
+        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), QIcon(),
+         [this] { acExecExecute(); }},
+        {"tbAdd", "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QString(),
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Add), [this] { acInsertItemUFExecute(); }},
+        {"tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return), QIcon(),
+         [this] { acUpdateExecute(); }},
+        {"tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), QKeySequence(), picture(FormPicture::Select),
+         [this] { toggleSheetMark(reg, sheet()); }},
+        {"tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), QKeySequence(), QIcon(),
+         [this] { markSheet(reg, sheet()); }},
+        {"tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), QKeySequence(), QIcon(),
+         [this] { unmarkSheet(reg, sheet()); }},
+        {"tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
+        {"tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
+         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [this] { acPrintPdExecute(); }},
+        {"tbExcel", "acExcel", QStringLiteral("Excel"), QStringLiteral("Записати документи в таблицю Excel"),
+         QKeySequence(), QIcon(), [this] { runIgnoringErrors(windows.ExcelReport, reg); }},
+        {"tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), QKeySequence(), QIcon(),
+         [this] { acZalExecute(); }},
+        {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
+         [this] { acHelpExecute(); }},
+        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
+         [this] { q->close(); }},
     };
-    tbExec = tool("tbExec", "acExec", QString(), QStringLiteral("Завантажити"), {}, {}, [this] { acExecExecute(); });
-    tbAdd = tool("tbAdd", "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QString(),
-                 QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(common::FormPicture::Add),
-                 [this] { acInsertItemUFExecute(); });
-    tbEdit = tool("tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                  {}, [this] { acUpdateExecute(); });
-    tbCheck = tool("tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), {},
-                   picture(common::FormPicture::Select), [this] { toggleSheetMark(reg, sheet()); });
-    tbUncheck = tool("tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), {}, {},
-                     [this] { markSheet(reg, sheet()); });
-    tbUncheckAll = tool("tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), {}, {},
-                        [this] { unmarkSheet(reg, sheet()); });
-    tbDelete =
-        tool("tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-             picture(common::FormPicture::Removed), [this] { acDeleteExecute(); });
-    tbPrint = tool("tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-                   QKeySequence(Qt::CTRL | Qt::Key_P), {}, [this] { acPrintPdExecute(); });
-    tbExcel = tool("tbExcel", "acExcel", QStringLiteral("Excel"), QStringLiteral("Записати документи в таблицю Excel"),
-                   {}, {}, [this] { runIgnoringErrors(windows.ExcelReport, reg); });
-    tbZalyshky = tool("tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), {}, {}, [this] { acZalExecute(); });
-    tool("tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), {}, picture(common::FormPicture::Help),
-         [this] { acHelpExecute(); });
-    tool("tbExit", "acExit", QString(), QStringLiteral("Вихід"), {}, picture(common::FormPicture::Exit),
-         [this] { q->close(); });
+    // The buttons the enabling rule sets, in the order of their rows; the
+    // actions stay enabled, so that their keys run the handlers' own checks.
+    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
+    QToolButton **const ruled[] = {&tbExec,       &tbAdd,    &tbEdit,  &tbCheck, &tbUncheck,
+                                   &tbUncheckAll, &tbDelete, &tbPrint, &tbExcel, &tbZalyshky};
+    for (std::size_t i = 0; i < std::size(ruled); ++i)
+        *ruled[i] = buttons[i];
 
     PopupMenu5 = ui::named(new QMenu(q), "PopupMenu5");
     for (const KindSpec &spec : kKinds) {
