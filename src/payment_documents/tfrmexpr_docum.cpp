@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -160,40 +161,34 @@ TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Експорт документів"));
     resize(900, 560);
 
-    const auto makeAction = [this](const char *name, const QString &text, const QKeySequence &key = {}) {
-        auto *action = ui::named(new QAction(text, this), name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
+    const auto picture = [&dm](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
+    using common::FormPicture;
+    // The tools of the documents, which the grids' popup menu offers too.
+    const ui::ToolSpec documentTools[] = {
+        {"", "acExec", QStringLiteral("Завантажити"), QString(), QKeySequence(Qt::Key_F9), QIcon(),
+         [this] { acExec(); }},
+        {"", "acEnable", QStringLiteral("&Відмітити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_I),
+         picture(FormPicture::Select), [this] { acEnable(); }},
+        {"", "acEnableAll", QStringLiteral("Відмітити всі записи"), QStringLiteral("Відмітити всі записи "),
+         QKeySequence(Qt::CTRL | Qt::Key_A), QIcon(), [this] { acEnableAll(); }},
+        {"", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
+         QIcon(), [this] { acRecallAll(); }},
+        {"", "acSaveFplat", QStringLiteral("Записати відмічені документи в файл "),
+         QStringLiteral("Записати відмічені документи в файл на ГМД"), QKeySequence(Qt::CTRL | Qt::Key_S), QIcon(),
+         [this] { acSaveFplat(); }},
     };
-    QAction *exec = makeAction("acExec", QStringLiteral("Завантажити"), QKeySequence(Qt::Key_F9));
-    QAction *enable = makeAction("acEnable", QStringLiteral("&Відмітити"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    QAction *enableAll =
-        makeAction("acEnableAll", QStringLiteral("Відмітити всі записи"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    enableAll->setToolTip(QStringLiteral("Відмітити всі записи "));
-    QAction *recallAll =
-        makeAction("acRecallAll", QStringLiteral("Зняти відмітку з записів "), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction *save = makeAction("acSaveFplat", QStringLiteral("Записати відмічені документи в файл "),
-                               QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setToolTip(QStringLiteral("Записати відмічені документи в файл на ГМД"));
-    QAction *help = makeAction("acHelp", QStringLiteral("Допомога"));
-    QAction *exit = makeAction("acExit", QStringLiteral("Вихід"));
-    enable->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Select));
-    help->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
-    exit->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
-    connect(exec, &QAction::triggered, this, &TfrmExpR_Docum::acExec);
-    connect(enable, &QAction::triggered, this, &TfrmExpR_Docum::acEnable);
-    connect(enableAll, &QAction::triggered, this, &TfrmExpR_Docum::acEnableAll);
-    connect(recallAll, &QAction::triggered, this, &TfrmExpR_Docum::acRecallAll);
-    connect(save, &QAction::triggered, this, &TfrmExpR_Docum::acSaveFplat);
-    connect(help, &QAction::triggered, this, [this] { ShowExpR_ZPHlp(this); });
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
-
+    const ui::ToolSpec windowTools[] = {
+        {"", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
+         [this] { ShowExpR_ZPHlp(this); }},
+        {"", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(), picture(FormPicture::Exit),
+         [this] { reject(); }},
+    };
     auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QAction *action : {exec, enable, enableAll, recallAll, save, help, exit})
-        toolBar->addAction(action);
+    QList<QAction *> popup;
+    for (QToolButton *button : ui::addTools(toolBar, this, documentTools))
+        popup << button->defaultAction();
+    ui::addTools(toolBar, this, windowTools);
 
     d->stDa = ui::dateEdit(this, "stDa");
     d->aAccount = ui::lineEdit(this, "aAccount", 29);
@@ -228,7 +223,7 @@ TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
         d->pages->addTab(grid, pages[i].second);
         connect(grid, &ui::DataGrid::doubleClicked, this, &TfrmExpR_Docum::acEnable);
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        grid->view()->addActions({exec, enable, enableAll, recallAll, save});
+        grid->view()->addActions(popup);
     }
     setUpLegalGrid(d->grids[0], dm.ilFormButtons);
     setUpFinancialGrid(d->grids[1], dm.ilFormButtons);
