@@ -13,6 +13,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -205,6 +206,32 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Документи на магнітному носієві"));
     resize(900, 560);
 
+    const auto picture = [&dm](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
+    using common::FormPicture;
+    const ui::ToolSpec tools[] = {
+        {"", "Action1", QStringLiteral("Відкрити"), QStringLiteral("Відкрити (файли DBF)"),
+         QKeySequence(Qt::CTRL | Qt::Key_O), QIcon(), [this] { Action1(); }},
+        {"", "acDelete", QStringLiteral("Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         picture(FormPicture::Removed), [this] { acDelete(); }},
+        {"tbPrint", "acPrintReeUF", QStringLiteral("Друк реєстра зобов\"язань"), QStringLiteral("Друк "),
+         QKeySequence(), QIcon(), [this] { acPrintReeUF(); }},
+        {"", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
+         [this] {
+             const std::array<void (*)(QWidget *), 3> helps = {ShowImR_ZUHlp, ShowImR_ZFHlp, ShowImR_ZPHlp};
+             helps[size_t(d->page())](this);
+         }},
+        {"", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(), picture(FormPicture::Exit),
+         [this] { reject(); }},
+    };
+    auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
+    QAction *open = buttons[0]->defaultAction();
+    QAction *remove = buttons[1]->defaultAction();
+    d->tbPrint = buttons[2];
+    QAction *printRegister = d->tbPrint->defaultAction();
+
+    // The actions of the menus.
     const auto makeAction = [this](const char *name, const QString &text, const QKeySequence &key = {}) {
         auto *action = ui::named(new QAction(text, this), name);
         action->setShortcut(key);
@@ -212,11 +239,6 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
         addAction(action);
         return action;
     };
-    QAction *open = makeAction("Action1", QStringLiteral("Відкрити"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    open->setToolTip(QStringLiteral("Відкрити (файли DBF)"));
-    QAction *remove = makeAction("acDelete", QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    QAction *printRegister = makeAction("acPrintReeUF", QStringLiteral("Друк реєстра зобов\"язань"));
-    printRegister->setToolTip(QStringLiteral("Друк "));
     QAction *save = makeAction("acSave", QStringLiteral("Зберегти зміни"), QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setEnabled(false);
     QAction *printTwo = makeAction("acPrintPD2", QStringLiteral("Друк платіжних документів (2 примірники)"),
@@ -224,38 +246,14 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
     QAction *printOne = makeAction("acPrintPD1", QStringLiteral("Друк платіжних документів (1 примірник)"));
     QAction *printRegistry = makeAction("acPrintReePD", QStringLiteral("Друк реєстра ПД"));
     auto *printDocuments = ui::named(new QAction(QStringLiteral("Друк платіжних документів"), this), "miPrintPD");
-    QAction *help = makeAction("acHelp", QStringLiteral("Допомога"));
-    QAction *exit = makeAction("acExit", QStringLiteral("Вихід"));
-    remove->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Removed));
-    help->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
-    exit->setIcon(common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
-    connect(open, &QAction::triggered, this, &TfrmImR_Docum::Action1);
-    connect(remove, &QAction::triggered, this, &TfrmImR_Docum::acDelete);
-    connect(printRegister, &QAction::triggered, this, &TfrmImR_Docum::acPrintReeUF);
     connect(printTwo, &QAction::triggered, this, [this] { printInstructions(true); });
     connect(printDocuments, &QAction::triggered, this, [this] { printInstructions(true); });
     connect(printOne, &QAction::triggered, this, [this] { printInstructions(false); });
     connect(printRegistry, &QAction::triggered, this, &TfrmImR_Docum::acPrintReePD);
-    connect(help, &QAction::triggered, this, [this] {
-        const std::array<void (*)(QWidget *), 3> helps = {ShowImR_ZUHlp, ShowImR_ZFHlp, ShowImR_ZPHlp};
-        helps[size_t(d->page())](this);
-    });
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
 
     d->printMenu = ui::named(new QMenu(this), "PopupMenuPrint");
     d->printMenu->addActions({printTwo, printOne, printRegistry});
     d->printMenu->setDefaultAction(printTwo);
-
-    auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolBar->addAction(open);
-    toolBar->addAction(remove);
-    d->tbPrint = ui::named(new QToolButton(toolBar), "tbPrint");
-    d->tbPrint->setDefaultAction(printRegister);
-    d->tbPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolBar->addWidget(d->tbPrint);
-    toolBar->addAction(help);
-    toolBar->addAction(exit);
 
     d->pages = ui::named(new QTabWidget(this), "PageControl1");
     const QString captions[] = {QStringLiteral("Юридичні зобов\"язання"), QStringLiteral("Фінансові зобов\"язання"),
