@@ -15,6 +15,7 @@
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -245,17 +247,25 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     setObjectName(QStringLiteral("frmFndR_Docum"));
     setWindowTitle(QStringLiteral("Пошук документів"));
 
+    const auto picture = [&dm](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
+    const ui::ToolSpec tools[] = {
+        {"", "acExec", QStringLiteral("Завантажити"), QString(), QKeySequence(), QIcon(), [this] { d->search(); }},
+        {"", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(common::FormPicture::Help),
+         [this] { ShowFndHlp(this); }},
+        {"", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(), picture(common::FormPicture::Exit),
+         [this] {
+             d->dm.dxMemR_ZU.close();
+             d->dm.dxMemR_ZF.close();
+             d->dm.dxMemR_ZP.close();
+             close();
+         }},
+    };
     auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto tool = [&](const char *name, const QString &text, const QIcon &icon) {
-        QAction *action = toolBar->addAction(icon, text);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    acExec = tool("acExec", QStringLiteral("Завантажити"), QIcon());
-    acHelp =
-        tool("acHelp", QStringLiteral("Допомога"), common::formPicture(dm.ilFormButtons, common::FormPicture::Help));
-    acExit = tool("acExit", QStringLiteral("Вихід"), common::formPicture(dm.ilFormButtons, common::FormPicture::Exit));
+    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
+    acExec = buttons[0]->defaultAction();
+    acHelp = buttons[1]->defaultAction();
+    acExit = buttons[2]->defaultAction();
 
     auto *criteria = new QGridLayout;
     auto label = [this](const char *name, const QString &caption) {
@@ -351,14 +361,6 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     connect(aAccount, &ui::EllipsisEdit::ellipsisClicked, this,
             [this] { aAccount->setText(dictionaries::PickAccount(d->dm, aAccount->text())); });
     connect(Sum, &QLineEdit::editingFinished, this, [this] { d->formatSum(); });
-    connect(acExec, &QAction::triggered, this, [this] { d->search(); });
-    connect(acHelp, &QAction::triggered, this, [this] { ShowFndHlp(this); });
-    connect(acExit, &QAction::triggered, this, [this] {
-        d->dm.dxMemR_ZU.close();
-        d->dm.dxMemR_ZF.close();
-        d->dm.dxMemR_ZP.close();
-        close();
-    });
 }
 
 TfrmFndR_Docum::~TfrmFndR_Docum() = default;
