@@ -168,7 +168,7 @@ enum class RowAction {
 
 // A button of the tool bar of its own.
 struct ToolButton {
-    QString name{}; // objectName
+    const char *name = ""; // objectName of its action
     QString text{};
     std::optional<common::FormPicture> picture{};
     QKeySequence shortcut{};

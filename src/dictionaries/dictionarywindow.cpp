@@ -14,6 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -206,35 +207,32 @@ void DictionaryWindow::build()
     }
 
     d->toolBar = ui::named(new QToolBar(this), "ToolBar1");
+    std::vector<ui::ToolSpec> tools;
     if (spec.kind != DictionaryKind::PickList) {
-        auto tool = [this](const char *name, const QString &text, common::FormPicture image,
-                           void (DictionaryWindow::*slot)()) {
-            QAction *action = d->toolBar->addAction(picture(d->dm, image), text);
-            action->setObjectName(QString::fromLatin1(name));
-            connect(action, &QAction::triggered, this, slot);
+        const auto tool = [this](const char *name, const QString &text, common::FormPicture image,
+                                 std::function<void()> run) {
+            return ui::ToolSpec{"", name, text, QString(), QKeySequence(), picture(d->dm, image), std::move(run)};
         };
-        tool("tbAdd", QStringLiteral("Додати"), common::FormPicture::Add, &DictionaryWindow::addRow);
+        tools.push_back(tool("tbAdd", QStringLiteral("Додати"), common::FormPicture::Add, [this] { addRow(); }));
         if (dialogEdited)
-            tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Add, &DictionaryWindow::changeRow);
+            tools.push_back(
+                tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Add, [this] { changeRow(); }));
         if (spec.canDelete)
-            tool("tbDelete", QStringLiteral("Вилучити"), common::FormPicture::Removed, &DictionaryWindow::deleteRow);
-        if (!dialogEdited) {
-            QAction *help =
-                d->toolBar->addAction(picture(d->dm, common::FormPicture::Help), QStringLiteral("Допомога"));
-            help->setObjectName(QStringLiteral("tbHelp"));
-            connect(help, &QAction::triggered, this, [this] { ShowNdiHelp(this); });
-        }
+            tools.push_back(
+                tool("tbDelete", QStringLiteral("Вилучити"), common::FormPicture::Removed, [this] { deleteRow(); }));
+        if (!dialogEdited)
+            tools.push_back(
+                tool("tbHelp", QStringLiteral("Допомога"), common::FormPicture::Help, [this] { ShowNdiHelp(this); }));
     }
     bool toolsGiven = false;
     for (const ToolButton &button : spec.tools) {
         if (pick && !button.inPick)
             continue;
-        QAction *action = d->toolBar->addAction(picture(d->dm, button.picture), button.text);
-        action->setObjectName(button.name);
-        action->setShortcut(button.shortcut);
-        connect(action, &QAction::triggered, this, [this, run = button.run] { run(*this); });
+        tools.push_back({"", button.name, button.text, QString(), button.shortcut, picture(d->dm, button.picture),
+                         [this, run = button.run] { run(*this); }});
         toolsGiven = true;
     }
+    ui::addTools(d->toolBar, this, tools);
     // A list that only picks has no buttons of its own but those it is given.
     d->toolBar->setVisible((!pick && (spec.kind != DictionaryKind::PickList || !spec.toolBarEnabled)) || toolsGiven);
     d->toolBar->setEnabled(spec.toolBarEnabled);

@@ -139,11 +139,11 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
     sortedByRegister(spec);
     spec.hooks.doubleClicked = toggleMark;
     spec.tools = {
-        {.name = QStringLiteral("tbSelect"),
+        {.name = "tbSelect",
          .text = QStringLiteral("Вибір"),
          .picture = common::FormPicture::Select,
          .run = toggleMark},
-        {.name = QStringLiteral("tbExit"),
+        {.name = "tbExit",
          .text = QStringLiteral("Вихід"),
          .picture = common::FormPicture::Exit,
          .run = [](DictionaryWindow &window) { window.reject(); }},
