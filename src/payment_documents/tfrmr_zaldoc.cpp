@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formbehaviour.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -71,24 +72,25 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
     qrFinzbTmp.setSql(
         QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(QLatin1String(kFinancialRemaindersTable))));
 
+    const ui::ToolSpec tools[] = {
+        {"", "acZalZ", QStringLiteral("Залишки"), QStringLiteral("Завантажити"), QKeySequence(), QIcon(),
+         [this] { acZalZExecute(); }},
+        {"", "acPrintZal", QStringLiteral("Друк"), QStringLiteral("Друк залишків"), QKeySequence(), QIcon(),
+         [this] { acPrintZalExecute(); }},
+        {"", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(),
+         common::formPicture(reg.dm().ilFormButtons, common::FormPicture::Exit),
+         [this] {
+             closeTemporaryQueries();
+             reject();
+         }},
+    };
     ToolBar1 = ui::named(new QToolBar(this), "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    acZalZ = ui::named(new QAction(QStringLiteral("Залишки"), this), "acZalZ");
-    acZalZ->setToolTip(QStringLiteral("Завантажити"));
-    acPrintZal = ui::named(new QAction(QStringLiteral("Друк"), this), "acPrintZal");
-    acPrintZal->setToolTip(QStringLiteral("Друк залишків"));
+    const std::vector<QToolButton *> buttons = ui::addTools(ToolBar1, this, tools);
+    acZalZ = buttons[0]->defaultAction();
+    acPrintZal = buttons[1]->defaultAction();
+    acExit = buttons[2]->defaultAction();
     acPrintZal->setVisible(false);
-    acExit = ui::named(new QAction(QStringLiteral("Вихід"), this), "acExit");
-    acExit->setIcon(common::formPicture(reg.dm().ilFormButtons, common::FormPicture::Exit));
-    ToolBar1->addAction(acZalZ);
-    ToolBar1->addAction(acPrintZal);
-    ToolBar1->addAction(acExit);
-    connect(acZalZ, &QAction::triggered, this, &TfrmR_ZalDoc::acZalZExecute);
-    connect(acPrintZal, &QAction::triggered, this, &TfrmR_ZalDoc::acPrintZalExecute);
-    connect(acExit, &QAction::triggered, this, [this] {
-        closeTemporaryQueries();
-        reject();
-    });
 
     OperDate = ui::named(new QDateEdit(this), "OperDate");
     OperDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -115,7 +117,7 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
         return QString();
     });
     ui::exemptFromLeaveChecks(bKEKV);
-    ui::exemptFromLeaveChecks(ToolBar1->widgetForAction(acExit));
+    ui::exemptFromLeaveChecks(buttons[2]);
 
     const QString legalData = QStringLiteral("Дані зобов'язання");
     const QString financialData = QStringLiteral("Дані фінансового зобов'язання");
