@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,23 +90,23 @@ void TfrmNDI::buildControls()
     auto *layout = new QVBoxLayout(this);
     auto *toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-
-    bFilesDbf = named(new QToolButton(toolBar), "bFilesDbf");
-    bFilesDbf->setText(QStringLiteral("Файли DBF"));
-    bFilesDbf->setPopupMode(QToolButton::MenuButtonPopup);
+    const ui::ToolSpec tools[] = {
+        {"bFilesDbf", "acFilesDbf", QStringLiteral("Файли DBF"), QString(), QKeySequence(), QIcon(),
+         [this] { bFilesDbfClick(); }},
+        {"bWrite", "acWrite", QStringLiteral("Запис"), QStringLiteral("Запис файла до бази довідників"), QKeySequence(),
+         QIcon(), [this] { bWriteClick(); }},
+        {"bExit", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(), QIcon(), [this] { bExitClick(); }},
+    };
+    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
+    bFilesDbf = buttons[0];
+    bWrite = buttons[1];
+    bExit = buttons[2];
     auto *menu = new QMenu(bFilesDbf);
     miFilesDbf = named(menu->addAction(QStringLiteral("Файли DBF")), "miFilesDbf");
     miFilesDat = named(menu->addAction(QStringLiteral("Файли DAT")), "miFilesDat");
     miFilesDat->setEnabled(false); // there is nothing to open such files with
     bFilesDbf->setMenu(menu);
-    bWrite = named(new QToolButton(toolBar), "bWrite");
-    bWrite->setText(QStringLiteral("Запис"));
-    bWrite->setToolTip(QStringLiteral("Запис файла до бази довідників"));
-    bExit = named(new QToolButton(toolBar), "bExit");
-    bExit->setText(QStringLiteral("Вихід"));
-    toolBar->addWidget(bFilesDbf);
-    toolBar->addWidget(bWrite);
-    toolBar->addWidget(bExit);
+    bFilesDbf->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(toolBar);
 
     cxGrid1 = named(new ui::DataGrid(this), "cxGrid1");
@@ -114,10 +115,7 @@ void TfrmNDI::buildControls()
     layout->addWidget(cxGrid1);
     resize(760, 480);
 
-    connect(bFilesDbf, &QToolButton::clicked, this, &TfrmNDI::bFilesDbfClick);
     connect(miFilesDbf, &QAction::triggered, this, &TfrmNDI::bFilesDbfClick);
-    connect(bWrite, &QToolButton::clicked, this, &TfrmNDI::bWriteClick);
-    connect(bExit, &QToolButton::clicked, this, &TfrmNDI::bExitClick);
 }
 
 void TfrmNDI::showColumns()
