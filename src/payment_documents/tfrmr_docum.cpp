@@ -23,6 +23,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
+#include "platform/ui/gridtabs.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/toolspec.h"
 
@@ -41,7 +42,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -217,7 +217,6 @@ public:
     QMenu *PopupMenuSKNLS = nullptr;
     QMenu *PopupMenu5 = nullptr;
     QTabWidget *cxGrid1 = nullptr;
-    std::array<ui::DataGrid *, 3> grids{};
 
     QToolButton *tbExec = nullptr;
     QToolButton *tbAdd = nullptr;
@@ -386,28 +385,17 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
 void TfrmR_Docum::Private::buildSheets(QVBoxLayout *layout)
 {
     cxGrid1 = ui::named(new QTabWidget(q), "cxGrid1");
-    struct SheetSpec {
-        const char *name;
-        const char *caption;
-        data::MemTable *table;
-        std::vector<ui::GridColumn> columns;
+    const ui::GridTab sheets[] = {
+        {"tvZU", QStringLiteral("Юридичні зобов'язання"), &dm.dxMemR_ZU, legalColumns(dm.ilFormButtons)},
+        {"tvZF", QStringLiteral("Фінансові зобов'язання"), &dm.dxMemR_ZF, financialColumns(dm.ilFormButtons)},
+        {"tvZP", QStringLiteral("Платіжні інструкції"), &dm.dxMemR_ZP, paymentColumns(dm.ilFormButtons)},
     };
-    const SheetSpec sheets[] = {
-        {"tvZU", "Юридичні зобов'язання", &dm.dxMemR_ZU, legalColumns(dm.ilFormButtons)},
-        {"tvZF", "Фінансові зобов'язання", &dm.dxMemR_ZF, financialColumns(dm.ilFormButtons)},
-        {"tvZP", "Платіжні інструкції", &dm.dxMemR_ZP, paymentColumns(dm.ilFormButtons)},
-    };
-    for (std::size_t i = 0; i < std::size(sheets); ++i) {
-        auto *grid = ui::named(new ui::DataGrid(cxGrid1), sheets[i].name);
-        grid->setColumns(sheets[i].columns);
+    for (ui::DataGrid *grid : ui::addGridTabs(cxGrid1, sheets)) {
         grid->setPickMode(true);
         grid->setEnterKey(ui::DataGrid::EnterKey::NextControl);
         grid->setDoubleClickChooses(false);
-        grid->setTable(sheets[i].table);
         QObject::connect(grid, &ui::DataGrid::doubleClicked, q,
                          [this] { ui::runGuarded([this] { toggleSheetMark(reg, sheet()); }); });
-        cxGrid1->addTab(grid, QString::fromUtf8(sheets[i].caption));
-        grids[i] = grid;
     }
     QObject::connect(cxGrid1, &QTabWidget::currentChanged, q, [this] { q->UpdateR_DocumButtons(); });
     layout->addWidget(cxGrid1, 1);
