@@ -51,9 +51,10 @@ std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
     return columns;
 }
 
-QString budgetBand()
+std::vector<ui::GridBand> documentBands(const QString &document)
 {
-    return QStringLiteral("За рахунок бюджетних призначень");
+    return {{.name = QStringLiteral("doc"), .caption = document},
+            {.name = QStringLiteral("budget"), .caption = QStringLiteral("За рахунок бюджетних призначень")}};
 }
 
 } // namespace payment_documents::grids

@@ -26,7 +26,8 @@ ui::GridColumn sumColumn(const char *field, const QString &caption, const char *
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
                                           std::initializer_list<const char *> fields);
 
-// "За рахунок бюджетних призначень".
-QString budgetBand();
+// The bands "doc", captioned by the document, and "budget", "За рахунок
+// бюджетних призначень".
+std::vector<ui::GridBand> documentBands(const QString &document);
 
 } // namespace payment_documents::grids

@@ -12,6 +12,7 @@
 #include "platform/sql/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/gridtabs.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/toolspec.h"
 
@@ -30,8 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace payment_documents {
 
 namespace {
@@ -41,9 +40,7 @@ using grids::column;
 using grids::statusColumn;
 using grids::sumColumn;
 
-const QString kBudgetBand = grids::budgetBand();
-
-void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         statusColumn(images),
@@ -59,12 +56,10 @@ void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         column("NOTE", QStringLiteral("Інші суттєві умови"), "doc", 200),
     };
     columns[7].format = QStringLiteral(",0.00");
-    grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
-                     {{QStringLiteral("doc"), QStringLiteral("Юридичне зобов\"язання")},
-                      {QStringLiteral("budget"), kBudgetBand}});
+    return budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"});
 }
 
-void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         statusColumn(images),
@@ -85,12 +80,10 @@ void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         column("DATERZ", QStringLiteral("Дата реєстру"), "doc"),
         column("NPRZ", QStringLiteral("№ з/п у реєстрі"), "doc", 60),
     };
-    grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
-                     {{QStringLiteral("doc"), QStringLiteral("Фінансове зобов\"язання")},
-                      {QStringLiteral("budget"), kBudgetBand}});
+    return budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"});
 }
 
-void setUpInstructionGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         statusColumn(images),
@@ -111,9 +104,7 @@ void setUpInstructionGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         hidden.visible = false;
         columns.push_back(hidden);
     }
-    grid->setColumns(std::move(columns),
-                     {{QStringLiteral("doc"), QStringLiteral("Платіжна інструкція")},
-                      {QStringLiteral("budget"), kBudgetBand}});
+    return columns;
 }
 
 } // namespace
@@ -150,7 +141,7 @@ public:
     QDateEdit *stDa = nullptr;
     QLineEdit *aAccount = nullptr;
     QTabWidget *pages = nullptr;
-    std::array<ui::DataGrid *, 3> grids{};
+    std::vector<ui::DataGrid *> grids;
 };
 
 TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
@@ -211,25 +202,20 @@ TfrmExpR_Docum::TfrmExpR_Docum(common::Tdm &dm, QWidget *parent)
     strip->addWidget(pick);
 
     d->pages = ui::named(new QTabWidget(this), "PageControl1");
-    const std::array<std::pair<data::MemTable *, QString>, 3> pages = {
-        std::pair{&dm.dxMemR_ZU, QStringLiteral("Юридичні зобов\"язання")},
-        std::pair{&dm.dxMemR_ZF, QStringLiteral("Фінансові зобов\"язання")},
-        std::pair{&dm.dxMemR_ZP, QStringLiteral("Платіжні інструкції")},
+    const ui::GridTab pages[] = {
+        {"cxGridZU", QStringLiteral("Юридичні зобов\"язання"), &dm.dxMemR_ZU, legalColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Юридичне зобов\"язання"))},
+        {"cxGridZF", QStringLiteral("Фінансові зобов\"язання"), &dm.dxMemR_ZF, financialColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Фінансове зобов\"язання"))},
+        {"cxGridZP", QStringLiteral("Платіжні інструкції"), &dm.dxMemR_ZP, instructionColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Платіжна інструкція"))},
     };
-    const char *const gridNames[] = {"cxGridZU", "cxGridZF", "cxGridZP"};
-    for (size_t i = 0; i < pages.size(); ++i) {
-        auto *grid = ui::named(new ui::DataGrid(d->pages), gridNames[i]);
-        d->grids[i] = grid;
-        d->pages->addTab(grid, pages[i].second);
+    d->grids = ui::addGridTabs(d->pages, pages);
+    for (ui::DataGrid *grid : d->grids) {
         connect(grid, &ui::DataGrid::doubleClicked, this, &TfrmExpR_Docum::acEnable);
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
         grid->view()->addActions(popup);
     }
-    setUpLegalGrid(d->grids[0], dm.ilFormButtons);
-    setUpFinancialGrid(d->grids[1], dm.ilFormButtons);
-    setUpInstructionGrid(d->grids[2], dm.ilFormButtons);
-    for (size_t i = 0; i < pages.size(); ++i)
-        d->grids[i]->setTable(pages[i].first);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);

@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/gridtabs.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/toolspec.h"
@@ -72,7 +73,7 @@ std::vector<ui::GridColumn> obligationBudget(std::vector<ui::GridColumn> columns
     return columns;
 }
 
-void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -92,12 +93,10 @@ void setUpLegalGrid(ui::DataGrid *grid, const QList<QIcon> &images)
     columns = obligationBudget(std::move(columns));
     columns.push_back(hidden(column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc")));
     columns.push_back(hidden(column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200)));
-    grid->setColumns(std::move(columns),
-                     {{QStringLiteral("doc"), QStringLiteral("Юридичне зобов\"язання")},
-                      {QStringLiteral("budget"), grids::budgetBand()}});
+    return columns;
 }
 
-void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -121,12 +120,10 @@ void setUpFinancialGrid(ui::DataGrid *grid, const QList<QIcon> &images)
         column("IBANK", QStringLiteral("IBANK"), "doc", 200),
     };
     columns[10].format = QStringLiteral(",0.00");
-    grid->setColumns(budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"}),
-                     {{QStringLiteral("doc"), QStringLiteral("Фінансове зобов\"язання")},
-                      {QStringLiteral("budget"), grids::budgetBand()}});
+    return budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"});
 }
 
-void setUpInstructionGrid(ui::DataGrid *grid, const QList<QIcon> &images)
+std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -147,9 +144,7 @@ void setUpInstructionGrid(ui::DataGrid *grid, const QList<QIcon> &images)
     };
     columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
     columns.push_back(hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
-    grid->setColumns(std::move(columns),
-                     {{QStringLiteral("doc"), QStringLiteral("Платіжна інструкція")},
-                      {QStringLiteral("budget"), grids::budgetBand()}});
+    return columns;
 }
 
 void showHelp(QWidget *parent, const char *name, const QString &page, const QString &print)
@@ -177,7 +172,7 @@ public:
                                          data::MemTable(QStringLiteral("qrInR_ZF")),
                                          data::MemTable(QStringLiteral("qrInR_ZP"))};
     std::array<QString, 3> paths;
-    std::array<ui::DataGrid *, 3> grids{};
+    std::vector<ui::DataGrid *> grids;
     QTabWidget *pages = nullptr;
     QToolButton *tbPrint = nullptr;
     QMenu *printMenu = nullptr;
@@ -256,24 +251,23 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
     d->printMenu->setDefaultAction(printTwo);
 
     d->pages = ui::named(new QTabWidget(this), "PageControl1");
-    const QString captions[] = {QStringLiteral("Юридичні зобов\"язання"), QStringLiteral("Фінансові зобов\"язання"),
-                                QStringLiteral("Платіжні інструкції")};
-    const char *const gridNames[] = {"cxGridZU", "cxGridZF", "cxGridZP"};
-    for (size_t i = 0; i < d->grids.size(); ++i) {
-        auto *grid = ui::named(new ui::DataGrid(d->pages), gridNames[i]);
-        d->grids[i] = grid;
-        d->pages->addTab(grid, captions[i]);
-        grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const ui::GridTab pages[] = {
+        {"cxGridZU", QStringLiteral("Юридичні зобов\"язання"), &d->tables[0], legalColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Юридичне зобов\"язання"))},
+        {"cxGridZF", QStringLiteral("Фінансові зобов\"язання"), &d->tables[1], financialColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Фінансове зобов\"язання"))},
+        {"cxGridZP", QStringLiteral("Платіжні інструкції"), &d->tables[2], instructionColumns(dm.ilFormButtons),
+         grids::documentBands(QStringLiteral("Платіжна інструкція"))},
+    };
+    d->grids = ui::addGridTabs(d->pages, pages);
+    for (std::size_t i = 0; i < d->grids.size(); ++i) {
+        QTableView *view = d->grids[i]->view();
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
         if (i == kInstructionPage)
-            grid->view()->addActions({open, remove, save, printDocuments, printRegistry});
+            view->addActions({open, remove, save, printDocuments, printRegistry});
         else
-            grid->view()->addActions({open, remove, save, printRegister});
+            view->addActions({open, remove, save, printRegister});
     }
-    setUpLegalGrid(d->grids[0], dm.ilFormButtons);
-    setUpFinancialGrid(d->grids[1], dm.ilFormButtons);
-    setUpInstructionGrid(d->grids[2], dm.ilFormButtons);
-    for (size_t i = 0; i < d->grids.size(); ++i)
-        d->grids[i]->setTable(&d->tables[i]);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
