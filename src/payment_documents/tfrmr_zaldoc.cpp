@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formbehaviour.h"
+#include "platform/ui/gridtabs.h"
 #include "platform/ui/toolspec.h"
 
 #include <QAction>
@@ -44,15 +45,6 @@ ui::GridColumn amountColumn(const char *field, const char *caption, const char *
     ui::GridColumn c = column(field, caption, 95, band);
     c.format = kAmountFormat;
     return c;
-}
-
-ui::DataGrid *sheetGrid(QWidget *parent, const char *name, std::vector<ui::GridColumn> columns,
-                        std::vector<ui::GridBand> bands, data::MemTable *rows)
-{
-    auto *grid = ui::named(new ui::DataGrid(parent), name);
-    grid->setColumns(std::move(columns), std::move(bands));
-    grid->setTable(rows);
-    return grid;
 }
 
 } // namespace
@@ -121,41 +113,45 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
 
     const QString legalData = QStringLiteral("Дані зобов'язання");
     const QString financialData = QStringLiteral("Дані фінансового зобов'язання");
-    cxGrid1DBTableView1 = sheetGrid(this, "cxGrid1DBTableView1",
-                                    {
-                                        column("NP", "№ з/п", 45),
-                                        column("DATEDOC", "Дата док-та", 80, "u"),
-                                        column("NDOC", "Номер документа", 120, "u"),
-                                        amountColumn("SU", "Сума (грн.)", "u"),
-                                        amountColumn("SOU", "у т.ч. попередня оплата", "u"),
-                                        column("DATEDOCF", "Дата", 80, "f"),
-                                        column("NDOCF", "Номер документа", 120, "f"),
-                                        amountColumn("SF", "Сума (грн.)", "f"),
-                                        amountColumn("SOF", "у т.ч. попередня оплата", "f"),
-                                        amountColumn("ZSU", "Залишок суми зобов\"язань"),
-                                    },
-                                    {{.name = QStringLiteral("u"), .caption = legalData},
-                                     {.name = QStringLiteral("f"), .caption = financialData}},
-                                    &tbUrzbTmp1);
-    cxGrid1DBTableView2 =
-        sheetGrid(this, "cxGrid1DBTableView2",
-                  {
-                      column("NP", "№ з/п", 45),
-                      column("DATEDOCF", "Дата док-та", 80, "f"),
-                      column("NDOCF", "Номер документа", 120, "f"),
-                      amountColumn("SF", "Сума (грн.)", "f"),
-                      amountColumn("SOF", "у т.ч. попередня оплата", "f"),
-                      column("DA", "Дата плат.і-ії", 80, "p"),
-                      column("ND", "Номер плат.і-ії", 90, "p"),
-                      amountColumn("SP", "Сума плат.і-ії (грн.)", "p"),
-                      amountColumn("ZSF", "Залишок суми фінансових зобов\"язань"),
-                  },
-                  {{.name = QStringLiteral("f"), .caption = financialData},
-                   {.name = QStringLiteral("p"), .caption = QStringLiteral("Хід виконання фінансового зобов'язання")}},
-                  &tbFinzbTmp);
+    const ui::GridTab sheets[] = {
+        {"cxGrid1DBTableView1",
+         QStringLiteral("Залишки юридичних зобов\"язань"),
+         &tbUrzbTmp1,
+         {
+             column("NP", "№ з/п", 45),
+             column("DATEDOC", "Дата док-та", 80, "u"),
+             column("NDOC", "Номер документа", 120, "u"),
+             amountColumn("SU", "Сума (грн.)", "u"),
+             amountColumn("SOU", "у т.ч. попередня оплата", "u"),
+             column("DATEDOCF", "Дата", 80, "f"),
+             column("NDOCF", "Номер документа", 120, "f"),
+             amountColumn("SF", "Сума (грн.)", "f"),
+             amountColumn("SOF", "у т.ч. попередня оплата", "f"),
+             amountColumn("ZSU", "Залишок суми зобов\"язань"),
+         },
+         {{.name = QStringLiteral("u"), .caption = legalData},
+          {.name = QStringLiteral("f"), .caption = financialData}}},
+        {"cxGrid1DBTableView2",
+         QStringLiteral("Залишки фінансових зобов\"язань"),
+         &tbFinzbTmp,
+         {
+             column("NP", "№ з/п", 45),
+             column("DATEDOCF", "Дата док-та", 80, "f"),
+             column("NDOCF", "Номер документа", 120, "f"),
+             amountColumn("SF", "Сума (грн.)", "f"),
+             amountColumn("SOF", "у т.ч. попередня оплата", "f"),
+             column("DA", "Дата плат.і-ії", 80, "p"),
+             column("ND", "Номер плат.і-ії", 90, "p"),
+             amountColumn("SP", "Сума плат.і-ії (грн.)", "p"),
+             amountColumn("ZSF", "Залишок суми фінансових зобов\"язань"),
+         },
+         {{.name = QStringLiteral("f"), .caption = financialData},
+          {.name = QStringLiteral("p"), .caption = QStringLiteral("Хід виконання фінансового зобов'язання")}}},
+    };
     cxGrid1 = ui::named(new QTabWidget(this), "cxGrid1");
-    cxGrid1->addTab(cxGrid1DBTableView1, QStringLiteral("Залишки юридичних зобов\"язань"));
-    cxGrid1->addTab(cxGrid1DBTableView2, QStringLiteral("Залишки фінансових зобов\"язань"));
+    const std::vector<ui::DataGrid *> grids = ui::addGridTabs(cxGrid1, sheets);
+    cxGrid1DBTableView1 = grids[0];
+    cxGrid1DBTableView2 = grids[1];
     cxGrid1->setCurrentIndex(kind == 1 ? 0 : 1);
 
     auto *kekvRow = new QHBoxLayout;
