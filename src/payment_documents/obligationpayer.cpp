@@ -1,8 +1,11 @@
 #include "payment_documents/obligationpayer_p.h"
 
+#include "payment_documents/commitfinsave.h"
 #include "payment_documents/commitursave.h"
 #include "payment_documents/documentregister.h"
 #include "payment_documents/editorcontrols_p.h"
+#include "payment_documents/tfrmcommitfin.h"
+#include "payment_documents/tfrmcommitur.h"
 
 #include "common/tdm.h"
 #include "platform/core/clock.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/messageservice.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -30,6 +34,39 @@ data::MemTable &programmeCache(common::Tdm &dm)
 
 } // namespace
 
+template <class Editor>
+PayerPanels payerOf(const Editor &editor)
+{
+    return {editor.BaseNum,  editor.BaseDate, editor.Np,   editor.aCode,  editor.aName,
+            editor.Budget,   editor.kvk,      editor.Kpol, editor.KPK,    editor.KFK,
+            editor.aAccount, editor.laBal,    editor.aBal, editor.Amount, editor.cS1};
+}
+
+template <class Editor>
+void buildPayer(Editor &editor)
+{
+    editor.BaseNum = ui::named(new QSpinBox(&editor), "BaseNum");
+    editor.BaseNum->setRange(0, 999999999);
+    editor.BaseDate = ui::dateEdit(&editor, "BaseDate");
+    editor.Np = panel(&editor, "Np");
+    editor.aCode = panel(&editor, "aCode");
+    editor.aName = panel(&editor, "aName");
+    editor.Budget = panel(&editor, "Budget");
+    editor.kvk = panel(&editor, "kvk");
+    editor.Kpol = panel(&editor, "Kpol");
+    editor.KPK = panel(&editor, "KPK");
+    editor.KFK = panel(&editor, "KFK");
+    editor.aAccount = panel(&editor, "aAccount");
+    editor.laBal = ui::named(new QLabel(QStringLiteral("Залишок"), &editor), "laBal");
+    editor.aBal = panel(&editor, "aBal");
+    editor.aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+template PayerPanels payerOf(const TfrmCommitUr &);
+template PayerPanels payerOf(const TfrmCommitFin &);
+template void buildPayer(TfrmCommitUr &);
+template void buildPayer(TfrmCommitFin &);
+
 QLabel *panel(QWidget *parent, const char *name)
 {
     auto *label = ui::named(new QLabel(parent), name);
@@ -38,12 +75,20 @@ QLabel *panel(QWidget *parent, const char *name)
     return label;
 }
 
+void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field)
+{
+    auto *label = new QLabel(caption, field->parentWidget());
+    label->setObjectName(QStringLiteral("la") + field->objectName());
+    grid->addWidget(label, line, column * 2);
+    grid->addWidget(field, line, column * 2 + 1);
+}
+
 bool byFunction(const common::Tdm &dm)
 {
     return dm.settings.BudgetVidB == u"ТКВМБ";
 }
 
-void showCodeOfKind(const common::Tdm &dm, QWidget *window, const PayerPanels &payer)
+void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode)
 {
     const bool functional = byFunction(dm);
     for (QLabel *code : {payer.KFK, payer.KPK}) {
@@ -52,6 +97,8 @@ void showCodeOfKind(const common::Tdm &dm, QWidget *window, const PayerPanels &p
         if (auto *caption = window->findChild<QLabel *>(QStringLiteral("la") + code->objectName()))
             caption->setVisible(shown);
     }
+    payer.laBal->setVisible(mode != 1);
+    payer.aBal->setVisible(mode != 1);
 }
 
 void moveCachesFirst(common::Tdm &dm)
@@ -104,6 +151,48 @@ bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPane
     payer.KPK->setText(functional ? QStringLiteral("0") : code);
     return true;
 }
+
+void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPanels &payer)
+{
+    const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
+    const QString account = textOf(value(u"RRAX"));
+    payer.BaseNum->setEnabled(false);
+    payer.BaseNum->setValue(value(u"NREE").toInt());
+    payer.BaseDate->setDate(dateOr(value(u"DATER"), qz::today()));
+    payer.Np->setText(numberText(value(u"NP")));
+    payer.aName->setText(dm.settings.NameR);
+    payer.aCode->setText(textOf(value(u"EDRPOUR")));
+    payer.aAccount->setText(account);
+    if (!showCodesOfAccount(dm, account, payer)) {
+        payer.KPK->setText(numberText(value(u"KPK")));
+        payer.KFK->setText(numberText(value(u"KFK")));
+    }
+    payer.Budget->setText(textOf(value(u"BUDGET")));
+    payer.kvk->setText(numberText(value(u"KVK")));
+    payer.Kpol->setText(numberText(value(u"KPOL")));
+    payer.Amount->setText(moneyOf(value(u"S")).toString(2));
+    payer.cS1->setText(moneyOf(value(u"SO")).toString(2));
+}
+
+template <class Fields>
+void readPayer(const PayerPanels &payer, Fields &fields)
+{
+    fields.number = payer.BaseNum->value();
+    fields.baseDate = payer.BaseDate->date();
+    fields.aCode = payer.aCode->text();
+    fields.aName = payer.aName->text();
+    fields.aAccount = payer.aAccount->text();
+    fields.budget = payer.Budget->text();
+    fields.kvk = payer.kvk->text();
+    fields.kpol = payer.Kpol->text();
+    fields.kpk = payer.KPK->text();
+    fields.kfk = payer.KFK->text();
+    fields.amount = ui::moneyOfText(payer.Amount->text());
+    fields.prepayment = ui::moneyOfText(payer.cS1->text());
+}
+
+template void readPayer(const PayerPanels &, CommitUrFields &);
+template void readPayer(const PayerPanels &, CommitFinFields &);
 
 void showRemainder(QLabel *label, const data::Money &remainder)
 {

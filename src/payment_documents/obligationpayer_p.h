@@ -4,6 +4,7 @@
 
 class QDate;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -24,23 +25,41 @@ class DocumentRegister;
 
 namespace payment_documents::editors {
 
-// The controls both obligation editors have; each code panel's caption is
-// named "la" + its name.
+// The payer part both obligation editors have: the register's number and
+// date, the payer and the codes of its budget, the amounts and the
+// remainder. Each code panel's caption is named "la" + its name.
 struct PayerPanels {
-    QLabel *aCode, *aName, *Budget, *kvk, *Kpol, *KPK, *KFK, *aAccount;
     QSpinBox *BaseNum;
     QDateEdit *BaseDate;
+    QLabel *Np, *aCode, *aName, *Budget, *kvk, *Kpol, *KPK, *KFK, *aAccount;
+    QLabel *laBal, *aBal;
     QLineEdit *Amount, *cS1;
 };
+
+// The payer part of an obligation editor (TfrmCommitUr, TfrmCommitFin), by
+// the names both give its controls.
+template <class Editor>
+PayerPanels payerOf(const Editor &editor);
+
+// Creates the editor's BaseNum, BaseDate and read-only panels, Np to aBal,
+// in the editor, where the layouts put them; the amounts are the editor's
+// to create where the focus reaches them.
+template <class Editor>
+void buildPayer(Editor &editor);
 
 // A read-only panel.
 QLabel *panel(QWidget *parent, const char *name);
 
+// `field` in column `column` of `line` of `grid`, after its caption, which
+// is named "la" + the field's name.
+void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field);
+
 // The budget of kind "ТКВМБ" is classified by function, the others by programme.
 bool byFunction(const common::Tdm &dm);
 
-// Only KFK, or only KPK, with its caption, by the kind of budget.
-void showCodeOfKind(const common::Tdm &dm, QWidget *window, const PayerPanels &payer);
+// Only KFK, or only KPK, with its caption, by the kind of budget; the
+// remainder for a stored obligation (mode 0), none for a new one (mode 1).
+void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode);
 
 // The economic, programme (or functional) and account caches on their first
 // rows, as a new obligation opens; on the codes of `row` as a stored one does.
@@ -58,6 +77,15 @@ QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPan
 // The account's programme code as KPK, or as KFK by function, and "0" as the
 // other one; false, changing nothing, when the accounts cache lacks it.
 bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer);
+
+// The payer part of the stored obligation `row` (of dm.dxMemR_ZU or
+// dm.dxMemR_ZF), its register number fixed: the name of the settings, the
+// codes of its account, else its own, and its amounts.
+void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPanels &payer);
+
+// The payer part of what an editor shows (CommitUrFields, CommitFinFields).
+template <class Fields>
+void readPayer(const PayerPanels &payer, Fields &fields);
 
 // A remainder in ",0.00", red when below zero.
 void showRemainder(QLabel *label, const data::Money &remainder);

@@ -48,12 +48,6 @@ namespace {
 
 const QString kCannotLoad = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
 
-PayerPanels payer(const TfrmCommitFin &w)
-{
-    return {w.aCode, w.aName,    w.Budget,  w.kvk,      w.Kpol,   w.KPK,
-            w.KFK,   w.aAccount, w.BaseNum, w.BaseDate, w.Amount, w.cS1};
-}
-
 ui::EllipsisEdit *ellipsisEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *edit = ui::named(new ui::EllipsisEdit(parent), name);
@@ -81,30 +75,16 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     OperDate = ui::dateEdit(registration, "OperDate");
     OperDate->setEnabled(false);
     OperDate->setToolTip(QStringLiteral("Операційна дата"));
-    BaseNum = ui::named(new QSpinBox(registration), "BaseNum");
-    BaseNum->setRange(0, 999999999);
-    BaseDate = ui::dateEdit(registration, "BaseDate");
-    Np = panel(registration, "Np");
-    aCode = panel(registration, "aCode");
-    aName = panel(registration, "aName");
-    aAccount = panel(registration, "aAccount");
+    buildPayer(*this);
+    Kpol->setToolTip(QStringLiteral("Код за мережею"));
     SpeedButton1 = ui::pushButton(registration, "SpeedButton1", QStringLiteral("..."));
     SpeedButton1->setMaximumWidth(32);
     SpeedButton1->setToolTip(QStringLiteral("Перегляд та вибір юридичного зобов\"язання по рахунку"));
-    kvk = panel(registration, "kvk");
-    Kpol = panel(registration, "Kpol");
-    Kpol->setToolTip(QStringLiteral("Код за мережею"));
-    KPK = panel(registration, "KPK");
-    KFK = panel(registration, "KFK");
-    Budget = panel(registration, "Budget");
     KEKV = ellipsisEdit(registration, "KEKV", 4);
     KEKV->setInputMask(QStringLiteral("0000"));
     DateDoc = ui::dateEdit(registration, "DateDoc");
     nDoc = ellipsisEdit(registration, "nDoc", 32);
     nDoc->setMinimumWidth(220);
-    laBal = ui::named(new QLabel(QStringLiteral("Залишок"), registration), "laBal");
-    aBal = panel(registration, "aBal");
-    aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *financial = new QGroupBox(QStringLiteral("Дані фінансового зобов'язання"), this);
     DateDocF = ui::dateEdit(financial, "DateDocF");
@@ -149,42 +129,36 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     connect(bMFO, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bMFOButtonClick);
     connect(bAccount, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bAccountButtonClick);
 
-    const auto captioned = [](QGridLayout *grid, int line, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, field->parentWidget());
-        label->setObjectName(QStringLiteral("la") + field->objectName());
-        grid->addWidget(label, line, column * 2);
-        grid->addWidget(field, line, column * 2 + 1);
-    };
     auto *first = new QGridLayout(registration);
-    captioned(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
-    captioned(first, 0, 1, QStringLiteral("Дата реєстрації"), BaseDate);
-    captioned(first, 0, 2, QStringLiteral("№ з/п"), Np);
+    addCaptioned(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
+    addCaptioned(first, 0, 1, QStringLiteral("Дата реєстрації"), BaseDate);
+    addCaptioned(first, 0, 2, QStringLiteral("№ з/п"), Np);
     first->addWidget(OperDate, 0, 6);
-    captioned(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    captioned(first, 1, 1, QStringLiteral("Назва"), aName);
-    captioned(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
+    addCaptioned(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    addCaptioned(first, 1, 1, QStringLiteral("Назва"), aName);
+    addCaptioned(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
     first->addWidget(SpeedButton1, 2, 2);
-    captioned(first, 3, 0, QStringLiteral("КВК"), kvk);
-    captioned(first, 3, 1, QStringLiteral("Код за мережею"), Kpol);
-    captioned(first, 4, 0, QStringLiteral("КПК"), KPK);
-    captioned(first, 4, 1, QStringLiteral("КФК"), KFK);
-    captioned(first, 4, 2, QStringLiteral("Код бюджету"), Budget);
-    captioned(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
-    captioned(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
-    captioned(first, 6, 1, QStringLiteral("Номер документа"), nDoc);
+    addCaptioned(first, 3, 0, QStringLiteral("КВК"), kvk);
+    addCaptioned(first, 3, 1, QStringLiteral("Код за мережею"), Kpol);
+    addCaptioned(first, 4, 0, QStringLiteral("КПК"), KPK);
+    addCaptioned(first, 4, 1, QStringLiteral("КФК"), KFK);
+    addCaptioned(first, 4, 2, QStringLiteral("Код бюджету"), Budget);
+    addCaptioned(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
+    addCaptioned(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
+    addCaptioned(first, 6, 1, QStringLiteral("Номер документа"), nDoc);
     first->addWidget(laBal, 7, 0);
     first->addWidget(aBal, 7, 1);
 
     auto *second = new QGridLayout(financial);
-    captioned(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
-    captioned(second, 0, 1, QStringLiteral("Номер документа"), nDocF);
-    captioned(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
-    captioned(second, 1, 1, QStringLiteral("у т.ч. попер. оплата"), cS1);
-    captioned(second, 2, 0, QStringLiteral("МФО"), bMFO);
+    addCaptioned(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
+    addCaptioned(second, 0, 1, QStringLiteral("Номер документа"), nDocF);
+    addCaptioned(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
+    addCaptioned(second, 1, 1, QStringLiteral("у т.ч. попер. оплата"), cS1);
+    addCaptioned(second, 2, 0, QStringLiteral("МФО"), bMFO);
     second->addWidget(bpMFO, 2, 2, 1, 2);
-    captioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
-    captioned(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
-    captioned(second, 4, 1, QStringLiteral("Назва"), bName);
+    addCaptioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
+    addCaptioned(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
+    addCaptioned(second, 4, 1, QStringLiteral("Назва"), bName);
 
     auto *third = new QGridLayout(notes);
     third->addWidget(laNote, 0, 0);
@@ -342,9 +316,7 @@ void TfrmCommitFin::prepare(int mode)
 {
     common::Tdm &dm = m_reg.dm();
     dm.EditMode = mode;
-    showCodeOfKind(dm, this, payer(*this));
-    laBal->setVisible(mode != 1);
-    aBal->setVisible(mode != 1);
+    preparePayer(dm, this, payerOf(*this), mode);
     OperDate->setDate(qz::today());
     if (mode == 1)
         openNew();
@@ -361,7 +333,7 @@ void TfrmCommitFin::prepare(int mode)
 
 void TfrmCommitFin::openNew()
 {
-    const QDate date = openNewObligation(m_reg, kFinancialTable, payer(*this));
+    const QDate date = openNewObligation(m_reg, kFinancialTable, payerOf(*this));
     moveFirst(m_reg.dm().dxMemR_ZPB);
     for (QDateEdit *edit : {DateDoc, DateDocF})
         edit->setDate(date);
@@ -383,33 +355,18 @@ void TfrmCommitFin::openEdit()
     } catch (const std::exception &) {
         ui::messages().error(kCannotLoad);
     }
-    BaseNum->setEnabled(false);
-    BaseNum->setValue(value(u"NREE").toInt());
-    aName->setText(dm.settings.NameR);
+    showStoredPayer(dm, row, payerOf(*this));
     const QDate today = qz::today();
-    BaseDate->setDate(dateOr(value(u"DATER"), today));
     DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
     DateDocF->setDate(dateOr(value(u"DATEDOCF"), today));
     ui::setOptionalDate(Note, value(u"NOTE").toDate());
     nDoc->setText(textOf(value(u"NDOC")));
     nDocF->setText(textOf(value(u"NDOCF")));
-    Np->setText(numberText(value(u"NP")));
     bMFO->setText(numberText(value(u"MFOK")));
     bpMFO->setText(textOf(value(u"NAZB")));
-    aAccount->setText(account);
     bAccount->setText(textOf(value(u"NLSK")));
-    aCode->setText(textOf(value(u"EDRPOUR")));
     bCode->setText(textOf(value(u"EDRPOUK")));
-    Amount->setText(moneyOf(value(u"S")).toString(2));
     KEKV->setText(numberText(value(u"KEKV")));
-    cS1->setText(moneyOf(value(u"SO")).toString(2));
-    if (!showCodesOfAccount(dm, account, payer(*this))) {
-        KPK->setText(numberText(value(u"KPK")));
-        KFK->setText(numberText(value(u"KFK")));
-    }
-    kvk->setText(numberText(value(u"KVK")));
-    Kpol->setText(numberText(value(u"KPOL")));
-    Budget->setText(textOf(value(u"BUDGET")));
     bName->setText(textOf(value(u"POLUT")));
     ui::setOptionalDate(Daterz, value(u"DATERZ").toDate());
     NPRZ = value(u"NPRZ").toLongLong();
@@ -426,16 +383,7 @@ CommitFinFields TfrmCommitFin::fields() const
 {
     CommitFinFields f;
     f.isNew = m_reg.dm().EditMode == 1;
-    f.number = BaseNum->value();
-    f.baseDate = BaseDate->date();
-    f.aCode = aCode->text();
-    f.aName = aName->text();
-    f.aAccount = aAccount->text();
-    f.budget = Budget->text();
-    f.kvk = kvk->text();
-    f.kpol = Kpol->text();
-    f.kpk = KPK->text();
-    f.kfk = KFK->text();
+    readPayer(payerOf(*this), f);
     f.kekv = KEKV->text();
     f.nDoc = nDoc->text();
     f.dateDoc = DateDoc->date();
@@ -446,8 +394,6 @@ CommitFinFields TfrmCommitFin::fields() const
     f.bAccount = bAccount->text();
     f.bCode = bCode->text();
     f.bName = bName->text();
-    f.amount = ui::moneyOfText(Amount->text());
-    f.prepayment = ui::moneyOfText(cS1->text());
     f.note = ui::optionalDate(Note);
     f.daterz = ui::optionalDate(Daterz);
     f.nprz = NPRZ;

@@ -38,12 +38,6 @@ using namespace editors;
 
 namespace {
 
-PayerPanels payer(const TfrmCommitUr &w)
-{
-    return {w.aCode, w.aName,    w.Budget,  w.kvk,      w.Kpol,   w.KPK,
-            w.KFK,   w.aAccount, w.BaseNum, w.BaseDate, w.Amount, w.cS1};
-}
-
 QString lengthCounter(qsizetype length, int limit)
 {
     return QStringLiteral("( %1 / %2 )").arg(length).arg(limit);
@@ -58,24 +52,9 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     setObjectName(QStringLiteral("frmCommitUr"));
     setWindowTitle(QStringLiteral("Бюджетне зобов'язання"));
 
-    BaseNum = ui::named(new QSpinBox(this), "BaseNum");
-    BaseNum->setRange(0, 999999999);
-    BaseDate = ui::dateEdit(this, "BaseDate");
-    Np = panel(this, "Np");
+    buildPayer(*this);
     Np->setMinimumWidth(50);
-
     auto *payer = new QGroupBox(QStringLiteral("[ Дані розпорядника (одержувача) бюджетних коштів ]"), this);
-    aCode = panel(payer, "aCode");
-    aName = panel(payer, "aName");
-    Budget = panel(payer, "Budget");
-    kvk = panel(payer, "kvk");
-    Kpol = panel(payer, "Kpol");
-    KPK = panel(payer, "KPK");
-    KFK = panel(payer, "KFK");
-    aAccount = panel(payer, "aAccount");
-    laBal = ui::named(new QLabel(QStringLiteral("Залишок"), payer), "laBal");
-    aBal = panel(payer, "aBal");
-    aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *obligation = new QGroupBox(QStringLiteral("[ Дані бюджетного зобов'язання ]"), this);
     KEKV = ui::named(new ui::EllipsisEdit(obligation), "KEKV");
@@ -118,20 +97,14 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     head->addStretch();
 
     auto *payerForm = new QGridLayout(payer);
-    const auto payerRow = [payer, payerForm](int line, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, payer);
-        label->setObjectName(QStringLiteral("la") + field->objectName());
-        payerForm->addWidget(label, line, column * 2);
-        payerForm->addWidget(field, line, column * 2 + 1);
-    };
-    payerRow(0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    payerRow(0, 1, QStringLiteral("Клієнт"), aName);
-    payerRow(1, 0, QStringLiteral("Код бюджету"), Budget);
-    payerRow(1, 1, QStringLiteral("КВК"), kvk);
-    payerRow(2, 0, QStringLiteral("Код платника"), Kpol);
-    payerRow(2, 1, QStringLiteral("КПК"), KPK);
-    payerRow(3, 1, QStringLiteral("КФК"), KFK);
-    payerRow(3, 0, QStringLiteral("Рахунок"), aAccount);
+    addCaptioned(payerForm, 0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    addCaptioned(payerForm, 0, 1, QStringLiteral("Клієнт"), aName);
+    addCaptioned(payerForm, 1, 0, QStringLiteral("Код бюджету"), Budget);
+    addCaptioned(payerForm, 1, 1, QStringLiteral("КВК"), kvk);
+    addCaptioned(payerForm, 2, 0, QStringLiteral("Код платника"), Kpol);
+    addCaptioned(payerForm, 2, 1, QStringLiteral("КПК"), KPK);
+    addCaptioned(payerForm, 3, 1, QStringLiteral("КФК"), KFK);
+    addCaptioned(payerForm, 3, 0, QStringLiteral("Рахунок"), aAccount);
     payerForm->addWidget(laBal, 4, 0);
     payerForm->addWidget(aBal, 4, 1);
 
@@ -199,9 +172,7 @@ void TfrmCommitUr::installLeaveChecks()
 void TfrmCommitUr::prepare(int mode)
 {
     m_reg.dm().EditMode = mode;
-    showCodeOfKind(m_reg.dm(), this, payer(*this));
-    laBal->setVisible(mode != 1);
-    aBal->setVisible(mode != 1);
+    preparePayer(m_reg.dm(), this, payerOf(*this), mode);
     if (mode == 1)
         openNew();
     else
@@ -210,7 +181,7 @@ void TfrmCommitUr::prepare(int mode)
 
 void TfrmCommitUr::openNew()
 {
-    const QDate date = openNewObligation(m_reg, kLegalTable, payer(*this));
+    const QDate date = openNewObligation(m_reg, kLegalTable, payerOf(*this));
     for (QDateEdit *edit : {DateDoc, DatePoch})
         edit->setDate(date);
     DateTerm->setDate(common::MonthEnd(date));
@@ -230,26 +201,11 @@ void TfrmCommitUr::openEdit()
     } catch (const std::exception &) {
         ui::messages().error(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
     }
-    BaseNum->setEnabled(false);
-    BaseNum->setValue(value(u"NREE").toInt());
-    aName->setText(dm.settings.NameR);
+    showStoredPayer(dm, row, payerOf(*this));
     const QDate today = qz::today();
-    BaseDate->setDate(dateOr(value(u"DATER"), today));
     DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
     nDoc->setText(textOf(value(u"NDOC")));
-    Np->setText(numberText(value(u"NP")));
-    aAccount->setText(account);
-    aCode->setText(textOf(value(u"EDRPOUR")));
-    Amount->setText(moneyOf(value(u"S")).toString(2));
     KEKV->setText(numberText(value(u"KEKV")));
-    cS1->setText(moneyOf(value(u"SO")).toString(2));
-    if (!showCodesOfAccount(dm, account, payer(*this))) {
-        KPK->setText(numberText(value(u"KPK")));
-        KFK->setText(numberText(value(u"KFK")));
-    }
-    Budget->setText(textOf(value(u"BUDGET")));
-    kvk->setText(numberText(value(u"KVK")));
-    Kpol->setText(numberText(value(u"KPOL")));
     DatePoch->setDate(dateOr(value(u"DATEPOCH"), today));
     DateTerm->setDate(dateOr(value(u"DATETERM"), today));
     Note->setPlainText(textOf(value(u"NOTE")));
@@ -260,23 +216,12 @@ CommitUrFields TfrmCommitUr::fields() const
 {
     CommitUrFields f;
     f.isNew = m_reg.dm().EditMode == 1;
-    f.number = BaseNum->value();
-    f.baseDate = BaseDate->date();
-    f.aCode = aCode->text();
-    f.aName = aName->text();
-    f.aAccount = aAccount->text();
-    f.budget = Budget->text();
-    f.kvk = kvk->text();
-    f.kpol = Kpol->text();
-    f.kpk = KPK->text();
-    f.kfk = KFK->text();
+    readPayer(payerOf(*this), f);
     f.kekv = KEKV->text();
     f.dateDoc = DateDoc->date();
     f.nDoc = nDoc->text();
     f.datePoch = DatePoch->date();
     f.dateTerm = DateTerm->date();
-    f.amount = ui::moneyOfText(Amount->text());
-    f.prepayment = ui::moneyOfText(cS1->text());
     f.ozntn = edtOZNTN->text();
     f.note = Note->toPlainText();
     return f;
