@@ -122,4 +122,15 @@ struct GridColumn {
     QString key() const { return name.isEmpty() ? field : name; }
 };
 
+// The "*" column of pictures over `field`: a row shows the one of `images`
+// that `pictureOf` gives for its value of the field (outside them, none).
+//
+//     ui::imageColumn(u"OP"_s, dm.ilFormButtons, [](const QVariant &op) { return statusImage(op.toInt()); });
+GridColumn imageColumn(const QString &field, const QList<QIcon> &images,
+                       std::function<int(const QVariant &value)> pictureOf);
+
+// An amount column, "1 234.50" and "-1 234.50", with the sum of the rows the
+// filter lets through in the footer, written the same way.
+GridColumn moneyColumn(const QString &field, const QString &caption, int width, const QString &band = {});
+
 } // namespace ui
