@@ -9,16 +9,9 @@ namespace dictionaries {
 
 ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images)
 {
-    ui::GridColumn column{.kind = ui::GridColumn::Kind::Image,
-                          .field = tagField,
-                          .caption = QStringLiteral("*"),
-                          .width = 20,
-                          .readOnly = true};
-    column.images = images;
-    column.image = [tagField](const data::MemTable &table, int row) {
-        return table.value(row, tagField).toInt() == rowtag::Deleted ? int(common::FormPicture::Removed) : -1;
-    };
-    return column;
+    return ui::imageColumn(tagField, images, [](const QVariant &tag) {
+        return tag.toInt() == rowtag::Deleted ? int(common::FormPicture::Removed) : -1;
+    });
 }
 
 namespace {

@@ -121,17 +121,11 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
 {
     DictionarySpec spec = noticeList("TfrmNdovW", QStringLiteral("Перелік довідок"),
                                      QStringLiteral("Вибір довідок для запису на магнітний носій"), notices);
-    ui::GridColumn mark{.kind = ui::GridColumn::Kind::Image,
-                        .field = QStringLiteral("Op"),
-                        .caption = QStringLiteral("*"),
-                        .width = 20,
-                        .readOnly = true};
-    mark.images = dm.ilFormButtons;
-    mark.image = [](const data::MemTable &table, int row) {
-        return table.value(row, u"Op").toInt() == kMarked ? int(common::FormPicture::Select) : -1;
-    };
     spec.columns = {
-        mark,
+        ui::imageColumn(QStringLiteral("Op"), dm.ilFormButtons,
+                        [](const QVariant &op) {
+                            return op.toInt() == kMarked ? int(common::FormPicture::Select) : -1;
+                        }),
         column("Nr", QStringLiteral("№ реєстра"), 80),
         column("Nom", QStringLiteral("№ довідки"), 100),
         column("Dat", QStringLiteral("Дата довідки"), 90),

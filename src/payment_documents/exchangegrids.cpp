@@ -1,22 +1,20 @@
 #include "payment_documents/exchangegrids_p.h"
 
+#include "common/formbuttonicons.h"
 #include "payment_documents/documentstatus.h"
-#include "platform/data/memtable.h"
 
 namespace payment_documents::grids {
 
 ui::GridColumn statusColumn(const QList<QIcon> &images)
 {
-    ui::GridColumn column = statusImageColumn(images);
-    column.image = [](const data::MemTable &table, int row) {
-        const int op = int(table.value(row, u"OP").toLongLong());
+    return ui::imageColumn(QStringLiteral("OP"), images, [](const QVariant &value) {
+        const int op = int(value.toLongLong());
         if (op == op::New)
-            return 0;
+            return int(common::FormPicture::Add);
         if (op == op::Changed)
-            return 1;
+            return int(common::FormPicture::Add) + 1;
         return documents::statusImage(op);
-    };
-    return column;
+    });
 }
 
 ui::GridColumn column(const char *field, const QString &caption, const char *band, int width)
@@ -26,10 +24,7 @@ ui::GridColumn column(const char *field, const QString &caption, const char *ban
 
 ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
 {
-    ui::GridColumn sum = column(field, caption, band, 100);
-    sum.format = QStringLiteral(",0.00;-,0.00");
-    sum.summary = {ui::GridSummary::Kind::Sum, QStringLiteral(",0.00")};
-    return sum;
+    return ui::moneyColumn(QLatin1String(field), caption, 100, QLatin1String(band));
 }
 
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,

@@ -77,15 +77,10 @@ dictionaries::DictionarySpec BnpDictionary(common::Tdm &dm, data::MemTable &list
     spec.connection = &dm.ADOConnection1;
     spec.cache = &list;
 
-    ui::GridColumn group{.kind = ui::GridColumn::Kind::Image,
-                         .field = QStringLiteral("NOMG"),
-                         .caption = QStringLiteral("*"),
-                         .width = 20};
-    group.images = dm.ilFormButtons;
-    group.image = [](const data::MemTable &table, int row) {
-        return table.value(row, u"NOMG").toInt() == kMarkedGroup ? int(common::FormPicture::Select) : -1;
-    };
-    spec.columns = {group,
+    spec.columns = {ui::imageColumn(QStringLiteral("NOMG"), dm.ilFormButtons,
+                                    [](const QVariant &group) {
+                                        return group.toInt() == kMarkedGroup ? int(common::FormPicture::Select) : -1;
+                                    }),
                     {.field = QStringLiteral("NOM"), .caption = QStringLiteral("Номер"), .width = 60},
                     {.field = QStringLiteral("NAP"), .caption = QStringLiteral("Призначення платежу"), .width = 640}};
 

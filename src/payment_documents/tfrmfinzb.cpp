@@ -12,8 +12,6 @@ namespace payment_documents {
 
 namespace {
 
-const QString AmountFormat = QStringLiteral(",0.00;-,0.00");
-
 ui::GridColumn textColumn(const char *field, const char *caption, int width)
 {
     return {.field = QString::fromLatin1(field), .caption = QString::fromUtf8(caption), .width = width};
@@ -21,12 +19,7 @@ ui::GridColumn textColumn(const char *field, const char *caption, int width)
 
 ui::GridColumn amountColumn(const char *field, const char *caption)
 {
-    ui::GridColumn column{.field = QString::fromLatin1(field),
-                          .caption = QString::fromUtf8(caption),
-                          .width = 100,
-                          .format = AmountFormat};
-    column.summary = {.kind = ui::GridSummary::Kind::Sum, .format = AmountFormat};
-    return column;
+    return ui::moneyColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 100);
 }
 
 } // namespace

@@ -50,8 +50,6 @@ namespace payment_documents {
 
 namespace {
 
-const QString AmountFormat = QStringLiteral(",0.00;-,0.00");
-
 ui::GridColumn column(const char *field, const char *caption, int width = 80)
 {
     return {.field = QString::fromLatin1(field), .caption = QString::fromUtf8(caption), .width = width};
@@ -59,10 +57,7 @@ ui::GridColumn column(const char *field, const char *caption, int width = 80)
 
 ui::GridColumn amount(const char *field, const char *caption)
 {
-    ui::GridColumn sum = column(field, caption, 125);
-    sum.format = AmountFormat;
-    sum.summary = {.kind = ui::GridSummary::Kind::Sum, .format = AmountFormat};
-    return sum;
+    return ui::moneyColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 125);
 }
 
 ui::GridColumn hidden(ui::GridColumn hiddenColumn)
