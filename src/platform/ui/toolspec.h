@@ -35,7 +35,8 @@ struct ToolSpec {
 
 // Adds a button to `toolBar` for each row, in their order. The button shows
 // its action: caption, icon, hint and enabling; a click on it triggers the
-// action. The actions belong to `window`, where their keys work anywhere; an
+// action. The actions belong to `window`, where their keys work anywhere (the
+// key of the row and Alt with the letter after "&" in the caption); an
 // action runs its row's `run` through runGuarded(), and a disabled one runs
 // neither from its button nor from its key. A window that disables a button
 // alone keeps the key of the action working.

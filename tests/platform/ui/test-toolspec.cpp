@@ -84,3 +84,22 @@ TEST(ToolSpec, TheButtonShowsTheCaptionOrTheHintAndAFailedRunIsShown)
     buttons[0]->click();
     EXPECT_EQ(messages.shown, QStringList{u"error: Файл не знайдено"_s});
 }
+
+TEST(ToolSpec, TheLetterAfterTheAmpersandRunsTheActionWithAlt)
+{
+    QWidget window;
+    QToolBar toolBar(&window);
+    int runs = 0;
+    const ui::ToolSpec tools[] = {
+        {"tbEdit", "acUpdate", u"&Edit"_s, {}, QKeySequence(Qt::CTRL | Qt::Key_Return), {}, [&runs] { ++runs; }},
+    };
+    ui::addTools(&toolBar, &window, tools);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(window.findChild<QAction *>(u"acUpdate"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+}
