@@ -1,5 +1,7 @@
 #include "payment_documents/documentstatus.h"
 
+#include "common/documents/recordstatus.h"
+
 namespace payment_documents {
 
 ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages)

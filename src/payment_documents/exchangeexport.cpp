@@ -1,8 +1,8 @@
 #include "payment_documents/exchangeexport.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
-#include "payment_documents/documentstatus.h"
 #include "payment_documents/exchangefiles.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
@@ -123,7 +123,7 @@ std::vector<Target> targetsOf(ExportPage page, const QString &account, const QSt
 bool isMarked(const data::MemTable &table, int row)
 {
     const QVariant op = table.value(row, u"OP");
-    return !op.isNull() && op.toLongLong() == op::Marked;
+    return !op.isNull() && op.toLongLong() == documents::op::Marked;
 }
 
 Target &targetOf(std::vector<Target> &targets, ExportPage page, const data::MemTable &table, int row)
@@ -160,7 +160,7 @@ void clearMarks(data::MemTable &table, const std::vector<Target> &targets)
         for (int row : target.rows) {
             table.setCurrentRow(row);
             table.edit();
-            table.setFieldValue(u"OP", qint64(op::Stored));
+            table.setFieldValue(u"OP", qint64(documents::op::Stored));
             table.post();
         }
     }

@@ -1,7 +1,7 @@
 #include "payment_documents/exchangegrids_p.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
-#include "payment_documents/documentstatus.h"
 
 namespace payment_documents::grids {
 
@@ -9,9 +9,9 @@ ui::GridColumn statusColumn(const QList<QIcon> &images)
 {
     return ui::imageColumn(QStringLiteral("OP"), images, [](const QVariant &value) {
         const int op = int(value.toLongLong());
-        if (op == op::New)
+        if (op == documents::op::New)
             return int(common::FormPicture::Add);
-        if (op == op::Changed)
+        if (op == documents::op::Changed)
             return int(common::FormPicture::Add) + 1;
         return documents::statusImage(op);
     });

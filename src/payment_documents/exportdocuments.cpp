@@ -1,7 +1,6 @@
 #include "payment_documents/exportdocuments.h"
 
 #include "common/tdm.h"
-#include "payment_documents/documentstatus.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"

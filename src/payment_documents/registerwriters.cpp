@@ -1,6 +1,6 @@
 #include "payment_documents/registerwriters.h"
 
-#include "payment_documents/documentstatus.h"
+#include "common/documents/recordstatus.h"
 #include "payment_documents/documenttables.h"
 
 #include "common/identifierchecks.h"
@@ -117,7 +117,7 @@ QString shortDate(const QDate &date)
 void markStored(data::MemTable &row, const QVariant &np = {})
 {
     row.edit();
-    row.setFieldValue(u"OP", op::Stored);
+    row.setFieldValue(u"OP", documents::op::Stored);
     if (np.isValid())
         row.setFieldValue(u"NP", np);
     row.post();
@@ -305,7 +305,7 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
     data::MemTable &row = dm.dxMemR_ZP;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     const QString file = table(kInstructionTable);
-    if (status == op::Changed) {
+    if (status == documents::op::Changed) {
         QStringList names = namesOf(instructionParams());
         names.removeOne(QStringLiteral("NLSA"));
         names << QStringLiteral("NDOC") << QStringLiteral("NDOCU");
@@ -325,7 +325,7 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
                                 .arg(editedDa.year())
                                 .arg(row.fieldValue(u"NLSA").toString()));
         markStored(row);
-    } else if (status == op::New) {
+    } else if (status == documents::op::New) {
         QStringList names = namesOf(instructionParams());
         names << QStringLiteral("NDOC") << QStringLiteral("NDOCU");
         sql::Query query(&dm.ADOConnection2, QStringLiteral("qrInR_ZP"));
@@ -345,9 +345,9 @@ void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore)
 {
     data::MemTable &row = dm.dxMemR_ZU;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
-    if (status == op::Changed)
+    if (status == documents::op::Changed)
         updateObligation(dm, row, legalTable(), daterBefore);
-    else if (status == op::New)
+    else if (status == documents::op::New)
         insertObligation(dm, row, legalTable());
 }
 
@@ -355,9 +355,9 @@ void acSaveFExecute(common::Tdm &dm, const QDate &daterBefore)
 {
     data::MemTable &row = dm.dxMemR_ZF;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
-    if (status == op::Changed)
+    if (status == documents::op::Changed)
         updateObligation(dm, row, financialTable(), daterBefore);
-    else if (status == op::New)
+    else if (status == documents::op::New)
         insertObligation(dm, row, financialTable());
 }
 

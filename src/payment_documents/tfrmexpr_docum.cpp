@@ -1,9 +1,10 @@
 #include "payment_documents/tfrmexpr_docum.h"
 
+#include "common/documents/recordstatus.h"
+
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
-#include "payment_documents/documentstatus.h"
 #include "payment_documents/exchangeexport.h"
 #include "payment_documents/exchangefiles.h"
 #include "payment_documents/exchangegrids_p.h"

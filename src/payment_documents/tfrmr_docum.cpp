@@ -2,6 +2,7 @@
 
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
+#include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "payment_documents/documentdeletion.h"
@@ -569,14 +570,14 @@ void TfrmR_Docum::Private::acUpdateExecute()
     const int op = table.fieldValue(u"OP").toInt();
     fillRegister();
     if (sheet() == Sheet::Payment) {
-        if (op == op::Deleted)
+        if (op == documents::op::Deleted)
             return;
         dm.EditMode = 0;
         reg.beginInstructionEdit();
         runIgnoringErrors(windows.ShowPayOrder, reg, table.fieldValue(u"VZK").toInt());
         return;
     }
-    if (op != op::Stored && op != op::Changed)
+    if (op != documents::op::Stored && op != documents::op::Changed)
         return;
     dm.EditMode = 0;
     runIgnoringErrors(sheet() == Sheet::Legal ? windows.ShowCommitUr : windows.ShowCommitFin, reg);

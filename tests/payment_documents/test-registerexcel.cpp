@@ -5,10 +5,10 @@
 #include "support/recordingopener.h"
 #include "templates/reporttemplates.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "excel_reports/routines.h"
 #include "payment_documents/documentregister.h"
-#include "payment_documents/documentstatus.h"
 #include "payment_documents/registerexcel.h"
 #include "platform/core/clock.h"
 
@@ -31,7 +31,7 @@ protected:
         const QDate day(qz::today().year(), 2, 10);
         const QString a = RegisterFolder::kAccount;
         folder.insert("URZB.dbf",
-                      {{u"OP"_s, op::Stored},
+                      {{u"OP"_s, documents::op::Stored},
                        {u"NREE"_s, 1},
                        {u"DATER"_s, day},
                        {u"RRAX"_s, a},
@@ -39,7 +39,7 @@ protected:
                        {u"NDOC"_s, u"Д-1"_s},
                        {u"S"_s, 1000.5}});
         folder.insert("URZB.dbf",
-                      {{u"OP"_s, op::Deleted},
+                      {{u"OP"_s, documents::op::Deleted},
                        {u"NREE"_s, 2},
                        {u"DATER"_s, day},
                        {u"RRAX"_s, a},
@@ -47,7 +47,7 @@ protected:
                        {u"NDOC"_s, u"Д-2"_s},
                        {u"S"_s, 20}});
         folder.insert("FINZB.dbf",
-                      {{u"OP"_s, op::Stored},
+                      {{u"OP"_s, documents::op::Stored},
                        {u"NREE"_s, 1},
                        {u"DATER"_s, day},
                        {u"RRAX"_s, a},

@@ -1,12 +1,13 @@
 #include "payment_documents/tfrmr_docum.h"
 
+#include "common/documents/recordstatus.h"
+
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
 #include "payment_documents/documentdeletion.h"
 #include "payment_documents/documentregister.h"
-#include "payment_documents/documentstatus.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
@@ -351,10 +352,10 @@ TEST_F(RegisterWindowTest, ADoubleClickMarksTheRowAndTakesTheMarkAway)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
     };
     doubleClick();
-    EXPECT_EQ(dm->dxMemR_ZP.value(1, u"OP").toInt(), payment_documents::op::Marked);
+    EXPECT_EQ(dm->dxMemR_ZP.value(1, u"OP").toInt(), documents::op::Marked);
     EXPECT_EQ(window->documentRegister().MarkCount, 1);
     doubleClick();
-    EXPECT_EQ(dm->dxMemR_ZP.value(1, u"OP").toInt(), payment_documents::op::Stored);
+    EXPECT_EQ(dm->dxMemR_ZP.value(1, u"OP").toInt(), documents::op::Stored);
     EXPECT_EQ(window->documentRegister().MarkCount, 0);
 }
 

@@ -6,9 +6,9 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "payment_documents/documentregister.h"
-#include "payment_documents/documentstatus.h"
 #include "payment_documents/documenttables.h"
 #include "payment_documents/remainders.h"
 #include "payment_documents/remaindersprint.h"
@@ -168,13 +168,13 @@ TEST_F(RemaindersTest, LegalSheetGroupsObligationsOfOneNumber)
     legal(a, u"Д-1"_s, 1000, 100, day(2, 10));
     legal(a, kLongNumber, 300, 0, day(3, 2));
     legal(a, u"Д-1"_s, 500, 0, day(2, 20));
-    legal(a, u"Д-3"_s, 700, 0, day(3, 1), op::Deleted);
+    legal(a, u"Д-3"_s, 700, 0, day(3, 1), documents::op::Deleted);
     legal(a, u"Д-4"_s, 800, 0, day(7, 1));
     legal(a, u"Д-5"_s, 900, 0, day(3, 1), 0, u"2240"_s);
     legal(twin(4), u"Д-6"_s, 600, 0, day(3, 1));
     financial(a, u"Д-1"_s, u"Ф-1"_s, 400, 40, day(3, 5));
     financial(a, u"Д-1"_s, u"Ф-2"_s, 250, 0, day(4, 5));
-    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), op::Deleted);
+    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), documents::op::Deleted);
     financial(a, u"Д-1"_s, u"Ф-4"_s, 60, 0, day(7, 2));
     financial(a, u"Д-9"_s, u"Ф-5"_s, 70, 0, day(4, 7));
     financial(a, kLongNumber, kLongNumber, 120.5, 0, day(4, 8));
@@ -211,9 +211,9 @@ TEST_F(RemaindersTest, FinancialSheetSubtractsTheInstructionsPayingEachObligatio
     financial(a, u"Д-1"_s, u"Ф-2"_s, 250, 0, day(4, 5));
     financial(a, u"Д-1"_s, u"Ф-1"_s, 400, 40, day(3, 5));
     financial(a, u"Д-1"_s, u"Ф-1"_s, 100, 0, day(3, 6));
-    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), op::Deleted);
+    financial(a, u"Д-1"_s, u"Ф-3"_s, 50, 0, day(4, 6), documents::op::Deleted);
     instruction(a, 7, u"Ф-1"_s, 150, day(3, 10));
-    instruction(a, 8, u"Ф-1"_s, 90, day(3, 11), op::Deleted);
+    instruction(a, 8, u"Ф-1"_s, 90, day(3, 11), documents::op::Deleted);
     instruction(a, 9, u"Ф-1"_s, 80, day(7, 1));
     instruction(a, 10, u"Ф-2"_s, 250, day(4, 10));
     instruction(twin(7), 11, u"Ф-2"_s, 10, day(4, 11));

@@ -1,5 +1,6 @@
 #include "common/documents/recordstatus.h"
 
+#include "common/formbuttonicons.h"
 #include "platform/data/memtable.h"
 
 #include <QVariant>
@@ -20,9 +21,9 @@ int statusImage(int status)
 {
     switch (status) {
     case op::Deleted:
-        return 2;
+        return int(common::FormPicture::Removed);
     case op::Marked:
-        return 3;
+        return int(common::FormPicture::Select);
     default:
         return -1;
     }
