@@ -2,6 +2,7 @@
 // for printing, or several marked for writing out. The outcome also goes to
 // dm.PickConfirmed, which the registers read after the list is gone.
 
+#include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
@@ -15,9 +16,6 @@
 namespace dictionaries {
 
 namespace {
-
-// Op of a notice marked for writing out.
-constexpr int kMarked = 4;
 
 ui::GridColumn column(const char *field, const QString &caption, int width)
 {
@@ -59,21 +57,13 @@ void sortedByRegister(DictionarySpec &spec)
     };
 }
 
-// Op 0 (or none) becomes 4 and 4 becomes 0; other values stay. A marking that
-// fails is dropped without a message.
+// A stored notice (Op 0 or none) gets marked, a marked one unmarked; other
+// values stay. A marking that fails is dropped without a message.
 void toggleMark(DictionaryWindow &window)
 {
     data::MemTable &notices = *window.spec().cache;
     try {
-        if (!notices.isActive() || notices.currentRow() < 0)
-            return;
-        const QVariant op = notices.fieldValue(u"Op");
-        const int value = op.toInt();
-        if (!op.isNull() && value != 0 && value != kMarked)
-            return;
-        notices.edit();
-        notices.setFieldValue(u"Op", value == kMarked ? 0 : kMarked);
-        notices.post();
+        documents::toggleMark(notices, u"Op");
     } catch (const qz::Error &) {
         notices.cancel();
     }
@@ -124,7 +114,7 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
     spec.columns = {
         ui::imageColumn(QStringLiteral("Op"), dm.ilFormButtons,
                         [](const QVariant &op) {
-                            return op.toInt() == kMarked ? int(common::FormPicture::Select) : -1;
+                            return op.toInt() == documents::op::Marked ? int(common::FormPicture::Select) : -1;
                         }),
         column("Nr", QStringLiteral("№ реєстра"), 80),
         column("Nom", QStringLiteral("№ довідки"), 100),
