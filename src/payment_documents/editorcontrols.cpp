@@ -7,26 +7,6 @@
 
 namespace payment_documents::editors {
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : QString::number(value.toLongLong());
-}
-
-QDate dateOr(const QVariant &value, const QDate &otherwise)
-{
-    return value.isNull() ? otherwise : value.toDate();
-}
-
-data::Money moneyOf(const QVariant &value)
-{
-    return value.isNull() ? data::Money() : value.value<data::Money>();
-}
-
 void moveFirst(data::MemTable &table)
 {
     if (table.isActive() && table.rowCount() > 0)

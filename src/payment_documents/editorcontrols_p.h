@@ -1,25 +1,15 @@
 #pragma once
 
-// Value readers the document editors share; not public API.
+// Cache moves the document editors share; not public API.
 
-#include <QString>
-
-class QDate;
+class QString;
 class QVariant;
 
 namespace data {
 class MemTable;
-class Money;
-} // namespace data
+}
 
 namespace payment_documents::editors {
-
-// A field's value as the editors show it: a null as "", a number without
-// decimals, a missing date as `otherwise`, a missing amount as 0.
-QString textOf(const QVariant &value);
-QString numberText(const QVariant &value);
-QDate dateOr(const QVariant &value, const QDate &otherwise);
-data::Money moneyOf(const QVariant &value);
 
 // A cache moved to its first row; a closed or empty one is left alone.
 void moveFirst(data::MemTable &table);

@@ -7,6 +7,7 @@
 #include "payment_documents/tfrmcommitfin.h"
 #include "payment_documents/tfrmcommitur.h"
 
+#include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
@@ -133,8 +134,8 @@ QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPan
     payer.Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
     const bool current = budget.isActive() && budget.currentRow() >= 0;
-    payer.kvk->setText(current ? numberText(budget.fieldValue(u"KVK")) : QString());
-    payer.Kpol->setText(current ? numberText(budget.fieldValue(u"KPOL")) : QString());
+    payer.kvk->setText(current ? documents::numberText(budget.fieldValue(u"KVK")) : QString());
+    payer.Kpol->setText(current ? documents::numberText(budget.fieldValue(u"KPOL")) : QString());
     showCodesOfAccount(dm, reg.account, payer);
     payer.Amount->setText(QStringLiteral("0.00"));
     payer.cS1->setText(QStringLiteral("0.00"));
@@ -145,7 +146,7 @@ bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPane
 {
     if (!locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
         return false;
-    const QString code = numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
+    const QString code = documents::numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
     const bool functional = byFunction(dm);
     payer.KFK->setText(functional ? code : QStringLiteral("0"));
     payer.KPK->setText(functional ? QStringLiteral("0") : code);
@@ -155,23 +156,23 @@ bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPane
 void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPanels &payer)
 {
     const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
-    const QString account = textOf(value(u"RRAX"));
+    const QString account = documents::textOf(value(u"RRAX"));
     payer.BaseNum->setEnabled(false);
     payer.BaseNum->setValue(value(u"NREE").toInt());
-    payer.BaseDate->setDate(dateOr(value(u"DATER"), qz::today()));
-    payer.Np->setText(numberText(value(u"NP")));
+    payer.BaseDate->setDate(documents::dateOr(value(u"DATER"), qz::today()));
+    payer.Np->setText(documents::numberText(value(u"NP")));
     payer.aName->setText(dm.settings.NameR);
-    payer.aCode->setText(textOf(value(u"EDRPOUR")));
+    payer.aCode->setText(documents::textOf(value(u"EDRPOUR")));
     payer.aAccount->setText(account);
     if (!showCodesOfAccount(dm, account, payer)) {
-        payer.KPK->setText(numberText(value(u"KPK")));
-        payer.KFK->setText(numberText(value(u"KFK")));
+        payer.KPK->setText(documents::numberText(value(u"KPK")));
+        payer.KFK->setText(documents::numberText(value(u"KFK")));
     }
-    payer.Budget->setText(textOf(value(u"BUDGET")));
-    payer.kvk->setText(numberText(value(u"KVK")));
-    payer.Kpol->setText(numberText(value(u"KPOL")));
-    payer.Amount->setText(moneyOf(value(u"S")).toString(2));
-    payer.cS1->setText(moneyOf(value(u"SO")).toString(2));
+    payer.Budget->setText(documents::textOf(value(u"BUDGET")));
+    payer.kvk->setText(documents::numberText(value(u"KVK")));
+    payer.Kpol->setText(documents::numberText(value(u"KPOL")));
+    payer.Amount->setText(documents::moneyOf(value(u"S")).toString(2));
+    payer.cS1->setText(documents::moneyOf(value(u"SO")).toString(2));
 }
 
 template <class Fields>

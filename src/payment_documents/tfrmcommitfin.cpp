@@ -10,6 +10,7 @@
 #include "payment_documents/obligationpayer_p.h"
 
 #include "app/tfrminfopanel.h"
+#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -42,6 +43,7 @@
 
 namespace payment_documents {
 
+using namespace documents;
 using namespace editors;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "payment_documents/obligationlookups.h"
 #include "payment_documents/obligationpayer_p.h"
 
+#include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
@@ -34,6 +35,7 @@
 
 namespace payment_documents {
 
+using namespace documents;
 using namespace editors;
 
 namespace {

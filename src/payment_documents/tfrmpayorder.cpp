@@ -9,6 +9,7 @@
 #include "payment_documents/tfrmfinzb.h"
 
 #include "app/tfrminfopanel.h"
+#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -45,6 +46,7 @@
 
 namespace payment_documents {
 
+using namespace documents;
 using namespace editors;
 
 namespace {
