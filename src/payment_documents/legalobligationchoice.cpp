@@ -2,6 +2,7 @@
 
 #include "payment_documents/documenttables.h"
 
+#include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
@@ -82,16 +83,6 @@ void loadList(sql::Connection &connection, const QString &select, std::vector<da
     query.open();
     list.replaceContent(std::move(fields), query.takeRows());
     query.close();
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-data::Money moneyOf(const QVariant &value)
-{
-    return value.isNull() ? data::Money() : data::Money::fromDouble(value.toDouble());
 }
 
 } // namespace
@@ -182,18 +173,18 @@ std::optional<LegalObligation> FindLegalObligation(common::Tdm &dm, const QStrin
     if (query.isEmpty())
         return std::nullopt;
     LegalObligation found;
-    found.nDoc = textOf(query.value(u"NDOC"));
+    found.nDoc = documents::textOf(query.value(u"NDOC"));
     found.dateDoc = query.value(u"DATEDOC").toDate();
-    found.kekv = textOf(query.value(u"KEKV"));
-    found.prepayment = moneyOf(query.value(u"SO"));
-    found.creditorCode = textOf(query.value(u"EDRPOUK"));
-    found.amount = moneyOf(query.value(u"S"));
-    found.creditorName = textOf(query.value(u"POLUT"));
-    found.kpk = textOf(query.value(u"KPK"));
-    found.kfk = textOf(query.value(u"KFK"));
-    found.kvk = textOf(query.value(u"KVK"));
-    found.kpol = textOf(query.value(u"KPOL"));
-    found.budget = textOf(query.value(u"BUDGET"));
+    found.kekv = documents::textOf(query.value(u"KEKV"));
+    found.prepayment = documents::moneyOf(query.value(u"SO"));
+    found.creditorCode = documents::textOf(query.value(u"EDRPOUK"));
+    found.amount = documents::moneyOf(query.value(u"S"));
+    found.creditorName = documents::textOf(query.value(u"POLUT"));
+    found.kpk = documents::textOf(query.value(u"KPK"));
+    found.kfk = documents::textOf(query.value(u"KFK"));
+    found.kvk = documents::textOf(query.value(u"KVK"));
+    found.kpol = documents::textOf(query.value(u"KPOL"));
+    found.budget = documents::textOf(query.value(u"BUDGET"));
     found.np = query.value(u"NP").toLongLong();
     return found;
 }

@@ -3,6 +3,7 @@
 #include "payment_documents/documentregister.h"
 #include "payment_documents/documenttables.h"
 
+#include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
@@ -26,11 +27,6 @@ using Type = sql::Query::ParameterType;
 QString table(const char *file)
 {
     return sql::quoteTableName(QLatin1String(file));
-}
-
-Money moneyOf(const QVariant &value)
-{
-    return value.isNull() ? Money() : Money::fromDouble(value.toDouble());
 }
 
 // A date of the row, or the blank date for a row that carries none.
@@ -104,7 +100,7 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
         const QString group = urzb.value(u"Ndoc").toString();
         Money remainder;
         for (; !urzb.isEof() && urzb.value(u"Ndoc").toString() == group; urzb.next()) {
-            const Money amount = moneyOf(urzb.value(u"S"));
+            const Money amount = documents::moneyOf(urzb.value(u"S"));
             remainder += amount;
             insert.setParameter(u"Np", ++n);
             insert.setParameter(u"RRAX", urzb.value(u"Rrax").toString());
@@ -113,7 +109,7 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
             insert.setParameter(u"Dateru", dateOf(urzb.value(u"Dater")));
             insert.setParameter(u"KEKV", urzb.value(u"Kekv").toLongLong());
             insert.setParameter(u"Su", QVariant::fromValue(amount));
-            insert.setParameter(u"Sou", QVariant::fromValue(moneyOf(urzb.value(u"SO"))));
+            insert.setParameter(u"Sou", QVariant::fromValue(documents::moneyOf(urzb.value(u"SO"))));
             bindNumber(insert, u"NdocF", QString());
             insert.setParameter(u"Datedocf", QVariant());
             insert.setParameter(u"Daterf", QVariant());
@@ -127,7 +123,7 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
         bindNumber(finzb, u"paNdoc", group);
         finzb.open();
         for (finzb.first(); !finzb.isEof(); finzb.next()) {
-            const Money amount = moneyOf(finzb.value(u"S"));
+            const Money amount = documents::moneyOf(finzb.value(u"S"));
             remainder -= amount;
             insert.setParameter(u"Np", ++n);
             insert.setParameter(u"RRAX", finzb.value(u"RRAX").toString());
@@ -141,7 +137,7 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
             insert.setParameter(u"Daterf", dateOf(finzb.value(u"DATER")));
             insert.setParameter(u"Datedocf", dateOf(finzb.value(u"DATEDOCF")));
             insert.setParameter(u"Sf", QVariant::fromValue(amount));
-            insert.setParameter(u"Sof", QVariant::fromValue(moneyOf(finzb.value(u"So"))));
+            insert.setParameter(u"Sof", QVariant::fromValue(documents::moneyOf(finzb.value(u"So"))));
             insert.setParameter(u"ZSu", QVariant::fromValue(remainder));
             insert.execute();
         }
@@ -185,7 +181,7 @@ bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &
         bindNumber(qz, u"paNdoc", group);
         qz.open();
         for (qz.first(); !qz.isEof(); qz.next()) {
-            const Money amount = moneyOf(qz.value(u"S"));
+            const Money amount = documents::moneyOf(qz.value(u"S"));
             remainder -= amount;
             insert.setParameter(u"Np", ++n);
             insert.setParameter(u"RRAX", rrax.isEmpty() ? qz.value(u"NLSA").toString() : rrax);
@@ -209,7 +205,7 @@ bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &
         const QString group = finzb.value(u"NDOCF").toString();
         remainder = Money();
         for (; !finzb.isEof() && finzb.value(u"NDOCF").toString() == group; finzb.next()) {
-            const Money amount = moneyOf(finzb.value(u"S"));
+            const Money amount = documents::moneyOf(finzb.value(u"S"));
             remainder += amount;
             insert.setParameter(u"Np", ++n);
             insert.setParameter(u"RRAX", finzb.value(u"RRAX").toString());
@@ -217,7 +213,7 @@ bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &
             insert.setParameter(u"DATEDOCF", dateOf(finzb.value(u"DATEDOCF")));
             insert.setParameter(u"KEKV", finzb.value(u"KEKV").toLongLong());
             insert.setParameter(u"Sf", QVariant::fromValue(amount));
-            insert.setParameter(u"Sof", QVariant::fromValue(moneyOf(finzb.value(u"So"))));
+            insert.setParameter(u"Sof", QVariant::fromValue(documents::moneyOf(finzb.value(u"So"))));
             insert.setParameter(u"Daterf", dateOf(finzb.value(u"DATER")));
             bindNumber(insert, u"Nd", QString());
             insert.setParameter(u"Da", QVariant());

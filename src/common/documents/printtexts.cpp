@@ -31,6 +31,8 @@ data::Money moneyOf(const QVariant &value)
         return {};
     if (value.metaType() == QMetaType::fromType<data::Money>())
         return value.value<data::Money>();
+    if (value.metaType() == QMetaType::fromType<double>())
+        return data::Money::fromDouble(value.toDouble());
     const std::optional<data::Money> parsed = data::Money::tryParse(value.toString().trimmed());
     return parsed ? *parsed : data::Money();
 }

@@ -21,6 +21,7 @@ TEST(PrintTexts, AnAmountIsReadFromWhatARowHolds)
     } cases[] = {
         {"money", QVariant::fromValue(data::Money::parse(u"1234.56")), "1234.56"},
         {"a whole number", QVariant(qint64(70)), "70"},
+        {"a sum of doubles", QVariant(0.1 + 0.2), "0.3"},
         {"a text with blanks", QVariant(u" 12.50 "_s), "12.50"},
         {"a null", QVariant(), "0"},
         {"a text that is no amount", QVariant(u"12,5,0"_s), "0"},
