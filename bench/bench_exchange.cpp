@@ -14,7 +14,7 @@
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "payment_documents/exchangefiles.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

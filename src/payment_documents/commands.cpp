@@ -1,10 +1,10 @@
 #include "payment_documents/commands.h"
 
-#include "payment_documents/tfrmbnp.h"
-#include "payment_documents/tfrmexpr_docum.h"
-#include "payment_documents/tfrmfndr_docum.h"
-#include "payment_documents/tfrmimr_docum.h"
-#include "payment_documents/tfrmr_docum.h"
+#include "payment_documents/exchange/tfrmexpr_docum.h"
+#include "payment_documents/exchange/tfrmimr_docum.h"
+#include "payment_documents/purposes/tfrmbnp.h"
+#include "payment_documents/register/tfrmr_docum.h"
+#include "payment_documents/search/tfrmfndr_docum.h"
 
 namespace payment_documents {
 

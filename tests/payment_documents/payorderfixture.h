@@ -2,7 +2,7 @@
 
 #include "registerfixture.h"
 
-#include "payment_documents/payordersave.h"
+#include "payment_documents/editors/payordersave.h"
 
 #include <QString>
 

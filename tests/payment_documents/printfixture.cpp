@@ -2,7 +2,7 @@
 
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
-#include "payment_documents/exchangefiles.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/reportpreview.h"
 #include "support/dbffixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payment_documents/exchangefiles.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "printfixture.h"
 
 #include <QByteArray>

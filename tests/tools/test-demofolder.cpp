@@ -7,7 +7,7 @@
 #include "common/identifierchecks.h"
 #include "common/settings.h"
 #include "common/tablelayouts.h"
-#include "payment_documents/exchangefiles.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbftable.h"

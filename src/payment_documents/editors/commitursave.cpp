@@ -1,0 +1,196 @@
+#include "payment_documents/editors/commitursave.h"
+
+#include "payment_documents/register/documentregister.h"
+#include "payment_documents/register/documenttables.h"
+
+#include "common/documents/workingrow.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+#include <QVariant>
+
+#include <exception>
+
+namespace payment_documents {
+
+namespace {
+
+QString legalTable()
+{
+    return sql::quoteTableName(QLatin1String(kLegalTable));
+}
+
+QString dayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// An edit that keeps the dates, KEKV and number of its row cannot duplicate
+// another row.
+bool keysUnchanged(const data::MemTable &row, const CommitUrFields &f)
+{
+    return dayText(f.baseDate) == dayText(row.fieldValue(u"DATER").toDate())
+        && dayText(f.dateDoc) == dayText(row.fieldValue(u"DATEDOC").toDate())
+        && f.kekv.trimmed() == row.fieldValue(u"KEKV").toString().trimmed()
+        && f.nDoc == row.fieldValue(u"NDOC").toString();
+}
+
+bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
+{
+    sql::Query query(&reg.dm().ADOConnection2, QStringLiteral("qrChUrNdoc"));
+    query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :paDater AND RRAX = :paRrax AND KEKV = :paKekv"
+                                " AND NDOC = :paNdoc AND DATEDOC = :paDatedoc AND OP <> 3")
+                     .arg(legalTable()));
+    query.setParameter(u"paDater", f.baseDate);
+    query.setParameter(u"paRrax", f.aAccount, sql::Query::ParameterType::Text);
+    query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
+    query.setParameter(u"paNdoc", f.nDoc.trimmed(), sql::Query::ParameterType::Text);
+    query.setParameter(u"paDatedoc", f.dateDoc);
+    query.open();
+    const bool found = !query.isEmpty();
+    query.close();
+    return found;
+}
+
+bool programmeKind(const QString &kind)
+{
+    return kind == u"ДБ" || kind == u"ПКВМБ";
+}
+
+} // namespace
+
+qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date)
+{
+    const QString table = sql::quoteTableName(QLatin1String(file));
+    sql::Query query(&reg.dm().ADOConnection2);
+    query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(table));
+    query.setParameter(u"pDater", date);
+    query.setParameter(u"pRrax", reg.account, sql::Query::ParameterType::Text);
+    query.open();
+    if (!query.isEmpty()) {
+        const QVariant number = query.value(0);
+        query.close();
+        return number.isNull() ? 1 : number.toLongLong();
+    }
+    query.close();
+    sql::Query largest(&reg.dm().ADOConnection2);
+    largest.setSql(QStringLiteral("SELECT MAX(NREE) AS NR FROM %1 WHERE OP <> 3").arg(table));
+    largest.open();
+    const qint64 number = largest.value(0).toLongLong();
+    largest.close();
+    return number + 1;
+}
+
+ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
+{
+    const QString &kind = reg.dm().settings.BudgetVidB;
+    if (f.aAccount.isEmpty())
+        return QStringLiteral("Не вказано рахунок платника!");
+    if (f.nDoc.trimmed().isEmpty())
+        return QStringLiteral("Не задано номер документу !");
+    if (f.aCode.isEmpty())
+        return QStringLiteral("Не вказано ідентифікаційний код платника!\rзаповніть налаштування програми");
+    if (f.aName.isEmpty())
+        return QStringLiteral("Не вказано назву платника\rзаповніть налаштування програми");
+    if (f.kpk.isEmpty() && programmeKind(kind))
+        return QStringLiteral("Не вказано код програмної класифікації!");
+    if (f.kfk.isEmpty() && kind == u"ТКВМБ")
+        return QStringLiteral("Не вказано код функціональної класифікації!");
+    if (f.kekv.trimmed().isEmpty())
+        return QStringLiteral("Не вказано код економічної класифікації видатків!");
+    if (f.amount.isZero())
+        return {QStringLiteral("Відсутня сума!"), ObligationFocus::Amount};
+    if (f.prepayment > f.amount && f.amount > data::Money())
+        return {QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"),
+                ObligationFocus::Prepayment};
+    const bool checkDuplicate = f.isNew || !keysUnchanged(reg.dm().dxMemR_ZU, f);
+    if (checkDuplicate && f.amount > data::Money() && duplicateStored(reg, f))
+        return QStringLiteral(
+                   "У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок - %4, КЕКВ - %5 ")
+            .arg(shortDate(f.baseDate), f.nDoc, shortDate(f.dateDoc), f.aAccount, f.kekv);
+    return {};
+}
+
+void FillObligationCodes(data::MemTable &row, const QString &budgetKind, const ObligationCodes &codes)
+{
+    const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
+    if (budgetKind == u"ДБ") {
+        set(u"KVK", codes.kpk.rightJustified(7, u'0').left(3));
+        set(u"KPK", codes.kpk);
+        set(u"KFK", 0);
+        set(u"BUDGET", QStringLiteral("9900000000"));
+    } else if (budgetKind == u"ПКВМБ") {
+        set(u"KVK", codes.kvk);
+        set(u"KPK", codes.kpk);
+        set(u"KFK", 0);
+        set(u"BUDGET", codes.budget);
+    } else if (budgetKind == u"ТКВМБ") {
+        set(u"KVK", codes.kvk);
+        set(u"KPK", 0);
+        set(u"KFK", codes.kfk);
+        set(u"BUDGET", codes.budget);
+    }
+}
+
+void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
+{
+    data::MemTable &row = reg.dm().dxMemR_ZU;
+    const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
+    set(u"DATER", f.baseDate);
+    set(u"RRAX", f.aAccount);
+    set(u"EDRPOUR", f.aCode);
+    set(u"NAMER", f.aName);
+    set(u"SK", reg.fundNumber());
+    set(u"KPOL", f.kpol.isEmpty() ? QVariant() : QVariant(f.kpol));
+    if (reg.dm().settings.BudgetVidB == u"ТКВМБ" && f.kfk.length() > 6)
+        throw qz::Error(QStringLiteral("Параметри рахунка не відповідають виду!"));
+    FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});
+    set(u"NDOC", f.nDoc);
+    set(u"DATEDOC", f.dateDoc);
+    set(u"KEKV", f.kekv.trimmed());
+    set(u"S", QVariant::fromValue(f.amount));
+    set(u"SO", QVariant::fromValue(f.prepayment));
+    set(u"DATEPOCH", f.datePoch);
+    set(u"DATETERM", f.dateTerm);
+    set(u"NOTE", f.note);
+    set(u"NREE", f.number);
+    set(u"OZNTN", f.ozntn.trimmed().isEmpty() ? QStringLiteral("00") : f.ozntn);
+}
+
+bool saveObligation(documents::WorkingRowSave save, const std::function<ObligationRefusal()> &check,
+                    ObligationFocus *focus)
+{
+    ObligationRefusal refusal;
+    save.check = [&] {
+        refusal = check();
+        return refusal.text;
+    };
+    const bool saved = documents::saveWorkingRow(save);
+    if (!refusal.text.isEmpty() && focus)
+        *focus = refusal.focus;
+    return saved;
+}
+
+bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, ObligationFocus *focus)
+{
+    data::MemTable &row = reg.dm().dxMemR_ZU;
+    const QDate daterBefore = fields.isNew ? QDate() : row.fieldValue(u"DATER").toDate();
+    return saveObligation(
+        {.table = row,
+         .statusField = QStringLiteral("OP"),
+         .isNew = fields.isNew,
+         .fill = [&] { FillCommitUrRow(reg, fields); },
+         .write = [&] { reg.acSaveUExecute(daterBefore); }},
+        [&] { return CommitUrError(reg, fields); }, focus);
+}
+
+} // namespace payment_documents

@@ -1,0 +1,204 @@
+#include "payment_documents/editors/obligationpayer_p.h"
+
+#include "payment_documents/editors/commitfinsave.h"
+#include "payment_documents/editors/commitursave.h"
+#include "payment_documents/editors/editorcontrols_p.h"
+#include "payment_documents/editors/tfrmcommitfin.h"
+#include "payment_documents/editors/tfrmcommitur.h"
+#include "payment_documents/register/documentregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/tdm.h"
+#include "platform/core/clock.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/messageservice.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <exception>
+
+namespace payment_documents::editors {
+
+namespace {
+
+data::MemTable &programmeCache(common::Tdm &dm)
+{
+    return byFunction(dm) ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP;
+}
+
+} // namespace
+
+template <class Editor>
+PayerPanels payerOf(const Editor &editor)
+{
+    return {editor.BaseNum,  editor.BaseDate, editor.Np,   editor.aCode,  editor.aName,
+            editor.Budget,   editor.kvk,      editor.Kpol, editor.KPK,    editor.KFK,
+            editor.aAccount, editor.laBal,    editor.aBal, editor.Amount, editor.cS1};
+}
+
+template <class Editor>
+void buildPayer(Editor &editor)
+{
+    editor.BaseNum = ui::named(new QSpinBox(&editor), "BaseNum");
+    editor.BaseNum->setRange(0, 999999999);
+    editor.BaseDate = ui::dateEdit(&editor, "BaseDate");
+    editor.Np = panel(&editor, "Np");
+    editor.aCode = panel(&editor, "aCode");
+    editor.aName = panel(&editor, "aName");
+    editor.Budget = panel(&editor, "Budget");
+    editor.kvk = panel(&editor, "kvk");
+    editor.Kpol = panel(&editor, "Kpol");
+    editor.KPK = panel(&editor, "KPK");
+    editor.KFK = panel(&editor, "KFK");
+    editor.aAccount = panel(&editor, "aAccount");
+    editor.laBal = ui::named(new QLabel(QStringLiteral("Залишок"), &editor), "laBal");
+    editor.aBal = panel(&editor, "aBal");
+    editor.aBal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+template PayerPanels payerOf(const TfrmCommitUr &);
+template PayerPanels payerOf(const TfrmCommitFin &);
+template void buildPayer(TfrmCommitUr &);
+template void buildPayer(TfrmCommitFin &);
+
+QLabel *panel(QWidget *parent, const char *name)
+{
+    auto *label = ui::named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field)
+{
+    auto *label = new QLabel(caption, field->parentWidget());
+    label->setObjectName(QStringLiteral("la") + field->objectName());
+    grid->addWidget(label, line, column * 2);
+    grid->addWidget(field, line, column * 2 + 1);
+}
+
+bool byFunction(const common::Tdm &dm)
+{
+    return dm.settings.BudgetVidB == u"ТКВМБ";
+}
+
+void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode)
+{
+    const bool functional = byFunction(dm);
+    for (QLabel *code : {payer.KFK, payer.KPK}) {
+        const bool shown = (code == payer.KFK) == functional;
+        code->setVisible(shown);
+        if (auto *caption = window->findChild<QLabel *>(QStringLiteral("la") + code->objectName()))
+            caption->setVisible(shown);
+    }
+    payer.laBal->setVisible(mode != 1);
+    payer.aBal->setVisible(mode != 1);
+}
+
+void moveCachesFirst(common::Tdm &dm)
+{
+    moveFirst(dm.dxMemR_ZPK);
+    moveFirst(programmeCache(dm));
+    moveFirst(dm.dxMemR_ACC);
+}
+
+void locateCaches(common::Tdm &dm, const data::MemTable &row)
+{
+    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
+    const QString code = byFunction(dm) ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    locateIn(programmeCache(dm), code, row.fieldValue(code));
+}
+
+QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer)
+{
+    common::Tdm &dm = reg.dm();
+    moveCachesFirst(dm);
+    payer.aAccount->setText(reg.account);
+    const QDate date = reg.periodKind == PeriodKind::Day && reg.stDa.isValid() ? reg.stDa : qz::today();
+    payer.BaseDate->setDate(date);
+    payer.BaseDate->setEnabled(false);
+    try {
+        payer.BaseNum->setValue(int(ObligationRegisterNumber(reg, table, date)));
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+    }
+    payer.aName->setText(dm.settings.NameR);
+    payer.aCode->setText(dm.settings.EDRPOU);
+    payer.Budget->setText(dm.settings.BUDG.section(u'-', 0, 0));
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    const bool current = budget.isActive() && budget.currentRow() >= 0;
+    payer.kvk->setText(current ? documents::numberText(budget.fieldValue(u"KVK")) : QString());
+    payer.Kpol->setText(current ? documents::numberText(budget.fieldValue(u"KPOL")) : QString());
+    showCodesOfAccount(dm, reg.account, payer);
+    payer.Amount->setText(QStringLiteral("0.00"));
+    payer.cS1->setText(QStringLiteral("0.00"));
+    return date;
+}
+
+bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer)
+{
+    if (!locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
+        return false;
+    const QString code = documents::numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
+    const bool functional = byFunction(dm);
+    payer.KFK->setText(functional ? code : QStringLiteral("0"));
+    payer.KPK->setText(functional ? QStringLiteral("0") : code);
+    return true;
+}
+
+void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPanels &payer)
+{
+    const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
+    const QString account = documents::textOf(value(u"RRAX"));
+    payer.BaseNum->setEnabled(false);
+    payer.BaseNum->setValue(value(u"NREE").toInt());
+    payer.BaseDate->setDate(documents::dateOr(value(u"DATER"), qz::today()));
+    payer.Np->setText(documents::numberText(value(u"NP")));
+    payer.aName->setText(dm.settings.NameR);
+    payer.aCode->setText(documents::textOf(value(u"EDRPOUR")));
+    payer.aAccount->setText(account);
+    if (!showCodesOfAccount(dm, account, payer)) {
+        payer.KPK->setText(documents::numberText(value(u"KPK")));
+        payer.KFK->setText(documents::numberText(value(u"KFK")));
+    }
+    payer.Budget->setText(documents::textOf(value(u"BUDGET")));
+    payer.kvk->setText(documents::numberText(value(u"KVK")));
+    payer.Kpol->setText(documents::numberText(value(u"KPOL")));
+    payer.Amount->setText(documents::moneyOf(value(u"S")).toString(2));
+    payer.cS1->setText(documents::moneyOf(value(u"SO")).toString(2));
+}
+
+template <class Fields>
+void readPayer(const PayerPanels &payer, Fields &fields)
+{
+    fields.number = payer.BaseNum->value();
+    fields.baseDate = payer.BaseDate->date();
+    fields.aCode = payer.aCode->text();
+    fields.aName = payer.aName->text();
+    fields.aAccount = payer.aAccount->text();
+    fields.budget = payer.Budget->text();
+    fields.kvk = payer.kvk->text();
+    fields.kpol = payer.Kpol->text();
+    fields.kpk = payer.KPK->text();
+    fields.kfk = payer.KFK->text();
+    fields.amount = ui::moneyOfText(payer.Amount->text());
+    fields.prepayment = ui::moneyOfText(payer.cS1->text());
+}
+
+template void readPayer(const PayerPanels &, CommitUrFields &);
+template void readPayer(const PayerPanels &, CommitFinFields &);
+
+void showRemainder(QLabel *label, const data::Money &remainder)
+{
+    label->setText(data::NumberFormat::parse(u",0.00").apply(remainder));
+    label->setStyleSheet(remainder.isNegative() ? QStringLiteral("color: red") : QString());
+}
+
+} // namespace payment_documents::editors

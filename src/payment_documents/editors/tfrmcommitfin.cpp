@@ -1,0 +1,603 @@
+#include "payment_documents/editors/tfrmcommitfin.h"
+
+#include "payment_documents/editors/commitrecipients.h"
+#include "payment_documents/editors/commitursave.h"
+#include "payment_documents/editors/editorcontrols_p.h"
+#include "payment_documents/editors/legalobligationchoice.h"
+#include "payment_documents/editors/obligationlookups.h"
+#include "payment_documents/editors/obligationpayer_p.h"
+#include "payment_documents/register/documentregister.h"
+#include "payment_documents/register/documenttables.h"
+
+#include "app/tfrminfopanel.h"
+#include "common/documents/printtexts.h"
+#include "common/identifierchecks.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
+#include "platform/core/clock.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/optionaldate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace payment_documents {
+
+using namespace documents;
+using namespace editors;
+
+namespace {
+
+const QString kCannotLoad = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
+
+ui::EllipsisEdit *ellipsisEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = ui::named(new ui::EllipsisEdit(parent), name);
+    ui::limitTyping(edit, maxLength);
+    return edit;
+}
+
+void allowOnly(QLineEdit *edit, const QString &pattern)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+} // namespace
+
+TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QWidget *parent)
+    : QDialog(parent),
+      dxMemR_ZU(QStringLiteral("dxMemR_ZU")),
+      m_reg(reg),
+      m_info(info)
+{
+    setObjectName(QStringLiteral("frmCommitFin"));
+    setWindowTitle(QStringLiteral("Фінансове зобов'язання"));
+
+    auto *registration = new QGroupBox(QStringLiteral("Дані зобов\"язання та реєстрації "), this);
+    OperDate = ui::dateEdit(registration, "OperDate");
+    OperDate->setEnabled(false);
+    OperDate->setToolTip(QStringLiteral("Операційна дата"));
+    buildPayer(*this);
+    Kpol->setToolTip(QStringLiteral("Код за мережею"));
+    SpeedButton1 = ui::pushButton(registration, "SpeedButton1", QStringLiteral("..."));
+    SpeedButton1->setMaximumWidth(32);
+    SpeedButton1->setToolTip(QStringLiteral("Перегляд та вибір юридичного зобов\"язання по рахунку"));
+    KEKV = ellipsisEdit(registration, "KEKV", 4);
+    KEKV->setInputMask(QStringLiteral("0000"));
+    DateDoc = ui::dateEdit(registration, "DateDoc");
+    nDoc = ellipsisEdit(registration, "nDoc", 32);
+    nDoc->setMinimumWidth(220);
+
+    auto *financial = new QGroupBox(QStringLiteral("Дані фінансового зобов'язання"), this);
+    DateDocF = ui::dateEdit(financial, "DateDocF");
+    nDocF = ui::lineEdit(financial, "nDocF", 32);
+    Amount = ui::moneyEdit(financial, "Amount");
+    cS1 = ui::moneyEdit(financial, "cS1");
+    bMFO = ellipsisEdit(financial, "bMFO", 6);
+    allowOnly(bMFO, QStringLiteral("\\d{0,6}"));
+    bpMFO = panel(financial, "bpMFO");
+    bAccount = ellipsisEdit(financial, "bAccount", 30);
+    allowOnly(bAccount, QStringLiteral("[A-Za-z]{0,2}\\d{0,28}"));
+    bCode = ui::lineEdit(financial, "bCode", 14);
+    bName = ui::lineEdit(financial, "bName", 38);
+
+    auto *notes = new QGroupBox(QStringLiteral("Примітки"), this);
+    Note = ui::optionalDateEdit(notes, "Note");
+    NoteToday = ui::pushButton(notes, "NoteToday", QStringLiteral("Сьогодні"));
+    Daterz = ui::optionalDateEdit(notes, "Daterz");
+    DaterzToday = ui::pushButton(notes, "DaterzToday", QStringLiteral("Сьогодні"));
+    chkQZPub = ui::named(new QCheckBox(QStringLiteral("не публікувати (НО)"), notes), "chkQZPub");
+    chkPKPerson = ui::named(new QCheckBox(QStringLiteral("приховати персональні дані (ПД)"), notes), "chkPKPerson");
+    laNote = ui::named(new QLabel(QStringLiteral("Дата погашення фінзобов’язання"), notes), "laNote");
+    connect(NoteToday, &QPushButton::clicked, Note, [this] { Note->setDate(qz::today()); });
+    connect(DaterzToday, &QPushButton::clicked, Daterz, [this] { Daterz->setDate(qz::today()); });
+    connect(chkQZPub, &QCheckBox::toggled, chkPKPerson, [this](bool checked) {
+        if (checked)
+            chkPKPerson->setChecked(false);
+        chkPKPerson->setVisible(!checked);
+    });
+
+    bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
+    bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
+    bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
+    connect(ui::buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this,
+            &TfrmCommitFin::acSaveExecute);
+    connect(ui::buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered,
+            this, &TfrmCommitFin::acClearExecute);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::KEKVButtonClick);
+    connect(nDoc, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::nDocButtonClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmCommitFin::SpeedButton1Click);
+    connect(bMFO, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bMFOButtonClick);
+    connect(bAccount, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitFin::bAccountButtonClick);
+
+    auto *first = new QGridLayout(registration);
+    addCaptioned(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
+    addCaptioned(first, 0, 1, QStringLiteral("Дата реєстрації"), BaseDate);
+    addCaptioned(first, 0, 2, QStringLiteral("№ з/п"), Np);
+    first->addWidget(OperDate, 0, 6);
+    addCaptioned(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    addCaptioned(first, 1, 1, QStringLiteral("Назва"), aName);
+    addCaptioned(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
+    first->addWidget(SpeedButton1, 2, 2);
+    addCaptioned(first, 3, 0, QStringLiteral("КВК"), kvk);
+    addCaptioned(first, 3, 1, QStringLiteral("Код за мережею"), Kpol);
+    addCaptioned(first, 4, 0, QStringLiteral("КПК"), KPK);
+    addCaptioned(first, 4, 1, QStringLiteral("КФК"), KFK);
+    addCaptioned(first, 4, 2, QStringLiteral("Код бюджету"), Budget);
+    addCaptioned(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
+    addCaptioned(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
+    addCaptioned(first, 6, 1, QStringLiteral("Номер документа"), nDoc);
+    first->addWidget(laBal, 7, 0);
+    first->addWidget(aBal, 7, 1);
+
+    auto *second = new QGridLayout(financial);
+    addCaptioned(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
+    addCaptioned(second, 0, 1, QStringLiteral("Номер документа"), nDocF);
+    addCaptioned(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
+    addCaptioned(second, 1, 1, QStringLiteral("у т.ч. попер. оплата"), cS1);
+    addCaptioned(second, 2, 0, QStringLiteral("МФО"), bMFO);
+    second->addWidget(bpMFO, 2, 2, 1, 2);
+    addCaptioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
+    addCaptioned(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
+    addCaptioned(second, 4, 1, QStringLiteral("Назва"), bName);
+
+    auto *third = new QGridLayout(notes);
+    third->addWidget(laNote, 0, 0);
+    third->addWidget(Note, 0, 1);
+    third->addWidget(NoteToday, 0, 2);
+    third->addWidget(new QLabel(QStringLiteral("Дата прийняття фінзобов’язання"), notes), 1, 0);
+    third->addWidget(Daterz, 1, 1);
+    third->addWidget(DaterzToday, 1, 2);
+    third->addWidget(chkQZPub, 0, 3);
+    third->addWidget(chkPKPerson, 1, 3);
+    third->setColumnStretch(4, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bSave);
+    buttons->addWidget(bClear);
+    buttons->addWidget(bCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(registration);
+    layout->addWidget(financial);
+    layout->addWidget(notes);
+    layout->addLayout(buttons);
+
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    ui::installEnterAsTab(this);
+    ui::installFocusColour(this);
+    bCode->installEventFilter(this);
+    bName->installEventFilter(this);
+    installLeaveChecks();
+}
+
+bool TfrmCommitFin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == bCode) {
+        m_info.ShowInfo(this, QStringLiteral("bCode"));
+        activateWindow();
+    } else if (event->type() == QEvent::FocusIn && watched == bName) {
+        const bool known = !bAccount->text().isEmpty() && !bMFO->text().isEmpty() && !bCode->text().isEmpty()
+            && LocateRecipient(m_reg.dm(), bAccount->text(), bCode->text());
+        if (known)
+            bName->setText(textOf(m_reg.dm().dxMemR_OTR.fieldValue(u"POLUT")));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmCommitFin::installLeaveChecks()
+{
+    ui::exemptFromLeaveChecks(bCancel);
+    common::Tdm &dm = m_reg.dm();
+    ui::setLeaveCheck(KEKV, [this, &dm] {
+        const QString code = KEKV->text().trimmed();
+        const bool known = !code.isEmpty() && locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), code);
+        SelURZB();
+        return known ? QString() : QStringLiteral("Невірний код КЕКВ");
+    });
+    ui::setLeaveCheck(nDoc, [this] {
+        nDoc->setText(nDoc->text().trimmed());
+        QString refusal;
+        if (nDoc->text().isEmpty())
+            refusal = QStringLiteral("Не задано номер документу зобов\"язання !");
+        else if (nDoc->text().size() > 32)
+            refusal = QStringLiteral("Довжина номера зобов\"язання не може перевищувати 32 символів.");
+        SelURZB();
+        return refusal;
+    });
+    ui::setLeaveCheck(nDocF, [this] {
+        nDocF->setText(nDocF->text().trimmed());
+        if (nDocF->text().isEmpty())
+            return QStringLiteral("Не задано номер документу фінансового зобов\"язання !");
+        if (nDocF->text().size() > 32)
+            return QStringLiteral("Довжина номера фінансового зобов\"язання не може перевищувати 32 символів.");
+        return QString();
+    });
+    ui::setLeaveCheck(bMFO, [this] { return bankEntered() ? QString() : QStringLiteral("Невірний код МФО"); });
+    ui::setLeaveCheck(bAccount, [this, &dm] {
+        bAccount->setText(bAccount->text().trimmed());
+        bCode->setText(bCode->text().trimmed());
+        const QString account = bAccount->text();
+        QString refusal;
+        if (RecipientAccountIncomplete(account))
+            refusal = QStringLiteral("Не повністю заданий рахунок!");
+        if (!bMFO->text().isEmpty()) {
+            if (LocateRecipient(dm, account, bCode->text())) {
+                bCode->setText(textOf(dm.dxMemR_OTR.fieldValue(u"KOKPO")));
+                bName->setText(textOf(dm.dxMemR_OTR.fieldValue(u"POLUT")));
+            } else if (refusal.isEmpty() && !RecipientAccountAccepted(bMFO->text(), account)) {
+                ui::focusAfterRefusal(bMFO);
+                refusal = QStringLiteral("Помилка значення рахунку!");
+            }
+        }
+        if (common::IsIban(account) && locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), account.mid(4, 6)))
+            bpMFO->setText(common::FixUkrLetters(textOf(dm.dxMemR_ZPB.fieldValue(u"NAZ"))));
+        return refusal;
+    });
+    ui::setLeaveCheck(bCode, [this, &dm] {
+        bCode->setText(bCode->text().trimmed());
+        const QString code = bCode->text();
+        if (LocateRecipient(dm, bAccount->text(), code)) {
+            bName->setText(textOf(dm.dxMemR_OTR.fieldValue(u"POLUT")));
+        } else if (!code.isEmpty() && !common::CheckRecipientCode(code)) {
+            return QStringLiteral("Помилка в коді одержувача");
+        }
+        m_info.HideInfo();
+        return QString();
+    });
+    ui::setLeaveCheck(bName, [this, &dm] {
+        bName->setText(bName->text().trimmed());
+        bCode->setText(bCode->text().trimmed());
+        // A recipient is kept only with its account and name.
+        if (bName->text().isEmpty() || bAccount->text().trimmed().isEmpty())
+            return QString();
+        try {
+            if (KeepRecipient(dm, bMFO->text().trimmed(), bAccount->text(), bCode->text(), bName->text())
+                == RecipientUpkeep::AccountRefused) {
+                ui::focusAfterRefusal(bMFO);
+                return QStringLiteral("Помилка значення рахунку!");
+            }
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    });
+    ui::setLeaveCheck(Amount, [this] {
+        const data::Money amount = ui::moneyOfText(Amount->text());
+        if (amount.isZero())
+            return QStringLiteral("Відсутня сума!");
+        if (aAccount->text().trimmed().isEmpty() || KEKV->text().trimmed().isEmpty()
+            || nDoc->text().trimmed().isEmpty())
+            return QString();
+        try {
+            const data::Money rem =
+                LegalObligationRemainder(m_reg.dm().ADOConnection2, aAccount->text(), KEKV->text(), nDoc->text());
+            if (!RemainderCovers(rem, OpenedSum, amount))
+                return QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  %1 грн")
+                    .arg(rem.toString(2));
+        } catch (const std::exception &) {
+            return kCannotLoad;
+        }
+        return QString();
+    });
+    ui::setLeaveCheck(cS1, [this] {
+        const data::Money prepayment = ui::moneyOfText(cS1->text());
+        setNoteHint(prepayment.isZero() ? QStringLiteral("Дата погашення зобов\"язання")
+                                        : QStringLiteral("Дата погашення попередньої оплати"));
+        if (prepayment > ui::moneyOfText(Amount->text()) && prepayment > data::Money()) {
+            ui::focusAfterRefusal(Amount);
+            return QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!");
+        }
+        return QString();
+    });
+}
+
+void TfrmCommitFin::prepare(int mode)
+{
+    common::Tdm &dm = m_reg.dm();
+    dm.EditMode = mode;
+    preparePayer(dm, this, payerOf(*this), mode);
+    OperDate->setDate(qz::today());
+    if (mode == 1)
+        openNew();
+    else
+        openEdit();
+    if (!bMFO->text().trimmed().isEmpty()) {
+        try {
+            RefillRecipients(dm, bMFO->text().trimmed(), MissingRecipients::Fail);
+        } catch (const std::exception &) {
+            ui::messages().error(kCannotLoad);
+        }
+    }
+}
+
+void TfrmCommitFin::openNew()
+{
+    const QDate date = openNewObligation(m_reg, kFinancialTable, payerOf(*this));
+    moveFirst(m_reg.dm().dxMemR_ZPB);
+    for (QDateEdit *edit : {DateDoc, DateDocF})
+        edit->setDate(date);
+}
+
+void TfrmCommitFin::openEdit()
+{
+    common::Tdm &dm = m_reg.dm();
+    const data::MemTable &row = dm.dxMemR_ZF;
+    const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
+    locateCaches(dm, row);
+    const QString account = textOf(value(u"RRAX"));
+    locateIn(dm.dxMemR_ZPB, QStringLiteral("Mfo"), value(u"MFOK"));
+    try {
+        const data::Money remainder =
+            FinancialObligationRemainder(dm.ADOConnection2, account, numberText(value(u"KEKV")),
+                                         textOf(value(u"NDOCF")), textOf(value(u"NLSK")));
+        showRemainder(aBal, remainder);
+    } catch (const std::exception &) {
+        ui::messages().error(kCannotLoad);
+    }
+    showStoredPayer(dm, row, payerOf(*this));
+    const QDate today = qz::today();
+    DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
+    DateDocF->setDate(dateOr(value(u"DATEDOCF"), today));
+    ui::setOptionalDate(Note, value(u"NOTE").toDate());
+    nDoc->setText(textOf(value(u"NDOC")));
+    nDocF->setText(textOf(value(u"NDOCF")));
+    bMFO->setText(numberText(value(u"MFOK")));
+    bpMFO->setText(textOf(value(u"NAZB")));
+    bAccount->setText(textOf(value(u"NLSK")));
+    bCode->setText(textOf(value(u"EDRPOUK")));
+    KEKV->setText(numberText(value(u"KEKV")));
+    bName->setText(textOf(value(u"POLUT")));
+    ui::setOptionalDate(Daterz, value(u"DATERZ").toDate());
+    NPRZ = value(u"NPRZ").toLongLong();
+    const QString flags = textOf(value(u"FLAGS"));
+    chkQZPub->setChecked(flags.left(1) == u"1");
+    chkPKPerson->setChecked(flags.mid(1, 1) == u"1");
+    OpenedSum = ui::moneyOfText(Amount->text());
+    setNoteHint(ui::moneyOfText(cS1->text()).isZero()
+                    ? QStringLiteral("Термін погашення бюджетного фінансового зобов\"язання")
+                    : QStringLiteral("Термін погашення попередньої оплати"));
+}
+
+CommitFinFields TfrmCommitFin::fields() const
+{
+    CommitFinFields f;
+    f.isNew = m_reg.dm().EditMode == 1;
+    readPayer(payerOf(*this), f);
+    f.kekv = KEKV->text();
+    f.nDoc = nDoc->text();
+    f.dateDoc = DateDoc->date();
+    f.nDocF = nDocF->text();
+    f.dateDocF = DateDocF->date();
+    f.bMfo = bMFO->text();
+    f.bBank = bpMFO->text();
+    f.bAccount = bAccount->text();
+    f.bCode = bCode->text();
+    f.bName = bName->text();
+    f.note = ui::optionalDate(Note);
+    f.daterz = ui::optionalDate(Daterz);
+    f.nprz = NPRZ;
+    f.qzPub = chkQZPub->isChecked();
+    f.pkPerson = chkPKPerson->isChecked();
+    return f;
+}
+
+void TfrmCommitFin::setNoteHint(const QString &hint)
+{
+    Note->setToolTip(hint);
+    laNote->setToolTip(hint);
+}
+
+bool TfrmCommitFin::bankEntered()
+{
+    common::Tdm &dm = m_reg.dm();
+    bMFO->setText(bMFO->text().trimmed());
+    const QString code = bMFO->text();
+    if (locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), code)) {
+        bpMFO->setText(common::FixUkrLetters(textOf(dm.dxMemR_ZPB.fieldValue(u"NAZ"))));
+        refillRecipients(code);
+        return true;
+    }
+    if (!code.isEmpty() && code != u"0")
+        return false;
+    refillRecipients(QStringLiteral("0"));
+    return true;
+}
+
+void TfrmCommitFin::refillRecipients(const QString &mfo)
+{
+    try {
+        RefillRecipients(m_reg.dm(), mfo, MissingRecipients::FromTemplate);
+    } catch (const std::exception &) {
+        ui::messages().message(
+            QStringLiteral("Файл Otrim.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
+    }
+}
+
+void TfrmCommitFin::SelURZB()
+{
+    if (aAccount->text().trimmed().isEmpty() || KEKV->text().trimmed().isEmpty() || nDoc->text().trimmed().isEmpty())
+        return;
+    try {
+        if (const std::optional<qint64> np =
+                LegalObligationNp(m_reg.dm().ADOConnection2, aAccount->text(), KEKV->text(), nDoc->text())) {
+            NPRZ = *np;
+            return;
+        }
+        ui::messages().error(QStringLiteral("Зобов\"язання №") + nDoc->text() + QStringLiteral(" по рахунку")
+                             + aAccount->text() + QStringLiteral(",КЕКВ ") + KEKV->text()
+                             + QStringLiteral(" вiдсутнє в базi юридичних зобов\"язань!"));
+    } catch (const std::exception &) {
+        ui::messages().error(kCannotLoad);
+    }
+}
+
+void TfrmCommitFin::acSaveExecute()
+{
+    setResult(QDialog::Rejected);
+    const CommitFinFields f = fields();
+    ObligationFocus focus = ObligationFocus::Stay;
+    if (!SaveCommitFin(m_reg, f, &focus)) {
+        QWidget *target = focus == ObligationFocus::Mfo ? static_cast<QWidget *>(bMFO)
+            : focus == ObligationFocus::Amount          ? Amount
+            : focus == ObligationFocus::NDocF           ? nDocF
+                                                        : nullptr;
+        if (target)
+            target->setFocus();
+        return;
+    }
+    if (!f.isNew) {
+        accept();
+        return;
+    }
+    acClearExecute();
+}
+
+void TfrmCommitFin::acClearExecute()
+{
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{bMFO, bAccount, bCode, nDoc, nDocF, bName})
+        edit->clear();
+    bpMFO->clear();
+    NPRZ = 0;
+    Daterz->setDate(qz::today());
+    Amount->setText(QStringLiteral("0.00"));
+    cS1->setText(QStringLiteral("0.00"));
+    DateDoc->setFocus();
+}
+
+void TfrmCommitFin::KEKVButtonClick()
+{
+    KEKV->setText(dictionaries::PickKekv(m_reg.dm(), KEKV->text()));
+}
+
+void TfrmCommitFin::bMFOButtonClick()
+{
+    bMFO->setText(dictionaries::PickBank(m_reg.dm(), bMFO->text()));
+}
+
+void TfrmCommitFin::bAccountButtonClick()
+{
+    common::Tdm &dm = m_reg.dm();
+    if (bMFO->text().trimmed().isEmpty())
+        bMFO->setText(QStringLiteral("0"));
+    if (!bankEntered())
+        ui::messages().error(QStringLiteral("Невірний код МФО"));
+    bAccount->setText(dictionaries::PickRecipient(dm, bAccount->text().trimmed()));
+    if (dm.PickConfirmed == 1)
+        bCode->setText(textOf(dm.dxMemR_OTR.fieldValue(u"KOKPO")));
+}
+
+void TfrmCommitFin::takeLegalObligation(const QString &kekv, const QString &number, const QDate &dateDoc,
+                                        bool withCreditor)
+{
+    const std::optional<LegalObligation> legal =
+        FindLegalObligation(m_reg.dm(), aAccount->text(), kekv, number, dateDoc);
+    if (!legal)
+        return;
+    if (withCreditor) {
+        nDoc->setText(legal->nDoc);
+        bCode->setText(legal->creditorCode);
+        bName->setText(legal->creditorName);
+        KEKV->setText(legal->kekv);
+    }
+    DateDoc->setDate(legal->dateDoc);
+    Amount->setText(moneyOf(dxMemR_ZU.fieldValue(u"ZS")).toString(2));
+    cS1->setText(moneyOf(dxMemR_ZU.fieldValue(u"ZSO")).toString(2));
+    OpenedSum = ui::moneyOfText(Amount->text());
+    kvk->setText(legal->kvk);
+    Kpol->setText(legal->kpol);
+    if (byFunction(m_reg.dm()))
+        KFK->setText(legal->kfk);
+    else
+        KPK->setText(legal->kpk);
+    Budget->setText(legal->budget);
+    NPRZ = legal->np;
+}
+
+void TfrmCommitFin::nDocButtonClick()
+{
+    const QString typed = nDoc->text();
+    const QString account = aAccount->text();
+    if (account.trimmed().isEmpty() || KEKV->text().trimmed().isEmpty())
+        return;
+    try {
+        LoadLegalObligationsOfKekv(m_reg.dm(), account, KEKV->text(), dxMemR_ZU);
+        if (dxMemR_ZU.rowCount() > 0) {
+            dxMemR_ZU.first();
+            if (m_reg.dm().EditMode != 1)
+                dxMemR_ZU.locate({QStringLiteral("DATEDOCR"), QStringLiteral("NDOC"), QStringLiteral("KEKV")},
+                                 {DateDoc->date(), nDoc->text(), KEKV->text().trimmed().toInt()});
+            const QString chosen = dictionaries::PickLegalObligation(m_reg.dm(), account, dxMemR_ZU);
+            if (!chosen.isEmpty()) {
+                nDoc->setText(chosen);
+                if (!chosen.trimmed().isEmpty())
+                    takeLegalObligation(numberText(dxMemR_ZU.fieldValue(u"KEKV")), chosen,
+                                        dxMemR_ZU.fieldValue(u"DATEDOCR").toDate(), false);
+            }
+        }
+    } catch (const std::exception &) {
+        ui::messages().message(kCannotLoad);
+    }
+    dxMemR_ZU.close();
+    if (nDoc->text().trimmed().isEmpty())
+        nDoc->setText(typed);
+}
+
+void TfrmCommitFin::SpeedButton1Click()
+{
+    const QString account = aAccount->text();
+    if (account.trimmed().isEmpty()) {
+        ui::messages().message(QStringLiteral("Для перегляду юридичних зобов\"язань потрібно задати рахунок!"));
+        return;
+    }
+    try {
+        LoadLegalObligations(m_reg.dm(), account, dxMemR_ZU);
+        if (dxMemR_ZU.rowCount() == 0) {
+            ui::messages().message(QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + account);
+        } else {
+            dxMemR_ZU.first();
+            if (m_reg.dm().EditMode != 1)
+                dxMemR_ZU.locate({QStringLiteral("DATEDOCR"), QStringLiteral("NDOC"), QStringLiteral("KEKV")},
+                                 {DateDoc->date(), nDoc->text(), KEKV->text().trimmed().toInt()});
+            if (!dictionaries::PickLegalObligation(m_reg.dm(), account, dxMemR_ZU).isEmpty())
+                takeLegalObligation(numberText(dxMemR_ZU.fieldValue(u"KEKV")), textOf(dxMemR_ZU.fieldValue(u"NDOC")),
+                                    dxMemR_ZU.fieldValue(u"DATEDOCR").toDate(), true);
+        }
+    } catch (const std::exception &) {
+        ui::messages().message(kCannotLoad);
+    }
+    dxMemR_ZU.close();
+}
+
+void ShowCommitFin(DocumentRegister &reg, int mode, QWidget *parent)
+{
+    auto info = std::make_unique<app::TfrmInfoPanel>();
+    auto window = std::make_unique<TfrmCommitFin>(reg, *info, parent);
+    window->prepare(mode);
+    window->exec();
+    info->HideInfo();
+}
+
+} // namespace payment_documents

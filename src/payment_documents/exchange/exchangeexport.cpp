@@ -1,0 +1,237 @@
+#include "payment_documents/exchange/exchangeexport.h"
+
+#include "common/dataaccess.h"
+#include "common/documents/recordstatus.h"
+#include "common/tdm.h"
+#include "payment_documents/exchange/exchangefiles.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/messageservice.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace payment_documents {
+
+namespace {
+
+// One exchange file of an export: built under its working name in the
+// program folder, copied under its final name.
+struct Target {
+    QString workingName;
+    QString finalName;
+    QString reportLine; // %1 is the path of the copy
+    bool keepWorkingFile = false;
+    std::vector<int> rows;
+};
+
+struct PageTexts {
+    QString notLoaded;
+    QString notMarked;
+};
+
+PageTexts textsOf(ExportPage page)
+{
+    switch (page) {
+    case ExportPage::Legal:
+        return {QStringLiteral("Потрібно завантажити юридичні зобов\"язання !"),
+                QStringLiteral("Відсутні відмічені юридичні зобов\"язання !")};
+    case ExportPage::Financial:
+        return {QStringLiteral("Потрібно завантажити фінансові зобов\"язання !"),
+                QStringLiteral("Відсутні відмічені фінансові зобов\"язання !")};
+    case ExportPage::Instructions:
+        break;
+    }
+    return {QStringLiteral("Потрібно завантажити платіжні інструкції !"),
+            QStringLiteral("Відсутні відмічені платіжні інструкції !")};
+}
+
+data::MemTable &tableOf(common::Tdm &dm, ExportPage page)
+{
+    switch (page) {
+    case ExportPage::Legal:
+        return dm.dxMemR_ZU;
+    case ExportPage::Financial:
+        return dm.dxMemR_ZF;
+    case ExportPage::Instructions:
+        break;
+    }
+    return dm.dxMemR_ZP;
+}
+
+ExchangeKind kindOf(ExportPage page)
+{
+    switch (page) {
+    case ExportPage::Legal:
+        return ExchangeKind::Legal;
+    case ExportPage::Financial:
+        return ExchangeKind::Financial;
+    case ExportPage::Instructions:
+        break;
+    }
+    return ExchangeKind::Instructions;
+}
+
+// The targets of the page, the instruction variants in the order of their
+// kinds 6, 11, 12.
+std::vector<Target> targetsOf(ExportPage page, const QString &account, const QString &kpol, const QDate &date)
+{
+    const ExchangeKind kind = kindOf(page);
+    const auto finalName = [&](InstructionVariant variant) { return ExchangeFileName(kind, variant, kpol, date); };
+    switch (page) {
+    case ExportPage::Legal:
+        return {{ObligationWorkingName(kind, account),
+                 finalName(InstructionVariant::Payments),
+                 QStringLiteral("Файл юридичних зобов\"язань %1 cформовано!"),
+                 true,
+                 {}}};
+    case ExportPage::Financial:
+        return {{ObligationWorkingName(kind, account),
+                 finalName(InstructionVariant::Payments),
+                 QStringLiteral("Файл фінансових зобов\"язань %1 cформовано!"),
+                 false,
+                 {}}};
+    case ExportPage::Instructions:
+        break;
+    }
+    return {
+        {InstructionWorkingName(InstructionVariant::Payments),
+         finalName(InstructionVariant::Payments),
+         QStringLiteral("Файл платіжних інструкцій %1 сформовано!"),
+         false,
+         {}},
+        {InstructionWorkingName(InstructionVariant::RemainderSent),
+         finalName(InstructionVariant::RemainderSent),
+         QStringLiteral("Файл платіжних інструкцій перераховагого залишка %1 сформовано!"),
+         false,
+         {}},
+        {InstructionWorkingName(InstructionVariant::RemainderReceived),
+         finalName(InstructionVariant::RemainderReceived),
+         QStringLiteral("Файл платіжних інструкцій отриманого залишка %1 сформовано!"),
+         false,
+         {}},
+    };
+}
+
+bool isMarked(const data::MemTable &table, int row)
+{
+    const QVariant op = table.value(row, u"OP");
+    return !op.isNull() && op.toLongLong() == documents::op::Marked;
+}
+
+Target &targetOf(std::vector<Target> &targets, ExportPage page, const data::MemTable &table, int row)
+{
+    if (page != ExportPage::Instructions)
+        return targets.front();
+    return targets[size_t(VariantOfKind(int(table.value(row, u"VZK").toLongLong())))];
+}
+
+// Copies the targets that received rows into the folder; the report lines,
+// false when a copy failed.
+bool copyTargets(common::Tdm &dm, const std::vector<Target> &targets, const QString &folder, QStringList &report)
+{
+    bool copied = true;
+    for (const Target &target : targets) {
+        if (target.rows.empty())
+            continue;
+        try {
+            common::ReconnectKeepQueries(dm.ADOConnection2, target.workingName);
+            const QString copy = qz::resolvePath(folder, target.finalName);
+            qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, target.workingName), copy);
+            report << target.reportLine.arg(copy);
+        } catch (const qz::Error &error) {
+            report << error.message();
+            copied = false;
+        }
+    }
+    return copied;
+}
+
+void clearMarks(data::MemTable &table, const std::vector<Target> &targets)
+{
+    for (const Target &target : targets) {
+        for (int row : target.rows) {
+            table.setCurrentRow(row);
+            table.edit();
+            table.setFieldValue(u"OP", qint64(documents::op::Stored));
+            table.post();
+        }
+    }
+}
+
+} // namespace
+
+bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, const QString &folderSuffix,
+                  QWidget *dialogParent)
+{
+    data::MemTable &table = tableOf(dm, page);
+    const PageTexts texts = textsOf(page);
+    if (!table.isActive() || table.rowCount() == 0) {
+        ui::messages().message(texts.notLoaded);
+        return false;
+    }
+    int first = 0;
+    while (first < table.rowCount() && !isMarked(table, first))
+        ++first;
+    if (first == table.rowCount()) {
+        ui::messages().message(texts.notMarked);
+        return false;
+    }
+
+    const QDate date = table.value(first, page == ExportPage::Instructions ? u"DA" : u"DATER").toDate();
+    std::vector<Target> targets = targetsOf(page, account, dm.OwnKpol, date);
+    const ExchangeKind kind = kindOf(page);
+    try {
+        for (const Target &target : targets)
+            common::createTable(dm.folders, target.workingName, ExchangeFieldList(kind).fields, 2);
+    } catch (const qz::Error &error) {
+        ui::messages().error(error.message());
+        return false;
+    }
+    try {
+        ExchangeWriter writer(dm.ADOConnection2, kind, dm.settings.BudgetVidB);
+        for (int row = first; row < table.rowCount(); ++row) {
+            if (!isMarked(table, row))
+                continue;
+            Target &target = targetOf(targets, page, table, row);
+            writer.append(target.workingName, table, row);
+            target.rows.push_back(row);
+        }
+    } catch (const ExchangeWriteError &error) {
+        ui::messages().error(error.message());
+        return false;
+    }
+
+    const QString chosen =
+        ui::chooseFolder(dialogParent, QStringLiteral("Виберіть папку куди буде записана папка з документами"));
+    if (chosen.isEmpty())
+        return false;
+    const QString folder = ExportFolderPath(chosen, account, folderSuffix);
+    if (!QDir().mkpath(folder)) {
+        ui::messages().error(QStringLiteral("Неможливо створити папку %1").arg(folder));
+        return false;
+    }
+    QStringList report;
+    const bool copied = copyTargets(dm, targets, folder, report);
+    if (copied)
+        ui::messages().message(report.join(QStringLiteral("\r\n")));
+    else
+        ui::messages().error(report.join(QStringLiteral("\r\n")));
+    for (const Target &target : targets) {
+        if (!target.keepWorkingFile)
+            QFile::remove(qz::resolvePath(dm.folders.programDir, target.workingName));
+    }
+    if (copied)
+        clearMarks(table, targets);
+    table.first();
+    return copied;
+}
+
+} // namespace payment_documents

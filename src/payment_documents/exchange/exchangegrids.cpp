@@ -1,0 +1,55 @@
+#include "payment_documents/exchange/exchangegrids_p.h"
+
+#include "common/documents/recordstatus.h"
+#include "common/formbuttonicons.h"
+
+namespace payment_documents::grids {
+
+ui::GridColumn statusColumn(const QList<QIcon> &images)
+{
+    return ui::imageColumn(QStringLiteral("OP"), images, [](const QVariant &value) {
+        const int op = int(value.toLongLong());
+        if (op == documents::op::New)
+            return int(common::FormPicture::Add);
+        if (op == documents::op::Changed)
+            return int(common::FormPicture::Add) + 1;
+        return documents::statusImage(op);
+    });
+}
+
+ui::GridColumn column(const char *field, const QString &caption, const char *band, int width)
+{
+    return {.field = QLatin1String(field), .caption = caption, .width = width, .band = QLatin1String(band)};
+}
+
+ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
+{
+    return ui::moneyColumn(QLatin1String(field), caption, 100, QLatin1String(band));
+}
+
+std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
+                                          std::initializer_list<const char *> fields)
+{
+    for (const char *field : fields) {
+        const QLatin1String name(field);
+        QString caption(name);
+        if (name == "KEKV")
+            caption = QStringLiteral("КЕКВ");
+        else if (name == "KVK")
+            caption = QStringLiteral("КВК");
+        else if (name == "KPK")
+            caption = QStringLiteral("КПК");
+        else if (name == "KPOL")
+            caption = QStringLiteral("КПОЛ");
+        columns.push_back(column(field, caption, "budget", 60));
+    }
+    return columns;
+}
+
+std::vector<ui::GridBand> documentBands(const QString &document)
+{
+    return {{.name = QStringLiteral("doc"), .caption = document},
+            {.name = QStringLiteral("budget"), .caption = QStringLiteral("За рахунок бюджетних призначень")}};
+}
+
+} // namespace payment_documents::grids

@@ -1,0 +1,54 @@
+#include "payment_documents/register/documenttables.h"
+
+#include "common/identifierchecks.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace payment_documents {
+
+QString NdText(qint64 number)
+{
+    return QString::number(number).rightJustified(kNdWidth, u' ');
+}
+
+QString InstructionRrax(qint64 kpol)
+{
+    return QString::number(kpol).rightJustified(12, u'0');
+}
+
+// Positions below are those of the IBAN counted from 0.
+QString TwinAccount(const QString &iban, int fund)
+{
+    const QChar digit = fund == 4 ? u'1' : fund == 7 ? u'4' : QChar();
+    if (digit.isNull() || iban.size() != 29)
+        return {};
+    const QString mfo = iban.mid(4, 6);
+    QString account18 = iban.mid(11, 9) + digit + iban.mid(21, 8);
+    account18 = account18.left(4) + common::AccountKey(mfo, account18) + account18.mid(5);
+    QString twin = iban.left(2) + QStringLiteral("00") + mfo + u'0' + account18;
+    twin.replace(2, 2, common::IbanCheckDigits(twin));
+    return twin;
+}
+
+qint64 NextInstructionNumber(sql::Connection &programFolder, const QString &account)
+{
+    sql::Query query(&programFolder, QStringLiteral("qrQzNd"));
+    query.setSql(QStringLiteral("SELECT ND FROM %1 WHERE NLSA = :Nlsa")
+                     .arg(sql::quoteTableName(QLatin1String(kInstructionTable))));
+    query.setParameter(u"Nlsa", account);
+    query.open();
+    qint64 largest = 0;
+    for (query.first(); !query.isEof(); query.next()) {
+        bool whole = false;
+        const qint64 number = query.value(0).toString().trimmed().toLongLong(&whole);
+        if (whole)
+            largest = std::max(largest, number);
+    }
+    return largest + 1;
+}
+
+} // namespace payment_documents
