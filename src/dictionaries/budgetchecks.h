@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 
 namespace dictionaries {
 

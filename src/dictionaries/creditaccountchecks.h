@@ -3,7 +3,7 @@
 // Not public: the checks of the credit accounts (AccDisKr.dbf), apart from
 // their window so that they test without one.
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 
 namespace dictionaries {
 

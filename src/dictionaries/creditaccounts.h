@@ -3,7 +3,7 @@
 // Not public: the pieces of the credit accounts' dictionary (AccDisKr.dbf)
 // its tests reach.
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 
 namespace common {
 class Tdm;

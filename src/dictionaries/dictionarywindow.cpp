@@ -1,7 +1,7 @@
 #include "dictionaries/dictionarywindow.h"
 
 #include "common/tdm.h"
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/gridengine.h"
 #include "dictionaries/itemdialog.h"
 #include "dictionaries/itemeditor.h"

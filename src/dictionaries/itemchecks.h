@@ -3,7 +3,7 @@
 // Not public: small pieces the descriptions of dialog-edited dictionaries
 // share.
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 
 namespace dictionaries {
 

@@ -1,6 +1,6 @@
 #include "dictionaries/itemdialog.h"
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/itemeditor.h"
 #include "dictionaries/okclosebuttons_p.h"
 #include "platform/ui/controls.h"

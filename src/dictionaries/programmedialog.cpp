@@ -4,7 +4,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/itemeditor.h"
 #include "dictionaries/okclosebuttons_p.h"
 #include "platform/core/error.h"

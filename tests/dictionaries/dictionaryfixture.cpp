@@ -1,6 +1,6 @@
 #include "dictionaryfixture.h"
 
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"

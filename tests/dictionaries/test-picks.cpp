@@ -5,7 +5,7 @@
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"

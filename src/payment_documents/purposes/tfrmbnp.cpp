@@ -3,7 +3,7 @@
 #include "common/formbuttonicons.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/ndihelp.h"
 #include "payment_documents/editors/purposetexts.h"

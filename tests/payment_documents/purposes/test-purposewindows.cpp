@@ -4,7 +4,7 @@
 #include "payment_documents/purposefixture.h"
 
 #include "common/tdm.h"
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"

@@ -1,4 +1,4 @@
-#include "dictionaries/dictionaryspec.h"
+#include "dictionaries/dictionarydescription.h"
 
 #include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
