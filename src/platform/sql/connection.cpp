@@ -82,6 +82,7 @@ public:
     std::map<QString, Alias> aliases; // by lower-case alias
     std::vector<Query *> queries;
     std::map<QString, DbfDataset *> datasets; // by lower-case alias
+    quint64 generation = 0;                   // see ConnectionInternals::generation()
 
     // Attaches each open dataset under its alias (again when its file, page
     // or fields changed) and detaches each closed one.
@@ -129,6 +130,7 @@ public:
 
     void createTable(const QString &name, const QString &path, const QString &extra = QString())
     {
+        ++generation;
         run(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf(%2%3)")
                 .arg(quoteTableName(name), sqlString(path), extra));
         const auto it = tables.find(name.toLower());
@@ -138,6 +140,7 @@ public:
 
     void dropTable(const QString &name)
     {
+        ++generation;
         run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteTableName(name)));
         declared.erase(name.toLower());
     }
@@ -244,8 +247,11 @@ void Connection::close()
 {
     if (!d->db)
         return;
-    for (Query *query : d->queries)
+    for (Query *query : d->queries) {
         query->close();
+        query->releaseStatement();
+    }
+    ++d->generation;
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->tables.clear();
@@ -262,20 +268,41 @@ sqlite3 *ConnectionInternals::handle(const Connection &connection)
     return connection.d->db;
 }
 
+quint64 ConnectionInternals::generation(const Connection &connection)
+{
+    return connection.d->generation;
+}
+
 Statement ConnectionInternals::prepare(Connection &connection, const QString &sql, bool readOnly)
+{
+    KeptStatement kept;
+    ready(connection, kept, sql, readOnly);
+    return std::move(kept.statement);
+}
+
+sqlite3_stmt *ConnectionInternals::ready(Connection &connection, KeptStatement &kept, const QString &sql, bool readOnly)
 {
     Connection::Private *d = connection.d.get();
     if (!d->db)
         throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
     readOnly = readOnly || d->access == Connection::Access::ReadOnly;
-    if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0) {
-        if (readOnly)
-            refuseChange(sql);
-        return Statement(nullptr);
+    if (!kept.statement) {
+        if (sql.trimmed().compare(QLatin1String("SET NULL OFF"), Qt::CaseInsensitive) == 0) {
+            if (readOnly)
+                refuseChange(sql);
+            return nullptr;
+        }
+        kept.tables = quotedIdentifiers(sql);
     }
     d->syncDatasets();
-    for (const QString &name : quotedIdentifiers(sql))
+    for (const QString &name : kept.tables)
         d->attach(name);
+    if (kept.statement && kept.generation == d->generation) {
+        sqlite3_reset(kept.statement.get());
+        sqlite3_clear_bindings(kept.statement.get());
+        return kept.statement.get();
+    }
+    kept.statement.reset();
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
@@ -288,7 +315,9 @@ Statement ConnectionInternals::prepare(Connection &connection, const QString &sq
         // The tail lies in `text`, which SQLite reads up to its end.
         checkOneReading(d->db, statement, tail);
     }
-    return prepared;
+    kept.statement = std::move(prepared);
+    kept.generation = d->generation;
+    return kept.statement.get();
 }
 
 void Connection::execute(const QString &sql)

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace sql {
@@ -102,34 +103,73 @@ class Query::Private {
 public:
     QString name;
     QStringList lines;
+    QString text;                            // the lines joined
     std::map<QString, Parameter> parameters; // by lower-case name
-    // The names the text holds, found again only after the text changed:
-    // a writer sets every parameter of its statement once a row.
-    std::optional<QStringList> parameterNames;
+    // The names the text holds, as written and in lower case, found again
+    // only after the text changed: a writer sets every parameter of its
+    // statement once a row.
+    struct TextParameters {
+        QStringList names;
+        std::set<QString> keys;
+    };
+    std::optional<TextParameters> textParameters;
+    // The lower-case name of each parameter of the prepared text by its
+    // index from 1; empty until the text was first prepared.
+    std::vector<QString> statementKeys;
     bool open = false;
     QStringList columnNames;
     QStringList columnTypes;
     std::vector<std::vector<QVariant>> rows;
     int current = 0; // index of the current row
     bool readOnly = false;
+    KeptStatement kept; // the statement of the text, from the last run
 
-    Statement prepared(Connection *connection, const QString &name)
+    void setLines(QStringList newLines)
     {
-        if (!connection)
-            throw SqlError(QStringLiteral("Запит %1 не має з'єднання").arg(name));
-        Statement statement = ConnectionInternals::prepare(*connection, lines.join(QLatin1Char('\n')), readOnly);
-        if (!statement)
-            return statement;
-        const int count = sqlite3_bind_parameter_count(statement.get());
-        for (int i = 1; i <= count; ++i) {
-            const char *bound = sqlite3_bind_parameter_name(statement.get(), i);
-            if (!bound)
-                continue;
-            const auto it = parameters.find(QString::fromUtf8(bound + 1).toLower());
-            if (it != parameters.end())
-                bind(statement.get(), i, it->second);
+        lines = std::move(newLines);
+        QString joined = lines.join(QLatin1Char('\n'));
+        if (joined == text)
+            return;
+        text = std::move(joined);
+        textParameters.reset();
+        statementKeys.clear();
+        kept = {};
+    }
+
+    const TextParameters &parametersOfText()
+    {
+        if (!textParameters) {
+            textParameters.emplace();
+            textParameters->names = sql::parameterNames(text);
+            for (const QString &name : textParameters->names)
+                textParameters->keys.insert(name.toLower());
         }
-        return statement;
+        return *textParameters;
+    }
+
+    // The parameter of a name the text holds; throws SqlError for another.
+    Parameter &parameterOf(QStringView name)
+    {
+        QString key = name.toString().toLower();
+        if (!parametersOfText().keys.count(key))
+            throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(this->name, name.toString()));
+        return parameters[std::move(key)];
+    }
+
+    void bindParameters(sqlite3_stmt *statement)
+    {
+        if (statementKeys.empty()) {
+            const int count = sqlite3_bind_parameter_count(statement);
+            for (int i = 1; i <= count; ++i) {
+                const char *bound = sqlite3_bind_parameter_name(statement, i);
+                statementKeys.push_back(bound ? QString::fromUtf8(bound + 1).toLower() : QString());
+            }
+        }
+        for (size_t i = 0; i < statementKeys.size(); ++i) {
+            const auto it = statementKeys[i].isEmpty() ? parameters.end() : parameters.find(statementKeys[i]);
+            if (it != parameters.end())
+                bind(statement, int(i) + 1, it->second);
+        }
     }
 
     [[noreturn]] void failed(Connection *connection)
@@ -137,25 +177,45 @@ public:
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(ConnectionInternals::handle(*connection))));
     }
 
-    // Prepares the statement, takes its columns and calls `row` on each row.
+    // Readies the statement with the parameters bound and calls `steps` with
+    // it (null for a text that does nothing). The statement is taken out of
+    // `kept` while it runs, so that a connection closed meanwhile finalizes
+    // no running statement; it is kept again only after it ran through under
+    // the tables it was prepared for.
+    template <typename Steps>
+    void runStatement(Connection *connection, Steps steps)
+    {
+        if (!connection)
+            throw SqlError(QStringLiteral("Запит %1 не має з'єднання").arg(name));
+        KeptStatement running = std::move(kept);
+        kept = {};
+        sqlite3_stmt *statement = ConnectionInternals::ready(*connection, running, text, readOnly);
+        if (statement)
+            bindParameters(statement);
+        steps(statement);
+        if (running.generation == ConnectionInternals::generation(*connection))
+            kept = std::move(running);
+    }
+
+    // Runs the statement, takes its columns and calls `row` on each row.
     template <typename Row>
     void run(Connection *connection, Row row)
     {
-        Statement statement = prepared(connection, name);
-        if (!statement)
-            throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(name));
-        sqlite3_stmt *s = statement.get();
-        const int columns = sqlite3_column_count(s);
-        for (int i = 0; i < columns; ++i) {
-            columnNames << QString::fromUtf8(sqlite3_column_name(s, i));
-            const char *type = sqlite3_column_decltype(s, i);
-            columnTypes << (type ? QString::fromUtf8(type) : QString());
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            row(s);
-        if (rc != SQLITE_DONE)
-            failed(connection);
+        runStatement(connection, [&](sqlite3_stmt *s) {
+            if (!s)
+                throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(name));
+            const int columns = sqlite3_column_count(s);
+            for (int i = 0; i < columns; ++i) {
+                columnNames << QString::fromUtf8(sqlite3_column_name(s, i));
+                const char *type = sqlite3_column_decltype(s, i);
+                columnTypes << (type ? QString::fromUtf8(type) : QString());
+            }
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                row(s);
+            if (rc != SQLITE_DONE)
+                failed(connection);
+        });
     }
 };
 
@@ -187,6 +247,7 @@ void Query::setConnection(Connection *connection)
     if (connection == m_connection)
         return;
     close();
+    d->kept = {};
     if (m_connection)
         m_connection->removeQuery(this);
     m_connection = connection;
@@ -197,17 +258,17 @@ void Query::setConnection(Connection *connection)
 void Query::setSql(const QString &text)
 {
     close();
-    d->parameterNames.reset();
-    d->lines = text.split(QLatin1Char('\n'));
-    for (QString &line : d->lines) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
+    d->setLines(std::move(lines));
 }
 
 QString Query::sql() const
 {
-    return d->lines.join(QLatin1Char('\n'));
+    return d->text;
 }
 
 const QStringList &Query::sqlLines() const
@@ -218,37 +279,33 @@ const QStringList &Query::sqlLines() const
 void Query::setSqlLine(int index, const QString &line)
 {
     close();
-    d->parameterNames.reset();
-    while (d->lines.size() <= index)
-        d->lines << QString();
-    d->lines[index] = line;
+    QStringList lines = d->lines;
+    while (lines.size() <= index)
+        lines << QString();
+    lines[index] = line;
+    d->setLines(std::move(lines));
 }
 
 QStringList Query::parameterNames() const
 {
-    if (!d->parameterNames)
-        d->parameterNames = sql::parameterNames(sql());
-    return *d->parameterNames;
+    return d->parametersOfText().names;
 }
 
 bool Query::hasParameter(QStringView name) const
 {
-    if (!d->parameterNames)
-        d->parameterNames = sql::parameterNames(sql());
-    return d->parameterNames->contains(name, Qt::CaseInsensitive);
+    return d->parametersOfText().keys.count(name.toString().toLower()) > 0;
 }
 
 void Query::setParameter(QStringView name, const QVariant &value)
 {
-    if (!hasParameter(name))
-        throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(d->name, name.toString()));
-    d->parameters[name.toString().toLower()].value = value;
+    d->parameterOf(name).value = value;
 }
 
 void Query::setParameter(QStringView name, const QVariant &value, ParameterType type)
 {
-    setParameter(name, value);
-    setParameterType(name, type);
+    Parameter &parameter = d->parameterOf(name);
+    parameter.value = value;
+    parameter.type = type;
 }
 
 QVariant Query::parameter(QStringView name) const
@@ -270,6 +327,8 @@ Query::ParameterType Query::parameterType(QStringView name) const
 
 void Query::setReadOnly(bool readOnly)
 {
+    if (readOnly != d->readOnly)
+        d->kept = {};
     d->readOnly = readOnly;
 }
 
@@ -325,16 +384,26 @@ bool Query::isOpen() const
 int Query::execute()
 {
     close();
-    Statement statement = d->prepared(m_connection, d->name);
-    if (!statement)
+    bool ran = false;
+    d->runStatement(m_connection, [&](sqlite3_stmt *statement) {
+        if (!statement)
+            return;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            d->failed(m_connection);
+        ran = true;
+    });
+    if (!ran)
         return 0;
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE)
-        d->failed(m_connection);
     m_connection->refreshDatasets();
     return sqlite3_changes(ConnectionInternals::handle(*m_connection));
+}
+
+void Query::releaseStatement()
+{
+    d->kept = {};
 }
 
 int Query::columnCount() const

@@ -26,6 +26,13 @@ class Connection;
 // stays text. Row values are qint64, double, QString or null; a Money
 // parameter is bound as its exact decimal text. open(), execute() and a
 // parameter the text does not name throw SqlError.
+//
+// The prepared statement is kept between runs, its parameters bound anew
+// each run. It is prepared again only after the text, the read-only rule or
+// the connection changed, the connection closed, or the connection attached
+// or dropped a table (one named for the first time, a file replaced by one
+// of other fields); a file replaced by one of the same fields is read anew
+// by the kept statement.
 class Query {
 public:
     enum class ParameterType { Auto, Text, Integer, Real, Date };
@@ -93,6 +100,8 @@ public:
 private:
     friend class Connection;
     friend struct QueryInternals; // the SQLite side (query_p.h)
+    // Finalizes the kept statement; the connection closes.
+    void releaseStatement();
     class Private;
     std::unique_ptr<Private> d;
     Connection *m_connection = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
 #include "support/dbffixture.h"
@@ -8,6 +9,11 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
 
 using dbf::DbfTable;
 using sql::Connection;
@@ -23,6 +29,16 @@ QList<qint64> column(Query &query, int index)
     for (query.first(); !query.isEof(); query.next())
         values << query.value(index).toLongLong();
     return values;
+}
+
+// The statements the connection holds prepared: how often each ran, by text.
+std::map<std::string, int> runsOfPrepared(Connection &connection)
+{
+    sqlite3 *db = sql::ConnectionInternals::handle(connection);
+    std::map<std::string, int> runs;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        runs[sqlite3_sql(s)] += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+    return runs;
 }
 
 class QueryTest : public ::testing::Test {
@@ -193,4 +209,71 @@ TEST_F(QueryTest, OnlyOneReadingStatementRunsWhereReadingIsAllAllowed)
     }
     EXPECT_EQ(testsupport::readFile(path), before);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("other.db"))));
+}
+
+TEST_F(QueryTest, AStatementIsPreparedAgainOnlyWhenItsTextTablesOrConnectionChanged)
+{
+    const QString path = folder.file(QStringLiteral("Pklvid.dbf"));
+    const std::vector<dbf::FieldDef> fields = [&] {
+        const DbfTable table(path);
+        return std::vector<dbf::FieldDef>(table.header().fields.begin(), table.header().fields.end());
+    }();
+    Query q(&connection);
+    q.setSql(QStringLiteral("SELECT Kpk FROM \"Pklvid.dbf\" WHERE Kfk = :kfk"));
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        qint64 kfk;
+        QList<qint64> kpk;
+        int runs; // of the statement the query holds
+    };
+    const Step steps[] = {
+        {"the first run prepares the text", {}, 111, {3501010, 3511010}, 1},
+        {"a run with another value binds it to the same statement", {}, 133, {2101010, 3504040}, 2},
+        {"the same text set again keeps the statement", [&] { q.setSql(q.sql()); }, 133, {2101010, 3504040}, 3},
+        {"a file replaced by one of the same fields is read by the same statement",
+         [&] {
+             makeTable(path, fields, {{"2101010", "133"}, {"7", "111"}});
+         },
+         133,
+         {2101010},
+         4},
+        {"a file replaced by one of other fields is prepared for again",
+         [&] {
+             makeTable(path, {fields[1], fields[0]}, {{"133", "8"}, {"133", "9"}});
+         },
+         133,
+         {8, 9},
+         1},
+        {"a changed line is a new text",
+         [&] { q.setSqlLine(0, q.sql() + QStringLiteral(" ORDER BY Kpk DESC")); },
+         133,
+         {9, 8},
+         1},
+        {"a reopened connection prepares the text again",
+         [&] {
+             connection.close();
+             connection.open();
+         },
+         133,
+         {9, 8},
+         1},
+        {"the read-only rule prepares it again", [&] { q.setReadOnly(true); }, 133, {9, 8}, 1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change)
+            step.change();
+        q.setParameter(u"kfk", step.kfk);
+        q.open();
+        EXPECT_EQ(column(q, 0), step.kpk);
+        EXPECT_EQ(runsOfPrepared(connection), (std::map<std::string, int>{{q.sql().toStdString(), step.runs}}));
+    }
+
+    // A statement that does nothing holds none.
+    Query nothing(&connection);
+    nothing.setSql(QStringLiteral("SET NULL OFF"));
+    EXPECT_EQ(nothing.execute(), 0);
+    EXPECT_EQ(nothing.execute(), 0);
+    EXPECT_EQ(runsOfPrepared(connection).size(), 1u);
 }
