@@ -1,0 +1,85 @@
+#include "platform/sql/rowstatement.h"
+
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/sql/sqltext.h"
+
+#include <QStringList>
+
+namespace sql {
+
+namespace {
+
+template <typename Part>
+QString joined(const RowFields &fields, Part part)
+{
+    QStringList parts;
+    parts.reserve(qsizetype(fields.size()));
+    for (const RowField &field : fields)
+        parts << part(field.name);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RowField RowField::text(const QString &name, TextConversion convert)
+{
+    return {name, Query::ParameterType::Text, QString(), std::move(convert)};
+}
+
+RowField RowField::integer(const QString &name)
+{
+    return {name, Query::ParameterType::Integer, qint64(0)};
+}
+
+RowField RowField::amount(const QString &name)
+{
+    return {name, Query::ParameterType::Auto, QVariant::fromValue(data::Money())};
+}
+
+RowField RowField::date(const QString &name)
+{
+    return {name, Query::ParameterType::Date};
+}
+
+QString insertSql(const QString &table, const RowFields &fields)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteTableName(table), columnList(fields), parameterList(fields));
+}
+
+QString updateSql(const QString &table, const RowFields &fields, const QString &where)
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteTableName(table), assignmentList(fields), where);
+}
+
+QString columnList(const RowFields &fields)
+{
+    return joined(fields, [](const QString &name) { return name; });
+}
+
+QString parameterList(const RowFields &fields)
+{
+    return joined(fields, [](const QString &name) { return u':' + name; });
+}
+
+QString assignmentList(const RowFields &fields)
+{
+    return joined(fields, [](const QString &name) { return name + QStringLiteral(" = :") + name; });
+}
+
+void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields)
+{
+    for (const RowField &field : fields)
+        bind(query, field, table.value(row, field.name));
+}
+
+void bind(Query &query, const RowField &field, const QVariant &value)
+{
+    QVariant written = value.isNull() ? field.ifNull : value;
+    if (field.convert && !written.isNull())
+        written = field.convert(written.toString());
+    query.setParameter(field.name, written, field.type);
+}
+
+} // namespace sql

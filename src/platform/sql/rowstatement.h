@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/sql/query.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace data {
+class MemTable;
+}
+
+namespace sql {
+
+// A field a statement writes from a row: the column and the parameter of the
+// same name, bound as `type`. A null value is bound as `ifNull` (by default
+// the null itself: blanks, the empty date); a value that is not null then
+// goes through `convert`, as text, when there is one. The statements of a
+// document are built from its field lists:
+//
+//     const sql::RowFields fields = {
+//         sql::RowField::text(QStringLiteral("ND")),
+//         sql::RowField::text(QStringLiteral("NAZ"), common::ToOemLetters),
+//         sql::RowField::integer(QStringLiteral("KPK")),
+//         sql::RowField::amount(QStringLiteral("S")),
+//         sql::RowField::date(QStringLiteral("DA")),
+//     };
+//     query.setSql(sql::insertSql(QStringLiteral("QZ.dbf"), fields));
+//     sql::bind(query, table, table.currentRow(), fields); // each field of the row by name
+//     query.execute();
+//
+// The names are the columns' own, written into the text as they are given.
+struct RowField {
+    using TextConversion = std::function<QString(const QString &)>;
+
+    QString name;
+    Query::ParameterType type = Query::ParameterType::Auto;
+    QVariant ifNull{};
+    TextConversion convert{};
+
+    // A null gives "".
+    static RowField text(const QString &name, TextConversion convert = {});
+    // A null gives 0.
+    static RowField integer(const QString &name);
+    // A Money; a null gives 0.00. Bound as its exact decimal text.
+    static RowField amount(const QString &name);
+    // A null stays null: the empty date.
+    static RowField date(const QString &name);
+};
+using RowFields = std::vector<RowField>;
+
+// "INSERT INTO "QZ.dbf" (ND, DA) VALUES (:ND, :DA)".
+QString insertSql(const QString &table, const RowFields &fields);
+// "UPDATE "QZ.dbf" SET ND = :ND, DA = :DA WHERE <where>".
+QString updateSql(const QString &table, const RowFields &fields, const QString &where);
+// The parts of those texts, for statements of another form: "ND, DA",
+// ":ND, :DA" and "ND = :ND, DA = :DA".
+QString columnList(const RowFields &fields);
+QString parameterList(const RowFields &fields);
+QString assignmentList(const RowFields &fields);
+
+// Binds each field from the field of the same name of the table's row.
+// Throws SqlError for a field the query's text does not name and
+// data::MemTableError for one the table does not have.
+void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields);
+// Binds one value of the field.
+void bind(Query &query, const RowField &field, const QVariant &value);
+
+} // namespace sql

@@ -1,0 +1,173 @@
+#include "platform/sql/rowstatement.h"
+
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "support/dbffixture.h"
+#include "support/tempfolder.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using data::MemFieldKind;
+using data::Money;
+using sql::Query;
+using sql::RowField;
+using Type = sql::Query::ParameterType;
+
+namespace {
+
+// The conversion the tests give their texts, in place of a letter form.
+QString marked(const QString &text)
+{
+    return u'<' + text + u'>';
+}
+
+// A document row with every kind of field filled, and one of nulls.
+void fillDocuments(data::MemTable &table)
+{
+    table.replaceContent({{QStringLiteral("ND"), MemFieldKind::Text},
+                          {QStringLiteral("NAME"), MemFieldKind::Text},
+                          {QStringLiteral("KPK"), MemFieldKind::Integer},
+                          {QStringLiteral("S"), MemFieldKind::Money},
+                          {QStringLiteral("DA"), MemFieldKind::Date}},
+                         {{QStringLiteral("007"), QStringLiteral("Іван"), qint64(1014030),
+                           QVariant::fromValue(Money::parse(u"12.5")), QDate(2024, 3, 5)},
+                          {QStringLiteral("008"), QVariant(), QVariant(), QVariant(), QVariant()}});
+}
+
+const sql::RowFields kDocumentFields = {
+    RowField::text(QStringLiteral("ND")),     RowField::text(QStringLiteral("NAME"), marked),
+    RowField::integer(QStringLiteral("KPK")), RowField::amount(QStringLiteral("S")),
+    RowField::date(QStringLiteral("DA")),
+};
+
+} // namespace
+
+TEST(RowStatement, TextsNameEachFieldAsColumnAndParameterInTheirOrder)
+{
+    struct Case {
+        const char *name;
+        sql::RowFields fields;
+        const char *columns;
+        const char *parameters;
+        const char *insert;
+        const char *update;
+    };
+    const Case cases[] = {
+        {"one field",
+         {RowField::text(QStringLiteral("Nsk"))},
+         "Nsk",
+         ":Nsk",
+         R"(INSERT INTO "Rsk.dbf" (Nsk) VALUES (:Nsk))",
+         R"(UPDATE "Rsk.dbf" SET Nsk = :Nsk WHERE Sk = :SkS)"},
+        {"fields of every kind", kDocumentFields, "ND, NAME, KPK, S, DA", ":ND, :NAME, :KPK, :S, :DA",
+         R"(INSERT INTO "Rsk.dbf" (ND, NAME, KPK, S, DA) VALUES (:ND, :NAME, :KPK, :S, :DA))",
+         R"(UPDATE "Rsk.dbf" SET ND = :ND, NAME = :NAME, KPK = :KPK, S = :S, DA = :DA WHERE Sk = :SkS)"},
+    };
+    const QString table = QStringLiteral("Rsk.dbf");
+    const QString where = QStringLiteral("Sk = :SkS");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sql::columnList(c.fields), QString::fromUtf8(c.columns));
+        EXPECT_EQ(sql::parameterList(c.fields), QString::fromUtf8(c.parameters));
+        EXPECT_EQ(sql::insertSql(table, c.fields), QString::fromUtf8(c.insert));
+        EXPECT_EQ(sql::updateSql(table, c.fields, where), QString::fromUtf8(c.update));
+    }
+    EXPECT_EQ(sql::assignmentList(kDocumentFields), u"ND = :ND, NAME = :NAME, KPK = :KPK, S = :S, DA = :DA");
+}
+
+TEST(RowStatement, EachFieldIsBoundWithItsTypeConversionAndNullValue)
+{
+    struct Case {
+        const char *name;
+        RowField field;
+        int row;
+        QVariant bound;
+        Type type;
+    };
+    const Case cases[] = {
+        {"a digit text stays text", RowField::text(QStringLiteral("ND")), 0, QStringLiteral("007"), Type::Text},
+        {"a text through its conversion", RowField::text(QStringLiteral("NAME"), marked), 0, QStringLiteral("<Іван>"),
+         Type::Text},
+        {"a null text is empty, then converted", RowField::text(QStringLiteral("NAME"), marked), 1,
+         QStringLiteral("<>"), Type::Text},
+        {"a null text without conversion is empty", RowField::text(QStringLiteral("NAME")), 1, QString(), Type::Text},
+        {"an integer", RowField::integer(QStringLiteral("KPK")), 0, qint64(1014030), Type::Integer},
+        {"a null integer is 0", RowField::integer(QStringLiteral("KPK")), 1, qint64(0), Type::Integer},
+        {"an amount", RowField::amount(QStringLiteral("S")), 0, QVariant::fromValue(Money::parse(u"12.50")),
+         Type::Auto},
+        {"a null amount is 0.00", RowField::amount(QStringLiteral("S")), 1, QVariant::fromValue(Money()), Type::Auto},
+        {"a date", RowField::date(QStringLiteral("DA")), 0, QDate(2024, 3, 5), Type::Date},
+        {"a null date stays null", RowField::date(QStringLiteral("DA")), 1, QVariant(), Type::Date},
+        {"a field without a null value keeps the null", RowField{QStringLiteral("S")}, 1, QVariant(), Type::Auto},
+    };
+    data::MemTable table(QStringLiteral("dxMemDoc"));
+    fillDocuments(table);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Query query;
+        query.setSql(sql::insertSql(QStringLiteral("Doc.dbf"), {c.field}));
+        sql::bind(query, table, c.row, {c.field});
+        const QVariant bound = query.parameter(c.field.name);
+        EXPECT_EQ(bound.metaType(), c.bound.metaType());
+        EXPECT_EQ(bound, c.bound);
+        EXPECT_EQ(query.parameterType(c.field.name), c.type);
+    }
+
+    Query other;
+    other.setSql(QStringLiteral("SELECT 1 WHERE 0 = :Other"));
+    EXPECT_THROW(sql::bind(other, table, 0, kDocumentFields), sql::SqlError);
+}
+
+TEST(RowStatement, RowsAreInsertedAndUpdatedThroughTheirFieldLists)
+{
+    testsupport::TempFolder folder;
+    testsupport::makeTable(folder.file(QStringLiteral("Doc.dbf")),
+                           {{QStringLiteral("ND"), 'C', 10, 0},
+                            {QStringLiteral("NAME"), 'C', 20, 0},
+                            {QStringLiteral("KPK"), 'N', 7, 0},
+                            {QStringLiteral("S"), 'N', 12, 2},
+                            {QStringLiteral("DA"), 'D', 8, 0},
+                            {QStringLiteral("PRIM"), 'C', 5, 0}},
+                           {}, dbf::kLanguageByte1251);
+    sql::Connection connection(folder.path());
+    connection.open();
+    data::MemTable table(QStringLiteral("dxMemDoc"));
+    fillDocuments(table);
+
+    Query insert(&connection);
+    insert.setSql(sql::insertSql(QStringLiteral("Doc.dbf"), kDocumentFields));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        sql::bind(insert, table, row, kDocumentFields);
+        EXPECT_EQ(insert.execute(), 1);
+    }
+
+    // The second row changed and written back, found by its number.
+    table.setCurrentRow(1);
+    table.edit();
+    table.setFieldValue(u"NAME", QStringLiteral("Петро"));
+    table.setFieldValue(u"S", QVariant::fromValue(Money::parse(u"3.10")));
+    table.post();
+    const sql::RowFields changed = {RowField::text(QStringLiteral("NAME"), marked),
+                                    RowField::amount(QStringLiteral("S"))};
+    Query update(&connection);
+    update.setSql(sql::updateSql(QStringLiteral("Doc.dbf"), changed, QStringLiteral("ND = :ND")));
+    sql::bind(update, table, 1, changed);
+    sql::bind(update, RowField::text(QStringLiteral("ND")), table.value(1, u"ND"));
+    EXPECT_EQ(update.execute(), 1);
+
+    Query read(&connection);
+    read.setSql(QStringLiteral(
+        R"(SELECT ND || '|' || NAME || '|' || KPK || '|' || printf('%.2f', S) || '|' || COALESCE(DA, 'no date') || '|' || PRIM FROM "Doc.dbf")"));
+    read.open();
+    QStringList rows;
+    for (read.first(); !read.isEof(); read.next())
+        rows << read.value(0).toString();
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("007|<Іван>|1014030|12.50|2024-03-05|"),
+                           QStringLiteral("008|<Петро>|0|3.10|no date|")}));
+}
