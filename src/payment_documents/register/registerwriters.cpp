@@ -8,108 +8,30 @@
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
-
-#include <vector>
 
 namespace payment_documents {
 
 namespace {
 
-// How a field of the working row goes into its parameter.
-enum class As {
-    Text,    // as it is (a null gives "")
-    Letters, // through ToOemLetters
-    Integer, // a null gives 0
-    Amount,  // a null gives 0.00
-    Date,    // a null stays null: the empty date
-};
-
-struct Param {
-    QString name;
-    As as;
-};
-
-QVariant valueOf(const data::MemTable &row, const QString &field, As as)
-{
-    const QVariant value = row.fieldValue(field);
-    switch (as) {
-    case As::Text:
-        return value.toString();
-    case As::Letters:
-        return common::ToOemLetters(value.toString());
-    case As::Integer:
-        return value.toLongLong();
-    case As::Amount:
-        return QVariant::fromValue(value.isNull() ? data::Money() : value.value<data::Money>());
-    case As::Date:
-        return value.isNull() ? QVariant() : QVariant(value.toDate());
-    }
-    return {};
-}
-
-sql::Query::ParameterType typeOf(As as)
-{
-    switch (as) {
-    case As::Integer:
-        return sql::Query::ParameterType::Integer;
-    case As::Date:
-        return sql::Query::ParameterType::Date;
-    case As::Amount:
-        return sql::Query::ParameterType::Auto; // a Money goes as its exact decimal text
-    default:
-        return sql::Query::ParameterType::Text;
-    }
-}
-
-// Binds each parameter from the field of the same name of the current row.
-void bindRow(sql::Query &query, const data::MemTable &row, const std::vector<Param> &params)
-{
-    for (const Param &p : params) {
-        query.setParameterType(p.name, typeOf(p.as));
-        query.setParameter(p.name, valueOf(row, p.name, p.as));
-    }
-}
-
-QStringList namesOf(const std::vector<Param> &params)
-{
-    QStringList names;
-    for (const Param &p : params)
-        names << p.name;
-    return names;
-}
-
-QString assignments(const QStringList &names)
-{
-    QStringList set;
-    for (const QString &name : names)
-        set << QStringLiteral("%1 = :%1").arg(name);
-    return set.join(QStringLiteral(", "));
-}
-
-QString placeholders(const QStringList &names)
-{
-    QStringList values;
-    for (const QString &name : names)
-        values << u':' + name;
-    return values.join(QStringLiteral(", "));
-}
-
-QString table(const char *fileName)
-{
-    return sql::quoteTableName(QLatin1String(fileName));
-}
+using sql::RowField;
+using sql::RowFields;
 
 QString shortDate(const QDate &date)
 {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+RowFields joined(RowFields fields, const RowFields &more)
+{
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
 }
 
 // Only after the statement stored it does the working row show the row as
@@ -125,32 +47,58 @@ void markStored(data::MemTable &row, const QVariant &np = {})
 
 // ---- payment instructions ----
 
-const std::vector<Param> &instructionParams()
+// The fields an instruction's statements write as the working row holds them;
+// the account (NLSA), by which an update finds the row, and the obligation
+// link (NDOC, NDOCU) apart.
+const RowFields &instructionFields()
 {
-    static const std::vector<Param> params = {
-        {QStringLiteral("ND"), As::Text},       {QStringLiteral("DA"), As::Date},
-        {QStringLiteral("MFOP"), As::Integer},  {QStringLiteral("NLSA"), As::Text},
-        {QStringLiteral("KOKPOR"), As::Text},   {QStringLiteral("RRAX"), As::Text},
-        {QStringLiteral("KVK"), As::Integer},   {QStringLiteral("KPK"), As::Integer},
-        {QStringLiteral("KPOL"), As::Integer},  {QStringLiteral("S"), As::Amount},
-        {QStringLiteral("KFK"), As::Integer},   {QStringLiteral("KEKV"), As::Integer},
-        {QStringLiteral("NAZB"), As::Letters},  {QStringLiteral("MFO"), As::Integer},
-        {QStringLiteral("NLSK"), As::Text},     {QStringLiteral("KOKPO"), As::Text},
-        {QStringLiteral("POLUT"), As::Letters}, {QStringLiteral("NAZ"), As::Letters},
-        {QStringLiteral("NAZ1"), As::Letters},  {QStringLiteral("NAZ2"), As::Letters},
-        {QStringLiteral("VZK"), As::Integer},   {QStringLiteral("SK"), As::Integer},
-        {QStringLiteral("NAMER"), As::Letters}, {QStringLiteral("DATERZ"), As::Date},
-        {QStringLiteral("PRM1"), As::Text},     {QStringLiteral("PRM2"), As::Text},
-        {QStringLiteral("DATEDOC"), As::Date},  {QStringLiteral("DATEDOCU"), As::Date},
-        {QStringLiteral("UNAM_A"), As::Text},   {QStringLiteral("UID_A"), As::Text},
-        {QStringLiteral("UNAM_B"), As::Text},   {QStringLiteral("UID_B"), As::Text},
-        {QStringLiteral("ADMZNE"), As::Text},   {QStringLiteral("REFNB"), As::Text},
-        {QStringLiteral("TP"), As::Text},       {QStringLiteral("CTGY"), As::Text},
-        {QStringLiteral("CTGYDTLS"), As::Text}, {QStringLiteral("CERTID"), As::Text},
-        {QStringLiteral("TAXAMT"), As::Amount}, {QStringLiteral("ADDTLINF"), As::Text},
+    static const RowFields fields = {
+        RowField::text(u"ND"),
+        RowField::date(u"DA"),
+        RowField::integer(u"MFOP"),
+        RowField::text(u"KOKPOR"),
+        RowField::text(u"RRAX"),
+        RowField::integer(u"KVK"),
+        RowField::integer(u"KPK"),
+        RowField::integer(u"KPOL"),
+        RowField::amount(u"S"),
+        RowField::integer(u"KFK"),
+        RowField::integer(u"KEKV"),
+        RowField::text(u"NAZB", common::ToOemLetters),
+        RowField::integer(u"MFO"),
+        RowField::text(u"NLSK"),
+        RowField::text(u"KOKPO"),
+        RowField::text(u"POLUT", common::ToOemLetters),
+        RowField::text(u"NAZ", common::ToOemLetters),
+        RowField::text(u"NAZ1", common::ToOemLetters),
+        RowField::text(u"NAZ2", common::ToOemLetters),
+        RowField::integer(u"VZK"),
+        RowField::integer(u"SK"),
+        RowField::text(u"NAMER", common::ToOemLetters),
+        RowField::date(u"DATERZ"),
+        RowField::text(u"PRM1"),
+        RowField::text(u"PRM2"),
+        RowField::date(u"DATEDOC"),
+        RowField::date(u"DATEDOCU"),
+        RowField::text(u"UNAM_A"),
+        RowField::text(u"UID_A"),
+        RowField::text(u"UNAM_B"),
+        RowField::text(u"UID_B"),
+        RowField::text(u"ADMZNE"),
+        RowField::text(u"REFNB"),
+        RowField::text(u"TP"),
+        RowField::text(u"CTGY"),
+        RowField::text(u"CTGYDTLS"),
+        RowField::text(u"CERTID"),
+        RowField::amount(u"TAXAMT"),
+        RowField::text(u"ADDTLINF"),
     };
-    return params;
+    return fields;
 }
+
+const RowField kNlsa = RowField::text(u"NLSA");
+const RowField kNdoc = RowField::text(u"NDOC");
+const RowField kNdocu = RowField::text(u"NDOCU");
 
 // NDOC and NDOCU of an instruction not linked to an obligation (fund 0 or
 // kind 5): "mt" only from an account of balance account 3444 or 3433, and on
@@ -165,49 +113,55 @@ void bindObligationLink(sql::Query &query, const data::MemTable &row, bool inser
         const bool mt = mtAccount && (!insert || ndocu == u"mt");
         ndoc = ndocu = mt ? QStringLiteral("mt") : QString();
     }
-    query.setParameterType(u"NDOC", sql::Query::ParameterType::Text);
-    query.setParameter(u"NDOC", ndoc);
-    query.setParameterType(u"NDOCU", sql::Query::ParameterType::Text);
-    query.setParameter(u"NDOCU", ndocu);
+    sql::bind(query, kNdoc, ndoc);
+    sql::bind(query, kNdocu, ndocu);
 }
 
 // ---- obligations ----
+
+const RowField kKpk = RowField::integer(u"KPK");
+const RowField kKfk = RowField::integer(u"KFK");
+const RowField kFlags = RowField::text(u"FLAGS");
 
 // KPK and KFK of an obligation by the kind of the budget.
 void bindClassification(sql::Query &query, const data::MemTable &row, const QString &budgetVidB)
 {
     const bool kpk = budgetVidB == u"ДБ" || budgetVidB == u"ПКВМБ";
     const bool kfk = budgetVidB == u"ПКВМБ" || budgetVidB == u"ТКВМБ";
-    query.setParameterType(u"KPK", sql::Query::ParameterType::Integer);
-    query.setParameter(u"KPK", kpk ? row.fieldValue(u"KPK").toLongLong() : 0);
-    query.setParameterType(u"KFK", sql::Query::ParameterType::Integer);
-    query.setParameter(u"KFK", kfk ? row.fieldValue(u"KFK").toLongLong() : 0);
+    sql::bind(query, kKpk, kpk ? row.fieldValue(u"KPK") : QVariant());
+    sql::bind(query, kKfk, kfk ? row.fieldValue(u"KFK") : QVariant());
 }
 
 struct ObligationTable {
     const char *file;
-    std::vector<Param> update; // the fields an update writes, KPK and KFK apart
-    std::vector<Param> insert; // the fields an insert writes besides OP, NP, KPK and KFK
-    bool flags = false;        // an update writes FLAGS, "00" for an empty one
+    RowFields update;   // the fields an update writes, KPK and KFK apart
+    RowFields insert;   // the fields an insert writes besides OP, NP, KPK and KFK
+    bool flags = false; // an update writes FLAGS, "00" for an empty one
 };
 
 const ObligationTable &legalTable()
 {
     static const ObligationTable t = [] {
-        const std::vector<Param> common = {
-            {QStringLiteral("EDRPOUR"), As::Text},  {QStringLiteral("NAMER"), As::Letters},
-            {QStringLiteral("S"), As::Amount},      {QStringLiteral("SK"), As::Integer},
-            {QStringLiteral("KVK"), As::Integer},   {QStringLiteral("KPOL"), As::Integer},
-            {QStringLiteral("KEKV"), As::Integer},  {QStringLiteral("SO"), As::Amount},
-            {QStringLiteral("DATEDOC"), As::Date},  {QStringLiteral("NDOC"), As::Text},
-            {QStringLiteral("NOTE"), As::Letters},  {QStringLiteral("DATETERM"), As::Date},
-            {QStringLiteral("DATEPOCH"), As::Date}, {QStringLiteral("BUDGET"), As::Text},
-            {QStringLiteral("DATER"), As::Date},    {QStringLiteral("OZNTN"), As::Text},
+        const RowFields shared = {
+            RowField::text(u"EDRPOUR"),
+            RowField::text(u"NAMER", common::ToOemLetters),
+            RowField::amount(u"S"),
+            RowField::integer(u"SK"),
+            RowField::integer(u"KVK"),
+            RowField::integer(u"KPOL"),
+            RowField::integer(u"KEKV"),
+            RowField::amount(u"SO"),
+            RowField::date(u"DATEDOC"),
+            RowField::text(u"NDOC"),
+            RowField::text(u"NOTE", common::ToOemLetters),
+            RowField::date(u"DATETERM"),
+            RowField::date(u"DATEPOCH"),
+            RowField::text(u"BUDGET"),
+            RowField::date(u"DATER"),
+            RowField::text(u"OZNTN"),
         };
-        std::vector<Param> insert = common;
-        insert.push_back({QStringLiteral("RRAX"), As::Text});
-        insert.push_back({QStringLiteral("NREE"), As::Integer});
-        return ObligationTable{kLegalTable, common, insert, false};
+        return ObligationTable{kLegalTable, shared,
+                               joined(shared, {RowField::text(u"RRAX"), RowField::integer(u"NREE")}), false};
     }();
     return t;
 }
@@ -215,27 +169,34 @@ const ObligationTable &legalTable()
 const ObligationTable &financialTable()
 {
     static const ObligationTable t = [] {
-        const std::vector<Param> common = {
-            {QStringLiteral("EDRPOUR"), As::Text},  {QStringLiteral("NAMER"), As::Letters},
-            {QStringLiteral("S"), As::Amount},      {QStringLiteral("SK"), As::Integer},
-            {QStringLiteral("KVK"), As::Integer},   {QStringLiteral("KPOL"), As::Integer},
-            {QStringLiteral("KEKV"), As::Integer},  {QStringLiteral("SO"), As::Amount},
-            {QStringLiteral("MFOK"), As::Integer},  {QStringLiteral("DATEDOC"), As::Date},
-            {QStringLiteral("NDOC"), As::Text},     {QStringLiteral("NOTE"), As::Date},
-            {QStringLiteral("NLSK"), As::Text},     {QStringLiteral("EDRPOUK"), As::Text},
-            {QStringLiteral("POLUT"), As::Letters}, {QStringLiteral("NPRZ"), As::Integer},
-            {QStringLiteral("DATERZ"), As::Date},   {QStringLiteral("BUDGET"), As::Text},
-            {QStringLiteral("DATEDOCF"), As::Date}, {QStringLiteral("NDOCF"), As::Text},
-            {QStringLiteral("DATER"), As::Date},
+        const RowFields shared = {
+            RowField::text(u"EDRPOUR"),
+            RowField::text(u"NAMER", common::ToOemLetters),
+            RowField::amount(u"S"),
+            RowField::integer(u"SK"),
+            RowField::integer(u"KVK"),
+            RowField::integer(u"KPOL"),
+            RowField::integer(u"KEKV"),
+            RowField::amount(u"SO"),
+            RowField::integer(u"MFOK"),
+            RowField::date(u"DATEDOC"),
+            RowField::text(u"NDOC"),
+            RowField::date(u"NOTE"),
+            RowField::text(u"NLSK"),
+            RowField::text(u"EDRPOUK"),
+            RowField::text(u"POLUT", common::ToOemLetters),
+            RowField::integer(u"NPRZ"),
+            RowField::date(u"DATERZ"),
+            RowField::text(u"BUDGET"),
+            RowField::date(u"DATEDOCF"),
+            RowField::text(u"NDOCF"),
+            RowField::date(u"DATER"),
         };
-        std::vector<Param> update = common;
-        update.push_back({QStringLiteral("NAZB"), As::Text});
-        std::vector<Param> insert = common;
-        insert.push_back({QStringLiteral("NAZB"), As::Letters});
-        insert.push_back({QStringLiteral("RRAX"), As::Text});
-        insert.push_back({QStringLiteral("NREE"), As::Integer});
-        insert.push_back({QStringLiteral("FLAGS"), As::Text});
-        return ObligationTable{kFinancialTable, update, insert, true};
+        return ObligationTable{kFinancialTable, joined(shared, {RowField::text(u"NAZB")}),
+                               joined(shared,
+                                      {RowField::text(u"NAZB", common::ToOemLetters), RowField::text(u"RRAX"),
+                                       RowField::integer(u"NREE"), RowField::text(u"FLAGS")}),
+                               true};
     }();
     return t;
 }
@@ -244,26 +205,19 @@ const ObligationTable &financialTable()
 // the register date it had before editing.
 void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, const QDate &daterBefore)
 {
-    QStringList names = namesOf(t.update);
-    names << QStringLiteral("KPK") << QStringLiteral("KFK");
+    RowFields set = joined(t.update, {kKpk, kKfk});
     if (t.flags)
-        names << QStringLiteral("FLAGS");
+        set.push_back(kFlags);
     sql::Query query(&dm.ADOConnection2);
-    query.setSql(
-        QStringLiteral("UPDATE %1 SET %2 WHERE NREE = :NREE AND NP = :NP AND RRAX = :RRAX AND DATER = :DATER_o")
-            .arg(table(t.file), assignments(names)));
-    bindRow(query, row, t.update);
-    bindRow(query, row,
-            {{QStringLiteral("NREE"), As::Integer},
-             {QStringLiteral("NP"), As::Integer},
-             {QStringLiteral("RRAX"), As::Text}});
+    query.setSql(sql::updateSql(QLatin1String(t.file), set,
+                                QStringLiteral("NREE = :NREE AND NP = :NP AND RRAX = :RRAX AND DATER = :DATER_o")));
+    sql::bind(query, row, row.currentRow(),
+              joined(t.update, {RowField::integer(u"NREE"), RowField::integer(u"NP"), RowField::text(u"RRAX")}));
     bindClassification(query, row, dm.settings.BudgetVidB);
-    query.setParameterType(u"DATER_o", sql::Query::ParameterType::Date);
-    query.setParameter(u"DATER_o", daterBefore.isValid() ? QVariant(daterBefore) : QVariant());
+    sql::bind(query, RowField::date(u"DATER_o"), daterBefore.isValid() ? QVariant(daterBefore) : QVariant());
     if (t.flags) {
         const QString flags = row.fieldValue(u"FLAGS").toString();
-        query.setParameterType(u"FLAGS", sql::Query::ParameterType::Text);
-        query.setParameter(u"FLAGS", flags.trimmed().isEmpty() ? QStringLiteral("00") : flags);
+        sql::bind(query, kFlags, flags.trimmed().isEmpty() ? QStringLiteral("00") : flags);
     }
     if (query.execute() == 0)
         throw qz::Error(QStringLiteral("%1: немає запису реєстру №%2 від %3 з №%4")
@@ -277,14 +231,13 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
 // copies of the program never give one number twice.
 void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t)
 {
-    QStringList names = namesOf(t.insert);
-    names << QStringLiteral("KPK") << QStringLiteral("KFK");
-    const QString file = table(t.file);
+    const RowFields written = joined(t.insert, {kKpk, kKfk});
+    const QString file = sql::quoteTableName(QLatin1String(t.file));
     sql::Query insert(&dm.ADOConnection2);
     insert.setSql(QStringLiteral("INSERT INTO %1 (OP, NP, %2) SELECT 0, COALESCE(MAX(NP), 0) + 1, %3 FROM %1 "
                                  "WHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE AND OP <> 3")
-                      .arg(file, names.join(QStringLiteral(", ")), placeholders(names)));
-    bindRow(insert, row, t.insert);
+                      .arg(file, sql::columnList(written), sql::parameterList(written)));
+    sql::bind(insert, row, row.currentRow(), t.insert);
     bindClassification(insert, row, dm.settings.BudgetVidB);
     insert.execute();
 
@@ -304,19 +257,14 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
 {
     data::MemTable &row = dm.dxMemR_ZP;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
-    const QString file = table(kInstructionTable);
+    const RowFields &fields = instructionFields();
     if (status == documents::op::Changed) {
-        QStringList names = namesOf(instructionParams());
-        names.removeOne(QStringLiteral("NLSA"));
-        names << QStringLiteral("NDOC") << QStringLiteral("NDOCU");
         sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUpR_ZP"));
-        query.setSql(
-            QStringLiteral("UPDATE %1 SET %2 WHERE ND = :NdS AND NLSA = :NLSA AND DA >= :DaFrom AND DA <= :DaTo")
-                .arg(file, assignments(names)));
-        bindRow(query, row, instructionParams());
+        query.setSql(sql::updateSql(QLatin1String(kInstructionTable), joined(fields, {kNdoc, kNdocu}),
+                                    QStringLiteral("ND = :NdS AND NLSA = :NLSA AND DA >= :DaFrom AND DA <= :DaTo")));
+        sql::bind(query, row, row.currentRow(), joined(fields, {kNlsa}));
         bindObligationLink(query, row, false);
-        query.setParameterType(u"NdS", sql::Query::ParameterType::Text);
-        query.setParameter(u"NdS", editedNd);
+        sql::bind(query, RowField::text(u"NdS"), editedNd);
         query.setParameter(u"DaFrom", QDate(editedDa.year(), 1, 1));
         query.setParameter(u"DaTo", QDate(editedDa.year(), 12, 31));
         if (query.execute() == 0)
@@ -326,12 +274,12 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
                                 .arg(row.fieldValue(u"NLSA").toString()));
         markStored(row);
     } else if (status == documents::op::New) {
-        QStringList names = namesOf(instructionParams());
-        names << QStringLiteral("NDOC") << QStringLiteral("NDOCU");
+        const RowFields written = joined(fields, {kNlsa, kNdoc, kNdocu});
         sql::Query query(&dm.ADOConnection2, QStringLiteral("qrInR_ZP"));
         query.setSql(QStringLiteral("INSERT INTO %1 (OP, NREE, %2) VALUES (0, 0, %3)")
-                         .arg(file, names.join(QStringLiteral(", ")), placeholders(names)));
-        bindRow(query, row, instructionParams());
+                         .arg(sql::quoteTableName(QLatin1String(kInstructionTable)), sql::columnList(written),
+                              sql::parameterList(written)));
+        sql::bind(query, row, row.currentRow(), joined(fields, {kNlsa}));
         bindObligationLink(query, row, true);
         query.execute();
         markStored(row);

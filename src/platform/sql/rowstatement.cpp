@@ -22,24 +22,24 @@ QString joined(const RowFields &fields, Part part)
 
 } // namespace
 
-RowField RowField::text(const QString &name, TextConversion convert)
+RowField RowField::text(QStringView name, TextConversion convert)
 {
-    return {name, Query::ParameterType::Text, QString(), std::move(convert)};
+    return {name.toString(), Query::ParameterType::Text, QString(), std::move(convert)};
 }
 
-RowField RowField::integer(const QString &name)
+RowField RowField::integer(QStringView name)
 {
-    return {name, Query::ParameterType::Integer, qint64(0)};
+    return {name.toString(), Query::ParameterType::Integer, qint64(0)};
 }
 
-RowField RowField::amount(const QString &name)
+RowField RowField::amount(QStringView name)
 {
-    return {name, Query::ParameterType::Auto, QVariant::fromValue(data::Money())};
+    return {name.toString(), Query::ParameterType::Auto, QVariant::fromValue(data::Money())};
 }
 
-RowField RowField::date(const QString &name)
+RowField RowField::date(QStringView name)
 {
-    return {name, Query::ParameterType::Date};
+    return {name.toString(), Query::ParameterType::Date};
 }
 
 QString insertSql(const QString &table, const RowFields &fields)

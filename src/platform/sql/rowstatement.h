@@ -21,11 +21,11 @@ namespace sql {
 // document are built from its field lists:
 //
 //     const sql::RowFields fields = {
-//         sql::RowField::text(QStringLiteral("ND")),
-//         sql::RowField::text(QStringLiteral("NAZ"), common::ToOemLetters),
-//         sql::RowField::integer(QStringLiteral("KPK")),
-//         sql::RowField::amount(QStringLiteral("S")),
-//         sql::RowField::date(QStringLiteral("DA")),
+//         sql::RowField::text(u"ND"),
+//         sql::RowField::text(u"NAZ", common::ToOemLetters),
+//         sql::RowField::integer(u"KPK"),
+//         sql::RowField::amount(u"S"),
+//         sql::RowField::date(u"DA"),
 //     };
 //     query.setSql(sql::insertSql(QStringLiteral("QZ.dbf"), fields));
 //     sql::bind(query, table, table.currentRow(), fields); // each field of the row by name
@@ -41,13 +41,13 @@ struct RowField {
     TextConversion convert{};
 
     // A null gives "".
-    static RowField text(const QString &name, TextConversion convert = {});
+    static RowField text(QStringView name, TextConversion convert = {});
     // A null gives 0.
-    static RowField integer(const QString &name);
+    static RowField integer(QStringView name);
     // A Money; a null gives 0.00. Bound as its exact decimal text.
-    static RowField amount(const QString &name);
+    static RowField amount(QStringView name);
     // A null stays null: the empty date.
-    static RowField date(const QString &name);
+    static RowField date(QStringView name);
 };
 using RowFields = std::vector<RowField>;
 

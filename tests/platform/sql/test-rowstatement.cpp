@@ -40,9 +40,8 @@ void fillDocuments(data::MemTable &table)
 }
 
 const sql::RowFields kDocumentFields = {
-    RowField::text(QStringLiteral("ND")),     RowField::text(QStringLiteral("NAME"), marked),
-    RowField::integer(QStringLiteral("KPK")), RowField::amount(QStringLiteral("S")),
-    RowField::date(QStringLiteral("DA")),
+    RowField::text(u"ND"),  RowField::text(u"NAME", marked), RowField::integer(u"KPK"),
+    RowField::amount(u"S"), RowField::date(u"DA"),
 };
 
 } // namespace
@@ -59,7 +58,7 @@ TEST(RowStatement, TextsNameEachFieldAsColumnAndParameterInTheirOrder)
     };
     const Case cases[] = {
         {"one field",
-         {RowField::text(QStringLiteral("Nsk"))},
+         {RowField::text(u"Nsk")},
          "Nsk",
          ":Nsk",
          R"(INSERT INTO "Rsk.dbf" (Nsk) VALUES (:Nsk))",
@@ -90,19 +89,16 @@ TEST(RowStatement, EachFieldIsBoundWithItsTypeConversionAndNullValue)
         Type type;
     };
     const Case cases[] = {
-        {"a digit text stays text", RowField::text(QStringLiteral("ND")), 0, QStringLiteral("007"), Type::Text},
-        {"a text through its conversion", RowField::text(QStringLiteral("NAME"), marked), 0, QStringLiteral("<Іван>"),
-         Type::Text},
-        {"a null text is empty, then converted", RowField::text(QStringLiteral("NAME"), marked), 1,
-         QStringLiteral("<>"), Type::Text},
-        {"a null text without conversion is empty", RowField::text(QStringLiteral("NAME")), 1, QString(), Type::Text},
-        {"an integer", RowField::integer(QStringLiteral("KPK")), 0, qint64(1014030), Type::Integer},
-        {"a null integer is 0", RowField::integer(QStringLiteral("KPK")), 1, qint64(0), Type::Integer},
-        {"an amount", RowField::amount(QStringLiteral("S")), 0, QVariant::fromValue(Money::parse(u"12.50")),
-         Type::Auto},
-        {"a null amount is 0.00", RowField::amount(QStringLiteral("S")), 1, QVariant::fromValue(Money()), Type::Auto},
-        {"a date", RowField::date(QStringLiteral("DA")), 0, QDate(2024, 3, 5), Type::Date},
-        {"a null date stays null", RowField::date(QStringLiteral("DA")), 1, QVariant(), Type::Date},
+        {"a digit text stays text", RowField::text(u"ND"), 0, QStringLiteral("007"), Type::Text},
+        {"a text through its conversion", RowField::text(u"NAME", marked), 0, QStringLiteral("<Іван>"), Type::Text},
+        {"a null text is empty, then converted", RowField::text(u"NAME", marked), 1, QStringLiteral("<>"), Type::Text},
+        {"a null text without conversion is empty", RowField::text(u"NAME"), 1, QString(), Type::Text},
+        {"an integer", RowField::integer(u"KPK"), 0, qint64(1014030), Type::Integer},
+        {"a null integer is 0", RowField::integer(u"KPK"), 1, qint64(0), Type::Integer},
+        {"an amount", RowField::amount(u"S"), 0, QVariant::fromValue(Money::parse(u"12.50")), Type::Auto},
+        {"a null amount is 0.00", RowField::amount(u"S"), 1, QVariant::fromValue(Money()), Type::Auto},
+        {"a date", RowField::date(u"DA"), 0, QDate(2024, 3, 5), Type::Date},
+        {"a null date stays null", RowField::date(u"DA"), 1, QVariant(), Type::Date},
         {"a field without a null value keeps the null", RowField{QStringLiteral("S")}, 1, QVariant(), Type::Auto},
     };
     data::MemTable table(QStringLiteral("dxMemDoc"));
@@ -152,12 +148,11 @@ TEST(RowStatement, RowsAreInsertedAndUpdatedThroughTheirFieldLists)
     table.setFieldValue(u"NAME", QStringLiteral("Петро"));
     table.setFieldValue(u"S", QVariant::fromValue(Money::parse(u"3.10")));
     table.post();
-    const sql::RowFields changed = {RowField::text(QStringLiteral("NAME"), marked),
-                                    RowField::amount(QStringLiteral("S"))};
+    const sql::RowFields changed = {RowField::text(u"NAME", marked), RowField::amount(u"S")};
     Query update(&connection);
     update.setSql(sql::updateSql(QStringLiteral("Doc.dbf"), changed, QStringLiteral("ND = :ND")));
     sql::bind(update, table, 1, changed);
-    sql::bind(update, RowField::text(QStringLiteral("ND")), table.value(1, u"ND"));
+    sql::bind(update, RowField::text(u"ND"), table.value(1, u"ND"));
     EXPECT_EQ(update.execute(), 1);
 
     Query read(&connection);
