@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
 
 #include <QRegularExpression>
@@ -103,25 +104,29 @@ public:
         }
     }
 
-    // Binds `value` to `parameter`, typed as the cache field `field`.
-    void bind(sql::Query &query, const QString &parameter, const QString &fieldName, QVariant value,
-              Letters letters) const
+    // The parameter `parameter` written into the field `fieldName`, typed as
+    // its cache field; a text goes through `text`.
+    sql::RowField rowField(const QString &parameter, const QString &fieldName,
+                           sql::RowField::TextConversion text = {}) const
     {
         const data::MemFieldKind kind = kindOf(fieldName);
-        if (kind == data::MemFieldKind::Text && !value.isNull() && letters == Letters::Oem)
-            value = common::ToOemLetters(value.toString());
-        query.setParameterType(parameter, parameterTypeOf(kind));
-        query.setParameter(parameter, value);
+        return {parameter, parameterTypeOf(kind), QVariant(),
+                kind == data::MemFieldKind::Text ? std::move(text) : sql::RowField::TextConversion()};
+    }
+
+    void bind(sql::Query &query, const QString &parameter, const QString &fieldName, const QVariant &value,
+              Letters letters) const
+    {
+        sql::bind(query,
+                  rowField(parameter, fieldName,
+                           letters == Letters::Oem ? common::ToOemLetters : sql::RowField::TextConversion()),
+                  value);
     }
 
     void bindKey(sql::Query &query, const RowValues &key, const QString &suffix) const
     {
-        for (const QString &name : spec.keyFields) {
-            QVariant value = key.value(name);
-            if (kindOf(name) == data::MemFieldKind::Text && !value.isNull())
-                value = rightTrimmed(value.toString());
-            bind(query, name + suffix, name, value, Letters::AsTyped);
-        }
+        for (const QString &name : spec.keyFields)
+            sql::bind(query, rowField(name + suffix, name, rightTrimmed), key.value(name));
     }
 
     void bindFields(sql::Query &query, const RowValues &row) const
@@ -161,7 +166,7 @@ void StatementWriter::updateField(const QString &fieldName, const QVariant &valu
     Private::checkIdentifier(field->name);
     sql::Query &query = d->updateQuery;
     query.close();
-    query.setSqlLine(kSetLine, field->name + QStringLiteral("=:") + field->name);
+    query.setSqlLine(kSetLine, sql::assignmentList({sql::RowField{field->name}}));
     d->bind(query, field->name, field->name, value, field->onCell);
     d->bindKey(query, oldKey, QStringLiteral("S"));
     query.execute();
