@@ -12,6 +12,7 @@
 // TMPDIR) and is removed at exit.
 
 #include "common/dataaccess.h"
+#include "common/documents/exchangewriter.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "payment_documents/exchange/exchangefiles.h"
@@ -122,8 +123,9 @@ void writeMarked(ExportFixture &f)
 {
     common::createTable(f.dm.folders, kWorkingName,
                         payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields, 2);
-    payment_documents::ExchangeWriter writer(f.dm.ADOConnection2, payment_documents::ExchangeKind::Instructions,
-                                             QStringLiteral("ДБ"));
+    documents::ExchangeWriter writer(f.dm.ADOConnection2,
+                                     payment_documents::exchangeLayout(payment_documents::ExchangeKind::Instructions,
+                                                                       QStringLiteral("ДБ")));
     const data::MemTable &table = f.dm.dxMemR_ZP;
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(kWorkingName, table, row);

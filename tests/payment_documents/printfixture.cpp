@@ -1,6 +1,7 @@
 #include "printfixture.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/exchangewriter.h"
 #include "common/tablelayouts.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/data/memtable.h"
@@ -41,7 +42,7 @@ QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exch
                                                                      : common::UrzbFieldList();
     exchangetest::fillWorkingTable(table, layout, rows);
     common::createTable(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
-    payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);
+    documents::ExchangeWriter writer(dm.ADOConnection2, payment_documents::exchangeLayout(kind, budgetVidB));
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(name, table, row);
     return programDir() + QLatin1Char('/') + name;

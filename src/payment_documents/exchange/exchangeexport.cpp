@@ -1,6 +1,7 @@
 #include "payment_documents/exchange/exchangeexport.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/exchangewriter.h"
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "payment_documents/exchange/exchangefiles.h"
@@ -196,7 +197,7 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
         return false;
     }
     try {
-        ExchangeWriter writer(dm.ADOConnection2, kind, dm.settings.BudgetVidB);
+        documents::ExchangeWriter writer(dm.ADOConnection2, exchangeLayout(kind, dm.settings.BudgetVidB));
         for (int row = first; row < table.rowCount(); ++row) {
             if (!isMarked(table, row))
                 continue;
@@ -204,7 +205,7 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
             writer.append(target.workingName, table, row);
             target.rows.push_back(row);
         }
-    } catch (const ExchangeWriteError &error) {
+    } catch (const documents::ExchangeWriteError &error) {
         ui::messages().error(error.message());
         return false;
     }

@@ -1,16 +1,12 @@
 #include "payment_documents/exchange/exchangefiles.h"
 
 #include "common/identifierchecks.h"
-#include "common/letterforms.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
-#include "platform/sql/query.h"
-#include "platform/sql/sqltext.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringList>
 #include <QVariant>
 
 #include <utility>
@@ -191,7 +187,7 @@ private:
     int m_row;
 };
 
-using Values = std::vector<std::pair<const char *, QVariant>>;
+using Values = documents::ExchangeValues;
 
 // The file's own rule for NDOC and NDOCU (not that of the table writer):
 // fund 0 gives empty numbers, kind 5 the marker "mt".
@@ -347,28 +343,6 @@ QString documentName(ExchangeKind kind, const RowValues &r)
     return QString();
 }
 
-Values valuesOf(ExchangeKind kind, const RowValues &r, const QString &budgetVidB)
-{
-    switch (kind) {
-    case ExchangeKind::Instructions:
-        return instructionValues(r);
-    case ExchangeKind::Financial:
-        return financialValues(r, budgetVidB);
-    case ExchangeKind::Legal:
-        return legalValues(r, budgetVidB);
-    }
-    return {};
-}
-
-bool convertsLetters(ExchangeKind kind, const QString &name)
-{
-    for (const ExchangeField &field : ExchangeFields(kind)) {
-        if (field.def.name == name)
-            return field.convertLetters;
-    }
-    return false;
-}
-
 } // namespace
 
 const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind)
@@ -446,65 +420,29 @@ QString ExportFolderPath(const QString &chosenFolder, const QString &account, co
     return qz::joinPath(chosenFolder, account + suffix);
 }
 
-class ExchangeWriter::Private {
-public:
-    Private(sql::Connection &connection, ExchangeKind kind, QString budgetVidB)
-        : query(&connection),
-          kind(kind),
-          budgetVidB(std::move(budgetVidB))
-    {
-    }
-
-    // Sets the statement's text for the file and the columns of `values`.
-    void prepare(const QString &file, const Values &values)
-    {
-        QStringList columns;
-        parameters.clear();
-        convert.clear();
-        for (const auto &[name, value] : values) {
-            const QString column = QString::fromLatin1(name);
-            columns << column;
-            parameters.push_back(column);
-            convert.push_back(convertsLetters(kind, column));
-        }
-        query.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                         .arg(sql::quoteTableName(file), columns.join(QStringLiteral(", ")),
-                              columns.join(QStringLiteral(", :"))));
-    }
-
-    sql::Query query;
-    ExchangeKind kind;
-    QString budgetVidB;
-    QString fileName;                // the file the statement's text names
-    std::vector<QString> parameters; // the statement's parameters, in the order of the values
-    std::vector<bool> convert;       // whether each goes through ToOemLetters
-};
-
-ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeKind kind, const QString &budgetVidB)
-    : d(std::make_unique<Private>(connection, kind, budgetVidB))
+documents::ExchangeLayout exchangeLayout(ExchangeKind kind, const QString &budgetVidB)
 {
-}
-
-ExchangeWriter::~ExchangeWriter() = default;
-
-void ExchangeWriter::append(const QString &fileName, const data::MemTable &table, int row)
-{
-    const RowValues r(table, row);
-    const Values values = valuesOf(d->kind, r, d->budgetVidB);
-    try {
-        if (fileName != d->fileName) {
-            d->prepare(fileName, values);
-            d->fileName = fileName;
-        }
-        for (size_t i = 0; i < values.size(); ++i) {
-            const QVariant &value = values[i].second;
-            d->query.setParameter(d->parameters[i],
-                                  d->convert[i] ? QVariant(common::ToOemLetters(value.toString())) : value);
-        }
-        d->query.execute();
-    } catch (const qz::Error &error) {
-        throw ExchangeWriteError(documentName(d->kind, r) + QStringLiteral(": ") + error.message());
+    documents::ExchangeLayout layout;
+    layout.fields = ExchangeFields(kind);
+    layout.documentName = [kind](const data::MemTable &table, int row) {
+        return documentName(kind, RowValues(table, row));
+    };
+    switch (kind) {
+    case ExchangeKind::Instructions:
+        layout.values = [](const data::MemTable &table, int row) { return instructionValues(RowValues(table, row)); };
+        break;
+    case ExchangeKind::Financial:
+        layout.values = [budgetVidB](const data::MemTable &table, int row) {
+            return financialValues(RowValues(table, row), budgetVidB);
+        };
+        break;
+    case ExchangeKind::Legal:
+        layout.values = [budgetVidB](const data::MemTable &table, int row) {
+            return legalValues(RowValues(table, row), budgetVidB);
+        };
+        break;
     }
+    return layout;
 }
 
 } // namespace payment_documents

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "platform/core/error.h"
+#include "common/documents/exchangewriter.h"
 #include "platform/dbf/fielddef.h"
 
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class QDate;
 class QDateTime;
-
-namespace data {
-class MemTable;
-}
-namespace sql {
-class Connection;
-}
 
 namespace payment_documents {
 
@@ -24,8 +16,9 @@ namespace payment_documents {
 // record a document, dBase IV, code page 1251, three layouts.
 //
 //     createTable(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
-//     ExchangeWriter writer(dm.ADOConnection2, ExchangeKind::Instructions, dm.settings.BudgetVidB);
-//     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row);   // throws ExchangeWriteError
+//     documents::ExchangeWriter writer(dm.ADOConnection2,
+//                                      exchangeLayout(ExchangeKind::Instructions, dm.settings.BudgetVidB));
+//     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row); // throws documents::ExchangeWriteError
 //
 // A field the file's rules leave unfilled is blank (a blank N reads as 0);
 // an empty date of the working row is blank too, never 30.12.1899.
@@ -34,13 +27,8 @@ enum class ExchangeKind { Instructions, Financial, Legal };
 // The payment-instruction file comes in three variants by kind of payment.
 enum class InstructionVariant { Payments, RemainderSent, RemainderReceived };
 
-// One field of an exchange file; `convertLetters` marks the texts written
-// through ToOemLetters.
-struct ExchangeField {
-    dbf::FieldDef def;
-    bool convertLetters = false;
-};
-
+// The fields of a kind of file in their order, each with its letters rule.
+using documents::ExchangeField;
 const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind);
 // The layout: the fields of ExchangeFields() and code page 1251 (201).
 dbf::FieldList ExchangeFieldList(ExchangeKind kind);
@@ -65,29 +53,9 @@ QString ExportFolderSuffix(const QDate &documentDate, const QDateTime &loadedAt)
 // as entered and the suffix.
 QString ExportFolderPath(const QString &chosenFolder, const QString &account, const QString &suffix);
 
-// A row that could not be written; the text names the document and the field.
-class ExchangeWriteError : public qz::Error {
-public:
-    using qz::Error::Error;
-};
-
-// Appends working-table rows to exchange files of one kind through the
-// connection of their folder. A text or number longer than its field is
-// refused, never cut.
-class ExchangeWriter {
-public:
-    ExchangeWriter(sql::Connection &connection, ExchangeKind kind, const QString &budgetVidB);
-    ~ExchangeWriter();
-    ExchangeWriter(const ExchangeWriter &) = delete;
-    ExchangeWriter &operator=(const ExchangeWriter &) = delete;
-
-    // Writes the row of the working table (its fields found by name) into the
-    // file. Throws ExchangeWriteError; the file then holds no part of it.
-    void append(const QString &fileName, const data::MemTable &table, int row);
-
-private:
-    class Private;
-    std::unique_ptr<Private> d;
-};
+// The layout of a kind of file for the writer: its fields, the values of a
+// working row by the file's rules (KPK and KFK of an obligation by the kind
+// of budget `budgetVidB`), and the document an error names.
+documents::ExchangeLayout exchangeLayout(ExchangeKind kind, const QString &budgetVidB);
 
 } // namespace payment_documents

@@ -1,6 +1,7 @@
 #include "payment_documents/exchangefixture.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/exchangewriter.h"
 #include "common/tablelayouts.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/codepage.h"
@@ -215,7 +216,7 @@ QString writeFile(ExchangeFolder &folder, ExchangeKind kind, const std::vector<R
     exchangetest::fillWorkingTable(table, documentLayout(kind), rows);
     const QString name = QStringLiteral("x.dbf");
     common::createTable(dm.folders, name, payment_documents::ExchangeFieldList(kind).fields, 2);
-    payment_documents::ExchangeWriter writer(dm.ADOConnection2, kind, budgetVidB);
+    documents::ExchangeWriter writer(dm.ADOConnection2, payment_documents::exchangeLayout(kind, budgetVidB));
     for (int row = 0; row < table.rowCount(); ++row)
         writer.append(name, table, row);
     return folder.programDir() + QStringLiteral("/x.dbf");
@@ -469,7 +470,7 @@ TEST(ExchangeFiles, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndField)
         try {
             writeFile(folder, c.kind, {exchangetest::with(row, c.changes)});
             ADD_FAILURE() << "written";
-        } catch (const payment_documents::ExchangeWriteError &error) {
+        } catch (const documents::ExchangeWriteError &error) {
             EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.document))) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QLatin1String(c.field))) << error.message().toStdString();
         }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/dbf/fielddef.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+}
+
+namespace documents {
+
+// One field of an exchange file; `convertLetters` marks the texts written
+// through ToOemLetters.
+struct ExchangeField {
+    dbf::FieldDef def;
+    bool convertLetters = false;
+};
+
+// The values a working row gives the fields of a file, by field name, each
+// time the same names in the same order; a field not named stays blank.
+using ExchangeValues = std::vector<std::pair<const char *, QVariant>>;
+
+// A kind of exchange file: its fields, the values of a working row, and how
+// an error names the row's document.
+struct ExchangeLayout {
+    std::vector<ExchangeField> fields;
+    std::function<ExchangeValues(const data::MemTable &table, int row)> values;
+    std::function<QString(const data::MemTable &table, int row)> documentName;
+};
+
+// A row that could not be written; the text names the document and the field.
+class ExchangeWriteError : public qz::Error {
+public:
+    using qz::Error::Error;
+};
+
+// Appends working-table rows to exchange files of one layout through the
+// connection of their folder, each file by its own statement. A text or
+// number longer than its field is refused, never cut.
+//
+//     common::createTable(dm.folders, QStringLiteral("fplat00.dbf"), fields, 2);
+//     documents::ExchangeWriter writer(dm.ADOConnection2, layout);
+//     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row); // throws ExchangeWriteError
+class ExchangeWriter {
+public:
+    ExchangeWriter(sql::Connection &connection, ExchangeLayout layout);
+    ~ExchangeWriter();
+    ExchangeWriter(const ExchangeWriter &) = delete;
+    ExchangeWriter &operator=(const ExchangeWriter &) = delete;
+
+    // Writes the row of the working table into the file. Throws
+    // ExchangeWriteError, its text the document's name and the failure; the
+    // file then holds no part of the row.
+    void append(const QString &fileName, const data::MemTable &table, int row);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace documents

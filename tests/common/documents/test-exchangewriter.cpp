@@ -1,0 +1,125 @@
+#include "common/documents/exchangewriter.h"
+
+#include "platform/core/codepage.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/record.h"
+#include "platform/sql/connection.h"
+#include "support/tempfolder.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using data::MemFieldKind;
+using documents::ExchangeWriter;
+
+namespace {
+
+// A small kind of file: a number, a name written through the letter routine,
+// the same name as typed, a date, and a field no row fills.
+const std::vector<documents::ExchangeField> kFields = {
+    {{"NUM", 'N', 3, 0}}, {{"NAME", 'C', 12, 0}, true}, {{"TYPED", 'C', 12, 0}},
+    {{"DAT", 'D', 8, 0}}, {{"SPARE", 'C', 4, 0}},
+};
+
+documents::ExchangeLayout layout()
+{
+    return {kFields,
+            [](const data::MemTable &table, int row) {
+                const QVariant name = table.value(row, u"NAME");
+                return documents::ExchangeValues{{"NUM", table.value(row, u"NUM")},
+                                                 {"NAME", name},
+                                                 {"TYPED", name},
+                                                 {"DAT", table.value(row, u"DAT")}};
+            },
+            [](const data::MemTable &table, int row) {
+                return QStringLiteral("Документ № %1").arg(table.value(row, u"NUM").toLongLong());
+            }};
+}
+
+class ExchangeWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<dbf::FieldDef> defs;
+        for (const documents::ExchangeField &field : kFields)
+            defs.push_back(field.def);
+        for (const char *name : {"a.dbf", "b.dbf"})
+            dbf::DbfTable::create(folder.file(QLatin1String(name)), defs, {dbf::kLanguageByte1251});
+        connection.open();
+    }
+
+    void fill(std::vector<std::vector<QVariant>> rows)
+    {
+        table.replaceContent({{QStringLiteral("NUM"), MemFieldKind::Integer},
+                              {QStringLiteral("NAME"), MemFieldKind::Text},
+                              {QStringLiteral("DAT"), MemFieldKind::Date}},
+                             std::move(rows));
+    }
+
+    // The records of a file, each as its fields' trimmed texts joined by "|".
+    QStringList records(const char *name) const
+    {
+        const dbf::DbfTable file(folder.file(QLatin1String(name)));
+        QStringList records;
+        for (int i = 0; i < file.recordCount(); ++i) {
+            const dbf::RecordBuffer record = file.readRecord(i);
+            QStringList fields;
+            for (int f = 0; f < int(kFields.size()); ++f)
+                fields << qz::decode(qz::CodePage::Cp1251, record.view().raw(f)).trimmed();
+            records << fields.join(u'|');
+        }
+        return records;
+    }
+
+    testsupport::TempFolder folder;
+    sql::Connection connection{folder.path()};
+    data::MemTable table{QStringLiteral("dxMemDoc")};
+};
+
+} // namespace
+
+TEST_F(ExchangeWriterTest, RowsGoIntoTheirFilesWithLettersConvertedWhereTheLayoutSays)
+{
+    fill({{qint64(1), QStringLiteral("Ўжгород Іван"), QDate(2024, 3, 5)},
+          {qint64(2), QVariant(), QVariant()},
+          {qint64(3), QStringLiteral("Їжак"), QDate(2024, 12, 31)}});
+    ExchangeWriter writer(connection, layout());
+    writer.append(QStringLiteral("a.dbf"), table, 0);
+    writer.append(QStringLiteral("b.dbf"), table, 1);
+    writer.append(QStringLiteral("a.dbf"), table, 2);
+
+    EXPECT_EQ(records("a.dbf"),
+              (QStringList{QStringLiteral("1|Іжгород Iван|Ўжгород Іван|20240305|"),
+                           QStringLiteral("3|Їжак|Їжак|20241231|")}));
+    EXPECT_EQ(records("b.dbf"), QStringList{QStringLiteral("2||||")});
+}
+
+TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndTheField)
+{
+    struct Case {
+        const char *name;
+        std::vector<QVariant> row;
+        const char *field;
+    } const cases[] = {
+        {"a long text", {qint64(7), QString(13, u'Ш'), QVariant()}, "NAME"},
+        {"a long number", {qint64(1000), QStringLiteral("Іван"), QVariant()}, "NUM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill({{qint64(1), QStringLiteral("Іван"), QVariant()}, c.row});
+        ExchangeWriter writer(connection, layout());
+        writer.append(QStringLiteral("a.dbf"), table, 0);
+        const QStringList before = records("a.dbf");
+        try {
+            writer.append(QStringLiteral("a.dbf"), table, 1);
+            ADD_FAILURE() << "written";
+        } catch (const documents::ExchangeWriteError &error) {
+            const QString document = QStringLiteral("Документ № %1: ").arg(c.row[0].toLongLong());
+            EXPECT_TRUE(error.message().startsWith(document)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.field))) << error.message().toStdString();
+        }
+        EXPECT_EQ(records("a.dbf"), before);
+    }
+}
