@@ -43,17 +43,17 @@ void DocumentRegister::beginInstructionEdit()
 
 void DocumentRegister::acSavePExecute()
 {
-    payment_documents::acSavePExecute(*m_dm, EditedNd, EditedDa);
+    payment_documents::writeInstruction(*m_dm, EditedNd, EditedDa);
 }
 
 void DocumentRegister::acSaveUExecute(const QDate &daterBefore)
 {
-    payment_documents::acSaveUExecute(*m_dm, daterBefore);
+    payment_documents::writeLegalObligation(*m_dm, daterBefore);
 }
 
 void DocumentRegister::acSaveFExecute(const QDate &daterBefore)
 {
-    payment_documents::acSaveFExecute(*m_dm, daterBefore);
+    payment_documents::writeFinancialObligation(*m_dm, daterBefore);
 }
 
 void DocumentRegister::close()

@@ -253,7 +253,7 @@ void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
 
 } // namespace
 
-void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &editedDa)
+void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa)
 {
     data::MemTable &row = dm.dxMemR_ZP;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
@@ -289,7 +289,7 @@ void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &edite
     }
 }
 
-void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore)
+void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore)
 {
     data::MemTable &row = dm.dxMemR_ZU;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
@@ -299,7 +299,7 @@ void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore)
         insertObligation(dm, row, legalTable());
 }
 
-void acSaveFExecute(common::Tdm &dm, const QDate &daterBefore)
+void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore)
 {
     data::MemTable &row = dm.dxMemR_ZF;
     const qint64 status = row.fieldValue(u"OP").toLongLong();

@@ -18,14 +18,14 @@ namespace payment_documents {
 
 // "QZ.dbf" from dm.dxMemR_ZP. An update finds the row by the number and the
 // date it had when its editor opened (editedNd, editedDa) and the account.
-void acSavePExecute(common::Tdm &dm, const QString &editedNd, const QDate &editedDa);
+void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa);
 
 // "URZB.dbf" from dm.dxMemR_ZU; an update finds the row by the register
 // date it had when its editor opened. An insert numbers the row (`NP`) in
 // the same statement that stores it, and the working row gets the number.
-void acSaveUExecute(common::Tdm &dm, const QDate &daterBefore);
+void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore);
 
-// "FINZB.dbf" from dm.dxMemR_ZF, as acSaveUExecute.
-void acSaveFExecute(common::Tdm &dm, const QDate &daterBefore);
+// "FINZB.dbf" from dm.dxMemR_ZF, as writeLegalObligation.
+void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore);
 
 } // namespace payment_documents
