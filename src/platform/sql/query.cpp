@@ -12,9 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace sql {
@@ -26,10 +27,53 @@ struct Parameter {
     Query::ParameterType type = Query::ParameterType::Auto;
 };
 
+// Orders names without regard to case; finds a name by any spelling without
+// a copy of it. ASCII letters are folded here: Qt's case-insensitive compare
+// folds every character through its tables, and a writer looks its
+// parameters up on every row.
+struct CaseInsensitiveLess {
+    using is_transparent = void;
+    static char32_t folded(char16_t c)
+    {
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? char32_t(c + (u'a' - u'A')) : char32_t(c);
+        return QChar::toCaseFolded(char32_t(c));
+    }
+    bool operator()(QStringView a, QStringView b) const
+    {
+        const qsizetype common = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            const char32_t x = folded(a[i].unicode());
+            const char32_t y = folded(b[i].unicode());
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
+    }
+};
+
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// The date as QDate::toString(Qt::ISODate) gives it ("2024-03-05"; empty for
+// an invalid date or a year outside 0 to 9999), without its formatter: a
+// writer binds dates on every row.
+void bindDate(sqlite3_stmt *statement, int index, const QDate &date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 0 || year > 9999) {
+        sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
+        return;
+    }
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
 }
 
 void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
@@ -41,9 +85,9 @@ void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
     } else if (const auto number = qz::floatOf(value)) {
         sqlite3_bind_double(statement, index, *number);
     } else if (value.metaType().id() == QMetaType::QDate) {
-        bindText(statement, index, value.toDate().toString(Qt::ISODate));
+        bindDate(statement, index, value.toDate());
     } else if (value.metaType().id() == QMetaType::QDateTime) {
-        bindText(statement, index, value.toDateTime().date().toString(Qt::ISODate));
+        bindDate(statement, index, value.toDateTime().date());
     } else {
         // Text, and every value that converts to text (Money gives its exact decimal).
         bindText(statement, index, value.toString());
@@ -71,7 +115,7 @@ void bind(sqlite3_stmt *statement, int index, const Parameter &parameter)
         sqlite3_bind_double(statement, index, value.toDouble());
         return;
     case Query::ParameterType::Date:
-        bindText(statement, index, value.toDate().toString(Qt::ISODate));
+        bindDate(statement, index, value.toDate());
         return;
     }
 }
@@ -103,19 +147,20 @@ class Query::Private {
 public:
     QString name;
     QStringList lines;
-    QString text;                            // the lines joined
-    std::map<QString, Parameter> parameters; // by lower-case name
-    // The names the text holds, as written and in lower case, found again
-    // only after the text changed: a writer sets every parameter of its
+    QString text; // the lines joined
+    // The parameters by name; an entry, once made, stays (its address too).
+    std::map<QString, Parameter, CaseInsensitiveLess> parameters;
+    // The names the text holds, in order, with the entry of each; found
+    // again only after the text changed: a writer sets every parameter of its
     // statement once a row.
     struct TextParameters {
         QStringList names;
-        std::set<QString> keys;
+        std::map<QString, Parameter *, CaseInsensitiveLess> entries;
     };
     std::optional<TextParameters> textParameters;
-    // The lower-case name of each parameter of the prepared text by its
-    // index from 1; empty until the text was first prepared.
-    std::vector<QString> statementKeys;
+    // The entry bound at each parameter index of the prepared text (from 1),
+    // null where none is; found once a text.
+    std::optional<std::vector<const Parameter *>> statementParameters;
     bool open = false;
     QStringList columnNames;
     QStringList columnTypes;
@@ -132,17 +177,27 @@ public:
             return;
         text = std::move(joined);
         textParameters.reset();
-        statementKeys.clear();
+        statementParameters.reset();
         kept = {};
     }
 
+    Parameter &parameterNamed(QStringView name)
+    {
+        auto it = parameters.find(name);
+        if (it == parameters.end())
+            it = parameters.emplace(name.toString(), Parameter()).first;
+        return it->second;
+    }
+
+    // Every name of the text gets an entry here; one without a value binds
+    // NULL, as a parameter never set does.
     const TextParameters &parametersOfText()
     {
         if (!textParameters) {
             textParameters.emplace();
             textParameters->names = sql::parameterNames(text);
             for (const QString &name : textParameters->names)
-                textParameters->keys.insert(name.toLower());
+                textParameters->entries.emplace(name, &parameterNamed(name));
         }
         return *textParameters;
     }
@@ -150,25 +205,28 @@ public:
     // The parameter of a name the text holds; throws SqlError for another.
     Parameter &parameterOf(QStringView name)
     {
-        QString key = name.toString().toLower();
-        if (!parametersOfText().keys.count(key))
+        const auto &entries = parametersOfText().entries;
+        const auto it = entries.find(name);
+        if (it == entries.end())
             throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(this->name, name.toString()));
-        return parameters[std::move(key)];
+        return *it->second;
     }
 
     void bindParameters(sqlite3_stmt *statement)
     {
-        if (statementKeys.empty()) {
+        if (!statementParameters) {
+            const auto &entries = parametersOfText().entries;
+            statementParameters.emplace();
             const int count = sqlite3_bind_parameter_count(statement);
             for (int i = 1; i <= count; ++i) {
                 const char *bound = sqlite3_bind_parameter_name(statement, i);
-                statementKeys.push_back(bound ? QString::fromUtf8(bound + 1).toLower() : QString());
+                const auto it = bound ? entries.find(QString::fromUtf8(bound + 1)) : entries.end();
+                statementParameters->push_back(it == entries.end() ? nullptr : it->second);
             }
         }
-        for (size_t i = 0; i < statementKeys.size(); ++i) {
-            const auto it = statementKeys[i].isEmpty() ? parameters.end() : parameters.find(statementKeys[i]);
-            if (it != parameters.end())
-                bind(statement, int(i) + 1, it->second);
+        for (size_t i = 0; i < statementParameters->size(); ++i) {
+            if (const Parameter *parameter = (*statementParameters)[i])
+                bind(statement, int(i) + 1, *parameter);
         }
     }
 
@@ -293,7 +351,7 @@ QStringList Query::parameterNames() const
 
 bool Query::hasParameter(QStringView name) const
 {
-    return d->parametersOfText().keys.count(name.toString().toLower()) > 0;
+    return d->parametersOfText().entries.count(name) > 0;
 }
 
 void Query::setParameter(QStringView name, const QVariant &value)
@@ -310,18 +368,18 @@ void Query::setParameter(QStringView name, const QVariant &value, ParameterType 
 
 QVariant Query::parameter(QStringView name) const
 {
-    const auto it = d->parameters.find(name.toString().toLower());
+    const auto it = d->parameters.find(name);
     return it == d->parameters.end() ? QVariant() : it->second.value;
 }
 
 void Query::setParameterType(QStringView name, ParameterType type)
 {
-    d->parameters[name.toString().toLower()].type = type;
+    d->parameterNamed(name).type = type;
 }
 
 Query::ParameterType Query::parameterType(QStringView name) const
 {
-    const auto it = d->parameters.find(name.toString().toLower());
+    const auto it = d->parameters.find(name);
     return it == d->parameters.end() ? ParameterType::Auto : it->second.type;
 }
 
