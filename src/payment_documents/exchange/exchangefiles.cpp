@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace payment_documents {
@@ -151,19 +153,44 @@ const std::vector<ExchangeField> kLegalFields = {
     {{"OZNTN", 'C', 30, 0}},
 };
 
+// The indexes of the working-table fields a mapping reads, each found once
+// while the table keeps its fields: an export reads tens of fields a row.
+class FieldIndexes {
+public:
+    int indexOf(const data::MemTable &table, const char *field)
+    {
+        Found &found = m_found[field];
+        const bool current =
+            found.index >= 0 && found.index < table.fieldCount() && table.field(found.index).name == found.name;
+        if (!current) {
+            found.index = table.fieldIndex(QString::fromLatin1(field));
+            found.name = found.index < 0 ? QString() : table.field(found.index).name;
+        }
+        return found.index;
+    }
+
+private:
+    struct Found {
+        int index = -1;
+        QString name; // as the table spells it
+    };
+    std::unordered_map<const char *, Found> m_found; // by the mapping's name literals
+};
+
 // The values of one working row as the exchange files take them: a null
 // text is empty, a null number 0, a null date stays null (written blank).
 class RowValues {
 public:
-    RowValues(const data::MemTable &table, int row)
+    RowValues(const data::MemTable &table, int row, FieldIndexes &indexes)
         : m_table(table),
-          m_row(row)
+          m_row(row),
+          m_indexes(indexes)
     {
     }
 
     QVariant raw(const char *field) const
     {
-        const int index = m_table.fieldIndex(QString::fromLatin1(field));
+        const int index = m_indexes.indexOf(m_table, field);
         return index < 0 ? QVariant() : m_table.value(m_row, index);
     }
     QString text(const char *field) const { return raw(field).toString(); }
@@ -185,6 +212,7 @@ public:
 private:
     const data::MemTable &m_table;
     int m_row;
+    FieldIndexes &m_indexes;
 };
 
 using Values = documents::ExchangeValues;
@@ -422,26 +450,24 @@ QString ExportFolderPath(const QString &chosenFolder, const QString &account, co
 
 documents::ExchangeLayout exchangeLayout(ExchangeKind kind, const QString &budgetVidB)
 {
+    const auto indexes = std::make_shared<FieldIndexes>();
     documents::ExchangeLayout layout;
     layout.fields = ExchangeFields(kind);
-    layout.documentName = [kind](const data::MemTable &table, int row) {
-        return documentName(kind, RowValues(table, row));
+    layout.documentName = [kind, indexes](const data::MemTable &table, int row) {
+        return documentName(kind, RowValues(table, row, *indexes));
     };
-    switch (kind) {
-    case ExchangeKind::Instructions:
-        layout.values = [](const data::MemTable &table, int row) { return instructionValues(RowValues(table, row)); };
-        break;
-    case ExchangeKind::Financial:
-        layout.values = [budgetVidB](const data::MemTable &table, int row) {
-            return financialValues(RowValues(table, row), budgetVidB);
-        };
-        break;
-    case ExchangeKind::Legal:
-        layout.values = [budgetVidB](const data::MemTable &table, int row) {
-            return legalValues(RowValues(table, row), budgetVidB);
-        };
-        break;
-    }
+    layout.values = [kind, budgetVidB, indexes](const data::MemTable &table, int row) {
+        const RowValues r(table, row, *indexes);
+        switch (kind) {
+        case ExchangeKind::Financial:
+            return financialValues(r, budgetVidB);
+        case ExchangeKind::Legal:
+            return legalValues(r, budgetVidB);
+        case ExchangeKind::Instructions:
+            break;
+        }
+        return instructionValues(r);
+    };
     return layout;
 }
 
