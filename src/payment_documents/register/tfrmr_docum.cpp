@@ -1,9 +1,9 @@
 #include "payment_documents/register/tfrmr_docum.h"
+#include "payment_documents/register/tfrmr_docum_p.h"
 
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
 #include "common/documents/recordstatus.h"
-#include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/editors/tfrmcommitur.h"
@@ -20,26 +20,18 @@
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/datagrid.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
-#include "platform/ui/gridtabs.h"
 #include "platform/ui/messageservice.h"
-#include "platform/ui/toolspec.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,210 +40,6 @@
 #include <vector>
 
 namespace payment_documents {
-
-namespace {
-
-ui::GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return {.field = QString::fromLatin1(field), .caption = QString::fromUtf8(caption), .width = width};
-}
-
-ui::GridColumn amount(const char *field, const char *caption)
-{
-    return ui::moneyColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 125);
-}
-
-ui::GridColumn hidden(ui::GridColumn hiddenColumn)
-{
-    hiddenColumn.visible = false;
-    return hiddenColumn;
-}
-
-std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
-{
-    return {statusImageColumn(images),
-            column("Nree", "№ реєстру", 75),
-            column("Dater", "Дата реєстру", 90),
-            column("Np", "№ з/п", 50),
-            column("Kekv", "КЕКВ", 50),
-            column("DateDoc", "Дата док-та", 85),
-            column("Ndoc", "№ док-та", 100),
-            amount("S", "Сума зобов\"язання"),
-            amount("So", "Сума поп. оплати"),
-            hidden(column("Edrpouk", "ЄДРПОУ_К")),
-            hidden(column("Polut", "Назва організації одержувача", 200)),
-            column("DATEPOCH", "Дата поч. дії договору", 155),
-            column("DateTerm", "Дата закінч. дії договору", 170),
-            column("OZNTN", "Проц.закуп.", 85),
-            column("NOTE", "Інші суттєві умови", 200),
-            column("BUDGET", "Бюджет"),
-            column("Kvk", "КВК", 50),
-            column("Kpk", "КПК", 70),
-            column("Kfk", "КФК", 50),
-            column("Kpol", "КПОЛ", 80)};
-}
-
-std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
-{
-    return {statusImageColumn(images),
-            column("Nree", "№ реєстру", 75),
-            column("Np", "№ з/п", 50),
-            column("Dater", "Дата реєстру", 90),
-            column("Kekv", "КЕКВ", 50),
-            column("DateDoc", "Дата док-та", 85),
-            column("Ndoc", "№ док-та", 100),
-            column("DATEDOCF", "Дата док.фінзобов.", 125),
-            column("NdocF", "№ док.фінзобов.", 110),
-            amount("S", "Сума зобов\"язання"),
-            amount("So", "Сума поп.оплати"),
-            column("NOTE", "Дата погашення", 110),
-            column("DATERZ", "Дата прийняття", 110),
-            column("Edrpouk", "Код отримувача", 105),
-            column("POLUT", "Отримувач", 200),
-            column("Nazb", "Назва банку", 150),
-            column("MFOK", "МФО_К", 60),
-            column("NLSK", "Рахунок отримувача", 235),
-            column("NPRZ", "№ з/п у реєстрі", 100),
-            column("BUDGET", "Бюджет"),
-            column("KVK", "КВК", 50),
-            column("KPK", "КПК", 70),
-            column("KFK", "КФК", 50),
-            column("Kpol", "КПОЛ", 80)};
-}
-
-std::vector<ui::GridColumn> paymentColumns(const QList<QIcon> &images)
-{
-    ui::GridColumn number = column("Nd", "№ док-та", 80);
-    number.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    ui::GridColumn prepayment = column("PRM2", "Поп.оплата", 75);
-    prepayment.alignment = Qt::AlignCenter;
-    prepayment.display = [](const QVariant &value) {
-        return value.toString().trimmed() == u"1" ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
-    };
-    return {statusImageColumn(images),
-            number,
-            column("Da", "Дата док-та", 85),
-            column("Daterz", "Дата введення", 95),
-            column("Kvk", "КВК", 50),
-            column("Kpk", "КПК", 70),
-            column("Kekv", "КЕКВ", 50),
-            amount("S", "Сума"),
-            prepayment,
-            column("Kokpo", "Код отримувача", 105),
-            column("Polut", "Отримувач", 200),
-            column("Nlsk", "Рахунок отримувача", 235),
-            column("NAZ_12", "Призначення платежу", 300),
-            column("Datedocu", "Дата зобов'язання", 115),
-            column("Ndocu", "№ зобов'язання", 100),
-            column("DateDoc", "Дата ФЗ", 85),
-            column("Ndoc", "№ ФЗ", 100),
-            column("Kokpor", "Код платника", 95)};
-}
-
-// The kinds of payment of the add menu in its order, with the shortcuts of
-// the first five.
-struct KindSpec {
-    int kind;
-    const char *caption;
-    QKeyCombination key;
-};
-
-const KindSpec kKinds[] = {
-    {6, "за видатками", Qt::CTRL | Qt::Key_1},
-    {2, "за рахунками інших клієнтів, повернення невірно зарахованої суми", Qt::CTRL | Qt::Key_2},
-    {7, "за виплатою готівки", Qt::CTRL | Qt::Key_3},
-    {5, "міжбюджетні трансферти, повернення фінансування", Qt::CTRL | Qt::Key_4},
-    {9, "відновлення", Qt::CTRL | Qt::Key_5},
-    {11, "перерахований залишок", {}},
-    {12, "отриманий залишок", {}},
-};
-
-// Runs an editor or another window of the subsystem, whose own errors the
-// register does not show.
-template <class Window, class... Args>
-void runIgnoringErrors(const Window &window, Args &&...args)
-{
-    if (!window)
-        return;
-    try {
-        window(std::forward<Args>(args)...);
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
-
-class TfrmR_Docum::Private {
-public:
-    Private(TfrmR_Docum *window, common::Tdm &dm, common::GaugeService &gauge, RegisterWindows windows)
-        : q(window),
-          dm(dm),
-          gauge(gauge),
-          windows(std::move(windows)),
-          reg(dm)
-    {
-    }
-
-    TfrmR_Docum *q;
-    common::Tdm &dm;
-    common::GaugeService &gauge;
-    RegisterWindows windows;
-    DocumentRegister reg;
-    bool SelChanged = true;
-    bool opened = false;
-
-    QComboBox *cbPeriod = nullptr;
-    QLabel *lbSel = nullptr;
-    QComboBox *cbSel = nullptr;
-    QLabel *lbSD = nullptr;
-    QDateEdit *stDa = nullptr;
-    QLabel *lbFD = nullptr;
-    QDateEdit *FinDA = nullptr;
-    QLineEdit *pAccount = nullptr;
-    QPushButton *ButtonSelectAccount = nullptr;
-    QLineEdit *pSK = nullptr;
-    QMenu *PopupMenuSKNLS = nullptr;
-    QMenu *PopupMenu5 = nullptr;
-    QTabWidget *cxGrid1 = nullptr;
-
-    QToolButton *tbExec = nullptr;
-    QToolButton *tbAdd = nullptr;
-    QToolButton *tbEdit = nullptr;
-    QToolButton *tbCheck = nullptr;
-    QToolButton *tbUncheck = nullptr;
-    QToolButton *tbUncheckAll = nullptr;
-    QToolButton *tbDelete = nullptr;
-    QToolButton *tbPrint = nullptr;
-    QToolButton *tbExcel = nullptr;
-    QToolButton *tbZalyshky = nullptr;
-    std::vector<std::pair<int, QAction *>> kindItems; // miPayOrder6 ... miPayOrder12
-
-    void buildPanel(QVBoxLayout *layout);
-    void buildToolBar(QVBoxLayout *layout);
-    void buildSheets(QVBoxLayout *layout);
-
-    Sheet sheet() const { return Sheet(cxGrid1->currentIndex()); }
-    data::MemTable &sheetTable() const;
-    PeriodKind periodKind() const { return PeriodKind(cbPeriod->currentIndex()); }
-    void setDates(const Period &period);
-    void fillRegister();
-
-    void FormShow();
-    void buildAccountMenu();
-    void chooseAccount(const QString &fundCaption, const QString &accountCaption);
-    void cbPeriodChange();
-    void cbSelChange();
-    void selectionChanged();
-
-    void acExecExecute();
-    void acInsertItemUFExecute();
-    void acUpdateExecute();
-    void acDeleteExecute();
-    void acPrintPdExecute();
-    void acZalExecute();
-    void acHelpExecute();
-    void miPayOrder9Click(int kind);
-};
 
 data::MemTable &TfrmR_Docum::Private::sheetTable() const
 {
@@ -264,137 +52,6 @@ data::MemTable &TfrmR_Docum::Private::sheetTable() const
         break;
     }
     return dm.dxMemR_ZP;
-}
-
-void TfrmR_Docum::Private::buildPanel(QVBoxLayout *layout)
-{
-    auto *panel = new QHBoxLayout;
-    cbPeriod = ui::named(new QComboBox(q), "cbPeriod");
-    cbPeriod->addItems(periodKindNames());
-    lbSel = ui::named(new QLabel(QStringLiteral("на"), q), "lbSel");
-    cbSel = ui::named(new QComboBox(q), "cbSel");
-    lbSD = ui::named(new QLabel(QStringLiteral("з"), q), "lbSD");
-    stDa = ui::dateEdit(q, "stDa");
-    lbFD = ui::named(new QLabel(QStringLiteral("по"), q), "lbFD");
-    FinDA = ui::dateEdit(q, "FinDA");
-    pAccount = ui::lineEdit(q, "pAccount", 29);
-    pAccount->setReadOnly(true);
-    pAccount->setMinimumWidth(230);
-    ButtonSelectAccount = ui::pushButton(q, "ButtonSelectAccount", QStringLiteral("..."));
-    ButtonSelectAccount->setFixedWidth(30);
-    ButtonSelectAccount->setAutoDefault(false); // Enter in the panel moves on
-    pSK = ui::lineEdit(q, "pSK");
-    pSK->setReadOnly(true);
-    PopupMenuSKNLS = ui::named(new QMenu(q), "PopupMenuSKNLS");
-
-    panel->addWidget(new QLabel(QStringLiteral("Період"), q));
-    panel->addWidget(cbPeriod);
-    panel->addWidget(lbSel);
-    panel->addWidget(cbSel);
-    panel->addWidget(lbSD);
-    panel->addWidget(stDa);
-    panel->addWidget(lbFD);
-    panel->addWidget(FinDA);
-    panel->addSpacing(12);
-    panel->addWidget(new QLabel(QStringLiteral("Рахунок"), q));
-    panel->addWidget(pAccount);
-    panel->addWidget(ButtonSelectAccount);
-    panel->addWidget(new QLabel(QStringLiteral("Фонд"), q));
-    panel->addWidget(pSK, 1);
-    layout->addLayout(panel);
-
-    QObject::connect(cbPeriod, &QComboBox::currentIndexChanged, q, [this] { cbPeriodChange(); });
-    QObject::connect(cbSel, &QComboBox::activated, q, [this] { cbSelChange(); });
-    QObject::connect(stDa, &QDateEdit::dateChanged, q, [this] { selectionChanged(); });
-    QObject::connect(FinDA, &QDateEdit::dateChanged, q, [this] { selectionChanged(); });
-    QObject::connect(pAccount, &QLineEdit::textChanged, q, [this] { selectionChanged(); });
-    QObject::connect(ButtonSelectAccount, &QPushButton::clicked, q,
-                     [this] { PopupMenuSKNLS->popup(pAccount->mapToGlobal(QPoint(0, pAccount->height() + 10))); });
-}
-
-void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
-{
-    auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    // A button with a picture shows only the picture, so that the whole tool
-    // bar fits the window; its caption is the tool tip.
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
-    using common::FormPicture;
-    const ui::ToolSpec tools[] = {
-        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), QIcon(),
-         [this] { acExecExecute(); }},
-        {"tbAdd", "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Add), [this] { acInsertItemUFExecute(); }},
-        {"tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return), QIcon(),
-         [this] { acUpdateExecute(); }},
-        {"tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), QKeySequence(), picture(FormPicture::Select),
-         [this] { toggleSheetMark(reg, sheet()); }},
-        {"tbUncheck", "acEnableAll", QStringLiteral("Відмітити всі записи "), QString(), QKeySequence(), QIcon(),
-         [this] { markSheet(reg, sheet()); }},
-        {"tbUncheckAll", "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QString(), QKeySequence(), QIcon(),
-         [this] { unmarkSheet(reg, sheet()); }},
-        {"tbDelete", "acDelete", QStringLiteral("&Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-         picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
-        {"tbPrint", "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [this] { acPrintPdExecute(); }},
-        {"tbExcel", "acExcel", QStringLiteral("Excel"), QStringLiteral("Записати документи в таблицю Excel"),
-         QKeySequence(), QIcon(), [this] { runIgnoringErrors(windows.ExcelReport, reg); }},
-        {"tbZalyshky", "acZal", QStringLiteral("Залишки"), QString(), QKeySequence(), QIcon(),
-         [this] { acZalExecute(); }},
-        {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
-         [this] { acHelpExecute(); }},
-        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
-         [this] { q->close(); }},
-    };
-    // The buttons the enabling rule sets, in the order of their rows; the
-    // actions stay enabled, so that their keys run the handlers' own checks.
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
-    QToolButton **const ruled[] = {&tbExec,       &tbAdd,    &tbEdit,  &tbCheck, &tbUncheck,
-                                   &tbUncheckAll, &tbDelete, &tbPrint, &tbExcel, &tbZalyshky};
-    for (std::size_t i = 0; i < std::size(ruled); ++i)
-        *ruled[i] = buttons[i];
-
-    PopupMenu5 = ui::named(new QMenu(q), "PopupMenu5");
-    for (const KindSpec &spec : kKinds) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        if (spec.key != QKeyCombination()) {
-            auto *action =
-                ui::named(new QAction(caption, q), qPrintable(QStringLiteral("acPayOrder%1").arg(spec.kind)));
-            action->setShortcut(QKeySequence(spec.key));
-            q->addAction(action);
-            QObject::connect(action, &QAction::triggered, q,
-                             [this, kind = spec.kind] { ui::runGuarded([this, kind] { miPayOrder9Click(kind); }); });
-        }
-        QAction *item = PopupMenu5->addAction(caption);
-        item->setObjectName(QStringLiteral("miPayOrder%1").arg(spec.kind));
-        if (spec.key != QKeyCombination())
-            item->setShortcut(QKeySequence(spec.key));
-        item->setShortcutVisibleInContextMenu(true);
-        item->setShortcutContext(Qt::WidgetShortcut); // the window's action takes the key
-        QObject::connect(item, &QAction::triggered, q,
-                         [this, kind = spec.kind] { ui::runGuarded([this, kind] { miPayOrder9Click(kind); }); });
-        kindItems.emplace_back(spec.kind, item);
-    }
-    layout->addWidget(toolBar);
-}
-
-void TfrmR_Docum::Private::buildSheets(QVBoxLayout *layout)
-{
-    cxGrid1 = ui::named(new QTabWidget(q), "cxGrid1");
-    const ui::GridTab sheets[] = {
-        {"tvZU", QStringLiteral("Юридичні зобов'язання"), &dm.dxMemR_ZU, legalColumns(dm.ilFormButtons)},
-        {"tvZF", QStringLiteral("Фінансові зобов'язання"), &dm.dxMemR_ZF, financialColumns(dm.ilFormButtons)},
-        {"tvZP", QStringLiteral("Платіжні інструкції"), &dm.dxMemR_ZP, paymentColumns(dm.ilFormButtons)},
-    };
-    for (ui::DataGrid *grid : ui::addGridTabs(cxGrid1, sheets)) {
-        grid->setPickMode(true);
-        grid->setEnterKey(ui::DataGrid::EnterKey::NextControl);
-        grid->setDoubleClickChooses(false);
-        QObject::connect(grid, &ui::DataGrid::doubleClicked, q,
-                         [this] { ui::runGuarded([this] { toggleSheetMark(reg, sheet()); }); });
-    }
-    QObject::connect(cxGrid1, &QTabWidget::currentChanged, q, [this] { q->UpdateR_DocumButtons(); });
-    layout->addWidget(cxGrid1, 1);
 }
 
 void TfrmR_Docum::Private::setDates(const Period &period)
