@@ -2,7 +2,6 @@
 
 #include "payment_documents/editors/editorcontrols_p.h"
 #include "payment_documents/editors/obligationchoice.h"
-#include "payment_documents/editors/purposememo.h"
 #include "payment_documents/editors/purposetexts.h"
 #include "payment_documents/editors/tfrmfinzb.h"
 #include "payment_documents/purposes/tfrmbnp.h"
@@ -10,7 +9,6 @@
 
 #include "app/tfrminfopanel.h"
 #include "common/documents/printtexts.h"
-#include "common/identifierchecks.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
@@ -18,26 +16,18 @@
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <array>
 #include <exception>
@@ -81,15 +71,6 @@ const KindRow *kindRow(int kind)
     return nullptr;
 }
 
-void keepIbanTyping(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
-        const QString filtered = FilterIbanTyping(text);
-        if (filtered != text)
-            edit->setText(filtered);
-    });
-}
-
 } // namespace
 
 TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWidget *parent)
@@ -101,203 +82,20 @@ TfrmPayOrder::TfrmPayOrder(DocumentRegister &reg, app::TfrmInfoPanel &info, QWid
     setObjectName(QStringLiteral("frmPayOrder"));
     setWindowTitle(kTitle);
 
-    cxBaseNum = ui::named(new QSpinBox(this), "cxBaseNum");
-    cxBaseNum->setRange(0, 999999999);
-    BaseDate = ui::dateEdit(this, "BaseDate");
-    OperDate = ui::dateEdit(this, "OperDate");
-
-    aName = ui::lineEdit(this, "aName", 140);
-    aCode = ui::lineEdit(this, "aCode", 35);
-    aAccount = ui::lineEdit(this, "aAccount", 29);
-    aProvider = ui::lineEdit(this, "aProvider", 38);
-    aNameFact = ui::lineEdit(this, "aNameFact", 140);
-    aCodeFact = ui::lineEdit(this, "aCodeFact", 35);
-    bName = ui::lineEdit(this, "bName", 140);
-    bCode = ui::lineEdit(this, "bCode", 35);
-    bAccount = ui::lineEdit(this, "bAccount", 29);
-    bProvider = ui::lineEdit(this, "bProvider", 38);
-    bNameFact = ui::lineEdit(this, "bNameFact", 140);
-    bCodeFact = ui::lineEdit(this, "bCodeFact", 35);
-    ButtonSelectOtrim = ui::pushButton(this, "ButtonSelectOtrim", QStringLiteral("Вибрати"));
-
-    cS = ui::moneyEdit(this, "cS");
-    cxCheckBox1 = ui::named(new QCheckBox(QStringLiteral(" - попередня оплата"), this), "cxCheckBox1");
-    KVK = ui::lineEdit(this, "KVK");
-    KPK = ui::lineEdit(this, "KPK");
-    KPOL = ui::lineEdit(this, "KPOL");
-    for (QLineEdit *code : {KVK, KPK, KPOL})
-        code->setReadOnly(true);
-    KEKV = ui::lineEdit(this, "KEKV", 4);
-    ButtonSelectKEKV = ui::pushButton(this, "ButtonSelectKEKV", QStringLiteral("..."));
-    DR = ui::lineEdit(this, "DR", 15);
-    DR->setToolTip(QStringLiteral("Додатковий реквізит"));
-
-    pages = ui::named(new QTabWidget(this), "pages");
-    auto *plain = new QWidget(this);
-    Notes = ui::named(new QPlainTextEdit(plain), "Notes");
-    Notes->setToolTip(QStringLiteral("Призначення платежу"));
-    Label23 = ui::named(new QLabel(plain), "Label23");
-    auto *plainLayout = new QVBoxLayout(plain);
-    plainLayout->addWidget(Notes);
-    plainLayout->addWidget(Label23, 0, Qt::AlignRight);
-    pages->addTab(plain, QStringLiteral("Звичайне"));
-    bindPurposeMemo(Notes, Label23, [this](const QString &text) {
-        m_reg.LastPurposeText = text;
-        return PurposeLengthError(text);
-    });
-
-    PanelTools = ui::named(new QWidget(this), "PanelTools");
-    auto *tools = new QHBoxLayout(PanelTools);
-    tools->setContentsMargins(0, 0, 0, 0);
-    struct ToolSlot {
-        const char *name;
-        QToolButton **button;
-        const char *caption; // beside the standard icon, if any
-        std::optional<QStyle::StandardPixmap> icon;
-    };
-    const ToolSlot toolSlots[] = {
-        {"sbAdd", &sbAdd, "", QStyle::SP_BrowserReload},      {"sbCreate1", &sbCreate1, "1", std::nullopt},
-        {"sbCreate2", &sbCreate2, "2", std::nullopt},         {"sbCreate3", &sbCreate3, "3", std::nullopt},
-        {"sbOpen", &sbOpen, "", QStyle::SP_DialogOpenButton}, {"sbSave", &sbSave, "", QStyle::SP_DialogSaveButton},
-    };
-    for (const PurposeControl &control : PurposeToolButtons()) {
-        auto *button = ui::named(new QToolButton(PanelTools), control.name);
-        button->setToolTip(QString::fromUtf8(control.text));
-        tools->addWidget(button);
-        for (const ToolSlot &slot : toolSlots) {
-            if (qstrcmp(slot.name, control.name) != 0)
-                continue;
-            *slot.button = button;
-            button->setText(QString::fromLatin1(slot.caption));
-            if (slot.icon)
-                button->setIcon(style()->standardIcon(*slot.icon));
-        }
-    }
-    tools->addStretch();
-    connect(sbAdd, &QToolButton::clicked, this, &TfrmPayOrder::sbAddClick);
-    connect(sbCreate1, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::WithVat); });
-    connect(sbCreate2, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::WithoutVat); });
-    connect(sbCreate3, &QToolButton::clicked, this, [this] { sbCreateClick(PurposeBuilder::BudgetPayment); });
-    connect(sbOpen, &QToolButton::clicked, this, &TfrmPayOrder::sbOpenClick);
-    connect(sbSave, &QToolButton::clicked, this, &TfrmPayOrder::sbSaveClick);
-
-    auto *structured = new QWidget(this);
-    auto *structuredForm = new QFormLayout(structured);
-    const std::pair<const char *, QLineEdit **> fieldSlots[] = {
-        {"aCERTID", &aCERTID}, {"aCTGYDTLS", &aCTGYDTLS}, {"cTAXAMT", &cTAXAMT}, {"aCTGY", &aCTGY},
-        {"aTP", &aTP},         {"aREFNB", &aREFNB},       {"aADMZNE", &aADMZNE}, {"aADDTLINF", &aADDTLINF},
-    };
-    for (const PurposeControl &control : StructuredPurposeFields()) {
-        QLineEdit *edit = control.maxLength > 0 ? ui::lineEdit(structured, control.name, control.maxLength)
-                                                : ui::moneyEdit(structured, control.name);
-        structuredForm->addRow(QString::fromUtf8(control.text), edit);
-        for (const auto &[name, slot] : fieldSlots) {
-            if (qstrcmp(name, control.name) == 0)
-                *slot = edit;
-        }
-    }
-    auto *warning = ui::named(new QLabel(StructuredPurposeWarning(), structured), "LabelWarning");
-    warning->setWordWrap(true);
-    structuredForm->addRow(warning);
-    pages->addTab(structured, QStringLiteral("Структурований формат"));
-    connect(pages, &QTabWidget::currentChanged, PanelTools, [this](int page) { PanelTools->setVisible(page == 0); });
-
-    GroupBoxF = ui::named(new QGroupBox(QStringLiteral("[ Фінансове зобов'язання ]"), this), "GroupBoxF");
-    nDoc = ui::lineEdit(GroupBoxF, "nDoc", 32);
-    DateDoc = ui::dateEdit(GroupBoxF, "DateDoc");
-    aBal = ui::lineEdit(GroupBoxF, "aBal");
-    aBal->setToolTip(QStringLiteral("Залишок на рахунку"));
-    sbSelectFZ = ui::pushButton(GroupBoxF, "sbSelectFZ", QStringLiteral("Вибрати"));
-    sbSelectFZ->setToolTip(QStringLiteral("Перегляд та вибір фінансового зобов\"язання по рахунку"));
-    auto *obligation = new QFormLayout(GroupBoxF);
-    obligation->addRow(QStringLiteral("№"), nDoc);
-    obligation->addRow(QStringLiteral("Дата"), DateDoc);
-    obligation->addRow(QStringLiteral("Залишок"), aBal);
-    obligation->addRow(QString(), sbSelectFZ);
+    buildFields();
+    buildPlainPurpose();
+    buildPurposeTools();
+    buildStructuredPurpose();
+    buildObligationGroup();
 
     for (QWidget *fixed : std::initializer_list<QWidget *>{OperDate, aName, aCode, aAccount, aProvider, bProvider, KEKV,
                                                            nDoc, DateDoc, aBal})
         fixed->setEnabled(false);
 
-    bSave = ui::pushButton(this, "bSave", QStringLiteral("Зберегти"));
-    bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
-    bClose = ui::pushButton(this, "bClose", QStringLiteral("Закрити"));
-    connect(ui::buttonAction(this, "acSave", Qt::Key_F4, bSave), &QAction::triggered, this,
-            &TfrmPayOrder::bSaveExecute);
-    connect(ui::buttonAction(this, "acClear", QKeySequence(Qt::CTRL | Qt::Key_Delete), bClear), &QAction::triggered,
-            this, [this] {
-                if (bClear->isEnabled())
-                    bClearExecute();
-            });
-    connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(sbSelectFZ, &QPushButton::clicked, this, &TfrmPayOrder::sbSelectFZClick);
-    connect(ButtonSelectOtrim, &QPushButton::clicked, this, &TfrmPayOrder::ButtonSelectOtrimClick);
-    connect(ButtonSelectKEKV, &QPushButton::clicked, this, &TfrmPayOrder::ButtonSelectKEKVClick);
+    buildButtons();
+    layOut();
 
-    auto *form = new QGridLayout;
-    int line = 0;
-    const auto row = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        form->addWidget(new QLabel(caption, this), line, 0);
-        form->addWidget(field, line, 1);
-        if (extra)
-            form->addWidget(extra, line, 2);
-        ++line;
-    };
-    auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("№"), this));
-    head->addWidget(cxBaseNum);
-    head->addWidget(new QLabel(QStringLiteral("від"), this));
-    head->addWidget(BaseDate);
-    head->addWidget(new QLabel(QStringLiteral("Дата реєстрації"), this));
-    head->addWidget(OperDate);
-    head->addStretch();
-    row(QStringLiteral("Платник"), aName);
-    row(QStringLiteral("Код платника"), aCode);
-    row(QStringLiteral("Рахунок платника"), aAccount);
-    row(QStringLiteral("Надавач платіжних\nпослуг платника"), aProvider);
-    row(QStringLiteral("Фактичний платник"), aNameFact);
-    row(QStringLiteral("Код фактичного платника"), aCodeFact);
-    row(QStringLiteral("Отримувач"), bName, ButtonSelectOtrim);
-    row(QStringLiteral("Код отримувача"), bCode);
-    row(QStringLiteral("Рахунок отримувача"), bAccount);
-    row(QStringLiteral("Надавач платіжних послуг отримувача"), bProvider);
-    row(QStringLiteral("Фактичний отримувач"), bNameFact);
-    row(QStringLiteral("Код фактичного отримувача"), bCodeFact);
-    row(QStringLiteral("Сума"), cS, cxCheckBox1);
-    auto *codes = new QHBoxLayout;
-    for (const auto &[caption, field] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"КВК", KVK}, {"КПК", KPK}, {"КПОЛ", KPOL}, {"КЕКВ", KEKV}}) {
-        codes->addWidget(new QLabel(QString::fromUtf8(caption), this));
-        codes->addWidget(field);
-    }
-    codes->addWidget(ButtonSelectKEKV);
-    codes->addWidget(new QLabel(QStringLiteral("ДР"), this));
-    codes->addWidget(DR);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bClear);
-    buttons->addWidget(bClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(head);
-    layout->addLayout(form);
-    layout->addLayout(codes);
-    layout->addWidget(PanelTools);
-    layout->addWidget(pages);
-    layout->addWidget(GroupBoxF);
-    layout->addLayout(buttons);
-
-    // Enter presses no button from a field: in the payee account it does
-    // nothing at all.
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setAutoDefault(false);
-    keepIbanTyping(bAccount);
-    keepIbanTyping(aCTGYDTLS);
-    ui::keepEnter(bAccount);
-    ui::installEnterAsTab(this, ui::MemoEnter::MovesOn);
-    ui::installFocusColour(this);
-    bCode->installEventFilter(this);
-    installLeaveChecks();
+    installFieldBehaviour();
 }
 
 bool TfrmPayOrder::eventFilter(QObject *watched, QEvent *event)
@@ -307,58 +105,6 @@ bool TfrmPayOrder::eventFilter(QObject *watched, QEvent *event)
         activateWindow();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TfrmPayOrder::installLeaveChecks()
-{
-    ui::exemptFromLeaveChecks(bClose);
-    const auto trimmed = [](QLineEdit *edit) {
-        ui::setLeaveCheck(edit, [edit] {
-            edit->setText(edit->text().trimmed());
-            return QString();
-        });
-    };
-    for (QLineEdit *edit : {aName, aNameFact, bNameFact})
-        trimmed(edit);
-    ui::setLeaveCheck(bName, [this] {
-        bName->setText(bName->text().remove(u'\r').remove(u'\n').trimmed());
-        return QString();
-    });
-    const auto code = [](QLineEdit *edit, const QString &failure, const std::function<void(bool)> &after = {}) {
-        ui::setLeaveCheck(edit, [edit, failure, after] {
-            edit->setText(edit->text().trimmed());
-            const bool valid = edit->text().isEmpty() || common::CheckRecipientCode(edit->text());
-            if (after)
-                after(valid);
-            return valid ? QString() : failure;
-        });
-    };
-    code(aCode, QStringLiteral("Помилка в коді платника"));
-    code(aCodeFact, QStringLiteral("Помилка в коді фактичного платника"));
-    code(bCode, QStringLiteral("Помилка в коді отримувача"), [this](bool valid) {
-        if (valid)
-            m_info.HideInfo();
-    });
-    code(bCodeFact, QStringLiteral("Помилка в коді фактичного отримувача"));
-    ui::setLeaveCheck(bAccount, [this] {
-        const QString account = bAccount->text().trimmed();
-        bAccount->setText(account);
-        if (account.length() != 29)
-            return QStringLiteral("Довжина рахунка отримувача має бути 29 символів: два символа UA та 27 цифр !");
-        if (common::IbanCheckDigits(account) != account.mid(2, 2))
-            return QStringLiteral("Помилка в значенні рахунка в форматі IBAN !!!");
-        showBankOf(account);
-        return QString();
-    });
-    ui::setLeaveCheck(cS, [this] {
-        return ui::moneyOfText(cS->text()).isNegative() ? QStringLiteral("Виправте суму !!!") : QString();
-    });
-    ui::setLeaveCheck(aCTGYDTLS, [this] {
-        aCTGYDTLS->setText(aCTGYDTLS->text().trimmed());
-        return StructuredAccountError(aCTGYDTLS->text());
-    });
-    ui::setLeaveCheck(cTAXAMT,
-                      [this] { return TaxAmountError(ui::moneyOfText(cTAXAMT->text()), ui::moneyOfText(cS->text())); });
 }
 
 void TfrmPayOrder::showBankOf(const QString &account)

@@ -86,11 +86,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The building of the form, in the order of its controls (payordercontrols.cpp).
+    void buildFields();
+    void buildPlainPurpose();
+    void buildPurposeTools();
+    void buildStructuredPurpose();
+    void buildObligationGroup();
+    void buildButtons();
+    void layOut();
+    void installFieldBehaviour();
+    void installLeaveChecks();
+
     void applyKind(int kind);
     void openNew();
     void openEdit();
     void showBankOf(const QString &account);
-    void installLeaveChecks();
 
     DocumentRegister &m_reg;
     app::TfrmInfoPanel &m_info;
