@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,6 +74,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The building of the form, in the order of its controls (commitfincontrols.cpp).
+    QGroupBox *buildRegistrationGroup();
+    QGroupBox *buildFinancialGroup();
+    QGroupBox *buildNotesGroup();
+    void buildButtons();
+
     void openNew();
     void openEdit();
     // The legal obligation chosen in dxMemR_ZU taken over with what is left
