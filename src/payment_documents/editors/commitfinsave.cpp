@@ -3,6 +3,7 @@
 #include "payment_documents/editors/commitrecipients.h"
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/obligationlookups.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -120,7 +121,7 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
         return QStringLiteral("Не вказано код ЕДРПОУ кредитора.");
     if (f.bName.isEmpty())
         return QStringLiteral("Не вказано назву кредитора.");
-    if (f.kpk.isEmpty() && (kind == u"ДБ" || kind == u"ПКВМБ"))
+    if (f.kpk.isEmpty() && obligationHasKpk(kind))
         return QStringLiteral("Не вказано код програмної класифікації!");
     if (f.kfk.isEmpty() && kind == u"ТКВМБ")
         return QStringLiteral("Не вказано код функціональної класифікації!");

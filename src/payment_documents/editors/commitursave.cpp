@@ -1,5 +1,6 @@
 #include "payment_documents/editors/commitursave.h"
 
+#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -61,11 +62,6 @@ bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
     return found;
 }
 
-bool programmeKind(const QString &kind)
-{
-    return kind == u"ДБ" || kind == u"ПКВМБ";
-}
-
 } // namespace
 
 qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date)
@@ -101,7 +97,7 @@ ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
         return QStringLiteral("Не вказано ідентифікаційний код платника!\rзаповніть налаштування програми");
     if (f.aName.isEmpty())
         return QStringLiteral("Не вказано назву платника\rзаповніть налаштування програми");
-    if (f.kpk.isEmpty() && programmeKind(kind))
+    if (f.kpk.isEmpty() && obligationHasKpk(kind))
         return QStringLiteral("Не вказано код програмної класифікації!");
     if (f.kfk.isEmpty() && kind == u"ТКВМБ")
         return QStringLiteral("Не вказано код функціональної класифікації!");

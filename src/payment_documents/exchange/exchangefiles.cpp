@@ -281,9 +281,8 @@ Values instructionValues(const RowValues &r)
 // KPK and KFK of an obligation by the classification kind of the budget.
 std::pair<QVariant, QVariant> obligationProgramme(const RowValues &r, const QString &budgetVidB)
 {
-    const bool kpk = budgetVidB == u"ДБ" || budgetVidB == u"ПКВМБ";
-    const bool kfk = budgetVidB == u"ПКВМБ" || budgetVidB == u"ТКВМБ";
-    return {kpk ? r.number("KPK") : QVariant(qint64(0)), kfk ? r.number("KFK") : QVariant(qint64(0))};
+    return {obligationHasKpk(budgetVidB) ? r.number("KPK") : QVariant(qint64(0)),
+            obligationHasKfk(budgetVidB) ? r.number("KFK") : QVariant(qint64(0))};
 }
 
 Values financialValues(const RowValues &r, const QString &budgetVidB)
@@ -291,7 +290,6 @@ Values financialValues(const RowValues &r, const QString &budgetVidB)
     const auto [kpk, kfk] = obligationProgramme(r, budgetVidB);
     const QString nlsk = r.text("NLSK");
     const bool iban = common::IsIban(nlsk.trimmed());
-    const QString flags = r.text("FLAGS");
     return {
         {"OP", qint64(0)},
         {"NP", r.number("NP")},
@@ -321,7 +319,7 @@ Values financialValues(const RowValues &r, const QString &budgetVidB)
         {"BUDGET", r.text("BUDGET")},
         {"NREE", r.number("NREE")},
         {"NOTE", r.date("NOTE")},
-        {"FLAGS", flags.trimmed().isEmpty() ? QStringLiteral("00") : flags},
+        {"FLAGS", obligationFlags(r.text("FLAGS"))},
         {"IBANK", iban ? nlsk : QString()},
     };
 }
@@ -392,6 +390,21 @@ dbf::FieldList ExchangeFieldList(ExchangeKind kind)
     for (const ExchangeField &field : ExchangeFields(kind))
         list.fields.push_back(field.def);
     return list;
+}
+
+bool obligationHasKpk(const QString &budgetVidB)
+{
+    return budgetVidB == u"ДБ" || budgetVidB == u"ПКВМБ";
+}
+
+bool obligationHasKfk(const QString &budgetVidB)
+{
+    return budgetVidB == u"ПКВМБ" || budgetVidB == u"ТКВМБ";
+}
+
+QString obligationFlags(const QString &flags)
+{
+    return flags.trimmed().isEmpty() ? QStringLiteral("00") : flags;
 }
 
 InstructionVariant VariantOfKind(int vzk)

@@ -33,6 +33,15 @@ const std::vector<ExchangeField> &ExchangeFields(ExchangeKind kind);
 // The layout: the fields of ExchangeFields() and code page 1251 (201).
 dbf::FieldList ExchangeFieldList(ExchangeKind kind);
 
+// Which classification codes an obligation of a budget of kind `budgetVidB`
+// carries: the programme code (KPK) for "ДБ" and "ПКВМБ", the functional code
+// (KFK) for "ПКВМБ" and "ТКВМБ". The document tables and the files hold 0 for
+// a code the kind does not carry.
+bool obligationHasKpk(const QString &budgetVidB);
+bool obligationHasKfk(const QString &budgetVidB);
+// FLAGS of a financial obligation as it is stored and sent: "00" for none.
+QString obligationFlags(const QString &flags);
+
 // VZK 11 → RemainderSent, 12 → RemainderReceived, any other → Payments.
 InstructionVariant VariantOfKind(int vzk);
 

@@ -1,6 +1,7 @@
 #include "payment_documents/register/registerwriters.h"
 
 #include "common/documents/recordstatus.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documenttables.h"
 
 #include "common/identifierchecks.h"
@@ -126,10 +127,8 @@ const RowField kFlags = RowField::text(u"FLAGS");
 // KPK and KFK of an obligation by the kind of the budget.
 void bindClassification(sql::Query &query, const data::MemTable &row, const QString &budgetVidB)
 {
-    const bool kpk = budgetVidB == u"ДБ" || budgetVidB == u"ПКВМБ";
-    const bool kfk = budgetVidB == u"ПКВМБ" || budgetVidB == u"ТКВМБ";
-    sql::bind(query, kKpk, kpk ? row.fieldValue(u"KPK") : QVariant());
-    sql::bind(query, kKfk, kfk ? row.fieldValue(u"KFK") : QVariant());
+    sql::bind(query, kKpk, obligationHasKpk(budgetVidB) ? row.fieldValue(u"KPK") : QVariant());
+    sql::bind(query, kKfk, obligationHasKfk(budgetVidB) ? row.fieldValue(u"KFK") : QVariant());
 }
 
 struct ObligationTable {
@@ -216,8 +215,7 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
     bindClassification(query, row, dm.settings.BudgetVidB);
     sql::bind(query, RowField::date(u"DATER_o"), daterBefore.isValid() ? QVariant(daterBefore) : QVariant());
     if (t.flags) {
-        const QString flags = row.fieldValue(u"FLAGS").toString();
-        sql::bind(query, kFlags, flags.trimmed().isEmpty() ? QStringLiteral("00") : flags);
+        sql::bind(query, kFlags, obligationFlags(row.fieldValue(u"FLAGS").toString()));
     }
     if (query.execute() == 0)
         throw qz::Error(QStringLiteral("%1: немає запису реєстру №%2 від %3 з №%4")
