@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
+#include "platform/core/replacementfile.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/filelock.h"
@@ -189,11 +190,11 @@ void TDBF::CreateTable()
         }
         const QByteArray header = d->builtHeader();
         try {
-            dbf::ReplacementFile file(path);
-            file.write(header.constData(), header.size(), 0);
+            qz::ReplacementFile file(path);
+            dbf::writeExactly(file.fd(), header.constData(), header.size(), 0, path);
             try {
                 const char end = dbf::kFileEnd;
-                file.write(&end, 1, header.size());
+                dbf::writeExactly(file.fd(), &end, 1, header.size(), path);
             } catch (const dbf::DbfError &) {
                 throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
             }
@@ -203,7 +204,9 @@ void TDBF::CreateTable()
             } else {
                 file.commitOver(nullptr);
             }
-        } catch (const dbf::DbfError &) {
+        } catch (const ED &) {
+            throw;
+        } catch (const qz::Error &) {
             throw ED(failure);
         }
     }

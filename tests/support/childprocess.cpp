@@ -176,6 +176,21 @@ int Child::wait()
     }
 }
 
+namespace {
+int g_callsBeforeKill = 0;
+} // namespace
+
+void armKill(int calls)
+{
+    g_callsBeforeKill = calls;
+}
+
+void countDownToKill()
+{
+    if (--g_callsBeforeKill == 0)
+        ::raise(SIGKILL);
+}
+
 ::testing::AssertionResult exitedNormally(int status)
 {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -100,6 +100,12 @@ private:
     bool m_killedAtDeadline = false;
 };
 
+// A child killed at a step of the code it runs: it calls armKill(n), and a
+// step hook calls countDownToKill() each time the step is reached; the n-th
+// call kills the process with SIGKILL, as `kill -9` or a power cut would.
+void armKill(int calls);
+void countDownToKill();
+
 ::testing::AssertionResult exitedNormally(int status);
 ::testing::AssertionResult killedBySigkill(int status);
 

@@ -1,11 +1,13 @@
 #include "platform/core/filereplace.h"
 
 #include "platform/core/error.h"
+#include "platform/core/replacementfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
+
+#include <sys/stat.h>
 
 namespace qz {
 
@@ -20,18 +22,20 @@ QString nativeName(const QString &path)
 
 void replaceFile(const QString &target, const std::function<void(QIODevice &file)> &write)
 {
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), file.errorString()));
-    try {
-        write(file);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), file.errorString()));
+    ReplacementFile replacement(target);
+    QFile file;
+    const auto failed = [&] {
+        return Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), file.errorString()));
+    };
+    if (!file.open(replacement.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw failed();
+    write(file);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw failed();
+    file.close();
+    struct stat existing { };
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    replacement.commitOver(exists ? &existing : nullptr);
 }
 
 void copyFileReplacing(const QString &source, const QString &target)

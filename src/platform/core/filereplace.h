@@ -9,11 +9,12 @@ namespace qz {
 
 // Every change of a whole file (a rebuilt or packed table, a copied
 // dictionary, a cleared table) goes through these: the new content is
-// written into a temporary file beside the target, flushed to the disk and
-// renamed over the target, so that the target is at every moment either the
-// old file whole or the new one whole. On any failure the target is left as
-// it was, the temporary is gone and qz::Error names the target and the reason.
-// A target that exists keeps its permissions. The caller passes the target
+// written into a qz::ReplacementFile beside the target, flushed to the disk
+// and renamed over the target, so that the target is at every moment either
+// the old file whole or the new one whole. On any failure the target is left
+// as it was, the temporary is gone and qz::Error names the target and the
+// reason; a temporary that a killed program left is removed by the next
+// replacement of the same target. A target that exists keeps its permissions. The caller passes the target
 // in the spelling it wants (qz::resolvePath finds an existing one).
 //
 //     qz::replaceFile(path, [&](QIODevice &file) { file.write(bytes); });

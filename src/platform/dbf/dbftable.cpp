@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
+#include "platform/core/replacementfile.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/filemapping.h"
@@ -340,10 +341,10 @@ void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, 
     } catch (const DbfError &error) {
         throw DbfError(QStringLiteral("Файл %1 не створено: %2").arg(nativeName(target), error.message()));
     }
-    ReplacementFile file(target);
+    qz::ReplacementFile file(target);
     QByteArray bytes = DbfHeader::build(fields, options.languageByte, qz::today(), options.year);
     bytes.append(kFileEnd);
-    file.write(bytes.constData(), bytes.size(), 0);
+    writeExactly(file.fd(), bytes.constData(), bytes.size(), 0, target);
 
     FileDescriptor existing(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
     if (existing.get() < 0) {
@@ -599,7 +600,7 @@ void DbfTable::pack(const FileLock *held)
         throw DbfError(QStringLiteral("Файл %1 не можна стиснути під час іншої зміни").arg(nativeName(d->path)));
     const FileLock lock = held ? d->underHeldLock(*held) : d->lockCurrentFile();
     const DbfHeader &h = *d->header;
-    ReplacementFile file(d->path);
+    qz::ReplacementFile file(d->path);
     const int length = h.recordLength;
     const int perChunk = int(std::max<qint64>(1, kChunkBytes / length));
     QByteArray chunk;
@@ -618,15 +619,15 @@ void DbfTable::pack(const FileLock *held)
                 ++count;
             }
         }
-        file.write(kept.constData(), kept.size(), written);
+        writeExactly(file.fd(), kept.constData(), kept.size(), written, d->path);
         written += kept.size();
     }
     const char end = kFileEnd;
-    file.write(&end, 1, written);
+    writeExactly(file.fd(), &end, 1, written, d->path);
     QByteArray header = h.bytes;
     stampHeaderDate(header.data(), qz::today(), h.yearStyle());
     writeInt32(header.data() + 4, count);
-    file.write(header.constData(), header.size(), 0);
+    writeExactly(file.fd(), header.constData(), header.size(), 0, d->path);
     const struct stat st = statOf(d->fd.get(), d->path);
     file.commitOver(&st);
     d->open();

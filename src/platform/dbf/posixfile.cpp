@@ -21,13 +21,6 @@ QString nativeName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
 } // namespace
 
 DbfError ioError(const QString &what, const QString &path)
@@ -79,38 +72,6 @@ void FileDescriptor::reset(int fd)
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
-}
-
-ReplacementFile::ReplacementFile(const QString &path)
-    : m_target(path)
-{
-    QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.")
-                                           + QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw ioError(QStringLiteral("Не вдалося створити тимчасовий файл для"), path);
-    m_fd.reset(fd);
-    m_name = pattern;
-}
-
-ReplacementFile::~ReplacementFile()
-{
-    if (!m_name.isEmpty())
-        ::unlink(m_name.constData());
-}
-
-void ReplacementFile::commitOver(const struct stat *existing)
-{
-    const mode_t mode = existing ? (existing->st_mode & 07777) : mode_t(0666 & ~currentUmask());
-    if (::fchmod(fd(), mode) != 0 || ::fsync(fd()) != 0)
-        throw ioError(QStringLiteral("Не вдалося записати файл"), m_target);
-    if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
-        throw ioError(QStringLiteral("Не вдалося замінити файл"), m_target);
-    m_name.clear();
-    const FileDescriptor dir(
-        ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
 }
 
 } // namespace dbf

@@ -11,16 +11,12 @@ namespace dbf {
 
 class DbfError;
 
-// The file calls of the layer: whole reads and writes at an offset, and a new
-// file that replaces an old one whole. Each failure is a DbfError naming the
-// file (`path`).
+// The file calls of the layer: whole reads and writes at an offset. Each
+// failure is a DbfError naming the file (`path`). A new file that replaces an
+// old one whole is a qz::ReplacementFile.
 //
 //     FileDescriptor fd(::open(name, O_RDWR | O_CLOEXEC));
 //     readExactly(fd.get(), buffer, 32, 0, path);
-//
-//     ReplacementFile file(path);
-//     file.write(bytes.constData(), bytes.size(), 0);
-//     file.commitOver(nullptr); // or the old file's stat, to keep its permissions
 
 // "<what> <file>: <the system's text for errno>".
 DbfError ioError(const QString &what, const QString &path);
@@ -49,27 +45,6 @@ public:
 
 private:
     int m_fd;
-};
-
-// A new file beside `path`, removed unless commitOver() renamed it into place.
-class ReplacementFile {
-public:
-    explicit ReplacementFile(const QString &path);
-    ~ReplacementFile();
-    ReplacementFile(const ReplacementFile &) = delete;
-    ReplacementFile &operator=(const ReplacementFile &) = delete;
-
-    int fd() const { return m_fd.get(); }
-    void write(const char *bytes, qint64 length, qint64 offset) { writeExactly(fd(), bytes, length, offset, m_target); }
-
-    // Syncs the new file and renames it over the target, keeping the target's
-    // permissions when it exists (`existing`, else the umask's).
-    void commitOver(const struct stat *existing);
-
-private:
-    QString m_target;
-    QByteArray m_name;
-    FileDescriptor m_fd;
 };
 
 } // namespace dbf

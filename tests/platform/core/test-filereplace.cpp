@@ -1,5 +1,6 @@
 #include "platform/core/error.h"
 #include "platform/core/filereplace.h"
+#include "platform/core/replacementfile.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -92,4 +95,51 @@ TEST(FileReplace, ATargetInAMissingFolderIsAnErrorNamingIt)
     } catch (const qz::Error &e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(target))) << e.message().toStdString();
     }
+}
+
+TEST(FileReplace, RemovesWhatKilledReplacementsOfTheTargetLeftAndNothingElse)
+{
+    TempFolder folder;
+    const QString target = folder.file(QStringLiteral("QZ.DBF"));
+    writeFile(target, "old");
+    const struct {
+        const char *name;
+        bool removed;
+    } files[] = {
+        {".QZ.DBF.partial-Ab12Cd", true},
+        {".QZ.DBF.partial-000000", true},
+        {".QZ.DBF.a1B2c3", false},            // another program's temporary file
+        {".QZ.DBF.partial-Ab12C", false},     // not six characters
+        {".QZ.DBF.partial-Ab_2Cd", false},    // not letters and digits
+        {"QZ.DBF.partial-Ab12Cd", false},     // not hidden
+        {".qz.dbf.partial-Ab12Cd", false},    // of another file
+        {".KLSTT.DBF.partial-Ab12Cd", false}, // removed when that file is replaced
+    };
+    for (const auto &f : files)
+        writeFile(folder.file(QString::fromLatin1(f.name)), "left");
+    QDir(folder.path()).mkdir(QStringLiteral(".QZ.DBF.partial-Dir123"));
+    QFile::link(folder.file(QStringLiteral(".QZ.DBF.a1B2c3")), folder.file(QStringLiteral(".QZ.DBF.partial-Link12")));
+    // A replacement another program is writing now.
+    qz::ReplacementFile writing(target);
+
+    qz::replaceFile(target, [](QIODevice &file) { file.write("new"); });
+
+    QStringList expected{QStringLiteral("QZ.DBF"), QStringLiteral(".QZ.DBF.partial-Dir123"),
+                         QStringLiteral(".QZ.DBF.partial-Link12")};
+    for (const auto &f : files) {
+        if (!f.removed)
+            expected << QString::fromLatin1(f.name);
+    }
+    QStringList left =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.size(), expected.size() + 1) << left.join(u' ').toStdString();
+    for (const QString &name : expected)
+        EXPECT_TRUE(left.removeOne(name)) << name.toStdString();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(u".QZ.DBF.partial-")) << "the replacement being written stays";
+    EXPECT_EQ(readFile(target), QByteArray("new"));
+
+    ASSERT_EQ(::write(writing.fd(), "newer", 5), 5);
+    writing.commitOver(nullptr);
+    EXPECT_EQ(readFile(target), QByteArray("newer"));
 }

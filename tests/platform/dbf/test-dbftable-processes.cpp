@@ -5,12 +5,14 @@
 // python3-dbfread, which goes by the end-of-file byte and the file's length
 // rather than the count, must read the same live records as this layer.
 
+#include "platform/core/replacementfile.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
 #include "support/childprocess.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,10 +49,12 @@ namespace {
 // Exit codes of a child of these tests, besides the harness's own.
 constexpr int kLockBusy = 103;       // tryExclusive gave an unlocked FileLock
 constexpr int kAppendFinished = 104; // the append returned instead of being killed at its step
+constexpr int kPackFinished = 105;   // the pack returned instead of being killed before its rename
 
 const bool kExitCodesNamed = [] {
     testsupport::nameExitCode(kLockBusy, "found the file locked");
     testsupport::nameExitCode(kAppendFinished, "finished its append without stopping at the step");
+    testsupport::nameExitCode(kPackFinished, "finished its pack without stopping before the rename");
     return true;
 }();
 
@@ -377,6 +381,43 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
         EXPECT_EQ(read.deleted, 0);
         EXPECT_TRUE(noProblem(shapeProblem(path)));
     }
+}
+
+TEST(DbfTableProcesses, APackKilledBeforeItsRenameLeavesTheOldTableAndTheNextPackClearsUp)
+{
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("PACK.DBF"));
+    appendRows(path, 0, 0, 5);
+    {
+        DbfTable table(path);
+        table.setDeleted(1, true);
+        table.setDeleted(3, true);
+    }
+    const std::vector<Key> live = {{0, 0}, {0, 2}, {0, 4}};
+    const auto entries = [&] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    Child packer("killed packer", [&] {
+        testsupport::armKill(1);
+        qz::testhooks::beforeReplacing = [](const QString &) { testsupport::countDownToKill(); };
+        DbfTable(path).pack();
+        return kPackFinished;
+    });
+    ASSERT_TRUE(killedBySigkill(packer.wait()));
+    TableRead read = readByBoth(path);
+    EXPECT_TRUE(noProblem(read.problem));
+    EXPECT_TRUE(noProblem(firstMismatch(read.keys, live)));
+    EXPECT_EQ(read.deleted, 2);
+    ASSERT_EQ(entries().size(), 2) << "the packed copy is left beside the table";
+
+    DbfTable(path).pack();
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("PACK.DBF")});
+    read = readByBoth(path);
+    EXPECT_TRUE(noProblem(read.problem));
+    EXPECT_TRUE(noProblem(firstMismatch(read.keys, live)));
+    EXPECT_EQ(read.deleted, 0);
+    EXPECT_TRUE(noProblem(shapeProblem(path)));
 }
 
 // One test a case, so that the two run side by side.
