@@ -3,11 +3,12 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <optional>
 #include <vector>
@@ -255,12 +256,11 @@ void IniFile::saveAs(const QString &path)
         bytes += encode(CodePage::Cp1251, line.text);
         bytes += line.end;
     }
-    QSaveFile file(resolved);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(resolved), reason));
-    }
+    replaceFile(resolved, [&](QIODevice &file) {
+        if (file.write(bytes) != bytes.size())
+            throw Error(
+                QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(resolved), file.errorString()));
+    });
     d->path = path;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/render.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filereplace.h"
 #include "platform/report/textmeasure.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <set>
 
@@ -137,18 +137,14 @@ void print(const LaidOutDocument &document, QPagedPaintDevice &device)
 void writePdf(const LaidOutDocument &document, const QString &path)
 {
     checkFonts(document);
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return qz::Error(
-            QStringLiteral("Не вдалося записати файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfDotsPerInch);
-    writer.setTitle(document.title);
-    if (!paint(document, writer) || !file.commit())
-        throw failed();
+    qz::replaceFile(path, [&](QIODevice &file) {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfDotsPerInch);
+        writer.setTitle(document.title);
+        if (!paint(document, writer))
+            throw qz::Error(QStringLiteral("Не вдалося записати файл %1: %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    });
 }
 
 } // namespace report
