@@ -327,11 +327,16 @@ void renameOver(const QString &from, const QString &to)
 // Puts the old file into bak under its own name, replacing what is there:
 // a second name of the same bytes, linked under a temporary name and renamed
 // into place, so a table of hundreds of megabytes costs no copy; a copy where
-// the file system has no links.
+// the file system has no links. A rebuild killed after this step has left
+// the file there already: a rename between two names of one file would do
+// nothing and leave the temporary name behind.
 void keepInBak(const QString &file, const QString &target)
 {
     const QString linked = target + QStringLiteral(".new");
     QFile::remove(linked);
+    std::error_code same;
+    if (std::filesystem::equivalent(nativePath(file), nativePath(target), same))
+        return;
     std::error_code error;
     std::filesystem::create_hard_link(nativePath(file), nativePath(linked), error);
     if (error) {

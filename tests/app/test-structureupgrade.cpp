@@ -7,8 +7,11 @@
 #include "fixtures/demofolder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
+#include "platform/core/replacementfile.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "support/childprocess.h"
+#include "support/dbfreadback.h"
 #include "support/heldlock.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
@@ -398,6 +401,73 @@ TEST(UpgradeDbfStructure, AFailureAtAnyStepLeavesTheOriginalReadableAndUnchanged
         EXPECT_EQ(testsupport::readFile(path), before);
         EXPECT_EQ(dbf::DbfTable(path).recordCount(), 2);
         EXPECT_FALSE(QFileInfo(temp.file(QStringLiteral("QZ.qz"))).isFile());
+    }
+}
+
+namespace {
+
+constexpr int kUpgradeFinished = 105;
+const bool kExitCodeNamed = [] {
+    testsupport::nameExitCode(kUpgradeFinished, "finished its upgrade without stopping at the step");
+    return true;
+}();
+
+// The step of a rebuild a child is killed at; 0: before the new table gets
+// its name.
+int g_killStep = 0;
+void killAtUpgradeStep(int step)
+{
+    if (step == g_killStep)
+        testsupport::countDownToKill();
+}
+void killBeforeTheNewTableIsNamed(const QString &target)
+{
+    if (target.endsWith(QStringLiteral(".qz")))
+        testsupport::countDownToKill();
+}
+
+} // namespace
+
+TEST(UpgradeDbfStructure, KilledAtAnyStepAndRunAgainItFinishesAndLeavesNothingBehind)
+{
+    const struct {
+        const char *name;
+        int step;
+    } cases[] = {
+        {"killed before the new table gets its name", 0},
+        {"killed after the new table is written", 1},
+        {"killed after the old file is kept in bak", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const QString path = temp.file(QStringLiteral("QZ.DBF"));
+        writeTable(path, kOldQz, dbf::kLanguageByte866,
+                   {{{"ND", QStringLiteral("1")}, {"NAZ", purpose(150)}}, {{"ND", QStringLiteral("2")}}});
+        const QByteArray before = testsupport::readFile(path);
+
+        testsupport::Child upgrade("killed upgrade", [&] {
+            testsupport::armKill(1);
+            g_killStep = c.step;
+            if (c.step == 0)
+                qz::testhooks::beforeReplacing = killBeforeTheNewTableIsNamed;
+            else
+                testhooks::afterUpgradeStep = killAtUpgradeStep;
+            UpgradeDbfStructureCp(path, common::QzFieldList(), 101);
+            return kUpgradeFinished;
+        });
+        ASSERT_TRUE(testsupport::killedBySigkill(upgrade.wait()));
+        EXPECT_EQ(testsupport::readFile(path), before);
+
+        EXPECT_TRUE(UpgradeDbfStructureCp(path, common::QzFieldList(), 101));
+        EXPECT_EQ(testsupport::namesUnder(temp.path()),
+                  (QStringList{QStringLiteral("QZ.DBF"), QStringLiteral("bak"), QStringLiteral("bak/QZ.DBF")}));
+        EXPECT_EQ(testsupport::readFile(temp.file(QStringLiteral("bak/QZ.DBF"))), before);
+        EXPECT_EQ(testsupport::readBack(temp.file(QStringLiteral("bak/QZ.DBF"))).live.size(), 2u);
+        const testsupport::ReadBack upgraded = testsupport::readBack(path);
+        ASSERT_EQ(upgraded.live.size(), 2u);
+        EXPECT_EQ(upgraded.live[0].at(QStringLiteral("ND")).trimmed(), QByteArray("1"));
+        EXPECT_EQ(upgraded.live[0].at(QStringLiteral("NAZ1")).trimmed().size(), 10);
     }
 }
 

@@ -58,6 +58,17 @@ std::map<QString, QByteArray> filesUnder(const QString &folder)
     return files;
 }
 
+QStringList namesUnder(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

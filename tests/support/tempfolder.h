@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ QByteArray readFile(const QString &path);
 // The bytes of every file under the folder, its subfolders included, by
 // path relative to it.
 std::map<QString, QByteArray> filesUnder(const QString &folder);
+// The relative paths of every file and folder under the folder, hidden ones
+// too, sorted: what a killed program may have left shows here.
+QStringList namesUnder(const QString &folder);
 void writeFile(const QString &path, const QByteArray &bytes);
 // Bytes from hex text; blanks and line breaks are ignored.
 QByteArray fromHex(const char *hex);
