@@ -11,7 +11,17 @@
 
 namespace documents {
 
+namespace testhooks {
+void (*afterRemovalStep)(int step) = nullptr;
+} // namespace testhooks
+
 namespace {
+
+void removalStepDone(int step)
+{
+    if (testhooks::afterRemovalStep)
+        testhooks::afterRemovalStep(step);
+}
 
 int firstMarked(const data::MemTable &table, const QString &statusField)
 {
@@ -81,6 +91,7 @@ int deleteStoredRows(sql::Connection &connection, const QString &table, const QS
     bindKey(update);
     update.setParameter(statusField, qint64(op::Deleted));
     const int tagged = update.execute();
+    removalStepDone(1);
     try {
         sql::Query remove(&connection);
         remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
@@ -91,6 +102,7 @@ int deleteStoredRows(sql::Connection &connection, const QString &table, const QS
         update.execute();
         throw;
     }
+    removalStepDone(2);
     return tagged;
 }
 

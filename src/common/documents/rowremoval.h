@@ -62,4 +62,10 @@ RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, comm
 int deleteStoredRows(sql::Connection &connection, const QString &table, const QString &statusField,
                      const QString &where, const std::function<void(sql::Query &)> &bindKey);
 
+namespace testhooks {
+// Called by deleteStoredRows after each step: 1 the rows given the deleted
+// status, 2 the rows deleted. Lets crash tests stop a removal between them.
+extern void (*afterRemovalStep)(int step);
+} // namespace testhooks
+
 } // namespace documents

@@ -31,6 +31,12 @@ QString keyCondition(ExchangeKind kind)
     return terms.join(QStringLiteral(" AND "));
 }
 
+void bindKey(ExchangeKind kind, sql::Query &query, const data::MemTable &table, int row)
+{
+    for (const QString &field : keyFields(kind))
+        query.setParameter(field, table.value(row, field));
+}
+
 bool hasTheKindsLayout(ExchangeKind kind, const sql::Query &query)
 {
     const std::vector<ExchangeField> &fields = ExchangeFields(kind);
@@ -79,10 +85,26 @@ void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &ta
     }
 }
 
-bool CanDeleteExchangeRecord(const data::MemTable &table, int row)
+bool CanDeleteExchangeRecord(ExchangeKind kind, const QString &path, const data::MemTable &table, int row)
 {
     const QVariant op = table.value(row, u"OP");
-    return op.isNull() || op.toLongLong() == documents::op::Stored;
+    if (op.isNull() || op.toLongLong() == documents::op::Stored)
+        return true;
+    if (op.toLongLong() != documents::op::Deleted)
+        return false;
+    try {
+        const QFileInfo file(path);
+        sql::Connection connection(file.absolutePath(), sql::Connection::Access::ReadOnly);
+        connection.open();
+        sql::Query query(&connection);
+        query.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                         .arg(sql::quoteTableName(file.fileName()), keyCondition(kind)));
+        bindKey(kind, query, table, row);
+        query.open();
+        return query.value(0).toLongLong() > 0;
+    } catch (const qz::Error &) {
+        return false;
+    }
 }
 
 void DeleteExchangeRecord(ExchangeKind kind, const QString &path, data::MemTable &table, int row)
@@ -93,12 +115,9 @@ void DeleteExchangeRecord(ExchangeKind kind, const QString &path, data::MemTable
         const QFileInfo file(path);
         sql::Connection connection(file.absolutePath());
         connection.open();
-        const int removed =
-            documents::deleteStoredRows(connection, sql::quoteTableName(file.fileName()), QStringLiteral("OP"),
-                                        keyCondition(kind), [&](sql::Query &query) {
-                                            for (const QString &field : keyFields(kind))
-                                                query.setParameter(field, table.value(row, field));
-                                        });
+        const int removed = documents::deleteStoredRows(connection, sql::quoteTableName(file.fileName()),
+                                                        QStringLiteral("OP"), keyCondition(kind),
+                                                        [&](sql::Query &query) { bindKey(kind, query, table, row); });
         if (removed == 0)
             throw qz::Error(QStringLiteral("У файлі %1 немає цього запису").arg(file.fileName()));
     } catch (const qz::Error &) {

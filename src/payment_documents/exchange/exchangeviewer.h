@@ -14,7 +14,7 @@ namespace payment_documents {
 // reads a file in place, in its own folder, and marks records deleted there.
 //
 //     OpenExchangeFile(ExchangeKind::Legal, path, table);  // throws ExchangeOpenError
-//     if (CanDeleteExchangeRecord(table, row))
+//     if (CanDeleteExchangeRecord(ExchangeKind::Legal, path, table, row))
 //         DeleteExchangeRecord(ExchangeKind::Legal, path, table, row);
 //
 // Nothing is copied, and a deleted record is never brought back.
@@ -30,8 +30,12 @@ public:
 // deleted left out. On ExchangeOpenError the table is left closed.
 void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &table);
 
-// Whether the row may be marked deleted: its `OP` is 0 or empty.
-bool CanDeleteExchangeRecord(const data::MemTable &table, int row);
+// Whether the row may be marked deleted: its `OP` is 0 or empty, or it is 3
+// while the file `path` still holds records of its key not marked deleted.
+// Such records are what a deletion the program was killed in left behind
+// (it gives them `OP` 3 before it marks them), and a deletion repeated on the
+// row finishes it.
+bool CanDeleteExchangeRecord(ExchangeKind kind, const QString &path, const data::MemTable &table, int row);
 
 // Sets the row's `OP` to 3, then gives every record of the row's key in the
 // file `OP` 3 and the deletion mark: the key is `ND` for instructions, `NP`,

@@ -323,7 +323,7 @@ void TfrmImR_Docum::acDelete()
     const int page = d->page();
     data::MemTable &table = d->tables[size_t(page)];
     const int row = table.currentRow();
-    if (row < 0 || !CanDeleteExchangeRecord(table, row))
+    if (row < 0 || !CanDeleteExchangeRecord(kPageKinds[size_t(page)], d->paths[size_t(page)], table, row))
         return;
     if (!ui::messages().question(deleteQuestion(page)))
         return;

@@ -1,9 +1,11 @@
 #include "payment_documents/exchange/exchangeviewer.h"
 
+#include "common/documents/rowremoval.h"
 #include "common/tablelayouts.h"
 #include "payment_documents/viewerfixture.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
@@ -63,11 +65,11 @@ TEST(ExchangeViewer, OpensDeletesAndReopensEachKindInPlace)
         payment_documents::OpenExchangeFile(c.kind, path, table);
         ASSERT_EQ(table.rowCount(), 2);
         EXPECT_EQ(table.value(0, u"OP").toLongLong(), 0);
-        ASSERT_TRUE(payment_documents::CanDeleteExchangeRecord(table, 0));
+        ASSERT_TRUE(payment_documents::CanDeleteExchangeRecord(c.kind, path, table, 0));
 
         payment_documents::DeleteExchangeRecord(c.kind, path, table, 0);
         EXPECT_EQ(table.value(0, u"OP").toLongLong(), 3);
-        EXPECT_FALSE(payment_documents::CanDeleteExchangeRecord(table, 0));
+        EXPECT_FALSE(payment_documents::CanDeleteExchangeRecord(c.kind, path, table, 0));
 
         // dbfread gives the records in use first, then those marked deleted.
         const QJsonArray records = exchangetest::readAllWithDbfread(path);
@@ -118,17 +120,98 @@ TEST(ExchangeViewer, AnInstructionNumberPresentTwiceIsDeletedTwice)
     EXPECT_EQ(table.value(0, u"ND").toString().trimmed(), QStringLiteral("16"));
 }
 
-TEST(ExchangeViewer, OnlyARowOfStatusZeroOrEmptyMayBeDeleted)
+TEST(ExchangeViewer, ARowMayBeDeletedWhenStoredButNotWhenDeletedOrMarked)
 {
     const struct {
         QVariant op;
         bool deletable;
     } cases[] = {{QVariant(), true}, {qint64(0), true}, {qint64(3), false}, {qint64(4), false}};
+    testsupport::TempFolder disk;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.op.toString().toStdString());
         data::MemTable table(QStringLiteral("viewer"));
         exchangetest::fillWorkingTable(table, common::UrzbFieldList(), {{{"OP", c.op}}});
-        EXPECT_EQ(payment_documents::CanDeleteExchangeRecord(table, 0), c.deletable);
+        EXPECT_EQ(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Legal, disk.file(QStringLiteral("fu.dbf")),
+                                                             table, 0),
+                  c.deletable);
+    }
+}
+
+namespace {
+
+constexpr int kDeletionFinished = 105;
+const bool kExitCodeNamed = [] {
+    testsupport::nameExitCode(kDeletionFinished, "finished its deletion without stopping at the step");
+    return true;
+}();
+
+int g_killStep = 0;
+void killAtRemovalStep(int step)
+{
+    if (step == g_killStep)
+        testsupport::countDownToKill();
+}
+
+QStringList numbersAndStatuses(const data::MemTable &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.rowCount(); ++row)
+        rows << table.value(row, u"ND").toString().trimmed() + u'/' + table.value(row, u"OP").toString();
+    return rows;
+}
+
+} // namespace
+
+TEST(ExchangeViewer, ADeletionKilledAtAnyStepIsFinishedByDeletingAgain)
+{
+    const struct {
+        const char *name;
+        int step;
+        QStringList reopened; // ND/OP of the rows shown after the kill
+    } cases[] = {
+        {"killed after the records got OP 3", 1, {"15/3", "16/0", "15/3"}},
+        {"killed after they were marked deleted", 2, {"16/0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        printtests::PrintFolder program;
+        testsupport::TempFolder disk;
+        const Row row = exchangetest::instructionRow();
+        const QString path =
+            exchangetest::writeExchangeFile(program, ExchangeKind::Instructions,
+                                            {row, exchangetest::with(row, {{"ND", QStringLiteral("        16")}}), row},
+                                            disk.path(), QStringLiteral("Fp00123405032024.dbf"));
+        testsupport::Child deletion("killed deletion", [&] {
+            data::MemTable table(QStringLiteral("viewer"));
+            payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
+            testsupport::armKill(1);
+            g_killStep = c.step;
+            documents::testhooks::afterRemovalStep = killAtRemovalStep;
+            payment_documents::DeleteExchangeRecord(ExchangeKind::Instructions, path, table, 0);
+            return kDeletionFinished;
+        });
+        ASSERT_TRUE(testsupport::killedBySigkill(deletion.wait()));
+
+        data::MemTable table(QStringLiteral("viewer"));
+        payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
+        ASSERT_EQ(numbersAndStatuses(table), c.reopened);
+        if (table.rowCount() == 3) {
+            ASSERT_TRUE(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Instructions, path, table, 2));
+            payment_documents::DeleteExchangeRecord(ExchangeKind::Instructions, path, table, 2);
+            EXPECT_FALSE(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Instructions, path, table, 0))
+                << "the deletion took every record of the number";
+        }
+
+        payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
+        EXPECT_EQ(numbersAndStatuses(table), QStringList{QStringLiteral("16/0")});
+        const QJsonArray records = exchangetest::readAllWithDbfread(path);
+        ASSERT_EQ(records.size(), 3);
+        EXPECT_FALSE(records[0].toObject()[QStringLiteral("deleted")].toBool());
+        for (int i : {1, 2}) {
+            EXPECT_TRUE(records[i].toObject()[QStringLiteral("deleted")].toBool());
+            EXPECT_EQ(records[i].toObject()[QStringLiteral("OP")].toInt(), 3);
+        }
+        EXPECT_EQ(testsupport::namesUnder(disk.path()), QStringList{QStringLiteral("Fp00123405032024.dbf")});
     }
 }
 
