@@ -7,6 +7,7 @@
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
+#include "platform/core/stagingfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QVariant>
 
@@ -134,25 +136,30 @@ Target &targetOf(std::vector<Target> &targets, ExportPage page, const data::MemT
     return targets[size_t(VariantOfKind(int(table.value(row, u"VZK").toLongLong())))];
 }
 
-// Copies the targets that received rows into the folder; the report lines,
-// false when a copy failed.
+// Copies the targets that received rows into the export folder, through a
+// staging folder beside it, so that the folder gets them all or none (files
+// go into one that exists one by one, each whole); the report lines of those
+// that got there and of a failure. False when one did not.
 bool copyTargets(common::Tdm &dm, const std::vector<Target> &targets, const QString &folder, QStringList &report)
 {
-    bool copied = true;
-    for (const Target &target : targets) {
-        if (target.rows.empty())
-            continue;
-        try {
+    std::vector<const Target *> copied;
+    try {
+        qz::StagingFolder staging(folder);
+        for (const Target &target : targets) {
+            if (target.rows.empty())
+                continue;
             common::ReconnectKeepQueries(dm.ADOConnection2, target.workingName);
-            const QString copy = qz::resolvePath(folder, target.finalName);
-            qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, target.workingName), copy);
-            report << target.reportLine.arg(copy);
-        } catch (const qz::Error &error) {
-            report << error.message();
-            copied = false;
+            qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, target.workingName),
+                                  staging.filePath(target.finalName));
+            copied.push_back(&target);
         }
+        size_t placed = 0;
+        staging.commit([&](const QString &path) { report << copied[placed++]->reportLine.arg(path); });
+    } catch (const qz::Error &error) {
+        report << error.message();
+        return false;
     }
-    return copied;
+    return true;
 }
 
 void clearMarks(data::MemTable &table, const std::vector<Target> &targets)
@@ -215,7 +222,7 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
     if (chosen.isEmpty())
         return false;
     const QString folder = ExportFolderPath(chosen, account, folderSuffix);
-    if (!QDir().mkpath(folder)) {
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
         ui::messages().error(QStringLiteral("Неможливо створити папку %1").arg(folder));
         return false;
     }

@@ -2,8 +2,11 @@
 
 #include "common/tablelayouts.h"
 #include "payment_documents/exchange/exchangeexport.h"
+#include "platform/core/replacementfile.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
+#include "support/childprocess.h"
+#include "support/dbfreadback.h"
 #include "support/recordingfolderchooser.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -13,6 +16,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,6 +227,56 @@ TEST_F(ExportMarked, TwoExportsAfterOneLoadingShareTheFolder)
     EXPECT_TRUE(run(ExportPage::Instructions));
     EXPECT_EQ(QDir(destination.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{kAccount + kSuffix});
     EXPECT_EQ(dbf::DbfTable(exported(QStringLiteral("Fp00123405032024.dbf"))).recordCount(), 1);
+}
+
+constexpr int kExportFinished = 105;
+const bool kExitCodeNamed = [] {
+    testsupport::nameExitCode(kExportFinished, "finished its export without stopping at the copy");
+    return true;
+}();
+
+// The folder whose copies count towards the kill.
+QString g_copiesInto;
+void killAtCopy(const QString &target)
+{
+    if (target.startsWith(g_copiesInto))
+        testsupport::countDownToKill();
+}
+
+TEST_F(ExportMarked, AnExportKilledAtAnyCopyShowsNoFolderAndTheNextOneClearsUp)
+{
+    const QStringList files{"Fp00123405032024.dbf", "Fp_zal_O_00123405032024.dbf", "Fp_zal_P_00123405032024.dbf"};
+    for (int copy = 1; copy <= 3; ++copy) {
+        SCOPED_TRACE("killed before the copy " + std::to_string(copy) + " got its name");
+        loadInstructions({6, 11, 12});
+        chooser.answers = {destination.path()};
+        testsupport::Child exporter("killed export", [&] {
+            testsupport::armKill(copy);
+            g_copiesInto = destination.path();
+            qz::testhooks::beforeReplacing = killAtCopy;
+            run(ExportPage::Instructions);
+            return kExportFinished;
+        });
+        ASSERT_TRUE(testsupport::killedBySigkill(exporter.wait()));
+        const QStringList left = testsupport::namesUnder(destination.path());
+        ASSERT_FALSE(left.isEmpty());
+        EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const QString &name) { return name.startsWith(u'.'); }))
+            << "only a hidden staging folder: " << left.join(u' ').toStdString();
+
+        chooser.answers = {destination.path()};
+        EXPECT_TRUE(run(ExportPage::Instructions));
+        QStringList expected{kAccount + kSuffix};
+        for (const QString &file : files)
+            expected << kAccount + kSuffix + u'/' + file;
+        EXPECT_EQ(testsupport::namesUnder(destination.path()), expected);
+        for (const QString &file : files)
+            EXPECT_EQ(testsupport::readBack(exported(file)).live.size(), 1u) << file.toStdString();
+        const QStringList program = testsupport::namesUnder(folder.programDir());
+        EXPECT_TRUE(std::none_of(program.begin(), program.end(), [](const QString &name) {
+            return name.contains(u".partial-");
+        })) << program.join(u' ').toStdString();
+        QDir(exportFolder()).removeRecursively();
+    }
 }
 
 } // namespace
