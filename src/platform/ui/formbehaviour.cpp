@@ -1,6 +1,7 @@
 #include "platform/ui/formbehaviour.h"
 
 #include "platform/ui/messageservice.h"
+#include "platform/ui/screenfit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -273,14 +274,28 @@ void watchInputForDueChecks()
     }
 }
 
-// Memos hand Tab to the focus chain; Return and Enter click the focused button.
-class DesktopKeys : public QObject {
+// The windows a user works in, as against popups, tool tips and the like.
+bool isWorkWindow(const QWidget &widget)
+{
+    const Qt::WindowType type = widget.windowType();
+    return widget.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// Memos hand Tab to the focus chain; Return and Enter click the focused
+// button; windows fit their screen as they show.
+class DesktopWays : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && isWorkWindow(*widget))
+                fitToScreen(*widget);
+            return false;
+        }
         if (event->type() == QEvent::Polish) {
             if (auto *memo = qobject_cast<QPlainTextEdit *>(watched))
                 memo->setTabChangesFocus(true);
@@ -397,7 +412,7 @@ void exemptFromLeaveChecks(QWidget *control)
 
 void installDesktopBehaviour(QApplication &application)
 {
-    application.installEventFilter(new DesktopKeys(&application));
+    application.installEventFilter(new DesktopWays(&application));
     QApplication::setStyle(new VisibleFocusStyle);
 }
 

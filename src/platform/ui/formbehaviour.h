@@ -79,7 +79,9 @@ void exemptFromLeaveChecks(QWidget *control);
 //    any other control (set as the field is first shown; a window whose memo
 //    must take tab characters sets it back after that);
 //  - Return and Enter on a focused push or tool button click it;
-//  - a button with the focus shows it in a plainly visible frame.
+//  - a button with the focus shows it in a plainly visible frame;
+//  - a window fits the screen it shows on (ui::fitToScreen), every time it is
+//    shown.
 void installDesktopBehaviour(QApplication &application);
 
 } // namespace ui
