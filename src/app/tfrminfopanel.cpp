@@ -1,5 +1,7 @@
 #include "app/tfrminfopanel.h"
 
+#include "platform/ui/screenfit.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -71,7 +73,7 @@ void TfrmInfoPanel::ShowInfo(QWidget *form, const QString &controlName)
 
     if (form) {
         const QRect frame = form->frameGeometry();
-        move(frame.x() + frame.width() + 15, frame.y());
+        ui::moveWithinScreen(*this, QPoint(frame.x() + frame.width() + 15, frame.y()));
     }
     show();
 }

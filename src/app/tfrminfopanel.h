@@ -24,7 +24,8 @@ public:
     // label when that form and control have some (the recipient code "BCODE"
     // of frmPayOrder and frmCommitFin; otherwise the label keeps its text),
     // then shows the panel, not modally, 15 pixels right of the form's right
-    // edge at the form's top.
+    // edge at the form's top, or as near to there as it lies within the
+    // available area of the screen.
     void ShowInfo(QWidget *form, const QString &controlName);
     void HideInfo();
 

@@ -88,6 +88,31 @@ TEST(GaugeWindows, StepShowsTheRemainingTimeOncePastTheFifthPosition)
     }
 }
 
+TEST(TfrmInfoPanel, StaysWithinTheScreenBesideAFormAtItsEdge)
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QPoint formCorner; // of a 300 x 200 form
+    };
+    const Case cases[] = {
+        {"form at the right edge", QPoint(area.right() - 300, area.top() + 50)},
+        {"form at the bottom right", QPoint(area.right() - 300, area.bottom() - 200)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        form.setObjectName(QStringLiteral("frmPayOrder"));
+        form.setGeometry(QRect(c.formCorner, QSize(300, 200)));
+        TfrmInfoPanel panel;
+
+        panel.ShowInfo(&form, QStringLiteral("bCode"));
+
+        EXPECT_TRUE(area.contains(panel.frameGeometry()));
+        panel.HideInfo();
+    }
+}
+
 TEST(TfrmInfoPanel, FillsTheRecipientCodeRulesOnlyForTheirFormsAndControl)
 {
     // \u0063 is the Latin c the program's text has in "cерія".
@@ -122,7 +147,7 @@ TEST(TfrmInfoPanel, FillsTheRecipientCodeRulesOnlyForTheirFormsAndControl)
         SCOPED_TRACE(std::string(c.formName) + " / " + c.control);
         QWidget form;
         form.setObjectName(QString::fromUtf8(c.formName));
-        form.setGeometry(100, 50, 300, 200);
+        form.setGeometry(10, 50, 300, 200);
         TfrmInfoPanel panel;
         panel.lInformation->setText(previous);
 
@@ -131,7 +156,7 @@ TEST(TfrmInfoPanel, FillsTheRecipientCodeRulesOnlyForTheirFormsAndControl)
         EXPECT_EQ(panel.lInformation->text(), c.fillsRules ? rules : previous);
         EXPECT_EQ(panel.formName(), form.objectName());
         EXPECT_TRUE(panel.isVisible());
-        EXPECT_EQ(panel.pos(), QPoint(100 + 300 + 15, 50));
+        EXPECT_EQ(panel.pos(), QPoint(10 + 300 + 15, 50));
 
         panel.HideInfo();
         EXPECT_FALSE(panel.isVisible());
