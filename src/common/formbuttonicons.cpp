@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -13,10 +14,20 @@ namespace {
 // data module needs no window system of its own.
 class PaintedIcon : public QIconEngine {
 public:
-    enum class Shape { Add, Removed, Select, Exit, Help };
+    enum class Shape { Add, Change, Removed, Select, Exit, Help };
     explicit PaintedIcon(Shape shape)
         : m_shape(shape)
     {
+    }
+
+    // On a transparent ground: a new pixmap holds whatever its memory held.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
@@ -32,6 +43,17 @@ public:
             painter->setPen(QPen(colour, w / 5, Qt::SolidLine, Qt::RoundCap));
             painter->drawLine(QPointF(r.center().x(), r.top() + w / 6), QPointF(r.center().x(), r.bottom() - w / 6));
             painter->drawLine(QPointF(r.left() + w / 6, r.center().y()), QPointF(r.right() - w / 6, r.center().y()));
+            break;
+        }
+        case Shape::Change: {
+            // A pencil writing down to the left.
+            const QColor colour = off ? Qt::gray : QColor(0xd2, 0x8c, 0x1e);
+            const QPointF tip(r.left() + w * 0.12, r.bottom() - w * 0.12);
+            const QPointF neck(r.left() + w * 0.32, r.bottom() - w * 0.32);
+            painter->setPen(QPen(colour, w / 4, Qt::SolidLine, Qt::FlatCap));
+            painter->drawLine(neck, QPointF(r.right() - w * 0.1, r.top() + w * 0.1));
+            painter->setPen(QPen(colour.darker(160), w / 10, Qt::SolidLine, Qt::RoundCap));
+            painter->drawLine(tip, neck);
             break;
         }
         case Shape::Removed: {
@@ -91,6 +113,7 @@ QList<QIcon> formButtonIcons()
 {
     QList<QIcon> icons(20);
     icons[int(FormPicture::Add)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Add));
+    icons[int(FormPicture::Change)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Change));
     icons[int(FormPicture::Removed)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Removed));
     icons[int(FormPicture::Select)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Select));
     icons[int(FormPicture::Exit)] = QIcon(new PaintedIcon(PaintedIcon::Shape::Exit));

@@ -8,6 +8,7 @@ namespace common {
 // The places of the image list of the form buttons that hold pictures.
 enum class FormPicture {
     Add = 0,
+    Change = 1,  // also a changed row
     Removed = 2, // a removed row
     Select = 3,  // also a marked row
     Exit = 14,

@@ -216,7 +216,7 @@ void DictionaryWindow::build()
         tools.push_back(tool("tbAdd", QStringLiteral("Додати"), common::FormPicture::Add, [this] { addRow(); }));
         if (dialogEdited)
             tools.push_back(
-                tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Add, [this] { changeRow(); }));
+                tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Change, [this] { changeRow(); }));
         if (spec.canDelete)
             tools.push_back(
                 tool("tbDelete", QStringLiteral("Вилучити"), common::FormPicture::Removed, [this] { deleteRow(); }));

@@ -287,20 +287,28 @@ TEST_F(TdmTest, TemporaryQueriesSeeTheDatasetsUnderTheirAliases)
     EXPECT_EQ(dm.tblTmpDest.recordCount(), 2);
 }
 
-TEST_F(TdmTest, ButtonPicturesAreDrawnForAddRemovedRowSelectExitAndHelp)
+TEST_F(TdmTest, ButtonPicturesAreDrawnOnATransparentGroundTheSameEachTime)
 {
     Tdm dm(folders());
     ASSERT_GE(dm.ilFormButtons.size(), 20);
-    for (FormPicture picture :
-         {FormPicture::Add, FormPicture::Removed, FormPicture::Select, FormPicture::Exit, FormPicture::Help}) {
+    for (FormPicture picture : {FormPicture::Add, FormPicture::Change, FormPicture::Removed, FormPicture::Select,
+                                FormPicture::Exit, FormPicture::Help}) {
         SCOPED_TRACE(int(picture));
-        const QImage image = formPicture(dm.ilFormButtons, picture).pixmap(16, 16).toImage();
-        ASSERT_FALSE(image.isNull());
-        int painted = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-        EXPECT_GT(painted, 10);
+        for (const int size : {16, 24}) {
+            SCOPED_TRACE(size);
+            const QImage image = formPicture(dm.ilFormButtons, picture).pixmap(size, size).toImage();
+            ASSERT_FALSE(image.isNull());
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            EXPECT_GT(painted, 10);
+            // No picture reaches the corners: they show the ground.
+            const int last = size - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+                EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+            EXPECT_EQ(formPicture(dm.ilFormButtons, picture).pixmap(size, size).toImage(), image);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,21 @@ TEST_F(DictionaryWindowTest, InsInAPickOfADialogEditedDictionaryOpensTheAddDialo
     PickKfk(dm(), QString());
     EXPECT_EQ(opened, QStringLiteral("frmItemsAdd"));
     EXPECT_EQ(dm().EditMode, 1);
+}
+
+TEST_F(DictionaryWindowTest, AddAndChangeShowDistinctPictures)
+{
+    DictionaryWindow window(dm(), KfkDictionary(dm()), DictionaryWindow::Mode::List);
+    const auto picture = [&window](const char *action) {
+        const QAction *found = window.findChild<QAction *>(QLatin1String(action));
+        EXPECT_NE(found, nullptr) << action;
+        return found ? found->icon().pixmap(16, 16).toImage() : QImage();
+    };
+    const QImage add = picture("tbAdd");
+    const QImage change = picture("tbChange");
+    EXPECT_FALSE(add.isNull());
+    EXPECT_FALSE(change.isNull());
+    EXPECT_NE(add, change);
 }
 
 TEST_F(DictionaryWindowTest, MainWindowItemsOpenTheirDictionaries)

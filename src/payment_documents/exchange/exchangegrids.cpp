@@ -12,7 +12,7 @@ ui::GridColumn statusColumn(const QList<QIcon> &images)
         if (op == documents::op::New)
             return int(common::FormPicture::Add);
         if (op == documents::op::Changed)
-            return int(common::FormPicture::Add) + 1;
+            return int(common::FormPicture::Change);
         return documents::statusImage(op);
     });
 }
