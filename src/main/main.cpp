@@ -13,8 +13,6 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
-#include <QLocale>
-
 #include <clocale>
 #include <exception>
 
@@ -28,12 +26,11 @@ int main(int argc, char *argv[])
 #ifdef QZ_VERSION
     application.setApplicationVersion(QStringLiteral(QZ_VERSION));
 #endif
-    // Numbers are read and written with a decimal point whatever the desktop's
-    // language: by Qt's conversions and by the C library's (QApplication has
-    // just set the latter from the environment).
-    QLocale::setDefault(QLocale::c());
+    // Ukrainian whatever the desktop's locale; numbers are read and written
+    // with a decimal point by the program's own conversions and by the C
+    // library's (QApplication has just set the latter from the environment).
+    ui::useUkrainianLocale();
     std::setlocale(LC_NUMERIC, "C");
-    ui::loadToolkitTranslations();
 
     try {
         // The window works on the data module, which therefore comes first;

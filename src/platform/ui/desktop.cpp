@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
@@ -39,6 +42,42 @@ std::function<QString(const QString &, const QString &, const QString &)> &fileC
 
 // Wide enough for the four columns of the detail view with a long name.
 constexpr QSize kFileDialogSize(760, 460);
+
+// The file list of the file dialog in the default locale. The toolkit writes
+// the sizes and dates in the desktop's locale and the type of a folder from a
+// text its Ukrainian translation lacks: an English "Folder" and English dates
+// under a C or POSIX locale.
+class FileListInDefaultLocale : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        switch (index.column()) {
+        case kSizeColumn:
+            if (!files->isDir(file))
+                return QLocale().formattedDataSize(files->size(file));
+            break;
+        case kTypeColumn:
+            if (files->isDir(file))
+                return QStringLiteral("Тека");
+            break;
+        case kDateColumn:
+            return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // The columns of QFileSystemModel.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kTypeColumn = 2;
+    static constexpr int kDateColumn = 3;
+};
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // Whether a freedesktop desktop has an application for the type of `path`.
@@ -74,9 +113,18 @@ void loadToolkitTranslations()
     loaded = translator;
 }
 
+void useUkrainianLocale()
+{
+    QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
+    ukrainian.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(ukrainian);
+    loadToolkitTranslations();
+}
+
 void prepareFileDialog(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListInDefaultLocale(&dialog));
     dialog.setViewMode(QFileDialog::Detail);
     dialog.resize(kFileDialogSize);
     if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {

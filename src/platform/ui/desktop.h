@@ -13,7 +13,7 @@ namespace ui {
 // Where the program meets the desktop and the toolkit: the toolkit's own
 // texts, the file dialog, opening a file with its application.
 //
-//     ui::loadToolkitTranslations();                   // once, at start-up
+//     ui::useUkrainianLocale();                        // once, at start-up
 //     const QString path = ui::chooseFileToOpen(this, QStringLiteral("Виберіть файл"),
 //                                               QStringLiteral("Ini-файли (VE2Vuv.ini)"));
 //     if (!ui::openUrl(QUrl::fromLocalFile(help))) ...
@@ -24,10 +24,19 @@ namespace ui {
 // texts stay English. Loading twice loads once.
 void loadToolkitTranslations();
 
+// The program's locale, whatever the desktop's (C or POSIX too): Ukrainian
+// (Ukraine) is the default locale, so calendars, the file dialog's types,
+// sizes and dates and the toolkit's texts (loadToolkitTranslations) are
+// Ukrainian. A number Qt writes through the locale gets no group separator;
+// the program's own amounts and codes never go through it and keep the
+// decimal point. Call before the first window is made.
+void useUkrainianLocale();
+
 // Sets `dialog` up as every file dialog of the program: the toolkit's own
 // dialog (never the desktop's, so it speaks the program's language and looks
 // the same everywhere), in detail view, at a size where the name, size, type
-// and date columns all show whole, the name taking the rest of the width.
+// and date columns all show whole, the name taking the rest of the width;
+// sizes, the type of a folder and dates in the default locale.
 void prepareFileDialog(QFileDialog &dialog);
 
 // The file dialog for choosing an existing file: the chosen path, empty when
