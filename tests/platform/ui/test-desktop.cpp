@@ -96,6 +96,31 @@ TEST(Toolkit, TheFileDialogSpeaksUkrainianAndShowsItsColumnsWhole)
     EXPECT_LE(width, view->viewport()->width());
 }
 
+TEST(ChooseFileToOpen, ThePatternsOfTheFilterMatchNamesInAnyLetterCase)
+{
+    TempFolder folder;
+    // Files an export writes and the same in other letter cases; the last
+    // two are of another kind.
+    for (const char *name :
+         {"Fu00123405032024.dbf", "FU00123405032025.DBF", "f343u.DBF", "Fp00123405032024.dbf", "Ff00123405032024.dbf"})
+        writeFile(folder.file(QString::fromLatin1(name)), QByteArray());
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }));
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    ui::chooseFileToOpen(nullptr, QStringLiteral("Документи в файлі DBF на ГМД"),
+                         QStringLiteral("Файл бази даних (*.dbf) (fu*.dbf f???u.dbf)"), folder.path());
+    listed.sort();
+    EXPECT_EQ(text(listed.join(u'|')), "FU00123405032025.DBF|Fu00123405032024.dbf|f343u.DBF");
+}
+
 TEST(ChooseFileToSave, OffersTheNameGivenAndGivesATypedNameItsSuffix)
 {
     ui::loadToolkitTranslations();
