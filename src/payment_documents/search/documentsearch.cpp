@@ -219,6 +219,15 @@ QString numberText(const QVariant &value)
 
 } // namespace
 
+QString emptyResultHint(const SearchCriteria &criteria, int found)
+{
+    if (found > 0 || !criteria.fund.startsWith(u'0'))
+        return QString();
+    return QStringLiteral("Документів фонду \"%1\" за цими параметрами не знайдено.\r"
+                          "Виберіть фонд документів у полі \"Фонд\".")
+        .arg(criteria.fund);
+}
+
 QString searchProgressText(SearchSheet sheet)
 {
     return sheetTable(sheet).progress;

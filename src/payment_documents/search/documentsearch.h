@@ -53,6 +53,12 @@ QString searchProgressText(SearchSheet sheet);
 // table cannot be read; the working table then keeps what it had.
 QString SearchDocuments(common::Tdm &dm, SearchSheet sheet, const SearchCriteria &criteria);
 
+// What the window says when a search found nothing and the fund is the one
+// of code 0 ("0-Не визначено", the fund the window opens on): that the
+// documents' fund is to be chosen. Empty for any other fund, or when
+// something was found.
+QString emptyResultHint(const SearchCriteria &criteria, int found);
+
 // SearchDocuments() behind the progress window, which shows the sheet's
 // progress text and is hidden afterwards in every case. A failure shows
 // "Неможливо загрузити файл \rпомилкова структура" and gives nothing.

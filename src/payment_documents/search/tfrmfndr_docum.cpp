@@ -233,11 +233,16 @@ void TfrmFndR_Docum::Private::search()
                                   .requestNumber = q->Nzp->text(),
                                   .amount = q->Sum->text(),
                                   .economicCode = q->pKekv->text()};
+    const int page = q->PageControl1->currentIndex();
     const SearchSheet sheets[] = {SearchSheet::LegalObligations, SearchSheet::FinancialObligations,
                                   SearchSheet::PaymentInstructions};
-    if (const std::optional<QString> line =
-            RunDocumentSearch(dm, gauge, sheets[q->PageControl1->currentIndex()], criteria))
-        q->sbResult->setText(*line);
+    const std::optional<QString> line = RunDocumentSearch(dm, gauge, sheets[page], criteria);
+    if (!line)
+        return;
+    q->sbResult->setText(*line);
+    data::MemTable *found[] = {&dm.dxMemR_ZU, &dm.dxMemR_ZF, &dm.dxMemR_ZP};
+    if (const QString hint = emptyResultHint(criteria, found[page]->rowCount()); !hint.isEmpty())
+        ui::messages().message(hint);
 }
 
 TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)

@@ -220,6 +220,33 @@ TEST_F(SearchWindowTest, SearchesTheActiveSheetAndShowsTheResultLine)
     EXPECT_FALSE(dm->dxMemR_ZU.isActive()) << "the other sheets' tables stay as they were";
 }
 
+TEST_F(SearchWindowTest, NothingFoundUnderTheFundTheWindowOpensOnSaysToChooseTheFund)
+{
+    struct Case {
+        const char *fund; // typed; empty: the fund the window opens on
+        const char *result;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"", "Кількість документів- 0 на суму- 0", true},
+        {"1", "Кількість документів- 2 на суму- 120.75", false},
+        {"2", "Кількість документів- 0 на суму- 0", false},
+    };
+    window->PageControl1->setCurrentIndex(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fund);
+        messages.shown.clear();
+        if (*c.fund)
+            typeAndLeave(window->cbSK, QString::fromUtf8(c.fund));
+        window->acExec->trigger();
+        EXPECT_EQ(window->sbResult->text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(messages.shown,
+                  c.hint ? QStringList{u"message: Документів фонду \"0-Не визначено\" за цими параметрами не "
+                                       u"знайдено.\rВиберіть фонд документів у полі \"Фонд\"."_s}
+                         : QStringList());
+    }
+}
+
 TEST_F(SearchWindowTest, ThePayerAccountIsTypedInCapitalsAsTwoLettersAndDigits)
 {
     window->PageControl1->setCurrentIndex(2);
