@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -122,10 +123,11 @@ void scrollContent(QWidget &window, const QSize &room)
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     area->setMinimumWidth(std::min(body->minimumSizeHint().width() + bar, room.width()));
     // A control that takes the focus comes into view, however it took it.
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area, body](QWidget *, QWidget *now) {
-        if (now && body->isAncestorOf(now))
-            area->ensureWidgetVisible(now);
-    });
+    QObject::connect(qApp, &QApplication::focusChanged, area,
+                     [area, content = QPointer<QWidget>(body)](QWidget *, QWidget *now) {
+                         if (now && content && now->window()->isVisible() && content->isAncestorOf(now))
+                             area->ensureWidgetVisible(now);
+                     });
 
     auto *outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
