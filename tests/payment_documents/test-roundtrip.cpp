@@ -129,7 +129,8 @@ bool saveFinancial(RegisterFolder &folder)
 }
 
 // A field of the exchange file and what python3-dbfread reads in it: a text
-// without its trailing blanks, a number or a date as written, "" for blank.
+// without its trailing blanks, a number or a date as written, "" for blank
+// (a number the file leaves unfilled holds 0).
 // Every і entered comes out as the Latin i: the document tables are in code
 // page 866, which has no і, and the names and purposes pass ToOemLetters.
 struct Golden {
@@ -177,36 +178,36 @@ const std::vector<Golden> kInstructionFile = {
     {"CTGY", 'C', 140, 0, ""},
     {"CTGYDTLS", 'C', 29, 0, ""},
     {"CERTID", 'C', 35, 0, ""},
-    {"TAXAMT", 'N', 17, 2, ""},
+    {"TAXAMT", 'N', 17, 2, "0.00"},
     {"ADDTLINF", 'C', 140, 0, ""},
     {"NPD", 'C', 10, 0, ""},
-    {"NREE", 'N', 4, 0, ""},
+    {"NREE", 'N', 4, 0, "0"},
     {"DATERZ", 'D', 8, 0, "20250305"},
-    {"NPRZ", 'N', 9, 0, ""},
-    {"S1", 'N', 17, 2, ""},
-    {"NPRZ1", 'N', 9, 0, ""},
-    {"KEKV1", 'N', 4, 0, ""},
-    {"S2", 'N', 17, 2, ""},
-    {"NPRZ2", 'N', 9, 0, ""},
-    {"KEKV2", 'N', 4, 0, ""},
-    {"S3", 'N', 17, 2, ""},
-    {"NPRZ3", 'N', 9, 0, ""},
-    {"KEKV3", 'N', 4, 0, ""},
-    {"S4", 'N', 17, 2, ""},
+    {"NPRZ", 'N', 9, 0, "0"},
+    {"S1", 'N', 17, 2, "0.00"},
+    {"NPRZ1", 'N', 9, 0, "0"},
+    {"KEKV1", 'N', 4, 0, "0"},
+    {"S2", 'N', 17, 2, "0.00"},
+    {"NPRZ2", 'N', 9, 0, "0"},
+    {"KEKV2", 'N', 4, 0, "0"},
+    {"S3", 'N', 17, 2, "0.00"},
+    {"NPRZ3", 'N', 9, 0, "0"},
+    {"KEKV3", 'N', 4, 0, "0"},
+    {"S4", 'N', 17, 2, "0.00"},
     {"NLSA", 'C', 19, 0, ""},
     {"RRAX", 'C', 12, 0, ""},
     {"MFOP", 'N', 9, 0, "0"},
-    {"KV", 'N', 1, 0, ""},
-    {"KOBL", 'N', 2, 0, ""},
-    {"KRAJ", 'N', 2, 0, ""},
-    {"KSEL", 'N', 2, 0, ""},
+    {"KV", 'N', 1, 0, "0"},
+    {"KOBL", 'N', 2, 0, "0"},
+    {"KRAJ", 'N', 2, 0, "0"},
+    {"KSEL", 'N', 2, 0, "0"},
     {"KFK", 'N', 6, 0, "0"},
     {"PRM", 'C', 1, 0, ""},
     {"MFO", 'N', 9, 0, "0"},
     {"NLSK", 'C', 19, 0, ""},
-    {"SKD", 'N', 2, 0, ""},
+    {"SKD", 'N', 2, 0, "0"},
     {"VZK", 'N', 2, 0, "6"},
-    {"KEKD", 'N', 8, 0, ""},
+    {"KEKD", 'N', 8, 0, "0"},
 };
 
 // Fu: the legal obligation.

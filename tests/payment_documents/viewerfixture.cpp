@@ -4,9 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -39,30 +36,6 @@ std::map<QString, QByteArray> folderBytes(const QString &folder)
         bytes[name] = file.readAll();
     }
     return bytes;
-}
-
-QJsonArray readAllWithDbfread(const QString &path)
-{
-    const char *script = R"(
-import datetime, decimal, json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], encoding='cp1251', load=True)
-def plain(v):
-    if isinstance(v, (datetime.date, decimal.Decimal)):
-        return str(v)
-    return v
-rows = [dict({k: plain(v) for k, v in r.items()}, deleted=False) for r in t.records]
-rows += [dict({k: plain(v) for k, v in r.items()}, deleted=True) for r in t.deleted]
-print(json.dumps(rows))
-)";
-    QProcess python;
-    // Debian's interpreter, which holds python3-dbfread.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "dbfread: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
 } // namespace exchangetest

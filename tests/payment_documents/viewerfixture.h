@@ -4,7 +4,6 @@
 #include "printfixture.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 
 namespace exchangetest {
 
@@ -16,9 +15,5 @@ QString writeExchangeFile(printtests::PrintFolder &program, payment_documents::E
 
 // A folder's files by name with their bytes, to tell it was left unchanged.
 std::map<QString, QByteArray> folderBytes(const QString &folder);
-
-// The records python3-dbfread reads from the file, those marked deleted too,
-// each with its field values and "deleted".
-QJsonArray readAllWithDbfread(const QString &path);
 
 } // namespace exchangetest

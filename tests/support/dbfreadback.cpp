@@ -41,6 +41,23 @@ print(json.dumps({'live': rows(t.records), 'deleted': rows(t.deleted)}))
             recordsOf(result[QStringLiteral("deleted")].toArray())};
 }
 
+QJsonArray readValues(const QString &path)
+{
+    const char *script = R"(
+import datetime, decimal, json, sys
+from dbfread import DBF
+t = DBF(sys.argv[1], encoding='cp1251', load=True)
+def plain(v):
+    if isinstance(v, (datetime.date, decimal.Decimal)):
+        return str(v)
+    return v
+rows = [dict({k: plain(v) for k, v in r.items()}, deleted=False) for r in t.records]
+rows += [dict({k: plain(v) for k, v in r.items()}, deleted=True) for r in t.deleted]
+print(json.dumps(rows))
+)";
+    return QJsonDocument::fromJson(dbfreadOutput(script, path)).array();
+}
+
 QByteArray dbfreadOutput(const char *script, const QString &path)
 {
     QProcess python;

@@ -39,6 +39,11 @@ struct FileStatement {
     sql::RowFields fields;
 };
 
+bool isNumber(const dbf::FieldDef &field)
+{
+    return field.type == 'N' || field.type == 'F';
+}
+
 } // namespace
 
 class ExchangeWriter::Private {
@@ -47,10 +52,32 @@ public:
         : connection(connection),
           layout(std::move(layout))
     {
+        for (const ExchangeField &field : this->layout.fields) {
+            if (isNumber(field.def))
+                numberNames.push_back(field.def.name.toLatin1());
+        }
+    }
+
+    // Gives 0 to every numeric field the values leave unfilled: named with a
+    // null, or not named (then added after the others, in the layout's order).
+    void fillNumbers(ExchangeValues &values) const
+    {
+        const size_t given = values.size();
+        for (const QByteArray &name : numberNames) {
+            bool named = false;
+            for (size_t i = 0; i < given && !named; ++i) {
+                named = qstricmp(values[i].first, name.constData()) == 0;
+                if (named && values[i].second.isNull())
+                    values[i].second = qint64(0);
+            }
+            if (!named)
+                values.emplace_back(name.constData(), qint64(0));
+        }
     }
 
     sql::Connection &connection;
     ExchangeLayout layout;
+    std::vector<QByteArray> numberNames;         // of the layout's N and F fields
     std::map<QString, FileStatement> statements; // by file name
 };
 
@@ -63,7 +90,8 @@ ExchangeWriter::~ExchangeWriter() = default;
 
 void ExchangeWriter::append(const QString &fileName, const data::MemTable &table, int row)
 {
-    const ExchangeValues values = d->layout.values(table, row);
+    ExchangeValues values = d->layout.values(table, row);
+    d->fillNumbers(values);
     try {
         auto it = d->statements.find(fileName);
         if (it == d->statements.end())

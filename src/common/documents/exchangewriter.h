@@ -28,7 +28,8 @@ struct ExchangeField {
 };
 
 // The values a working row gives the fields of a file, by field name, each
-// time the same names in the same order; a field not named stays blank.
+// time the same names in the same order. A field not named, or given a null,
+// gets its type's empty value: blanks for a text or a date, 0 for a number.
 using ExchangeValues = std::vector<std::pair<const char *, QVariant>>;
 
 // A kind of exchange file: its fields, the values of a working row, and how
@@ -47,7 +48,9 @@ public:
 
 // Appends working-table rows to exchange files of one layout through the
 // connection of their folder, each file by its own statement. A text or
-// number longer than its field is refused, never cut.
+// number longer than its field is refused, never cut. A number the row leaves
+// unfilled is written as 0 with the field's decimals ("      0.00"), as
+// other readers of the files expect a number there, not blanks.
 //
 //     common::createTable(dm.folders, QStringLiteral("fplat00.dbf"), fields, 2);
 //     documents::ExchangeWriter writer(dm.ADOConnection2, layout);

@@ -3,7 +3,6 @@
 #include "common/identifierchecks.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -201,13 +200,6 @@ public:
     }
     QVariant date(const char *field) const { return raw(field); }
     qint64 integer(const char *field) const { return raw(field).toLongLong(); }
-    bool isZero(const char *field) const
-    {
-        const QVariant value = raw(field);
-        if (value.metaType() == QMetaType::fromType<data::Money>())
-            return value.value<data::Money>().isZero();
-        return value.toLongLong() == 0;
-    }
 
 private:
     const data::MemTable &m_table;
@@ -267,8 +259,7 @@ Values instructionValues(const RowValues &r)
         {"CTGY", r.text("CTGY")},
         {"CTGYDTLS", r.text("CTGYDTLS")},
         {"CERTID", r.text("CERTID")},
-        // A null leaves the field unfilled, as the statement without it would.
-        {"TAXAMT", r.isZero("TAXAMT") ? QVariant() : r.raw("TAXAMT")},
+        {"TAXAMT", r.number("TAXAMT")},
         {"ADDTLINF", r.text("ADDTLINF")},
         {"DATERZ", r.date("DATERZ")},
         {"MFOP", qint64(0)},

@@ -20,8 +20,9 @@ namespace payment_documents {
 //                                      exchangeLayout(ExchangeKind::Instructions, dm.settings.BudgetVidB));
 //     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row); // throws documents::ExchangeWriteError
 //
-// A field the file's rules leave unfilled is blank (a blank N reads as 0);
-// an empty date of the working row is blank too, never 30.12.1899.
+// A field the file's rules leave unfilled is blank, or 0 with its decimals
+// when it is a number; an empty date of the working row is blank, never
+// 30.12.1899.
 enum class ExchangeKind { Instructions, Financial, Legal };
 
 // The payment-instruction file comes in three variants by kind of payment.

@@ -27,7 +27,8 @@ using payment_documents::ExchangeKind;
 using payment_documents::InstructionVariant;
 
 // A field of an exchange file as the tables of the file's description give
-// it, and the text the fixture row leaves in it (nullptr: not filled).
+// it, and the text the fixture row leaves in it (nullptr: a text not filled;
+// a number not filled holds 0).
 struct GoldenField {
     const char *name;
     char type;
@@ -79,33 +80,33 @@ const std::vector<GoldenField> kInstructionGolden = {
     {"TAXAMT", 'N', 17, 2, 1784, "125.50"},
     {"ADDTLINF", 'C', 140, 0, 1801, "Інфо"},
     {"NPD", 'C', 10, 0, 1941, nullptr},
-    {"NREE", 'N', 4, 0, 1951, nullptr},
+    {"NREE", 'N', 4, 0, 1951, "0"},
     {"DATERZ", 'D', 8, 0, 1955, "20240304"},
-    {"NPRZ", 'N', 9, 0, 1963, nullptr},
-    {"S1", 'N', 17, 2, 1972, nullptr},
-    {"NPRZ1", 'N', 9, 0, 1989, nullptr},
-    {"KEKV1", 'N', 4, 0, 1998, nullptr},
-    {"S2", 'N', 17, 2, 2002, nullptr},
-    {"NPRZ2", 'N', 9, 0, 2019, nullptr},
-    {"KEKV2", 'N', 4, 0, 2028, nullptr},
-    {"S3", 'N', 17, 2, 2032, nullptr},
-    {"NPRZ3", 'N', 9, 0, 2049, nullptr},
-    {"KEKV3", 'N', 4, 0, 2058, nullptr},
-    {"S4", 'N', 17, 2, 2062, nullptr},
+    {"NPRZ", 'N', 9, 0, 1963, "0"},
+    {"S1", 'N', 17, 2, 1972, "0.00"},
+    {"NPRZ1", 'N', 9, 0, 1989, "0"},
+    {"KEKV1", 'N', 4, 0, 1998, "0"},
+    {"S2", 'N', 17, 2, 2002, "0.00"},
+    {"NPRZ2", 'N', 9, 0, 2019, "0"},
+    {"KEKV2", 'N', 4, 0, 2028, "0"},
+    {"S3", 'N', 17, 2, 2032, "0.00"},
+    {"NPRZ3", 'N', 9, 0, 2049, "0"},
+    {"KEKV3", 'N', 4, 0, 2058, "0"},
+    {"S4", 'N', 17, 2, 2062, "0.00"},
     {"NLSA", 'C', 19, 0, 2079, nullptr},
     {"RRAX", 'C', 12, 0, 2098, nullptr},
     {"MFOP", 'N', 9, 0, 2110, "0"},
-    {"KV", 'N', 1, 0, 2119, nullptr},
-    {"KOBL", 'N', 2, 0, 2120, nullptr},
-    {"KRAJ", 'N', 2, 0, 2122, nullptr},
-    {"KSEL", 'N', 2, 0, 2124, nullptr},
+    {"KV", 'N', 1, 0, 2119, "0"},
+    {"KOBL", 'N', 2, 0, 2120, "0"},
+    {"KRAJ", 'N', 2, 0, 2122, "0"},
+    {"KSEL", 'N', 2, 0, 2124, "0"},
     {"KFK", 'N', 6, 0, 2126, "0"},
     {"PRM", 'C', 1, 0, 2132, nullptr},
     {"MFO", 'N', 9, 0, 2133, "0"},
     {"NLSK", 'C', 19, 0, 2142, nullptr},
-    {"SKD", 'N', 2, 0, 2161, nullptr},
+    {"SKD", 'N', 2, 0, 2161, "0"},
     {"VZK", 'N', 2, 0, 2163, "6"},
-    {"KEKD", 'N', 8, 0, 2165, nullptr},
+    {"KEKD", 'N', 8, 0, 2165, "0"},
 };
 
 const std::vector<GoldenField> kFinancialGolden = {
@@ -231,14 +232,15 @@ struct GoldenCase {
     int recordLength;
 };
 
+const GoldenCase kGoldenCases[] = {
+    {"instructions", ExchangeKind::Instructions, exchangetest::instructionRow, &kInstructionGolden, 2113, 2173},
+    {"financial obligations", ExchangeKind::Financial, exchangetest::financialRow, &kFinancialGolden, 993, 434},
+    {"legal obligations", ExchangeKind::Legal, exchangetest::legalRow, &kLegalGolden, 801, 461},
+};
+
 TEST(ExchangeFiles, HeaderAndRecordMatchTheDescribedBytes)
 {
-    const GoldenCase cases[] = {
-        {"instructions", ExchangeKind::Instructions, exchangetest::instructionRow, &kInstructionGolden, 2113, 2173},
-        {"financial obligations", ExchangeKind::Financial, exchangetest::financialRow, &kFinancialGolden, 993, 434},
-        {"legal obligations", ExchangeKind::Legal, exchangetest::legalRow, &kLegalGolden, 801, 461},
-    };
-    for (const GoldenCase &c : cases) {
+    for (const GoldenCase &c : kGoldenCases) {
         SCOPED_TRACE(c.name);
         ExchangeFolder folder;
         const QByteArray file = testsupport::readFile(writeFile(folder, c.kind, {c.row()}));
@@ -276,6 +278,24 @@ TEST(ExchangeFiles, HeaderAndRecordMatchTheDescribedBytes)
         EXPECT_EQ(testsupport::firstDifference(undated, header), "");
         EXPECT_EQ(testsupport::firstDifference(file.mid(c.headerLength, c.recordLength), record), "");
         EXPECT_EQ(file.back(), 0x1A);
+    }
+}
+
+TEST(ExchangeFiles, AnIndependentReaderReadsEveryNumberAsANumber)
+{
+    for (const GoldenCase &c : kGoldenCases) {
+        SCOPED_TRACE(c.name);
+        ExchangeFolder folder;
+        const QJsonArray records = testsupport::readValues(writeFile(folder, c.kind, {c.row()}));
+        ASSERT_EQ(records.size(), 1);
+        const QJsonObject record = records[0].toObject();
+        for (const GoldenField &f : *c.fields) {
+            if (f.type != 'N')
+                continue;
+            const QJsonValue value = record[QLatin1String(f.name)];
+            EXPECT_TRUE(value.isDouble()) << f.name << " reads as " << value.toVariant().toString().toStdString();
+            EXPECT_EQ(value.toDouble(), QByteArray(f.value).toDouble()) << f.name;
+        }
     }
 }
 
@@ -328,11 +348,16 @@ TEST(ExchangeFiles, FieldsAreFilledByTheFileRules)
          {{"NDOC", QVariant()}},
          "ДБ",
          {{"NDOC", left("", 32)}, {"NDOCU", left("ЮЗ-7", 32)}}},
-        {"a zero tax amount is not filled",
+        {"a zero tax amount is not filled: 0",
          ExchangeKind::Instructions,
          {{"TAXAMT", QVariant::fromValue(data::Money())}},
          "ДБ",
-         {{"TAXAMT", QByteArray(17, ' ')}}},
+         {{"TAXAMT", right("0.00", 17)}}},
+        {"an empty number is 0 with its decimals",
+         ExchangeKind::Financial,
+         {{"SO", QVariant()}, {"NPRZ", QVariant()}},
+         "ДБ",
+         {{"SO", right("0.00", 15)}, {"NPRZ", right("0", 9)}}},
         {"a tax amount is written with two decimals",
          ExchangeKind::Instructions,
          {},

@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "support/childprocess.h"
+#include "support/dbfreadback.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
@@ -72,7 +73,7 @@ TEST(ExchangeViewer, OpensDeletesAndReopensEachKindInPlace)
         EXPECT_FALSE(payment_documents::CanDeleteExchangeRecord(c.kind, path, table, 0));
 
         // dbfread gives the records in use first, then those marked deleted.
-        const QJsonArray records = exchangetest::readAllWithDbfread(path);
+        const QJsonArray records = testsupport::readValues(path);
         ASSERT_EQ(records.size(), 2);
         const QJsonObject kept = records[0].toObject();
         const QJsonObject deleted = records[1].toObject();
@@ -108,7 +109,7 @@ TEST(ExchangeViewer, AnInstructionNumberPresentTwiceIsDeletedTwice)
     ASSERT_EQ(table.rowCount(), 3);
     payment_documents::DeleteExchangeRecord(ExchangeKind::Instructions, path, table, 2);
 
-    const QJsonArray records = exchangetest::readAllWithDbfread(path);
+    const QJsonArray records = testsupport::readValues(path);
     ASSERT_EQ(records.size(), 3);
     EXPECT_FALSE(records[0].toObject()[QStringLiteral("deleted")].toBool());
     for (int i : {1, 2}) {
@@ -204,7 +205,7 @@ TEST(ExchangeViewer, ADeletionKilledAtAnyStepIsFinishedByDeletingAgain)
 
         payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
         EXPECT_EQ(numbersAndStatuses(table), QStringList{QStringLiteral("16/0")});
-        const QJsonArray records = exchangetest::readAllWithDbfread(path);
+        const QJsonArray records = testsupport::readValues(path);
         ASSERT_EQ(records.size(), 3);
         EXPECT_FALSE(records[0].toObject()[QStringLiteral("deleted")].toBool());
         for (int i : {1, 2}) {
@@ -315,7 +316,7 @@ TEST(ExchangeViewer, AFileNamedLikeAProgramTemplateLeavesTheProgramFolderAsItWas
     ASSERT_EQ(table.rowCount(), 1);
     payment_documents::DeleteExchangeRecord(ExchangeKind::Legal, path, table, 0);
     EXPECT_EQ(exchangetest::folderBytes(program.programDir()), before);
-    EXPECT_TRUE(exchangetest::readAllWithDbfread(path)[0].toObject()[QStringLiteral("deleted")].toBool());
+    EXPECT_TRUE(testsupport::readValues(path)[0].toObject()[QStringLiteral("deleted")].toBool());
 }
 
 } // namespace
