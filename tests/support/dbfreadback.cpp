@@ -1,11 +1,10 @@
 #include "support/dbfreadback.h"
 
+#include "support/python.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-
-#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -46,7 +45,7 @@ QJsonArray readValues(const QString &path)
     const char *script = R"(
 import datetime, decimal, json, sys
 from dbfread import DBF
-t = DBF(sys.argv[1], encoding='cp1251', load=True)
+t = DBF(sys.argv[1], encoding='cp1251', load=True, ignore_missing_memofile=True)
 def plain(v):
     if isinstance(v, (datetime.date, decimal.Decimal)):
         return str(v)
@@ -60,14 +59,7 @@ print(json.dumps(rows))
 
 QByteArray dbfreadOutput(const char *script, const QString &path)
 {
-    QProcess python;
-    // Debian's interpreter, which holds python3-dbfread.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "dbfread: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return python.readAllStandardOutput();
+    return pythonOutput(script, {path});
 }
 
 } // namespace testsupport

@@ -23,8 +23,9 @@ ReadBack readBack(const QString &path);
 
 // The records python3-dbfread reads from the file in code page 1251, each
 // value as dbfread parses it (a number, a date as "YYYY-MM-DD", null for
-// what it reads as None) and "deleted": the live records first, then those
-// carrying the deletion mark. A failure to read is a test failure.
+// what it reads as None, a memo without its memo file too) and "deleted":
+// the live records first, then those carrying the deletion mark. A failure
+// to read is a test failure.
 QJsonArray readValues(const QString &path);
 
 // What a python3 script using dbfread prints for the file `path` (its first

@@ -1,6 +1,7 @@
 #include "fuzz-dbfreader-entry.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
+#include "support/dbfbytes.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
@@ -13,67 +14,16 @@
 #include <random>
 
 using dbf::DbfTable;
+using testsupport::dbfBytes;
 using testsupport::fromHex;
+using testsupport::putInt32;
+using testsupport::putUInt16;
+using testsupport::RawField;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
-
-struct FixtureField {
-    const char *name;
-    char type;
-    int width;
-    int decimals = 0;
-};
-
-void putUInt16(QByteArray &bytes, int at, quint16 value)
-{
-    bytes[at] = char(value & 0xFF);
-    bytes[at + 1] = char(value >> 8);
-}
-
-void putInt32(QByteArray &bytes, int at, qint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((quint32(value) >> (8 * i)) & 0xFF);
-}
-
-// A DBF file written here byte by byte, so that a case can break any one thing
-// in it: `extraHeaderBytes` zeros follow the 0x0D, the header length counting them.
-QByteArray tableBytes(const std::vector<FixtureField> &fields, const std::vector<QByteArray> &records,
-                      unsigned char languageByte = dbf::kLanguageByte866, int extraHeaderBytes = 0)
-{
-    const int headerLength = 32 + 32 * int(fields.size()) + 1 + extraHeaderBytes;
-    int recordLength = 1;
-    for (const FixtureField &f : fields)
-        recordLength += f.width;
-    QByteArray bytes(32, '\0');
-    bytes[0] = 3;
-    bytes[1] = 126; // 2026-03-05
-    bytes[2] = 3;
-    bytes[3] = 5;
-    putInt32(bytes, 4, qint32(records.size()));
-    putUInt16(bytes, 8, quint16(headerLength));
-    putUInt16(bytes, 10, quint16(recordLength));
-    bytes[29] = char(languageByte);
-    for (const FixtureField &f : fields) {
-        QByteArray descriptor(32, '\0');
-        memcpy(descriptor.data(), f.name, strlen(f.name));
-        descriptor[11] = f.type;
-        descriptor[16] = char(f.width);
-        descriptor[17] = char(f.decimals);
-        bytes += descriptor;
-    }
-    bytes += '\r';
-    bytes += QByteArray(extraHeaderBytes, '\0');
-    for (const QByteArray &record : records) {
-        EXPECT_EQ(record.size(), recordLength) << "fixture record " << record.toStdString();
-        bytes += record;
-    }
-    bytes += '\x1a';
-    return bytes;
-}
 
 QByteArray padRight(const QByteArray &text, int width)
 {
@@ -87,7 +37,7 @@ QByteArray padLeft(const QByteArray &text, int width)
 
 // The small table most cases start from: 4 fields, 3 records of 28 bytes, a
 // header of 161 bytes.
-const std::vector<FixtureField> kFields = {{"NAME", 'C', 10}, {"SUM", 'N', 8, 2}, {"DT", 'D', 8}, {"OK", 'L', 1}};
+const std::vector<RawField> kFields = {{"NAME", 'C', 10}, {"SUM", 'N', 8, 2}, {"DT", 'D', 8}, {"OK", 'L', 1}};
 constexpr int kDescriptors = 32;
 constexpr int kHeaderEnd = 32 + 4 * 32;
 
@@ -100,10 +50,10 @@ const QByteArray kKyivCp866 = fromHex("8a a8 f5 a2"); // "Київ"
 
 QByteArray baseTable(unsigned char languageByte = dbf::kLanguageByte866, int extraHeaderBytes = 0)
 {
-    return tableBytes(kFields,
-                      {baseRecord(kKyivCp866, "1234.50", "20260305", 'T'),
-                       baseRecord("Rivne", "-0.05", "19991231", 'F'), baseRecord("", "", "", ' ')},
-                      languageByte, extraHeaderBytes);
+    return dbfBytes(kFields,
+                    {baseRecord(kKyivCp866, "1234.50", "20260305", 'T'), baseRecord("Rivne", "-0.05", "19991231", 'F'),
+                     baseRecord("", "", "", ' ')},
+                    languageByte, extraHeaderBytes);
 }
 
 // Reads every value of every record, as a caller walking the table would.
@@ -248,8 +198,8 @@ TEST(DbfMalformed, MemoFieldReadsAsEmptyText)
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Memo.dbf"));
     writeFile(path,
-              tableBytes({{"NAME", 'C', 10}, {"NOTE", 'M', 10}, {"N", 'N', 3}},
-                         {" " + padRight(kKyivCp866, 10) + padLeft("7", 10) + padLeft("42", 3)}));
+              dbfBytes({{"NAME", 'C', 10}, {"NOTE", 'M', 10}, {"N", 'N', 3}},
+                       {" " + padRight(kKyivCp866, 10) + padLeft("7", 10) + padLeft("42", 3)}));
     const DbfTable table(path);
     const dbf::RecordBuffer record = table.readRecord(0);
     EXPECT_EQ(record.text(1), QString());
@@ -275,7 +225,7 @@ TEST(DbfMalformed, UnreadableNumberReadsAsNothingAndKeepsItsBytes)
         records.push_back(baseRecord("", c.bytes, "", ' '));
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Numbers.dbf"));
-    writeFile(path, tableBytes(kFields, records));
+    writeFile(path, dbfBytes(kFields, records));
     const DbfTable table(path);
     for (auto scan = table.scan(); scan.next();) {
         const Case &c = cases[scan.index()];
@@ -303,7 +253,7 @@ TEST(DbfMalformed, ImpossibleDateReadsAsNoDate)
         records.push_back(baseRecord("", "", c.bytes, ' '));
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Dates.dbf"));
-    writeFile(path, tableBytes(kFields, records));
+    writeFile(path, dbfBytes(kFields, records));
     const DbfTable table(path);
     for (auto scan = table.scan(); scan.next();) {
         const Case &c = cases[scan.index()];

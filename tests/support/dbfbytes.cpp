@@ -1,0 +1,55 @@
+#include "support/dbfbytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace testsupport {
+
+void putUInt16(QByteArray &bytes, int at, quint16 value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char(value >> 8);
+}
+
+void putInt32(QByteArray &bytes, int at, qint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((quint32(value) >> (8 * i)) & 0xFF);
+}
+
+QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByteArray> &records,
+                    unsigned char languageByte, int extraHeaderBytes)
+{
+    const int headerLength = 32 + 32 * int(fields.size()) + 1 + extraHeaderBytes;
+    int recordLength = 1;
+    for (const RawField &f : fields)
+        recordLength += f.width;
+    QByteArray bytes(32, '\0');
+    bytes[0] = 3;
+    bytes[1] = 126; // 2026-03-05
+    bytes[2] = 3;
+    bytes[3] = 5;
+    putInt32(bytes, 4, qint32(records.size()));
+    putUInt16(bytes, 8, quint16(headerLength));
+    putUInt16(bytes, 10, quint16(recordLength));
+    bytes[29] = char(languageByte);
+    for (const RawField &f : fields) {
+        QByteArray descriptor(32, '\0');
+        memcpy(descriptor.data(), f.name, strlen(f.name));
+        descriptor[11] = f.type;
+        descriptor[16] = char(f.width);
+        descriptor[17] = char(f.decimals);
+        bytes += descriptor;
+    }
+    bytes += '\r';
+    bytes += QByteArray(extraHeaderBytes, '\0');
+    for (const QByteArray &record : records) {
+        EXPECT_EQ(record.size(), recordLength) << "fixture record " << record.toHex().toStdString();
+        bytes += record;
+    }
+    bytes += '\x1a';
+    return bytes;
+}
+
+} // namespace testsupport
