@@ -9,6 +9,7 @@
 #include "platform/dbf/filelock.h"
 #include "support/childprocess.h"
 #include "support/dbffixture.h"
+#include "support/python.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
 
@@ -112,6 +113,30 @@ TEST_F(NdiRefreshTest, LoadsAnyOfTheFourInAnyCaseWithoutDeletedRecords)
         EXPECT_EQ(table.fieldCount(), int(c.fields.size()));
         EXPECT_EQ(text(table.value(0, 1).toString()), text(c.row[1]));
     }
+}
+
+TEST_F(NdiRefreshTest, ABankTableOfAVisualFoxProWriterLoadsWithItsBinaryFields)
+{
+    const QString path = disk.file(QStringLiteral("BNK.DBF"));
+    testsupport::pythonOutput(R"(
+import datetime, dbf, sys
+t = dbf.Table(sys.argv[1], 'MFO N(9,0); NAZ C(38); NCKS C(4); KOD I; KURS B; SUMA Y; STAMP T; PRIM M',
+              dbf_type='vfp', codepage='cp866')
+t.open(dbf.READ_WRITE)
+t.append((820172, 'Тарвель', '0001', 7, 0.25, 1.5, datetime.datetime(2026, 3, 1, 8, 30), 'нотатка'))
+t.close()
+)",
+                              {path});
+    data::MemTable table(QStringLiteral("dxMemNDI"));
+    LoadNdiFile(path, table);
+    ASSERT_EQ(table.rowCount(), 1);
+    QStringList values;
+    for (const char *field : {"MFO", "NAZ", "NCKS", "KOD", "KURS", "SUMA", "STAMP", "PRIM"})
+        values << table.value(0, QString::fromLatin1(field)).toString();
+    EXPECT_EQ(values,
+              (QStringList{u8("820172"), u8("Тарвель"), u8("0001"), u8("7"), u8("0.25"), u8("1.5"),
+                           u8("2026-03-01T08:30:00.000"), QString()}));
+    EXPECT_EQ(text(ReplaceNdiTable(folders, path)), text(program.file(QStringLiteral("NDI/BNK.DBF"))));
 }
 
 TEST_F(NdiRefreshTest, RefusesEveryOtherFileAndKeepsWhatTheTableHad)

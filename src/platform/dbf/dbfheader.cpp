@@ -23,7 +23,25 @@ DbfError malformed(const QString &fileName, const QString &why)
 
 bool knownType(char type)
 {
-    return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L' || type == 'M';
+    return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L' || type == 'M' || isBinaryType(type);
+}
+
+// The width a type must have; 0 for any.
+int widthOfType(char type)
+{
+    switch (type) {
+    case 'D':
+    case 'B':
+    case 'Y':
+    case 'T':
+        return 8;
+    case 'L':
+        return 1;
+    case 'I':
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 // Header bytes as a message shows them: printable ASCII as it is, any other
@@ -43,6 +61,11 @@ QString shown(QByteArrayView bytes)
 }
 
 } // namespace
+
+bool isBinaryType(char type)
+{
+    return type == 'I' || type == 'B' || type == 'Y' || type == 'T';
+}
 
 qint32 readInt32(const char *p)
 {
@@ -155,7 +178,7 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
         if (!knownType(f.type))
             throw malformed(fileName,
                             QStringLiteral("%1 має невідомий тип «%2»").arg(where, shown(QByteArrayView(d + 11, 1))));
-        if (f.width == 0 || (f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
+        if (f.width == 0 || (widthOfType(f.type) != 0 && f.width != widthOfType(f.type)))
             throw malformed(fileName, QStringLiteral("%1 має неможливу ширину %2").arg(where).arg(f.width));
         const auto same = numberByName.constFind(f.name);
         if (same != numberByName.cend())

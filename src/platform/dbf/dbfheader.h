@@ -11,6 +11,13 @@ class QDate;
 
 namespace dbf {
 
+// The binary types of Visual FoxPro tables: I a 32-bit integer, B a double,
+// Y currency (a 64-bit count of ten-thousandths), T a date and time (the
+// Julian day and the milliseconds since midnight, 32 bits each), all
+// little-endian. Tables of other writers are read with them; the program
+// writes none.
+bool isBinaryType(char type);
+
 // A field of an open table: its definition and where it starts in a record
 // (byte 0 of a record is the deletion flag, so the first field is at 1).
 struct Field : FieldDef {
@@ -26,8 +33,9 @@ constexpr char kFileEnd = 0x1A;
 constexpr char kDeletedFlag = '*';
 constexpr char kLiveFlag = ' ';
 
-// The header of a DBF file (dBase III/IV, no memo file): the values the
-// program uses and the bytes as they stand, bytes after the 0x0D included.
+// The header of a DBF file (dBase III/IV, no memo file; Visual FoxPro's
+// binary types read too): the values the program uses and the bytes as they
+// stand, bytes after the 0x0D included.
 struct DbfHeader {
     QString fileName; // path of the table, for messages
     unsigned char version = 3;

@@ -3,6 +3,7 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <algorithm>
@@ -35,6 +36,36 @@ QByteArrayView trimmedRight(QByteArrayView bytes)
     return bytes.first(n);
 }
 
+qint64 readInt64(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    quint64 value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | u[i];
+    return qint64(value);
+}
+
+double readDouble(const char *p)
+{
+    const qint64 bits = readInt64(p);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A field that holds a binary number: the binary types, and a memo of four
+// bytes (Visual FoxPro's block number, where dBase has ten digits).
+bool holdsBinary(const Field &f)
+{
+    return isBinaryType(f.type) || (f.type == 'M' && f.width == 4);
+}
+
+// The bytes of an empty field: NULs in a binary one, blanks in any other.
+QByteArray emptyBytes(const Field &f)
+{
+    return QByteArray(f.width, holdsBinary(f) ? '\0' : ' ');
+}
+
 } // namespace
 
 QByteArrayView RecordRef::raw(int field) const
@@ -48,6 +79,14 @@ QString RecordRef::text(int field) const
     const Field &f = m_header->fields.at(size_t(field));
     if (f.type == 'M')
         return QString();
+    if (f.type == 'T') {
+        const auto value = dateTime(field);
+        return value ? value->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    }
+    if (isBinaryType(f.type)) {
+        const auto value = number(field);
+        return value ? QString::fromStdString(value->toString()) : QString();
+    }
     const QByteArrayView bytes = trimmedRight(raw(field));
     if (f.type == 'C')
         return decode(m_page, bytes);
@@ -56,17 +95,38 @@ QString RecordRef::text(int field) const
 
 std::optional<Decimal> RecordRef::number(int field) const
 {
-    const QByteArrayView bytes = raw(field);
+    const Field &f = m_header->fields.at(size_t(field));
+    const QByteArrayView bytes = m_bytes.sliced(f.offset, f.width);
+    switch (f.type) {
+    case 'I':
+        return Decimal{readInt32(bytes.data()), 0};
+    case 'Y':
+        return Decimal{readInt64(bytes.data()), 4};
+    case 'B': {
+        const auto text = decimalTextOf(readDouble(bytes.data()));
+        return text ? Decimal::parse(*text) : std::nullopt;
+    }
+    default:
+        break;
+    }
     if (const auto value = Decimal::parse(std::string_view(bytes.data(), size_t(bytes.size()))))
         return value;
     if (trimmedRight(bytes).isEmpty())
-        return Decimal{0, m_header->fields[size_t(field)].decimals};
+        return Decimal{0, f.decimals};
     return std::nullopt;
 }
 
 std::optional<QDate> RecordRef::date(int field) const
 {
     const QByteArrayView bytes = raw(field);
+    if (m_header->fields.at(size_t(field)).type == 'T') {
+        // Julian day 0 (4713 BC) is how an empty date and time is held.
+        const qint32 day = readInt32(bytes.data());
+        const QDate date = day > 0 ? QDate::fromJulianDay(day) : QDate();
+        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+            return std::nullopt;
+        return date;
+    }
     if (bytes.size() != 8)
         return std::nullopt;
     int digits[8];
@@ -80,6 +140,19 @@ std::optional<QDate> RecordRef::date(int field) const
     if (year == 0 || !date.isValid())
         return std::nullopt;
     return date;
+}
+
+std::optional<QDateTime> RecordRef::dateTime(int field) const
+{
+    const auto day = date(field);
+    if (!day)
+        return std::nullopt;
+    if (m_header->fields.at(size_t(field)).type != 'T')
+        return day->startOfDay();
+    const QTime time = QTime::fromMSecsSinceStartOfDay(readInt32(raw(field).data() + 4));
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(*day, time);
 }
 
 bool RecordRef::logical(int field) const
@@ -100,6 +173,10 @@ RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage pag
       m_page(page),
       m_bytes(m_header->recordLength, ' ')
 {
+    for (const Field &f : m_header->fields) {
+        if (holdsBinary(f))
+            std::fill_n(m_bytes.begin() + f.offset, f.width, '\0');
+    }
 }
 
 RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page, QByteArrayView bytes)
@@ -238,7 +315,7 @@ void RecordBuffer::setLogical(int index, bool value)
 
 void RecordBuffer::setBlank(int index)
 {
-    store(index, QByteArray(field(index).width, ' '));
+    store(index, emptyBytes(field(index)));
 }
 
 void RecordBuffer::setDeleted(bool deleted)

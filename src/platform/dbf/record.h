@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -24,7 +25,11 @@ struct Field;
 //   "***" or letters) reads as nothing, and its bytes stay as they are;
 // - D: "YYYYMMDD"; blanks, zeros and impossible dates read as no date;
 // - L: true for T, t, Y, y; false otherwise;
-// - M: memo fields read as empty text.
+// - M: memo fields read as empty text;
+// - I, Y, B (binary, see isBinaryType()): a number (Y with four decimals, B
+//   at its shortest exact form; nothing past 18 digits); T: its date, and its
+//   date and time; zeros read as 0 and as no date. Text gives the number or
+//   "YYYY-MM-DD hh:mm:ss".
 class RecordRef {
 public:
     RecordRef(QByteArrayView bytes, const DbfHeader *header, CodePage page)
@@ -41,6 +46,8 @@ public:
     QString text(int field) const;
     std::optional<Decimal> number(int field) const;
     std::optional<QDate> date(int field) const;
+    // T: the date and time it holds; any other type: date() at midnight.
+    std::optional<QDateTime> dateTime(int field) const;
     bool logical(int field) const;
     // The field holds only blanks (or NULs).
     bool isBlank(int field) const;
@@ -54,10 +61,12 @@ private:
 // One record held apart from its table: read from it or to be written to it.
 // The setters check that the value fits the field and throw DbfError naming
 // the file, the field and the value when it does not; the record is then
-// unchanged. DbfTable::update() writes only the fields set here.
+// unchanged. DbfTable::update() writes only the fields set here. Binary
+// fields (isBinaryType()) are only ever blank, as NULs: any value for one is
+// refused.
 class RecordBuffer {
 public:
-    // A record of blanks.
+    // A record of blanks (NULs in binary fields).
     RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page);
     // A copy of a record's bytes.
     RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page, QByteArrayView bytes);

@@ -6,6 +6,7 @@
 #include "platform/dbf/record.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -102,6 +103,14 @@ QString declaredType(const dbf::FieldDef &field)
         return QStringLiteral("DATETEXT");
     case 'L':
         return QStringLiteral("LOGICAL INTEGER");
+    case 'I':
+        return QStringLiteral("INTEGER(11)");
+    case 'Y':
+        return QStringLiteral("REAL(20,4)");
+    case 'B':
+        return QStringLiteral("DOUBLE");
+    case 'T':
+        return QStringLiteral("DATETIME");
     default:
         return QStringLiteral("MEMO TEXT");
     }
@@ -116,6 +125,10 @@ std::optional<DeclaredField> parseDeclaredType(const QString &type)
         return DeclaredField{data::MemFieldKind::Boolean};
     if (type == QLatin1String("MEMO TEXT"))
         return DeclaredField{data::MemFieldKind::Text};
+    if (type == QLatin1String("DOUBLE"))
+        return DeclaredField{data::MemFieldKind::Float};
+    if (type == QLatin1String("DATETIME"))
+        return DeclaredField{data::MemFieldKind::DateTime};
     const QRegularExpressionMatch match = pattern.match(type);
     if (!match.hasMatch())
         return std::nullopt;
@@ -157,6 +170,24 @@ void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record
         break;
     case 'M':
         sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        break;
+    case 'I':
+        sqlite3_result_int64(context, record.number(index)->mantissa);
+        break;
+    case 'B':
+    case 'Y':
+        if (const auto number = record.number(index))
+            sqlite3_result_double(context, doubleOf(*number));
+        else
+            sqlite3_result_null(context);
+        break;
+    case 'T':
+        if (const auto dateTime = record.dateTime(index)) {
+            const QByteArray text = dateTime->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+            sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_result_null(context);
+        }
         break;
     default:
         resultText(context, trimmed(raw), *m_utf8, m_text);

@@ -35,7 +35,8 @@ namespace sql {
 
 // The column type a DBF field is declared with: C n CHAR(n) COLLATE UKR; N and
 // F INTEGER(w) without decimals, REAL(w,d) with them; D DATETEXT; L LOGICAL
-// INTEGER; M MEMO TEXT.
+// INTEGER; M MEMO TEXT; the binary types of other writers I INTEGER(11), Y
+// REAL(20,4), B DOUBLE, T DATETIME.
 QString declaredType(const dbf::FieldDef &field);
 
 // What a declared column type says of the field behind the column.
@@ -62,7 +63,8 @@ public:
     // The field at `index` of the record as the column's result: C the text
     // without trailing blanks and NULs; N and F INTEGER without decimals and
     // REAL with them (blank 0, a field holding no number NULL); D
-    // 'YYYY-MM-DD', NULL when it names no day; L 0 or 1; M ''.
+    // 'YYYY-MM-DD', NULL when it names no day; L 0 or 1; M ''; I INTEGER; Y
+    // and B REAL; T 'YYYY-MM-DD hh:mm:ss' or NULL.
     void result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index);
 
 private:
@@ -73,7 +75,8 @@ private:
 // Stores an SQLite value into the field at `index`: NULL and '' give blanks,
 // numbers are rounded to the field's decimals, a D field takes an ISO date.
 // Throws DbfError naming the file, the field and the value when it does not
-// fit the field, for a blob and for an M field; the record is then unchanged.
+// fit the field, for a blob, for an M field and for any value but NULL in a
+// binary field (I, B, Y, T); the record is then unchanged.
 void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value);
 
 // The text of a value, as SQLite gives it in UTF-8.

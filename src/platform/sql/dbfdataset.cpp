@@ -7,6 +7,7 @@
 #include "platform/dbf/dbftable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 
 #include <vector>
@@ -33,6 +34,21 @@ QVariant valueOf(const dbf::RecordRef &record, const dbf::Field &field, int inde
     }
     case 'L':
         return QVariant(record.logical(index));
+    case 'I':
+        return QVariant(qint64(record.number(index)->mantissa));
+    case 'Y':
+    case 'B': {
+        const auto number = record.number(index);
+        if (!number)
+            return QVariant();
+        if (field.type == 'B')
+            return QVariant(number->toDouble());
+        return QVariant::fromValue(data::Money::parse(QString::fromStdString(number->toString())));
+    }
+    case 'T': {
+        const auto dateTime = record.dateTime(index);
+        return dateTime ? QVariant(*dateTime) : QVariant();
+    }
     default:
         return QVariant(record.text(index));
     }

@@ -28,7 +28,9 @@ namespace sql {
 //     tmp.post();
 //
 // Deleted records are skipped. Values: C text, N and F without decimals
-// qint64, with decimals data::Money, D QDate (null when blank), L bool.
+// qint64, with decimals data::Money, D QDate (null when blank), L bool; the
+// binary types of other writers I qint64, Y data::Money, B double, T
+// QDateTime (null when empty), never written.
 // Errors (a missing or malformed file, a value that does not fit) are
 // qz::Error naming the file and field.
 class DbfDataset {

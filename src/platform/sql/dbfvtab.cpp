@@ -16,7 +16,9 @@
 **
 ** The rowid is the record number (from 1). Deleted records are hidden. Values
 ** read: C right-trimmed text, N and F INTEGER without decimals and REAL with
-** them (blank 0, a field holding no number NULL), D 'YYYY-MM-DD' or NULL, L 0/1.
+** them (blank 0, a field holding no number NULL), D 'YYYY-MM-DD' or NULL, L 0/1;
+** the binary fields of other writers I INTEGER, Y and B REAL, T
+** 'YYYY-MM-DD hh:mm:ss' or NULL (written only as NULL, which empties them).
 ** Values written: NULL and '' give blanks; numbers are rounded to the field's
 ** decimals; a value that does not fit its field is an error naming the file,
 ** the field and the value, and the statement leaves the file as it was.

@@ -287,6 +287,14 @@ data::MemField memFieldOf(const dbf::FieldDef &field)
         return {field.name, data::MemFieldKind::Date};
     case 'L':
         return {field.name, data::MemFieldKind::Boolean};
+    case 'I':
+        return {field.name, data::MemFieldKind::Integer};
+    case 'Y':
+        return {field.name, data::MemFieldKind::Money};
+    case 'B':
+        return {field.name, data::MemFieldKind::Float};
+    case 'T':
+        return {field.name, data::MemFieldKind::DateTime};
     default:
         return {field.name, data::MemFieldKind::Text};
     }

@@ -14,7 +14,8 @@ namespace sql {
 class Query;
 
 // The kind a table field takes in memory: C n text n, N and F without
-// decimals integer, with decimals money, D date, L Boolean, M text.
+// decimals integer, with decimals money, D date, L Boolean, M text; I
+// integer, Y money, B float, T date and time.
 data::MemField memFieldOf(const dbf::FieldDef &field);
 
 // Replaces the table's fields by the open query's columns and its rows by the
