@@ -4,6 +4,7 @@
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/dbf/codepageevidence.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/languagebyte.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -35,11 +37,11 @@ qz::Error fileError(const QString &what, const QFile &file)
     return qz::Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(file.fileName()), file.errorString()));
 }
 
-// What the code-page step reads of a table: its byte, its record count and
-// the guess over its first record (none without records).
+// What the code-page step reads of a table: its byte and what its first
+// records say of their page (nothing without records).
 struct TableText {
     unsigned char languageByte = 0;
-    std::optional<qz::CodePage> firstRecordPage;
+    std::optional<dbf::CodePageEvidence> evidence;
 };
 
 TableText readTableText(const QString &path)
@@ -52,17 +54,18 @@ TableText readTableText(const QString &path)
         throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(nativeName(path)));
     TableText text;
     text.languageByte = static_cast<unsigned char>(prefix[kLanguageByteOffset]);
-    if (dbf::readInt32(prefix.constData() + 4) <= 0)
+    const qint32 records = dbf::readInt32(prefix.constData() + 4);
+    if (records <= 0)
         return text;
-    // The first record without its deletion flag, and the byte after it.
+    // The first records as they are, read past a header that may not parse.
     const quint16 headerLength = dbf::readUInt16(prefix.constData() + 8);
     const quint16 recordLength = dbf::readUInt16(prefix.constData() + 10);
-    if (!file.seek(qint64(headerLength) + 1))
+    if (!file.seek(headerLength))
         throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
-    const QByteArray sample = file.read(recordLength);
+    const QByteArray sample = file.read(qint64(std::min(records, dbf::CodePageEvidence::kRecords)) * recordLength);
     if (file.error() != QFileDevice::NoError)
         throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
-    text.firstRecordPage = dbf::guessCodePage(sample);
+    text.evidence = dbf::CodePageEvidence::ofRecords(sample, recordLength);
     return text;
 }
 
@@ -82,9 +85,27 @@ bool isTemplate(const QString &fileName)
     return false;
 }
 
+QString pageName(qz::CodePage page)
+{
+    return page == qz::CodePage::Cp866 ? QStringLiteral("866") : QStringLiteral("1251");
+}
+
+// Says in the progress window (when there is one) why a table keeps its byte.
+void keptLine(common::GaugeService *gauge, const QString &path, const dbf::CodePageEvidence &evidence,
+              qz::CodePage wanted)
+{
+    if (!gauge)
+        return;
+    const QString why = evidence.page() == wanted
+        ? QStringLiteral("за його записами кодову сторінку не визначено однозначно")
+        : QStringLiteral("його записи в кодовій сторінці %1").arg(pageName(evidence.page()));
+    gauge->AddGaugeLine(QStringLiteral("Кодову сторінку файлу %1 не змінено: %2").arg(QFileInfo(path).fileName(), why));
+}
+
 // The code page to give a table that should have the byte `wanted`: none
-// when it has it, or when that could misread its text (the table keeps its
-// byte and the progress window says so).
+// when it has it, or when its text does not clearly read right in that page
+// (CodePageEvidence::clearlyIn(): the table keeps its byte and the progress
+// window says so).
 std::optional<int> codePageToSet(const QString &path, unsigned char wanted, common::GaugeService *gauge)
 {
     const TableText text = readTableText(path);
@@ -92,24 +113,26 @@ std::optional<int> codePageToSet(const QString &path, unsigned char wanted, comm
         return std::nullopt;
     const qz::CodePage wantedPage = *dbf::codePageOfLanguageByte(wanted);
     const bool samePage = dbf::codePageOfLanguageByte(text.languageByte) == wantedPage;
-    if (samePage || !text.firstRecordPage || *text.firstRecordPage == wantedPage)
+    if (samePage || !text.evidence || text.evidence->clearlyIn(wantedPage))
         return numberOf(wantedPage);
-    if (gauge) {
-        gauge->AddGaugeLine(
-            QStringLiteral("Кодову сторінку файлу %1 не змінено: його записи в кодовій сторінці %2")
-                .arg(QFileInfo(path).fileName(),
-                     *text.firstRecordPage == qz::CodePage::Cp866 ? QStringLiteral("866") : QStringLiteral("1251")));
-    }
+    keptLine(gauge, path, *text.evidence, wantedPage);
     return std::nullopt;
 }
 
-// fpo.dbf takes the page of its own text; an empty one keeps whatever it has.
-std::optional<int> networkCodePageToSet(const QString &path)
+// fpo.dbf takes the page of its own text when its records clearly show it;
+// an empty one keeps whatever it has.
+std::optional<int> networkCodePageToSet(const QString &path, common::GaugeService *gauge)
 {
     const TableText text = readTableText(path);
-    if (!text.firstRecordPage || text.languageByte == dbf::languageByteOf(*text.firstRecordPage))
+    if (!text.evidence)
         return std::nullopt;
-    return numberOf(*text.firstRecordPage);
+    const qz::CodePage page = text.evidence->page();
+    if (text.languageByte == dbf::languageByteOf(page))
+        return std::nullopt;
+    if (dbf::codePageOfLanguageByte(text.languageByte) == page || text.evidence->clearlyIn(page))
+        return numberOf(page);
+    keptLine(gauge, path, *text.evidence, page);
+    return std::nullopt;
 }
 
 // A byte to write.
@@ -138,7 +161,7 @@ void eachTable(const QString &fileName, const QString &reason, Step &&step)
 int DetectDbfCodePage(const QString &path)
 {
     const TableText text = readTableText(qz::resolvePath(path));
-    return text.firstRecordPage ? numberOf(*text.firstRecordPage) : int(text.languageByte);
+    return text.evidence ? numberOf(text.evidence->page()) : int(text.languageByte);
 }
 
 void SetDbfCodePage(const QString &path, int codePage)
@@ -185,7 +208,7 @@ void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)
     for (const QString &name : qz::findFiles(program, QStringLiteral("*.dbf"))) {
         plan(program, name, programReason, [&](const QString &path) {
             if (name.compare(u"fpo.dbf", Qt::CaseInsensitive) == 0)
-                return networkCodePageToSet(path);
+                return networkCodePageToSet(path, gauge);
             return codePageToSet(path, isTemplate(name) ? dbf::kLanguageByte1251 : dbf::kLanguageByte866, gauge);
         });
     }

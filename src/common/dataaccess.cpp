@@ -5,6 +5,7 @@
 #include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/codepageevidence.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/sql/connection.h"
@@ -221,10 +222,10 @@ bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QStr
             dataset.setCodePage(dbf::CodePage::Cp1251);
             break;
         case 0: {
-            // The guess over the first record, deletion flag included.
+            // The page the first records show, whatever the byte names.
             const dbf::DbfTable table(path, dbf::DbfTable::OpenOptions{dbf::CodePage::Cp1251});
             if (table.recordCount() > 0)
-                dataset.setCodePage(dbf::guessCodePage(table.readRecord(0).bytes()));
+                dataset.setCodePage(dbf::CodePageEvidence::ofTable(table).page());
             else
                 dataset.setCodePage(dbf::codePageOfLanguageByte(table.header().languageByte));
             break;

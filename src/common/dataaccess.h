@@ -59,9 +59,10 @@ bool SelectHasData(sql::Query &query);
 void ReconnectKeepQueries(sql::Connection &connection, const QString &tableFileName);
 
 // Opens a DBF file of the program folder or of `NDI` with a code mode: 1 code
-// page 866, 2 code page 1251, 0 the guess over the first record (no record:
-// the page the header names), any other value the dataset's own setting.
-// Never throws: a failure shows its message. True when the dataset is open.
+// page 866, 2 code page 1251, 0 the page the first records show
+// (dbf::CodePageEvidence; no record: the page the header names), any other
+// value the dataset's own setting. Never throws: a failure shows its message.
+// True when the dataset is open.
 bool OpenDbf(const ProgramFolders &folders, sql::DbfDataset &dataset, const QString &fileName, bool inNdi = false,
              int codeMode = 0);
 

@@ -5,8 +5,12 @@
 #include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "support/dbfbytes.h"
 #include "support/dbffixture.h"
 #include "support/heldlock.h"
+#include "support/python.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -208,4 +212,50 @@ TEST_F(FixCodePagesTest, ATableAnotherProgramHoldsGetsItsBoxAndTheOthersAreMarke
     EXPECT_EQ(languageByteOf(file(QStringLiteral("QZ.DBF"))), 0x26);
     EXPECT_EQ(languageByteOf(file(QStringLiteral("NDI/Utrv.dbf"))), 0x65);
     EXPECT_EQ(languageByteOf(file(QStringLiteral("URZB.DBF"))), 0x65);
+}
+
+TEST_F(FixCodePagesTest, ABankTableIn1251WhoseFirstNameCountsAs866KeepsItsByteAndReadsRight)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("NDI")));
+    // Written by python3-dbf and marked 0xC9: that name first, then others.
+    const QString marked = file(QStringLiteral("NDI/BNK.dbf"));
+    testsupport::pythonOutput(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'NAZ C(38); MFO N(9,0)', dbf_type='db3', codepage='cp1251')
+t.open(dbf.READ_WRITE)
+for name, mfo in (('Ґудзик-Банк «Єдиний»', 300001), ('Ощадбанк', 300465), ('Приватбанк', 305299),
+                  ('Укрексімбанк', 322313)):
+    t.append((name, mfo))
+t.close()
+)",
+                              {marked});
+    // Written byte by byte with byte 0, as a spreadsheet program writes it:
+    // that name alone.
+    const QString unmarked = file(QStringLiteral("NDI/Banks.dbf"));
+    const QByteArray name = qz::encode(qz::CodePage::Cp1251, u8("Ґудзик-Банк «Єдиний»"));
+    testsupport::writeFile(unmarked,
+                           testsupport::dbfBytes({{"NAZ", 'C', 38}, {"MFO", 'N', 9}},
+                                                 {' ' + name.leftJustified(38) + "   300001"}, 0));
+
+    FixCodePages(dm, &gauge);
+
+    EXPECT_EQ(languageByteOf(marked), 0xC9);
+    EXPECT_EQ(languageByteOf(unmarked), 0);
+    QStringList lines = gauge.calls;
+    lines.sort();
+    EXPECT_EQ(lines,
+              (QStringList{u8("AddGaugeLine: Кодову сторінку файлу BNK.dbf не змінено: його записи в кодовій "
+                              "сторінці 1251"),
+                           u8("AddGaugeLine: Кодову сторінку файлу Banks.dbf не змінено: його записи в кодовій "
+                              "сторінці 1251")}));
+    sql::Connection ndi(dm.folders.ndiDir);
+    ndi.open();
+    for (const char *table : {"BNK.dbf", "Banks.dbf"}) {
+        SCOPED_TRACE(table);
+        sql::Query query(&ndi);
+        query.setSql(QStringLiteral(R"(SELECT NAZ FROM "%1" WHERE NAZ LIKE '%Єдин%')").arg(QLatin1String(table)));
+        query.open();
+        ASSERT_EQ(query.rowCount(), 1);
+        EXPECT_EQ(query.value(0, 0).toString(), u8("Ґудзик-Банк «Єдиний»"));
+    }
 }

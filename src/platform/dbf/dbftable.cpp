@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/core/replacementfile.h"
+#include "platform/dbf/codepageevidence.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/filemapping.h"
@@ -111,12 +112,11 @@ public:
             return *named;
         if (h.recordCount == 0)
             return CodePage::Cp1251;
-        // The first record without its deletion flag, and the byte after it.
-        QByteArray sample(h.recordLength, '\0');
-        const qint64 available = std::min<qint64>(h.recordLength, fileSize - h.headerLength - 1);
-        readExactly(fd, sample.data(), available, h.headerLength + 1, path);
-        sample.truncate(available);
-        return guessCodePage(sample);
+        const qint64 wanted = qint64(std::min(h.recordCount, CodePageEvidence::kRecords)) * h.recordLength;
+        const qint64 available = std::min<qint64>(wanted, fileSize - h.headerLength);
+        QByteArray sample(available, Qt::Uninitialized);
+        readExactly(fd, sample.data(), available, h.headerLength, path);
+        return CodePageEvidence::ofRecords(sample, h).page();
     }
 
     // The file now at the path is another one than the open file.

@@ -38,9 +38,9 @@ class FileMapping;
 class DbfTable {
 public:
     struct OpenOptions {
-        // Code page of the text; by default the language byte's page, and the
-        // guess over the first record for a byte that names none (code page
-        // 1251 when there is no record).
+        // Code page of the text; by default the language byte's page, and for
+        // a byte that names none the page its first records show
+        // (CodePageEvidence::page(); code page 1251 when there is no record).
         std::optional<CodePage> codePage;
     };
 
