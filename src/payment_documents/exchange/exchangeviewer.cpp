@@ -2,6 +2,7 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/documents/rowremoval.h"
+#include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/memload.h"
@@ -37,16 +38,33 @@ void bindKey(ExchangeKind kind, sql::Query &query, const data::MemTable &table, 
         query.setParameter(field, table.value(row, field));
 }
 
-bool hasTheKindsLayout(ExchangeKind kind, const sql::Query &query)
+// What a field of the layout holds, as the refusal of another kind names it.
+QString kindText(const dbf::FieldDef &field)
 {
-    const std::vector<ExchangeField> &fields = ExchangeFields(kind);
-    if (query.columnCount() != int(fields.size()))
-        return false;
-    for (const ExchangeField &field : fields) {
-        if (query.columnIndex(field.def.name) < 0)
-            return false;
+    switch (field.type) {
+    case 'D':
+        return QStringLiteral("дата (D)");
+    case 'N':
+        return field.decimals > 0 ? QStringLiteral("сума (N з десятковими)") : QStringLiteral("ціле число (N)");
+    default:
+        return QStringLiteral("текст (C)");
     }
-    return true;
+}
+
+// Why the loaded table is not a file of the kind: the first field of the
+// layout it lacks or holds values of another kind in; empty when it is one.
+QString layoutFault(ExchangeKind kind, const data::MemTable &table, const QString &fileName)
+{
+    for (const ExchangeField &field : ExchangeFields(kind)) {
+        const int index = table.fieldIndex(field.def.name);
+        if (index < 0)
+            return QStringLiteral("У файлі %1 немає поля %2").arg(fileName, field.def.name);
+        if (table.field(index).kind != sql::memFieldOf(field.def).kind) {
+            return QStringLiteral("У файлі %1 поле %2 має бути типу %3")
+                .arg(fileName, field.def.name, kindText(field.def));
+        }
+    }
+    return QString();
 }
 
 // The status of the working row as it was: an empty one stays empty.
@@ -60,8 +78,8 @@ void restoreStatus(data::MemTable &table, int row, const QVariant &status)
 
 } // namespace
 
-ExchangeOpenError::ExchangeOpenError()
-    : qz::Error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або відсутній драйвер"))
+ExchangeOpenError::ExchangeOpenError(const QString &reason)
+    : qz::Error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або відсутній драйвер\r") + reason)
 {
 }
 
@@ -75,13 +93,14 @@ void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &ta
         sql::Query query(&connection);
         query.setSql(QStringLiteral("SELECT * FROM ") + sql::quoteTableName(file.fileName()));
         sql::loadMemTable(query, table);
-        if (!hasTheKindsLayout(kind, query)) {
-            table.close();
-            throw ExchangeOpenError();
-        }
-    } catch (const qz::Error &) {
+    } catch (const qz::Error &e) {
         table.close();
-        throw ExchangeOpenError();
+        throw ExchangeOpenError(e.message());
+    }
+    const QString fault = layoutFault(kind, table, file.fileName());
+    if (!fault.isEmpty()) {
+        table.close();
+        throw ExchangeOpenError(fault);
     }
 }
 

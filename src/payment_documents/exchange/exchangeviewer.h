@@ -20,14 +20,19 @@ namespace payment_documents {
 // Nothing is copied, and a deleted record is never brought back.
 
 // A file that is not an exchange file of the kind asked for; the text is the
-// one the viewer shows.
+// one the viewer shows, "Неможливо загрузити файл" CR " помилкова структура
+// або відсутній драйвер", and on a line below it `reason`.
 class ExchangeOpenError : public qz::Error {
 public:
-    ExchangeOpenError();
+    explicit ExchangeOpenError(const QString &reason);
 };
 
 // Replaces the table's fields and rows by the file's own, the records marked
-// deleted left out. On ExchangeOpenError the table is left closed.
+// deleted left out. The file may hold more fields than the kind's layout (a
+// writer's memo column), but every field of the layout must be there, with
+// values of its kind (text, integer, amount, date) whatever its width. On
+// ExchangeOpenError, whose reason names the file and the missing or mistyped
+// field or what the file layer found wrong, the table is left closed.
 void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &table);
 
 // Whether the row may be marked deleted: its `OP` is 0 or empty, or it is 3

@@ -6,13 +6,20 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "support/childprocess.h"
+#include "support/dbfbytes.h"
 #include "support/dbfreadback.h"
+#include "support/python.h"
 #include "support/tempfolder.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -255,30 +262,128 @@ TEST(ExchangeViewer, AFailedDeletionIsReportedAndTheRowKeepsItsStatus)
     }
 }
 
-TEST(ExchangeViewer, AFileThatIsNotOfTheKindLeavesTheTableClosed)
+// The legal-obligation file as another program writes it, with python3-dbf
+// (a FoxPro table when it has a memo, else dBase III) or byte by byte (dBase
+// III, without a memo file): the layout's fields changed by `change`
+// (one left out, retyped or added), and one record with OP 0, NP 2, the
+// payer account and DATER 5 March 2024, the other fields empty.
+QString writeOtherLegalFile(const QString &path, bool withPythonDbf,
+                            const std::function<void(std::vector<dbf::FieldDef> &)> &change)
+{
+    std::vector<dbf::FieldDef> fields;
+    for (const payment_documents::ExchangeField &field : payment_documents::ExchangeFields(ExchangeKind::Legal))
+        fields.push_back(field.def);
+    change(fields);
+    const QByteArray account = "UA213223130000026007233566001";
+    if (withPythonDbf) {
+        QStringList spec;
+        QString type = QStringLiteral("db3");
+        for (const dbf::FieldDef &f : fields) {
+            if (f.type == 'M')
+                type = QStringLiteral("fp");
+            const QString size = f.type == 'C' ? QStringLiteral("(%1)").arg(f.width)
+                : f.type == 'N'                ? QStringLiteral("(%1,%2)").arg(f.width).arg(f.decimals)
+                                               : QString();
+            spec << f.name + u' ' + QChar::fromLatin1(f.type) + size;
+        }
+        testsupport::pythonOutput(R"(
+import datetime, dbf, sys
+t = dbf.Table(sys.argv[1], sys.argv[2], dbf_type=sys.argv[4], codepage='cp1251')
+t.open(dbf.READ_WRITE)
+t.append(dict(op=0, np=2, rrax=sys.argv[3], dater=datetime.date(2024, 3, 5)))
+t.close()
+)",
+                                  {path, spec.join(QStringLiteral("; ")), QString::fromLatin1(account), type});
+        return path;
+    }
+    const std::map<QString, QByteArray> values = {{QStringLiteral("OP"), "0"},
+                                                  {QStringLiteral("NP"), "2"},
+                                                  {QStringLiteral("RRAX"), account},
+                                                  {QStringLiteral("DATER"), "20240305"}};
+    std::vector<QByteArray> names;
+    for (const dbf::FieldDef &f : fields)
+        names.push_back(f.name.toLatin1());
+    std::vector<testsupport::RawField> raw;
+    QByteArray record(1, ' ');
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const dbf::FieldDef &f = fields[i];
+        raw.push_back({names[i].constData(), f.type, f.width, f.decimals});
+        const auto value = values.find(f.name);
+        const QByteArray text = value == values.end() ? QByteArray() : value->second;
+        record += f.type == 'N' ? text.rightJustified(f.width, ' ') : text.leftJustified(f.width, ' ');
+    }
+    testsupport::writeFile(path, testsupport::dbfBytes(raw, {record}, dbf::kLanguageByte1251));
+    return path;
+}
+
+TEST(ExchangeViewer, AFileWithAColumnMoreOpensAndDeletes)
+{
+    for (const bool withPythonDbf : {true, false}) {
+        SCOPED_TRACE(withPythonDbf ? "written by python3-dbf" : "written byte by byte");
+        testsupport::TempFolder disk;
+        const QString path = writeOtherLegalFile(disk.file(QStringLiteral("Fu00123405032024.dbf")), withPythonDbf,
+                                                 [](std::vector<dbf::FieldDef> &fields) {
+                                                     fields.push_back({"PRIM", 'M', 10, 0});
+                                                 });
+        data::MemTable table(QStringLiteral("viewer"));
+        payment_documents::OpenExchangeFile(ExchangeKind::Legal, path, table);
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.value(0, u"NP").toLongLong(), 2);
+        EXPECT_EQ(table.value(0, u"DATER").toDate(), QDate(2024, 3, 5));
+
+        payment_documents::DeleteExchangeRecord(ExchangeKind::Legal, path, table, 0);
+        const QJsonArray records = testsupport::readValues(path);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_TRUE(records[0].toObject()[QStringLiteral("deleted")].toBool());
+        EXPECT_EQ(records[0].toObject()[QStringLiteral("OP")].toInt(), 3);
+    }
+}
+
+TEST(ExchangeViewer, AFileThatIsNotOfTheKindIsRefusedWithItsReasonAndTheTableClosed)
 {
     printtests::PrintFolder program;
     testsupport::TempFolder disk;
-    const QString legal = exchangetest::writeExchangeFile(program, ExchangeKind::Legal, {exchangetest::legalRow()},
-                                                          disk.path(), QStringLiteral("fu1.dbf"));
+    const Row row = exchangetest::legalRow();
+    std::vector<Row> six;
+    for (qint64 np = 1; np <= 6; ++np)
+        six.push_back(exchangetest::with(row, {{"NP", np}}));
+    const QString legal =
+        exchangetest::writeExchangeFile(program, ExchangeKind::Legal, six, disk.path(), QStringLiteral("fu1.dbf"));
     const QString truncated = disk.file(QStringLiteral("fu2.dbf"));
     ASSERT_TRUE(QFile::copy(legal, truncated));
     QFile(truncated).resize(100);
+    const QString fourOfSix = disk.file(QStringLiteral("fu4.dbf"));
+    ASSERT_TRUE(QFile::copy(legal, fourOfSix));
+    QFile(fourOfSix).resize(801 + 4 * 461);
     const QString text = disk.file(QStringLiteral("fu3.dbf"));
     {
         QFile file(text);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Рахунок;Сума\n1;2\n");
     }
+    const QString withoutSo =
+        writeOtherLegalFile(disk.file(QStringLiteral("fu5.dbf")), false, [](std::vector<dbf::FieldDef> &fields) {
+            fields.erase(std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.name == u"SO"; }));
+        });
+    const QString textSum =
+        writeOtherLegalFile(disk.file(QStringLiteral("fu6.dbf")), true, [](std::vector<dbf::FieldDef> &fields) {
+            std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.name == u"S"; })->decimals = 0;
+        });
     const struct {
         const char *name;
         QString path;
         ExchangeKind kind;
+        const char *reason; // a part of the line below the viewer's text
     } cases[] = {
-        {"not a table", text, ExchangeKind::Legal},
-        {"cut short", truncated, ExchangeKind::Legal},
-        {"another kind's layout", legal, ExchangeKind::Financial},
-        {"missing", disk.file(QStringLiteral("none.dbf")), ExchangeKind::Legal},
+        {"not a table", text, ExchangeKind::Legal, "fu3.dbf"},
+        {"cut inside its header", truncated, ExchangeKind::Legal, "довжина заголовка 801 більша за файл (100 байт)"},
+        {"a copy cut after four of six records", fourOfSix, ExchangeKind::Legal,
+         "у заголовку 6 записів, а файл вміщає лише 4"},
+        {"another kind's layout", legal, ExchangeKind::Financial, "У файлі fu1.dbf немає поля DATEDOCF"},
+        {"a field left out", withoutSo, ExchangeKind::Legal, "У файлі fu5.dbf немає поля SO"},
+        {"an amount without decimals", textSum, ExchangeKind::Legal,
+         "У файлі fu6.dbf поле S має бути типу сума (N з десятковими)"},
+        {"missing", disk.file(QStringLiteral("none.dbf")), ExchangeKind::Legal, "none.dbf"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +396,10 @@ TEST(ExchangeViewer, AFileThatIsNotOfTheKindLeavesTheTableClosed)
             payment_documents::OpenExchangeFile(c.kind, c.path, table);
             ADD_FAILURE() << "opened";
         } catch (const payment_documents::ExchangeOpenError &e) {
-            EXPECT_EQ(e.message(), kOpenFailure);
+            const QStringList lines = e.message().split(u'\r');
+            ASSERT_EQ(lines.size(), 3) << e.what();
+            EXPECT_EQ(lines[0] + u'\r' + lines[1], kOpenFailure);
+            EXPECT_TRUE(lines[2].contains(QString::fromUtf8(c.reason))) << e.what();
         }
         EXPECT_FALSE(table.isActive());
         QFile file(c.path);

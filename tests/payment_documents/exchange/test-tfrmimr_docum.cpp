@@ -133,8 +133,8 @@ TEST_F(ViewerWindow, AFileOfAnotherKindIsRefusedAndThePageLeftEmpty)
     chooser.answers.push_back(legal);
     trigger(window, "Action1");
     EXPECT_EQ(messages.shown,
-              QStringList{
-                  QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або відсутній драйвер")});
+              QStringList{QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або відсутній драйвер\r"
+                                         "У файлі fu1.dbf немає поля NDOCU")});
     EXPECT_EQ(window.pageTable(2).rowCount(), 0);
 
     messages.shown.clear();
