@@ -11,6 +11,7 @@
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/memload.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QVariant>
 
@@ -21,25 +22,33 @@ namespace app {
 
 namespace {
 
+// The refusal of a file: the window's text and, on a line below, why.
+qz::Error refusal(const QString &reason)
+{
+    return qz::Error(NdiLoadMessage() + QLatin1Char('\r') + reason);
+}
+
 // Opens the file as one of the four tables with every field the program
 // reads; throws the refusal otherwise.
 void openChecked(const QString &path, sql::DbfDataset &dataset)
 {
-    const NdiReference *reference = NdiReferenceOf(QFileInfo(path).fileName());
-    if (!reference || !QFileInfo(path).isFile())
-        throw qz::Error(NdiLoadMessage());
+    const QString fileName = QFileInfo(path).fileName();
+    const NdiReference *reference = NdiReferenceOf(fileName);
+    if (!reference) {
+        throw refusal(
+            QStringLiteral("Файл %1 не є жодним з довідників BNK.dbf, KLSTT.dbf, Pklvid.dbf, Bnp.dbf").arg(fileName));
+    }
+    if (!QFileInfo(path).isFile())
+        throw refusal(QStringLiteral("Файл %1 не знайдено").arg(QDir::toNativeSeparators(path)));
     try {
         dataset.setTableName(path);
         dataset.open();
-    } catch (const qz::Error &) {
-        throw qz::Error(NdiLoadMessage());
+    } catch (const qz::Error &error) {
+        throw refusal(error.message());
     }
     for (const QString &name : reference->fields) {
-        bool found = false;
-        for (const dbf::Field &field : dataset.header().fields)
-            found = found || field.name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!found)
-            throw qz::Error(NdiLoadMessage());
+        if (dataset.header().fieldIndex(name) < 0)
+            throw refusal(QStringLiteral("У файлі %1 немає поля %2").arg(fileName, name));
     }
 }
 
@@ -57,8 +66,8 @@ std::vector<std::vector<QVariant>> rowsOf(sql::DbfDataset &dataset)
                 row.push_back(dataset.fieldValue(field.name));
             rows.push_back(std::move(row));
         }
-    } catch (const qz::Error &) {
-        throw qz::Error(NdiLoadMessage());
+    } catch (const qz::Error &error) {
+        throw refusal(error.message());
     }
     return rows;
 }

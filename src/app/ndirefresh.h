@@ -20,8 +20,10 @@ namespace app {
 //     ReplaceNdiTable(dm.folders, chosen);           // NDI's table replaced, the old one archived
 //
 // Only these four files are taken, each only with the fields the program
-// reads from it; anything else is refused with NdiLoadMessage() and leaves
-// NDI as it was.
+// reads from it; anything else is refused with NdiLoadMessage() and, on a
+// line below it, the reason (the file and the field it lacks, or what the
+// file layer found wrong, as "у заголовку 6 записів, а файл вміщає лише 4"),
+// and leaves NDI as it was.
 
 // One of the four tables: its file name as distributed and the fields the
 // program reads from it.
@@ -44,7 +46,8 @@ QString NdiLoadMessage();
 
 // Reads the file through the DBF layer (deleted records left out) into the
 // table: its fields and rows, the first row current. Throws qz::Error with
-// NdiLoadMessage() when the file is refused; the table keeps what it had.
+// the refusal (NdiLoadMessage(), CR, the reason) when the file is refused;
+// the table keeps what it had.
 void LoadNdiFile(const QString &path, data::MemTable &table);
 
 // Replaces NDI's table of the file's name (found in any letter case, its
@@ -52,7 +55,7 @@ void LoadNdiFile(const QString &path, data::MemTable &table);
 // again as LoadNdiFile() checks it, the table's lock taken without waiting,
 // the old table copied into a new archive folder (ArchiveFiles), then the
 // file written beside it and renamed over it. Returns the path written.
-// Throws qz::Error when any step fails (the refusal with NdiLoadMessage(),
+// Throws qz::Error when any step fails (the refusal as LoadNdiFile() gives it,
 // a table another program holds, an archive copy that fails); NDI is then
 // as it was.
 QString ReplaceNdiTable(const common::ProgramFolders &folders, const QString &path);

@@ -139,20 +139,25 @@ t.close()
     EXPECT_EQ(text(ReplaceNdiTable(folders, path)), text(program.file(QStringLiteral("NDI/BNK.DBF"))));
 }
 
-TEST_F(NdiRefreshTest, RefusesEveryOtherFileAndKeepsWhatTheTableHad)
+TEST_F(NdiRefreshTest, RefusesEveryOtherFileWithItsReasonAndKeepsWhatTheTableHad)
 {
     struct Case {
         const char *name;
         std::vector<dbf::FieldDef> fields; // empty: the file is not a table at all
+        const char *reason;                // a part of the line below the refusal
+        int keptRecords = 6;               // of the 6 records a table is made with, those left in the file
     };
     const Case cases[] = {
-        {"a table of another name", {}},
-        {"BNK.dbf", {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}}},
-        {"KLSTT.dbf", {{"KEKV", 'N', 4, 0}, {"NAMEK", 'C', 50, 0}, {"NA", 'C', 125, 0}}},
-        {"Pklvid.dbf", {{"KPK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0}, {"PRIM", 'C', 50, 0}}},
-        {"Bnp.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}}},
-        {"Bnp.dbf", {}},
-        {"Rsk.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}, {"NAP", 'C', 160, 0}}},
+        {"a table of another name", {}, "Файл a table of another name не є жодним з довідників"},
+        {"BNK.dbf", {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}}, "У файлі BNK.dbf немає поля NCKS"},
+        {"KLSTT.dbf", {{"KEKV", 'N', 4, 0}, {"NAMEK", 'C', 50, 0}, {"NA", 'C', 125, 0}}, "немає поля PRIM"},
+        {"Pklvid.dbf",
+         {{"KPK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0}, {"PRIM", 'C', 50, 0}},
+         "У файлі Pklvid.dbf немає поля KFK"},
+        {"Bnp.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}}, "немає поля NAP"},
+        {"Bnp.dbf", {}, "Bnp.dbf пошкоджено або це не таблиця DBF"},
+        {"Rsk.dbf", {{"NOMG", 'N', 2, 0}, {"NOM", 'N', 4, 0}, {"NAP", 'C', 160, 0}}, "Rsk.dbf не є жодним"},
+        {"Klstt.dbf", kKlsttFields, "у заголовку 6 записів, а файл вміщає лише 4", 4},
     };
     data::MemTable table(QStringLiteral("dxMemNDI"));
     LoadNdiFile(newer, table);
@@ -160,15 +165,24 @@ TEST_F(NdiRefreshTest, RefusesEveryOtherFileAndKeepsWhatTheTableHad)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const QString path = folder.file(QString::fromUtf8(c.name));
-        if (c.fields.empty())
+        if (c.fields.empty()) {
             writeFile(path, "not a table");
-        else
-            makeTable(path, c.fields, {{u8("1")}});
+        } else {
+            makeTable(path, c.fields, std::vector<QStringList>(6, {u8("1")}));
+            if (c.keptRecords < 6) {
+                const dbf::DbfTable written(path);
+                const qint64 kept = written.header().headerLength + c.keptRecords * written.header().recordLength;
+                QFile(path).resize(kept);
+            }
+        }
         try {
             LoadNdiFile(path, table);
             ADD_FAILURE() << "loaded";
         } catch (const qz::Error &error) {
-            EXPECT_EQ(text(error.message()), text(NdiLoadMessage()));
+            const QStringList lines = error.message().split(u'\r');
+            ASSERT_EQ(lines.size(), 3) << error.what();
+            EXPECT_EQ(text(lines[0] + u'\r' + lines[1]), text(NdiLoadMessage()));
+            EXPECT_TRUE(lines[2].contains(QString::fromUtf8(c.reason))) << error.what();
         }
         EXPECT_EQ(table.rowCount(), 2);
         EXPECT_EQ(table.fieldIndex(u"NA"), 2);

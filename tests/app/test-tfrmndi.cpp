@@ -119,7 +119,8 @@ TEST_F(NdiWindowTest, ACancelledDialogLoadsNothingAndWriteThenDoesNothing)
 TEST_F(NdiWindowTest, AWrongFileIsRefusedAndNothingIsWritten)
 {
     open(wrong);
-    EXPECT_EQ(joined(messages.shown), joined({u8("error: ") + NdiLoadMessage()}));
+    EXPECT_EQ(joined(messages.shown),
+              joined({u8("error: ") + NdiLoadMessage() + u8("\rУ файлі KLSTT.dbf немає поля PRIM")}));
     EXPECT_EQ(gauge.calls.last(), QStringLiteral("HideGauge"));
     EXPECT_EQ(form->dxMemNDI.rowCount(), 0);
 
