@@ -194,10 +194,10 @@ private:
 
     [[noreturn]] void misfit(int field, const QString &value, const QString &why) const
     {
-        throw qz::Error(QStringLiteral("Таблиця %1, запис №%2, поле %3: значення «%4» %5")
+        throw qz::Error(QStringLiteral("Таблиця %1, запис №%2, поле %3: значення %4 %5")
                             .arg(nativeName(m_source.path()))
                             .arg(m_recordNumber)
-                            .arg(m_source.header().fields[size_t(field)].name, value, why));
+                            .arg(m_source.header().fields[size_t(field)].name, qz::quotedValue(value), why));
     }
 
     [[noreturn]] void doesNotFit(const dbf::RecordRef &record, int from, const dbf::FieldDef &target) const

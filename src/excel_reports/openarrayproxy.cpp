@@ -38,8 +38,8 @@ struct Decimal {
 
 [[noreturn]] void mismatch(const Placeholder &placeholder, const QVariant &value)
 {
-    throw qz::Error(
-        QStringLiteral("Значення «%1» не підходить до заповнювача «%2»").arg(value.toString(), placeholder.text));
+    throw qz::Error(QStringLiteral("Значення %1 не підходить до заповнювача «%2»")
+                        .arg(qz::quotedValue(value.toString()), placeholder.text));
 }
 
 std::optional<int> readNumber(const QString &format, qsizetype &at)

@@ -305,7 +305,7 @@ TEST(UpgradeDbfStructure, AValueThatWouldNotComeThroughLeavesTheTableAsItWas)
          changed(common::QzFieldList(), {{"NAZ", 'C', 200, 0}}),
          dbf::kLanguageByte866,
          {{{"NAZ", purpose(161)}}},
-         u8(", запис №1, поле NAZ: значення «%1» не вміщується без втрат у поле C140").arg(purpose(161))},
+         u8(", запис №1, поле NAZ: значення «%1…» не вміщується без втрат у поле C140").arg(purpose(60))},
         {"a sign code page 866 lacks",
          "QZ.DBF",
          common::QzFieldList(),

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace qz {
 
 Error::Error(const QString &message)
@@ -12,6 +14,23 @@ Error::Error(const QString &message)
 QString Error::message() const
 {
     return QString::fromUtf8(what());
+}
+
+QString quotedValue(QStringView value)
+{
+    constexpr qsizetype kShown = 60;
+    QString shown = value.first(std::min(value.size(), kShown)).toString();
+    if (value.size() > kShown && shown.back().isHighSurrogate())
+        shown.chop(1);
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    if (value.size() > kShown)
+        shown += u'…';
+    return u'«' + shown + u'»';
 }
 
 } // namespace qz

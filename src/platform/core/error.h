@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 #include <stdexcept>
 
 class QString;
@@ -13,5 +15,11 @@ public:
     explicit Error(const QString &message);
     QString message() const;
 };
+
+// A value as a message quotes it: in «», at most its first 60 characters and
+// "…" after them, so that a long value never buries the message; control
+// characters are shown as their pictures (␀, ␚), which a message box can
+// show and a C string can carry.
+QString quotedValue(QStringView value);
 
 } // namespace qz

@@ -54,8 +54,9 @@ QVariant MemTable::Private::converted(const MemField &field, const QVariant &val
 {
     std::optional<QVariant> result = convertToKind(value, field.kind);
     if (!result) {
-        throw MemTableError(QStringLiteral("Таблиця «%1», поле «%2» (%3): неприпустиме значення «%4»")
-                                .arg(q->name(), field.name, kindName(field.kind), describeValue(value)));
+        throw MemTableError(
+            QStringLiteral("Таблиця «%1», поле «%2» (%3): неприпустиме значення %4")
+                .arg(q->name(), field.name, kindName(field.kind), qz::quotedValue(describeValue(value))));
     }
     return *std::move(result);
 }

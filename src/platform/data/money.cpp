@@ -68,7 +68,7 @@ ParseOutcome parseUnits(const Char *p, const Char *end, qint64 &units)
 
 QString notANumber(const QString &text)
 {
-    return QStringLiteral("Сума «%1» не є числом").arg(text);
+    return QStringLiteral("Сума %1 не є числом").arg(qz::quotedValue(text));
 }
 
 QString outOfRange(const QString &what)
@@ -129,7 +129,7 @@ Money Money::parse(QStringView text)
     case ParseOutcome::OutOfRange:
         break;
     }
-    throw MoneyError(outOfRange(QStringLiteral("«%1»").arg(text)));
+    throw MoneyError(outOfRange(qz::quotedValue(text)));
 }
 
 std::optional<Money> Money::tryParse(QStringView text)

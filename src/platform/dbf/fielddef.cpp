@@ -12,7 +12,7 @@ namespace {
 
 DbfError listError(int line, const QString &text, const QString &why)
 {
-    return DbfError(QStringLiteral("Список полів, рядок %1 «%2»: %3").arg(line).arg(text, why));
+    return DbfError(QStringLiteral("Список полів, рядок %1 %2: %3").arg(line).arg(qz::quotedValue(text), why));
 }
 
 int parseNumber(const QString &text, bool *ok)

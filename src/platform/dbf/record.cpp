@@ -203,8 +203,9 @@ const Field &RecordBuffer::field(int index) const
 
 void RecordBuffer::refuse(int index, const QString &value, const QString &why) const
 {
-    throw DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» %4")
-                       .arg(QDir::toNativeSeparators(m_header->fileName), field(index).name, value, why));
+    throw DbfError(
+        QStringLiteral("Таблиця %1, поле %2: значення %3 %4")
+            .arg(QDir::toNativeSeparators(m_header->fileName), field(index).name, qz::quotedValue(value), why));
 }
 
 void RecordBuffer::store(int index, QByteArrayView bytes)

@@ -219,8 +219,8 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
         const QString text = textOf(value).trimmed();
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
-            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення «%3» не є датою")
-                                    .arg(record.header().fileName, field.name, textOf(value)));
+            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення %3 не є датою")
+                                    .arg(record.header().fileName, field.name, qz::quotedValue(textOf(value))));
         record.setDate(index, date);
         return;
     }
