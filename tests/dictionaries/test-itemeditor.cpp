@@ -7,6 +7,9 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace dictionaries;
@@ -176,6 +179,31 @@ TEST_F(ItemEditorTest, DeleteAsksFirstThenRemovesTheTableRowsAndTheCacheRow)
     const ReadBack file = readBack(klvid);
     EXPECT_EQ(file.live.size(), 0u);
     EXPECT_EQ(file.deleted.size(), 1u);
+}
+
+RowValues function(const QString &name)
+{
+    return {{QStringLiteral("KFK"), QStringLiteral("11020")},
+            {QStringLiteral("NAMEK"), name},
+            {QStringLiteral("NAMEP"), QString()},
+            {QStringLiteral("PRIM"), QString()}};
+}
+
+TEST_F(ItemEditorTest, ATableWhoseFieldWasRenamedIsNamedWithTheField)
+{
+    const QString klvid = folder.ndiFile(QStringLiteral("Klvid.dbf"));
+    QByteArray bytes = testsupport::readFile(klvid);
+    const qsizetype namek = bytes.indexOf("NAMEK");
+    ASSERT_GT(namek, 0);
+    bytes.replace(namek, 5, "NAZVA");
+    ASSERT_TRUE(QFile::remove(klvid));
+    testsupport::writeFile(klvid, bytes);
+
+    ItemEditor editor(kfk, AddItem);
+    EXPECT_FALSE(editor.save(function(QStringLiteral("Ліси"))));
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("error: У таблиці %1 немає поля NAMEK").arg(QDir::toNativeSeparators(klvid))});
+    EXPECT_EQ(testsupport::readFile(klvid), bytes);
 }
 
 TEST_F(ItemEditorTest, CodeLeaveCheckWantsTheMinimumLength)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -175,6 +176,42 @@ public:
         }
         createTable(name, path);
     }
+
+    // SQLite's message of a statement that cannot be prepared, but a field
+    // missing from a table of the statement (renamed in its file) told with
+    // the table's file.
+    QString prepareFailure(const QStringList &names) const
+    {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        static const QRegularExpression namedTable(QStringLiteral("^table (.+) has no column named (\\S+)$"));
+        static const QRegularExpression anyTable(QStringLiteral("^no such column: (\\S+)$"));
+        QStringList files;
+        QString field;
+        if (const QRegularExpressionMatch match = namedTable.match(message); match.hasMatch()) {
+            files = filesOf({match.captured(1)});
+            field = match.captured(2);
+        } else if (const QRegularExpressionMatch match = anyTable.match(message); match.hasMatch()) {
+            files = filesOf(names);
+            field = match.captured(1);
+        }
+        if (files.isEmpty())
+            return message;
+        if (files.size() == 1)
+            return QStringLiteral("У таблиці %1 немає поля %2").arg(files.front(), field);
+        return QStringLiteral("У таблицях %1 немає поля %2").arg(files.join(QStringLiteral(", ")), field);
+    }
+
+    // The files of the attached tables among `names`.
+    QStringList filesOf(const QStringList &names) const
+    {
+        QStringList files;
+        for (const QString &name : names) {
+            const auto it = tables.find(name.toLower());
+            if (it != tables.end())
+                files << QDir::toNativeSeparators(it->second->path());
+        }
+        return files;
+    }
 };
 
 Connection::Connection(const QString &folder, Access access)
@@ -307,7 +344,7 @@ sqlite3_stmt *ConnectionInternals::ready(Connection &connection, KeptStatement &
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(d->db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(d->db)));
+        throw SqlError(d->prepareFailure(kept.tables));
     Statement prepared(statement);
     if (readOnly) {
         if (!prepared)

@@ -345,6 +345,37 @@ TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnecti
     connection.execute(QStringLiteral("SET NULL OFF"));
 }
 
+TEST_F(ConnectionTest, AFieldATableLacksIsNamedWithTheTablesFile)
+{
+    const QString file = QDir::toNativeSeparators(folder.file(QStringLiteral("Otrim.dbf")));
+    const QString before = QString::fromLatin1(readFile(folder.file(QStringLiteral("Otrim.dbf"))).toHex());
+    struct Case {
+        const char *what;
+        QString sql;
+        QString message;
+    };
+    const Case cases[] = {
+        {"an insert", QStringLiteral(R"(INSERT INTO "Otrim.dbf" (KOKPO, NAME) VALUES ('1', 'x'))"),
+         QStringLiteral("У таблиці %1 немає поля NAME").arg(file)},
+        {"an update", QStringLiteral(R"(UPDATE "Otrim.dbf" SET NAME = 'x' WHERE KOKPO = '1')"),
+         QStringLiteral("У таблиці %1 немає поля NAME").arg(file)},
+        {"a join of two tables", QStringLiteral(R"(SELECT NAME FROM "Otrim.dbf" a, "Otrim2.dbf" b)"),
+         QStringLiteral("У таблицях %1, %2 немає поля NAME")
+             .arg(file, QDir::toNativeSeparators(folder.file(QStringLiteral("Otrim2.dbf"))))},
+    };
+    makeRecipients(folder.file(QStringLiteral("Otrim2.dbf")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            connection.execute(c.sql);
+            ADD_FAILURE() << "no error";
+        } catch (const sql::SqlError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    EXPECT_EQ(QString::fromLatin1(readFile(folder.file(QStringLiteral("Otrim.dbf"))).toHex()), before);
+}
+
 TEST_F(ConnectionTest, AFileDeletedBetweenStatementsIsMissing)
 {
     EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
