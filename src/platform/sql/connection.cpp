@@ -367,6 +367,18 @@ void Connection::execute(const QString &sql)
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(d->db)));
 }
 
+dbf::CodePage Connection::codePage(const QString &table)
+{
+    if (!d->db)
+        throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
+    d->syncDatasets();
+    d->attach(table);
+    const auto it = d->tables.find(table.toLower());
+    if (it == d->tables.end())
+        throw MissingTableError(table, d->folder);
+    return it->second->codePage();
+}
+
 void Connection::attachAlias(const QString &alias, const QString &path, std::optional<dbf::CodePage> codePage)
 {
     Private::Alias entry{alias, qz::resolvePath(path),

@@ -56,6 +56,10 @@ public:
     // A DBF file of any folder under an alias (tbSrc), read in the given code
     // page or, without one, in the page its header names or its text shows.
     void attachAlias(const QString &alias, const QString &path, std::optional<dbf::CodePage> codePage = {});
+    // The code page the text of a table is read and written in, the table
+    // named as statements name it ("Rsk.dbf") or by an alias. Throws
+    // MissingTableError or SqlError as a statement naming it would.
+    dbf::CodePage codePage(const QString &table);
     void detachAlias(const QString &alias);
     // A dataset seen under an alias by every statement while it is open, in
     // its own folder and code page; statements that write through the alias

@@ -376,6 +376,15 @@ TEST_F(ConnectionTest, AFieldATableLacksIsNamedWithTheTablesFile)
     EXPECT_EQ(QString::fromLatin1(readFile(folder.file(QStringLiteral("Otrim.dbf"))).toHex()), before);
 }
 
+TEST_F(ConnectionTest, ATablesCodePageIsTheOneItsTextIsWrittenIn)
+{
+    DbfTable::create(folder.file(QStringLiteral("BNK.DBF")), {{QStringLiteral("NAZ"), 'C', 10, 0}},
+                     {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
+    EXPECT_EQ(connection.codePage(QStringLiteral("Otrim.dbf")), dbf::CodePage::Cp866);
+    EXPECT_EQ(connection.codePage(QStringLiteral("Bnk.dbf")), dbf::CodePage::Cp1251);
+    EXPECT_THROW(connection.codePage(QStringLiteral("Kldoh.dbf")), sql::MissingTableError);
+}
+
 TEST_F(ConnectionTest, AFileDeletedBetweenStatementsIsMissing)
 {
     EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
