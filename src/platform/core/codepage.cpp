@@ -145,6 +145,13 @@ QByteArray encode(CodePage page, QStringView text)
     return bytes;
 }
 
+bool holds(CodePage page, char32_t character)
+{
+    if (character < 0x80)
+        return true;
+    return character <= 0xFFFF && reverse(page)[character] != 0;
+}
+
 CodePage guessCodePage(QByteArrayView bytes)
 {
     int a = 0; // Cyrillic letters of code page 866

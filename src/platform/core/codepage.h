@@ -21,6 +21,11 @@ enum class CodePage { Cp866, Cp1251 };
 QString decode(CodePage page, QByteArrayView bytes);
 QByteArray encode(CodePage page, QStringView text);
 
+// Whether encode() writes the character as itself or as its look-alike
+// (the substitutes above) rather than as "?". ASCII, control characters
+// included, is held by both pages.
+bool holds(CodePage page, char32_t character);
+
 // Guess of the code page of a block of Cyrillic text (a table's first record).
 CodePage guessCodePage(QByteArrayView bytes);
 
