@@ -1,7 +1,9 @@
 #include "dictionaries/dictionarydescription.h"
 
 #include "dictionaries/dictionarywindow.h"
+#include "platform/core/enteredtext.h"
 #include "platform/data/memtable.h"
+#include "platform/sql/connection.h"
 
 #include <memory>
 
@@ -55,6 +57,12 @@ QString missingNdiFileText(const QString &fileName)
 {
     return QStringLiteral("Файл ") + fileName
         + QStringLiteral(" не знайдено!\nПеревірте його існування в папці ...\\NDI");
+}
+
+void checkTypedText(const DictionarySpec &spec, const QString &caption, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        qz::checkEnteredText(spec.connection->codePage(spec.table), caption, value.toString());
 }
 
 void keepRowUnlessChosen(DictionarySpec &spec)

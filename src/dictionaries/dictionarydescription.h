@@ -248,4 +248,11 @@ void keepRowUnlessChosen(DictionarySpec &spec);
 // of a cache from NDI shows it.
 QString missingNdiFileText(const QString &fileName);
 
+// The door of a text typed into the dictionary's field captioned `caption`:
+// throws qz::Error when the table cannot store it as typed (a control
+// character, a character its code page lacks; qz::checkEnteredText), and
+// sql::SqlError when the table cannot be read. A value that is no text
+// passes.
+void checkTypedText(const DictionarySpec &spec, const QString &caption, const QVariant &value);
+
 } // namespace dictionaries

@@ -119,10 +119,20 @@ bool GridEngine::storePending(bool showFailures, bool byOk)
     return true;
 }
 
+QString GridEngine::captionOf(const QString &fieldName) const
+{
+    for (const ui::GridColumn &column : m_spec.columns) {
+        if (column.field.compare(fieldName, Qt::CaseInsensitive) == 0 && !column.caption.isEmpty())
+            return column.caption;
+    }
+    return fieldName;
+}
+
 void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVariant &value)
 {
-    if (tagOf(row) != rowtag::Stored)
-        return; // pending rows are written when stored; other rows never
+    const int tag = tagOf(row);
+    if (tag != rowtag::Stored && tag != rowtag::Pending)
+        return; // never written
     const DictionaryField *field = nullptr;
     for (const DictionaryField &f : m_spec.fields) {
         if (fieldName.compare(f.name, Qt::CaseInsensitive) == 0)
@@ -130,6 +140,9 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
     }
     if (!field)
         return;
+    checkTypedText(m_spec, captionOf(fieldName), value);
+    if (tag == rowtag::Pending)
+        return; // written when stored
     if (field->check) {
         const QString refusal = field->check(value);
         if (!refusal.isEmpty())

@@ -36,10 +36,12 @@ public:
     bool ok();
     // Whether a pick may return the current row: not a deleted or pending one.
     bool canPick() const;
-    // Runs before a typed value reaches the cache row `row`: on a stored row
-    // (every row of the banks) the field's check, the duplicate search of a
-    // changed key field, and the write by the key the row had. Throws
-    // qz::Error with the message refusing the value; nothing is written then.
+    // Runs before a typed value reaches the cache row `row`: on a stored or
+    // pending row the door of typed texts (checkTypedText, naming the column
+    // by its caption); then on a stored row (every row of the banks) the
+    // field's check, the duplicate search of a changed key field, and the
+    // write by the key the row had. Throws qz::Error with the message
+    // refusing the value; nothing is written then.
     void beforeCellWrite(int row, const QString &field, const QVariant &value);
     // "Вилучити": asks the description's question about a stored current row;
     // on Yes the table row is marked deleted and deleted, then the cache row
@@ -48,6 +50,7 @@ public:
 
 private:
     bool storePending(bool showFailures, bool byOk);
+    QString captionOf(const QString &fieldName) const;
     void written() const;
     RowValues rowValues(int row) const;
     RowValues keyValues(int row) const;

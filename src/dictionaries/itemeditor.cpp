@@ -149,6 +149,12 @@ bool ItemEditor::save(const RowValues &typed)
     }
     if (refused)
         return false;
+    try {
+        checkTypedTexts(typed);
+    } catch (const qz::Error &error) {
+        common::ShowError(error.message());
+        return false;
+    }
 
     const RowValues key = d->typedKey(typed);
     const bool change = d->mode == ChangeItem;
@@ -176,6 +182,17 @@ bool ItemEditor::save(const RowValues &typed)
     cache.post();
     ui::messages().message(change ? d->spec.itemDialog.changed : d->spec.itemDialog.added);
     return true;
+}
+
+void ItemEditor::checkTypedTexts(const RowValues &typed) const
+{
+    const RowValues before = d->mode == ChangeItem ? initialTexts() : RowValues();
+    for (const ItemEdit &edit : d->spec.itemDialog.edits) {
+        const QVariant value = typed.value(edit.field);
+        if (before.contains(edit.field) && before.value(edit.field).toString() == value.toString())
+            continue; // the row's own text, not entered now
+        checkTypedText(d->spec, edit.label.isEmpty() ? edit.field : edit.label.trimmed(), value);
+    }
 }
 
 bool ItemEditor::remove(const DictionarySpec &spec)

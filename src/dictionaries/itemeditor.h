@@ -17,11 +17,13 @@ enum ItemMode { ChangeItem = 0, AddItem = 1, CloneItem = 2 };
 //     edit->setMaxLength(editor.maxLength(spec.itemDialog.edits[0]));
 //     editor.save({{"KFK", "11020"}, {"NAMEK", "Освіта"}, ...});   // stays usable
 //
-// save() runs the description's checks in order, searches the cache and the
-// table for the key, writes the table (insert, or update by the key the row
-// had) and then the cache row with the texts as typed. Every refusal and a
-// failed statement (which leaves the file and the cache as they were) are
-// shown in the error box; success in a plain box.
+// save() runs the description's checks in order, refuses a text the table
+// cannot store as typed (checkTypedText; in a change, only texts that differ
+// from the row's), searches the cache and the table for the key, writes the
+// table (insert, or update by the key the row had) and then the cache row
+// with the texts as typed. Every refusal and a failed statement (which
+// leaves the file and the cache as they were) are shown in the error box;
+// success in a plain box.
 class ItemEditor {
 public:
     ItemEditor(const DictionarySpec &spec, int mode);
@@ -48,6 +50,8 @@ public:
     static bool remove(const DictionarySpec &spec);
 
 private:
+    void checkTypedTexts(const RowValues &typed) const;
+
     class Private;
     std::unique_ptr<Private> d;
 };

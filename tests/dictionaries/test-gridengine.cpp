@@ -132,6 +132,8 @@ TEST_F(GridEngineTest, RefusedCellValuesWriteNothing)
         {"a zero code", 1, "Sk", 0, QStringLiteral("Не вказано код коштів!")},
         {"a blank name", 1, "Nsk", QStringLiteral("  "), QStringLiteral("Не вказано назву фонду!")},
         {"a code too wide for the table", 1, "Sk", 12, QString()},
+        {"a tab in a name", 1, "Nsk", QStringLiteral("Загальний\tфонд"),
+         QStringLiteral("Поле «Назва»: символ табуляції не можна зберегти. Значення: «Загальний␉фонд»")},
     };
     const QByteArray before = testsupport::readFile(rsk());
     for (const Case &c : cases) {
@@ -155,6 +157,19 @@ TEST_F(GridEngineTest, CellsOfReadOnlyAndPendingRowsAreNeitherCheckedNorWritten)
     ASSERT_TRUE(engine.add());
     engine.beforeCellWrite(cache().currentRow(), QStringLiteral("Sk"), 1);
     EXPECT_EQ(testsupport::readFile(rsk()), before);
+}
+
+TEST_F(GridEngineTest, ATextTheTableCannotHoldIsRefusedAsItIsTypedIntoAPendingRow)
+{
+    ASSERT_TRUE(engine.add());
+    try {
+        engine.beforeCellWrite(cache().currentRow(), QStringLiteral("Nsk"), QStringLiteral("Фонд €"));
+        ADD_FAILURE() << "accepted";
+    } catch (const qz::Error &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Поле «Назва»: символ «€» (U+20AC), якого немає в кодовій сторінці 866, "
+                                 "не можна зберегти. Значення: «Фонд €»"));
+    }
 }
 
 TEST_F(GridEngineTest, DeleteAsksThenMarksOnlyTheUsersRow)

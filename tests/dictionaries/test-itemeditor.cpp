@@ -1,9 +1,11 @@
 #include "dictionaryfixture.h"
 
+#include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
 #include "dictionaries/itemeditor.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -187,6 +189,92 @@ RowValues function(const QString &name)
             {QStringLiteral("NAMEK"), name},
             {QStringLiteral("NAMEP"), QString()},
             {QStringLiteral("PRIM"), QString()}};
+}
+
+// The table file over a new inode, with the language byte of code page 1251.
+void markCp1251(const QString &path)
+{
+    QByteArray bytes = testsupport::readFile(path);
+    bytes[29] = char(dbf::kLanguageByte1251);
+    ASSERT_TRUE(QFile::remove(path));
+    testsupport::writeFile(path, bytes);
+}
+
+TEST_F(ItemEditorTest, ATextTheTableCannotHoldIsRefusedNamingItsFieldAndNothingIsWritten)
+{
+    const QString bnkFile = folder.ndiFile(QStringLiteral("BNK.dbf"));
+    markCp1251(bnkFile);
+    const DictionarySpec banks = BnkDictionary(folder.dm());
+    const auto bank = [](const QString &name) {
+        return RowValues{{QStringLiteral("Mfo"), QStringLiteral("305299")},
+                         {QStringLiteral("Naz"), name},
+                         {QStringLiteral("Ncks"), QStringLiteral("0003")}};
+    };
+    const QString klvid = folder.ndiFile(QStringLiteral("Klvid.dbf"));
+    const QString shortName = QStringLiteral("error: Поле «Коротка назва»: ");
+    struct Case {
+        const char *what;
+        const DictionarySpec &spec;
+        RowValues typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"NUL", kfk, function(QStringLiteral("Ліс") + QChar(0)),
+         shortName + QStringLiteral("керуючий символ (код 0) не можна зберегти. Значення: «Ліс␀»")},
+        {"the end-of-file byte", kfk, function(QStringLiteral("Ліс\x1A")),
+         shortName + QStringLiteral("керуючий символ (код 26) не можна зберегти. Значення: «Ліс␚»")},
+        {"a tab", kfk, function(QStringLiteral("Ліс\tпарк")),
+         shortName + QStringLiteral("символ табуляції не можна зберегти. Значення: «Ліс␉парк»")},
+        {"a line break in a line", kfk, function(QStringLiteral("Ліс\nпарк")),
+         shortName + QStringLiteral("перехід на новий рядок не можна зберегти. Значення: «Ліс␊парк»")},
+        {"the euro sign into 866", kfk, function(QStringLiteral("Внески в €")),
+         shortName
+             + QStringLiteral("символ «€» (U+20AC), якого немає в кодовій сторінці 866, не можна зберегти. "
+                              "Значення: «Внески в €»")},
+        {"sharp s into 866", kfk, function(QStringLiteral("Straße")),
+         shortName
+             + QStringLiteral("символ «ß» (U+00DF), якого немає в кодовій сторінці 866, не можна зберегти. "
+                              "Значення: «Straße»")},
+        {"an emoji into 1251", banks, bank(QStringLiteral("Банк 😀")),
+         QStringLiteral("error: Поле «Назва банку»: символ «😀» (U+1F600), якого немає в кодовій сторінці 1251, "
+                        "не можна зберегти. Значення: «Банк 😀»")},
+        {"10 000 characters", kfk, function(QString(10000, u'Л')),
+         QStringLiteral("error: Таблиця %1, поле NAMEK: значення «%2…» довше за 50 символів")
+             .arg(QDir::toNativeSeparators(klvid), QString(60, u'Л'))},
+    };
+    const QByteArray klvidBefore = testsupport::readFile(klvid);
+    const QByteArray bnkBefore = testsupport::readFile(bnkFile);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        ItemEditor editor(c.spec, AddItem);
+        EXPECT_FALSE(editor.save(c.typed));
+        EXPECT_EQ(messages.shown, QStringList{c.shown});
+        EXPECT_EQ(testsupport::readFile(klvid), klvidBefore);
+        EXPECT_EQ(testsupport::readFile(bnkFile), bnkBefore);
+        EXPECT_EQ(folder.dm().dxMemR_ZPF.rowCount(), 1);
+        EXPECT_EQ(folder.dm().dxMemR_ZPB.rowCount(), 2);
+    }
+}
+
+TEST_F(ItemEditorTest, AChangeKeepsATextTheRowAlreadyHeld)
+{
+    // A name stored by another program with a tab in it.
+    dbf::DbfTable table(folder.ndiFile(QStringLiteral("Klvid.dbf")));
+    dbf::RecordBuffer record = table.blankRecord();
+    record.setText(0, QStringLiteral("20000"));
+    record.setText(1, QStringLiteral("Оборона\tвійськова"));
+    table.append(record);
+    data::MemTable &cache = folder.dm().dxMemR_ZPF;
+    ASSERT_TRUE(common::RefreshMem(folder.dm().qrSelKFK, cache));
+    ASSERT_GE(cache.find({QStringLiteral("Kfk")}, {20000}), 0);
+    cache.setCurrentRow(cache.find({QStringLiteral("Kfk")}, {20000}));
+
+    ItemEditor editor(kfk, ChangeItem);
+    RowValues typed = editor.initialTexts();
+    typed.insert(QStringLiteral("NAMEP"), QStringLiteral("Оборона країни"));
+    EXPECT_TRUE(editor.save(typed));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("message: Зміни в дані про програму внесено!")});
 }
 
 TEST_F(ItemEditorTest, ATableWhoseFieldWasRenamedIsNamedWithTheField)
