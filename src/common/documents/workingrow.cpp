@@ -3,6 +3,7 @@
 #include "common/documents/recordstatus.h"
 
 #include "platform/data/memtable.h"
+#include "platform/sql/connection.h"
 #include "platform/ui/messageservice.h"
 
 #include <QVariant>
@@ -43,6 +44,24 @@ void removeRow(data::MemTable &table, qint64 recId)
     }
 }
 
+// Throws the refusal of the first typed text the document's table or its
+// exchange files cannot store unchanged.
+void checkTypedTexts(const WorkingRowSave &save)
+{
+    if (save.texts.empty())
+        return;
+    const qz::CodePage pages[] = {save.connection->codePage(save.file), qz::CodePage::Cp1251};
+    const data::MemTable &table = save.table;
+    for (const TypedText &typed : save.texts) {
+        const bool held = !save.isNew && table.currentRow() >= 0 && table.fieldIndex(typed.field) >= 0
+            && table.fieldValue(typed.field).toString() == typed.text;
+        if (held)
+            continue; // the row's own text, not entered now
+        for (const qz::CodePage page : pages)
+            qz::checkEnteredText(page, typed.caption, typed.text, typed.lineBreaks);
+    }
+}
+
 } // namespace
 
 bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isNew, const std::function<void()> &fill,
@@ -80,6 +99,12 @@ bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isN
 
 bool saveWorkingRow(const WorkingRowSave &save)
 {
+    try {
+        checkTypedTexts(save);
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+        return false;
+    }
     QString refusal;
     try {
         refusal = save.check();

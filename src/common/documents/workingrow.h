@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/core/enteredtext.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace data {
 class MemTable;
+}
+namespace sql {
+class Connection;
 }
 
 namespace documents {
@@ -19,19 +25,36 @@ namespace documents {
 bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isNew, const std::function<void()> &fill,
                      const std::function<void()> &write);
 
+// A text typed into a document's editor: the caption of its field as the
+// window shows it, the field of the working row that stores it, and whether
+// the field is a memo that keeps line breaks.
+struct TypedText {
+    QString caption;
+    QString field;
+    QString text;
+    qz::LineBreaks lineBreaks = qz::LineBreaks::Refused;
+};
+
 // An editor's save from its checks to the stored row:
 //
 //     const bool saved = documents::saveWorkingRow({
 //         .table = dm.dxMemR_ZP, .statusField = u"OP"_s, .isNew = fields.isNew,
 //         .check = [&] { return PayOrderErrors(reg, fields, remainder); },
 //         .fill = [&] { FillPayOrderRow(reg, fields); },
-//         .write = [&] { reg.acSavePExecute(); }});
+//         .write = [&] { reg.acSavePExecute(); },
+//         .texts = {{u"Отримувач"_s, u"POLUT"_s, fields.bName}},
+//         .connection = &dm.ADOConnection2, .file = u"QZ.dbf"_s});
 //
-// `check` gives the refusal, empty when the row may be written; a refusal is
-// shown in an error box and nothing is written. A check that throws (a table
-// it reads cannot be read) writes nothing either: its own text is shown in an
-// error box, or `unreadable` in a message box when that is set. Then the row
-// goes through WriteWorkingRow.
+// First the typed texts: each must be stored unchanged in the document's
+// table `file` of `connection` (in its code page) and in the exchange files
+// (code page 1251), else the first that cannot (qz::checkEnteredText) is
+// refused in an error box and nothing is written; in an edited row, a text
+// its field already holds is not checked again. `check` gives the refusal,
+// empty when the row may be written; a refusal is shown in an error box and
+// nothing is written. A check that throws (a table it reads cannot be read)
+// writes nothing either: its own text is shown in an error box, or
+// `unreadable` in a message box when that is set. Then the row goes through
+// WriteWorkingRow.
 struct WorkingRowSave {
     data::MemTable &table;
     QString statusField{};
@@ -40,6 +63,9 @@ struct WorkingRowSave {
     std::function<void()> fill{};
     std::function<void()> write{};
     QString unreadable{};
+    std::vector<TypedText> texts{};
+    sql::Connection *connection = nullptr;
+    QString file{};
 };
 
 bool saveWorkingRow(const WorkingRowSave &save);

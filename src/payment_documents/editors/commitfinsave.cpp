@@ -192,7 +192,14 @@ bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields, Obligat
          .isNew = fields.isNew,
          .fill = [&] { FillCommitFinRow(reg, fields); },
          .write = [&] { reg.acSaveFExecute(daterBefore); },
-         .unreadable = QStringLiteral("Неможливо загрузити файл \rпомилкова структура")},
+         .unreadable = QStringLiteral("Неможливо загрузити файл \rпомилкова структура"),
+         .texts = {{QStringLiteral("Номер документа"), QStringLiteral("NDOC"), fields.nDoc},
+                   {QStringLiteral("Номер документа"), QStringLiteral("NDOCF"), fields.nDocF},
+                   {QStringLiteral("Номер рахунку в банку"), QStringLiteral("NLSK"), fields.bAccount},
+                   {QStringLiteral("Код ЄДРПОУ кредитора"), QStringLiteral("EDRPOUK"), fields.bCode},
+                   {QStringLiteral("Назва"), QStringLiteral("POLUT"), fields.bName}},
+         .connection = &reg.dm().ADOConnection2,
+         .file = QLatin1String(kFinancialTable)},
         [&] { return CommitFinError(reg, fields); }, focus);
 }
 

@@ -44,8 +44,10 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
 // register's. Throws data::MemTableError for a value its field cannot hold.
 void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &fields);
 
-// The save: the first failing check in its box, a table that cannot be read
-// in a message box, nothing written then; else the row of dm.dxMemR_ZF
+// The save: a typed text the tables cannot store unchanged refused by its
+// field's caption (documents::saveWorkingRow), the first failing check in
+// its box, a table that cannot be read in a message box, nothing written
+// then; else the row of dm.dxMemR_ZF
 // (appended when new, else the current one) filled and written by the
 // register. A failure while filling or writing is shown and undone in the
 // working table. True when the obligation was written; else `focus`, when

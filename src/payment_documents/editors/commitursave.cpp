@@ -185,7 +185,13 @@ bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, Obligatio
          .statusField = QStringLiteral("OP"),
          .isNew = fields.isNew,
          .fill = [&] { FillCommitUrRow(reg, fields); },
-         .write = [&] { reg.acSaveUExecute(daterBefore); }},
+         .write = [&] { reg.acSaveUExecute(daterBefore); },
+         .texts = {{QStringLiteral("Номер документа"), QStringLiteral("NDOC"), fields.nDoc},
+                   {QStringLiteral("Інформація про закупівлі"), QStringLiteral("OZNTN"), fields.ozntn},
+                   {QStringLiteral("Інші суттєві умови"), QStringLiteral("NOTE"), fields.note,
+                    qz::LineBreaks::Allowed}},
+         .connection = &reg.dm().ADOConnection2,
+         .file = QLatin1String(kLegalTable)},
         [&] { return CommitUrError(reg, fields); }, focus);
 }
 

@@ -84,7 +84,9 @@ void FillObligationCodes(data::MemTable &row, const QString &budgetKind, const O
 // value its field cannot hold.
 void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &fields);
 
-// The save: the first failing check in its box, nothing written; else the
+// The save: a typed text the tables cannot store unchanged refused by its
+// field's caption (documents::saveWorkingRow), the first failing check in
+// its box, nothing written; else the
 // row of dm.dxMemR_ZU (appended when new, else the current one) filled and
 // written by the register. A failure while filling or writing is shown and
 // undone in the working table. True when the obligation was written; else

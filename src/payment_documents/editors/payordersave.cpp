@@ -1,6 +1,7 @@
 #include "payment_documents/editors/payordersave.h"
 
 #include "payment_documents/editors/obligationlookups.h"
+#include "payment_documents/editors/purposetexts.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -116,6 +117,38 @@ QString purposeNeedsKpk(const PayOrderFields &f)
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The texts typed into the editor, by the captions its window shows.
+std::vector<documents::TypedText> typedTexts(const PayOrderFields &f)
+{
+    std::vector<documents::TypedText> texts = {
+        {QStringLiteral("Платник"), QStringLiteral("NAMER"), f.aName},
+        {QStringLiteral("Код платника"), QStringLiteral("KOKPOR"), f.aCode},
+        {QStringLiteral("Рахунок платника"), QStringLiteral("NLSA"), f.aAccount},
+        {QStringLiteral("Фактичний платник"), QStringLiteral("UNAM_A"), f.aNameFact},
+        {QStringLiteral("Код фактичного платника"), QStringLiteral("UID_A"), f.aCodeFact},
+        {QStringLiteral("Отримувач"), QStringLiteral("POLUT"), f.bName},
+        {QStringLiteral("Код отримувача"), QStringLiteral("KOKPO"), f.bCode},
+        {QStringLiteral("Рахунок отримувача"), QStringLiteral("NLSK"), f.bAccount},
+        {QStringLiteral("Надавач платіжних послуг отримувача"), QStringLiteral("NAZB"), f.bProvider},
+        {QStringLiteral("Фактичний отримувач"), QStringLiteral("UNAM_B"), f.bNameFact},
+        {QStringLiteral("Код фактичного отримувача"), QStringLiteral("UID_B"), f.bCodeFact},
+        {QStringLiteral("ДР"), QStringLiteral("PRM1"), f.dr},
+        {QStringLiteral("Призначення платежу"), QStringLiteral("NAZ"), f.purpose, qz::LineBreaks::Allowed},
+        {QStringLiteral("№ фінансового зобов'язання"), QStringLiteral("NDOC"), f.nDoc.trimmed()},
+    };
+    const std::pair<const char *, const QString *> structured[] = {
+        {"CERTID", &f.certid}, {"CTGYDTLS", &f.ctgydtls}, {"CTGY", &f.ctgy},         {"TP", &f.tp},
+        {"REFNB", &f.refnb},   {"ADMZNE", &f.admzne},     {"ADDTLINF", &f.addtlinf},
+    };
+    for (const PurposeControl &control : StructuredPurposeFields()) {
+        for (const auto &[field, text] : structured) {
+            if (qstrcmp(control.field, field) == 0)
+                texts.push_back({QString::fromUtf8(control.text), QLatin1String(field), *text});
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -237,7 +270,10 @@ bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &re
                                               fields.purpose = fields.purpose.trimmed();
                                               FillPayOrderRow(reg, fields);
                                           },
-                                      .write = [&] { reg.acSavePExecute(); }});
+                                      .write = [&] { reg.acSavePExecute(); },
+                                      .texts = typedTexts(fields),
+                                      .connection = &reg.dm().ADOConnection2,
+                                      .file = QLatin1String(kInstructionTable)});
 }
 
 } // namespace payment_documents

@@ -62,8 +62,10 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &fields, data
 // Throws data::MemTableError for a value its field cannot hold.
 void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &fields);
 
-// The save: the checks (their list in one error box, nothing written; a
-// table that cannot be read is told in its own box), then the row of
+// The save: a typed text the tables cannot store unchanged refused by its
+// field's caption (documents::saveWorkingRow), the checks (their list in one
+// error box, nothing written; a table that cannot be read is told in its own
+// box), then the row of
 // dm.dxMemR_ZP (appended for a new instruction, else the current one) filled
 // and written by the register. A failure while filling or writing is shown
 // and undone in the working table: the appended row is removed, an edited

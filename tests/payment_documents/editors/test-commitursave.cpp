@@ -142,7 +142,21 @@ TEST(CommitUrSave, CasesOfTheChecks)
              f.amount = money(u"-5.00");
          },
          u"message: Додано запис за №2 від %1."_s.arg(today), true},
+        {"line breaks in the memo", [](RegisterFolder &, CommitUrFields &f) { f.note = u"Умова 1\r\nУмова 2"_s; },
+         added(), true},
+        {"a tab in the memo", [](RegisterFolder &, CommitUrFields &f) { f.note = u"Умова 1\tУмова 2"_s; },
+         u"error: Поле «Інші суттєві умови»: символ табуляції не можна зберегти. Значення: «Умова 1␉Умова 2»"_s, false},
         {"an edit keeping its keys", editOfStored, QString(), true},
+        {"an edit keeping a tab the memo held",
+         [](RegisterFolder &folder, CommitUrFields &f) {
+             Values row = storedObligation(u"ЮЗ-1"_s, qz::today(), 1);
+             row.push_back({u"NOTE"_s, u"Умова 1\tУмова 2"_s});
+             folder.insert("URZB.dbf", row);
+             loadLegalObligations(folder.reg());
+             f.isNew = false;
+             f.note = u"Умова 1\tУмова 2"_s;
+         },
+         QString(), true},
         {"an edit onto another stored row",
          [editOfStored](RegisterFolder &folder, CommitUrFields &f) {
              folder.insert("URZB.dbf", storedObligation(u"ЮЗ-2"_s, qz::today(), 1));

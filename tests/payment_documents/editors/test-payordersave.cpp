@@ -11,6 +11,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,74 @@ TEST(PayOrderSave, CasesOfTheChecks)
 
         EXPECT_EQ(messages.shown, c.shown);
     }
+}
+
+// A typed text the working table (code page 866) or the exchange files (1251)
+// cannot store unchanged is refused by its field's caption before the
+// checks, and nothing is written.
+TEST(PayOrderSave, ATypedTextTheTablesCannotHoldIsRefusedByItsCaption)
+{
+    struct Case {
+        const char *name;
+        std::function<void(PayOrderFields &f)> type;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"NUL in the payee", [](PayOrderFields &f) { f.bName = u"ТОВ"_s + QChar(0); },
+         u"error: Поле «Отримувач»: керуючий символ (код 0) не можна зберегти. Значення: «ТОВ␀»"_s},
+        {"the end-of-file byte in the actual payer", [](PayOrderFields &f) { f.aNameFact = u"ТОВ\x1A"_s; },
+         u"error: Поле «Фактичний платник»: керуючий символ (код 26) не можна зберегти. Значення: «ТОВ␚»"_s},
+        {"a tab in the requisite", [](PayOrderFields &f) { f.dr = u"1\t2"_s; },
+         u"error: Поле «ДР»: символ табуляції не можна зберегти. Значення: «1␉2»"_s},
+        {"a line break in the payee", [](PayOrderFields &f) { f.bName = u"ТОВ\r\nРомашка"_s; },
+         u"error: Поле «Отримувач»: перехід на новий рядок не можна зберегти. Значення: «ТОВ␍␊Ромашка»"_s},
+        {"the euro sign in the purpose", [](PayOrderFields &f) { f.purpose += u" €"_s; },
+         u"error: Поле «Призначення платежу»: символ «€» (U+20AC), якого немає в кодовій сторінці 866, "
+         u"не можна зберегти. Значення: «"_s
+             + validInstruction().purpose + u" €»"_s},
+        {"a box corner the exchange files lack", [](PayOrderFields &f) { f.addtlinf = u"┌"_s; },
+         u"error: Поле «Додаткова інформація запису»: символ «┌» (U+250C), якого немає в кодовій сторінці 1251, "
+         u"не можна зберегти. Значення: «┌»"_s},
+        {"an emoji in the payee", [](PayOrderFields &f) { f.bName = u"😀"_s; },
+         u"error: Поле «Отримувач»: символ «😀» (U+1F600), якого немає в кодовій сторінці 866, "
+         u"не можна зберегти. Значення: «😀»"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterFolder folder;
+        folder.insert("FINZB.dbf", obligation(u"ФЗ-1"_s, 2210, u"100.00"_s));
+        PayOrderFields f = validInstruction();
+        c.type(f);
+        const QByteArray before = testsupport::readFile(folder.file(u"QZ.DBF"_s));
+        testsupport::RecordingMessages messages;
+        data::Money remainder;
+
+        EXPECT_FALSE(SavePayOrder(folder.reg(), f, remainder));
+
+        EXPECT_EQ(messages.shown, QStringList{c.shown});
+        EXPECT_EQ(testsupport::readFile(folder.file(u"QZ.DBF"_s)), before);
+        EXPECT_EQ(folder.dm().dxMemR_ZP.rowCount(), 0);
+    }
+}
+
+// A value of 10 000 characters is refused by the table, quoted short.
+TEST(PayOrderSave, ALongValueIsRefusedQuotedShort)
+{
+    RegisterFolder folder;
+    folder.insert("FINZB.dbf", obligation(u"ФЗ-1"_s, 2210, u"100.00"_s));
+    PayOrderFields f = validInstruction();
+    f.bName = QString(10000, u'Р');
+    const QByteArray before = testsupport::readFile(folder.file(u"QZ.DBF"_s));
+    testsupport::RecordingMessages messages;
+    data::Money remainder;
+
+    EXPECT_FALSE(SavePayOrder(folder.reg(), f, remainder));
+
+    EXPECT_EQ(messages.shown,
+              QStringList{u"error: Таблиця %1, поле POLUT: значення «%2…» довше за 140 символів"_s.arg(
+                  QDir::toNativeSeparators(folder.file(u"QZ.DBF"_s)), QString(60, u'Р'))});
+    EXPECT_EQ(testsupport::readFile(folder.file(u"QZ.DBF"_s)), before);
+    EXPECT_EQ(folder.dm().dxMemR_ZP.rowCount(), 0);
 }
 
 // The remainder's own box comes before the list, and the sum still counts.
