@@ -3,8 +3,10 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "payment_documents/editors/purposetexts.h"
+#include "platform/core/enteredtext.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 
 #include <array>
@@ -17,10 +19,12 @@ constexpr int kPieceLength = 140;
 const std::array<const char16_t *, 3> kPieceFields = {u"NAP", u"NAP1", u"NAP2"};
 
 // The text as the table takes it: through ToOemLetters, in three pieces.
-std::array<QString, 3> piecesOf(const QString &text)
+std::array<QString, 3> piecesOf(common::Tdm &dm, const QString &text)
 {
     if (const QString refusal = PurposeLengthError(text); !refusal.isEmpty())
         throw qz::Error(refusal);
+    qz::checkEnteredText(dm.ADOConnection1.codePage(QStringLiteral("BNP.dbf")), QStringLiteral("Призначення платежу"),
+                         text, qz::LineBreaks::Allowed);
     const QString oem = common::ToOemLetters(text);
     return {oem.mid(0, kPieceLength), oem.mid(kPieceLength, kPieceLength), oem.mid(2 * kPieceLength, kPieceLength)};
 }
@@ -63,7 +67,7 @@ void LoadBnpList(common::Tdm &dm, data::MemTable &list)
 
 bool AddBnpText(common::Tdm &dm, const QString &text, int *number)
 {
-    const std::array<QString, 3> pieces = piecesOf(text);
+    const std::array<QString, 3> pieces = piecesOf(dm, text);
     sql::Query max(&dm.ADOConnection1);
     max.setSql(QStringLiteral(R"(SELECT MAX(Nom) as MaxNom from "Bnp.dbf")"));
     max.open();
@@ -86,7 +90,7 @@ WHERE NOT EXISTS (SELECT * FROM "BNP.dbf" WHERE NOM = :NOM))"));
 
 bool UpdateBnpText(common::Tdm &dm, const QString &text, int number)
 {
-    const std::array<QString, 3> pieces = piecesOf(text);
+    const std::array<QString, 3> pieces = piecesOf(dm, text);
     sql::Query update(&dm.ADOConnection1);
     update.setSql(QStringLiteral(R"(UPDATE "BNP.dbf" SET NAP=:NAP, NAP1=:NAP1, NAP2=:NAP2 WHERE NOM=:NOM)"));
     bindPieces(update, pieces);

@@ -19,9 +19,9 @@ namespace payment_documents {
 //     int number = 0;
 //     if (AddBnpText(dm, text, &number)) list.append(...);
 //
-// The statements bind every value. Errors of the files (a missing table, a
-// value that does not fit) are thrown as qz::Error and leave the file as it
-// was.
+// The statements bind every value. A text the table cannot store unchanged
+// (qz::checkEnteredText) and errors of the files (a missing table, a value
+// that does not fit) are thrown as qz::Error and leave the file as it was.
 
 // Fills `list` (dxMemR_BNP) with NOMG and NOM (integers) and NAP, the three
 // pieces of each row joined (a text of up to 420), ordered by NOM. A piece

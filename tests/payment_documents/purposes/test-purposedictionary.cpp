@@ -109,6 +109,21 @@ TEST(PurposeDictionary, ATooLongTextNeverReachesTheTable)
     EXPECT_EQ(folder.stored(), std::vector<Row>{row("0", "1", u"а"_s)});
 }
 
+TEST(PurposeDictionary, ATextTheTableCannotHoldNeverReachesIt)
+{
+    PurposeFolder folder({row("0", "1", u"а"_s)});
+    try {
+        AddBnpText(folder.dm(), u"Оплата\tпослуг"_s);
+        ADD_FAILURE() << "no error";
+    } catch (const qz::Error &error) {
+        EXPECT_EQ(error.message(),
+                  u"Поле «Призначення платежу»: символ табуляції не можна зберегти. "
+                  u"Значення: «Оплата␉послуг»"_s);
+    }
+    EXPECT_THROW(UpdateBnpText(folder.dm(), u"Оплата €"_s, 1), qz::Error);
+    EXPECT_EQ(folder.stored(), std::vector<Row>{row("0", "1", u"а"_s)});
+}
+
 TEST(PurposeDictionary, ChangesOnlyTheRowOfTheNumber)
 {
     PurposeFolder folder({row("0", "1", u"перший"_s), row("3", "2", u"другий"_s)});
