@@ -357,6 +357,26 @@ sqlite3_stmt *ConnectionInternals::ready(Connection &connection, KeptStatement &
     return kept.statement.get();
 }
 
+dbf::DbfTable &ConnectionInternals::attachedTable(Connection &connection, const QString &name)
+{
+    Connection::Private *d = connection.d.get();
+    if (!d->db)
+        throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
+    d->syncDatasets();
+    d->attach(name);
+    dbf::DbfTable *table = findTable(connection, name);
+    if (!table)
+        throw MissingTableError(name, d->folder);
+    return *table;
+}
+
+dbf::DbfTable *ConnectionInternals::findTable(const Connection &connection, const QString &name)
+{
+    const auto &tables = connection.d->tables;
+    const auto it = tables.find(name.toLower());
+    return it == tables.end() ? nullptr : it->second;
+}
+
 void Connection::execute(const QString &sql)
 {
     Statement statement = ConnectionInternals::prepare(*this, sql);

@@ -12,6 +12,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace dbf {
+class DbfTable;
+}
+
 namespace sql {
 
 // Finalizes a prepared statement.
@@ -48,6 +52,13 @@ struct ConnectionInternals {
     // into `kept`. The caller drops `kept` when the text or the read-only
     // rule changes. Null for a statement that does nothing.
     static sqlite3_stmt *ready(Connection &connection, KeptStatement &kept, const QString &sql, bool readOnly = false);
+    // The table a statement names by file name (or an alias), attached as
+    // for a statement; it lives until the connection drops it. Throws as
+    // prepare() does.
+    static dbf::DbfTable &attachedTable(Connection &connection, const QString &name);
+    // The attached table of that name; null when there is none (the
+    // connection closed or dropped it).
+    static dbf::DbfTable *findTable(const Connection &connection, const QString &name);
 };
 
 } // namespace sql

@@ -24,7 +24,10 @@
 ** the field and the value, and the statement leaves the file as it was.
 ** Records a statement appends are counted in the header when it ends; when
 ** that write fails for one file, every file the statement wrote is put back
-** as it was and the statement fails naming that file.
+** as it was and the statement fails naming that file. A statement run while
+** the table is in a change of several statements (sql::TableChange) joins
+** that change: its records are counted when the change commits, and when it
+** fails the whole change is put back and ended.
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -54,6 +57,7 @@ struct DbfVtab {
     std::unique_ptr<dbf::DbfTable> table; // the file
     QString name;                         // SQL name, lower case, for the registry
     DbfVtabRegistry *registry;            // the connection's list of attached tables
+    bool joined = false;                  // the running statement joined a change begun before it
 };
 
 // Plans of xBestIndex, in idxNum:
@@ -594,22 +598,28 @@ int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_in
     });
 }
 
+// A statement that finds its table in a change already (sql::TableChange)
+// joins it; otherwise it is a change of its own.
 int dbfvtabBegin(sqlite3_vtab *base)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
     return guarded(base, [&] {
-        vtab->table->begin();
+        vtab->joined = vtab->table->inTransaction();
+        if (!vtab->joined)
+            vtab->table->begin();
         return SQLITE_OK;
     });
 }
 
 // The fallible end of a change: SQLite syncs every table a statement wrote
-// before it commits any, and on a failure here rolls them all back.
+// before it commits any, and on a failure here rolls them all back. A joined
+// change ends with its owner.
 int dbfvtabSync(sqlite3_vtab *base)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
     return guarded(base, [&] {
-        vtab->table->finish();
+        if (!vtab->joined)
+            vtab->table->finish();
         return SQLITE_OK;
     });
 }
@@ -617,13 +627,18 @@ int dbfvtabSync(sqlite3_vtab *base)
 // SQLite ignores what xCommit returns: it only lets go of the synced change.
 int dbfvtabCommit(sqlite3_vtab *base)
 {
-    reinterpret_cast<DbfVtab *>(base)->table->release();
+    auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    if (!std::exchange(vtab->joined, false))
+        vtab->table->release();
     return SQLITE_OK;
 }
 
+// A failed statement puts back what it wrote; inside a joined change that is
+// the whole change, which can then no longer be committed.
 int dbfvtabRollback(sqlite3_vtab *base)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
+    vtab->joined = false;
     return guarded(base, [&] {
         vtab->table->rollback();
         return SQLITE_OK;

@@ -1,0 +1,159 @@
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "platform/sql/tablechange.h"
+#include "support/childprocess.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using dbf::DbfTable;
+using sql::Connection;
+using sql::Query;
+using sql::TableChange;
+using testsupport::Child;
+using testsupport::exitedNormally;
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// "Num.dbf": N, a number, and WHO, the writer that took it.
+QString createNumbers(const TempFolder &folder)
+{
+    const QString path = folder.file(QStringLiteral("Num.dbf"));
+    DbfTable::create(path, {{QStringLiteral("N"), 'N', 6, 0}, {QStringLiteral("WHO"), 'N', 1, 0}}, {});
+    return path;
+}
+
+qint64 nextNumber(Connection &connection)
+{
+    Query largest(&connection);
+    largest.setSql(QStringLiteral("SELECT COALESCE(MAX(N), 0) + 1 FROM \"Num.dbf\""));
+    largest.open();
+    return largest.value(0).toLongLong();
+}
+
+void insertNumber(Connection &connection, qint64 number, int who)
+{
+    Query insert(&connection);
+    insert.setSql(QStringLiteral("INSERT INTO \"Num.dbf\" (N, WHO) VALUES (:n, :who)"));
+    insert.setParameter(u"n", number);
+    insert.setParameter(u"who", who);
+    insert.execute();
+}
+
+std::vector<qint64> storedNumbers(const QString &path)
+{
+    std::vector<qint64> numbers;
+    const DbfTable table(path);
+    for (auto scan = table.scan(); scan.next();) {
+        if (!scan.record().isDeleted())
+            numbers.push_back(scan.record().number(0)->mantissa);
+    }
+    return numbers;
+}
+
+} // namespace
+
+// Two programs each taking 1 + the largest number and storing it, many
+// times: read and write in one change give every number once.
+TEST(TableChange, TwoProgramsReadingAndWritingInChangesNeverTakeOneNumberTwice)
+{
+    constexpr int kNumbers = 150;
+    const TempFolder folder;
+    const QString path = createNumbers(folder);
+    testsupport::Pipe gate;
+    auto writer = [&](int who) {
+        return [&, who] {
+            if (!gate.receive())
+                return testsupport::kChildPipeFailed;
+            Connection connection(folder.path());
+            connection.open();
+            for (int i = 0; i < kNumbers; ++i) {
+                TableChange change(connection, QStringLiteral("Num.dbf"));
+                insertNumber(connection, nextNumber(connection), who);
+                change.commit();
+            }
+            return 0;
+        };
+    };
+    Child first("writer 1", writer(1));
+    Child second("writer 2", writer(2));
+    ASSERT_TRUE(gate.send(0) && gate.send(0));
+    EXPECT_TRUE(exitedNormally(first.wait())) << "writer 1";
+    EXPECT_TRUE(exitedNormally(second.wait())) << "writer 2";
+
+    std::vector<qint64> numbers = storedNumbers(path);
+    std::sort(numbers.begin(), numbers.end());
+    const auto twice = std::adjacent_find(numbers.begin(), numbers.end());
+    EXPECT_TRUE(twice == numbers.end()) << "number " << *twice << " is stored twice";
+    EXPECT_EQ(numbers.size(), size_t(2 * kNumbers));
+    EXPECT_EQ(numbers.back(), 2 * kNumbers);
+}
+
+TEST(TableChange, WritesStayHiddenUntilCommitAndAreUndoneWithoutIt)
+{
+    const TempFolder folder;
+    const QString path = createNumbers(folder);
+    Connection connection(folder.path());
+    connection.open();
+    insertNumber(connection, 1, 1);
+    const QByteArray before = readFile(path);
+
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "abandoned");
+        {
+            TableChange change(connection, QStringLiteral("NUM.DBF"));
+            insertNumber(connection, nextNumber(connection), 2);
+            insertNumber(connection, nextNumber(connection), 2);
+            connection.execute(QStringLiteral("UPDATE \"Num.dbf\" SET WHO = 3 WHERE N = 1"));
+            EXPECT_EQ(nextNumber(connection), 4) << "the change reads its own writes";
+            EXPECT_EQ(storedNumbers(path), std::vector<qint64>{1}) << "another reader";
+            if (committed)
+                change.commit();
+        }
+        if (committed)
+            EXPECT_EQ(storedNumbers(path), (std::vector<qint64>{1, 2, 3}));
+        else
+            EXPECT_EQ(testsupport::firstDifference(readFile(path), before), "");
+    }
+}
+
+// A statement that fails inside the change puts back what the change wrote
+// before it too; the change can then not be committed.
+TEST(TableChange, AFailedStatementPutsBackTheWholeChange)
+{
+    const TempFolder folder;
+    const QString path = createNumbers(folder);
+    Connection connection(folder.path());
+    connection.open();
+    insertNumber(connection, 1, 1);
+    const QByteArray before = readFile(path);
+
+    TableChange change(connection, QStringLiteral("Num.dbf"));
+    insertNumber(connection, 2, 1);
+    EXPECT_THROW(insertNumber(connection, 3, 10), sql::SqlError) << "WHO holds one digit";
+    EXPECT_THROW(change.commit(), sql::SqlError);
+
+    EXPECT_EQ(testsupport::firstDifference(readFile(path), before), "");
+    insertNumber(connection, 2, 1);
+    EXPECT_EQ(storedNumbers(path), (std::vector<qint64>{1, 2})) << "the table is free again";
+}
+
+TEST(TableChange, AMissingTableIsNamedAndNothingBegins)
+{
+    const TempFolder folder;
+    Connection connection(folder.path());
+    connection.open();
+    try {
+        TableChange change(connection, QStringLiteral("Num.dbf"));
+        FAIL() << "no error";
+    } catch (const sql::MissingTableError &e) {
+        EXPECT_EQ(e.fileName(), QStringLiteral("Num.dbf"));
+    }
+}
