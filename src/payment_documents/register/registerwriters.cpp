@@ -1,5 +1,6 @@
 #include "payment_documents/register/registerwriters.h"
 
+#include "common/documents/numberedinsert.h"
 #include "common/documents/recordstatus.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documenttables.h"
@@ -225,25 +226,36 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
 }
 
 // Stores a new obligation numbered 1 + the largest NP of its register (same
-// DATER, RRAX and NREE, deleted rows aside) in one statement, so that two
-// copies of the program never give one number twice.
+// DATER, RRAX and NREE, deleted rows aside), read and written under the
+// table's lock, so that two copies of the program never give one number twice.
 void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t)
 {
     const RowFields written = joined(t.insert, {kKpk, kKfk});
-    const QString file = sql::quoteTableName(QLatin1String(t.file));
+    const QString file = QLatin1String(t.file);
+    sql::Query largest(&dm.ADOConnection2);
+    largest.setSql(QStringLiteral("SELECT MAX(NP) FROM %1 WHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE"
+                                  " AND OP <> 3")
+                       .arg(sql::quoteTableName(file)));
+    sql::bind(largest, row, row.currentRow(),
+              {RowField::date(u"DATER"), RowField::text(u"RRAX"), RowField::integer(u"NREE")});
     sql::Query insert(&dm.ADOConnection2);
-    insert.setSql(QStringLiteral("INSERT INTO %1 (OP, NP, %2) SELECT 0, COALESCE(MAX(NP), 0) + 1, %3 FROM %1 "
-                                 "WHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE AND OP <> 3")
-                      .arg(file, sql::columnList(written), sql::parameterList(written)));
+    insert.setSql(QStringLiteral("INSERT INTO %1 (OP, NP, %2) VALUES (0, :NP, %3)")
+                      .arg(sql::quoteTableName(file), sql::columnList(written), sql::parameterList(written)));
     sql::bind(insert, row, row.currentRow(), t.insert);
     bindClassification(insert, row, dm.settings.BudgetVidB);
-    insert.execute();
 
-    sql::Query number(&dm.ADOConnection2);
-    number.setSql(QStringLiteral("SELECT NP FROM %1 WHERE rowid = last_insert_rowid()").arg(file));
-    number.open();
-    const qint64 np = number.value(0).toLongLong();
-    number.close();
+    const qint64 np = documents::insertNumbered(
+        dm.ADOConnection2, file,
+        [&] {
+            largest.open();
+            const qint64 next = largest.value(0).toLongLong() + 1;
+            largest.close();
+            return next;
+        },
+        [&](qint64 np) {
+            sql::bind(insert, RowField::integer(u"NP"), np);
+            insert.execute();
+        });
     markStored(row, np);
     ui::messages().message(
         QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(shortDate(row.fieldValue(u"DATER").toDate())));

@@ -21,8 +21,9 @@ namespace payment_documents {
 void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa);
 
 // "URZB.dbf" from dm.dxMemR_ZU; an update finds the row by the register
-// date it had when its editor opened. An insert numbers the row (`NP`) in
-// the same statement that stores it, and the working row gets the number.
+// date it had when its editor opened. An insert numbers the row (`NP`)
+// under the table's lock held until it is stored (documents::insertNumbered),
+// and the working row gets the number.
 void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore);
 
 // "FINZB.dbf" from dm.dxMemR_ZF, as writeLegalObligation.
