@@ -54,29 +54,13 @@ data::Money paidSum(DocumentRegister &reg, const PayOrderFields &fields, const Q
     return sum.isNull() ? data::Money() : data::Money::fromDouble(sum.toDouble());
 }
 
-bool numberTaken(DocumentRegister &reg, const PayOrderFields &fields)
-{
-    const int year = fields.baseDate.year();
-    sql::Query query(&reg.dm().ADOConnection2);
-    query.setSql(QStringLiteral("SELECT ND FROM %1 WHERE ND = :paNd AND NLSA = :paNlsa"
-                                " AND DA >= :paDa_n AND DA <= :paDa_k")
-                     .arg(table(kInstructionTable)));
-    query.setParameterType(u"paNd", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNd", NdText(fields.number));
-    query.setParameterType(u"paNlsa", sql::Query::ParameterType::Text);
-    query.setParameter(u"paNlsa", reg.account);
-    query.setParameter(u"paDa_n", QDate(year, 1, 1));
-    query.setParameter(u"paDa_k", QDate(year, 12, 31));
-    query.open();
-    const bool taken = !query.isEmpty();
-    query.close();
-    return taken;
-}
-
+// A new instruction keeping the number the register proposed is given a
+// free number when it is stored (writeInstruction), so only a number typed
+// over it, or changed in an edit, is checked here.
 bool duplicateCheckRuns(const DocumentRegister &reg, const PayOrderFields &fields)
 {
     if (fields.isNew)
-        return true;
+        return NdText(fields.number) != reg.NextNd;
     bool numeric = false;
     const qint64 edited = reg.EditedNd.trimmed().toLongLong(&numeric);
     return !numeric || edited != fields.number;
@@ -188,9 +172,9 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Mon
         fail(QStringLiteral("Не вказано номер фінансового зобов\"язання."));
     if (f.kind != kKindOtherClients && f.kpk.isEmpty())
         fail(QStringLiteral("Не вказано код програмної класифікації!"));
-    if (duplicateCheckRuns(reg, f) && numberTaken(reg, f))
-        fail(QStringLiteral("Документ за №%1, рахунок %2 раніше введено в базу документів!")
-                 .arg(QString::number(f.number), reg.account));
+    if (duplicateCheckRuns(reg, f)
+        && InstructionNumberTaken(reg.dm().ADOConnection2, reg.account, NdText(f.number), f.baseDate.year()))
+        fail(InstructionNumberTakenText(NdText(f.number), reg.account));
     if (f.sum <= data::Money())
         fail(QStringLiteral("Не вірно вказано суму документа."));
     else if (remainderCheckRuns(reg, f)) {
@@ -261,19 +245,24 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &f)
 
 bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &remainder)
 {
-    return documents::saveWorkingRow({.table = reg.dm().dxMemR_ZP,
-                                      .statusField = QStringLiteral("OP"),
-                                      .isNew = fields.isNew,
-                                      .check = [&] { return PayOrderErrors(reg, fields, remainder); },
-                                      .fill =
-                                          [&] {
-                                              fields.purpose = fields.purpose.trimmed();
-                                              FillPayOrderRow(reg, fields);
-                                          },
-                                      .write = [&] { reg.acSavePExecute(); },
-                                      .texts = typedTexts(fields),
-                                      .connection = &reg.dm().ADOConnection2,
-                                      .file = QLatin1String(kInstructionTable)});
+    const bool saved = documents::saveWorkingRow({.table = reg.dm().dxMemR_ZP,
+                                                  .statusField = QStringLiteral("OP"),
+                                                  .isNew = fields.isNew,
+                                                  .check = [&] { return PayOrderErrors(reg, fields, remainder); },
+                                                  .fill =
+                                                      [&] {
+                                                          fields.purpose = fields.purpose.trimmed();
+                                                          FillPayOrderRow(reg, fields);
+                                                      },
+                                                  .write = [&] { reg.acSavePExecute(); },
+                                                  .texts = typedTexts(fields),
+                                                  .connection = &reg.dm().ADOConnection2,
+                                                  .file = QLatin1String(kInstructionTable)});
+    if (saved && fields.isNew) {
+        fields.number = reg.dm().dxMemR_ZP.fieldValue(u"ND").toString().trimmed().toLongLong();
+        reg.NextNd = NdText(fields.number + 1);
+    }
+    return saved;
 }
 
 } // namespace payment_documents

@@ -70,7 +70,13 @@ void FillPayOrderRow(DocumentRegister &reg, const PayOrderFields &fields);
 // and written by the register. A failure while filling or writing is shown
 // and undone in the working table: the appended row is removed, an edited
 // row gets its values back. The purpose is trimmed in `fields` first. True
-// when the instruction was written.
+// when the instruction was written; a new one's `fields.number` is then the
+// number it was stored under, and the register's NextNd proposes the one
+// after it.
+//
+// A new instruction keeping the number the register proposed (NextNd) is not
+// refused when another program stored that number meanwhile: it is stored
+// under the account's next number (writeInstruction).
 bool SavePayOrder(DocumentRegister &reg, PayOrderFields &fields, data::Money &remainder);
 
 } // namespace payment_documents

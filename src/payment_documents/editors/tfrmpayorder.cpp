@@ -318,7 +318,7 @@ void TfrmPayOrder::bSaveExecute()
         accept();
         return;
     }
-    cxBaseNum->setValue(cxBaseNum->value() + 1);
+    cxBaseNum->setValue(int(f.number + 1));
     bClearExecute();
 }
 

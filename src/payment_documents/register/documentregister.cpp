@@ -43,7 +43,7 @@ void DocumentRegister::beginInstructionEdit()
 
 void DocumentRegister::acSavePExecute()
 {
-    payment_documents::writeInstruction(*m_dm, EditedNd, EditedDa);
+    payment_documents::writeInstruction(*m_dm, EditedNd, EditedDa, NextNd);
 }
 
 void DocumentRegister::acSaveUExecute(const QDate &daterBefore)

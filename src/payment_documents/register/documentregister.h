@@ -59,6 +59,8 @@ public:
     PeriodKind periodKind = PeriodKind::Day;
     QDate stDa;  // first day of the period
     QDate FinDA; // last day of the period, also the date of the remainders
+    // The number proposed to a new instruction (right-aligned in 10); the
+    // editor proposes the one after each instruction it stored.
     QString NextNd;
     // The instruction under edit as it was when its editor opened: its number
     // and its date (the row is found by both, so that a same-numbered

@@ -1,9 +1,11 @@
 #include "payment_documents/register/documenttables.h"
 
 #include "common/identifierchecks.h"
+#include "platform/core/error.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
+#include <QDate>
 #include <QString>
 
 #include <algorithm>
@@ -48,7 +50,35 @@ qint64 NextInstructionNumber(sql::Connection &programFolder, const QString &acco
         if (whole)
             largest = std::max(largest, number);
     }
-    return largest + 1;
+    const qint64 next = largest + 1;
+    if (QString::number(next).size() > kNdWidth)
+        throw qz::Error(QStringLiteral("Довжина номера документа не може перевищувати %1 символів: "
+                                       "наступний номер по рахунку %2 - %3.")
+                            .arg(kNdWidth)
+                            .arg(account)
+                            .arg(next));
+    return next;
+}
+
+bool InstructionNumberTaken(sql::Connection &programFolder, const QString &account, const QString &nd, int year)
+{
+    sql::Query query(&programFolder, QStringLiteral("qrNdQz"));
+    query.setSql(QStringLiteral("SELECT ND FROM %1 WHERE ND = :paNd AND NLSA = :paNlsa"
+                                " AND DA >= :paDa_n AND DA <= :paDa_k")
+                     .arg(sql::quoteTableName(QLatin1String(kInstructionTable))));
+    query.setParameter(u"paNd", nd, sql::Query::ParameterType::Text);
+    query.setParameter(u"paNlsa", account, sql::Query::ParameterType::Text);
+    query.setParameter(u"paDa_n", QDate(year, 1, 1));
+    query.setParameter(u"paDa_k", QDate(year, 12, 31));
+    query.open();
+    const bool taken = !query.isEmpty();
+    query.close();
+    return taken;
+}
+
+QString InstructionNumberTakenText(const QString &nd, const QString &account)
+{
+    return QStringLiteral("Документ за №%1, рахунок %2 раніше введено в базу документів!").arg(nd.trimmed(), account);
 }
 
 } // namespace payment_documents

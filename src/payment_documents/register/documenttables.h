@@ -36,7 +36,15 @@ QString TwinAccount(const QString &iban, int fund);
 // The number a new instruction of the payer account gets: 1 + the largest
 // whole number among the account's `ND` (trimmed), skipping the numbers that
 // are not whole numbers; 1 for the first one. Rows with the deletion mark do
-// not count. Throws sql::SqlError when "QZ.dbf" cannot be read.
+// not count. Throws sql::SqlError when "QZ.dbf" cannot be read, and qz::Error
+// naming the account when the number would not fit the width of `ND`.
 qint64 NextInstructionNumber(sql::Connection &programFolder, const QString &account);
+
+// Whether an instruction of the account numbered `nd` (as stored, NdText)
+// is stored with a date in `year`, of any status (the logically deleted ones
+// too). Throws sql::SqlError when "QZ.dbf" cannot be read.
+bool InstructionNumberTaken(sql::Connection &programFolder, const QString &account, const QString &nd, int year);
+// The refusal of a number InstructionNumberTaken finds.
+QString InstructionNumberTakenText(const QString &nd, const QString &account);
 
 } // namespace payment_documents

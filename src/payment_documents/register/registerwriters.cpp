@@ -13,10 +13,13 @@
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace payment_documents {
 
@@ -37,13 +40,14 @@ RowFields joined(RowFields fields, const RowFields &more)
 }
 
 // Only after the statement stored it does the working row show the row as
-// stored, so a failure leaves the row for its editor as it was.
-void markStored(data::MemTable &row, const QVariant &np = {})
+// stored, so a failure leaves the row for its editor as it was. A number the
+// row was stored under goes into `numberField`.
+void markStored(data::MemTable &row, QStringView numberField = {}, const QVariant &number = {})
 {
     row.edit();
     row.setFieldValue(u"OP", documents::op::Stored);
-    if (np.isValid())
-        row.setFieldValue(u"NP", np);
+    if (!numberField.isEmpty())
+        row.setFieldValue(numberField, number);
     row.post();
 }
 
@@ -98,6 +102,7 @@ const RowFields &instructionFields()
     return fields;
 }
 
+const RowField kNd = RowField::text(u"ND");
 const RowField kNlsa = RowField::text(u"NLSA");
 const RowField kNdoc = RowField::text(u"NDOC");
 const RowField kNdocu = RowField::text(u"NDOCU");
@@ -117,6 +122,22 @@ void bindObligationLink(sql::Query &query, const data::MemTable &row, bool inser
     }
     sql::bind(query, kNdoc, ndoc);
     sql::bind(query, kNdocu, ndocu);
+}
+
+// The number the instruction of the working row is stored under instead of
+// its own, read under the table's lock: none while no instruction of the
+// account holds its number in the year of its date. A taken number is
+// refused, unless it is the number the register proposed (`proposedNd`),
+// which another program took meanwhile: the account's next number then.
+std::optional<qint64> numberInstead(common::Tdm &dm, const data::MemTable &row, const QString &proposedNd)
+{
+    const QString nd = row.fieldValue(u"ND").toString();
+    const QString account = row.fieldValue(u"NLSA").toString();
+    if (!InstructionNumberTaken(dm.ADOConnection2, account, nd, row.fieldValue(u"DA").toDate().year()))
+        return std::nullopt;
+    if (nd != proposedNd)
+        throw qz::Error(InstructionNumberTakenText(nd, account));
+    return NextInstructionNumber(dm.ADOConnection2, account);
 }
 
 // ---- obligations ----
@@ -256,43 +277,62 @@ void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
             sql::bind(insert, RowField::integer(u"NP"), np);
             insert.execute();
         });
-    markStored(row, np);
+    markStored(row, u"NP", np);
     ui::messages().message(
         QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(shortDate(row.fieldValue(u"DATER").toDate())));
 }
 
 } // namespace
 
-void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa)
+void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa, const QString &proposedNd)
 {
     data::MemTable &row = dm.dxMemR_ZP;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     const RowFields &fields = instructionFields();
+    const QString table = QLatin1String(kInstructionTable);
     if (status == documents::op::Changed) {
         sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUpR_ZP"));
-        query.setSql(sql::updateSql(QLatin1String(kInstructionTable), joined(fields, {kNdoc, kNdocu}),
+        query.setSql(sql::updateSql(table, joined(fields, {kNdoc, kNdocu}),
                                     QStringLiteral("ND = :NdS AND NLSA = :NLSA AND DA >= :DaFrom AND DA <= :DaTo")));
         sql::bind(query, row, row.currentRow(), joined(fields, {kNlsa}));
         bindObligationLink(query, row, false);
         sql::bind(query, RowField::text(u"NdS"), editedNd);
         query.setParameter(u"DaFrom", QDate(editedDa.year(), 1, 1));
         query.setParameter(u"DaTo", QDate(editedDa.year(), 12, 31));
+        // A new number is checked free and taken under one lock.
+        sql::TableChange change(dm.ADOConnection2, table);
+        if (row.fieldValue(u"ND").toString().trimmed() != editedNd.trimmed())
+            numberInstead(dm, row, QString());
         if (query.execute() == 0)
             throw qz::Error(QStringLiteral("%1: немає документа №%2 %3 року по рахунку %4")
-                                .arg(QLatin1String(kInstructionTable), editedNd.trimmed())
+                                .arg(table, editedNd.trimmed())
                                 .arg(editedDa.year())
                                 .arg(row.fieldValue(u"NLSA").toString()));
+        change.commit();
         markStored(row);
     } else if (status == documents::op::New) {
         const RowFields written = joined(fields, {kNlsa, kNdoc, kNdocu});
         sql::Query query(&dm.ADOConnection2, QStringLiteral("qrInR_ZP"));
         query.setSql(QStringLiteral("INSERT INTO %1 (OP, NREE, %2) VALUES (0, 0, %3)")
-                         .arg(sql::quoteTableName(QLatin1String(kInstructionTable)), sql::columnList(written),
-                              sql::parameterList(written)));
+                         .arg(sql::quoteTableName(table), sql::columnList(written), sql::parameterList(written)));
         sql::bind(query, row, row.currentRow(), joined(fields, {kNlsa}));
         bindObligationLink(query, row, true);
-        query.execute();
-        markStored(row);
+        std::optional<qint64> renumbered;
+        documents::insertNumbered(
+            dm.ADOConnection2, table,
+            [&] {
+                renumbered = numberInstead(dm, row, proposedNd);
+                return renumbered.value_or(0);
+            },
+            [&](qint64) {
+                if (renumbered)
+                    sql::bind(query, kNd, NdText(*renumbered));
+                query.execute();
+            });
+        if (renumbered)
+            markStored(row, u"ND", NdText(*renumbered));
+        else
+            markStored(row);
         ui::messages().message(
             QStringLiteral("Додано документ за №%1 від %2.")
                 .arg(row.fieldValue(u"ND").toString().trimmed(), shortDate(row.fieldValue(u"DA").toDate())));

@@ -18,7 +18,14 @@ namespace payment_documents {
 
 // "QZ.dbf" from dm.dxMemR_ZP. An update finds the row by the number and the
 // date it had when its editor opened (editedNd, editedDa) and the account.
-void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa);
+// A number new to the row is checked free under the table's lock, kept until
+// the row is stored (documents::insertNumbered): an instruction of the
+// account holding it in the year of the row's date refuses it with
+// "Документ за №..., рахунок ... раніше введено в базу документів!", unless
+// it is the number the register proposed (`proposedNd`, NextNd) for a new
+// row, which then takes the account's next number (NextInstructionNumber,
+// which refuses a number too wide for `ND`); the working row gets it.
+void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa, const QString &proposedNd);
 
 // "URZB.dbf" from dm.dxMemR_ZU; an update finds the row by the register
 // date it had when its editor opened. An insert numbers the row (`NP`)

@@ -163,6 +163,25 @@ TEST(PayOrderSave, CasesOfTheChecks)
          {},
          {u"error: Документ за №5, рахунок %1 раніше введено в базу документів!\r\n"_s.arg(RegisterFolder::kAccount)},
          false},
+        {"the proposed number another program stored meanwhile",
+         [today, lastYear](RegisterFolder &folder, PayOrderFields &) {
+             folder.reg().NextNd = NdText(5);
+             folder.insert("QZ.dbf", storedInstruction(5, today, u"1.00"_s, QString()));
+             folder.insert("QZ.dbf", storedInstruction(8, lastYear, u"1.00"_s, QString()));
+         },
+         {},
+         {added(9)},
+         true},
+        {"the proposed number taken and the next too wide for its field",
+         [today](RegisterFolder &folder, PayOrderFields &) {
+             folder.reg().NextNd = NdText(5);
+             folder.insert("QZ.dbf", storedInstruction(5, today, u"1.00"_s, QString()));
+             folder.insert("QZ.dbf", storedInstruction(9999999999, today, u"1.00"_s, QString()));
+         },
+         {},
+         {u"error: Довжина номера документа не може перевищувати 10 символів: наступний номер по рахунку %1"
+          u" - 10000000000."_s.arg(RegisterFolder::kAccount)},
+         false},
         {"the same number in another year",
          [lastYear](RegisterFolder &folder, PayOrderFields &) {
              folder.insert("QZ.dbf", storedInstruction(5, lastYear, u"1.00"_s, QString()));

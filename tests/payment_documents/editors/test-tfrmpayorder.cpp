@@ -7,6 +7,7 @@
 #include "common/tdm.h"
 #include "payment_documents/editors/tfrmpayorder.h"
 #include "payment_documents/register/documentregister.h"
+#include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 
@@ -230,6 +231,30 @@ TEST(PayOrderEditor, ANewInstructionSavedMakesRoomForTheNext)
     EXPECT_EQ(w.cS->text(), u"0.00"_s);
     EXPECT_EQ(w.aName->text(), u"Установа"_s);
     EXPECT_EQ(w.KPK->text(), u"0"_s);
+}
+
+// Another program stored the proposed number before the save: the
+// instruction takes the account's next number and the one after is proposed.
+TEST(PayOrderEditor, ANumberStoredMeanwhileGivesWayToTheNext)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    TfrmPayOrder &w = e.window;
+    e.folder.insert("QZ.dbf", {{u"ND"_s, NdText(7)}, {u"DA"_s, qz::today()}, {u"NLSA"_s, RegisterFolder::kAccount}});
+    for (int saved = 0; saved < 2; ++saved) {
+        w.bName->setText(u"ТОВ Постачальник"_s);
+        w.bCode->setText(u"87654321"_s);
+        w.bAccount->setText(kPayeeAccount);
+        w.cS->setText(u"12.50"_s);
+        w.Notes->setPlainText(u"Повернення"_s);
+        w.bSaveExecute();
+    }
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[0].startsWith(u"message: Додано документ за №8 від "_s));
+    EXPECT_TRUE(messages.shown[1].startsWith(u"message: Додано документ за №9 від "_s));
+    EXPECT_EQ(w.cxBaseNum->value(), 10);
+    EXPECT_EQ(e.folder.dm().dxMemR_ZP.value(0, u"ND").toString(), NdText(8));
 }
 
 TEST(PayOrderEditor, EnterMovesOnButNotInThePayeeAccount)

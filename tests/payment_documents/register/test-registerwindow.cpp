@@ -277,6 +277,19 @@ TEST_F(RegisterWindowTest, AShortcutOpensTheEditorWithTheNextNumberWhileTheButto
     EXPECT_EQ(editModes, std::vector<int>{1});
 }
 
+TEST_F(RegisterWindowTest, ANextNumberTooWideForItsFieldStopsTheAddWithItsMessage)
+{
+    const auto window = openRegister();
+    addInstruction(QStringLiteral("9999999999"), Fund1Account);
+    chooseAccount(*window, Fund1Account);
+    QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("error: Довжина номера документа не може перевищувати 10 "
+                                         "символів: наступний номер по рахунку %1 - 10000000000.")
+                              .arg(Fund1Account)});
+    EXPECT_TRUE(editorKinds.empty());
+}
+
 TEST_F(RegisterWindowTest, TheLoadFillsTheSheetsAndTellsItsStages)
 {
     const auto window = openRegister();

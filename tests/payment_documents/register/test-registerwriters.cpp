@@ -183,6 +183,87 @@ TEST(InstructionWriter, ObligationNumbersOfUnlinkedInstructions)
     }
 }
 
+// A number is checked free and the row stored under the table's lock: a
+// number the register proposed that another program stored meanwhile gives
+// way to the account's next one; any other taken number is refused.
+TEST(InstructionWriter, NumberTakenMeanwhile)
+{
+    const QString account = RegisterFolder::kAccount;
+    const QString taken = u"Документ за №5, рахунок %1 раніше введено в базу документів!"_s.arg(account);
+    struct Case {
+        const char *name;
+        std::vector<std::pair<QString, int>> stored; // ND and the year's offset of the account's rows
+        bool proposed;                               // the row keeps the register's NextNd
+        bool edit;                                   // an edit renumbering instruction 1 to 5
+        const char *storedNd;                        // stored for the row; null: refused
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a free number", {{NdText(4), 0}}, false, false, "         5", {}},
+        {"a number taken in another year", {{NdText(5), -1}}, false, false, "         5", {}},
+        {"a typed number taken", {{NdText(5), 0}}, false, false, nullptr, taken},
+        {"the proposed number taken", {{NdText(5), 0}, {NdText(8), -1}}, true, false, "         9", {}},
+        {"the proposed number taken, the next too wide",
+         {{NdText(5), 0}, {u"9999999999"_s, -1}},
+         true,
+         false,
+         nullptr,
+         u"Довжина номера документа не може перевищувати 10 символів: наступний номер по рахунку %1 - 10000000000."_s
+             .arg(account)},
+        {"an edit to a taken number", {{NdText(5), 0}}, false, true, nullptr, taken},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterFolder folder;
+        testsupport::RecordingMessages messages;
+        const QDate date(year(), 3, 2);
+        for (const auto &[nd, offset] : c.stored) {
+            Values row = instruction(nd, date.addYears(offset));
+            row.push_back({u"OP"_s, 0});
+            folder.insert("QZ.dbf", row);
+        }
+        if (c.edit) {
+            Values row = instruction(NdText(1), date);
+            row.push_back({u"OP"_s, 0});
+            folder.insert("QZ.dbf", row);
+        }
+        loadPaymentInstructions(folder.reg());
+        data::MemTable &zp = folder.dm().dxMemR_ZP;
+        if (c.edit) {
+            ASSERT_TRUE(zp.locate({u"ND"_s}, {NdText(1)}));
+            folder.reg().beginInstructionEdit();
+            zp.edit();
+            zp.setFieldValue(u"ND", NdText(5));
+            zp.setFieldValue(u"OP", 1);
+            zp.post();
+        } else {
+            RegisterFolder::appendWorking(zp, instruction(NdText(5), date));
+        }
+        folder.reg().NextNd = c.proposed ? NdText(5) : NdText(7);
+        const QByteArray before = testsupport::readFile(folder.file(u"QZ.DBF"_s));
+
+        if (!c.storedNd) {
+            try {
+                folder.reg().acSavePExecute();
+                ADD_FAILURE() << "stored";
+            } catch (const qz::Error &e) {
+                EXPECT_EQ(e.message(), c.refusal);
+            }
+            EXPECT_EQ(testsupport::readFile(folder.file(u"QZ.DBF"_s)), before);
+            EXPECT_NE(zp.fieldValue(u"OP").toInt(), 0);
+            continue;
+        }
+        folder.reg().acSavePExecute();
+        const QByteArray nd = c.storedNd;
+        EXPECT_EQ(messages.shown,
+                  QStringList{u"message: Додано документ за №%1 від 02.03.%2."_s.arg(nd.trimmed()).arg(year())});
+        EXPECT_EQ(zp.fieldValue(u"ND").toString(), QLatin1String(nd));
+        const ReadBack stored = readBack(folder.file(u"QZ.DBF"_s));
+        ASSERT_EQ(stored.live.size(), c.stored.size() + 1);
+        EXPECT_EQ(stored.live.back().at(u"ND"_s), nd);
+    }
+}
+
 Values legalObligation(int nree, const QDate &dater)
 {
     return {
