@@ -6,6 +6,7 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <QHash>
@@ -77,13 +78,13 @@ public:
         return true;
     }
 
-    // A row of the key in the cache or in the table.
-    bool isDuplicate(const RowValues &key)
+    // A row of the key in the cache.
+    bool inCache(const RowValues &key) const
     {
         QVariantList values;
         for (const QString &name : spec.keyFields)
             values << key.value(name);
-        return spec.cache->find(spec.keyFields, values) >= 0 || writer.exists(key);
+        return spec.cache->find(spec.keyFields, values) >= 0;
     }
 
     const DictionarySpec &spec;
@@ -159,15 +160,24 @@ bool ItemEditor::save(const RowValues &typed)
     const RowValues key = d->typedKey(typed);
     const bool change = d->mode == ChangeItem;
     const RowValues oldKey = d->currentKey();
-    if ((!change || !d->sameKey(key, oldKey)) && d->isDuplicate(key)) {
+    const bool newKey = !change || !d->sameKey(key, oldKey);
+    if (newKey && d->inCache(key)) {
         common::ShowError(d->spec.messages.duplicate);
         return false;
     }
     try {
+        // The table is searched for the key and written under one lock, so
+        // that another program cannot store the key in between.
+        sql::TableChange tableChange(*d->spec.connection, d->spec.table);
+        if (newKey && d->writer.exists(key)) {
+            common::ShowError(d->spec.messages.duplicate);
+            return false;
+        }
         if (change)
             d->writer.updateAll(typed, oldKey);
         else
             d->writer.insert(typed);
+        tableChange.commit();
     } catch (const qz::Error &error) {
         common::ShowError(error.message());
         return false;

@@ -21,9 +21,11 @@ enum ItemMode { ChangeItem = 0, AddItem = 1, CloneItem = 2 };
 // cannot store as typed (checkTypedText; in a change, only texts that differ
 // from the row's), searches the cache and the table for the key, writes the
 // table (insert, or update by the key the row had) and then the cache row
-// with the texts as typed. Every refusal and a failed statement (which
-// leaves the file and the cache as they were) are shown in the error box;
-// success in a plain box.
+// with the texts as typed. The table is searched and written under its lock
+// (sql::TableChange), so that of two programs storing one key the second gets
+// the duplicate message. Every refusal and a failed statement (which leaves
+// the file and the cache as they were) are shown in the error box; success in
+// a plain box.
 class ItemEditor {
 public:
     ItemEditor(const DictionarySpec &spec, int mode);
