@@ -1,5 +1,7 @@
 #include "payment_documents/purposes/purposedictionary.h"
 
+#include "common/documents/numberedinsert.h"
+
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "payment_documents/editors/purposetexts.h"
@@ -70,18 +72,24 @@ bool AddBnpText(common::Tdm &dm, const QString &text, int *number)
     const std::array<QString, 3> pieces = piecesOf(dm, text);
     sql::Query max(&dm.ADOConnection1);
     max.setSql(QStringLiteral(R"(SELECT MAX(Nom) as MaxNom from "Bnp.dbf")"));
-    max.open();
-    const qint64 next = max.value(u"MaxNom").toLongLong() + 1;
-    max.close();
-
-    // The number is checked free and taken in one change of the file.
     sql::Query insert(&dm.ADOConnection1);
-    insert.setSql(QStringLiteral(R"(INSERT into "BNP.dbf" (NOMG, NOM, NAP, NAP1, NAP2)
-SELECT 0, :NOM, :NAP, :NAP1, :NAP2
-WHERE NOT EXISTS (SELECT * FROM "BNP.dbf" WHERE NOM = :NOM))"));
-    insert.setParameter(u"NOM", next);
+    insert.setSql(
+        QStringLiteral(R"(INSERT into "BNP.dbf" (NOMG, NOM, NAP, NAP1, NAP2) VALUES (0, :NOM, :NAP, :NAP1, :NAP2))"));
     bindPieces(insert, pieces);
-    if (insert.execute() == 0)
+    int inserted = 0;
+    const qint64 next = documents::insertNumbered(
+        dm.ADOConnection1, QStringLiteral("Bnp.dbf"),
+        [&] {
+            max.open();
+            const qint64 largest = max.value(u"MaxNom").toLongLong();
+            max.close();
+            return largest + 1;
+        },
+        [&](qint64 nom) {
+            insert.setParameter(u"NOM", nom);
+            inserted = insert.execute();
+        });
+    if (inserted == 0)
         return false;
     if (number)
         *number = int(next);

@@ -30,9 +30,11 @@ namespace payment_documents {
 void LoadBnpList(common::Tdm &dm, data::MemTable &list);
 
 // Adds the text with group 0 and the next number (the largest NOM + 1, 1
-// for an empty table), given in `number`. False when no row was inserted:
-// another copy of the program took that number in the meantime. A text over
-// 420 characters is refused with the long-text message and never written.
+// for an empty table), given in `number`; the number is read and the row
+// stored under the table's lock (documents::insertNumbered), so that two
+// programs adding texts at once never give one number twice. False when the
+// statement stored no row. A text over 420 characters is refused with the
+// long-text message and never written.
 bool AddBnpText(common::Tdm &dm, const QString &text, int *number = nullptr);
 // Replaces the text of the row numbered `number`; false when no row has it.
 bool UpdateBnpText(common::Tdm &dm, const QString &text, int number);

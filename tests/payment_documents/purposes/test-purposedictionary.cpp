@@ -5,9 +5,14 @@
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "support/childprocess.h"
 #include "support/printers.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace payment_documents;
 using purposetests::PurposeFolder;
@@ -51,6 +56,43 @@ TEST(PurposeDictionary, NumbersANewTextAfterTheLargestNumber)
         const std::vector<Row> stored = folder.stored();
         EXPECT_EQ(stored.back(), row("0", std::to_string(c.number).c_str(), u"Оплата послуг"_s));
     }
+}
+
+// Two programs adding texts at once: each text is stored, each under a
+// number of its own.
+TEST(PurposeDictionary, TwoProgramsAddingAtOnceGiveEveryTextANumberOfItsOwn)
+{
+    constexpr int kTexts = 100;
+    PurposeFolder folder({});
+    const QString programFolder = QFileInfo(folder.ndiDir()).path();
+    testsupport::Pipe gate;
+    auto writer = [&](int id) {
+        return [&, id] {
+            if (!gate.receive())
+                return testsupport::kChildPipeFailed;
+            common::Tdm dm(common::ProgramFolders{programFolder, folder.ndiDir()});
+            dm.ADOConnection1.open();
+            for (int i = 0; i < kTexts; ++i) {
+                if (!AddBnpText(dm, u"Призначення %1/%2"_s.arg(id).arg(i)))
+                    return 1;
+            }
+            return 0;
+        };
+    };
+    testsupport::Child first("writer 1", writer(1));
+    testsupport::Child second("writer 2", writer(2));
+    ASSERT_TRUE(gate.send(0) && gate.send(0));
+    EXPECT_TRUE(testsupport::exitedNormally(first.wait())) << "writer 1";
+    EXPECT_TRUE(testsupport::exitedNormally(second.wait())) << "writer 2";
+
+    const std::vector<Row> stored = folder.stored();
+    ASSERT_EQ(stored.size(), size_t(2 * kTexts));
+    std::set<QString> texts;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i][1], QString::number(i + 1)) << "the numbers run from 1 without a gap or a repeat";
+        texts.insert(stored[i][2]);
+    }
+    EXPECT_EQ(texts.size(), size_t(2 * kTexts));
 }
 
 TEST(PurposeDictionary, QuotesAndApostrophesComeBackAsWritten)
