@@ -191,7 +191,7 @@ bool SaveCommitFin(DocumentRegister &reg, const CommitFinFields &fields, Obligat
          .statusField = QStringLiteral("OP"),
          .isNew = fields.isNew,
          .fill = [&] { FillCommitFinRow(reg, fields); },
-         .write = [&] { reg.acSaveFExecute(daterBefore); },
+         .write = [&] { reg.acSaveFExecute(daterBefore, fields.proposedNumber); },
          .unreadable = QStringLiteral("Неможливо загрузити файл \rпомилкова структура"),
          .texts = {{QStringLiteral("Номер документа"), QStringLiteral("NDOC"), fields.nDoc},
                    {QStringLiteral("Номер документа"), QStringLiteral("NDOCF"), fields.nDocF},

@@ -13,8 +13,9 @@ class DocumentRegister;
 // What the financial-obligation editor shows: the checks and the save work
 // on this, so that they run without the window.
 struct CommitFinFields {
-    bool isNew = true; // EditMode 1
-    qint64 number = 0; // BaseNum
+    bool isNew = true;         // EditMode 1
+    qint64 number = 0;         // BaseNum
+    qint64 proposedNumber = 0; // as CommitUrFields::proposedNumber
     QDate baseDate;
     QString aCode, aName, aAccount;
     QString budget, kvk, kpol, kpk, kfk;

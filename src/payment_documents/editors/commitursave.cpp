@@ -64,28 +64,6 @@ bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
 
 } // namespace
 
-qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date)
-{
-    const QString table = sql::quoteTableName(QLatin1String(file));
-    sql::Query query(&reg.dm().ADOConnection2);
-    query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(table));
-    query.setParameter(u"pDater", date);
-    query.setParameter(u"pRrax", reg.account, sql::Query::ParameterType::Text);
-    query.open();
-    if (!query.isEmpty()) {
-        const QVariant number = query.value(0);
-        query.close();
-        return number.isNull() ? 1 : number.toLongLong();
-    }
-    query.close();
-    sql::Query largest(&reg.dm().ADOConnection2);
-    largest.setSql(QStringLiteral("SELECT MAX(NREE) AS NR FROM %1 WHERE OP <> 3").arg(table));
-    largest.open();
-    const qint64 number = largest.value(0).toLongLong();
-    largest.close();
-    return number + 1;
-}
-
 ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
 {
     const QString &kind = reg.dm().settings.BudgetVidB;
@@ -185,7 +163,7 @@ bool SaveCommitUr(DocumentRegister &reg, const CommitUrFields &fields, Obligatio
          .statusField = QStringLiteral("OP"),
          .isNew = fields.isNew,
          .fill = [&] { FillCommitUrRow(reg, fields); },
-         .write = [&] { reg.acSaveUExecute(daterBefore); },
+         .write = [&] { reg.acSaveUExecute(daterBefore, fields.proposedNumber); },
          .texts = {{QStringLiteral("Номер документа"), QStringLiteral("NDOC"), fields.nDoc},
                    {QStringLiteral("Інформація про закупівлі"), QStringLiteral("OZNTN"), fields.ozntn},
                    {QStringLiteral("Інші суттєві умови"), QStringLiteral("NOTE"), fields.note,

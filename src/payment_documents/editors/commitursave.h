@@ -22,7 +22,11 @@ class DocumentRegister;
 struct CommitUrFields {
     bool isNew = true; // EditMode 1
     qint64 number = 0; // BaseNum: the number of the register of obligations
-    QDate baseDate;    // BaseDate
+    // The register number the editor proposed to a new obligation: while
+    // `number` is it, the writer takes the number by the same rule under the
+    // table's lock (writeLegalObligation).
+    qint64 proposedNumber = 0;
+    QDate baseDate; // BaseDate
     QString aCode, aName, aAccount;
     QString budget, kvk, kpol, kpk, kfk;
     QString kekv;
@@ -32,12 +36,6 @@ struct CommitUrFields {
     data::Money amount, prepayment; // Amount, cS1
     QString ozntn, note;
 };
-
-// The number of the account's register of obligations of `date` in the
-// obligation table `file` ("URZB.dbf" or "FINZB.dbf"): the number of that
-// date's register, else the largest number of the whole table + 1.
-// Throws sql::SqlError.
-qint64 ObligationRegisterNumber(DocumentRegister &reg, const char *file, const QDate &date);
 
 // The field an editor gives the focus to after its save refused.
 enum class ObligationFocus { Stay, Mfo, Amount, Prepayment, NDocF };

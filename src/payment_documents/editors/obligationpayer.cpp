@@ -6,6 +6,7 @@
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/editors/tfrmcommitur.h"
 #include "payment_documents/register/documentregister.h"
+#include "payment_documents/register/documenttables.h"
 
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
@@ -125,7 +126,7 @@ QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPan
     payer.BaseDate->setDate(date);
     payer.BaseDate->setEnabled(false);
     try {
-        payer.BaseNum->setValue(int(ObligationRegisterNumber(reg, table, date)));
+        payer.BaseNum->setValue(int(ObligationRegisterNumber(dm.ADOConnection2, table, reg.account, date)));
     } catch (const std::exception &e) {
         ui::messages().error(QString::fromUtf8(e.what()));
     }
@@ -140,6 +141,12 @@ QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPan
     payer.Amount->setText(QStringLiteral("0.00"));
     payer.cS1->setText(QStringLiteral("0.00"));
     return date;
+}
+
+qint64 showStoredRegisterNumber(const PayerPanels &payer, const data::MemTable &stored)
+{
+    payer.BaseNum->setValue(stored.fieldValue(u"NREE").toInt());
+    return payer.BaseNum->value();
 }
 
 bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer)

@@ -2,6 +2,8 @@
 
 // The payer part both obligation editors show; not public API.
 
+#include <QtGlobal>
+
 class QDate;
 class QDateEdit;
 class QGridLayout;
@@ -73,6 +75,11 @@ void locateCaches(common::Tdm &dm, const data::MemTable &row);
 // and KPOL of the current budget, the account's codes; no amounts. Returns
 // the date.
 QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer);
+
+// After a new obligation was stored: BaseNum shows the register number it
+// was stored under (another program may have begun its register), which is
+// returned as the number proposed to the next one.
+qint64 showStoredRegisterNumber(const PayerPanels &payer, const data::MemTable &stored);
 
 // The account's programme code as KPK, or as KFK by function, and "0" as the
 // other one; false, changing nothing, when the accounts cache lacks it.

@@ -224,6 +224,7 @@ void TfrmCommitFin::prepare(int mode)
 void TfrmCommitFin::openNew()
 {
     const QDate date = openNewObligation(m_reg, kFinancialTable, payerOf(*this));
+    m_proposedNumber = BaseNum->value();
     moveFirst(m_reg.dm().dxMemR_ZPB);
     for (QDateEdit *edit : {DateDoc, DateDocF})
         edit->setDate(date);
@@ -274,6 +275,7 @@ CommitFinFields TfrmCommitFin::fields() const
     CommitFinFields f;
     f.isNew = m_reg.dm().EditMode == 1;
     readPayer(payerOf(*this), f);
+    f.proposedNumber = m_proposedNumber;
     f.kekv = KEKV->text();
     f.nDoc = nDoc->text();
     f.dateDoc = DateDoc->date();
@@ -360,6 +362,7 @@ void TfrmCommitFin::acSaveExecute()
         accept();
         return;
     }
+    m_proposedNumber = showStoredRegisterNumber(payerOf(*this), m_reg.dm().dxMemR_ZF);
     acClearExecute();
 }
 

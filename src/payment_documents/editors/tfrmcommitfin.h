@@ -94,6 +94,7 @@ private:
 
     DocumentRegister &m_reg;
     app::TfrmInfoPanel &m_info;
+    qint64 m_proposedNumber = 0; // BaseNum as proposed to a new obligation
 };
 
 // Shows the editor modally for a new obligation (mode 1) or for the current

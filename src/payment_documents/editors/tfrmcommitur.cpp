@@ -184,6 +184,7 @@ void TfrmCommitUr::prepare(int mode)
 void TfrmCommitUr::openNew()
 {
     const QDate date = openNewObligation(m_reg, kLegalTable, payerOf(*this));
+    m_proposedNumber = BaseNum->value();
     for (QDateEdit *edit : {DateDoc, DatePoch})
         edit->setDate(date);
     DateTerm->setDate(common::MonthEnd(date));
@@ -219,6 +220,7 @@ CommitUrFields TfrmCommitUr::fields() const
     CommitUrFields f;
     f.isNew = m_reg.dm().EditMode == 1;
     readPayer(payerOf(*this), f);
+    f.proposedNumber = m_proposedNumber;
     f.kekv = KEKV->text();
     f.dateDoc = DateDoc->date();
     f.nDoc = nDoc->text();
@@ -245,6 +247,7 @@ void TfrmCommitUr::acSaveExecute()
         accept();
         return;
     }
+    m_proposedNumber = showStoredRegisterNumber(payerOf(*this), m_reg.dm().dxMemR_ZU);
     acClearExecute();
 }
 

@@ -55,6 +55,7 @@ private:
     void installLeaveChecks();
 
     DocumentRegister &m_reg;
+    qint64 m_proposedNumber = 0; // BaseNum as proposed to a new obligation
 };
 
 // Shows the editor modally for a new obligation (mode 1) or for the current

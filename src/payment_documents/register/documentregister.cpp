@@ -46,14 +46,14 @@ void DocumentRegister::acSavePExecute()
     payment_documents::writeInstruction(*m_dm, EditedNd, EditedDa, NextNd);
 }
 
-void DocumentRegister::acSaveUExecute(const QDate &daterBefore)
+void DocumentRegister::acSaveUExecute(const QDate &daterBefore, qint64 proposedNree)
 {
-    payment_documents::writeLegalObligation(*m_dm, daterBefore);
+    payment_documents::writeLegalObligation(*m_dm, daterBefore, proposedNree);
 }
 
-void DocumentRegister::acSaveFExecute(const QDate &daterBefore)
+void DocumentRegister::acSaveFExecute(const QDate &daterBefore, qint64 proposedNree)
 {
-    payment_documents::writeFinancialObligation(*m_dm, daterBefore);
+    payment_documents::writeFinancialObligation(*m_dm, daterBefore, proposedNree);
 }
 
 void DocumentRegister::close()

@@ -45,10 +45,11 @@ public:
     void beginInstructionEdit();
 
     // The writers of the working rows (see registerwriters.h); the obligation
-    // writers take the register date the row had when its editor opened.
+    // writers take the register date the row had when its editor opened and
+    // the register number it proposed to a new row.
     void acSavePExecute();
-    void acSaveUExecute(const QDate &daterBefore);
-    void acSaveFExecute(const QDate &daterBefore);
+    void acSaveUExecute(const QDate &daterBefore, qint64 proposedNree);
+    void acSaveFExecute(const QDate &daterBefore, qint64 proposedNree);
 
     // Closes the working tables and forgets LastPurposeText, as the window's
     // close does.

@@ -81,4 +81,27 @@ QString InstructionNumberTakenText(const QString &nd, const QString &account)
     return QStringLiteral("Документ за №%1, рахунок %2 раніше введено в базу документів!").arg(nd.trimmed(), account);
 }
 
+qint64 ObligationRegisterNumber(sql::Connection &programFolder, const char *file, const QString &account,
+                                const QDate &date)
+{
+    const QString table = sql::quoteTableName(QLatin1String(file));
+    sql::Query query(&programFolder);
+    query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :pDater AND RRAX = :pRrax AND OP <> 3").arg(table));
+    query.setParameter(u"pDater", date);
+    query.setParameter(u"pRrax", account, sql::Query::ParameterType::Text);
+    query.open();
+    if (!query.isEmpty()) {
+        const QVariant number = query.value(0);
+        query.close();
+        return number.isNull() ? 1 : number.toLongLong();
+    }
+    query.close();
+    sql::Query largest(&programFolder);
+    largest.setSql(QStringLiteral("SELECT MAX(NREE) AS NR FROM %1 WHERE OP <> 3").arg(table));
+    largest.open();
+    const qint64 number = largest.value(0).toLongLong();
+    largest.close();
+    return number + 1;
+}
+
 } // namespace payment_documents

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class QDate;
 class QString;
 
 namespace sql {
@@ -46,5 +47,12 @@ qint64 NextInstructionNumber(sql::Connection &programFolder, const QString &acco
 bool InstructionNumberTaken(sql::Connection &programFolder, const QString &account, const QString &nd, int year);
 // The refusal of a number InstructionNumberTaken finds.
 QString InstructionNumberTakenText(const QString &nd, const QString &account);
+
+// The number of the account's register of obligations of `date` in the
+// obligation table `file` (kLegalTable or kFinancialTable): the number of
+// that date's register, else the largest number of the whole table + 1.
+// Throws sql::SqlError.
+qint64 ObligationRegisterNumber(sql::Connection &programFolder, const char *file, const QString &account,
+                                const QDate &date);
 
 } // namespace payment_documents

@@ -20,6 +20,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace payment_documents {
 
@@ -40,14 +42,14 @@ RowFields joined(RowFields fields, const RowFields &more)
 }
 
 // Only after the statement stored it does the working row show the row as
-// stored, so a failure leaves the row for its editor as it was. A number the
-// row was stored under goes into `numberField`.
-void markStored(data::MemTable &row, QStringView numberField = {}, const QVariant &number = {})
+// stored, so a failure leaves the row for its editor as it was. The numbers
+// the row was stored under go into their fields.
+void markStored(data::MemTable &row, const std::vector<std::pair<QStringView, QVariant>> &numbers = {})
 {
     row.edit();
     row.setFieldValue(u"OP", documents::op::Stored);
-    if (!numberField.isEmpty())
-        row.setFieldValue(numberField, number);
+    for (const auto &[field, number] : numbers)
+        row.setFieldValue(field, number);
     row.post();
 }
 
@@ -248,36 +250,44 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
 
 // Stores a new obligation numbered 1 + the largest NP of its register (same
 // DATER, RRAX and NREE, deleted rows aside), read and written under the
-// table's lock, so that two copies of the program never give one number twice.
-void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t)
+// table's lock, so that two copies of the program never give one number
+// twice. A register number that is the one the editor proposed is taken
+// anew under the same lock.
+void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, qint64 proposedNree)
 {
     const RowFields written = joined(t.insert, {kKpk, kKfk});
     const QString file = QLatin1String(t.file);
+    const RowField nreeField = RowField::integer(u"NREE");
     sql::Query largest(&dm.ADOConnection2);
     largest.setSql(QStringLiteral("SELECT MAX(NP) FROM %1 WHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE"
                                   " AND OP <> 3")
                        .arg(sql::quoteTableName(file)));
-    sql::bind(largest, row, row.currentRow(),
-              {RowField::date(u"DATER"), RowField::text(u"RRAX"), RowField::integer(u"NREE")});
+    sql::bind(largest, row, row.currentRow(), {RowField::date(u"DATER"), RowField::text(u"RRAX")});
     sql::Query insert(&dm.ADOConnection2);
     insert.setSql(QStringLiteral("INSERT INTO %1 (OP, NP, %2) VALUES (0, :NP, %3)")
                       .arg(sql::quoteTableName(file), sql::columnList(written), sql::parameterList(written)));
     sql::bind(insert, row, row.currentRow(), t.insert);
     bindClassification(insert, row, dm.settings.BudgetVidB);
 
+    qint64 nree = row.fieldValue(u"NREE").toLongLong();
     const qint64 np = documents::insertNumbered(
         dm.ADOConnection2, file,
         [&] {
+            if (proposedNree != 0 && nree == proposedNree)
+                nree = ObligationRegisterNumber(dm.ADOConnection2, t.file, row.fieldValue(u"RRAX").toString(),
+                                                row.fieldValue(u"DATER").toDate());
+            sql::bind(largest, nreeField, nree);
             largest.open();
             const qint64 next = largest.value(0).toLongLong() + 1;
             largest.close();
             return next;
         },
         [&](qint64 np) {
+            sql::bind(insert, nreeField, nree);
             sql::bind(insert, RowField::integer(u"NP"), np);
             insert.execute();
         });
-    markStored(row, u"NP", np);
+    markStored(row, {{u"NP", np}, {u"NREE", nree}});
     ui::messages().message(
         QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(shortDate(row.fieldValue(u"DATER").toDate())));
 }
@@ -330,7 +340,7 @@ void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &edi
                 query.execute();
             });
         if (renumbered)
-            markStored(row, u"ND", NdText(*renumbered));
+            markStored(row, {{u"ND", NdText(*renumbered)}});
         else
             markStored(row);
         ui::messages().message(
@@ -339,24 +349,24 @@ void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &edi
     }
 }
 
-void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore)
+void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree)
 {
     data::MemTable &row = dm.dxMemR_ZU;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     if (status == documents::op::Changed)
         updateObligation(dm, row, legalTable(), daterBefore);
     else if (status == documents::op::New)
-        insertObligation(dm, row, legalTable());
+        insertObligation(dm, row, legalTable(), proposedNree);
 }
 
-void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore)
+void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree)
 {
     data::MemTable &row = dm.dxMemR_ZF;
     const qint64 status = row.fieldValue(u"OP").toLongLong();
     if (status == documents::op::Changed)
         updateObligation(dm, row, financialTable(), daterBefore);
     else if (status == documents::op::New)
-        insertObligation(dm, row, financialTable());
+        insertObligation(dm, row, financialTable(), proposedNree);
 }
 
 } // namespace payment_documents

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QDate;
 class QString;
 
@@ -29,11 +31,14 @@ void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &edi
 
 // "URZB.dbf" from dm.dxMemR_ZU; an update finds the row by the register
 // date it had when its editor opened. An insert numbers the row (`NP`)
-// under the table's lock held until it is stored (documents::insertNumbered),
-// and the working row gets the number.
-void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore);
+// under the table's lock held until it is stored (documents::insertNumbered);
+// a register number (`NREE`) that is the one its editor proposed
+// (`proposedNree`) is taken anew under that lock (ObligationRegisterNumber),
+// so that a register another program began meanwhile is joined and not
+// numbered twice. The working row gets both numbers.
+void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree);
 
 // "FINZB.dbf" from dm.dxMemR_ZF, as writeLegalObligation.
-void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore);
+void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree);
 
 } // namespace payment_documents

@@ -223,19 +223,3 @@ TEST(CommitUrSave, StoredCodesByBudgetKind)
         EXPECT_EQ(r.at(u"SK"_s), "1");
     }
 }
-
-TEST(CommitUrSave, RegisterNumbers)
-{
-    const QDate today = qz::today();
-    for (const char *file : {"URZB.dbf", "FINZB.dbf"}) {
-        SCOPED_TRACE(file);
-        RegisterFolder folder;
-        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today), 1);
-
-        folder.insert(file, storedObligation(u"ЮЗ-1"_s, today, 4));
-        folder.insert(file, storedObligation(u"ЮЗ-2"_s, today.addDays(-1), 7));
-
-        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today), 4);
-        EXPECT_EQ(ObligationRegisterNumber(folder.reg(), file, today.addDays(-2)), 8);
-    }
-}

@@ -156,6 +156,33 @@ TEST(CommitUrEditor, SaveOfANewOneStaysForTheNextOfTheRegister)
     EXPECT_EQ(e.window.BaseNum->value(), 1);
 }
 
+// Another program began the account's register of the day after the editor
+// proposed a number: the obligation joins that register, and so does the
+// next one.
+TEST(CommitUrEditor, ARegisterBegunMeanwhileIsJoined)
+{
+    Editor e;
+    loadLegalObligations(e.folder.reg());
+    e.window.prepare(1);
+    ASSERT_EQ(e.window.BaseNum->value(), 1);
+    e.folder.insert("URZB.dbf", legalRow(u"Д-0"_s, qz::today().addDays(-1), 1, u"10.00"_s));
+    e.folder.insert("URZB.dbf", legalRow(u"Д-1"_s, qz::today(), 2, u"10.00"_s));
+    for (const char16_t *nDoc : {u"ЮЗ-1", u"ЮЗ-2"}) {
+        e.window.KEKV->setText(u"2210"_s);
+        e.window.nDoc->setText(QString::fromUtf16(nDoc));
+        e.window.Amount->setText(u"250.00"_s);
+        e.window.bSave->click();
+    }
+
+    const ReadBack stored = readBack(e.folder.file(u"URZB.DBF"_s));
+    ASSERT_EQ(stored.live.size(), 4u);
+    for (size_t i : {2, 3}) {
+        EXPECT_EQ(stored.live[i].at(u"NREE"_s).trimmed(), "2");
+        EXPECT_EQ(stored.live[i].at(u"NP"_s).trimmed(), QByteArray::number(qsizetype(i)));
+    }
+    EXPECT_EQ(e.window.BaseNum->value(), 2);
+}
+
 TEST(CommitUrEditor, SaveOfAnEditCloses)
 {
     Editor e;

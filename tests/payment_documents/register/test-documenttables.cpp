@@ -4,6 +4,7 @@
 #include "common/tdm.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
+#include "platform/core/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,29 @@ TEST(InstructionNumbers, NextOfTheAccount)
             folder.markDeleted("QZ.dbf", u"ND"_s, c.numbers[size_t(i)]);
         folder.reg().refreshNextNd();
         EXPECT_EQ(folder.reg().NextNd, QLatin1String(c.next));
+    }
+}
+
+// The number of the account's register of that date, else 1 + the largest
+// of the whole table.
+TEST(ObligationRegisterNumbers, OfTheDatesRegisterElseAfterTheLargest)
+{
+    const QDate today = qz::today();
+    const auto stored = [](const QDate &dater, int nree) {
+        return Values{{u"OP"_s, 0}, {u"NP"_s, 1},      {u"DATER"_s, dater}, {u"RRAX"_s, RegisterFolder::kAccount},
+                      {u"SK"_s, 1}, {u"NREE"_s, nree}, {u"KEKV"_s, 2210},   {u"S"_s, u"100.00"_s}};
+    };
+    for (const char *file : {kLegalTable, kFinancialTable}) {
+        SCOPED_TRACE(file);
+        RegisterFolder folder;
+        sql::Connection &connection = folder.dm().ADOConnection2;
+        EXPECT_EQ(ObligationRegisterNumber(connection, file, RegisterFolder::kAccount, today), 1);
+
+        folder.insert(file, stored(today, 4));
+        folder.insert(file, stored(today.addDays(-1), 7));
+
+        EXPECT_EQ(ObligationRegisterNumber(connection, file, RegisterFolder::kAccount, today), 4);
+        EXPECT_EQ(ObligationRegisterNumber(connection, file, RegisterFolder::kAccount, today.addDays(-2)), 8);
     }
 }
 

@@ -319,7 +319,7 @@ TEST(LegalObligationWriter, InsertNumbersTheRowInItsRegister)
         data::MemTable &zu = folder.dm().dxMemR_ZU;
         RegisterFolder::appendWorking(zu, legalObligation(3, dater));
 
-        folder.reg().acSaveUExecute(QDate());
+        folder.reg().acSaveUExecute(QDate(), 0);
 
         EXPECT_EQ(messages.shown, QStringList{u"message: Додано запис за №%1 від 10.04.%2."_s.arg(c.np).arg(year())});
         EXPECT_EQ(zu.fieldValue(u"OP").toInt(), 0);
@@ -333,6 +333,57 @@ TEST(LegalObligationWriter, InsertNumbersTheRowInItsRegister)
         EXPECT_EQ(r.at(u"KFK"_s), c.kfk);
         EXPECT_EQ(r.at(u"NOTE"_s), cp866Field(u"Умова i"_s, 150));
         EXPECT_EQ(r.at(u"NAMER"_s), cp866Field(u"Установа Ї"_s, 38));
+    }
+}
+
+// A register number the editor proposed is taken anew under the table's
+// lock: a register of the account and date begun meanwhile is joined, a
+// number another register took meanwhile gives way to the next one. A
+// number typed over the proposal stays.
+TEST(LegalObligationWriter, RegisterNumberTakenMeanwhile)
+{
+    const QDate dater(year(), 4, 10);
+    const QString otherAccount = u"UA418201720343110002000067890"_s;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<QString, int>> stored; // RRAX and NREE of rows stored meanwhile, on `dater`
+        int inRow;                                   // the editor proposed 3
+        int nree;
+        int np;
+    };
+    const Case cases[] = {
+        {"nothing meanwhile", {}, 3, 3, 1},
+        {"the account's register begun meanwhile", {{RegisterFolder::kAccount, 5}}, 3, 5, 2},
+        {"the number taken by another account's register", {{otherAccount, 3}}, 3, 4, 1},
+        {"a number typed over the proposal stays", {{otherAccount, 3}}, 6, 6, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterFolder folder;
+        testsupport::RecordingMessages messages;
+        for (int earlier : {1, 2}) {
+            Values row = legalObligation(earlier, dater.addDays(-earlier));
+            row.push_back({u"NP"_s, 1});
+            folder.insert("URZB.dbf", row);
+        }
+        loadLegalObligations(folder.reg());
+        data::MemTable &zu = folder.dm().dxMemR_ZU;
+        RegisterFolder::appendWorking(zu, legalObligation(c.inRow, dater));
+        for (const auto &[account, nree] : c.stored) {
+            Values row = legalObligation(nree, dater);
+            row.push_back({u"RRAX"_s, account});
+            row.push_back({u"NP"_s, 1});
+            folder.insert("URZB.dbf", row);
+        }
+
+        folder.reg().acSaveUExecute(QDate(), 3);
+
+        EXPECT_EQ(zu.fieldValue(u"NREE").toInt(), c.nree);
+        EXPECT_EQ(zu.fieldValue(u"NP").toInt(), c.np);
+        const ReadBack stored = readBack(folder.file(u"URZB.DBF"_s));
+        ASSERT_EQ(stored.live.size(), c.stored.size() + 3);
+        EXPECT_EQ(stored.live.back().at(u"NREE"_s).trimmed(), QByteArray::number(c.nree));
+        EXPECT_EQ(stored.live.back().at(u"NP"_s).trimmed(), QByteArray::number(c.np));
     }
 }
 
@@ -358,7 +409,7 @@ TEST(LegalObligationWriter, UpdateMovesTheRowToAnotherDate)
     zu.setFieldValue(u"OP", 1);
     zu.post();
 
-    folder.reg().acSaveUExecute(before);
+    folder.reg().acSaveUExecute(before, 0);
 
     EXPECT_TRUE(messages.shown.isEmpty());
     const ReadBack stored = readBack(folder.file(u"URZB.DBF"_s));
@@ -405,7 +456,7 @@ TEST(FinancialObligationWriter, FlagsOfAnEmptyFlagText)
             loadFinancialObligations(folder.reg());
             RegisterFolder::appendWorking(zf, financialObligation(dater));
         }
-        folder.reg().acSaveFExecute(dater);
+        folder.reg().acSaveFExecute(dater, 0);
         const ReadBack stored = readBack(folder.file(u"FINZB.DBF"_s));
         ASSERT_EQ(stored.live.size(), 1u);
         const RawRecord &r = stored.live[0];
@@ -493,9 +544,9 @@ TEST(RegisterWriters, AFailedWriteChangesNothing)
         if (table == u"QZ.DBF")
             EXPECT_ANY_THROW(folder.reg().acSavePExecute());
         else if (table == u"URZB.DBF")
-            EXPECT_ANY_THROW(folder.reg().acSaveUExecute(date));
+            EXPECT_ANY_THROW(folder.reg().acSaveUExecute(date, 0));
         else
-            EXPECT_ANY_THROW(folder.reg().acSaveFExecute(date));
+            EXPECT_ANY_THROW(folder.reg().acSaveFExecute(date, 0));
 
         EXPECT_EQ(testsupport::readFile(folder.file(table)), before);
         EXPECT_EQ(working.fieldValue(u"OP").toInt(), c.edited ? 1 : 2);
