@@ -22,7 +22,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -293,9 +292,7 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     Ndoc = ui::lineEdit(this, "Ndoc");
     Nzp = ui::lineEdit(this, "Nzp");
     Nzp->setEnabled(false);
-    Sum = ui::lineEdit(this, "Sum");
-    Sum->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,13}(\.\d{0,2})?)")), Sum));
+    Sum = ui::moneyEdit(this, "Sum", {.wholeDigits = 13, .signAllowed = false});
     Sum->setToolTip(QStringLiteral("Сума по КЕКВ1"));
     Sum->setStatusTip(Sum->toolTip());
     pKekv = ui::lineEdit(this, "pKekv");

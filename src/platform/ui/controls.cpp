@@ -10,10 +10,57 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTextCursor>
+#include <QToolTip>
+#include <QValidator>
 
 namespace ui {
+
+namespace {
+
+// The amounts of a range, with "," taken for the decimal point.
+class MoneyValidator : public QValidator {
+public:
+    MoneyValidator(const MoneyRange &range, QObject *parent)
+        : QValidator(parent),
+          m_amount(QRegularExpression::anchoredPattern(pattern(range)))
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        input.replace(u',', u'.');
+        return m_amount.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    static QString pattern(const MoneyRange &range)
+    {
+        QString pattern =
+            QStringLiteral("%1\\d{0,%2}")
+                .arg(range.signAllowed ? QStringLiteral("-?") : QString(), QString::number(range.wholeDigits));
+        if (range.decimals > 0)
+            pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(range.decimals);
+        return pattern;
+    }
+
+    QRegularExpression m_amount;
+};
+
+// What a money edit of `range` takes, said when it refuses a character.
+QString moneyHint(const MoneyRange &range)
+{
+    QString hint = range.decimals > 0
+        ? QStringLiteral("Сума: до %1 цифр цілої частини, кома або крапка і до %2 знаків після неї")
+              .arg(range.wholeDigits)
+              .arg(range.decimals)
+        : QStringLiteral("Сума: ціле число до %1 цифр").arg(range.wholeDigits);
+    if (!range.signAllowed)
+        hint += QStringLiteral(", без знака «-»");
+    return hint;
+}
+
+} // namespace
 
 void limitTyping(QLineEdit *edit, int maxLength)
 {
@@ -78,14 +125,14 @@ QWidget *pair(QWidget *first, QWidget *second, int firstWidth)
 
 QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range)
 {
-    QString pattern =
-        QStringLiteral("%1\\d{0,%2}")
-            .arg(range.signAllowed ? QStringLiteral("-?") : QString(), QString::number(range.wholeDigits));
-    if (range.decimals > 0)
-        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(range.decimals);
     QLineEdit *edit = lineEdit(parent, name);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setValidator(new MoneyValidator(range, edit));
     edit->setAlignment(Qt::AlignRight);
+    // The edit also refuses a text the program puts in; only typing is told.
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, hint = moneyHint(range)] {
+        if (edit->hasFocus())
+            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
+    });
     return edit;
 }
 

@@ -61,6 +61,9 @@ struct MoneyRange {
 };
 
 // A named amount edit, right-aligned, that takes only the amounts of `range`.
+// Both "," and "." are typed as the decimal point, which the edit holds and
+// shows as "."; a character that would leave the range (a second point, one
+// decimal too many) is refused, and the edit says why in a tool tip.
 QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range = {});
 // The amount typed in a money edit; 0 when it is none.
 data::Money moneyOfText(const QString &text);

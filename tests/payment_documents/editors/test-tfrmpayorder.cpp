@@ -10,6 +10,7 @@
 #include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -255,6 +256,27 @@ TEST(PayOrderEditor, ANumberStoredMeanwhileGivesWayToTheNext)
     EXPECT_TRUE(messages.shown[1].startsWith(u"message: Додано документ за №9 від "_s));
     EXPECT_EQ(w.cxBaseNum->value(), 10);
     EXPECT_EQ(e.folder.dm().dxMemR_ZP.value(0, u"ND").toString(), NdText(8));
+}
+
+// Accountants type the decimal comma; the sum keeps every digit of it.
+TEST(PayOrderEditor, ASumTypedWithADecimalCommaIsSavedAsTyped)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.show();
+    TfrmPayOrder &w = e.window;
+    w.bName->setText(u"ТОВ Постачальник"_s);
+    w.bCode->setText(u"87654321"_s);
+    w.bAccount->setText(kPayeeAccount);
+    w.Notes->setPlainText(u"Повернення"_s);
+    focusOn(w.cS);
+    w.cS->selectAll();
+    QTest::keyClicks(w.cS, u"1234,56"_s);
+
+    w.bSaveExecute();
+
+    ASSERT_EQ(e.folder.dm().dxMemR_ZP.rowCount(), 1) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(e.folder.dm().dxMemR_ZP.value(0, u"S").value<data::Money>(), data::Money::parse(u"1234.56"));
 }
 
 TEST(PayOrderEditor, EnterMovesOnButNotInThePayeeAccount)

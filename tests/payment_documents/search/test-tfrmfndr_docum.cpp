@@ -198,7 +198,10 @@ TEST_F(SearchWindowTest, LeavingTheFundCompletesACodeOfTheCache)
 
 TEST_F(SearchWindowTest, TheAmountShowsTwoDecimalsAndNothingForZero)
 {
-    const std::pair<QString, QString> cases[] = {{u"12.5"_s, u"12.50"_s}, {u"0"_s, QString()}, {u"7"_s, u"7.00"_s}};
+    const std::pair<QString, QString> cases[] = {{u"12.5"_s, u"12.50"_s},
+                                                 {u"12,5"_s, u"12.50"_s},
+                                                 {u"0"_s, QString()},
+                                                 {u"7"_s, u"7.00"_s}};
     for (const auto &[typed, shownText] : cases) {
         SCOPED_TRACE(typed.toStdString());
         typeAndLeave(window->Sum, typed);

@@ -2,10 +2,12 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/optionaldate.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ TEST(Controls, OptionalDateHoldsNoDateUntilOneIsGiven)
     EXPECT_FALSE(ui::optionalDate(edit).isValid());
 }
 
-TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRange)
+TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRangeAndSaysWhatItRefuses)
 {
     struct Case {
         const char *name;
@@ -54,25 +56,37 @@ TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRange)
         const char *typed;
         const char *shown;
         const char *amount;
+        bool refused; // a character of `typed` was refused, with a word why
     };
     const Case cases[] = {
         {"the usual range takes 14 whole digits, 2 decimals and a sign",
          {},
          "-12345678901234.56",
          "-12345678901234.56",
-         "-12345678901234.56"},
-        {"a fifteenth whole digit is refused", {}, "123456789012345", "12345678901234", "12345678901234"},
-        {"a third decimal is refused", {}, "7.125", "7.12", "7.12"},
-        {"a sign alone is no amount", {}, "-", "-", "0"},
-        {"a range without sign refuses the minus", {.signAllowed = false}, "-5.5", "5.5", "5.5"},
-        {"a range of whole amounts refuses the point", {.wholeDigits = 3, .decimals = 0}, "1234.5", "123", "123"},
+         "-12345678901234.56",
+         false},
+        {"a decimal comma is the decimal point", {}, "1234,56", "1234.56", "1234.56", false},
+        {"a decimal point", {}, "1234.56", "1234.56", "1234.56", false},
+        {"a second separator is refused", {}, "1,2,3", "1.23", "1.23", true},
+        {"a third decimal after a comma is refused", {}, "12,345", "12.34", "12.34", true},
+        {"a fifteenth whole digit is refused", {}, "123456789012345", "12345678901234", "12345678901234", true},
+        {"a third decimal is refused", {}, "7.125", "7.12", "7.12", true},
+        {"a sign alone is no amount", {}, "-", "-", "0", false},
+        {"a range without sign refuses the minus", {.signAllowed = false}, "-5.5", "5.5", "5.5", true},
+        {"a range of whole amounts refuses the comma", {.wholeDigits = 3, .decimals = 0}, "12,5", "125", "125", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget parent;
         QLineEdit *edit = ui::moneyEdit(&parent, "Amount", c.range);
+        parent.show();
+        QApplication::setActiveWindow(&parent);
+        edit->setFocus();
+        QToolTip::hideText();
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(ui::moneyOfText(edit->text()), data::Money::parse(QString::fromLatin1(c.amount)));
+        EXPECT_EQ(QToolTip::isVisible() && !QToolTip::text().isEmpty(), c.refused);
     }
+    QToolTip::hideText();
 }
