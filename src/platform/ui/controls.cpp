@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +60,27 @@ QString moneyHint(const MoneyRange &range)
         hint += QStringLiteral(", без знака «-»");
     return hint;
 }
+
+// Tab and Shift+Tab leave the field, as from any other control; the arrow
+// keys and the separators still walk its day, month and year.
+class DateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QDateEdit::event(event);
+    }
+};
 
 } // namespace
 
@@ -143,7 +165,7 @@ data::Money moneyOfText(const QString &text)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *edit = named(new QDateEdit(parent), name);
+    auto *edit = named(new DateEdit(parent), name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return edit;

@@ -68,7 +68,8 @@ QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range = {});
 // The amount typed in a money edit; 0 when it is none.
 data::Money moneyOfText(const QString &text);
 
-// A named date picker with its calendar, dd.MM.yyyy.
+// A named date picker with its calendar, dd.MM.yyyy. Tab leaves it; the
+// arrow keys and the separators move between its day, month and year.
 QDateEdit *dateEdit(QWidget *parent, const char *name);
 
 // An action of `window` named `name` with the caption of `button`, run by its

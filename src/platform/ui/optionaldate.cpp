@@ -32,9 +32,7 @@ protected:
 
 QDateEdit *optionalDateEdit(QWidget *parent, const char *name)
 {
-    auto *edit = named(new QDateEdit(parent), name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QDateEdit *edit = dateEdit(parent, name);
     edit->setMinimumDate(kNone);
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDate(kNone);

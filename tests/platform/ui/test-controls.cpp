@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,50 @@ TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRangeAndSaysWhatItRefuses)
         EXPECT_EQ(QToolTip::isVisible() && !QToolTip::text().isEmpty(), c.refused);
     }
     QToolTip::hideText();
+}
+
+TEST(Controls, TabLeavesADateFieldWhoseKeysStillWalkItsParts)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    QDateEdit *date = ui::dateEdit(&window, "Date");
+    QDateEdit *optional = ui::optionalDateEdit(&window, "Optional");
+    auto *after = new QLineEdit(&window);
+    for (QWidget *widget : {static_cast<QWidget *>(before), static_cast<QWidget *>(date),
+                            static_cast<QWidget *>(optional), static_cast<QWidget *>(after)})
+        layout->addWidget(widget);
+    date->setDate(QDate(2026, 3, 5));
+    ui::setOptionalDate(optional, QDate(2026, 3, 5));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    struct Case {
+        const char *name;
+        QDateEdit *from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+        QWidget *to;
+        QDateTimeEdit::Section section; // of `from` afterwards
+    };
+    const Case cases[] = {
+        {"Tab from the day", date, Qt::Key_Tab, Qt::NoModifier, 1, optional, QDateTimeEdit::DaySection},
+        {"Shift+Tab from the day", date, Qt::Key_Backtab, Qt::ShiftModifier, 1, before, QDateTimeEdit::DaySection},
+        {"Tab from an optional date", optional, Qt::Key_Tab, Qt::NoModifier, 1, after, QDateTimeEdit::DaySection},
+        {"the right arrow walks past the point to the month", date, Qt::Key_Right, Qt::NoModifier, 3, date,
+         QDateTimeEdit::MonthSection},
+        {"the separator walks to the month", date, Qt::Key_Period, Qt::NoModifier, 1, date,
+         QDateTimeEdit::MonthSection},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus(Qt::OtherFocusReason);
+        c.from->setCurrentSection(QDateTimeEdit::DaySection);
+        ASSERT_EQ(QApplication::focusWidget(), c.from);
+        for (int press = 0; press < c.presses; ++press)
+            QTest::keyClick(c.from, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_EQ(c.from->currentSection(), c.section);
+    }
+    EXPECT_EQ(date->date(), QDate(2026, 3, 5));
 }
