@@ -15,6 +15,11 @@ EllipsisEdit::EllipsisEdit(QWidget *parent)
     connect(m_button, &QToolButton::clicked, this, &EllipsisEdit::ellipsisClicked);
 }
 
+QAbstractButton *EllipsisEdit::button() const
+{
+    return m_button;
+}
+
 void EllipsisEdit::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+class QAbstractButton;
 class QToolButton;
 
 namespace ui {
@@ -16,6 +17,10 @@ class EllipsisEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit EllipsisEdit(QWidget *parent = nullptr);
+
+    // The "…" button: a pick that fills another checked field is exempted
+    // from that field's check by it (ui::exemptFromLeaveCheck).
+    QAbstractButton *button() const;
 
 signals:
     void ellipsisClicked();

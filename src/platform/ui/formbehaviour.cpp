@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -147,6 +149,12 @@ public:
 
     void setCheck(LeaveCheck check) { m_check = std::move(check); }
     QWidget *field() const { return m_field; }
+    void addPick(QWidget *pick) { m_picks.append(pick); }
+    bool isPick(const QWidget *widget) const
+    {
+        return std::any_of(m_picks.cbegin(), m_picks.cend(),
+                           [widget](const QPointer<QWidget> &pick) { return pick && pick == widget; });
+    }
 
     // Runs the queued check now, if it is still due.
     void runDue()
@@ -159,6 +167,15 @@ public:
         if (state.running || state.refusals != m_refusalsWhenQueued || !m_field->window()->isVisible())
             return;
         check();
+    }
+
+    // A pick of the field is pressed while its check is due: the check waits
+    // until the focus leaves `host`, the control that holds it now.
+    void letPickRun(QWidget *host)
+    {
+        m_queued = false;
+        leaveCheckState().due.removeAll(this);
+        waitFor(host);
     }
 
     // Runs the check; on a refusal shows it and returns the focus to the field.
@@ -189,25 +206,72 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            focusLost(static_cast<QFocusEvent *>(event)->reason());
+        if (watched == m_field && event->type() == QEvent::FocusIn) {
+            waitFor(nullptr); // back in the field: its check runs when it is left again
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (watched == m_field)
+                focusLost(reason);
+            else if (watched == m_waitingFor)
+                hostLeft(reason);
+        }
         return false;
     }
 
 private:
-    void focusLost(Qt::FocusReason reason)
+    // The control taking the focus from the field or from the control a pick
+    // of it left the focus on, when the check is to run: none for another
+    // window, a popup or while a check runs.
+    QWidget *nextControl(Qt::FocusReason reason) const
     {
-        LeaveCheckState &state = leaveCheckState();
-        if (state.running || m_queued || !m_check)
-            return;
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return;
+        if (leaveCheckState().running || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return nullptr;
         // During FocusOut the application already names the control taking the focus.
         QWidget *to = QApplication::focusWidget();
-        if (!to || to == m_field || to->window() != m_field->window() || to->property(kExemptProperty).toBool())
+        return to && to->window() == m_field->window() ? to : nullptr;
+    }
+
+    void focusLost(Qt::FocusReason reason)
+    {
+        if (m_queued || !m_check)
             return;
+        QWidget *to = nextControl(reason);
+        if (!to || to == m_field || to->property(kExemptProperty).toBool())
+            return;
+        if (isPick(to))
+            waitFor(to);
+        else
+            queue();
+    }
+
+    void hostLeft(Qt::FocusReason reason)
+    {
+        QWidget *to = nextControl(reason);
+        if (!to)
+            return; // the pick's own window or a check took the focus: go on waiting
+        waitFor(nullptr);
+        if (to == m_field || to->property(kExemptProperty).toBool() || m_queued || !m_check)
+            return;
+        if (isPick(to))
+            waitFor(to);
+        else
+            queue();
+    }
+
+    void waitFor(QWidget *host)
+    {
+        if (m_waitingFor && m_waitingFor != m_field)
+            m_waitingFor->removeEventFilter(this);
+        m_waitingFor = host;
+        if (host && host != m_field)
+            host->installEventFilter(this);
+    }
+
+    void queue()
+    {
+        LeaveCheckState &state = leaveCheckState();
         m_queued = true;
         m_refusalsWhenQueued = state.refusals;
         state.due.append(this);
@@ -217,6 +281,8 @@ private:
 
     QWidget *m_field;
     LeaveCheck m_check;
+    QList<QPointer<QWidget>> m_picks;
+    QPointer<QWidget> m_waitingFor; // the control a pick left the focus on
     bool m_queued = false;
     quint64 m_refusalsWhenQueued = 0;
 };
@@ -258,7 +324,11 @@ protected:
         const quint64 refusals = state.refusals;
         const QList<QPointer<LeaveCheckFilter>> due = state.due;
         for (const QPointer<LeaveCheckFilter> &filter : due) {
-            if (filter && filter->field()->window() == target->window())
+            if (!filter || filter->field()->window() != target->window())
+                continue;
+            if (filter->isPick(target))
+                filter->letPickRun(QApplication::focusWidget());
+            else
                 filter->runDue();
         }
         return state.refusals != refusals;
@@ -390,10 +460,19 @@ void focusAfterRefusal(QWidget *control)
     leaveCheckState().focusAfterRefusal = control;
 }
 
+namespace {
+
+LeaveCheckFilter *leaveCheckOf(QWidget *field)
+{
+    return dynamic_cast<LeaveCheckFilter *>(
+        field->findChild<QObject *>(QLatin1String(kLeaveCheckName), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
 void setLeaveCheck(QWidget *field, LeaveCheck check)
 {
-    auto *filter = dynamic_cast<LeaveCheckFilter *>(
-        field->findChild<QObject *>(QLatin1String(kLeaveCheckName), Qt::FindDirectChildrenOnly));
+    LeaveCheckFilter *filter = leaveCheckOf(field);
     if (!check) {
         delete filter;
         return;
@@ -403,6 +482,12 @@ void setLeaveCheck(QWidget *field, LeaveCheck check)
         return;
     }
     field->installEventFilter(new LeaveCheckFilter(field, std::move(check)));
+}
+
+void exemptFromLeaveCheck(QWidget *field, QWidget *pick)
+{
+    if (LeaveCheckFilter *filter = leaveCheckOf(field))
+        filter->addPick(pick);
 }
 
 void exemptFromLeaveChecks(QWidget *control)
@@ -420,8 +505,7 @@ bool runLeaveChecks(QWidget *window)
 {
     QWidget *widget = window;
     do {
-        auto *filter = dynamic_cast<LeaveCheckFilter *>(
-            widget->findChild<QObject *>(QLatin1String(kLeaveCheckName), Qt::FindDirectChildrenOnly));
+        LeaveCheckFilter *filter = leaveCheckOf(widget);
         if (filter && !filter->check())
             return false;
         widget = widget->nextInFocusChain();

@@ -16,6 +16,7 @@ namespace ui {
 //         return CheckTaxId(EDRPOU->text()) ? QString() : QStringLiteral("Помилка в коді");
 //     });
 //     ui::exemptFromLeaveChecks(bCancel);
+//     ui::exemptFromLeaveCheck(nDoc, SpeedButton1); // its pick fills nDoc
 
 // What Enter does in a multi-line memo of a window with installEnterAsTab.
 enum class MemoEnter { LineBreak, MovesOn };
@@ -61,10 +62,18 @@ using LeaveCheck = std::function<QString()>;
 // Setting another check replaces the field's check; an empty one removes it.
 void setLeaveCheck(QWidget *field, LeaveCheck check);
 
+// A pick of `field` (a list button beside it, the "…" in another field) that
+// fills it, and so needs no check of what is typed there before it runs:
+// leaving the field for `pick`, or pressing `pick` while the field's check is
+// due, lets the pick run first. The check then runs on what the pick left in
+// the field once the focus moves on from where the pick left it, to any
+// control but the field and the exempt ones. Call after setLeaveCheck.
+void exemptFromLeaveCheck(QWidget *field, QWidget *pick);
+
 // Called by a check that is about to refuse: after the message the focus goes
 // to `control` instead of the field.
 void focusAfterRefusal(QWidget *control);
-// Leaving a field for `control` runs no check.
+// Leaving a field for `control` runs no check (the Cancel button).
 void exemptFromLeaveChecks(QWidget *control);
 
 // Runs the leave check of every field of `window` that has one, in the order

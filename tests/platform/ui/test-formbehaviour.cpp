@@ -1,3 +1,4 @@
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
 #include "support/recordingmessages.h"
 
@@ -25,7 +26,8 @@ using testsupport::RecordingMessages;
 namespace {
 
 // first (checked: "ok" passes, trimmed; "elsewhere" sends the focus to spin), combo, spin, memo, last (checked:
-// always refuses), bSave (counts its clicks), bCancel (exempt, closes).
+// always refuses), bSave (counts its clicks), bCancel (exempt, closes), and two picks that put `picked` into
+// first unless it is empty: bPick and the "…" of the field host.
 class Form : public QDialog {
 public:
     Form()
@@ -40,11 +42,20 @@ public:
         last = add<QLineEdit>("last");
         save = add<QPushButton>("bSave");
         cancel = add<QPushButton>("bCancel");
+        pick = add<QPushButton>("bPick");
+        host = add<ui::EllipsisEdit>("host");
         for (QWidget *widget :
              {static_cast<QWidget *>(first), static_cast<QWidget *>(combo), static_cast<QWidget *>(spin),
               static_cast<QWidget *>(memo), static_cast<QWidget *>(last), static_cast<QWidget *>(save),
-              static_cast<QWidget *>(cancel)})
+              static_cast<QWidget *>(cancel), static_cast<QWidget *>(pick), static_cast<QWidget *>(host)})
             layout->addWidget(widget);
+        const auto runPick = [this] {
+            ++picks;
+            if (!picked.isEmpty())
+                first->setText(picked);
+        };
+        connect(pick, &QPushButton::clicked, this, runPick);
+        connect(host, &ui::EllipsisEdit::ellipsisClicked, this, runPick);
         connect(save, &QPushButton::clicked, this, [this] { ++saves; });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         ui::installEnterAsTab(this);
@@ -57,6 +68,8 @@ public:
         });
         ui::setLeaveCheck(last, [] { return QStringLiteral("Друге поле"); });
         ui::exemptFromLeaveChecks(cancel);
+        ui::exemptFromLeaveCheck(first, pick);
+        ui::exemptFromLeaveCheck(first, host->button());
         show();
         activateWindow();
         QApplication::processEvents();
@@ -77,8 +90,12 @@ public:
     QLineEdit *last;
     QPushButton *save;
     QPushButton *cancel;
+    QPushButton *pick;
+    ui::EllipsisEdit *host;
+    QString picked;
     int firstChecks = 0;
     int saves = 0;
+    int picks = 0;
 };
 
 QString focusName()
@@ -283,6 +300,77 @@ TEST(FormBehaviour, InputThatWouldActOnARefusedValueIsDropped)
         EXPECT_EQ(form.saves, c.saves);
         EXPECT_EQ(focusName().toStdString(), c.focus);
         EXPECT_EQ(form.isVisible(), c.open);
+    }
+}
+
+// A pick that fills a refused field runs; the field is checked on what the
+// pick left once the focus moves on.
+TEST(FormBehaviour, APickOfTheFieldRunsBeforeItsCheck)
+{
+    const QString refused = QStringLiteral("error: Помилка в полі");
+    const auto clickPick = [](Form &f) { QTest::mouseClick(f.pick, Qt::LeftButton); };
+    const auto clickEllipsis = [](Form &f) { QTest::mouseClick(f.host->button(), Qt::LeftButton); };
+    struct Case {
+        const char *name;
+        const char *picked; // empty: the pick is cancelled
+        std::function<void(Form &)> pick;
+        std::function<void(Form &)> then;
+        QStringList shown;
+        int firstChecks;
+        const char *focus;
+        int saves;
+    };
+    const Case cases[] = {
+        {"a pick button fills the field", "ok", clickPick, [](Form &f) { f.combo->setFocus(); }, {}, 1, "combo", 0},
+        {"a pick button cancelled", "", clickPick, [](Form &f) { f.combo->setFocus(); }, {refused}, 1, "first", 0},
+        {"the … of another field fills it",
+         "ok",
+         clickEllipsis,
+         [](Form &f) { f.combo->setFocus(); },
+         {},
+         1,
+         "combo",
+         0},
+        {"the … of another field cancelled",
+         "",
+         clickEllipsis,
+         [](Form &f) { f.combo->setFocus(); },
+         {refused},
+         1,
+         "first",
+         0},
+        {"a click after a cancelled pick is dropped",
+         "",
+         clickPick,
+         [](Form &f) { QTest::mouseClick(f.save, Qt::LeftButton); },
+         {refused},
+         1,
+         "first",
+         0},
+        {"back in the field after the pick", "", clickPick, [](Form &f) { f.first->setFocus(); }, {}, 0, "first", 0},
+        {"Cancel after the pick", "", clickPick, [](Form &f) { f.cancel->setFocus(); }, {}, 0, "bCancel", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        Form form;
+        form.picked = QString::fromUtf8(c.picked);
+        form.first->setFocus();
+        form.first->setText(QStringLiteral("bad"));
+        c.pick(form);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(form.picks, 1);
+        EXPECT_EQ(form.firstChecks, 0); // not before the pick
+        EXPECT_TRUE(focusName() == QLatin1String("bPick") || focusName() == QLatin1String("host"))
+            << focusName().toStdString(); // the field was left
+        c.then(form);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.shown.join(u'|').toStdString(), c.shown.join(u'|').toStdString());
+        EXPECT_EQ(form.firstChecks, c.firstChecks);
+        EXPECT_EQ(focusName().toStdString(), c.focus);
+        EXPECT_EQ(form.saves, c.saves);
     }
 }
 
