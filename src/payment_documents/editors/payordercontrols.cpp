@@ -318,5 +318,11 @@ void TfrmPayOrder::installLeaveChecks()
     });
     ui::setLeaveCheck(cTAXAMT,
                       [this] { return TaxAmountError(ui::moneyOfText(cTAXAMT->text()), ui::moneyOfText(cS->text())); });
+    // The lists that fill a field open also while the field refuses its value.
+    for (QWidget *field : std::initializer_list<QWidget *>{bCode, bAccount}) {
+        ui::exemptFromLeaveCheck(field, ButtonSelectOtrim);
+        ui::exemptFromLeaveCheck(field, sbSelectFZ);
+    }
+    ui::exemptFromLeaveCheck(cS, sbSelectFZ);
 }
 } // namespace payment_documents

@@ -200,6 +200,13 @@ void TfrmCommitFin::installLeaveChecks()
         }
         return QString();
     });
+    // The lists that fill a field open also while the field refuses its value.
+    for (QWidget *field : std::initializer_list<QWidget *>{KEKV, nDoc, Amount, cS1, bCode})
+        ui::exemptFromLeaveCheck(field, SpeedButton1);
+    for (QWidget *field : std::initializer_list<QWidget *>{Amount, cS1})
+        ui::exemptFromLeaveCheck(field, nDoc->button());
+    for (QWidget *field : std::initializer_list<QWidget *>{bMFO, bCode})
+        ui::exemptFromLeaveCheck(field, bAccount->button());
 }
 
 void TfrmCommitFin::prepare(int mode)

@@ -13,6 +13,7 @@
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/optionaldate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -236,6 +237,70 @@ TEST(CommitFinEditor, ChoiceOfAnEditOpensOnItsLegalObligation)
 
         EXPECT_EQ(openedOn, u"Д-2"_s);
         EXPECT_EQ(e.window.nDoc->text(), u"Д-2"_s);
+    }
+}
+
+// A field that refuses its value lets the list that would fill it open; the
+// field is checked on what the list left once the focus moves on.
+TEST(CommitFinEditor, AListRunsFromAFieldThatRefusesItsValue)
+{
+    const auto number = [](TfrmCommitFin &w) -> QWidget * { return w.nDoc; };
+    const auto amount = [](TfrmCommitFin &w) -> QWidget * { return w.Amount; };
+    const auto accountList = [](TfrmCommitFin &w) -> QAbstractButton * { return w.SpeedButton1; };
+    const auto numberList = [](TfrmCommitFin &w) -> QAbstractButton * { return w.nDoc->button(); };
+    struct Case {
+        const char *name;
+        std::function<QWidget *(TfrmCommitFin &)> field; // left empty
+        std::function<QAbstractButton *(TfrmCommitFin &)> list;
+        bool chosen; // Д-7 of the account's list, Д-1 of the number's
+        QString nDoc, amount;
+        QStringList shown;
+        std::function<QWidget *(TfrmCommitFin &)> focus;
+    };
+    const auto dateDocF = [](TfrmCommitFin &w) -> QWidget * { return w.DateDocF; };
+    const Case cases[] = {
+        {"the account's list from the empty number", number, accountList, true, u"Д-7"_s, u"500.00"_s, {}, dateDocF},
+        {"the number's list from the empty amount", amount, numberList, true, u"Д-1"_s, u"10.00"_s, {}, dateDocF},
+        {"the account's list closed: the number is still asked for",
+         number,
+         accountList,
+         false,
+         QString(),
+         u"0.00"_s,
+         {u"error: Не задано номер документу зобов\"язання !"_s},
+         number},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.folder.insert("URZB.dbf", legalWithCreditor(u"Д-1"_s, 2210, u"10.00"_s, 1));
+        e.folder.insert("URZB.dbf", legalWithCreditor(u"Д-7"_s, 2240, u"500.00"_s, 3));
+        e.window.prepare(1);
+        e.window.KEKV->setText(u"2210"_s);
+        e.window.Amount->setText(u"0.00"_s);
+        e.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+        c.field(e.window)->setFocus();
+        QApplication::processEvents();
+
+        whenListOpens(
+            e.window.dxMemR_ZU,
+            [](data::MemTable &list) {
+                if (!list.locate({u"KEKV"_s}, {2240}))
+                    list.locate({u"KEKV"_s}, {2210});
+            },
+            c.chosen);
+        QTest::mouseClick(c.list(e.window), Qt::LeftButton);
+        e.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+        e.window.DateDocF->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        EXPECT_EQ(e.messages.shown, c.shown);
+        EXPECT_EQ(e.window.nDoc->text(), c.nDoc);
+        EXPECT_EQ(e.window.Amount->text(), c.amount);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus(e.window));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,44 @@ TEST(PayOrderEditor, ACancelledRecipientPickKeepsThePayee)
 
     EXPECT_EQ(e.window.bAccount->text(), kPayeeAccount);
     EXPECT_EQ(e.window.bName->text(), u"ТОВ Постачальник"_s);
+}
+
+// The recipients' list opens from a payee account that refuses its value,
+// and what it fills passes the account's check.
+TEST(PayOrderEditor, TheRecipientListRunsFromAnEmptyPayeeAccount)
+{
+    Editor e(kKindOtherClients);
+    testsupport::RecordingMessages messages;
+    e.folder.dm().dxMemR_OTR.replaceContent({{u"Mfop"_s, data::MemFieldKind::Integer},
+                                             {u"Scep"_s},
+                                             {u"Kokpo"_s},
+                                             {u"Polut"_s},
+                                             {u"Name"_s},
+                                             {u"Tag"_s, data::MemFieldKind::Integer}},
+                                            {{0, kPayeeAccount, u"87654321"_s, u"ТОВ Постачальник"_s,
+                                              u"ТОВ Постачальник"_s, 0}});
+    e.show();
+    focusOn(e.window.bAccount);
+    QTimer::singleShot(0, [] {
+        auto *pick = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(pick, nullptr);
+        pick->findChild<QPushButton *>(u"bOK"_s)->click();
+        if (pick->isVisible()) {
+            ADD_FAILURE() << "the list stayed open";
+            pick->reject();
+        }
+    });
+
+    QTest::mouseClick(e.window.ButtonSelectOtrim, Qt::LeftButton);
+    e.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+    focusOn(e.window.bNameFact);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(e.window.bAccount->text(), kPayeeAccount);
+    EXPECT_EQ(e.window.bCode->text(), u"87654321"_s);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.bNameFact);
 }
 
 // A writer that fails leaves the window open with what was typed, and no
