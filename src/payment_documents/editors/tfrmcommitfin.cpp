@@ -140,8 +140,7 @@ void TfrmCommitFin::installLeaveChecks()
                 refusal = QStringLiteral("Помилка значення рахунку!");
             }
         }
-        if (common::IsIban(account) && locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), account.mid(4, 6)))
-            bpMFO->setText(common::FixUkrLetters(textOf(dm.dxMemR_ZPB.fieldValue(u"NAZ"))));
+        showIbanBank(account);
         return refusal;
     });
     ui::setLeaveCheck(bCode, [this, &dm] {
@@ -403,8 +402,19 @@ void TfrmCommitFin::bAccountButtonClick()
     if (!bankEntered())
         ui::messages().error(QStringLiteral("Невірний код МФО"));
     bAccount->setText(dictionaries::PickRecipient(dm, bAccount->text().trimmed()));
-    if (dm.PickConfirmed == 1)
-        bCode->setText(textOf(dm.dxMemR_OTR.fieldValue(u"KOKPO")));
+    if (dm.PickConfirmed != 1)
+        return;
+    // The whole creditor at once, before anything is typed over it.
+    bCode->setText(textOf(dm.dxMemR_OTR.fieldValue(u"KOKPO")));
+    bName->setText(textOf(dm.dxMemR_OTR.fieldValue(u"POLUT")));
+    showIbanBank(bAccount->text().trimmed());
+}
+
+void TfrmCommitFin::showIbanBank(const QString &account)
+{
+    data::MemTable &banks = m_reg.dm().dxMemR_ZPB;
+    if (common::IsIban(account) && locateIn(banks, QStringLiteral("MFO"), account.mid(4, 6)))
+        bpMFO->setText(common::FixUkrLetters(textOf(banks.fieldValue(u"NAZ"))));
 }
 
 void TfrmCommitFin::takeLegalObligation(const QString &kekv, const QString &number, const QDate &dateDoc,

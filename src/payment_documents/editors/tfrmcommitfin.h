@@ -88,6 +88,9 @@ private:
     // bMFO looked up: its bank shown and its recipients loaded. False when
     // the code is refused.
     bool bankEntered();
+    // The bank an IBAN carries in characters 5 to 10 shown in bpMFO, when the
+    // banks know it; bMFO keeps its code.
+    void showIbanBank(const QString &account);
     void refillRecipients(const QString &mfo);
     void setNoteHint(const QString &hint);
     void installLeaveChecks();

@@ -10,6 +10,7 @@
 #include "payment_documents/register/documentregister.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
+#include "platform/sql/query.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/optionaldate.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,6 +303,53 @@ TEST(CommitFinEditor, AListRunsFromAFieldThatRefusesItsValue)
         EXPECT_EQ(e.window.nDoc->text(), c.nDoc);
         EXPECT_EQ(e.window.Amount->text(), c.amount);
         EXPECT_EQ(QApplication::focusWidget(), c.focus(e.window));
+    }
+}
+
+// The recipient picked for the account brings its code, name and bank at
+// once: a name typed before is replaced, not added to.
+TEST(CommitFinEditor, ThePickedCreditorComesWithItsNameAndBank)
+{
+    const QString bankZeroAccount = u"UA213052990000026009876543210"_s;
+    struct Case {
+        const char *name;
+        QString mfo; // typed before the pick
+        QString account, code, creditor, mfoAfter;
+    };
+    const Case cases[] = {
+        {"a recipient of the bank typed", u"305299"_s, kCreditorAccount, u"87654321"_s, u"ТОВ Постачальник"_s,
+         u"305299"_s},
+        {"a recipient stored without a bank code", QString(), bankZeroAccount, u"11111111"_s, u"Школа"_s, u"0"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        sql::Query add(&e.folder.dm().ADOConnection1);
+        add.setSql(uR"(INSERT INTO "Otrim.dbf" (Mfop, Scep, Kokpo, Polut, Name, Tag))"
+                   uR"( VALUES (0, :scep, '11111111', 'Школа', 'Школа', 0))"_s);
+        add.setParameter(u"scep", bankZeroAccount);
+        add.execute();
+        e.window.prepare(1);
+        e.window.bMFO->setText(c.mfo);
+        e.window.bName->setText(u"ТОВ"_s);
+        QTimer::singleShot(0, [] {
+            auto *pick = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(pick, nullptr);
+            pick->findChild<QPushButton *>(u"bOK"_s)->click();
+            if (pick->isVisible()) {
+                ADD_FAILURE() << "the list stayed open";
+                pick->reject();
+            }
+        });
+
+        e.window.bAccountButtonClick();
+
+        EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'\n').toStdString();
+        EXPECT_EQ(e.window.bAccount->text(), c.account);
+        EXPECT_EQ(e.window.bCode->text(), c.code);
+        EXPECT_EQ(e.window.bName->text(), c.creditor);
+        EXPECT_EQ(e.window.bpMFO->text(), u"Банк кредитора"_s);
+        EXPECT_EQ(e.window.bMFO->text(), c.mfoAfter);
     }
 }
 
