@@ -166,6 +166,10 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Mon
     const QString account = f.bAccount.trimmed();
     if (common::IbanCheckDigits(account) != account.mid(2, 2))
         fail(QStringLiteral("Помилка значення рахунка отримувача."));
+    // The payee of an instruction on expenditure cannot be typed: its fields
+    // are closed and filled by the choice of the financial obligation.
+    if (f.kind == kKindExpenditure && (f.bName.isEmpty() || f.bCode.isEmpty() || f.bAccount.isEmpty()))
+        fail(QStringLiteral("Отримувач береться з фінансового зобов\"язання: виберіть його кнопкою \"Вибрати\"."));
     if (purposeEmpty(f))
         fail(QStringLiteral("Не вказано призначення платежу."));
     if ((f.kind == kKindExpenditure || f.kind == kKindCash) && f.nDoc.isEmpty())

@@ -26,13 +26,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNothingEntered = u"error: Не вказано назву отримувача.\r\n"
-                                u"Не вказано код отримувача.\r\n"
-                                u"Не вказано рахунок отримувача.\r\n"
-                                u"Помилка значення рахунка отримувача.\r\n"
-                                u"Не вказано призначення платежу.\r\n"
-                                u"Не вказано номер фінансового зобов\"язання.\r\n"
-                                u"Не вірно вказано суму документа.\r\n"_s;
+const QString kNothingEntered =
+    u"error: Не вказано назву отримувача.\r\n"
+    u"Не вказано код отримувача.\r\n"
+    u"Не вказано рахунок отримувача.\r\n"
+    u"Помилка значення рахунка отримувача.\r\n"
+    u"Отримувач береться з фінансового зобов\"язання: виберіть його кнопкою \"Вибрати\".\r\n"
+    u"Не вказано призначення платежу.\r\n"
+    u"Не вказано номер фінансового зобов\"язання.\r\n"
+    u"Не вірно вказано суму документа.\r\n"_s;
 
 const QString kRemainderRefused = u"error: УВАГА! Залишок коштiв фінзобов\"язання док.№ ФЗ-1 складає:\r\n"
                                   u"    КЕКВ 2210:  100.00 грн.\r\n"_s;
@@ -210,6 +212,14 @@ TEST(PayOrderSave, CasesOfTheChecks)
          },
          {},
          {u"error: Документ за №5, рахунок %1 раніше введено в базу документів!\r\n"_s.arg(RegisterFolder::kAccount)},
+         false},
+        {"kind 7 types its payee and is not sent to the obligation for it",
+         [](RegisterFolder &, PayOrderFields &f) {
+             f.kind = kKindCash;
+             f.bCode.clear();
+         },
+         {},
+         {u"error: Не вказано код отримувача.\r\n"_s},
          false},
         {"kind 2 never asks about the programme",
          [](RegisterFolder &, PayOrderFields &f) {
