@@ -1,6 +1,8 @@
 #include "payment_documents/register/registercolumns.h"
 
 #include "payment_documents/register/documentstatus.h"
+
+#include "common/documents/recordstatus.h"
 #include "platform/ui/gridcolumn.h"
 
 namespace payment_documents {
@@ -12,9 +14,15 @@ ui::GridColumn column(const char *field, const char *caption, int width = 80)
     return {.field = QString::fromLatin1(field), .caption = QString::fromUtf8(caption), .width = width};
 }
 
+// A deleted document stays on its sheet with its picture but no longer adds
+// to the totals under it.
 ui::GridColumn amount(const char *field, const char *caption)
 {
-    return ui::moneyColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 125);
+    ui::GridColumn column = ui::moneyColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 125);
+    column.summary.counts = [](const data::MemTable &table, int row) {
+        return documents::statusAt(table, row, u"OP") != documents::op::Deleted;
+    };
+    return column;
 }
 
 ui::GridColumn hidden(ui::GridColumn hiddenColumn)

@@ -28,7 +28,7 @@ struct GridBand {
 };
 
 // What the footer cell under a column shows, over the rows the table's filter
-// lets through.
+// lets through and `counts` takes.
 struct GridSummary {
     enum class Kind {
         None,
@@ -39,6 +39,9 @@ struct GridSummary {
     QString format{}; // a number format as GridColumn::format; empty: the column's display
     // Text of the value; when set, format and the column's display are not used.
     std::function<QString(const QVariant &value)> display{};
+    // Whether a row counts in the summary (a deleted document does not); when
+    // not set, every row the filter lets through counts.
+    std::function<bool(const data::MemTable &table, int row)> counts{};
 };
 
 // How a cell of a column is edited.

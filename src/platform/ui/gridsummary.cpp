@@ -12,14 +12,17 @@ namespace ui {
 
 namespace {
 
-QVariant sumOf(const data::MemTable &table, int field)
+using RowCounts = std::function<bool(const data::MemTable &table, int row)>;
+
+QVariant sumOf(const data::MemTable &table, int field, const RowCounts &counts)
 {
+    const auto counted = [&](int row) { return !counts || counts(table, row); };
     switch (table.field(field).kind) {
     case data::MemFieldKind::Money: {
         data::Money total;
         for (int row = 0; row < table.rowCount(); ++row) {
             const QVariant value = table.value(row, field);
-            if (value.isValid())
+            if (value.isValid() && counted(row))
                 total += value.value<data::Money>();
         }
         return QVariant::fromValue(total);
@@ -27,13 +30,13 @@ QVariant sumOf(const data::MemTable &table, int field)
     case data::MemFieldKind::Integer: {
         qint64 total = 0;
         for (int row = 0; row < table.rowCount(); ++row)
-            total += table.value(row, field).toLongLong();
+            total += counted(row) ? table.value(row, field).toLongLong() : 0;
         return QVariant(total);
     }
     case data::MemFieldKind::Float: {
         double total = 0;
         for (int row = 0; row < table.rowCount(); ++row)
-            total += table.value(row, field).toDouble();
+            total += counted(row) ? table.value(row, field).toDouble() : 0;
         return QVariant(total);
     }
     default:
@@ -47,18 +50,19 @@ QVariant summaryValue(const data::MemTable &table, const GridColumn &column)
 {
     if (column.summary.kind == GridSummary::Kind::None || !table.isActive())
         return QVariant();
+    const RowCounts &counts = column.summary.counts;
     const int field = column.kind == GridColumn::Kind::Field ? table.fieldIndex(column.field) : -1;
     if (column.summary.kind == GridSummary::Kind::Count) {
-        if (column.kind != GridColumn::Kind::Field)
-            return QVariant(qint64(table.rowCount()));
-        if (field < 0)
+        if (column.kind == GridColumn::Kind::Field && field < 0)
             return QVariant();
         qint64 count = 0;
-        for (int row = 0; row < table.rowCount(); ++row)
-            count += table.value(row, field).isValid() ? 1 : 0;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const bool hasValue = field < 0 || table.value(row, field).isValid();
+            count += hasValue && (!counts || counts(table, row)) ? 1 : 0;
+        }
         return QVariant(count);
     }
-    return field < 0 ? QVariant() : sumOf(table, field);
+    return field < 0 ? QVariant() : sumOf(table, field, counts);
 }
 
 QString summaryText(const QVariant &value, const GridColumn &column)

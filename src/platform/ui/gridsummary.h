@@ -12,7 +12,7 @@ namespace ui {
 struct GridColumn;
 
 // The footer value of the column over the rows the table's filter lets
-// through (GridSummary lists the kinds): Money for a sum of amounts, qint64
+// through and the summary counts (GridSummary lists the kinds): Money for a sum of amounts, qint64
 // for a sum of integers or a count, double for a sum of Float values. Null
 // when the column has no summary, the table is closed or lacks the field, or
 // the field's values do not add up (text, dates). Throws data::MoneyError

@@ -113,11 +113,12 @@ protected:
     }
 
     // An instruction of kind 6 dated today, stored on the account.
-    void addInstruction(const QString &number, const QString &account)
+    void addInstruction(const QString &number, const QString &account, int op = documents::op::Stored)
     {
         sql::Query insert(&dm->ADOConnection2);
         insert.setSql(QStringLiteral(R"(INSERT INTO "QZ.dbf" (OP, ND, DA, NLSA, SK, VZK, S) )"
-                                     R"(VALUES (0, :ND, :DA, :NLSA, 1, 6, 10.5))"));
+                                     R"(VALUES (:OP, :ND, :DA, :NLSA, 1, 6, 10.5))"));
+        insert.setParameter(u"OP", op);
         insert.setParameter(u"ND", number);
         insert.setParameter(u"DA", Today);
         insert.setParameter(u"NLSA", account);
@@ -370,6 +371,28 @@ TEST_F(RegisterWindowTest, ADoubleClickMarksTheRowAndTakesTheMarkAway)
     doubleClick();
     EXPECT_EQ(dm->dxMemR_ZP.value(1, u"OP").toInt(), documents::op::Stored);
     EXPECT_EQ(window->documentRegister().MarkCount, 0);
+}
+
+// A deleted document is shown with its picture but leaves the totals; a
+// marked one still counts.
+TEST_F(RegisterWindowTest, TheTotalsLeaveOutDeletedDocuments)
+{
+    const auto window = openRegister();
+    addInstruction(QStringLiteral("         1"), Fund1Account);
+    addInstruction(QStringLiteral("         2"), Fund1Account, documents::op::Deleted);
+    chooseAccount(*window, Fund1Account);
+    child<QTabWidget>(*window, "cxGrid1")->setCurrentIndex(2);
+    load(*window);
+    ASSERT_EQ(dm->dxMemR_ZP.rowCount(), 2);
+    ui::DataGrid *grid = child<ui::DataGrid>(*window, "tvZP");
+    EXPECT_EQ(grid->footerText(u"S"), QStringLiteral("10.50"));
+
+    const int stored = dm->dxMemR_ZP.find({QStringLiteral("OP")}, {documents::op::Stored});
+    ASSERT_GE(stored, 0);
+    documents::setStatus(dm->dxMemR_ZP, stored, u"OP", documents::op::Marked);
+    EXPECT_EQ(grid->footerText(u"S"), QStringLiteral("10.50"));
+    documents::setStatus(dm->dxMemR_ZP, stored, u"OP", documents::op::Deleted);
+    EXPECT_EQ(grid->footerText(u"S"), QStringLiteral("0.00"));
 }
 
 TEST_F(RegisterWindowTest, HelpShowsTheGuideOfTheActiveSheet)

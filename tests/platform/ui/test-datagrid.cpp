@@ -56,6 +56,11 @@ bool kodIs350(const MemTable &table, int row)
     return table.sourceValue(row, u"KOD") == qint64(350);
 }
 
+bool notDeleted(const MemTable &table, int row)
+{
+    return table.value(row, u"OP") != qint64(3);
+}
+
 QStringList column(const QTableView &view, int column)
 {
     QStringList texts;
@@ -277,6 +282,16 @@ TEST(GridSummaries, AddUpExactlyTheRowsTheFilterLetsThrough)
          true,
          qint64(2),
          u"2"_s},
+        {"a sum leaves out the rows it does not count",
+         {.field = u"S"_s, .summary = {GridSummary::Kind::Sum, u",0.00"_s, {}, notDeleted}},
+         false,
+         money("0.3"),
+         u"0.30"_s},
+        {"a count leaves them out too",
+         {.kind = GridColumn::Kind::RunningNumber, .summary = {GridSummary::Kind::Count, {}, {}, notDeleted}},
+         false,
+         qint64(3),
+         u"3"_s},
         {"a sum of text is nothing",
          {.field = u"NAME"_s, .summary = {GridSummary::Kind::Sum}},
          false,
