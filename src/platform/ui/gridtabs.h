@@ -33,8 +33,10 @@ struct GridTab {
 };
 
 // Adds a tab to `tabs` for each row, in their order, holding a grid of the
-// row's columns and bands over its table. Throws qz::Error as
-// DataGrid::setColumns does. Returns the grids in the order of the rows.
+// row's columns and bands over its table; Ctrl+Tab and Ctrl+Shift+Tab then
+// turn to the next and the previous sheet from anywhere in the window. Throws
+// qz::Error as DataGrid::setColumns does. Returns the grids in the order of
+// the rows.
 std::vector<DataGrid *> addGridTabs(QTabWidget *tabs, std::span<const GridTab> rows);
 
 } // namespace ui

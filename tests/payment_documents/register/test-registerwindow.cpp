@@ -395,6 +395,21 @@ TEST_F(RegisterWindowTest, TheTotalsLeaveOutDeletedDocuments)
     EXPECT_EQ(grid->footerText(u"S"), QStringLiteral("0.00"));
 }
 
+TEST_F(RegisterWindowTest, CtrlTabTurnsTheSheets)
+{
+    const auto window = openRegister();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *sheets = child<QTabWidget>(*window, "cxGrid1");
+    sheets->setCurrentIndex(0);
+    QWidget *grid = child<ui::DataGrid>(*window, "tvZU")->view();
+    grid->setFocus();
+
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheets->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sheets->currentIndex(), 0);
+}
+
 TEST_F(RegisterWindowTest, HelpShowsTheGuideOfTheActiveSheet)
 {
     const auto window = openRegister();

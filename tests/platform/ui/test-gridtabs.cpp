@@ -2,7 +2,12 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridtabs.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,5 +44,52 @@ TEST(GridTabs, EachRowIsATabWithItsGridOverItsTable)
         EXPECT_EQ(grids[size_t(i)]->objectName(), QLatin1String(rows[i].name));
         EXPECT_EQ(grids[size_t(i)]->table(), rows[i].table);
         EXPECT_EQ(grids[size_t(i)]->footerText(u"S"), QLatin1String(footers[i]));
+    }
+}
+
+TEST(GridTabs, CtrlTabTurnsTheSheetsFromAnywhereInTheWindow)
+{
+    MemTable table(u"table"_s);
+    table.replaceContent({{u"S"_s, MemFieldKind::Money}}, {{u"1"_s}});
+    const ui::GridTab rows[] = {
+        {"first", u"Перший"_s, &table, {{.field = u"S"_s}}},
+        {"second", u"Другий"_s, &table, {{.field = u"S"_s}}},
+        {"closed", u"Закритий"_s, &table, {{.field = u"S"_s}}},
+        {"fourth", u"Четвертий"_s, &table, {{.field = u"S"_s}}},
+    };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *tabs = new QTabWidget(&window);
+    layout->addWidget(field);
+    layout->addWidget(tabs);
+    const std::vector<ui::DataGrid *> grids = ui::addGridTabs(tabs, rows);
+    tabs->setTabEnabled(2, false);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Ctrl+Tab in a grid", grids[0]->view(), 0, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"a closed sheet is passed over", grids[1]->view(), 1, Qt::Key_Tab, Qt::ControlModifier, 3},
+        {"round from the last to the first", grids[3]->view(), 3, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"Ctrl+Shift+Tab turns back", grids[3]->view(), 3, Qt::Key_Backtab, back, 1},
+        {"Ctrl+Shift+Tab round from the first", grids[0]->view(), 0, Qt::Key_Backtab, back, 3},
+        {"Ctrl+Tab in a field above the sheets", field, 0, Qt::Key_Tab, Qt::ControlModifier, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->setCurrentIndex(c.from);
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), c.to);
     }
 }
