@@ -24,16 +24,50 @@ namespace ui {
 namespace {
 
 // Tells whether a cell is being edited, which QTableView keeps to itself,
-// and closes its editor without writing it.
+// and closes its editor without writing it. Tab and Backtab move along the
+// row, over the cells that take values, and never into another row: at the
+// row's end the focus leaves the grid. Tab in an editor writes it and moves
+// on the same way, opening no editor in the next cell.
 class GridView : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit GridView(std::function<bool(int column)> takesValues, QWidget *parent)
+        : QTableView(parent),
+          m_takesValues(std::move(takesValues))
+    {
+    }
+
     bool isEditing() const { return state() == EditingState; }
     void dropEditor()
     {
         if (QWidget *editor = isEditing() ? indexWidget(currentIndex()) : nullptr)
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action != MoveNext && action != MovePrevious)
+            return QTableView::moveCursor(action, modifiers);
+        const QModelIndex current = currentIndex();
+        const int step = action == MoveNext ? 1 : -1;
+        for (int c = current.column() + step; current.isValid() && c >= 0 && c < model()->columnCount(); c += step) {
+            if (m_takesValues(c))
+                return model()->index(current.row(), c);
+        }
+        return current;
+    }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool along =
+            hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+        QTableView::closeEditor(editor, along ? QAbstractItemDelegate::NoHint : hint);
+        if (along)
+            setCurrentIndex(moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, {}));
+    }
+
+private:
+    std::function<bool(int column)> m_takesValues;
 };
 
 } // namespace
@@ -55,6 +89,7 @@ public:
     void placeFixedView();
     void doubleClicked(const QModelIndex &index);
     void enterPressed();
+    bool takesValues(int column) const;
     void nextCell();
     void sortByColumn(int column);
     void showSortOrder();
@@ -84,7 +119,7 @@ public:
 DataGrid::Private::Private(DataGrid *q)
     : q(q),
       model(new GridModel(q)),
-      view(new GridView(q)),
+      view(new GridView([this](int column) { return takesValues(column); }, q)),
       header(new BandHeader(view)),
       footer(new GridFooter(
           view, model,
@@ -100,7 +135,6 @@ DataGrid::Private::Private(DataGrid *q)
     view->setItemDelegate(delegate);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     editTriggers =
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
@@ -118,6 +152,13 @@ DataGrid::Private::Private(DataGrid *q)
 
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
                      [this](const QModelIndex &current) { followView(current); });
+    // The tint of the current row moves with it.
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, q, [this] {
+        for (GridView *grid : {this->view, fixedView}) {
+            if (grid)
+                grid->viewport()->update();
+        }
+    });
     QObject::connect(view, &QAbstractItemView::doubleClicked, q,
                      [this](const QModelIndex &index) { doubleClicked(index); });
     QObject::connect(delegate, &GridDelegate::enterPressed, q, [this] { nextCell(); });
@@ -167,7 +208,7 @@ void DataGrid::Private::applySections()
 
 void DataGrid::Private::makeFixedView()
 {
-    fixedView = new GridView(view);
+    fixedView = new GridView([this](int column) { return takesValues(column); }, view);
     fixedView->setObjectName(QStringLiteral("fixedColumns"));
     fixedView->setModel(model);
     fixedView->setSelectionModel(view->selectionModel());
@@ -192,6 +233,9 @@ void DataGrid::Private::makeFixedView()
                      &QScrollBar::setValue);
     QObject::connect(fixedView->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
                      &QScrollBar::setValue);
+    // Made after the grid scrolled, the fixed columns catch up once they have rows to scroll.
+    QObject::connect(fixedView->verticalScrollBar(), &QScrollBar::rangeChanged, fixedView,
+                     [this] { fixedView->verticalScrollBar()->setValue(view->verticalScrollBar()->value()); });
     QObject::connect(header, &QHeaderView::sectionResized, fixedView, [this](int section, int, int size) {
         if (section < fixedCount)
             fixedView->horizontalHeader()->resizeSection(section, size);
@@ -252,7 +296,12 @@ void DataGrid::Private::showCurrent(int row)
 {
     const QScopedValueRollback<bool> guard(showing, true);
     QItemSelectionModel *selection = view->selectionModel();
+    // The column stays; the first time it is the first that takes values.
     int column = view->currentIndex().column();
+    for (int c = 0; column < 0 && c < model->columnCount(); ++c) {
+        if (takesValues(c))
+            column = c;
+    }
     for (int c = 0; column < 0 && c < model->columnCount(); ++c) {
         if (!header->isSectionHidden(c))
             column = c;
@@ -262,7 +311,9 @@ void DataGrid::Private::showCurrent(int row)
         return;
     }
     const QModelIndex target = model->index(row, column);
-    selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(target,
+                               pickMode ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                        : QItemSelectionModel::ClearAndSelect);
     view->scrollTo(target);
 }
 
@@ -307,6 +358,12 @@ void DataGrid::Private::enterPressed()
     }
 }
 
+// Whether the column shows a field: images and running numbers take no values.
+bool DataGrid::Private::takesValues(int column) const
+{
+    return model->columns()[size_t(column)].kind == GridColumn::Kind::Field && !header->isSectionHidden(column);
+}
+
 // The next visible cell of a field to the right, or the first of the next
 // row; the last cell of the last row stays current.
 void DataGrid::Private::nextCell()
@@ -314,10 +371,6 @@ void DataGrid::Private::nextCell()
     const QModelIndex current = view->currentIndex();
     if (!current.isValid())
         return;
-    const std::vector<GridColumn> &columns = model->columns();
-    const auto takesValues = [&](int c) {
-        return columns[size_t(c)].kind == GridColumn::Kind::Field && !header->isSectionHidden(c);
-    };
     for (int c = current.column() + 1; c < model->columnCount(); ++c) {
         if (takesValues(c)) {
             view->setCurrentIndex(model->index(current.row(), c));
@@ -372,22 +425,25 @@ void DataGrid::Private::showSortOrder()
     header->viewport()->update();
 }
 
+// A pick grid selects whole rows; any other selects the current cell alone.
+// Either keeps its selection shown while the grid has no focus.
 void DataGrid::Private::applyPickMode()
 {
     QPalette palette = q->palette();
-    if (pickMode) {
-        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    }
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     for (GridView *grid : {view, fixedView}) {
         if (!grid)
             continue;
         grid->dropEditor();
+        grid->setSelectionBehavior(pickMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
         grid->setEditTriggers(pickMode ? QAbstractItemView::NoEditTriggers : editTriggers);
         grid->setPalette(palette);
         static_cast<GridDelegate *>(grid->itemDelegate())->setCellFocusShown(!pickMode);
         grid->viewport()->update();
     }
+    const data::MemTable *table = model->table();
+    showCurrent(table ? table->currentRow() : -1);
 }
 
 void DataGrid::Private::summariesChanged()
@@ -424,6 +480,7 @@ DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent),
       d(std::make_unique<Private>(this))
 {
+    d->applyPickMode(); // the view's palette reaches the event filter, which needs d
 }
 
 DataGrid::~DataGrid()
@@ -574,6 +631,12 @@ bool DataGrid::isPickMode() const
 QTableView *DataGrid::view() const
 {
     return d->view;
+}
+
+void DataGrid::setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly)
+{
+    d->view->dropEditor();
+    d->model->setRowReadOnly(std::move(readOnly));
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)

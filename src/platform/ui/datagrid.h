@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,9 @@ namespace ui {
 // current row, a move in code selects the row in the grid and scrolls to it.
 // A cell is written through the table's edit(), setFieldValue() and post();
 // a value the table refuses is shown by ui::messages().error() and the cell
-// keeps its value. The footer follows every change of the table's rows.
+// keeps its value; Esc in an editor leaves the cell as it was. The footer
+// follows every change of the table's rows.
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -88,10 +91,15 @@ public:
     bool headerSorting() const;
 
     // A grid for choosing a row: whole rows are current and selected, no cell
-    // is marked or edited, and the selection stays shown when the grid has no
-    // focus. Off unless set.
+    // is marked or edited. Off unless set: the current cell alone is
+    // selected, its row tinted, and only it is edited (F2, typing, or a click
+    // on it). Either way the selection stays shown when the grid has no focus.
     void setPickMode(bool on);
     bool isPickMode() const;
+
+    // Rows for which it returns true are not edited in any cell; unset,
+    // every row is. An open editor is closed without writing.
+    void setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly);
 
     QTableView *view() const;
 

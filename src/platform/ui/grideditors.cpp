@@ -5,6 +5,7 @@
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/gridmodel_p.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,6 +22,17 @@ namespace {
 QVariant dropDownValue(const GridEditor &editor, int item)
 {
     return editor.values.isEmpty() ? QVariant(editor.items.value(item)) : editor.values.value(item);
+}
+
+// The background of the other cells of the current cell's row: a quarter
+// of the way from the base colour to the highlight.
+QBrush currentRowTint(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor mark = palette.color(QPalette::Highlight);
+    const auto blend = [](float from, float to) { return from + (to - from) / 4; };
+    return QColor::fromRgbF(blend(base.redF(), mark.redF()), blend(base.greenF(), mark.greenF()),
+                            blend(base.blueF(), mark.blueF()));
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -136,8 +148,15 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!m_cellFocusShown)
+    if (!m_cellFocusShown) {
         option->state &= ~QStyle::State_HasFocus;
+        return;
+    }
+    // The current cell alone is selected; its row is tinted, so that both show.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option->widget);
+    if (view && index.row() == view->currentIndex().row() && !(option->state & QStyle::State_Selected)
+        && option->backgroundBrush.style() == Qt::NoBrush)
+        option->backgroundBrush = currentRowTint(option->palette);
 }
 
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)

@@ -10,8 +10,9 @@ class EllipsisEdit;
 class GridModel;
 
 // Paints image cells and makes each column's editor (GridEditor). A line
-// edit writes its text only when it was changed; a pick of an ellipsis editor
-// is written at once and closes the editor.
+// edit writes its text only when it was changed, and Esc closes it without
+// writing; a pick of an ellipsis editor is written at once and closes the
+// editor.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     // Enter in an editor writes it, closes it and emits enterPressed();
     // otherwise it is the item view's own. Off unless set.
     void setEnterMovesOn(bool on) { m_enterMovesOn = on; }
-    // Whether the current cell is drawn with its focus frame; true unless set.
+    // Whether the current cell is drawn with its focus frame and the other
+    // cells of its row tinted; true unless set.
     void setCellFocusShown(bool shown) { m_cellFocusShown = shown; }
 
 signals:

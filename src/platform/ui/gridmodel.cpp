@@ -126,6 +126,11 @@ void GridModel::resolveFields()
     }
 }
 
+void GridModel::setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly)
+{
+    m_rowReadOnly = std::move(readOnly);
+}
+
 Qt::Alignment GridModel::alignment(int column) const
 {
     const GridColumn &c = m_columns[size_t(column)];
@@ -198,7 +203,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (checkIndex(index, CheckIndexOption::IndexIsValid) && fieldOf(index.column()) >= 0
-        && !m_columns[size_t(index.column())].readOnly)
+        && !m_columns[size_t(index.column())].readOnly && !(m_rowReadOnly && m_rowReadOnly(*table(), index.row())))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 namespace data {
@@ -35,6 +36,9 @@ public:
     const std::vector<GridColumn> &columns() const;
     // The column's own alignment, or by what it shows.
     Qt::Alignment alignment(int column) const;
+    // Rows for which it returns true take no values in any cell; unset,
+    // every row does.
+    void setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly);
     // True between the announcement of a change of rows and its end, while
     // views move their current index on their own.
     bool isChangingRows() const { return m_changingRows; }
@@ -59,6 +63,7 @@ private:
     QPointer<data::MemTableModel> m_source;
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fields; // the table's field per column; -1 for none
+    std::function<bool(const data::MemTable &table, int row)> m_rowReadOnly;
     bool m_changingRows = false;
 };
 

@@ -421,7 +421,8 @@ TEST_F(GridTest, KeepsTheCurrentRowInStepWithTheTable)
         c.move();
         ASSERT_EQ(table.currentRow(), c.row);
         EXPECT_EQ(view().currentIndex().row(), c.row);
-        EXPECT_EQ(view().selectionModel()->selectedRows(), QModelIndexList{view().model()->index(c.row, 0)});
+        EXPECT_EQ(view().selectionModel()->selectedIndexes(), QModelIndexList{view().currentIndex()})
+            << "the current cell alone is selected";
         EXPECT_TRUE(view().viewport()->rect().intersects(view().visualRect(view().currentIndex())));
     }
 }
@@ -931,4 +932,139 @@ TEST_F(GridTest, PickModeChoosesWholeRowsAndEditsNothing)
     grid.setPickMode(false);
     type(&view(), u"x"_s);
     EXPECT_NE(view().indexWidget(cell(2, u"NAME")), nullptr) << "editable again";
+}
+
+TEST_F(GridTest, TheCurrentCellStandsOutOfItsTintedRow)
+{
+    view().setCurrentIndex(cell(1, u"NAME"));
+    QCoreApplication::processEvents();
+    // The colour a cell is filled with, above its text.
+    auto colourOf = [&](int row, QStringView name) {
+        const QRect rect = view().visualRect(cell(row, name));
+        return view().viewport()->grab().toImage().pixelColor(rect.center().x(), rect.top() + 1);
+    };
+    // The style may shade a selection a little.
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())})
+            <= 12;
+    };
+    const QPalette palette = view().palette();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    EXPECT_TRUE(near(colourOf(1, u"NAME"), highlight));
+    const QColor neighbour = colourOf(1, u"KOD");
+    EXPECT_FALSE(near(neighbour, highlight)) << "the row's other cells are not the current one";
+    EXPECT_FALSE(near(neighbour, base)) << "but they show the current row";
+    EXPECT_EQ(colourOf(2, u"NAME"), base);
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight), highlight) << "shown without the focus too";
+
+    table.setCurrentRow(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(near(colourOf(3, u"NAME"), highlight)) << "the column stays when the row moves";
+    EXPECT_EQ(colourOf(1, u"KOD"), base);
+}
+
+TEST_F(GridTest, EditingStartsInTheCurrentCellAndEscLeavesItAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> start;
+        QString typed;
+        bool escape;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"typing replaces the current cell", [&] { type(&view(), u"С"_s); }, u"порт"_s, false, u"Спорт"_s},
+        {"F2 edits the current cell", [&] { sendKey(&view(), Qt::Key_F2); }, u"!"_s, false, u"Оборона!"_s},
+        {"Esc after typing", [&] { type(&view(), u"С"_s); }, u"порт"_s, true, u"Оборона"_s},
+        {"Esc after F2", [&] { sendKey(&view(), Qt::Key_F2); }, u"!"_s, true, u"Оборона"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        view().setCurrentIndex(cell(2, u"NAME"));
+        c.start();
+        auto *editor = qobject_cast<QLineEdit *>(view().indexWidget(cell(2, u"NAME")));
+        ASSERT_NE(editor, nullptr);
+        editor->end(false);
+        type(editor, c.typed);
+        if (c.escape)
+            sendKey(editor, Qt::Key_Escape);
+        else
+            commit(editor);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.value(2, u"NAME"), c.stored);
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+        EXPECT_EQ(view().indexWidget(cell(2, u"NAME")), nullptr);
+        EXPECT_EQ(column(view(), grid.columnIndex(u"NAME")),
+                  (QStringList{u"Освіта"_s, u"Охорона здоров'я"_s, c.stored, u"Культура"_s}));
+    }
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
+TEST(Grid, TabMovesAlongTheRowAndNeverEditsAnother)
+{
+    testsupport::RecordingMessages messages;
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    auto *next = new QLineEdit(&window);
+    grid->setColumns({{.kind = GridColumn::Kind::RunningNumber, .name = u"N"_s, .caption = u"№"_s},
+                      {.field = u"KOD"_s, .caption = u"КПК"_s},
+                      {.field = u"NAME"_s, .caption = u"Назва"_s}});
+    grid->setTable(&table);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    QTableView *view = grid->view();
+    const auto cell = [view](int row, int column) { return view->model()->index(row, column); };
+    ASSERT_EQ(view->currentIndex(), cell(0, 1)) << "the first cell that takes values is current";
+
+    // Tab in an editor writes it and moves on in the row with no editor open.
+    table.setCurrentRow(1);
+    view->edit(cell(1, 1));
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell(1, 1)));
+    ASSERT_NE(editor, nullptr);
+    type(editor, u"411"_s);
+    sendKey(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.value(1, u"KOD"), qint64(411));
+    EXPECT_EQ(view->currentIndex(), cell(1, 2));
+    EXPECT_EQ(view->indexWidget(cell(1, 2)), nullptr);
+
+    // At the row's end, an editor's Tab stays in the row; then Tab leaves the grid.
+    view->edit(cell(1, 2));
+    editor = qobject_cast<QLineEdit *>(view->indexWidget(cell(1, 2)));
+    ASSERT_NE(editor, nullptr);
+    type(editor, u"Спорт"_s);
+    sendKey(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.value(1, u"NAME"), u"Спорт"_s);
+    EXPECT_EQ(view->currentIndex(), cell(1, 2));
+    EXPECT_EQ(view->indexWidget(cell(2, 1)), nullptr) << "no editor in the next row";
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_TRUE(view->hasFocus());
+    sendKey(view, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(table.value(2, u"NAME"), u"Оборона"_s);
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
+TEST_F(GridTest, RowsMadeReadOnlyTakeNoValues)
+{
+    grid.setRowReadOnly([](const MemTable &t, int row) { return t.value(row, u"OP") == qint64(3); });
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        view().setCurrentIndex(cell(row, u"NAME"));
+        type(&view(), u"x"_s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view().indexWidget(cell(row, u"NAME")) != nullptr, row == 0);
+        EXPECT_EQ(bool(cell(row, u"NAME").flags() & Qt::ItemIsEditable), row == 0);
+        sendKey(view().indexWidget(cell(row, u"NAME")) ? view().indexWidget(cell(row, u"NAME")) : &view(),
+                Qt::Key_Escape);
+    }
+    EXPECT_EQ(table.value(1, u"NAME"), u"Охорона здоров'я"_s);
 }
