@@ -44,7 +44,8 @@ struct GridSummary {
     std::function<bool(const data::MemTable &table, int row)> counts{};
 };
 
-// How a cell of a column is edited.
+// How a cell of a column is edited. A cell of a whole-number field takes
+// digits only, unless its editor gives a mask or a pattern of its own.
 struct GridEditor {
     enum class Kind {
         Text,     // a line edit; a date is typed as dd.MM.yyyy

@@ -40,13 +40,17 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b || data::defaultText(a) == data::defaultText(b);
 }
 
-// Holds the edit to the editor's input mask, pattern and longest text.
-void restrict(QLineEdit *edit, const GridEditor &declared)
+// Holds the edit to the editor's input mask, pattern and longest text; a
+// whole-number field without a mask or pattern of its own takes digits only.
+void restrict(QLineEdit *edit, const GridEditor &declared, std::optional<data::MemFieldKind> kind)
 {
+    QString pattern = declared.pattern;
+    if (pattern.isEmpty() && declared.inputMask.isEmpty() && kind == data::MemFieldKind::Integer)
+        pattern = QStringLiteral("[0-9]*");
     if (!declared.inputMask.isEmpty())
         edit->setInputMask(declared.inputMask);
-    if (!declared.pattern.isEmpty())
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(declared.pattern), edit));
+    if (!pattern.isEmpty())
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     if (declared.maxLength > 0)
         edit->setMaxLength(declared.maxLength);
 }
@@ -90,10 +94,11 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const GridEditor &declared = m_model->columns()[size_t(index.column())].editor;
+    const std::optional<data::MemFieldKind> kind = m_model->fieldKind(index.column());
     switch (declared.kind) {
     case GridEditor::Kind::Ellipsis: {
         auto *editor = new EllipsisEdit(parent);
-        restrict(editor, declared);
+        restrict(editor, declared, kind);
         const QPersistentModelIndex target(index);
         connect(editor, &EllipsisEdit::ellipsisClicked, this,
                 [this, editor, target] { const_cast<GridDelegate *>(this)->pick(editor, target); });
@@ -106,13 +111,15 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     }
     case GridEditor::Kind::Masked: {
         auto *editor = new QLineEdit(parent);
-        restrict(editor, declared);
+        restrict(editor, declared, kind);
         return editor;
     }
     case GridEditor::Kind::Text:
         break;
     }
-    return new QLineEdit(parent);
+    auto *editor = new QLineEdit(parent);
+    restrict(editor, GridEditor{}, kind);
+    return editor;
 }
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/data/memtableerror.h"
 #include "platform/data/memtablemodel.h"
 #include "platform/ui/gridformat.h"
 #include "platform/ui/messageservice.h"
@@ -35,6 +36,39 @@ QVariant typedValue(const QVariant &value, data::MemFieldKind kind)
         return dateTime.isValid() ? QVariant(dateTime) : value;
     }
     return value;
+}
+
+// What a value of the kind looks like, as a refusal says it.
+QString expected(data::MemFieldKind kind)
+{
+    switch (kind) {
+    case data::MemFieldKind::Integer:
+        return QStringLiteral("ціле число");
+    case data::MemFieldKind::Money:
+        return QStringLiteral("сума");
+    case data::MemFieldKind::Float:
+        return QStringLiteral("число");
+    case data::MemFieldKind::Date:
+        return QStringLiteral("дата у вигляді дд.мм.рррр");
+    case data::MemFieldKind::DateTime:
+        return QStringLiteral("дата й час у вигляді дд.мм.рррр гг:хх:сс");
+    case data::MemFieldKind::Boolean:
+        return QStringLiteral("так або ні");
+    case data::MemFieldKind::Text:
+        break;
+    }
+    return QStringLiteral("текст");
+}
+
+// The refusal of a typed value that is not of the field's kind, in the
+// words of the column the user sees.
+QString refusal(const GridColumn &column, data::MemFieldKind kind, const QVariant &value)
+{
+    const QString typed = value.toString();
+    if (column.caption.trimmed().isEmpty())
+        return QStringLiteral("Тут має бути %1, а не «%2».").arg(expected(kind), typed);
+    return QStringLiteral("У колонці «%1» має бути %2, а не «%3».")
+        .arg(column.caption.trimmed(), expected(kind), typed);
 }
 
 } // namespace
@@ -126,6 +160,14 @@ void GridModel::resolveFields()
     }
 }
 
+std::optional<data::MemFieldKind> GridModel::fieldKind(int column) const
+{
+    const data::MemTable *table = this->table();
+    if (!table || fieldOf(column) < 0)
+        return std::nullopt;
+    return table->field(fieldOf(column)).kind;
+}
+
 void GridModel::setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly)
 {
     m_rowReadOnly = std::move(readOnly);
@@ -215,6 +257,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     data::MemTable *table = this->table();
     const GridColumn &column = m_columns[size_t(index.column())];
     const QString field = table->field(fieldOf(index.column())).name;
+    const data::MemFieldKind kind = table->field(fieldOf(index.column())).kind;
     bool began = false;
     std::optional<QVariant> previous; // of an edit begun elsewhere, to put back on a refusal
     try {
@@ -224,7 +267,11 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         table->edit();
         previous = table->fieldValue(field);
         const QVariant given = column.normalise ? column.normalise(value, *previous) : value;
-        table->setFieldValue(field, typedValue(given, table->field(fieldOf(index.column())).kind));
+        try {
+            table->setFieldValue(field, typedValue(given, kind));
+        } catch (const data::MemTableError &) {
+            throw qz::Error(refusal(column, kind, given)); // the only refusal of a field that exists
+        }
         // The edit buffer holds the value converted; the row keeps the old one.
         if (column.beforeWrite)
             column.beforeWrite(*table, table->currentRow(), table->fieldValue(field));

@@ -2,12 +2,14 @@
 
 // Not public API: a part of DataGrid, used by datagrid.cpp only.
 
+#include "platform/data/memfield.h"
 #include "platform/ui/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -36,6 +38,8 @@ public:
     const std::vector<GridColumn> &columns() const;
     // The column's own alignment, or by what it shows.
     Qt::Alignment alignment(int column) const;
+    // The kind of the table's field under the column; none without one.
+    std::optional<data::MemFieldKind> fieldKind(int column) const;
     // Rows for which it returns true take no values in any cell; unset,
     // every row does.
     void setRowReadOnly(std::function<bool(const data::MemTable &table, int row)> readOnly);
@@ -52,7 +56,9 @@ public:
     // and post(); a date may come as dd.MM.yyyy text. The column's
     // beforeWrite runs before post(). A value the table or the hook refuses
     // is shown by ui::messages().error(), an edit the grid began is
-    // cancelled, and false comes back.
+    // cancelled, and false comes back. A value that is not of the field's
+    // kind is refused in the column's caption's words, never naming the
+    // table or the field.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:

@@ -541,7 +541,9 @@ TEST_F(GridTest, AColumnMayChangeAValueBeforeItIsCheckedAndWritten)
         return text.isEmpty() ? QVariant(0) : text == u"-" ? current : value;
     };
     kod.beforeWrite = [&checked](const MemTable &, int, const QVariant &value) { checked << value; };
-    kod.editor = {.kind = GridEditor::Kind::Ellipsis, .pick = [](const QString &) { return QVariant(u""_s); }};
+    kod.editor = {.kind = GridEditor::Kind::Ellipsis,
+                  .pick = [](const QString &) { return QVariant(u""_s); },
+                  .pattern = u"-|[0-9]*"_s};
     grid.setColumns(std::move(columns), {{u"kpk"_s, u"Програма"_s}});
 
     struct Case {
@@ -579,20 +581,20 @@ TEST_F(GridTest, AColumnMayChangeAValueBeforeItIsCheckedAndWritten)
     EXPECT_EQ(messages.shown, QStringList());
 }
 
-TEST_F(GridTest, ShowsARefusedValueAndKeepsTheOldOne)
+TEST_F(GridTest, ShowsARefusedValueInTheColumnsWordsAndKeepsTheOldOne)
 {
     struct Case {
         const char *name;
         const char16_t *column;
         QString typed;
         QVariant stored;
-        bool refused;
+        QString shown; // empty: no message
     };
     const Case cases[] = {
-        {"letters in an integer", u"KOD", u"35x"_s, qint64(350), true},
-        {"no such day", u"DAT", u"31.02.2024"_s, QDate(2024, 3, 1), true},
-        {"an amount", u"S", u"-12.345"_s, money("-12.345"), false},
-        {"a date as shown", u"DAT", u"02.01.2025"_s, QDate(2025, 1, 2), false},
+        {"no such day", u"DAT", u"31.02.2024"_s, QDate(2024, 3, 1),
+         u"error: У колонці «Дата» має бути дата у вигляді дд.мм.рррр, а не «31.02.2024»."_s},
+        {"an amount", u"S", u"-12.345"_s, money("-12.345"), QString()},
+        {"a date as shown", u"DAT", u"02.01.2025"_s, QDate(2025, 1, 2), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,12 +607,39 @@ TEST_F(GridTest, ShowsARefusedValueAndKeepsTheOldOne)
         commit(editor);
         EXPECT_EQ(table.value(0, c.column), c.stored);
         EXPECT_EQ(table.state(), MemTable::State::Browse);
-        ASSERT_EQ(messages.shown.size(), c.refused ? 1 : 0);
-        if (c.refused) {
-            EXPECT_TRUE(messages.shown[0].startsWith(u"error: Таблиця «dxMemTest», поле «"_s))
-                << messages.shown[0].toStdString();
-        }
+        EXPECT_EQ(messages.shown, c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
     }
+}
+
+TEST_F(GridTest, AWholeNumberCellTakesDigitsOnlyUnlessItsEditorSaysOtherwise)
+{
+    struct Case {
+        const char *name;
+        GridEditor editor;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a plain editor", {}, u"1a2б-3 "_s, u"123"_s},
+        {"an ellipsis",
+         {.kind = GridEditor::Kind::Ellipsis, .pick = [](const QString &) { return std::nullopt; }},
+         u"x45"_s,
+         u"45"_s},
+        {"a pattern of its own", {.kind = GridEditor::Kind::Masked, .pattern = u"-?[0-9]*"_s}, u"-7x"_s, u"-7"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(table);
+        setEditor(u"KOD", c.editor);
+        auto *editor = qobject_cast<QLineEdit *>(edit(1, u"KOD"));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        type(editor, c.typed);
+        EXPECT_EQ(editor->text(), c.shown);
+        commit(editor);
+        EXPECT_EQ(table.value(1, u"KOD"), c.shown.toLongLong());
+    }
+    EXPECT_EQ(messages.shown, QStringList());
 }
 
 TEST_F(GridTest, DroppedWithAnEditorOpenWritesAndShowsNothing)
@@ -770,6 +799,7 @@ TEST_F(GridTest, AColumnHookSeesTheOldRowAndMayRefuseTheValue)
     columns[size_t(grid.columnIndex(u"NAME"))].editor = {.kind = GridEditor::Kind::Ellipsis,
                                                          .pick = [](const QString &) { return u"Оборона"_s; }};
     columns[size_t(grid.columnIndex(u"KOD"))].beforeWrite = hook(u"KOD");
+    columns[size_t(grid.columnIndex(u"DAT"))].beforeWrite = hook(u"DAT");
     grid.setColumns(std::move(columns), {{u"kpk"_s, u"Програма"_s}});
 
     struct Case {
@@ -801,11 +831,11 @@ TEST_F(GridTest, AColumnHookSeesTheOldRowAndMayRefuseTheValue)
          {{u"Освіта"_s, u"Оборона"_s, 0}},
          u"error: Такий запис уже є!"_s},
         {"a value the table refuses never reaches the hook",
-         u"KOD",
-         u"35x"_s,
-         qint64(350),
+         u"DAT",
+         u"31.02.2024"_s,
+         QDate(2024, 3, 1),
          {},
-         u"error: Таблиця «dxMemTest», поле «KOD»"_s},
+         u"error: У колонці «Дата»"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
