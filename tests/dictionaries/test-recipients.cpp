@@ -12,12 +12,14 @@
 #include "fixtures/folderbuilder.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/ui/datagrid.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -294,3 +296,20 @@ TEST_F(RecipientsTest, MainWindowItemOpensTheList)
 }
 
 } // namespace
+
+TEST_F(RecipientsTest, TheListShowsEveryAccountWhole)
+{
+    int windowWidth = 0;
+    int accountWidth = 0;
+    int needed = 0;
+    whenOpen([&](DictionaryWindow &window) {
+        QTableView *view = window.grid()->view();
+        windowWidth = window.width();
+        accountWidth = view->columnWidth(window.grid()->columnIndex(u"Scep"));
+        needed = view->fontMetrics().horizontalAdvance(kIban);
+        act(window, Action::Close);
+    });
+    ShowOTRIM(dm());
+    EXPECT_GT(accountWidth, needed);
+    EXPECT_GT(windowWidth, 600) << "the window grew past the width it is made with";
+}

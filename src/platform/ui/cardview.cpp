@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -24,14 +25,23 @@ QString rightTrimmed(const QString &text)
     return text.left(end);
 }
 
+// The rows whose values the cards are fitted to: the first ones, so that a
+// large table opens as fast as a small one.
+constexpr int kFittedRows = 300;
+
 // What the cards show, read by the view and by the delegate drawing them.
 struct CardContent {
     // The value of the row's field as the model shows it.
     QString valueText(int row, const QString &field) const;
     int lineHeight(const QFontMetrics &metrics) const { return metrics.height() + kLineSpacing; }
+    // The captions' column, which is bold, and the blank after it.
+    int captionsWidth(const QFont &font) const;
+    // The width every card is drawn with.
+    int width() const { return std::max(cardWidth, fittedWidth); }
 
     std::vector<CardRow> rows;
     int cardWidth = 250;
+    int fittedWidth = 0; // what the lines measured so far need, within the limit
     std::unique_ptr<data::MemTableModel> model;
 };
 
@@ -56,10 +66,8 @@ public:
         painter->drawRect(card);
 
         const QFontMetrics metrics(option.font);
-        int captionWidth = 0;
-        for (const CardRow &row : m_content.rows)
-            captionWidth = std::max(captionWidth, metrics.horizontalAdvance(rightTrimmed(row.caption)));
-        const int valueLeft = card.left() + kMargin + captionWidth + metrics.horizontalAdvance(QLatin1Char(' '));
+        const int captionWidth = m_content.captionsWidth(option.font) - metrics.horizontalAdvance(QLatin1Char(' '));
+        const int valueLeft = card.left() + kMargin + m_content.captionsWidth(option.font);
         const int valueWidth = std::max(0, card.right() - kMargin - valueLeft);
 
         QFont captionFont = option.font;
@@ -83,7 +91,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         const QFontMetrics metrics(option.font);
-        return {m_content.cardWidth, 2 * kMargin + int(m_content.rows.size()) * m_content.lineHeight(metrics)};
+        return {m_content.width(), 2 * kMargin + int(m_content.rows.size()) * m_content.lineHeight(metrics)};
     }
 
 private:
@@ -94,9 +102,50 @@ private:
 
 class CardView::Private {
 public:
+    void refit();
+    void fit(int first, int last);
+
     CardContent content;
     QListView *view = nullptr;
 };
+
+// Measures the cards afresh: over the first rows, the captions and values
+// of every line, no wider than half the screen.
+void CardView::Private::refit()
+{
+    content.fittedWidth = 0;
+    fit(0, std::min(content.model->rowCount(), kFittedRows) - 1);
+    view->doItemsLayout();
+}
+
+// The cards grow to show the lines of rows first..last whole.
+void CardView::Private::fit(int first, int last)
+{
+    const QFontMetrics metrics(view->font());
+    int values = 0;
+    for (int row = first; row <= last; ++row) {
+        for (const CardRow &line : content.rows)
+            values = std::max(values, metrics.horizontalAdvance(content.valueText(row, line.field)));
+    }
+    const int needed = 2 * kMargin + content.captionsWidth(view->font()) + values + 1;
+    const int limit = view->screen()->availableGeometry().width() / 2;
+    const int fitted = std::max(content.fittedWidth, std::min(needed, limit));
+    if (fitted == content.fittedWidth)
+        return;
+    content.fittedWidth = fitted;
+    view->doItemsLayout();
+}
+
+int CardContent::captionsWidth(const QFont &font) const
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int width = 0;
+    for (const CardRow &row : rows)
+        width = std::max(width, metrics.horizontalAdvance(rightTrimmed(row.caption)));
+    return width + QFontMetrics(font).horizontalAdvance(QLatin1Char(' '));
+}
 
 QString CardContent::valueText(int row, const QString &field) const
 {
@@ -134,7 +183,7 @@ CardView::~CardView() = default;
 void CardView::setRows(std::vector<CardRow> rows)
 {
     d->content.rows = std::move(rows);
-    d->view->doItemsLayout();
+    d->refit();
 }
 
 const std::vector<CardRow> &CardView::rows() const
@@ -160,6 +209,15 @@ void CardView::setTable(data::MemTable *table)
             view->scrollTo(index);
     });
     view->setCurrentIndex(shown->indexOfCurrent());
+
+    Private *p = d.get();
+    connect(shown, &QAbstractItemModel::modelReset, view, [p] { p->refit(); });
+    connect(shown, &QAbstractItemModel::rowsInserted, view,
+            [p](const QModelIndex &, int first, int last) { p->fit(first, std::min(last, kFittedRows - 1)); });
+    connect(shown, &QAbstractItemModel::dataChanged, view, [p](const QModelIndex &from, const QModelIndex &to) {
+        p->fit(from.row(), std::min(to.row(), kFittedRows - 1));
+    });
+    d->refit();
 }
 
 data::MemTable *CardView::table() const

@@ -47,7 +47,9 @@ public:
     void setTable(data::MemTable *table);
     data::MemTable *table() const;
 
-    // The width of every card in pixels; 250 unless set.
+    // The least width of every card in pixels; 250 unless set. Cards grow
+    // to show the captions and values of the first rows' lines whole, no
+    // wider than half the screen.
     void setCardWidth(int pixels);
     int cardWidth() const;
 

@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -70,6 +71,13 @@ private:
     std::function<bool(int column)> m_takesValues;
 };
 
+// A top-level window's frame, which it does not count in its own width:
+// pixels a side, about what a window manager draws.
+constexpr int kWindowFrame = 8;
+// The rows whose texts a column is fitted to: the first ones, so that a
+// large table opens as fast as a small one.
+constexpr int kFittedRows = 300;
+
 } // namespace
 
 class DataGrid::Private {
@@ -94,6 +102,10 @@ public:
     void sortByColumn(int column);
     void showSortOrder();
     void applyPickMode();
+    int fitLimit() const;
+    int neededWidth(int column) const;
+    void fitColumns();
+    void widenWindow();
 
     DataGrid *q;
     GridModel *model;
@@ -110,6 +122,7 @@ public:
     bool doubleClickChooses = true;
     bool headerSorting = false;
     bool pickMode = false;
+    bool opened = false;                          // the grid has been shown
     QAbstractItemView::EditTriggers editTriggers; // while not in pick mode
     mutable bool summariesStale = true;
     mutable std::vector<QVariant> summaryValues;
@@ -166,6 +179,7 @@ DataGrid::Private::Private(DataGrid *q)
     QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] {
         summariesChanged();
         showSortOrder();
+        fitColumns();
     });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] { summariesChanged(); });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, q, [this] { summariesChanged(); });
@@ -202,6 +216,7 @@ void DataGrid::Private::applySections()
         header->resizeSection(int(c), columns[c].width);
         header->setSectionHidden(int(c), !columns[c].visible);
     }
+    fitColumns();
     applyFixedSections();
     footer->update();
 }
@@ -446,6 +461,64 @@ void DataGrid::Private::applyPickMode()
     showCurrent(table ? table->currentRow() : -1);
 }
 
+// No column grows wider than half the screen, so that a long text cannot
+// push every other column out of sight.
+int DataGrid::Private::fitLimit() const
+{
+    return q->screen()->availableGeometry().width() / 2;
+}
+
+// The width that shows the column's caption and the texts of its first rows whole.
+int DataGrid::Private::neededWidth(int column) const
+{
+    int width = header->sectionSizeHint(column);
+    if (model->columns()[size_t(column)].kind == GridColumn::Kind::Image)
+        return width;
+    // The item view's text margins either side, and the grid line.
+    const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    const QFontMetrics metrics = view->fontMetrics();
+    const int rows = std::min(model->rowCount(), kFittedRows);
+    for (int row = 0; row < rows; ++row)
+        width = std::max(width, metrics.horizontalAdvance(model->index(row, column).data().toString()) + padding);
+    return width;
+}
+
+// Columns grow to their caption and content, within fitLimit(); none
+// shrinks. A grid never shown waits for its first showing.
+void DataGrid::Private::fitColumns()
+{
+    if (!opened)
+        return;
+    const int limit = fitLimit();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int wanted = std::min(neededWidth(c), limit);
+        if (wanted > header->sectionSize(c))
+            header->resizeSection(c, wanted);
+    }
+}
+
+// While its window opens, the window grows as far as the screen allows to
+// show every column whole.
+void DataGrid::Private::widenWindow()
+{
+    QWidget *window = q->window();
+    if (window == q || window->testAttribute(Qt::WA_Mapped))
+        return;
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int extra = header->length() + 2 * view->frameWidth() + scrollBar - view->width();
+    const QRect screen = q->screen()->availableGeometry().adjusted(kWindowFrame, kWindowFrame, -kWindowFrame, 0);
+    const int width = std::min(window->width() + extra, screen.width());
+    if (width <= window->width())
+        return;
+    window->resize(width, window->height());
+    // A window placed by the program keeps its top left corner unless its
+    // right edge would leave the screen; any other is placed when shown.
+    if (window->testAttribute(Qt::WA_Moved) && window->x() + width > screen.right() + 1)
+        window->move(std::max(screen.left(), screen.right() + 1 - width), window->y());
+}
+
 void DataGrid::Private::summariesChanged()
 {
     summariesStale = true;
@@ -637,6 +710,16 @@ void DataGrid::setRowReadOnly(std::function<bool(const data::MemTable &table, in
 {
     d->view->dropEditor();
     d->model->setRowReadOnly(std::move(readOnly));
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (d->opened)
+        return;
+    d->opened = true;
+    d->fitColumns();
+    d->widenWindow();
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)

@@ -35,7 +35,12 @@ namespace ui {
 // a value the table refuses is shown by ui::messages().error() and the cell
 // keeps its value; Esc in an editor leaves the cell as it was. The footer
 // follows every change of the table's rows.
-
+//
+// Columns grow to show their caption and the texts of their first rows
+// whole, no wider than half the screen: when the columns are set, when the
+// table's rows are replaced and when the grid is first shown. While its
+// window opens, the window grows, as far as the screen allows, to show
+// every column.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -111,6 +116,7 @@ signals:
     void doubleClicked(int row);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -88,3 +88,36 @@ TEST_F(CardViewTest, FollowsTheTableReplacedWholesale)
 }
 
 } // namespace
+
+TEST_F(CardViewTest, CardsGrowToShowTheirLinesWithinTheScreen)
+{
+    show(3);
+    const QFontMetrics metrics(cards.view()->font());
+    const QString payee = u"ДУ «Центр обслуговування підрозділів»"_s;
+    struct Case {
+        const char *name;
+        QString account;
+        int least; // the card is at least this wide
+        int most;  // and at most
+    };
+    const int half = cards.screen()->availableGeometry().width() / 2;
+    ASSERT_LT(metrics.horizontalAdvance(payee), half - 100) << "the fixture's payee fits";
+    const Case cases[] = {
+        {"short lines keep the width set", u"UA1"_s, 250, 250},
+        {"a long value widens every card", payee, metrics.horizontalAdvance(payee), half},
+        {"a value longer than half the screen is cut there", QString(400, u'Ш'), half, half},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        table.replaceContent({{u"RRAX"_s, MemFieldKind::Text}}, {{u"UA2"_s}, {c.account}});
+        QCoreApplication::processEvents();
+        EXPECT_GE(cardRect(0).width(), c.least);
+        EXPECT_LE(cardRect(0).width(), c.most);
+        EXPECT_EQ(cardRect(0).width(), cardRect(1).width());
+    }
+    table.append();
+    table.setFieldValue(u"RRAX", QString(500, u'Щ'));
+    table.post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardRect(0).width(), half) << "an added row is measured too";
+}

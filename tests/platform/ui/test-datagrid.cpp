@@ -11,13 +11,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -1097,4 +1100,64 @@ TEST_F(GridTest, RowsMadeReadOnlyTakeNoValues)
                 Qt::Key_Escape);
     }
     EXPECT_EQ(table.value(1, u"NAME"), u"Охорона здоров'я"_s);
+}
+
+// A shown grid over rows with texts of every length, in a window of 300
+// pixels: the columns and the window grow to show them, within the screen.
+TEST(Grid, ColumnsAndTheirWindowGrowToShowTheTextsWithinTheScreen)
+{
+    MemTable table(u"dxMemTest"_s);
+    const QString iban = u"UA213223130000026007233566001"_s;
+    const QString endless = QString(400, u'Ш');
+    table.replaceContent({{u"ACC"_s, MemFieldKind::Text},
+                          {u"NOTE"_s, MemFieldKind::Text},
+                          {u"K"_s, MemFieldKind::Integer}},
+                         {{iban, u"коротко"_s, 1}, {u"UA1"_s, endless, 22}});
+    QDialog window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns({{.field = u"ACC"_s, .caption = u"Рахунок"_s, .width = 40},
+                      {.field = u"K"_s, .caption = u"Залишок суми фінансових зобов'язань"_s, .width = 30},
+                      {.field = u"NOTE"_s, .caption = u"Примітка"_s, .width = 60}});
+    grid->setTable(&table);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    window.resize(300, 200);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QRect screen = window.screen()->availableGeometry();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const QFontMetrics metrics = grid->view()->fontMetrics();
+    EXPECT_GT(header->sectionSize(0), metrics.horizontalAdvance(iban)) << "the account shows whole";
+    EXPECT_GT(header->sectionSize(1), header->fontMetrics().horizontalAdvance(u"Залишок суми фінансових зобов'язань"_s))
+        << "and the caption";
+    EXPECT_EQ(header->sectionSize(2), screen.width() / 2) << "a text longer than half the screen is cut there";
+    EXPECT_GT(window.width(), 300) << "the window grew";
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+
+    // New rows with a longer text widen their column; none narrows.
+    const int account = header->sectionSize(0);
+    table.replaceContent({{u"ACC"_s, MemFieldKind::Text},
+                          {u"NOTE"_s, MemFieldKind::Text},
+                          {u"K"_s, MemFieldKind::Integer}},
+                         {{iban + iban, QString(), 1}});
+    EXPECT_GT(header->sectionSize(0), account);
+    EXPECT_EQ(header->sectionSize(2), screen.width() / 2);
+}
+
+TEST(Grid, AWindowWithRoomKeepsItsSize)
+{
+    MemTable table(u"dxMemTest"_s);
+    fill(table);
+    QDialog window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns({{.field = u"KOD"_s, .caption = u"КПК"_s, .width = 60},
+                      {.field = u"NAME"_s, .caption = u"Назва"_s, .width = 200}});
+    grid->setTable(&table);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    window.resize(500, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), 500);
+    EXPECT_EQ(grid->view()->columnWidth(1), 200) << "a column wider than its texts keeps its width";
 }
