@@ -150,6 +150,16 @@ void DictionaryWindow::build()
     d->grid->setTable(spec.cache);
     const bool cellEditing = editsInGrid(spec.kind) && !pick;
     d->grid->setPickMode(!cellEditing);
+    if (cellEditing && !spec.tagField.isEmpty()) {
+        // Only the user's stored rows and the pending one take values: a
+        // value typed into another row would reach the cache and every pick,
+        // never the table.
+        const QString tag = spec.tagField;
+        d->grid->setRowReadOnly([tag](const data::MemTable &cache, int row) {
+            const int state = cache.value(row, tag).toInt(); // null reads as 0
+            return state != rowtag::Stored && state != rowtag::Pending;
+        });
+    }
     if (pick && !spec.pick.enterAndDoubleClickChoose) {
         d->grid->setEnterKey(ui::DataGrid::EnterKey::NextControl);
         d->grid->setDoubleClickChooses(false);
@@ -160,8 +170,10 @@ void DictionaryWindow::build()
         d->grid->setDoubleClickChooses(false);
         connect(d->grid, &ui::DataGrid::doubleClicked, this, [this] { d->spec.hooks.doubleClicked(*this); });
     }
-    if (cellEditing) // a double click accepts in both modes
-        connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::choose);
+    // A double click accepts in both modes, as "OK" does: a pending row is
+    // stored and the window stays open, rather than closing on it unstored.
+    if (cellEditing)
+        connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::okClicked);
     else if (pick || spec.pick.listChooses)
         connect(d->grid, &ui::DataGrid::chosen, this, &DictionaryWindow::choose);
 

@@ -38,8 +38,10 @@ struct PickResult {
 // Closing: "OK" accepts (a grid-edited dictionary first stores a pending
 // row and stays open then); "Закрити" and Esc reject; a double click and
 // Enter in the grid accept, except that Enter in the list of a grid-edited
-// dictionary moves to the next cell and a pick may be set to close by "OK"
-// only. A pick never accepts a deleted or pending row.
+// dictionary moves to the next cell, a double click there does what "OK"
+// does, and a pick may be set to close by "OK" only. A pick never accepts a
+// deleted or pending row. In the list of a grid-edited dictionary only the
+// stored rows and the pending one take values.
 class DictionaryWindow : public QDialog {
     Q_OBJECT
 public:

@@ -149,13 +149,19 @@ TEST_F(BudgetsTest, AStoredRowChosenBecomesCurrentAndAPendingOneNever)
         EXPECT_EQ(dm().PickConfirmed, 1);
         EXPECT_EQ(currentCode(), kState);
     }
-    // The list closed by a double click on a new row it has not stored.
+    // A double click on a new row the list has not stored does what "OK"
+    // does: the row's check refuses it, and the list stays open until closed.
     budgets().setCurrentRow(rowOf(kCity));
+    bool stayedOpen = false;
     whenOpen([&](DictionaryWindow &window) {
         window.addRow();
         act(window, Action::DoubleClick);
+        stayedOpen = window.isVisible();
+        act(window, Action::Close);
     });
     ShowBudg(dm());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: Не вказано код бюджету!")});
     EXPECT_EQ(currentCode(), kCity);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,6 +280,120 @@ TEST_F(DictionaryWindowTest, CellTypedIntoAStoredRowOfTheListIsWrittenOrRefusedW
     const ReadBack file = readBack(folder.ndiFile(QStringLiteral("Rsk.dbf")));
     EXPECT_EQ(file.live[0].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Основний фонд")));
     EXPECT_EQ(file.live[1].at(QStringLiteral("NSK")).trimmed(), cp866(stored));
+}
+
+} // namespace
+
+namespace {
+
+// Types the text into the widget key by key, Cyrillic letters too.
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : widget, &press);
+    }
+}
+
+// Opens the editor of the cell over `field` on the cache's current row by a
+// key, as a user does: a typed text, or F2 when `text` is empty.
+QLineEdit *startTyping(DictionaryWindow &window, const QString &field, const QString &text)
+{
+    QTableView *view = window.grid()->view();
+    const QModelIndex cell = view->model()->index(window.spec().cache->currentRow(), window.grid()->columnIndex(field));
+    view->setCurrentIndex(cell);
+    view->setFocus();
+    if (text.isEmpty())
+        QTest::keyClick(view, Qt::Key_F2);
+    else
+        typeKeys(view, text);
+    return qobject_cast<QLineEdit *>(view->indexWidget(cell));
+}
+
+TEST_F(DictionaryWindowTest, ASlipInTheBanksIsUndoneByEscAndACodeCellTakesDigitsOnly)
+{
+    const QString bnk = folder.ndiFile(QStringLiteral("BNK.dbf"));
+    const QByteArray before = testsupport::readFile(bnk);
+    const DictionarySpec spec = BnkDictionary(dm());
+    DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    spec.cache->setCurrentRow(0);
+
+    QLineEdit *name = startTyping(window, QStringLiteral("Naz"), QStringLiteral("ф"));
+    ASSERT_NE(name, nullptr) << "typing edits the current cell";
+    EXPECT_EQ(name->text(), QStringLiteral("ф"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    QLineEdit *code = startTyping(window, QStringLiteral("Mfo"), QString());
+    ASSERT_NE(code, nullptr);
+    code->clear();
+    typeKeys(code, QStringLiteral("3x0б0-0 04"));
+    EXPECT_EQ(code->text(), QStringLiteral("300004"));
+    QTest::keyClick(code, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(window.isVisible()) << "Esc in an editor does not close the window";
+    EXPECT_EQ(spec.cache->value(0, u"Naz").toString(), QStringLiteral("Казначейство"));
+    EXPECT_EQ(spec.cache->value(0, u"Mfo").toLongLong(), 820172);
+    EXPECT_EQ(testsupport::readFile(bnk), before);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(DictionaryWindowTest, OnlyStoredAndPendingFundsTakeValuesAndTabKeepsToTheRow)
+{
+    const QString rsk = folder.ndiFile(QStringLiteral("Rsk.dbf"));
+    const DictionarySpec spec = RskDictionary(dm());
+    DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QByteArray before = testsupport::readFile(rsk);
+    const QString readOnlyName = spec.cache->value(3, u"Nsk").toString();
+
+    spec.cache->setCurrentRow(3); // a read-only fund (Tag 1)
+    EXPECT_EQ(startTyping(window, QStringLiteral("Nsk"), QString()), nullptr);
+    EXPECT_EQ(startTyping(window, QStringLiteral("Nsk"), QStringLiteral("x")), nullptr);
+    EXPECT_EQ(testsupport::readFile(rsk), before);
+
+    spec.cache->setCurrentRow(0);
+    QLineEdit *name = startTyping(window, QStringLiteral("Nsk"), QStringLiteral("Основний"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClick(name, Qt::Key_Tab);
+    QApplication::processEvents();
+    typeKeys(window.grid()->view(), QStringLiteral("Слово"));
+    QApplication::processEvents();
+    EXPECT_EQ(spec.cache->currentRow(), 0) << "Tab never moves to another fund";
+    const ReadBack file = readBack(rsk);
+    EXPECT_EQ(file.live[0].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Основний")));
+    EXPECT_EQ(file.live[1].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Спеціальний фонд")));
+    EXPECT_EQ(spec.cache->value(3, u"Nsk").toString(), readOnlyName);
+}
+
+TEST_F(DictionaryWindowTest, ADoubleClickOnThePendingRowStoresItAsOkDoes)
+{
+    const QString rsk = folder.ndiFile(QStringLiteral("Rsk.dbf"));
+    const DictionarySpec spec = RskDictionary(dm());
+    DictionaryWindow window(dm(), spec, DictionaryWindow::Mode::List);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    window.addRow();
+    act(window, Action::DoubleClick);
+    EXPECT_EQ(outcomeOf(window), Outcome::StaysOpen) << "a row that fails its check stays, and says why";
+    typeInto(window, QStringLiteral("Sk"), 7);
+    typeInto(window, QStringLiteral("Nsk"), QStringLiteral("Гранти"));
+    act(window, Action::DoubleClick);
+    EXPECT_EQ(outcomeOf(window), Outcome::StaysOpen);
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("error: Не вказано код коштів!"),
+                           QStringLiteral("message: Фонд внесено в довідник !")}));
+    const ReadBack file = readBack(rsk);
+    ASSERT_EQ(file.live.size(), 5u);
+    EXPECT_EQ(file.live[4].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Гранти")));
+
+    act(window, Action::DoubleClick);
+    EXPECT_EQ(outcomeOf(window), Outcome::Accepted) << "a stored row is chosen";
 }
 
 } // namespace
