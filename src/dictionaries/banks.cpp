@@ -1,5 +1,5 @@
 // The banks (BNK.dbf): rows added in the dialog, cells of every row changed
-// in the grid.
+// in the grid. A bank's code is six digits, in the dialog and in the grid.
 
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
@@ -7,7 +7,30 @@
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/itemchecks.h"
 
+#include <QRegularExpression>
+
 namespace dictionaries {
+
+namespace {
+
+const QString kNoMfo = QStringLiteral("Не вказано МФО !");
+const QString kMfoDigits = QStringLiteral("МФО має складатися з шести цифр !");
+
+// A bank's code is six digits; any other would reach the documents and the
+// exchange files as a bank that does not exist.
+QString checkMfoDigits(const QVariant &value)
+{
+    static const QRegularExpression six(QStringLiteral("^[0-9]{6}$"));
+    return six.match(value.toString().trimmed()).hasMatch() ? QString() : kMfoDigits;
+}
+
+QString checkMfo(const QVariant &value)
+{
+    const QString refusal = requiredValue(kNoMfo)(value);
+    return refusal.isEmpty() ? checkMfoDigits(value) : refusal;
+}
+
+} // namespace
 
 DictionarySpec BnkDictionary(common::Tdm &dm)
 {
@@ -25,7 +48,7 @@ DictionarySpec BnkDictionary(common::Tdm &dm)
     spec.keyFields = {QStringLiteral("Mfo")};
     // A dialog's names go through ToOemLetters, a cell's are written as typed.
     spec.fields = {
-        {.name = QStringLiteral("Mfo"), .check = requiredValue(QStringLiteral("Не вказано МФО !"))},
+        {.name = QStringLiteral("Mfo"), .check = checkMfo},
         {.name = QStringLiteral("Naz"),
          .onInsert = Letters::Oem,
          .check = requiredValue(QStringLiteral("Не вказано назву банку!"))},
@@ -52,11 +75,13 @@ DictionarySpec BnkDictionary(common::Tdm &dm)
         {.name = QStringLiteral("Ncks"), .field = QStringLiteral("Ncks"), .label = QStringLiteral("Ncks")},
     };
     spec.itemDialog.checks = {
-        requiredField(QStringLiteral("Mfo"), QStringLiteral("Не вказано МФО !")),
+        requiredField(QStringLiteral("Mfo"), kNoMfo),
+        {.check = [](const RowValues &typed) { return checkMfoDigits(typed.value(QStringLiteral("Mfo"))); }},
         requiredField(QStringLiteral("Naz"), QStringLiteral("Не вказано назву банку !")),
     };
     spec.itemDialog.added = QStringLiteral("Банк внесено в довідник!");
-    spec.popupActs = false;
+    // "Додати запис" (Ins) opens the dialog as "Додати" does; "Вилучити
+    // запис" finds nothing to do, for banks are never deleted here.
     spec.reload = {.query = &dm.qrSelBNK, .onShow = true, .failureText = missingNdiFileText(spec.table)};
     spec.messages.duplicate = QStringLiteral("Банк раніше вже внесено в довідник !");
     spec.pick.field = QStringLiteral("MFO");

@@ -210,7 +210,7 @@ struct DictionarySpec {
     // dialog-edited, "Вилучити" when the window deletes, "Клонувати" when it
     // clones (none for a pick list).
     std::optional<std::vector<RowAction>> popupItems{};
-    bool popupActs = true;      // false: the popup items are there but do nothing (banks)
+    bool popupActs = true;      // false: the popup items are there but do nothing
     bool popup = true;          // false: no popup menu at all
     bool toolBarEnabled = true; // false: the list shows its tool bar disabled
     std::vector<ToolButton> tools{};

@@ -396,4 +396,26 @@ TEST_F(DictionaryWindowTest, ADoubleClickOnThePendingRowStoresItAsOkDoes)
     EXPECT_EQ(outcomeOf(window), Outcome::Accepted) << "a stored row is chosen";
 }
 
+TEST_F(DictionaryWindowTest, InsInTheBanksOpensTheAddDialogInBothModes)
+{
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "pick" : "list");
+        QString opened;
+        whenModal([&opened](QWidget *list) {
+            whenModal([&opened](QWidget *dialog) {
+                opened = dialog->windowTitle();
+                click(dialog, "bCancel");
+            });
+            QApplication::setActiveWindow(list);
+            QTest::keyClick(list->findChild<QTableView *>(), Qt::Key_Insert);
+            click(list, "bCancel");
+        });
+        if (pick)
+            PickBank(dm(), QString());
+        else
+            ShowBNK(dm());
+        EXPECT_EQ(opened, QStringLiteral("Банки"));
+    }
+}
+
 } // namespace

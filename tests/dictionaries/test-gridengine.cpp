@@ -234,4 +234,19 @@ TEST_F(BankCellsTest, EveryRowsCellIsWrittenAsTypedAndACodeOfAnotherBankIsRefuse
     EXPECT_EQ(file.live[1].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Гудзик i банк")));
 }
 
+TEST_F(BankCellsTest, ACodeOfOtherThanSixDigitsIsRefusedAndNotWritten)
+{
+    const QByteArray before = testsupport::readFile(bnk());
+    for (const qint64 code : {30000, 3000010}) {
+        SCOPED_TRACE(code);
+        try {
+            engine.beforeCellWrite(1, QStringLiteral("Mfo"), code);
+            ADD_FAILURE() << "accepted";
+        } catch (const qz::Error &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("МФО має складатися з шести цифр !"));
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(bnk()), before);
+}
+
 } // namespace

@@ -162,6 +162,37 @@ TEST_F(ItemEditorTest, BankAddedInTheDialogIsRefusedAgainAndAnOverlongCodeFailsS
     EXPECT_EQ(file.live[2].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Банк i грунт")));
 }
 
+TEST_F(ItemEditorTest, ABankCodeOfOtherThanSixDigitsIsRefusedAndNothingWritten)
+{
+    const DictionarySpec banks = BnkDictionary(folder.dm());
+    struct Case {
+        const char *mfo;
+        const char *shown; // the only message
+    };
+    const Case cases[] = {
+        {"30529", "error: МФО має складатися з шести цифр !"},
+        {"3052990", "error: МФО має складатися з шести цифр !"},
+        {"", "error: Не вказано МФО !"},
+        {"305299", "message: Банк внесено в довідник!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mfo);
+        messages.shown.clear();
+        const QByteArray before = testsupport::readFile(folder.ndiFile(QStringLiteral("BNK.dbf")));
+        ItemEditor editor(banks, AddItem);
+        const bool saved = editor.save({{QStringLiteral("Mfo"), QString::fromLatin1(c.mfo)},
+                                        {QStringLiteral("Naz"), QStringLiteral("Новий банк")},
+                                        {QStringLiteral("Ncks"), QStringLiteral("0003")}});
+        const bool refused = QLatin1String(c.shown).startsWith(QLatin1String("error"));
+        EXPECT_EQ(saved, !refused);
+        EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(c.shown)});
+        if (refused) {
+            EXPECT_EQ(testsupport::readFile(folder.ndiFile(QStringLiteral("BNK.dbf"))), before);
+        }
+    }
+    EXPECT_EQ(readBack(folder.ndiFile(QStringLiteral("BNK.dbf"))).live.size(), 3u);
+}
+
 TEST_F(ItemEditorTest, DeleteAsksFirstThenRemovesTheTableRowsAndTheCacheRow)
 {
     DictionarySpec spec = KfkDictionary(folder.dm());
