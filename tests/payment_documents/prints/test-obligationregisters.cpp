@@ -185,6 +185,58 @@ TEST(ObligationRegisters, TitlesSignaturesAndThePdf)
     }
 }
 
+// Column 10 of the financial register takes each word of its heading whole,
+// and the creditor's IBAN keeps to one line of its column: so the PDF's
+// reader finds them, each word inside its column.
+TEST(ObligationRegisters, HeadingWordsAndTheIbanFitTheirColumnsWhole)
+{
+    PrintFolder folder;
+    const QString path =
+        folder.writeExchangeFile(ExchangeKind::Financial, {with(exchangetest::financialRow(), {{"MFOK", qint64(0)}})},
+                                 QStringLiteral("Ff00123405032024.dbf"));
+    const report::LaidOutDocument doc =
+        payment_documents::layOutObligationRegister(folder.dm(), path, ObligationRegister::Financial);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const QString pdf = folder.programDir() + QStringLiteral("/financial.pdf");
+    report::writePdf(doc, pdf);
+    const std::vector<testsupport::PdfPage> pages = testsupport::pdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+
+    // A column's text stands between the left and right ends of its caption's lines.
+    const auto columnOf = [&](const QString &element) {
+        QRectF column;
+        for (const report::TextRun &run : doc.pages[0].texts) {
+            if (run.band == u"columnHeader" && run.element == element)
+                column = column.united(run.box);
+        }
+        return column;
+    };
+    struct Case {
+        const char *column;
+        std::vector<const char *> words;
+    };
+    const Case cases[] = {
+        {"FLAGS", {"Інфор-мація", "про", "обме-ження", "опри-люд-нення"}},
+        {"Account", {"UA903052992990004149123456789"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QRectF column = columnOf(QString::fromLatin1(c.column));
+        ASSERT_FALSE(column.isEmpty());
+        for (const char *word : c.words) {
+            SCOPED_TRACE(word);
+            const auto found =
+                std::find_if(pages[0].words.cbegin(), pages[0].words.cend(), [&](const testsupport::PdfWord &w) {
+                    return w.text == u8(word) && w.box.center().x() > column.left()
+                        && w.box.center().x() < column.right();
+                });
+            ASSERT_NE(found, pages[0].words.cend());
+            EXPECT_GE(found->box.left(), column.left() - 0.3);
+            EXPECT_LE(found->box.right(), column.right() + 0.3);
+        }
+    }
+}
+
 TEST(ObligationRegisters, BadFilesShowTheLoadMessage)
 {
     PrintFolder folder;
