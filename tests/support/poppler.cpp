@@ -1,10 +1,14 @@
 #include "support/poppler.h"
 
+#include "platform/report/render.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -76,6 +80,31 @@ std::vector<PdfPage> pdfWords(const QString &pdf)
     if (xml.hasError())
         ADD_FAILURE() << "pdftotext -bbox-layout: " << xml.errorString().toStdString();
     return pages;
+}
+
+QStringList wordsReadOtherwise(const report::LaidOutDocument &document, const QString &pdf)
+{
+    report::writePdf(document, pdf);
+    const std::vector<PdfPage> pages = pdfWords(pdf);
+    if (pages.size() != document.pages.size())
+        return {QStringLiteral("%1 pages read, %2 printed").arg(pages.size()).arg(document.pages.size())};
+    QStringList otherwise;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        QStringList printed;
+        for (const report::TextRun &run : document.pages[p].texts)
+            printed << run.text.split(blanks, Qt::SkipEmptyParts);
+        QStringList read;
+        for (const PdfWord &word : pages[p].words)
+            read << word.text;
+        printed.sort();
+        read.sort();
+        QStringList extra;
+        std::set_difference(read.cbegin(), read.cend(), printed.cbegin(), printed.cend(), std::back_inserter(extra));
+        for (const QString &word : extra)
+            otherwise << QStringLiteral("page %1: %2").arg(p + 1).arg(word);
+    }
+    return otherwise;
 }
 
 } // namespace testsupport

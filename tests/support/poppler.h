@@ -3,6 +3,8 @@
 // Reads PDF files back with poppler-utils, the way a reader other than ours
 // sees them: the document's facts, its fonts, its text and its words' boxes.
 
+#include "platform/report/pages.h"
+
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -32,5 +34,11 @@ struct PdfPage {
 };
 // The words of every page with their boxes, as pdftotext -bbox-layout finds them.
 std::vector<PdfPage> pdfWords(const QString &pdf);
+
+// Writes the document as a PDF at `pdf` and reads its words back: each
+// page's words that pdftotext reads other than the texts of the page print
+// them, "page N: word" (the words of two neighbouring texts run together
+// read as one). Empty when every page reads word for word as printed.
+QStringList wordsReadOtherwise(const report::LaidOutDocument &document, const QString &pdf);
 
 } // namespace testsupport

@@ -140,12 +140,15 @@ CopyBands copyBands(const QString &suffix)
                    report::Band(QStringLiteral("signatures") + suffix, 14),
                    report::Band(QStringLiteral("separator") + suffix, 4)};
     report::Band &h = copy.heading;
+    // The heading and the number read as one line: no room kept between them.
     Element title = textAt("lTitle", {30, 0, 95, 6}, QStringLiteral("ПЛАТІЖНА ІНСТРУКЦІЯ №"), 11);
     title.font.bold = true;
     title.align = report::HAlign::Right;
+    title.padding = 0;
     h.add(title);
     Element nd = textAt("ND", {127, 0, 50, 6}, {}, 11);
     nd.font.bold = true;
+    nd.padding = 0;
     h.add(nd);
     Element date = textAt("DateLine", {30, 6, 130, 5});
     date.align = report::HAlign::Center;

@@ -226,13 +226,13 @@ report::LaidOutDocument layOutR_ZalZ(common::Tdm &dm, const QDate &finDa)
     const std::vector<Column> columns = {
         {"NP", QStringLiteral("№ з/п"), 8},
         {"DATEDOC", QStringLiteral("Дата до-кумента"), 16, nullptr, true, kLegalData},
-        {"NDOC", QStringLiteral("Номер документа"), 24, nullptr, false, kLegalData},
-        {"SU", QStringLiteral("Сума  (грн.)"), 20, "# ### ### ##0.00", false, kLegalData},
-        {"SOU", QStringLiteral("у т.ч.:  попередня оплата"), 18, "### ### ##0.00", false, kLegalData},
+        {"NDOC", QStringLiteral("Номер документа"), 22, nullptr, false, kLegalData},
+        {"SU", QStringLiteral("Сума  (грн.)"), 22, "# ### ### ##0.00", false, kLegalData},
+        {"SOU", QStringLiteral("у т.ч.:  попередня оплата"), 20, "### ### ##0.00", false, kLegalData},
         {"DATEDOCF", QStringLiteral("Дата"), 16, nullptr, true, kFinancialData},
-        {"NDOCF", QStringLiteral("Номер документа"), 24, nullptr, false, kFinancialData},
-        {"SF", QStringLiteral("Сума (грн.)"), 20, "# ### ### ##0.00", false, kFinancialData},
-        {"SOF", QStringLiteral("у т.ч.:  поперед-ня оплата"), 18, "### ### ##0.00", false, kFinancialData},
+        {"NDOCF", QStringLiteral("Номер документа"), 22, nullptr, false, kFinancialData},
+        {"SF", QStringLiteral("Сума (грн.)"), 22, "# ### ### ##0.00", false, kFinancialData},
+        {"SOF", QStringLiteral("у т.ч.:  поперед-ня оплата"), 20, "### ### ##0.00", false, kFinancialData},
         {"ZSU", QStringLiteral("Залишок суми зобов\"язань"), 22, "# ### ### ##0.00"},
     };
     const report::Report form =

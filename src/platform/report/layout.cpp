@@ -349,7 +349,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         QStringList lines;
         if (e.visible && isText) {
             const QString text = textOf(e, row);
-            lines = e.wordWrap ? measure.wrap(text, e.font, box.width()) : linesOf(text);
+            lines = e.wordWrap ? measure.wrap(text, e.font, box.width() - 2 * e.padding) : linesOf(text);
             box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(e.font)));
         }
         boxes.insert(e.name, box);
@@ -395,15 +395,17 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         }
         default: {
             const double lineHeight = measure.lineHeight(e.font);
+            const double left = box.left() + e.padding;
+            const double width = box.width() - 2 * e.padding;
             if (e.kind == ElementKind::System && e.system == SystemValue::PageNumber) {
                 placed.pageNumbers.push_back(placed.texts.size());
-                placed.texts.push_back(TextRun{QRectF(box.left(), box.top(), box.width(), lineHeight), QString(),
-                                               e.font, e.align, band.name, e.name});
+                placed.texts.push_back(
+                    TextRun{QRectF(left, box.top(), width, lineHeight), QString(), e.font, e.align, band.name, e.name});
             }
             for (int i = 0; i < r.lines.size(); ++i) {
                 if (r.lines[i].isEmpty())
                     continue;
-                const QRectF lineBox(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
+                const QRectF lineBox(left, box.top() + i * lineHeight, width, lineHeight);
                 placed.texts.push_back(TextRun{lineBox, r.lines[i], e.font, e.align, band.name, e.name});
             }
             if (e.framed)

@@ -65,6 +65,11 @@ Formatter numberText(const data::NumberFormat &format);
 using RowText = std::function<QString(const Row &row)>;
 using RowValue = std::function<QVariant(const Row &row)>;
 
+// The room a text keeps inside its box on the left and on the right, in mm,
+// so that the texts of neighbouring cells never touch their rules or run
+// into each other.
+inline constexpr double kCellPadding = 1;
+
 struct Element {
     QString name; // unique in its band; TextRun::element
     ElementKind kind = ElementKind::Text;
@@ -85,6 +90,9 @@ struct Element {
     double lineWidth = 0.2;    // mm; lines, boxes, frames
     bool toBandBottom = false; // Box, frames, lines: the bottom follows the band's height;
                                // a horizontal line moves down whole
+    // Texts: mm kept free inside the box on each side, the lines breaking in
+    // what is left; a form sets 0 for a text that may reach its box's edges.
+    double padding = kCellPadding;
 
     // A text never clips: when its lines need more than box.height() the
     // element grows and so does its band.

@@ -3,6 +3,7 @@
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
+#include "support/poppler.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -397,6 +398,42 @@ TEST_F(RemaindersTest, PrintsOfBothSheets)
             if (at >= 0)
                 from = at + 1;
         }
+    }
+}
+
+// The row number and the date beside it, a prepayment of 0.00 and the
+// widest amounts the masks print: each stays whole on its line, and the PDF
+// reads back word for word.
+TEST_F(RemaindersTest, NoTextOfTheSheetsRunsIntoItsNeighbour)
+{
+    const QString a = RegisterFolder::kAccount;
+    legal(a, u"1"_s, 9999999999.99, 999999999.99, day(2, 12));
+    financial(a, u"1"_s, u"2"_s, 9999999999.99, 0, day(3, 13));
+    instruction(a, 1, u"2"_s, 9999999999.99, day(3, 14));
+    ASSERT_EQ(compute(RemainderSheet::Legal), RemainderOutcome::Computed);
+    ASSERT_EQ(compute(RemainderSheet::Financial), RemainderOutcome::Computed);
+
+    struct Case {
+        const char *name;
+        report::LaidOutDocument (*layOut)(common::Tdm &, const QDate &);
+        QStringList whole;
+    };
+    const Case cases[] = {
+        {"legal",
+         layOutR_ZalZ,
+         {u"detail/dSU: 9 999 999 999.99"_s, u"detail/dSOU: 999 999 999.99"_s, u"detail/dSF: 9 999 999 999.99"_s,
+          u"detail/dSOF: 0.00"_s}},
+        {"financial", layOutR_ZalZF, {u"detail/dSF: 9 999 999 999.99"_s, u"detail/dSP: 9 999 999 999.99"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::LaidOutDocument document = c.layOut(folder.dm(), folder.reg().FinDA);
+        const QStringList texts = textsOf(document);
+        for (const QString &text : c.whole)
+            EXPECT_TRUE(texts.contains(text)) << text.toStdString() << "\nin\n" << texts.join(u'\n').toStdString();
+        const QStringList otherwise =
+            testsupport::wordsReadOtherwise(document, folder.dm().folders.programDir + u"/sheet.pdf"_s);
+        EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u'\n').toStdString();
     }
 }
 

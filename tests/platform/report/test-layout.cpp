@@ -498,8 +498,8 @@ TEST(ReportLayout, CompositeDocumentOfTwoReports)
               list({"detail: один", "detail: два", "footer: Стор. 1", "detail: три", "footer: Стор. 2"}));
     EXPECT_EQ(document.pages[0].size, QSizeF(210, 297));
     EXPECT_EQ(document.pages[1].size, QSizeF(297, 210));
-    EXPECT_EQ(document.pages[0].texts[0].box.topLeft(), QPointF(5, 3));
-    EXPECT_EQ(document.pages[1].texts[0].box.topLeft(), QPointF(20, 15));
+    EXPECT_EQ(document.pages[0].texts[0].box.topLeft(), QPointF(5 + report::kCellPadding, 3));
+    EXPECT_EQ(document.pages[1].texts[0].box.topLeft(), QPointF(20 + report::kCellPadding, 15));
     EXPECT_DOUBLE_EQ(document.pages[1].texts[1].box.top(), 210 - 5 - 5);
 }
 
@@ -552,6 +552,59 @@ TEST(ReportLayout, LongNameWrapsInFullAndGrowsItsBand)
     EXPECT_DOUBLE_EQ(page.rules[1].line.p2().y(), secondTop);
     EXPECT_DOUBLE_EQ(page.rules[2].line.p1().y(), secondTop) << "a flat rule moves down whole";
     EXPECT_DOUBLE_EQ(page.rules[2].line.p2().y(), secondTop);
+}
+
+// A text keeps its padding from its box's edges whatever its alignment and
+// breaks its lines in what is left; its frame stays round the whole box.
+TEST(ReportLayout, TextsKeepTheirPaddingInsideTheirCells)
+{
+    const report::TextMeasure measure;
+    report::FontSpec font;
+    font.pointSize = 8;
+    const QString text = QStringLiteral("41207357 0.00");
+    const double width = measure.width(text, font) + 1; // fits the box, not what the padding leaves
+    struct Case {
+        const char *name;
+        report::HAlign align;
+        double padding;
+        QStringList lines;
+        double inset; // of the lines' boxes from either edge of the cell
+    };
+    const Case cases[] = {
+        {"left, by default", report::HAlign::Left, report::kCellPadding, {"41207357", "0.00"}, report::kCellPadding},
+        {"right, by default", report::HAlign::Right, report::kCellPadding, {"41207357", "0.00"}, report::kCellPadding},
+        {"centred, by default",
+         report::HAlign::Center,
+         report::kCellPadding,
+         {"41207357", "0.00"},
+         report::kCellPadding},
+        {"a form's own", report::HAlign::Right, 0.2, {"41207357 0.00"}, 0.2},
+        {"none", report::HAlign::Left, 0, {"41207357 0.00"}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Report r;
+        r.page.margins = {10, 10, 10, 10};
+        r.setRows(rowsOf({{"T", MemFieldKind::Text}}, {{text}}));
+        report::Element cell = fieldAt("cell", 20, width, "T");
+        cell.align = c.align;
+        cell.padding = c.padding;
+        cell.framed = true;
+        r.detail.add(cell);
+
+        const report::Page page = report::layOut(r).pages.at(0);
+        QStringList lines;
+        for (const report::TextRun &run : page.texts) {
+            lines << run.text;
+            EXPECT_DOUBLE_EQ(run.box.left(), 10 + 20 + c.inset);
+            EXPECT_DOUBLE_EQ(run.box.right(), 10 + 20 + width - c.inset);
+            EXPECT_EQ(run.align, c.align);
+        }
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_EQ(page.frames.size(), 1u);
+        EXPECT_DOUBLE_EQ(page.frames[0].box.left(), 10 + 20);
+        EXPECT_DOUBLE_EQ(page.frames[0].box.width(), width);
+    }
 }
 
 // A field the row lacks prints empty and a hook can tell; heights in lines
