@@ -512,6 +512,7 @@ LaidOutDocument layOut(const std::vector<const Report *> &reports)
     Document document;
     if (!reports.empty()) {
         document.pages.title = reports.front()->title;
+        document.pages.fileName = reports.front()->fileName;
         document.pages.initialZoom = reports.front()->page.zoom;
     }
     for (const Report *report : reports) {

@@ -56,6 +56,7 @@ struct Page {
 // The pages of one run, of one report or of several one after the other.
 struct LaidOutDocument {
     QString title;
+    QString fileName;      // offered when it is saved, without a suffix; empty: the title
     int initialZoom = 100; // percent, as the preview opens
     std::vector<Page> pages;
 };

@@ -179,7 +179,8 @@ struct PageSetup {
 
 class Report {
 public:
-    QString title; // the document's, as the preview names it
+    QString title;    // the document's, as the preview names it
+    QString fileName; // the name a saved copy is offered under, without a suffix; empty: the title
     PageSetup page;
 
     std::optional<Band> titleBand;    // first page, first row
@@ -230,8 +231,8 @@ public:
 // sum, band or element it does not have.
 LaidOutDocument layOut(const Report &report);
 // Several reports one after the other, each from a new page with its own
-// data and page setup; pages numbered through the document, whose title and
-// zoom are the first report's.
+// data and page setup; pages numbered through the document, whose title,
+// file name and zoom are the first report's.
 LaidOutDocument layOut(const std::vector<const Report *> &reports);
 
 } // namespace report

@@ -1,5 +1,7 @@
 #include "platform/ui/desktop.h"
 
+#include "platform/ui/messageservice.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -35,6 +37,12 @@ std::function<QString(const QString &, const QString &)> &folderChooser()
 }
 
 std::function<QString(const QString &, const QString &, const QString &)> &fileChooser()
+{
+    static std::function<QString(const QString &, const QString &, const QString &)> chooser;
+    return chooser;
+}
+
+std::function<QString(const QString &, const QString &, const QString &)> &saveFileChooser()
 {
     static std::function<QString(const QString &, const QString &, const QString &)> chooser;
     return chooser;
@@ -97,6 +105,22 @@ bool desktopHasApplicationFor(const QString &path)
 }
 #endif
 
+QString saveDialog(QWidget *parent, const QString &caption, const QString &filter, const QString &file)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    prepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Replacing is asked through the message service, once for every chooser.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QFileInfo(file).suffix());
+    if (!file.isEmpty())
+        dialog.selectFile(file);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 void loadToolkitTranslations()
@@ -150,16 +174,17 @@ QString chooseFileToOpen(QWidget *parent, const QString &caption, const QString 
 
 QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &filter, const QString &file)
 {
-    QFileDialog dialog(parent, caption, QString(), filter);
-    prepareFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QFileInfo(file).suffix());
-    if (!file.isEmpty())
-        dialog.selectFile(file);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    QString offered = file;
+    for (;;) {
+        const auto &chooser = saveFileChooser();
+        const QString path = chooser ? chooser(caption, filter, offered) : saveDialog(parent, caption, filter, offered);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return path;
+        if (messages().question(
+                QStringLiteral("Файл %1 вже існує.\nЗамінити його?").arg(QDir::toNativeSeparators(path)), caption))
+            return path;
+        offered = path;
+    }
 }
 
 QString removableMediaFolder(const QString &root)
@@ -220,6 +245,12 @@ void setFileChooser(
     std::function<QString(const QString &caption, const QString &filter, const QString &folder)> chooser)
 {
     fileChooser() = std::move(chooser);
+}
+
+void setSaveFileChooser(
+    std::function<QString(const QString &caption, const QString &filter, const QString &file)> chooser)
+{
+    saveFileChooser() = std::move(chooser);
 }
 
 } // namespace ui

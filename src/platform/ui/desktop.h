@@ -51,11 +51,17 @@ void setFileChooser(
     std::function<QString(const QString &caption, const QString &filter, const QString &folder)> chooser);
 
 // The file dialog for choosing where to save: the chosen path, empty when
-// the choice is cancelled. An existing file is overwritten only when the
-// user confirms it; a name typed without a suffix gets the one of `file`,
-// the name the dialog suggests.
+// the choice is cancelled. A name typed without a suffix gets the one of
+// `file`, the name the dialog suggests. An existing file is chosen only when
+// the user answers Yes to replacing it (through ui::messages()); on No the
+// choice starts again from that name. It goes through the program's save
+// chooser: the dialog, unless another was set, so that tests script it.
 QString chooseFileToSave(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &file = QString());
+// Replaces the save chooser (given the caption, the filter and the file
+// suggested); an empty function brings the dialog back.
+void setSaveFileChooser(
+    std::function<QString(const QString &caption, const QString &filter, const QString &file)> chooser);
 
 // Where the desktop mounts the user's removable disks, for file dialogs
 // that open what came on one: the first folder of <root>media/<user>

@@ -3,8 +3,10 @@
 #include "platform/report/render.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/messageservice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -25,10 +27,10 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-QString suggestedPdfName(const QString &title)
+QString suggestedPdfName(const report::LaidOutDocument &document)
 {
     static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|]+)"));
-    QString name = title.trimmed();
+    QString name = (document.fileName.isEmpty() ? document.title : document.fileName).trimmed();
     name.replace(unsafe, QStringLiteral("_"));
     return (name.isEmpty() ? QStringLiteral("Звіт") : name) + QStringLiteral(".pdf");
 }
@@ -44,10 +46,6 @@ ReportPreview::ReportPreview(report::LaidOutDocument document, QWidget *parent)
         QPrintDialog dialog(&printer, this);
         dialog.setMinMax(1, pageCount());
         return dialog.exec() == QDialog::Accepted;
-    };
-    choosePdfFile = [this](const QString &suggested) {
-        return chooseFileToSave(this, QStringLiteral("Зберегти звіт у файл PDF"), QStringLiteral("Файли PDF (*.pdf)"),
-                                suggested);
     };
     buildControls();
     seZoom->setValue(m_document.initialZoom);
@@ -181,9 +179,12 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    const QString path = choosePdfFile(suggestedPdfName(m_document.title));
-    if (!path.isEmpty())
-        report::writePdf(m_document, path);
+    const QString path = chooseFileToSave(this, QStringLiteral("Зберегти звіт у файл PDF"),
+                                          QStringLiteral("Файли PDF (*.pdf)"), suggestedPdfName(m_document));
+    if (path.isEmpty())
+        return;
+    report::writePdf(m_document, path);
+    messages().message(QStringLiteral("Звіт збережено у файл\n%1").arg(QDir::toNativeSeparators(path)));
 }
 
 namespace {

@@ -33,9 +33,6 @@ public:
     // Chooses the printer and what to print on it; false when printing is
     // cancelled. By default the print dialog; tests put their own.
     std::function<bool(QPrinter &)> choosePrinter;
-    // Chooses the PDF file to save to, `suggested` the name offered; empty
-    // when cancelled. By default the save dialog (ui::chooseFileToSave).
-    std::function<QString(const QString &suggested)> choosePdfFile;
 
     int pageCount() const;
     int currentPage() const { return m_page; } // from 0
@@ -46,6 +43,8 @@ public slots:
     void setZoom(int percent);
     // The pages the printer was given (all, or the range chosen) on it.
     void print();
+    // The document as a PDF where ui::chooseFileToSave says, offered under
+    // its file name; says where it was saved.
     void savePdf();
 
 private:

@@ -2,6 +2,7 @@
 #include "support/poppler.h"
 #include "support/printers.h"
 #include "support/recordingmessages.h"
+#include "support/recordingsavechooser.h"
 #include "support/samplepages.h"
 #include "support/tempfolder.h"
 
@@ -16,6 +17,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
 
 using testsupport::TempFolder;
 
@@ -105,40 +109,95 @@ TEST(ReportPreview, OpensOnThePageOneAtTheDocumentsZoomAndTurnsThePages)
     EXPECT_EQ(shownSize(preview), expectedSize(210, 297));
 }
 
-TEST(ReportPreview, SavesThePdfWhereTheChooserSays)
+// The name offered is the document's file name, else its title, made safe
+// for a file; an existing file is replaced only on Yes; the path saved to is
+// told.
+TEST(ReportPreview, SavesThePdfWhereTheChooserSaysAndTellsWhere)
 {
     struct Case {
         const char *name;
-        const char *chosen; // empty: cancelled
+        const char *fileName;             // the document's
+        const char *existing;             // the file already there, if any
+        std::vector<const char *> chosen; // "": cancelled
+        std::deque<bool> replace;
+        const char *offered;
+        const char *saved; // "": nothing saved
     };
-    const Case cases[] = {{"chosen", "Залишки.pdf"}, {"cancelled", ""}};
+    const Case cases[] = {
+        {"under the title", "", "", {"Залишки.pdf"}, {}, "Залишки зобов'язань за КЕКВ.pdf", "Залишки.pdf"},
+        {"cancelled", "", "", {""}, {}, "Залишки зобов'язань за КЕКВ.pdf", ""},
+        {"under the file name",
+         "Платіжна інструкція № 12/3 від 11.11.2026",
+         "",
+         {"12.pdf"},
+         {},
+         "Платіжна інструкція № 12_3 від 11.11.2026.pdf",
+         "12.pdf"},
+        {"replacing on Yes",
+         "",
+         "Залишки.pdf",
+         {"Залишки.pdf"},
+         {true},
+         "Залишки зобов'язань за КЕКВ.pdf",
+         "Залишки.pdf"},
+        {"another name after No",
+         "",
+         "Залишки.pdf",
+         {"Залишки.pdf", "Інші.pdf"},
+         {false},
+         "Залишки зобов'язань за КЕКВ.pdf",
+         "Інші.pdf"},
+        {"cancelled after No", "", "Залишки.pdf", {"Залишки.pdf", ""}, {false}, "Залишки зобов'язань за КЕКВ.pdf", ""},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        ui::ReportPreview preview(testsupport::samplePages());
-        QString suggested;
-        const QString path = *c.chosen ? folder.file(QString::fromUtf8(c.chosen)) : QString();
-        preview.choosePdfFile = [&](const QString &name) {
-            suggested = name;
-            return path;
-        };
+        const auto file = [&](const char *name) { return *name ? folder.file(QString::fromUtf8(name)) : QString(); };
+        if (*c.existing) {
+            QFile old(file(c.existing));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        testsupport::RecordingSaveChooser chooser;
+        for (const char *chosen : c.chosen)
+            chooser.answers.push_back(file(chosen));
+        testsupport::RecordingMessages messages;
+        messages.answers = c.replace;
+        report::LaidOutDocument document = testsupport::samplePages();
+        document.fileName = QString::fromUtf8(c.fileName);
+        ui::ReportPreview preview(document);
+
         click(preview, "bSavePdf");
-        EXPECT_EQ(text(suggested), "Залишки зобов'язань за КЕКВ.pdf");
-        if (path.isEmpty())
+        ASSERT_FALSE(chooser.offered.isEmpty());
+        EXPECT_EQ(text(chooser.offered.front()), c.offered);
+        EXPECT_EQ(chooser.offered.size(), qsizetype(c.chosen.size()));
+        QStringList expected;
+        if (*c.existing)
+            expected << QStringLiteral("question: Файл %1 вже існує.\nЗамінити його?").arg(file(c.existing));
+        if (*c.saved)
+            expected << QStringLiteral("message: Звіт збережено у файл\n%1").arg(file(c.saved));
+        EXPECT_EQ(messages.shown, expected);
+        if (*c.saved) {
+            EXPECT_EQ(pdfPageSizes(file(c.saved)), QStringList({kPortrait, kLandscape}));
+        }
+        if (*c.existing && !c.replace.front()) {
+            EXPECT_EQ(testsupport::readFile(file(c.existing)), "old");
+        }
+        if (!*c.saved && !*c.existing) {
             EXPECT_TRUE(QDir(folder.path()).isEmpty());
-        else
-            EXPECT_EQ(pdfPageSizes(path), QStringList({kPortrait, kLandscape}));
+        }
     }
 }
 
 TEST(ReportPreview, ShowsWhyThePdfWasNotSavedAndWritesNothing)
 {
     testsupport::RecordingMessages messages;
+    testsupport::RecordingSaveChooser chooser;
     TempFolder folder;
+    chooser.answers.push_back(folder.file(QStringLiteral("Залишки.pdf")));
     report::LaidOutDocument document = testsupport::samplePages();
     document.pages[0].texts[0].font.family = QStringLiteral("Liberation Nonesuch");
     ui::ReportPreview preview(document);
-    preview.choosePdfFile = [&](const QString &) { return folder.file(QStringLiteral("Залишки.pdf")); };
     click(preview, "bSavePdf");
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: Шрифт «Liberation Nonesuch Bold» не знайдено")))
