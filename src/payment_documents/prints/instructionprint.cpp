@@ -120,6 +120,21 @@ QString purposeOf(const report::Row &row)
     return purpose + QStringLiteral("\r\n") + block.join(QStringLiteral("\r\n"));
 }
 
+// The name a saved copy is offered under: the form's with the number and
+// date of its instruction, or of its first and its last.
+QString fileNameOf(const data::MemTable &rows)
+{
+    const auto numbered = [&rows](int row) {
+        return QStringLiteral("№ %1 від %2")
+            .arg(rows.value(row, u"ND").toString().trimmed(),
+                 rows.value(row, u"DA").toDate().toString(QStringLiteral("dd.MM.yyyy")));
+    };
+    QString name = QStringLiteral("Платіжна інструкція ") + numbered(0);
+    if (rows.rowCount() > 1)
+        name += QStringLiteral(" - ") + numbered(rows.rowCount() - 1);
+    return name;
+}
+
 Element textAt(const char *name, const QRectF &box, const QString &caption = {}, double points = 9)
 {
     Element e = Element::label(QString::fromLatin1(name), box, caption);
@@ -263,6 +278,7 @@ report::LaidOutDocument layOutRows(common::Tdm &dm, data::MemTable &rows, Instru
 
     report::Report r;
     r.title = QStringLiteral("Платіжна інструкція");
+    r.fileName = fileNameOf(rows);
     r.setRows(sql::rowSourceOf(rows));
     const int copies = form == InstructionForm::TwoCopies ? 2 : 1;
     for (int copy = 1; copy <= copies; ++copy) {

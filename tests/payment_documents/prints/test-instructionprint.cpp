@@ -84,6 +84,7 @@ TEST(InstructionPrint, TheRegisterPrintsTwoCopiesOfAStoredInstruction)
 
     ASSERT_EQ(folder.previews.size(), 1u) << s(messages.shown.join(u'\n'));
     const report::LaidOutDocument &doc = folder.previews.front();
+    EXPECT_EQ(s(doc.fileName), "Платіжна інструкція № 15 від 05.03.2025") << "the name a saved copy is offered under";
     for (const QString &heading : {QStringLiteral("heading"), QStringLiteral("heading2")}) {
         SCOPED_TRACE(s(heading));
         EXPECT_EQ(textOf(doc, heading, QStringLiteral("ND")), "15");
@@ -211,6 +212,19 @@ TEST(InstructionPrint, BadFilesShowTheirErrorAndNoPreview)
     payment_documents::PrintR_ZPDFile(folder.dm(), folder.programDir() + QStringLiteral("/missing.dbf"), nullptr);
     EXPECT_EQ(messages.shown.size(), 3);
     EXPECT_TRUE(folder.previews.empty());
+}
+
+// A file of several instructions is offered for saving under the numbers and
+// dates of its first and its last.
+TEST(InstructionPrint, AFileOfInstructionsIsSavedUnderItsFirstAndLastNumber)
+{
+    PrintFolder folder;
+    const QString path = folder.writeExchangeFile(
+        ExchangeKind::Instructions,
+        {instruction(), with(instruction(), {{"ND", QStringLiteral("     16/1")}, {"DA", QDate(2024, 3, 6)}})});
+    payment_documents::PrintR_ZPDFile1(folder.dm(), path, nullptr);
+    ASSERT_EQ(folder.previews.size(), 1u);
+    EXPECT_EQ(s(folder.previews.front().fileName), "Платіжна інструкція № 15 від 05.03.2024 - № 16/1 від 06.03.2024");
 }
 
 TEST(InstructionPrint, ThePdfReadsInOrderWithItsCyrillic)
