@@ -330,6 +330,37 @@ void Sheet::setCenterFooter(const QString &text)
     setCenterSection(m_book->package.sheets[m_index].data.headerFooter, QStringLiteral("oddFooter"), text);
 }
 
+PrintLayout Sheet::printLayout() const
+{
+    const PageSetupData &page = m_book->package.sheets[m_index].data.pageSetup;
+    const auto value = [](const QXmlStreamAttributes &attributes, QLatin1StringView name, QStringView absent) {
+        return attributes.hasAttribute(name) ? attributes.value(name) : absent;
+    };
+    const QStringView fit = value(page.fit, QLatin1StringView("fitToPage"), u"0");
+    PrintLayout layout;
+    if (value(page.setup, QLatin1StringView("orientation"), u"default") == u"landscape")
+        layout.orientation = PrintLayout::Orientation::Landscape;
+    layout.onePageWide = (fit == u"1" || fit == u"true")
+        && value(page.setup, QLatin1StringView("fitToWidth"), u"1") == u"1"
+        && value(page.setup, QLatin1StringView("fitToHeight"), u"1") == u"0";
+    return layout;
+}
+
+void Sheet::setPrintLayout(const PrintLayout &layout)
+{
+    PageSetupData &page = m_book->package.sheets[m_index].data.pageSetup;
+    if (!page.setup.hasAttribute(QLatin1StringView("paperSize")))
+        page.setup.append(QStringLiteral("paperSize"), QStringLiteral("9")); // A4
+    const bool landscape = layout.orientation == PrintLayout::Orientation::Landscape;
+    setAttribute(page.setup, QStringLiteral("orientation"),
+                 landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    setAttribute(page.fit, QStringLiteral("fitToPage"), layout.onePageWide ? QStringLiteral("1") : QStringLiteral("0"));
+    if (layout.onePageWide) {
+        setAttribute(page.setup, QStringLiteral("fitToWidth"), QStringLiteral("1"));
+        setAttribute(page.setup, QStringLiteral("fitToHeight"), QStringLiteral("0"));
+    }
+}
+
 CellRange Sheet::usedRange() const
 {
     CellRange range;

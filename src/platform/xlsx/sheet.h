@@ -24,6 +24,16 @@ struct CellValue {
     QString text;
 };
 
+// How a sheet prints: the paper's orientation, and whether it is scaled to
+// one page wide and as many pages tall as its rows take.
+struct PrintLayout {
+    enum class Orientation { Portrait, Landscape };
+    Orientation orientation = Orientation::Portrait;
+    bool onePageWide = false;
+
+    friend bool operator==(const PrintLayout &, const PrintLayout &) = default;
+};
+
 // One sheet of a Workbook, valid while the Workbook lives. Writing a cell
 // keeps its format (a date gets a date format like it). Every method throws
 // qz::Error for an invalid CellRef.
@@ -94,6 +104,13 @@ public:
     void setCenterHeader(const QString &text);
     QString centerFooter() const;
     void setCenterFooter(const QString &text);
+
+    // The page setup as PrintLayout reads it; setting it keeps the rest of
+    // the page setup (paper, margins, the scale when not fitted). A page
+    // setup that names no paper gets A4: without one, a written page setup
+    // would print on Letter.
+    PrintLayout printLayout() const;
+    void setPrintLayout(const PrintLayout &layout);
 
     // The box of the stored cells, formatted empty ones too.
     CellRange usedRange() const;

@@ -162,6 +162,16 @@ void readHeaderFooter(QXmlStreamReader &in, HeaderFooterData &headerFooter)
     }
 }
 
+// <sheetPr>: the attributes of its <pageSetUpPr>.
+void readSheetProperties(QXmlStreamReader &in, PageSetupData &pageSetup)
+{
+    while (in.readNextStartElement()) {
+        if (in.name() == u"pageSetUpPr")
+            pageSetup.fit = in.attributes();
+        in.skipCurrentElement();
+    }
+}
+
 // The formula of each cell of a shared group: the master's, shifted by the
 // cell's distance from it.
 struct SharedCell {
@@ -228,7 +238,12 @@ void WorksheetPart::read(QXmlStreamReader &in, const QStringList &strings)
             readMerges(in, merges);
         else if (in.name() == u"headerFooter")
             readHeaderFooter(in, headerFooter);
-        else
+        else if (in.name() == u"sheetPr")
+            readSheetProperties(in, pageSetup);
+        else if (in.name() == u"pageSetup") {
+            pageSetup.setup = in.attributes();
+            in.skipCurrentElement();
+        } else
             in.skipCurrentElement();
     }
 }
@@ -414,12 +429,42 @@ void WorksheetPart::write(QXmlStreamReader &original, QXmlStreamWriter &out, Sha
         }
         w.writeEndElement();
     };
+    // Its other children (tabColor, outlinePr) come before <pageSetUpPr>.
+    const auto writeSheetProperties = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        if (!in && pageSetup.fit.isEmpty())
+            return;
+        w.writeStartElement(QStringLiteral("sheetPr"));
+        if (in) {
+            w.writeAttributes(in->attributes());
+            while (in->readNextStartElement()) {
+                if (in->name() == u"pageSetUpPr")
+                    in->skipCurrentElement();
+                else
+                    copyElement(*in, w);
+            }
+        }
+        if (!pageSetup.fit.isEmpty()) {
+            w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+            w.writeAttributes(pageSetup.fit);
+        }
+        w.writeEndElement();
+    };
+    const auto writePageSetup = [&](QXmlStreamReader *in, QXmlStreamWriter &w) {
+        if (in)
+            in->skipCurrentElement();
+        if (pageSetup.setup.isEmpty())
+            return;
+        w.writeEmptyElement(QStringLiteral("pageSetup"));
+        w.writeAttributes(pageSetup.setup);
+    };
     rewriteRootChildren(original, out, order,
-                        {{QStringLiteral("dimension"), writeDimension},
+                        {{QStringLiteral("sheetPr"), writeSheetProperties},
+                         {QStringLiteral("dimension"), writeDimension},
                          {QStringLiteral("cols"), writeColumns},
                          {QStringLiteral("sheetData"), writeData},
                          {QStringLiteral("mergeCells"), writeMerges},
-                         {QStringLiteral("headerFooter"), writeHeaderFooter}});
+                         {QStringLiteral("headerFooter"), writeHeaderFooter},
+                         {QStringLiteral("pageSetup"), writePageSetup}});
 }
 
 } // namespace xlsx

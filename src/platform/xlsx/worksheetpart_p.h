@@ -49,10 +49,17 @@ struct HeaderFooterData {
     std::map<QString, QString> texts;
 };
 
+// How the sheet prints: the attributes of <sheetPr><pageSetUpPr> (fitToPage)
+// and of <pageSetup> (orientation, fitToWidth, fitToHeight, paper, …).
+struct PageSetupData {
+    QXmlStreamAttributes fit;
+    QXmlStreamAttributes setup;
+};
+
 // One xl/worksheets/sheetN.xml. Writing copies the original document but for
-// <dimension>, <cols>, <sheetData>, <mergeCells> and <headerFooter>; a formula
-// is written without its cached value. Shared formulas are read as one formula
-// a cell.
+// <dimension>, <cols>, <sheetData>, <mergeCells>, <headerFooter>, <pageSetup>
+// and the <pageSetUpPr> of <sheetPr>; a formula is written without its cached
+// value. Shared formulas are read as one formula a cell.
 class WorksheetPart {
 public:
     // Text cells of type "s" take their text from `strings`.
@@ -63,6 +70,7 @@ public:
     std::vector<ColumnData> columns; // ascending, not overlapping
     std::vector<CellRange> merges;
     HeaderFooterData headerFooter;
+    PageSetupData pageSetup;
 
 private:
     void readSheetData(QXmlStreamReader &in, const QStringList &strings);

@@ -261,6 +261,65 @@ print(json.dumps({"header": [h.left.text, h.center.text, h.right.text]}))
               (QJsonArray{QStringLiteral("Ліво"), QStringLiteral("A && B"), QStringLiteral("Право")}));
 }
 
+// The orientation and the fit to one page wide change alone: the sheet's
+// tab colour, paper and margins stay (A4 where it named no paper), and the
+// elements go where the schema puts them.
+TEST(Sheet, PrintLayoutChangesOrientationAndFitAlone)
+{
+    using Orientation = xlsx::PrintLayout::Orientation;
+    TempFolder folder;
+    xlsx::Workbook book =
+        openWithFirstSheet(folder,
+                           R"(<sheetPr><tabColor rgb="FF00B050"/><pageSetUpPr autoPageBreaks="0"/></sheetPr>)"
+                           R"(<sheetData/><pageMargins left="0.5" right="0.5" top="1" bottom="1" )"
+                           R"(header="0.5" footer="0.5"/><pageSetup paperSize="8" scale="80"/>)"
+                           R"(<headerFooter><oddHeader>&amp;CЗвіт</oddHeader></headerFooter>)");
+    EXPECT_EQ(book.sheet(0).printLayout(), xlsx::PrintLayout());
+    const xlsx::PrintLayout wide{Orientation::Landscape, true};
+    const xlsx::PrintLayout turned{Orientation::Landscape, false};
+    const xlsx::PrintLayout narrow{Orientation::Portrait, true};
+    book.sheet(0).setPrintLayout(turned);
+    book.sheet(0).setPrintLayout(wide);
+    book.sheet(1).setPrintLayout(wide);
+    book.sheet(1).setPrintLayout(turned);
+    book.addSheet(QStringLiteral("Третій")).setPrintLayout(narrow);
+    const QString path = saved(book, folder);
+
+    static const QRegularExpression child(
+        QStringLiteral("<(sheetPr|sheetData|pageMargins|pageSetup|headerFooter)[ >/]"));
+    QStringList order;
+    for (const QRegularExpressionMatch &match : child.globalMatch(sheetXml(path)))
+        order.append(match.captured(1));
+    EXPECT_EQ(order.join(u' '), QStringLiteral("sheetPr sheetData pageMargins pageSetup headerFooter"));
+    xlsx::Workbook back = xlsx::Workbook::open(path);
+    EXPECT_EQ(back.sheet(0).printLayout(), wide);
+    EXPECT_EQ(back.sheet(1).printLayout(), turned);
+    EXPECT_EQ(back.sheet(2).printLayout(), narrow);
+
+    const QJsonObject read = readWithOpenpyxl(R"(
+out = []
+for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
+    p, fit = ws.page_setup, ws.sheet_properties.pageSetUpPr
+    out.append([p.orientation, bool(fit and fit.fitToPage), p.fitToWidth, p.fitToHeight, p.paperSize, p.scale,
+                ws.sheet_properties.tabColor.rgb if ws.sheet_properties.tabColor else None,
+                ws.page_margins.left, ws.oddHeader.center.text])
+print(json.dumps({"sheets": out}))
+)",
+                                              path);
+    const QJsonArray sheets = read[u"sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[0].toArray(),
+              (QJsonArray{QStringLiteral("landscape"), true, 1, 0, 8, 80, QStringLiteral("FF00B050"), 0.5,
+                          QStringLiteral("Звіт")}));
+    EXPECT_EQ(sheets[1].toArray()[0], QStringLiteral("landscape"));
+    EXPECT_EQ(sheets[1].toArray()[1], false);
+    EXPECT_EQ(sheets[2].toArray()[0], QStringLiteral("portrait"));
+    EXPECT_EQ(sheets[2].toArray()[1], true);
+    EXPECT_EQ(sheets[2].toArray()[2], 1);
+    EXPECT_EQ(sheets[2].toArray()[3], 0);
+    EXPECT_EQ(sheets[2].toArray()[4], 9) << "A4 where no paper was named";
+}
+
 namespace {
 
 QString formulaOf(xlsx::Sheet sheet, const char *ref)
