@@ -5,6 +5,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/xlsx/cellref.h"
+#include "support/poppler.h"
 #include "support/recordingmessages.h"
 #include "support/recordingopener.h"
 #include "support/tempfolder.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,31 @@ TEST_F(ReportTemplatesTest, FilledTemplatesReadTheSameInBothReaders)
             QString storedHeader = sheet.centerHeader;
             storedHeader.replace(QLatin1Char('&'), QStringLiteral("&&"));
             EXPECT_EQ(read[QStringLiteral("header")].toString(), storedHeader) << "no header variable was given";
+            const QString orientation =
+                description.fileName == u"Test.xltx" ? QStringLiteral("portrait") : QStringLiteral("landscape");
+            EXPECT_EQ(read[QStringLiteral("page")].toArray(), (QJsonArray{orientation, true, 1, 0}))
+                << "the page setup of the template";
         }
     }
+}
+
+// The register workbook, filled, prints each sheet on its own A4 landscape
+// page, its title whole, as LibreOffice prints it.
+TEST_F(ReportTemplatesTest, TheFilledRegisterWorkbookPrintsEachSheetOnePageWide)
+{
+    const QString path = fill(fixtures::urzbTemplate());
+    ASSERT_FALSE(path.isEmpty());
+    const QString pdf = testsupport::printWithLibreOffice(path, folder.file(QStringLiteral("pdf")));
+    const QString info =
+        testsupport::runPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("9"), pdf});
+    static const QRegularExpression size(QStringLiteral("^Page +\\d+ size: *(.*)$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList sizes;
+    for (auto match = size.globalMatch(info); match.hasNext();)
+        sizes << match.next().captured(1).trimmed();
+    EXPECT_EQ(sizes, QStringList(3, QStringLiteral("841.89 x 595.304 pts (A4)"))) << info.toStdString();
+    const QString text =
+        testsupport::runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const TemplateSheet &sheet : fixtures::urzbTemplate().sheets)
+        EXPECT_TRUE(text.contains(sheet.title)) << sheet.title.toStdString();
 }

@@ -33,8 +33,11 @@ for path in sys.argv[1:]:
                 if hasattr(value, 'isoformat'):
                     value = value.isoformat()[:10]
                 cells[c.coordinate] = [c.data_type, str(value), c.number_format]
+        fit = ws.sheet_properties.pageSetUpPr
         sheets[ws.title] = {'cells': cells, 'header': ws.oddHeader.center.text or '',
-                            'footer': ws.oddFooter.center.text or ''}
+                            'footer': ws.oddFooter.center.text or '',
+                            'page': [ws.page_setup.orientation, bool(fit and fit.fitToPage),
+                                     ws.page_setup.fitToWidth, ws.page_setup.fitToHeight]}
     out[path] = {'names': names, 'sheets': sheets}
 print(json.dumps(out))
 )";
@@ -92,14 +95,15 @@ QJsonObject readWithOpenpyxl(const QStringList &paths)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
-CsvSheets convertWithLibreOffice(const QStringList &paths, const QString &outFolder)
+namespace {
+
+// Converts the files into `outFolder` with the filter, in one run of
+// LibreOffice with a profile of its own, so that runs beside each other do
+// not meet.
+void runLibreOffice(const QString &filter, const QStringList &paths, const QString &outFolder)
 {
     QDir().mkpath(outFolder);
     QProcess office;
-    // UTF-8, comma, quote, every sheet into its own file "<base>-<sheet>.csv";
-    // a profile of its own, so that runs beside each other do not meet.
-    const QString filter =
-        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
     QStringList arguments{QStringLiteral("-env:UserInstallation=")
                               + QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(),
                           QStringLiteral("--headless"),
@@ -110,6 +114,15 @@ CsvSheets convertWithLibreOffice(const QStringList &paths, const QString &outFol
     office.start(QStringLiteral("soffice"), arguments + paths);
     EXPECT_TRUE(office.waitForFinished(300000));
     EXPECT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+CsvSheets convertWithLibreOffice(const QStringList &paths, const QString &outFolder)
+{
+    // UTF-8, comma, quote, every sheet into its own file "<base>-<sheet>.csv".
+    runLibreOffice(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+                   paths, outFolder);
     CsvSheets sheets;
     for (const QString &path : paths) {
         const QString base = QFileInfo(path).completeBaseName();
@@ -117,6 +130,12 @@ CsvSheets convertWithLibreOffice(const QStringList &paths, const QString &outFol
             sheets[path][csv.completeBaseName()] = readCsv(csv.absoluteFilePath());
     }
     return sheets;
+}
+
+QString printWithLibreOffice(const QString &path, const QString &outFolder)
+{
+    runLibreOffice(QStringLiteral("pdf"), {path}, outFolder);
+    return outFolder + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
 }
 
 } // namespace testsupport

@@ -11,8 +11,9 @@ namespace testsupport {
 // What openpyxl, a reader independent of the workbook layer, sees in each
 // file: {path: {"names": [[name, localSheetId or -1, refersTo]…],
 // "sheets": {title: {"cells": {"B2": [type, value, numberFormat]},
-// "header": centre, "footer": centre}}}}. Types are openpyxl's: s text, n
-// number, f formula, d date (value "yyyy-mm-dd"); empty cells are left out.
+// "header": centre, "footer": centre, "page": [orientation, fitToPage,
+// fitToWidth, fitToHeight]}}}}. Types are openpyxl's: s text, n number, f
+// formula, d date (value "yyyy-mm-dd"); empty cells are left out.
 QJsonObject readWithOpenpyxl(const QStringList &paths);
 
 // The cells of each sheet of each file as LibreOffice shows them after
@@ -20,5 +21,9 @@ QJsonObject readWithOpenpyxl(const QStringList &paths);
 // values. All files are converted in one run of LibreOffice.
 using CsvSheets = std::map<QString, std::map<QString, QList<QStringList>>>;
 CsvSheets convertWithLibreOffice(const QStringList &paths, const QString &outFolder);
+
+// The workbook as LibreOffice prints it, every sheet by its page setup: the
+// path of the PDF written into `outFolder`.
+QString printWithLibreOffice(const QString &path, const QString &outFolder);
 
 } // namespace testsupport

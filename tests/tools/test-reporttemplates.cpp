@@ -73,7 +73,8 @@ QHash<QString, QString> namesOf(const QJsonArray &names, int sheet)
 }
 
 // Reads the files given with openpyxl and prints, for each, its content
-// type, names and per sheet the print titles, merges and the rows 4 to 7.
+// type, names and per sheet the print titles, merges, the rows 4 to 7 and
+// the page setup: orientation, fit to page, pages wide and tall.
 const char *const kReadTemplates = R"(
 import json, sys, zipfile, openpyxl
 out = {}
@@ -87,9 +88,12 @@ for path in sys.argv[1:]:
         for r in range(4, 8):
             rows[str(r)] = [[c.value if c.value is None else str(c.value), c.number_format]
                             for c in ws[r][:ws.max_column]]
+        fit = ws.sheet_properties.pageSetUpPr
         sheets.append({"name": ws.title, "titles": ws.print_title_rows,
                        "merges": [str(m) for m in ws.merged_cells.ranges], "rows": rows,
-                       "header": ws.oddHeader.center.text})
+                       "header": ws.oddHeader.center.text,
+                       "page": [ws.page_setup.orientation, bool(fit and fit.fitToPage),
+                                ws.page_setup.fitToWidth, ws.page_setup.fitToHeight]})
     out[path] = {"template": "spreadsheetml.template.main+xml" in types,
                  "names": [[d.name, -1 if d.localSheetId is None else d.localSheetId, d.attr_text]
                            for d in wb.defined_names.definedName],
@@ -192,6 +196,8 @@ TEST(ReportTemplates, OpenInAnIndependentReaderWithTheNamesOfTheEngineOnEveryShe
             EXPECT_LE(nn.size() - 2, 255);
             EXPECT_EQ(nn, u'"' + fixtures::columnListOf(expected) + u'"');
             EXPECT_EQ(sheet[u"titles"].toString(), QStringLiteral("$4:$4"));
+            EXPECT_EQ(sheet[u"page"].toArray(), (QJsonArray{QStringLiteral("landscape"), true, 1, 0}))
+                << "the registers' sheets are wider than a portrait page and print one page wide";
 
             const QJsonObject rows = sheet[u"rows"].toObject();
             for (const QJsonValue &merge : sheet[u"merges"].toArray())
@@ -237,6 +243,8 @@ TEST(ReportTemplates, TheEngineTestTemplateNumbersItsRowsAndMarksWhatTheReportRe
     EXPECT_FALSE(names.contains(QStringLiteral("Meta_Col1Mis")));
 
     const QJsonObject sheet = book[u"sheets"].toArray()[0].toObject();
+    EXPECT_EQ(sheet[u"page"].toArray(), (QJsonArray{QStringLiteral("portrait"), true, 1, 0}))
+        << "its five columns fit a portrait page";
     // openpyxl gives the section as stored, "&" doubled.
     EXPECT_EQ(sheet[u"header"].toString(), QStringLiteral("Доходи && видатки станом на %s"));
     const QJsonObject rows = sheet[u"rows"].toObject();

@@ -21,7 +21,9 @@ class FolderBuilder;
 //             grow with the rows the report moves below the band
 //
 // and holds the sheet-local names "Data", "Date" and "NN" (the fields of the
-// columns, "/"-separated, as a text constant) and the print titles.
+// columns, "/"-separated, as a text constant) and the print titles. It
+// prints one page wide, landscape when its columns are wider than
+// kPortraitWidth characters, portrait otherwise.
 
 // How a band cell shows the value written into it.
 enum class CellKind { Text, Integer, Amount, Date };
@@ -57,6 +59,9 @@ struct TemplateDescription {
     QString fileName; // "Urzb.xltx"
     std::vector<TemplateSheet> sheets;
 };
+
+// The characters of column width an A4 portrait page holds at full scale.
+inline constexpr double kPortraitWidth = 90;
 
 // The row of each part of a sheet's layout.
 inline constexpr int kTitleRow = 1;

@@ -17,6 +17,8 @@ using xlsx::CellStyle;
 
 // A text constant holds at most this many characters in a formula.
 constexpr int kMaxConstantLength = 255;
+// Characters, the width of the numbered column "№".
+constexpr double kAutoNumberWidth = 6;
 
 struct Styles {
     int title = 0;
@@ -133,13 +135,20 @@ void layOut(xlsx::Workbook &book, int index, const TemplateSheet &description, c
     sheet.setRowHeight(kCaptionRow, 45);
 
     if (description.autoNumber) {
-        sheet.setColumnWidth(1, 6);
+        sheet.setColumnWidth(1, kAutoNumberWidth);
         sheet.setText(CellRef(kCaptionRow, 1), QStringLiteral("№"));
         sheet.setStyle(CellRef(kCaptionRow, 1), styles.caption);
         sheet.setFormula(CellRef(kBandRow, 1), QStringLiteral("N(A%1)+1").arg(kBandRow - 1));
         for (int row = kBandRow; row <= bandEnd; ++row)
             sheet.setStyle(CellRef(row, 1), styles.band[int(CellKind::Integer)]);
     }
+    double width = description.autoNumber ? kAutoNumberWidth : 0;
+    for (const TemplateColumn &column : description.columns)
+        width += column.width;
+    sheet.setPrintLayout(
+        {width > kPortraitWidth ? xlsx::PrintLayout::Orientation::Landscape : xlsx::PrintLayout::Orientation::Portrait,
+         true});
+
     bool labelled = false;
     for (int i = 0; i < int(description.columns.size()); ++i) {
         const TemplateColumn &column = description.columns[std::size_t(i)];
