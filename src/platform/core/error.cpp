@@ -1,8 +1,12 @@
 #include "platform/core/error.h"
 
+#include "platform/core/filenames.h"
+
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace qz {
 
@@ -14,6 +18,11 @@ Error::Error(const QString &message)
 QString Error::message() const
 {
     return QString::fromUtf8(what());
+}
+
+Error systemError(const QString &what, const QString &path)
+{
+    return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
 }
 
 QString quotedValue(QStringView value)

@@ -22,4 +22,8 @@ public:
 // show and a C string can carry.
 QString quotedValue(QStringView value);
 
+// The failure of a system call on `path` as an error: "<what> <path>: <the
+// system's reason for errno>".
+Error systemError(const QString &what, const QString &path);
+
 } // namespace qz

@@ -9,6 +9,11 @@
 
 namespace qz {
 
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 QString joinPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())

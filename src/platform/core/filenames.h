@@ -9,6 +9,9 @@ namespace qz {
 // The program names its files in several letter cases ("QZ.DBF", "Qz.dbf");
 // on a case-sensitive file system every look-up goes through these helpers.
 
+// A path as messages show it: with the system's separators.
+QString nativeName(const QString &path);
+
 // folder + "/" + name; a folder that already ends in "/" gets no second one.
 QString joinPath(const QString &folder, const QString &name);
 

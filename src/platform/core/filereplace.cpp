@@ -1,24 +1,15 @@
 #include "platform/core/filereplace.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
 #include "platform/core/replacementfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <sys/stat.h>
 
 namespace qz {
-
-namespace {
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
 
 void replaceFile(const QString &target, const std::function<void(QIODevice &file)> &write)
 {

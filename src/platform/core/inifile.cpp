@@ -5,7 +5,6 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -80,11 +79,6 @@ QString writtenForm(const QString &text)
     if (hasEnclosingQuotes(line))
         line = line.front() + line + line.front();
     return line;
-}
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/replacementfile.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
 #include "platform/core/partialname.h"
 
 #include <QDir>
@@ -20,16 +21,6 @@ void (*beforeReplacing)(const QString &target) = nullptr;
 } // namespace testhooks
 
 namespace {
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-Error systemError(const QString &what, const QString &path)
-{
-    return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
-}
 
 mode_t currentUmask()
 {

@@ -10,7 +10,6 @@
 #include "platform/dbf/posixfile.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -35,11 +34,6 @@ void appendStepDone(int step)
 }
 
 constexpr qint64 kChunkBytes = 256 * 1024;
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 } // namespace
 
@@ -75,7 +69,7 @@ public:
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT)
-                throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(nativeName(path)));
+                throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(qz::nativeName(path)));
             throw ioError(QStringLiteral("Не вдалося відкрити файл"), path);
         }
         FileDescriptor opened(fd);
@@ -142,7 +136,7 @@ public:
         writeInt32(updated->bytes.data() + 4, records);
         if (records < 0 || qint64(updated->headerLength) + qint64(records) * updated->recordLength > st.st_size)
             throw DbfError(QStringLiteral("Файл %1 пошкоджено: у заголовку %2 записів, а файл їх не вміщає")
-                               .arg(nativeName(path))
+                               .arg(qz::nativeName(path))
                                .arg(records));
         header = std::move(updated);
         size = st.st_size;
@@ -154,14 +148,14 @@ public:
     void requireWritable() const
     {
         if (!writable)
-            throw DbfError(QStringLiteral("Файл %1 доступний лише для читання").arg(nativeName(path)));
+            throw DbfError(QStringLiteral("Файл %1 доступний лише для читання").arg(qz::nativeName(path)));
     }
 
     void requireIndex(int index) const
     {
         if (index < 0 || index >= header->recordCount) {
             throw DbfError(QStringLiteral("У файлі %1 немає запису №%2 (записів: %3)")
-                               .arg(nativeName(path))
+                               .arg(qz::nativeName(path))
                                .arg(index + 1)
                                .arg(header->recordCount));
         }
@@ -183,7 +177,7 @@ public:
             open();
             if (!sameLayout(before->fields, header->fields)) {
                 throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
-                                   .arg(nativeName(path)));
+                                   .arg(qz::nativeName(path)));
             }
         }
     }
@@ -194,7 +188,7 @@ public:
     {
         requireWritable();
         if (!held.covers(fd.get()) || replaced())
-            throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(nativeName(path)));
+            throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(qz::nativeName(path)));
         reloadCount();
         return FileLock();
     }
@@ -339,7 +333,7 @@ void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, 
     try {
         validateFieldDefs(fields);
     } catch (const DbfError &error) {
-        throw DbfError(QStringLiteral("Файл %1 не створено: %2").arg(nativeName(target), error.message()));
+        throw DbfError(QStringLiteral("Файл %1 не створено: %2").arg(qz::nativeName(target), error.message()));
     }
     qz::ReplacementFile file(target);
     QByteArray bytes = DbfHeader::build(fields, options.languageByte, qz::today(), options.year);
@@ -354,7 +348,7 @@ void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, 
         return;
     }
     if (options.heldLock && !options.heldLock->covers(existing.get()))
-        throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(nativeName(target)));
+        throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(qz::nativeName(target)));
     const FileLock lock = options.heldLock ? FileLock() : FileLock::exclusive(existing.get(), target);
     const struct stat st = statOf(existing.get(), target);
     file.commitOver(&st);
@@ -389,7 +383,7 @@ int DbfTable::fieldIndex(QStringView name) const
 {
     const int index = d->header->fieldIndex(name);
     if (index < 0)
-        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2").arg(nativeName(d->path), name.toString()));
+        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2").arg(qz::nativeName(d->path), name.toString()));
     return index;
 }
 
@@ -444,7 +438,7 @@ bool DbfTable::Scanner::next()
 {
     if (m_mapping && m_mapping->damaged()) {
         throw DbfError(
-            QStringLiteral("Файл %1 скорочено іншою програмою під час читання").arg(nativeName(m_table->d->path)));
+            QStringLiteral("Файл %1 скорочено іншою програмою під час читання").arg(qz::nativeName(m_table->d->path)));
     }
     if (m_index + 1 >= m_count) {
         m_index = m_count;
@@ -483,7 +477,7 @@ RecordRef DbfTable::Scanner::record() const
 void DbfTable::begin()
 {
     if (d->session)
-        throw DbfError(QStringLiteral("Зміну файлу %1 вже розпочато").arg(nativeName(d->path)));
+        throw DbfError(QStringLiteral("Зміну файлу %1 вже розпочато").arg(qz::nativeName(d->path)));
     Private::Session session;
     session.lock = d->lockCurrentFile();
     session.size = d->size;
@@ -548,7 +542,7 @@ int DbfTable::append(const RecordBuffer &record)
     const FileLock lock = d->lockForChange();
     const DbfHeader &h = *d->header;
     if (record.bytes().size() != h.recordLength)
-        throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(nativeName(d->path)));
+        throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(qz::nativeName(d->path)));
     const int index = h.recordCount;
     const qint64 offset = d->recordOffset(index);
     d->writeMarked(record.bytes(), offset);
@@ -597,7 +591,7 @@ void DbfTable::setDeleted(int index, bool deleted)
 void DbfTable::pack(const FileLock *held)
 {
     if (d->session)
-        throw DbfError(QStringLiteral("Файл %1 не можна стиснути під час іншої зміни").arg(nativeName(d->path)));
+        throw DbfError(QStringLiteral("Файл %1 не можна стиснути під час іншої зміни").arg(qz::nativeName(d->path)));
     const FileLock lock = held ? d->underHeldLock(*held) : d->lockCurrentFile();
     const DbfHeader &h = *d->header;
     qz::ReplacementFile file(d->path);

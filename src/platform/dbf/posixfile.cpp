@@ -1,8 +1,8 @@
 #include "platform/dbf/posixfile.h"
 
+#include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,18 +14,10 @@
 
 namespace dbf {
 
-namespace {
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 DbfError ioError(const QString &what, const QString &path)
 {
-    return DbfError(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
+    return DbfError(
+        QStringLiteral("%1 %2: %3").arg(what, qz::nativeName(path), QString::fromLocal8Bit(strerror(errno))));
 }
 
 void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)
@@ -38,7 +30,7 @@ void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QStri
             throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
         if (n == 0)
             throw DbfError(
-                QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(nativeName(path)));
+                QStringLiteral("Файл %1 закінчився раніше, ніж записи, які в ньому вказано").arg(qz::nativeName(path)));
         buffer += n;
         length -= n;
         offset += n;

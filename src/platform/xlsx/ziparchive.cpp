@@ -1,9 +1,9 @@
 #include "platform/xlsx/ziparchive.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QIODevice>
 
@@ -17,11 +17,6 @@ namespace xlsx {
 namespace {
 
 constexpr int kDeflateLevel = 6;
-
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QString zipErrorText(zip_error_t *error)
 {
@@ -44,13 +39,15 @@ ZipArchive ZipArchive::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw qz::Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(path), file.errorString()));
+        throw qz::Error(
+            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(qz::nativeName(path), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw qz::Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(path), file.errorString()));
+        throw qz::Error(
+            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(qz::nativeName(path), file.errorString()));
 
     const auto notAZip = [&](const QString &why) {
-        return qz::Error(QStringLiteral("Файл %1 не є книгою xlsx: %2").arg(nativeName(path), why));
+        return qz::Error(QStringLiteral("Файл %1 не є книгою xlsx: %2").arg(qz::nativeName(path), why));
     };
     zip_error_t error;
     zip_error_init(&error);
@@ -79,7 +76,7 @@ ZipArchive ZipArchive::read(const QString &path)
             continue;
         const auto badEntry = [&](const QString &why) {
             return qz::Error(
-                QStringLiteral("Файл %1: не вдалося розпакувати частину %2: %3").arg(nativeName(path), name, why));
+                QStringLiteral("Файл %1: не вдалося розпакувати частину %2: %3").arg(qz::nativeName(path), name, why));
         };
         std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(zip.get(), index, 0));
         if (!entry)
@@ -109,7 +106,7 @@ QByteArray ZipArchive::entry(const QString &name) const
 {
     const auto found = std::ranges::find(m_entries, name, &std::pair<QString, QByteArray>::first);
     if (found == m_entries.end())
-        throw qz::Error(QStringLiteral("Файл %1: немає частини %2").arg(nativeName(m_path), name));
+        throw qz::Error(QStringLiteral("Файл %1: немає частини %2").arg(qz::nativeName(m_path), name));
     return found->second;
 }
 
@@ -130,7 +127,7 @@ void ZipArchive::removeEntry(const QString &name)
 void ZipArchive::write(const QString &path) const
 {
     const auto failed = [&](const QString &why) {
-        return qz::Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(path), why));
+        return qz::Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(qz::nativeName(path), why));
     };
     // The archive is built in memory, then goes to the disk in one replace.
     zip_error_t error;
