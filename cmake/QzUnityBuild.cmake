@@ -34,6 +34,7 @@ set(QZ_UNITY_EXCLUDED
   tests/payment_documents/editors/test-tfrmcommitur.cpp
   tests/payment_documents/exchange/test-tfrmexpr_docum.cpp
   tests/payment_documents/prints/test-obligationregisters.cpp
+  tests/payment_documents/prints/test-printwords.cpp
   tests/payment_documents/prints/test-registryprint.cpp
   tests/payment_documents/purposes/test-purposewindows.cpp
   tests/payment_documents/register/test-registerload.cpp

@@ -27,7 +27,7 @@ QString rightTrimmed(const QString &text)
 
 // The rows whose values the cards are fitted to: the first ones, so that a
 // large table opens as fast as a small one.
-constexpr int kFittedRows = 300;
+constexpr int kFittedCardRows = 300;
 
 // What the cards show, read by the view and by the delegate drawing them.
 struct CardContent {
@@ -114,7 +114,7 @@ public:
 void CardView::Private::refit()
 {
     content.fittedWidth = 0;
-    fit(0, std::min(content.model->rowCount(), kFittedRows) - 1);
+    fit(0, std::min(content.model->rowCount(), kFittedCardRows) - 1);
     view->doItemsLayout();
 }
 
@@ -213,9 +213,9 @@ void CardView::setTable(data::MemTable *table)
     Private *p = d.get();
     connect(shown, &QAbstractItemModel::modelReset, view, [p] { p->refit(); });
     connect(shown, &QAbstractItemModel::rowsInserted, view,
-            [p](const QModelIndex &, int first, int last) { p->fit(first, std::min(last, kFittedRows - 1)); });
+            [p](const QModelIndex &, int first, int last) { p->fit(first, std::min(last, kFittedCardRows - 1)); });
     connect(shown, &QAbstractItemModel::dataChanged, view, [p](const QModelIndex &from, const QModelIndex &to) {
-        p->fit(from.row(), std::min(to.row(), kFittedRows - 1));
+        p->fit(from.row(), std::min(to.row(), kFittedCardRows - 1));
     });
     d->refit();
 }
