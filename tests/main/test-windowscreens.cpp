@@ -238,8 +238,10 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
         {"PickKpkMb", dictionaries::PickKpkMb}, {"PickTPKlVKMB", dictionaries::PickTPKlVKMB},
         {"PickKvkMb", dictionaries::PickKvkMb},
     };
-    for (const auto &[name, pick] : picks)
-        collect(QString::fromLatin1(name), [this, pick] { pick(*m_dm, QString()); });
+    for (const auto &entry : picks) {
+        const auto pick = entry.second;
+        collect(QString::fromLatin1(entry.first), [this, pick] { pick(*m_dm, QString()); });
+    }
 
     for (const auto &[name, procedure] : commands) {
         visit(name.toStdString(), procedure, [](QWidget &window) {
@@ -279,8 +281,10 @@ TEST_F(WindowsOnScreen, TheWindowsOfTheDocumentRegister)
         {"ShowImR_ZPHlp", payment_documents::ShowImR_ZPHlp}, {"ShowExpR_ZPHlp", payment_documents::ShowExpR_ZPHlp},
         {"ShowNdiHelp", dictionaries::ShowNdiHelp},
     };
-    for (const auto &[name, show] : helps)
+    for (const auto &[name, procedure] : helps) {
+        const auto show = procedure;
         visit(name, [show] { show(nullptr); });
+    }
 }
 
 TEST_F(WindowsOnScreen, TheSharedWindowsOfReportsAndFiles)
