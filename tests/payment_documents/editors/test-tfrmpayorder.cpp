@@ -58,6 +58,14 @@ struct Editor {
     TfrmPayOrder window;
 };
 
+// The payee every save below pays.
+void fillPayee(TfrmPayOrder &w)
+{
+    w.bName->setText(u"ТОВ Постачальник"_s);
+    w.bCode->setText(u"87654321"_s);
+    w.bAccount->setText(kPayeeAccount);
+}
+
 void focusOn(QWidget *field)
 {
     field->setFocus(Qt::TabFocusReason);
@@ -227,9 +235,7 @@ TEST(PayOrderEditor, AFailedWriteKeepsTheWindowOpen)
     testsupport::RecordingMessages messages;
     e.show();
     TfrmPayOrder &w = e.window;
-    w.bName->setText(u"ТОВ Постачальник"_s);
-    w.bCode->setText(u"87654321"_s);
-    w.bAccount->setText(kPayeeAccount);
+    fillPayee(w);
     w.cS->setText(u"12.50"_s);
     w.Notes->setPlainText(u"Повернення"_s);
     w.KVK->setText(u"9999"_s); // more than its field holds
@@ -252,9 +258,7 @@ TEST(PayOrderEditor, ANewInstructionSavedMakesRoomForTheNext)
     Editor e(kKindOtherClients);
     testsupport::RecordingMessages messages;
     TfrmPayOrder &w = e.window;
-    w.bName->setText(u"ТОВ Постачальник"_s);
-    w.bCode->setText(u"87654321"_s);
-    w.bAccount->setText(kPayeeAccount);
+    fillPayee(w);
     w.cS->setText(u"12.50"_s);
     w.Notes->setPlainText(u" Повернення "_s);
 
@@ -282,9 +286,7 @@ TEST(PayOrderEditor, ANumberStoredMeanwhileGivesWayToTheNext)
     TfrmPayOrder &w = e.window;
     e.folder.insert("QZ.dbf", {{u"ND"_s, NdText(7)}, {u"DA"_s, qz::today()}, {u"NLSA"_s, RegisterFolder::kAccount}});
     for (int saved = 0; saved < 2; ++saved) {
-        w.bName->setText(u"ТОВ Постачальник"_s);
-        w.bCode->setText(u"87654321"_s);
-        w.bAccount->setText(kPayeeAccount);
+        fillPayee(w);
         w.cS->setText(u"12.50"_s);
         w.Notes->setPlainText(u"Повернення"_s);
         w.bSaveExecute();
@@ -304,9 +306,7 @@ TEST(PayOrderEditor, ASumTypedWithADecimalCommaIsSavedAsTyped)
     testsupport::RecordingMessages messages;
     e.show();
     TfrmPayOrder &w = e.window;
-    w.bName->setText(u"ТОВ Постачальник"_s);
-    w.bCode->setText(u"87654321"_s);
-    w.bAccount->setText(kPayeeAccount);
+    fillPayee(w);
     w.Notes->setPlainText(u"Повернення"_s);
     focusOn(w.cS);
     w.cS->selectAll();
