@@ -2,7 +2,6 @@
 
 #include "payment_documents/editors/commitfinsave.h"
 #include "payment_documents/editors/commitursave.h"
-#include "payment_documents/editors/editorcontrols_p.h"
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/editors/tfrmcommitur.h"
 #include "payment_documents/register/documentregister.h"
@@ -11,6 +10,7 @@
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
+#include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -105,16 +105,16 @@ void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &pay
 
 void moveCachesFirst(common::Tdm &dm)
 {
-    moveFirst(dm.dxMemR_ZPK);
-    moveFirst(programmeCache(dm));
-    moveFirst(dm.dxMemR_ACC);
+    data::moveFirst(dm.dxMemR_ZPK);
+    data::moveFirst(programmeCache(dm));
+    data::moveFirst(dm.dxMemR_ACC);
 }
 
 void locateCaches(common::Tdm &dm, const data::MemTable &row)
 {
-    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
+    data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
     const QString code = byFunction(dm) ? QStringLiteral("KFK") : QStringLiteral("KPK");
-    locateIn(programmeCache(dm), code, row.fieldValue(code));
+    data::locateIn(programmeCache(dm), code, row.fieldValue(code));
 }
 
 QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer)
@@ -151,7 +151,7 @@ qint64 showStoredRegisterNumber(const PayerPanels &payer, const data::MemTable &
 
 bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPanels &payer)
 {
-    if (!locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
+    if (!data::locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
         return false;
     const QString code = documents::numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
     const bool functional = byFunction(dm);

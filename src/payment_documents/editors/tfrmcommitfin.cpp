@@ -2,7 +2,6 @@
 
 #include "payment_documents/editors/commitrecipients.h"
 #include "payment_documents/editors/commitursave.h"
-#include "payment_documents/editors/editorcontrols_p.h"
 #include "payment_documents/editors/legalobligationchoice.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
@@ -16,6 +15,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
+#include "platform/data/cachemoves.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
@@ -101,7 +101,7 @@ void TfrmCommitFin::installLeaveChecks()
     common::Tdm &dm = m_reg.dm();
     ui::setLeaveCheck(KEKV, [this, &dm] {
         const QString code = KEKV->text().trimmed();
-        const bool known = !code.isEmpty() && locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), code);
+        const bool known = !code.isEmpty() && data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), code);
         SelURZB();
         return known ? QString() : QStringLiteral("Невірний код КЕКВ");
     });
@@ -231,7 +231,7 @@ void TfrmCommitFin::openNew()
 {
     const QDate date = openNewObligation(m_reg, kFinancialTable, payerOf(*this));
     m_proposedNumber = BaseNum->value();
-    moveFirst(m_reg.dm().dxMemR_ZPB);
+    data::moveFirst(m_reg.dm().dxMemR_ZPB);
     for (QDateEdit *edit : {DateDoc, DateDocF})
         edit->setDate(date);
 }
@@ -243,7 +243,7 @@ void TfrmCommitFin::openEdit()
     const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
     locateCaches(dm, row);
     const QString account = textOf(value(u"RRAX"));
-    locateIn(dm.dxMemR_ZPB, QStringLiteral("Mfo"), value(u"MFOK"));
+    data::locateIn(dm.dxMemR_ZPB, QStringLiteral("Mfo"), value(u"MFOK"));
     try {
         const data::Money remainder =
             FinancialObligationRemainder(dm.ADOConnection2, account, numberText(value(u"KEKV")),
@@ -311,7 +311,7 @@ bool TfrmCommitFin::bankEntered()
     common::Tdm &dm = m_reg.dm();
     bMFO->setText(bMFO->text().trimmed());
     const QString code = bMFO->text();
-    if (locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), code)) {
+    if (data::locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), code)) {
         bpMFO->setText(common::FixUkrLetters(textOf(dm.dxMemR_ZPB.fieldValue(u"NAZ"))));
         refillRecipients(code);
         return true;
@@ -413,7 +413,7 @@ void TfrmCommitFin::bAccountButtonClick()
 void TfrmCommitFin::showIbanBank(const QString &account)
 {
     data::MemTable &banks = m_reg.dm().dxMemR_ZPB;
-    if (common::IsIban(account) && locateIn(banks, QStringLiteral("MFO"), account.mid(4, 6)))
+    if (common::IsIban(account) && data::locateIn(banks, QStringLiteral("MFO"), account.mid(4, 6)))
         bpMFO->setText(common::FixUkrLetters(textOf(banks.fieldValue(u"NAZ"))));
 }
 

@@ -1,6 +1,5 @@
 #include "payment_documents/editors/tfrmcommitur.h"
 
-#include "payment_documents/editors/editorcontrols_p.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
 #include "payment_documents/register/documentregister.h"
@@ -11,6 +10,7 @@
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
+#include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -148,7 +148,7 @@ void TfrmCommitUr::installLeaveChecks()
     ui::exemptFromLeaveChecks(bCancel);
     ui::setLeaveCheck(KEKV, [this] {
         const QString code = KEKV->text().trimmed();
-        return code.isEmpty() || !locateIn(m_reg.dm().dxMemR_ZPK, QStringLiteral("KEKV"), code)
+        return code.isEmpty() || !data::locateIn(m_reg.dm().dxMemR_ZPK, QStringLiteral("KEKV"), code)
             ? QStringLiteral("Невірний код КЕКВ")
             : QString();
     });

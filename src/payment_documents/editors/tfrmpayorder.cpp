@@ -1,6 +1,5 @@
 #include "payment_documents/editors/tfrmpayorder.h"
 
-#include "payment_documents/editors/editorcontrols_p.h"
 #include "payment_documents/editors/obligationchoice.h"
 #include "payment_documents/editors/purposetexts.h"
 #include "payment_documents/editors/tfrmfinzb.h"
@@ -13,6 +12,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
+#include "platform/data/cachemoves.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/controls.h"
@@ -37,7 +37,6 @@
 namespace payment_documents {
 
 using namespace documents;
-using namespace editors;
 
 namespace {
 
@@ -110,7 +109,7 @@ bool TfrmPayOrder::eventFilter(QObject *watched, QEvent *event)
 void TfrmPayOrder::showBankOf(const QString &account)
 {
     data::MemTable &banks = m_reg.dm().dxMemR_ZPB;
-    if (locateIn(banks, QStringLiteral("MFO"), account.mid(4, 6)))
+    if (data::locateIn(banks, QStringLiteral("MFO"), account.mid(4, 6)))
         bProvider->setText(common::FixUkrLetters(banks.fieldValue(u"NAZ").toString()));
 }
 
@@ -157,7 +156,7 @@ void TfrmPayOrder::openNew()
 {
     common::Tdm &dm = m_reg.dm();
     for (data::MemTable *cache : {&dm.dxMemR_ZPK, &dm.dxMemR_ZppMb, &dm.dxMemR_ZPP, &dm.dxMemR_ACC, &dm.dxMemR_ZPB})
-        moveFirst(*cache);
+        data::moveFirst(*cache);
     const QDate today = qz::today();
     LegalDocDate = today;
     DateDoc->setDate(today);
@@ -179,7 +178,7 @@ void TfrmPayOrder::openNew()
     cxCheckBox1->setChecked(false);
     KEKV->clear();
     KPK->setText(QStringLiteral("0"));
-    if (locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), m_reg.account))
+    if (data::locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), m_reg.account))
         KPK->setText(numberText(dm.dxMemR_ACC.fieldValue(u"KPK")));
     const bool budget = dm.dxMemR_ZPBudg.isActive() && dm.dxMemR_ZPBudg.currentRow() >= 0;
     KVK->setText(KPK->text() == u"0" || !budget ? QStringLiteral("0")
@@ -198,10 +197,10 @@ void TfrmPayOrder::openEdit()
     common::Tdm &dm = m_reg.dm();
     const data::MemTable &row = dm.dxMemR_ZP;
     const auto value = [&row](const char16_t *field) { return row.fieldValue(field); };
-    locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), value(u"KEKV"));
-    locateIn(dm.dxMemR_ZppMb, QStringLiteral("KPK"), value(u"KPK"));
-    locateIn(dm.dxMemR_ZPP, QStringLiteral("KPK"), value(u"KPK"));
-    locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), value(u"NLSA"));
+    data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), value(u"KEKV"));
+    data::locateIn(dm.dxMemR_ZppMb, QStringLiteral("KPK"), value(u"KPK"));
+    data::locateIn(dm.dxMemR_ZPP, QStringLiteral("KPK"), value(u"KPK"));
+    data::locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), value(u"NLSA"));
     m_reg.beginInstructionEdit();
 
     const QDate today = qz::today();
