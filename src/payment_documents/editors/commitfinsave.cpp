@@ -1,6 +1,5 @@
 #include "payment_documents/editors/commitfinsave.h"
 
-#include "payment_documents/editors/commitrecipients.h"
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/exchange/exchangefiles.h"
@@ -10,6 +9,7 @@
 #include "common/documents/printtexts.h"
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
+#include "dictionaries/recipientupkeep.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -105,7 +105,7 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
         return QStringLiteral("Не вказано МФО банку одержувача.");
     if (f.bAccount.isEmpty())
         return QStringLiteral("Не вказано рахунок одержувача.");
-    if (!RecipientAccountAccepted(f.bMfo, f.bAccount))
+    if (!dictionaries::RecipientAccountAccepted(f.bMfo, f.bAccount))
         return {QStringLiteral("Помилка значення рахунку."), ObligationFocus::Mfo};
     if (f.nDoc.trimmed().isEmpty())
         return QStringLiteral("Не задано номер документу зобов\"язання.");

@@ -14,6 +14,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "dictionaries/recipientupkeep.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
 #include "platform/ui/controls.h"
@@ -88,7 +89,7 @@ bool TfrmCommitFin::eventFilter(QObject *watched, QEvent *event)
         activateWindow();
     } else if (event->type() == QEvent::FocusIn && watched == bName) {
         const bool known = !bAccount->text().isEmpty() && !bMFO->text().isEmpty() && !bCode->text().isEmpty()
-            && LocateRecipient(m_reg.dm(), bAccount->text(), bCode->text());
+            && dictionaries::LocateRecipient(m_reg.dm(), bAccount->text(), bCode->text());
         if (known)
             bName->setText(textOf(m_reg.dm().dxMemR_OTR.fieldValue(u"POLUT")));
     }
@@ -132,10 +133,10 @@ void TfrmCommitFin::installLeaveChecks()
         if (RecipientAccountIncomplete(account))
             refusal = QStringLiteral("Не повністю заданий рахунок!");
         if (!bMFO->text().isEmpty()) {
-            if (LocateRecipient(dm, account, bCode->text())) {
+            if (dictionaries::LocateRecipient(dm, account, bCode->text())) {
                 bCode->setText(textOf(dm.dxMemR_OTR.fieldValue(u"KOKPO")));
                 bName->setText(textOf(dm.dxMemR_OTR.fieldValue(u"POLUT")));
-            } else if (refusal.isEmpty() && !RecipientAccountAccepted(bMFO->text(), account)) {
+            } else if (refusal.isEmpty() && !dictionaries::RecipientAccountAccepted(bMFO->text(), account)) {
                 ui::focusAfterRefusal(bMFO);
                 refusal = QStringLiteral("Помилка значення рахунку!");
             }
@@ -146,7 +147,7 @@ void TfrmCommitFin::installLeaveChecks()
     ui::setLeaveCheck(bCode, [this, &dm] {
         bCode->setText(bCode->text().trimmed());
         const QString code = bCode->text();
-        if (LocateRecipient(dm, bAccount->text(), code)) {
+        if (dictionaries::LocateRecipient(dm, bAccount->text(), code)) {
             bName->setText(textOf(dm.dxMemR_OTR.fieldValue(u"POLUT")));
         } else if (!code.isEmpty() && !common::CheckRecipientCode(code)) {
             return QStringLiteral("Помилка в коді одержувача");
@@ -161,8 +162,8 @@ void TfrmCommitFin::installLeaveChecks()
         if (bName->text().isEmpty() || bAccount->text().trimmed().isEmpty())
             return QString();
         try {
-            if (KeepRecipient(dm, bMFO->text().trimmed(), bAccount->text(), bCode->text(), bName->text())
-                == RecipientUpkeep::AccountRefused) {
+            if (dictionaries::KeepRecipient(dm, bMFO->text().trimmed(), bAccount->text(), bCode->text(), bName->text())
+                == dictionaries::RecipientUpkeep::AccountRefused) {
                 ui::focusAfterRefusal(bMFO);
                 return QStringLiteral("Помилка значення рахунку!");
             }
@@ -220,7 +221,7 @@ void TfrmCommitFin::prepare(int mode)
         openEdit();
     if (!bMFO->text().trimmed().isEmpty()) {
         try {
-            RefillRecipients(dm, bMFO->text().trimmed(), MissingRecipients::Fail);
+            dictionaries::RefillRecipients(dm, bMFO->text().trimmed(), dictionaries::MissingRecipients::Fail);
         } catch (const std::exception &) {
             ui::messages().error(kCannotLoad);
         }
@@ -325,7 +326,7 @@ bool TfrmCommitFin::bankEntered()
 void TfrmCommitFin::refillRecipients(const QString &mfo)
 {
     try {
-        RefillRecipients(m_reg.dm(), mfo, MissingRecipients::FromTemplate);
+        dictionaries::RefillRecipients(m_reg.dm(), mfo, dictionaries::MissingRecipients::FromTemplate);
     } catch (const std::exception &) {
         ui::messages().message(
             QStringLiteral("Файл Otrim.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));

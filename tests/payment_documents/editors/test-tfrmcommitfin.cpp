@@ -5,7 +5,7 @@
 
 #include "app/tfrminfopanel.h"
 #include "common/tdm.h"
-#include "payment_documents/editors/commitrecipients.h"
+#include "dictionaries/recipientupkeep.h"
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/register/documentregister.h"
 #include "platform/core/clock.h"
@@ -425,7 +425,7 @@ TEST(CommitFinEditor, LeavingTheNameKeepsTheRecipient)
         e.window.bMFO->setText(u"305299"_s);
         e.window.bAccount->setText(c.account);
         e.window.bCode->setText(c.code);
-        RefillRecipients(e.folder.dm(), u"305299"_s, MissingRecipients::Fail);
+        dictionaries::RefillRecipients(e.folder.dm(), u"305299"_s, dictionaries::MissingRecipients::Fail);
         e.window.bName->setFocus();
         QApplication::processEvents();
         e.window.bName->setText(c.typed);
