@@ -16,17 +16,19 @@ namespace dictionaries {
 
 namespace {
 
-const QStringList kRecipientKey = {QStringLiteral("Scep"), QStringLiteral("Kokpo")};
-
 qint64 bankNumber(const QString &mfo)
 {
     return mfo.trimmed().toLongLong();
 }
 
 // The row of the recipient in the cache, or -1.
-int findRecipient(const data::MemTable &cache, const QString &account, const QString &code)
+int findRecipient(const data::MemTable &cache, RecipientRule::Key key, const QString &account, const QString &code)
 {
-    return cache.isActive() ? cache.find(kRecipientKey, {account, code}) : -1;
+    if (!cache.isActive())
+        return -1;
+    if (key == RecipientRule::Key::Account)
+        return cache.find({QStringLiteral("Scep")}, {account});
+    return cache.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {account, code});
 }
 
 // As the dictionary's own writer does; the connection accepts the command and
@@ -67,50 +69,54 @@ bool RecipientAccountAccepted(const QString &mfo, const QString &account)
 
 bool LocateRecipient(common::Tdm &dm, const QString &account, const QString &code)
 {
-    const int row = findRecipient(dm.dxMemR_OTR, account, code);
+    const int row = findRecipient(dm.dxMemR_OTR, RecipientRule::Key::AccountAndCode, account, code);
     if (row < 0)
         return false;
     dm.dxMemR_OTR.setCurrentRow(row);
     return true;
 }
 
-RecipientUpkeep KeepRecipient(common::Tdm &dm, const QString &mfo, const QString &account, const QString &code,
-                              const QString &name)
+void renameRecipient(common::Tdm &dm, const RecipientEntry &entry)
+{
+    const QString stored = common::ToOemLetters(entry.name);
+    sql::Query &update = dm.qrUpOTR;
+    update.close();
+    update.setParameter(u"MFOP", dm.dxMemR_OTR.fieldValue(u"Mfop").toLongLong(), sql::Query::ParameterType::Integer);
+    update.setParameter(u"SCEP", entry.account, sql::Query::ParameterType::Text);
+    update.setParameter(u"KOKPO", entry.code, sql::Query::ParameterType::Text);
+    update.setParameter(u"POLUT", stored, sql::Query::ParameterType::Text);
+    update.setParameter(u"NAME", stored, sql::Query::ParameterType::Text);
+    runWriter(dm, update);
+}
+
+RecipientUpkeep KeepRecipient(common::Tdm &dm, const RecipientEntry &entry, const RecipientRule &rule)
 {
     data::MemTable &cache = dm.dxMemR_OTR;
-    const QString scep = account.trimmed();
-    const QString kokpo = code.trimmed();
-    const QString polut = name.trimmed();
-    const QString stored = common::ToOemLetters(polut);
+    const RecipientEntry e{entry.mfo.trimmed(), entry.account.trimmed(), entry.code.trimmed(), entry.name.trimmed()};
 
-    const int row = findRecipient(cache, scep, kokpo);
+    const int row = findRecipient(cache, rule.key, e.account, e.code);
     if (row >= 0) {
         cache.setCurrentRow(row);
-        if (cache.fieldValue(u"Polut").toString() == polut)
+        const bool sameCode = cache.fieldValue(u"Kokpo").toString().trimmed() == e.code;
+        if (sameCode && cache.fieldValue(u"Polut").toString() == e.name)
             return RecipientUpkeep::Unchanged;
-        // By the bank code the row is stored with: a recipient of bank code 0
-        // is listed among those of the bank its IBAN carries.
-        sql::Query &update = dm.qrUpOTR;
-        update.close();
-        update.setParameter(u"MFOP", cache.fieldValue(u"Mfop").toLongLong(), sql::Query::ParameterType::Integer);
-        update.setParameter(u"SCEP", scep, sql::Query::ParameterType::Text);
-        update.setParameter(u"KOKPO", kokpo, sql::Query::ParameterType::Text);
-        update.setParameter(u"POLUT", stored, sql::Query::ParameterType::Text);
-        update.setParameter(u"NAME", stored, sql::Query::ParameterType::Text);
-        runWriter(dm, update);
+        rule.update(dm, e);
         cache.edit();
-        cache.setFieldValue(u"Polut", polut);
+        if (!sameCode)
+            cache.setFieldValue(u"Kokpo", e.code);
+        cache.setFieldValue(u"Polut", e.name);
         cache.post();
-        return RecipientUpkeep::Renamed;
+        return RecipientUpkeep::Updated;
     }
 
-    if (!RecipientAccountAccepted(mfo, scep))
+    if (!RecipientAccountAccepted(e.mfo, e.account))
         return RecipientUpkeep::AccountRefused;
+    const QString stored = common::ToOemLetters(e.name);
     sql::Query &insert = dm.qrInOTR;
     insert.close();
-    insert.setParameter(u"Mfop", bankNumber(mfo), sql::Query::ParameterType::Integer);
-    insert.setParameter(u"Scep", scep, sql::Query::ParameterType::Text);
-    insert.setParameter(u"Kokpo", kokpo, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Mfop", bankNumber(e.mfo), sql::Query::ParameterType::Integer);
+    insert.setParameter(u"Scep", e.account, sql::Query::ParameterType::Text);
+    insert.setParameter(u"Kokpo", e.code, sql::Query::ParameterType::Text);
     insert.setParameter(u"Polut", stored, sql::Query::ParameterType::Text);
     insert.setParameter(u"Name", stored, sql::Query::ParameterType::Text);
     insert.setParameter(u"Tag", 0, sql::Query::ParameterType::Integer);
@@ -118,10 +124,10 @@ RecipientUpkeep KeepRecipient(common::Tdm &dm, const QString &mfo, const QString
     // A cache never loaded has no fields to take the row.
     if (cache.isActive()) {
         cache.append();
-        cache.setFieldValue(u"Mfop", bankNumber(mfo));
-        cache.setFieldValue(u"Scep", scep);
-        cache.setFieldValue(u"Kokpo", kokpo);
-        cache.setFieldValue(u"Polut", polut);
+        cache.setFieldValue(u"Mfop", bankNumber(e.mfo));
+        cache.setFieldValue(u"Scep", e.account);
+        cache.setFieldValue(u"Kokpo", e.code);
+        cache.setFieldValue(u"Polut", e.name);
         cache.setFieldValue(u"Tag", 0);
         cache.post();
     }

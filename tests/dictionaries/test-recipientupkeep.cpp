@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace dictionaries;
 using namespace Qt::StringLiterals;
@@ -182,8 +183,8 @@ TEST(RecipientDictionaryUpkeep, LeavingTheNameKeepsTheDictionary)
     };
     const Case cases[] = {
         {"the same name", olderAccount(), u"12345678"_s, u"Школа"_s, RecipientUpkeep::Unchanged, -1, {}},
-        {"a new name", olderAccount(), u"12345678"_s, u"Гімназія № 1"_s, RecipientUpkeep::Renamed, 0, "820172"},
-        {"a new name of a bank-0 IBAN", kIban, u"000000000"_s, u"Ясла-садок"_s, RecipientUpkeep::Renamed, 1, "0"},
+        {"a new name", olderAccount(), u"12345678"_s, u"Гімназія № 1"_s, RecipientUpkeep::Updated, 0, "820172"},
+        {"a new name of a bank-0 IBAN", kIban, u"000000000"_s, u"Ясла-садок"_s, RecipientUpkeep::Updated, 1, "0"},
         {"a new code", olderAccount(), u"1234567890"_s, u"Іванів І. І."_s, RecipientUpkeep::Added, 4, "820172"},
         {"a new IBAN of another bank", kOtherIban, u"000000000"_s, u"Каса 2"_s, RecipientUpkeep::Added, 4, "820172"},
         {"a refused account", olderAccount(1), u"12345678"_s, u"Школа"_s, RecipientUpkeep::AccountRefused, -1, {}},
@@ -195,7 +196,7 @@ TEST(RecipientDictionaryUpkeep, LeavingTheNameKeepsTheDictionary)
         const QByteArray before = testsupport::readFile(folder.otrim());
         const int rows = folder.cache().rowCount();
 
-        EXPECT_EQ(KeepRecipient(folder.dm(), kBank, c.account, c.code, c.name), c.upkeep);
+        EXPECT_EQ(KeepRecipient(folder.dm(), {kBank, c.account, c.code, c.name}), c.upkeep);
         if (c.fileRow < 0) {
             EXPECT_EQ(testsupport::readFile(folder.otrim()), before);
             EXPECT_EQ(folder.cache().rowCount(), rows);
@@ -219,6 +220,54 @@ TEST(RecipientDictionaryUpkeep, LeavingTheNameKeepsTheDictionary)
     }
 }
 
+TEST(RecipientDictionaryUpkeep, ACallerGivenRuleFindsByItsKeyAndWritesThroughItsUpdate)
+{
+    struct Case {
+        const char *what;
+        QString account;
+        QString code;
+        QString name;
+        RecipientUpkeep upkeep;
+        QString codeFound; // Kokpo of the cache row the update saw; none when not run
+    };
+    const Case cases[] = {
+        {"the same code and name", olderAccount(), u"12345678"_s, u"Школа"_s, RecipientUpkeep::Unchanged, {}},
+        {"another tax id of a known account", olderAccount(), u"87654321"_s, u"Школа"_s, RecipientUpkeep::Updated,
+         u"12345678"_s},
+        {"another name, typed with blanks", kIban, u"000000000"_s, u" Ясла-садок "_s, RecipientUpkeep::Updated,
+         u"000000000"_s},
+        {"an unknown account is added", kOtherIban, u"87654321"_s, u"Каса 2"_s, RecipientUpkeep::Added, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecipientFolder folder;
+        RefillRecipients(folder.dm(), kBank, MissingRecipients::Fail);
+        const QByteArray before = testsupport::readFile(folder.otrim());
+        const int rows = folder.cache().rowCount();
+
+        std::optional<QString> codeFound;
+        RecipientEntry seen;
+        const RecipientRule rule{RecipientRule::Key::Account, [&](common::Tdm &dm, const RecipientEntry &entry) {
+                                     codeFound = dm.dxMemR_OTR.fieldValue(u"Kokpo").toString();
+                                     seen = entry;
+                                 }};
+        EXPECT_EQ(KeepRecipient(folder.dm(), {kBank, c.account, c.code, c.name}, rule), c.upkeep);
+
+        EXPECT_EQ(codeFound.value_or(QString()), c.codeFound);
+        if (c.upkeep == RecipientUpkeep::Updated) {
+            EXPECT_EQ(seen.account, c.account);
+            EXPECT_EQ(seen.code, c.code);
+            EXPECT_EQ(seen.name, c.name.trimmed());
+            EXPECT_EQ(testsupport::readFile(folder.otrim()), before) << "the table only through the update";
+        }
+        EXPECT_EQ(folder.cache().rowCount(), c.upkeep == RecipientUpkeep::Added ? rows + 1 : rows);
+        EXPECT_EQ(testsupport::readBack(folder.otrim()).live.size(), c.upkeep == RecipientUpkeep::Added ? 5u : 4u);
+        EXPECT_EQ(folder.cache().fieldValue(u"Scep").toString(), c.account);
+        EXPECT_EQ(folder.cache().fieldValue(u"Kokpo").toString(), c.code);
+        EXPECT_EQ(folder.cache().fieldValue(u"Polut").toString(), c.name.trimmed());
+    }
+}
+
 TEST(RecipientDictionaryUpkeep, AFailedWriteLeavesTheCache)
 {
     struct Case {
@@ -230,7 +279,7 @@ TEST(RecipientDictionaryUpkeep, AFailedWriteLeavesTheCache)
         RecipientFolder folder;
         RefillRecipients(folder.dm(), kBank, MissingRecipients::Fail);
         ASSERT_TRUE(QFile::remove(folder.otrim()));
-        EXPECT_THROW(KeepRecipient(folder.dm(), kBank, olderAccount(), c.code, u"Нова назва"_s), sql::SqlError);
+        EXPECT_THROW(KeepRecipient(folder.dm(), {kBank, olderAccount(), c.code, u"Нова назва"_s}), sql::SqlError);
         EXPECT_EQ(accountsOf(folder.cache()), (QStringList{olderAccount(), kIban}));
         const int school = folder.cache().find({u"Scep"_s}, {olderAccount()});
         EXPECT_EQ(folder.cache().value(school, u"Polut").toString(), u"Школа"_s);

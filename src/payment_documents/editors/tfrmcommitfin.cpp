@@ -162,7 +162,7 @@ void TfrmCommitFin::installLeaveChecks()
         if (bName->text().isEmpty() || bAccount->text().trimmed().isEmpty())
             return QString();
         try {
-            if (dictionaries::KeepRecipient(dm, bMFO->text().trimmed(), bAccount->text(), bCode->text(), bName->text())
+            if (dictionaries::KeepRecipient(dm, {bMFO->text(), bAccount->text(), bCode->text(), bName->text()})
                 == dictionaries::RecipientUpkeep::AccountRefused) {
                 ui::focusAfterRefusal(bMFO);
                 return QStringLiteral("Помилка значення рахунку!");
