@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/ui/messageservice.h"
@@ -63,14 +64,16 @@ std::vector<StructureUpgrade> structureUpgrades(const Tdm &dm)
         {qz::resolvePath(dm.folders.ndiDir, QStringLiteral("BNP.DBF")), QStringLiteral("BNP.DBF"), BnpFieldList(),
          kCp866},
     };
-    const QString year = YearSuffix(dm.settings.OnYear);
-    for (const char *prefix : {"Zvdb_", "Zkdb_", "Zpdb_"}) {
-        const QString name = QLatin1String(prefix) + year + QStringLiteral(".dbf");
+    const QString &year = dm.settings.OnYear;
+    for (const char *prefix : kEstimatePrefixes) {
+        const QString name = YearTableName(QLatin1String(prefix), year);
         candidates.push_back({qz::resolvePath(program, name), name, EstimateRowFieldList(), kCp866});
     }
-    for (const char *prefix : {"Zminv_", "Zmink_", "Zminp_", "Zmglv_", "Zmglk_", "Zmglp_"}) {
-        const QString name = QLatin1String(prefix) + year + QStringLiteral(".dbf");
-        candidates.push_back({qz::resolvePath(program, name), name, ChangeRowFieldList(), kCp866});
+    for (const auto &prefixes : {kChangePrefixes, kChangeTotalPrefixes}) {
+        for (const char *prefix : prefixes) {
+            const QString name = YearTableName(QLatin1String(prefix), year);
+            candidates.push_back({qz::resolvePath(program, name), name, ChangeRowFieldList(), kCp866});
+        }
     }
     std::vector<StructureUpgrade> existing;
     for (StructureUpgrade &upgrade : candidates)
