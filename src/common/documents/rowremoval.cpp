@@ -83,23 +83,27 @@ RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, comm
     return outcome;
 }
 
-int deleteStoredRows(sql::Connection &connection, const QString &table, const QString &statusField,
-                     const QString &where, const std::function<void(sql::Query &)> &bindKey)
+int RowDeleter::deleteRows(sql::Connection &connection) const
 {
+    const QString status = QLatin1Char(':') + statusField;
     sql::Query update(&connection);
-    update.setSql(QStringLiteral("UPDATE %1 SET %2 = :%2 WHERE %3").arg(table, statusField, where));
+    update.setSql(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, statusField, status, key)
+                  + (markingCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + markingCondition));
     bindKey(update);
-    update.setParameter(statusField, qint64(op::Deleted));
+    update.setParameter(statusField, removedStatus);
     const int tagged = update.execute();
-    removalStepDone(1);
     try {
+        removalStepDone(1);
         sql::Query remove(&connection);
-        remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, key));
         bindKey(remove);
         remove.execute();
     } catch (...) {
-        update.setParameter(statusField, qint64(op::Stored));
-        update.execute();
+        sql::Query restore(&connection);
+        restore.setSql(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, statusField, status, key));
+        bindKey(restore);
+        restore.setParameter(statusField, storedStatus);
+        restore.execute();
         throw;
     }
     removalStepDone(2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -53,17 +54,40 @@ struct RemovalOutcome {
 
 RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, common::GaugeService &gauge);
 
-// Removes the stored rows `where` selects from `table` (a quoted table name)
-// of the connection: first gives them the deleted status, then deletes them,
-// so that a reader who sees the row sees it deleted. When the delete fails
-// the status is put back and the failure thrown: the file holds the rows as
-// they were. `bindKey` binds the parameters of `where` (called for each
-// statement). Returns the number of rows the status was given to.
-int deleteStoredRows(sql::Connection &connection, const QString &table, const QString &statusField,
-                     const QString &where, const std::function<void(sql::Query &)> &bindKey);
+// The removal of stored rows in two steps: the marking statement first gives
+// the rows the key finds their removed status, then they are deleted, so that
+// a reader who sees a row sees it removed. When the delete fails the marking
+// is taken back (the status field set to `storedStatus`) and the failure
+// thrown: the file holds the rows as they were.
+//
+//     const documents::RowDeleter deleter{
+//         .table = sql::quoteTableName(QStringLiteral("QZ.dbf")),
+//         .key = QStringLiteral("ND = :ND AND NLSA = :NLSA"),
+//         .statusField = QStringLiteral("OP"),
+//         .removedStatus = documents::op::Deleted,
+//         .storedStatus = documents::op::Stored,
+//         .bindKey = [&](sql::Query &query) { ...binds ND and NLSA... },
+//     };
+//     const int marked = deleter.deleteRows(dm.ADOConnection2);
+struct RowDeleter {
+    QString table{}; // a quoted table name
+    QString key{};   // the condition that finds the rows, with its parameters
+    QString statusField{};
+    QVariant removedStatus{}; // what the marking writes
+    QVariant storedStatus{};  // what a failed delete puts back
+    // A further condition of the marking alone ("KVK <> 0"): the rows it
+    // leaves out are deleted unmarked.
+    QString markingCondition{};
+    // Binds the parameters of `key` (called for each statement).
+    std::function<void(sql::Query &)> bindKey{};
+
+    // Returns the number of rows the marking changed. Throws sql::SqlError
+    // from either statement.
+    int deleteRows(sql::Connection &connection) const;
+};
 
 namespace testhooks {
-// Called by deleteStoredRows after each step: 1 the rows given the deleted
+// Called by RowDeleter::deleteRows after each step: 1 the rows given the deleted
 // status, 2 the rows deleted. Lets crash tests stop a removal between them.
 extern void (*afterRemovalStep)(int step);
 } // namespace testhooks

@@ -134,9 +134,15 @@ void DeleteExchangeRecord(ExchangeKind kind, const QString &path, data::MemTable
         const QFileInfo file(path);
         sql::Connection connection(file.absolutePath());
         connection.open();
-        const int removed = documents::deleteStoredRows(connection, sql::quoteTableName(file.fileName()),
-                                                        QStringLiteral("OP"), keyCondition(kind),
-                                                        [&](sql::Query &query) { bindKey(kind, query, table, row); });
+        const documents::RowDeleter deleter{
+            .table = sql::quoteTableName(file.fileName()),
+            .key = keyCondition(kind),
+            .statusField = QStringLiteral("OP"),
+            .removedStatus = documents::op::Deleted,
+            .storedStatus = documents::op::Stored,
+            .bindKey = [&](sql::Query &query) { bindKey(kind, query, table, row); },
+        };
+        const int removed = deleter.deleteRows(connection);
         if (removed == 0)
             throw qz::Error(QStringLiteral("У файлі %1 немає цього запису").arg(file.fileName()));
     } catch (const qz::Error &) {

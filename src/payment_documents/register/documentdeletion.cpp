@@ -14,6 +14,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 namespace payment_documents {
 
 namespace {
@@ -87,6 +90,18 @@ void bindKey(sql::Query &query, Sheet sheet, const data::MemTable &t, int row)
     query.setParameter(u"DATER", t.value(row, u"DATER"), sql::Query::ParameterType::Date);
 }
 
+// A document's rows get OP 3 before they are deleted.
+documents::RowDeleter documentDeleter(const QString &file, const QString &where,
+                                      std::function<void(sql::Query &)> bindKey)
+{
+    return {.table = file,
+            .key = where,
+            .statusField = kStatus.toString(),
+            .removedStatus = documents::op::Deleted,
+            .storedStatus = documents::op::Stored,
+            .bindKey = std::move(bindKey)};
+}
+
 // After a financial obligation is deleted: asks whether to delete the
 // instructions paying it and, on Yes, deletes every one in "QZ.dbf" (loaded or
 // not) and shows the loaded ones deleted.
@@ -108,14 +123,13 @@ void cascadeToInstructions(DocumentRegister &reg, const data::MemTable &obligati
     const QString where =
         QStringLiteral("NLSA = :Rrax AND NLSK = :Nlsk AND KEKV = :Kekv AND NDOC = :Ndoc AND DATEDOC = "
                        ":Datedoc");
-    documents::deleteStoredRows(reg.dm().ADOConnection2, table(kInstructionTable), kStatus.toString(), where,
-                                [&](sql::Query &query) {
-                                    query.setParameter(u"Rrax", account, sql::Query::ParameterType::Text);
-                                    query.setParameter(u"Nlsk", payee, sql::Query::ParameterType::Text);
-                                    query.setParameter(u"Kekv", kekv);
-                                    query.setParameter(u"Ndoc", ndoc, sql::Query::ParameterType::Text);
-                                    query.setParameter(u"Datedoc", datedoc, sql::Query::ParameterType::Date);
-                                });
+    documentDeleter(table(kInstructionTable), where, [&](sql::Query &query) {
+        query.setParameter(u"Rrax", account, sql::Query::ParameterType::Text);
+        query.setParameter(u"Nlsk", payee, sql::Query::ParameterType::Text);
+        query.setParameter(u"Kekv", kekv);
+        query.setParameter(u"Ndoc", ndoc, sql::Query::ParameterType::Text);
+        query.setParameter(u"Datedoc", datedoc, sql::Query::ParameterType::Date);
+    }).deleteRows(reg.dm().ADOConnection2);
 
     data::MemTable &instructions = reg.dm().dxMemR_ZP;
     if (!instructions.isActive())
@@ -194,8 +208,9 @@ void deleteMarked(DocumentRegister &reg, Sheet sheet, common::GaugeService &gaug
         .stepText = [sheet](const data::MemTable &t, int row) { return stepText(sheet, t, row); },
         .removeStored =
             [&reg, sheet](const data::MemTable &t, int row) {
-                documents::deleteStoredRows(reg.dm().ADOConnection2, fileOf(sheet), kStatus.toString(), whereOf(sheet),
-                                            [&](sql::Query &query) { bindKey(query, sheet, t, row); });
+                documentDeleter(fileOf(sheet), whereOf(sheet), [&](sql::Query &query) {
+                    bindKey(query, sheet, t, row);
+                }).deleteRows(reg.dm().ADOConnection2);
             },
     };
     if (countsMarks(sheet)) {
