@@ -1,5 +1,7 @@
 #include "payment_documents/exchange/exchangegrids_p.h"
 
+#include "app/registergrid.h"
+
 #include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
 
@@ -17,16 +19,6 @@ ui::GridColumn statusColumn(const QList<QIcon> &images)
     });
 }
 
-ui::GridColumn column(const char *field, const QString &caption, const char *band, int width)
-{
-    return {.field = QLatin1String(field), .caption = caption, .width = width, .band = QLatin1String(band)};
-}
-
-ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
-{
-    return ui::moneyColumn(QLatin1String(field), caption, 100, QLatin1String(band));
-}
-
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
                                           std::initializer_list<const char *> fields)
 {
@@ -41,7 +33,7 @@ std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
             caption = QStringLiteral("КПК");
         else if (name == "KPOL")
             caption = QStringLiteral("КПОЛ");
-        columns.push_back(column(field, caption, "budget", 60));
+        columns.push_back(app::column(field, caption, "budget", 60));
     }
     return columns;
 }

@@ -17,11 +17,6 @@ namespace payment_documents::grids {
 // row and the place after it for a changed one.
 ui::GridColumn statusColumn(const QList<QIcon> &images);
 
-ui::GridColumn column(const char *field, const QString &caption, const char *band, int width = 80);
-
-// An amount with its sum in the footer.
-ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band);
-
 // The codes under the band "budget"; KFK keeps its name.
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
                                           std::initializer_list<const char *> fields);

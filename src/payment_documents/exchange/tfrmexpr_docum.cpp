@@ -2,6 +2,7 @@
 
 #include "common/documents/recordstatus.h"
 
+#include "app/registergrid.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
@@ -36,10 +37,10 @@ namespace payment_documents {
 
 namespace {
 
+using app::column;
+using app::sumColumn;
 using grids::budgetColumns;
-using grids::column;
 using grids::statusColumn;
-using grids::sumColumn;
 
 std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {

@@ -1,5 +1,6 @@
 #include "payment_documents/exchange/tfrmimr_docum.h"
 
+#include "app/registergrid.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "payment_documents/exchange/exchangegrids_p.h"
@@ -31,9 +32,9 @@ namespace payment_documents {
 
 namespace {
 
+using app::column;
+using app::sumColumn;
 using grids::budgetColumns;
-using grids::column;
-using grids::sumColumn;
 
 constexpr int kInstructionPage = 2;
 

@@ -1,7 +1,6 @@
 #include "payment_documents/register/registercolumns.h"
 
-#include "payment_documents/register/documentstatus.h"
-
+#include "app/registergrid.h"
 #include "common/documents/recordstatus.h"
 #include "platform/ui/gridcolumn.h"
 
@@ -35,7 +34,7 @@ ui::GridColumn hidden(ui::GridColumn hiddenColumn)
 
 std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {
-    return {statusImageColumn(images),
+    return {app::statusImageColumn(images),
             column("Nree", "№ реєстру", 75),
             column("Dater", "Дата реєстру", 90),
             column("Np", "№ з/п", 50),
@@ -59,7 +58,7 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 
 std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
 {
-    return {statusImageColumn(images),
+    return {app::statusImageColumn(images),
             column("Nree", "№ реєстру", 75),
             column("Np", "№ з/п", 50),
             column("Dater", "Дата реєстру", 90),
@@ -94,7 +93,7 @@ std::vector<ui::GridColumn> paymentColumns(const QList<QIcon> &images)
     prepayment.display = [](const QVariant &value) {
         return value.toString().trimmed() == u"1" ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
     };
-    return {statusImageColumn(images),
+    return {app::statusImageColumn(images),
             number,
             column("Da", "Дата док-та", 85),
             column("Daterz", "Дата введення", 95),

@@ -11,7 +11,6 @@
 #include "payment_documents/prints/instructionprint.h"
 #include "payment_documents/register/documentdeletion.h"
 #include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documentstatus.h"
 #include "payment_documents/register/registerbuttons.h"
 #include "payment_documents/register/registerexcel.h"
 #include "payment_documents/register/registerhelp.h"

@@ -1,0 +1,46 @@
+#include "app/registergrid.h"
+
+#include "common/documents/recordstatus.h"
+#include "common/formbuttonicons.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+
+namespace app {
+
+ui::GridColumn column(const char *field, const QString &caption, const char *band, int width)
+{
+    return {.field = QLatin1String(field), .caption = caption, .width = width, .band = QLatin1String(band)};
+}
+
+ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band)
+{
+    return ui::moneyColumn(QLatin1String(field), caption, 100, QLatin1String(band));
+}
+
+ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages)
+{
+    return ui::imageColumn(QStringLiteral("OP"), formButtonImages,
+                           [](const QVariant &status) { return documents::statusImage(status.toInt()); });
+}
+
+ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages)
+{
+    ui::GridColumn removed = ui::imageColumn(QStringLiteral("KVK"), formButtonImages, [](const QVariant &kvk) {
+        return !kvk.isNull() && kvk.toLongLong() == 0 ? int(common::FormPicture::Removed) : -1;
+    });
+    removed.name = QStringLiteral("KVK_image"); // beside the column of the codes
+    return removed;
+}
+
+ui::GridSummary yearTableSum(const QString &sumK)
+{
+    static const data::NumberFormat whole = data::NumberFormat::parse(u",0;-,0");
+    static const data::NumberFormat kopecks = data::NumberFormat::parse(u",0.00;-,0.00");
+    const bool inKopecks = sumK == QStringLiteral("коп.");
+    return {.kind = ui::GridSummary::Kind::Sum, .display = [inKopecks](const QVariant &value) {
+                const data::Money sum = value.canConvert<data::Money>() ? value.value<data::Money>() : data::Money();
+                return (inKopecks && sum.units() % 10000 != 0 ? kopecks : whole).apply(sum);
+            }};
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/gridcolumn.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+namespace app {
+
+// The columns the registers' grids share.
+
+ui::GridColumn column(const char *field, const QString &caption, const char *band = "", int width = 80);
+
+// An amount with its sum in the footer.
+ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band = "");
+
+// The "*" column of a document table over `OP`: the removed-row picture for a
+// deleted document, the select picture for a marked one.
+ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages);
+
+// The "*" column of a year table over `KVK`: the removed-row picture
+// (picture 2 of the form buttons) for a row with KVK 0, none else.
+ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages);
+
+// The footer of a year table's sum: ",0;-,0", or with `sumK` "коп."
+// ",0.00;-,0.00" while the sum has kopecks. Computed from the value each time
+// the footer changes.
+ui::GridSummary yearTableSum(const QString &sumK);
+
+} // namespace app
