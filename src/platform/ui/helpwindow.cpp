@@ -11,11 +11,12 @@
 
 namespace ui {
 
-void showHelpText(QWidget *parent, const QString &objectName, const QStringList &lines)
+void showHelpText(QWidget *parent, const QString &objectName, const QStringList &lines, const QString &caption,
+                  QSize size)
 {
     QDialog window(parent);
     window.setObjectName(objectName);
-    window.setWindowTitle(QStringLiteral("Допомога"));
+    window.setWindowTitle(caption);
     auto *text = named(new QTextBrowser(&window), "RichEdit1");
     text->setPlainText(lines.join(u'\n'));
     QPushButton *close = pushButton(&window, "bCancel", QStringLiteral("Закрити"));
@@ -26,7 +27,7 @@ void showHelpText(QWidget *parent, const QString &objectName, const QStringList 
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(text);
     layout->addLayout(buttons);
-    window.resize(620, 360);
+    window.resize(size);
     window.exec();
 }
 
