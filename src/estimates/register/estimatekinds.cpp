@@ -1,0 +1,133 @@
+#include "estimates/register/estimatekinds.h"
+
+#include "estimates/register/estimaterow.h"
+
+#include "common/dataaccess.h"
+#include "common/gaugeservice.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace estimates {
+
+namespace {
+
+bool programFileExists(const common::Tdm &dm, const QString &name)
+{
+    return QFileInfo(qz::resolvePath(dm.folders.programDir, name)).isFile();
+}
+
+// Copies the template of the program folder to the table when the table is
+// missing.
+void copyTemplateWhenMissing(const common::Tdm &dm, const QString &templateName, const QString &table)
+{
+    if (programFileExists(dm, table))
+        return;
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateName),
+                          qz::joinPath(dm.folders.programDir, table));
+}
+
+// Hides the progress window when the load ends, however it ends.
+class GaugeHider {
+public:
+    explicit GaugeHider(common::GaugeService &gauge)
+        : m_gauge(gauge)
+    {
+    }
+    ~GaugeHider() { m_gauge.HideGauge(); }
+    GaugeHider(const GaugeHider &) = delete;
+    GaugeHider &operator=(const GaugeHider &) = delete;
+
+private:
+    common::GaugeService &m_gauge;
+};
+
+} // namespace
+
+const QStringList &kindItems()
+{
+    static const QStringList items = {QStringLiteral("1 - асигнування"), QStringLiteral("2 - надання кредитів"),
+                                      QStringLiteral("3 - повернення кредитів ")};
+    return items;
+}
+
+int kindOfText(const QString &text)
+{
+    const int kind = text.isEmpty() ? 0 : text.front().digitValue();
+    if (kind < 1 || kind > 3)
+        throw qz::Error(QStringLiteral("Невідомий вид розпису: %1").arg(text));
+    return kind;
+}
+
+QString scheduleCaption(int kind)
+{
+    static const char *const captions[] = {"Розпис асигнувань(перегляд)", "Розпис надання кредитів(перегляд)",
+                                           "Розпис повернення кредитів(перегляд)"};
+    return QString::fromUtf8(captions[kind - 1]);
+}
+
+QString estimateCaption(int kind)
+{
+    static const char *const captions[] = {"Річний кошторис та помісячний план асигнувань",
+                                           "Річний кошторис та помісячний план надання кредитів",
+                                           "Річний кошторис та помісячний план повернення кредитів"};
+    return QString::fromUtf8(captions[kind - 1]);
+}
+
+QString scheduleTableName(const common::Tdm &dm, int kind)
+{
+    return common::YearTableName(QLatin1String(common::kSchedulePrefixes.at(kind - 1)), dm.settings.OnYear);
+}
+
+void chooseKind(common::Tdm &dm, int kind)
+{
+    const QString &year = dm.settings.OnYear;
+    copyTemplateWhenMissing(dm, QStringLiteral("Zzdb.Dbf"),
+                            common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), year));
+    if (kind == 1 && dm.settings.Vrosp == QStringLiteral("інд."))
+        copyTemplateWhenMissing(dm, QStringLiteral("Zzdbf.Dbf"),
+                                common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), year));
+    if (kind == 2)
+        common::RefreshMem(dm.qrSelKekvCr, dm.dxMemR_ZPK);
+    else if (kind == 3)
+        common::RefreshMem(dm.qrSelKekvCrP, dm.dxMemR_ZPK);
+    dm.dxMemRvdb_gg.close();
+    dm.dxMemZvdb_gg.close();
+}
+
+void loadEstimateTables(common::Tdm &dm, int kind, common::GaugeService &gauge)
+{
+    dm.dxMemRvdb_gg.close();
+    dm.dxMemZvdb_gg.close();
+    const GaugeHider hider(gauge);
+    const QString schedule = scheduleTableName(dm, kind);
+    const bool withSchedule = programFileExists(dm, schedule);
+    if (withSchedule) {
+        gauge.ShowGauge(0, 0, 0, QStringLiteral("Завантажується річний розпис та поміс. план ..."));
+        sql::Query qrSelRvdb(&dm.ADOConnection2, QStringLiteral("qrSelRvdb"));
+        qrSelRvdb.setSql(QStringLiteral(" SELECT row_number() OVER () AS RecId, *  from\n\"Rvdb_gg.dbf\""));
+        common::setYearTableLine(qrSelRvdb, QStringLiteral("Rvdb_gg.dbf"), schedule);
+        common::RefreshMem(qrSelRvdb, dm.dxMemRvdb_gg);
+    }
+    const QString loading = QStringLiteral("Завантажується річний кошторис та поміс. план ...");
+    if (withSchedule)
+        gauge.AddGaugeLine(loading);
+    else
+        gauge.ShowGauge(0, 0, 0, loading);
+    sql::Query qrSelZvdb(&dm.ADOConnection2, QStringLiteral("qrSelZvdb"));
+    qrSelZvdb.setSql(QStringLiteral(" SELECT row_number() OVER () AS RecId, *, rowid AS %1  from \n\"Zvdb_gg.dbf\"")
+                         .arg(kRecordNumberField));
+    common::setYearTableLine(qrSelZvdb, QStringLiteral("Zvdb_gg.dbf"),
+                             common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)),
+                                                   dm.settings.OnYear));
+    common::RefreshMem(qrSelZvdb, dm.dxMemZvdb_gg);
+}
+
+} // namespace estimates

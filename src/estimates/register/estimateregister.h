@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace common {
+class Tdm;
+}
+namespace data {
+class MemTable;
+}
+
+namespace estimates {
+
+struct EstimateKey;
+
+// The open estimate register as its row editors see it: the kind of
+// schedule chosen, the year table of that kind, the working table the
+// editors fill, and the save the editors call after posting its current row.
+// No widgets: the register window owns one and sets its kind.
+//
+//     EstimateRegister reg(dm);
+//     reg.kind = 2;                                  // Zkdb_26.dbf in 2026
+//     ...the editor appends, fills and posts reg.workingTable()'s row...
+//     reg.acSaveDExecute(1, {}, 0);
+class EstimateRegister {
+public:
+    explicit EstimateRegister(common::Tdm &dm);
+
+    common::Tdm &dm() const { return *m_dm; }
+
+    // 1 assignments, 2 credits granted, 3 credit repayment.
+    int kind = 1;
+
+    // The estimate and plan table of the kind and the working year.
+    QString yearTableName() const;
+    // dm.dxMemZvdb_gg.
+    data::MemTable &workingTable() const;
+
+    // Writes the working table's current row by the editor's mode: 1 a new
+    // row (insertEstimateRow), 0 the row that had `oldKey` before the edit
+    // and is stored as `recordNumber` (updateEstimateRow); any other mode
+    // nothing. Failures are thrown to the editor.
+    void acSaveDExecute(int editMode, const EstimateKey &oldKey, qint64 recordNumber);
+
+private:
+    common::Tdm *m_dm;
+};
+
+} // namespace estimates
