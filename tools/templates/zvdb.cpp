@@ -20,7 +20,15 @@ TemplateDescription zvdbTemplate()
                                        integer("Рів.розп.", "SRK", 6),
                                        integer("Код одерж.", "KPOL", 8),
                                    });
-    const std::vector<TemplateColumn> sums = estimateSums(false);
+    // Every amount of the year table, the transfers and the hidden 25020400
+    // too: the sheets show the working tables whole.
+    std::vector<TemplateColumn> sums = estimateSums(true);
+    for (auto at = sums.begin(); at != sums.end(); ++at) {
+        if (at->field == QLatin1String("S203")) {
+            sums.insert(at + 1, amount("25020400", "S204"));
+            break;
+        }
+    }
     schedule.columns.insert(schedule.columns.end(), sums.begin(), sums.end());
 
     TemplateSheet estimate = sheet("Кошторис", "Річний кошторис та помісячний план", estimateKeys());

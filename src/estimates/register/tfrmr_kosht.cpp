@@ -1,0 +1,243 @@
+#include "estimates/register/tfrmr_kosht.h"
+#include "estimates/register/tfrmr_kosht_p.h"
+
+#include "estimates/register/estimatecolumns.h"
+#include "estimates/register/estimateexcel.h"
+#include "estimates/register/estimatehelp.h"
+#include "estimates/register/estimatekinds.h"
+#include "estimates/register/estimatesavers.h"
+
+#include "common/dataaccess.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace estimates {
+
+namespace {
+
+const QString kScheduleHint = QStringLiteral("Перегляд річного розпису та помісячного плану асигнувань");
+const QString kEstimateHint =
+    QStringLiteral("Введення та перегляд показників річного кошторису та помісячного плану асигнувань");
+
+bool isAnnual(qint64 sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
+bool isPlan(qint64 sk)
+{
+    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
+}
+
+} // namespace
+
+bool TfrmR_Kosht::Private::estimateTab() const
+{
+    return cxGrid1->currentWidget() == tvZvdb;
+}
+
+void TfrmR_Kosht::Private::updateActions()
+{
+    const bool estimate = estimateTab();
+    const bool editors = bool(windows.ShowKosht) || bool(windows.ShowPlan);
+    const std::pair<QAction *, bool> tabActions[] = {
+        {acCheck, bool(windows.checks)},
+        {acAdd, editors},
+        {acUpdateItem, editors},
+        {acPartAll, bool(windows.acPartAll)},
+        {acAddllAll, bool(windows.acAddllAll)},
+        {acSaveZvdb, bool(windows.acSaveZvdb)},
+        {acDelete, true},
+        {acPrint, bool(windows.print)},
+        {acInsertItem, bool(windows.ShowKosht)},
+        {acInsertItem1, bool(windows.ShowPlan)},
+    };
+    for (const auto &[action, given] : tabActions) {
+        action->setVisible(estimate || action == acInsertItem || action == acInsertItem1);
+        action->setEnabled(estimate && given);
+    }
+    for (QAction *item : checkItems)
+        item->setEnabled(estimate && bool(windows.checks));
+    for (QAction *item : printItems)
+        item->setEnabled(estimate && bool(windows.print));
+    acExcel->setEnabled(bool(windows.ExcelReport));
+}
+
+void TfrmR_Kosht::Private::FormShow()
+{
+    {
+        const QSignalBlocker block(cxNrgl);
+        cxNrgl->setCurrentIndex(0);
+    }
+    cxNrglChange();
+    cxGrid1->setCurrentWidget(tvZvdb);
+    cxGrid1TabChange();
+}
+
+void TfrmR_Kosht::Private::cxNrglChange()
+{
+    const int kind = kindOfText(cxNrgl->currentText());
+    cxGrid1->setTabText(cxGrid1->indexOf(tvRvdb), scheduleCaption(kind));
+    cxGrid1->setTabText(cxGrid1->indexOf(tvZvdb), estimateCaption(kind));
+    reg.kind = kind;
+    chooseKind(dm, kind);
+}
+
+void TfrmR_Kosht::Private::cxGrid1TabChange()
+{
+    const QString hint = estimateTab() ? kEstimateHint : kScheduleHint;
+    cxGrid1->setToolTip(hint);
+    cxGrid1->setStatusTip(hint);
+    updateActions();
+}
+
+void TfrmR_Kosht::Private::acExecExecute()
+{
+    if (cxNrgl->currentText().isEmpty()) {
+        ui::messages().message(QStringLiteral("Потрібно задати параметри відбору!"));
+        return;
+    }
+    try {
+        const int kind = kindOfText(cxNrgl->currentText());
+        if (dm.settings.cxRiv == QStringLiteral("1") && !detailHidden) {
+            for (const QString &column : detailScheduleColumns())
+                tvRvdb->setColumnVisible(column, false);
+            detailHidden = true;
+        }
+        reg.kind = kind;
+        loadEstimateTables(dm, kind, gauge);
+    } catch (const std::exception &) {
+        ui::messages().message(QStringLiteral("Виникла помилка під час завантаження даних !!!"));
+        throw;
+    }
+}
+
+void TfrmR_Kosht::Private::reloadCodes(sql::Query &query)
+{
+    try {
+        sql::loadMemTable(query, dm.dxMemR_ZPK);
+        query.close();
+    } catch (const std::exception &) {
+        query.close();
+        ui::messages().message(
+            QStringLiteral("Файл Klstt.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
+    }
+}
+
+void TfrmR_Kosht::Private::acInsertItemExecute()
+{
+    if (reg.kind == 1)
+        common::RefreshMem(dm.qrSelKekvA, dm.dxMemR_ZPK);
+    dm.EditMode = 1;
+    windows.ShowKosht(reg, 1);
+}
+
+void TfrmR_Kosht::Private::acInsertItem1Execute()
+{
+    dm.EditMode = 1;
+    if (reg.kind == 1)
+        reloadCodes(dm.qrSelKekvSh);
+    windows.ShowPlan(reg, 1);
+}
+
+void TfrmR_Kosht::Private::acUpdateItemExecute()
+{
+    data::MemTable &table = dm.dxMemZvdb_gg;
+    if (!table.isActive() || table.currentRow() < 0)
+        return;
+    dm.EditMode = 0;
+    qint64 sk = table.fieldValue(u"SK").toLongLong();
+    if (isAnnual(sk) && windows.ShowKosht) {
+        if (sk == 10)
+            reloadCodes(dm.qrSelKekvA);
+        windows.ShowKosht(reg, 0);
+    }
+    if (table.currentRow() < 0)
+        return;
+    sk = table.fieldValue(u"SK").toLongLong();
+    if (isPlan(sk) && windows.ShowPlan) {
+        if (sk == 11 || sk == 12)
+            reloadCodes(dm.qrSelKekvSh);
+        windows.ShowPlan(reg, 0);
+    }
+}
+
+void TfrmR_Kosht::Private::acExitExecute()
+{
+    dm.dxMemRvdb_gg.close();
+    dm.dxMemZvdb_gg.close();
+    q->close();
+}
+
+TfrmR_Kosht::TfrmR_Kosht(common::Tdm &dm, common::GaugeService &gauge, EstimateRegisterWindows windows, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(this, dm, gauge, std::move(windows)))
+{
+    setObjectName(QStringLiteral("frmR_Kosht"));
+    setWindowTitle(QStringLiteral("Розпис, кошторис та план асигнувань видатків, надання і повернення кредитів"));
+    auto *layout = new QVBoxLayout(this);
+    d->buildKindBox(layout);
+    d->buildToolBar(layout);
+    d->buildGrids(layout);
+    ui::installEnterAsTab(this);
+    d->updateActions();
+    resize(1200, 600);
+}
+
+TfrmR_Kosht::~TfrmR_Kosht() = default;
+
+EstimateRegister &TfrmR_Kosht::estimateRegister()
+{
+    return d->reg;
+}
+
+void TfrmR_Kosht::done(int result)
+{
+    d->reloadCodes(d->dm.qrSelKEKV);
+    QDialog::done(result);
+}
+
+void TfrmR_Kosht::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (d->opened)
+        return;
+    d->opened = true;
+    ui::runGuarded([this] { d->FormShow(); });
+}
+
+bool TfrmR_Kosht::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        d->hintLabel->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
+{
+    QWidget *owner = nullptr; // the register, once it is made
+    EstimateRegisterWindows windows;
+    windows.ExcelReport = [&owner](EstimateRegister &reg) { Excel_Export_2(reg.dm(), owner); };
+    TfrmR_Kosht window(dm, gauge, std::move(windows), parent);
+    owner = &window;
+    window.exec();
+}
+
+} // namespace estimates

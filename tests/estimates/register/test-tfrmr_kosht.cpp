@@ -1,0 +1,217 @@
+#include "estimates/estimatefixture.h"
+
+#include "estimates/register/estimateregister.h"
+#include "estimates/register/tfrmr_kosht.h"
+
+#include "common/tdm.h"
+#include "fixtures/dictionarylayouts.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/ui/datagrid.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace estimates;
+using namespace estimatetests;
+
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+
+namespace {
+
+std::map<QString, QString> row(const char *kvk, const char *utrv, const char *kekv, const char *sk, const char *sutvg)
+{
+    return {{u"BUDGET"_qs, u"9900000000"_qs},    {u"KVK"_qs, QString::fromLatin1(kvk)},
+            {u"KPOL"_qs, u"350021"_qs},          {u"UTRV"_qs, QString::fromLatin1(utrv)},
+            {u"KPK"_qs, u"3501010"_qs},          {u"KEKV"_qs, QString::fromLatin1(kekv)},
+            {u"SK"_qs, QString::fromLatin1(sk)}, {u"SUTVG"_qs, QString::fromLatin1(sutvg)}};
+}
+
+class EstimateRegisterWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.builder().addTable(QStringLiteral("NDI/KLstt.dbf"), fixtures::KlsttFieldList(),
+                                  {{u"2210"_qs, u"Предмети"_qs},
+                                   {u"4110"_qs, u"Кредити"_qs},
+                                   {u"4120"_qs, u"Повернення"_qs}},
+                                  dbf::kLanguageByte866);
+        folder.dm().ADOConnection1.open();
+        folder.addYearTable(kYearTable,
+                            {estimateRow(row("350", "26", "2210", "10", "1234.50")),
+                             estimateRow(row("0", "27", "2210", "12", "0.25"))});
+        folder.addYearTable(QStringLiteral("Rvdb_26.dbf"), {estimateRow(row("350", "26", "2210", "10", "7"))});
+    }
+
+    // The window with every editor slot recording its calls.
+    std::unique_ptr<TfrmR_Kosht> open(EstimateRegisterWindows windows = {})
+    {
+        auto window = std::make_unique<TfrmR_Kosht>(folder.dm(), gauge, std::move(windows));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+
+    EstimateRegisterWindows recordingWindows()
+    {
+        EstimateRegisterWindows windows;
+        windows.ShowKosht = [this](EstimateRegister &, int mode) { calls << QStringLiteral("ShowKosht %1").arg(mode); };
+        windows.ShowPlan = [this](EstimateRegister &, int mode) { calls << QStringLiteral("ShowPlan %1").arg(mode); };
+        windows.print = [this](EstimateRegister &, int item) { calls << QStringLiteral("print %1").arg(item); };
+        return windows;
+    }
+
+    static void trigger(QWidget *window, const char *action)
+    {
+        auto *found = window->findChild<QAction *>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+
+    EstimateFolder folder;
+    RecordingGauge gauge;
+    RecordingMessages messages;
+    QStringList calls;
+};
+
+TEST_F(EstimateRegisterWindow, PrintMenuOffersTheItemsOfTheMode)
+{
+    const struct {
+        const char *vrosp;
+        std::vector<bool> visible;
+    } cases[] = {
+        {"звед.", {true, true, true, false, false, false}},
+        {"інд.", {false, false, false, true, true, true}},
+    };
+    const char *const items[] = {"acPrintKosht", "miPlanZF", "miPlanSF", "acPrintKoshtI2", "miIPlanZF", "miIPlanSF"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.vrosp);
+        folder.dm().settings.Vrosp = QString::fromUtf8(c.vrosp);
+        const auto window = open();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(window->findChild<QAction *>(QLatin1String(items[i]))->isVisible(), c.visible[i]) << items[i];
+    }
+}
+
+TEST_F(EstimateRegisterWindow, LoadFillsBothTabsWithRecordNumbersAndHidesTheGauge)
+{
+    const auto window = open();
+    trigger(window.get(), "acExec");
+
+    data::MemTable &estimate = folder.dm().dxMemZvdb_gg;
+    ASSERT_EQ(estimate.rowCount(), 2);
+    EXPECT_EQ(estimate.value(1, u"RecId").toLongLong(), 2);
+    EXPECT_EQ(estimate.value(1, u"RecNo").toLongLong(), 2);
+    EXPECT_EQ(folder.dm().dxMemRvdb_gg.rowCount(), 1);
+    EXPECT_EQ(gauge.calls,
+              (QStringList{u"ShowGauge: Завантажується річний розпис та поміс. план ..."_qs,
+                           u"AddGaugeLine: Завантажується річний кошторис та поміс. план ..."_qs, u"HideGauge"_qs}));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+}
+
+// Fault: the hidden buttons of the estimate tab kept their keys.
+TEST_F(EstimateRegisterWindow, EstimateKeysDoNothingOnTheScheduleTab)
+{
+    const auto window = open(recordingWindows());
+    trigger(window.get(), "acExec");
+    auto *tabs = window->findChild<QTabWidget *>(u"cxGrid1"_qs);
+    auto *grid = window->findChild<ui::DataGrid *>(u"tvZvdb"_qs);
+    tabs->setCurrentIndex(0);
+    grid->view()->setFocus();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
+                                      Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_P, Qt::CTRL | Qt::Key_V})
+        QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u", ").toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    tabs->setCurrentIndex(1);
+    grid->view()->setFocus();
+    folder.dm().dxMemZvdb_gg.setCurrentRow(0);
+    QTest::keyClick(grid->view(), Qt::Key_Insert);
+    QTest::keyClick(grid->view(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(grid->view(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(grid->view(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{u"ShowKosht 1"_qs, u"ShowPlan 1"_qs, u"ShowKosht 0"_qs, u"print 1"_qs}));
+}
+
+// Fault: a change without a loaded row read a row that was not there.
+TEST_F(EstimateRegisterWindow, ChangeWithNothingLoadedOpensNoEditor)
+{
+    const auto window = open(recordingWindows());
+    trigger(window.get(), "acUpdateItem");
+    EXPECT_TRUE(calls.isEmpty());
+
+    trigger(window.get(), "acExec");
+    folder.dm().dxMemZvdb_gg.setCurrentRow(1);
+    trigger(window.get(), "acUpdateItem");
+    EXPECT_EQ(calls, QStringList{u"ShowPlan 0"_qs});
+}
+
+TEST_F(EstimateRegisterWindow, FirstLevelNetworkHidesTheScheduleDetailForTheWindowsLife)
+{
+    folder.dm().settings.cxRiv = QStringLiteral("1");
+    const auto window = open();
+    auto *grid = window->findChild<ui::DataGrid *>(u"tvRvdb"_qs);
+    EXPECT_FALSE(grid->view()->isColumnHidden(grid->columnIndex(u"KPOL")));
+
+    trigger(window.get(), "acExec");
+    folder.dm().settings.cxRiv = QStringLiteral("2");
+    trigger(window.get(), "acExec");
+
+    for (const char *field : {"SRK", "KPOL", "SUTVS", "S101", "S104", "SUTVD", "S201", "S205", "SUTVI"})
+        EXPECT_TRUE(grid->view()->isColumnHidden(grid->columnIndex(QString::fromLatin1(field)))) << field;
+    EXPECT_FALSE(grid->view()->isColumnHidden(grid->columnIndex(u"SUTVG")));
+}
+
+TEST_F(EstimateRegisterWindow, FooterShowsKopecksOnlyWhenTheSettingAsksAndTheSumHasThem)
+{
+    const struct {
+        const char *sumK;
+        const char *sutvg;
+        const char *footer;
+    } cases[] = {
+        {"коп.", "1234.50", "1 234.50"},
+        {"коп.", "1234.00", "1 234"},
+        {"грн.", "1234.50", "1 235"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.sumK) + " " + c.sutvg);
+        folder.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        const auto window = open();
+        trigger(window.get(), "acExec");
+        data::MemTable &estimate = folder.dm().dxMemZvdb_gg;
+        estimate.setCurrentRow(1);
+        estimate.edit();
+        estimate.setFieldValue(u"SUTVG", QVariant());
+        estimate.post();
+        estimate.setCurrentRow(0);
+        estimate.edit();
+        estimate.setFieldValue(u"SUTVG", QString::fromLatin1(c.sutvg));
+        estimate.post();
+        EXPECT_EQ(window->findChild<ui::DataGrid *>(u"tvZvdb"_qs)->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
+    }
+}
+
+TEST_F(EstimateRegisterWindow, ClosingRestoresTheFullListOfEconomicCodes)
+{
+    const auto window = open();
+    auto *kind = window->findChild<QComboBox *>(u"cxNrgl"_qs);
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 1) << "the credit codes";
+    EXPECT_TRUE(QFileInfo::exists(folder.file(u"Zkdb_26.dbf"_qs)));
+
+    window->close();
+
+    EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 3);
+}
+
+} // namespace
