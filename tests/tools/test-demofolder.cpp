@@ -7,6 +7,7 @@
 #include "common/identifierchecks.h"
 #include "common/settings.h"
 #include "common/tablelayouts.h"
+#include "common/yeartables.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
@@ -78,12 +79,18 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "NDI/ZOtrim.Dbf",   "NDI/AccDistr.dbf", "NDI/AccDisKr.dbf", "NDI/Bnp.dbf",      "fpo.dbf",
         "URZB.DBF",         "FINZB.DBF",        "QZ.DBF",           "ORDER.DBF",        "Zvdd.Dbf",
         "Vdd.dbf",          "VddArh.dbf",       "ZUrzbf.Dbf",       "ZUrzbf1.Dbf",      "ZfinzbP.Dbf",
-        "ZfinzbP1.Dbf",
+        "ZfinzbP1.Dbf",     "Zzdb.Dbf",         "Zzdbf.Dbf",
     };
     for (const char *name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(name))));
     }
+    // The estimate and the schedule of the working year.
+    const QString year = QString::number(qz::today().year());
+    const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
+                                  YearTableName(QLatin1String(kSchedulePrefixes[0]), year)};
+    for (const QString &name : yearTables)
+        EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
 
     int tables = 0;
     QDirIterator it(s_folder->path(), {QStringLiteral("*.dbf"), QStringLiteral("*.DBF"), QStringLiteral("*.Dbf")},
@@ -98,7 +105,7 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         EXPECT_EQ(table.header().languageByte, network ? dbf::kLanguageByte1251 : dbf::kLanguageByte866);
         ++tables;
     }
-    EXPECT_EQ(tables, int(std::size(expected)));
+    EXPECT_EQ(tables, int(std::size(expected) + std::size(yearTables)));
 }
 
 TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
