@@ -129,6 +129,25 @@ dbf::FieldList OrderFieldList()
                   });
 }
 
+dbf::FieldList DistributionRowFieldList()
+{
+    // In the order in which the register inserts a row; the numbers as wide
+    // as their codes, NLSA and NLSK wide enough for an IBAN.
+    return layout(101,
+                  {
+                      {"KVK", 'N', 3, 0},   {"DAGL", 'D', 8, 0},   {"NRGL", 'N', 5, 0},    {"UTRV", 'N', 2, 0},
+                      {"VTRV", 'N', 2, 0},  {"DK", 'N', 2, 0},     {"KOBL", 'N', 2, 0},    {"KRAJ", 'N', 2, 0},
+                      {"KSEL", 'N', 2, 0},  {"KTER", 'N', 2, 0},   {"NOB", 'C', 38, 0},    {"NRA", 'C', 38, 0},
+                      {"NLSA", 'C', 30, 0}, {"KOKPO", 'C', 14, 0}, {"KPOL", 'N', 6, 0},    {"POLUT", 'C', 38, 0},
+                      {"NAZB", 'C', 38, 0}, {"MFO", 'N', 9, 0},    {"NLSK", 'C', 30, 0},   {"KEKV", 'N', 4, 0},
+                      {"KEKVD", 'N', 4, 0}, {"KFK", 'N', 6, 0},    {"KPK", 'N', 7, 0},     {"KFKD", 'N', 6, 0},
+                      {"S0", 'N', 15, 2},   {"S1", 'N', 15, 2},    {"S2", 'N', 15, 2},     {"NAZ", 'C', 200, 0},
+                      {"FN", 'C', 25, 0},   {"PON", 'C', 30, 0},   {"FB", 'C', 25, 0},     {"POB", 'C', 30, 0},
+                      {"RIV", 'N', 1, 0},   {"SK", 'N', 1, 0},     {"BUDGET", 'C', 10, 0}, {"KVKD", 'N', 1, 0},
+                      {"KOD", 'N', 8, 0},
+                  });
+}
+
 dbf::FieldList BnpFieldList()
 {
     return layout(101,

@@ -21,6 +21,9 @@ dbf::FieldList FinzbFieldList();
 dbf::FieldList QzFieldList();
 // ORDER.DBF: orders of the local budget.
 dbf::FieldList OrderFieldList();
+// Zvdd.Dbf, the empty template of a distribution, and the working table
+// Vdd.dbf and the archive VddArh.dbf copied from it.
+dbf::FieldList DistributionRowFieldList();
 // BNP.DBF of NDI: payment purposes.
 dbf::FieldList BnpFieldList();
 // The estimate row of the year tables Zvdb_, Zkdb_, Zpdb_ + yy + ".dbf".
