@@ -101,7 +101,8 @@ struct GridColumn {
     // Text of a value that is not null (a null shows nothing). Default: an
     // amount with two decimals, a date as dd.MM.yyyy.
     std::function<QString(const QVariant &value)> display{};
-    QString band{}; // the band the column sits under; empty for none
+    QString nullText{}; // what an empty (null) value shows
+    QString band{};     // the band the column sits under; empty for none
     GridSummary summary{};
     GridEditor editor{};
     // Image: the pictures, and the one a row shows (an index into images;

@@ -10,7 +10,7 @@ namespace ui {
 QString cellText(const QVariant &value, const GridColumn &column)
 {
     if (!value.isValid() || value.isNull())
-        return QString();
+        return column.nullText;
     if (column.display)
         return column.display(value);
     // The format shows a value that is no number by its default text.

@@ -37,6 +37,19 @@ TEST(GridColumnKinds, AMoneyColumnWritesItsAmountsAndTheirSum)
     EXPECT_EQ(grid.footerText(u"S"), u"-765.50"_s);
 }
 
+TEST(GridColumnKinds, AnEmptyValueShowsTheColumnsNullText)
+{
+    MemTable table(u"amounts"_s);
+    table.replaceContent({{u"S"_s, MemFieldKind::Money}}, {{u"12.5"_s}, {QVariant()}});
+    ui::DataGrid grid;
+    grid.setColumns({{.field = u"S"_s, .format = u"#0.00;-#0.00"_s, .nullText = u"0"_s}});
+    grid.setTable(&table);
+
+    const QAbstractItemModel &model = *grid.view()->model();
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"12.50"_s);
+    EXPECT_EQ(model.index(1, 0).data().toString(), u"0"_s);
+}
+
 TEST(GridColumnKinds, AnImageColumnShowsThePictureOfEachValue)
 {
     const QList<QIcon> images = {filled(Qt::green), filled(Qt::red)};
