@@ -1,0 +1,157 @@
+#include "distributions/register/distributiontables.h"
+
+#include "common/tdm.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace distributions {
+
+namespace testhooks {
+void (*afterArchivedRowsRemoved)() = nullptr;
+} // namespace testhooks
+
+namespace {
+
+QString tableName(const char *file)
+{
+    return sql::quoteTableName(QLatin1String(file));
+}
+
+// "INSERT INTO <to> (fields) SELECT fields FROM <from>" + condition.
+QString copyRowsSql(const char *to, const char *from, const QString &condition)
+{
+    const QString fields = distributionFields().join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4")
+        .arg(tableName(to), fields, tableName(from), condition);
+}
+
+} // namespace
+
+const QStringList &distributionFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("KVK"),   QStringLiteral("DAGL"),  QStringLiteral("NRGL"),   QStringLiteral("UTRV"),
+        QStringLiteral("VTRV"),  QStringLiteral("DK"),    QStringLiteral("KOBL"),   QStringLiteral("KRAJ"),
+        QStringLiteral("KSEL"),  QStringLiteral("KTER"),  QStringLiteral("NOB"),    QStringLiteral("NRA"),
+        QStringLiteral("NLSA"),  QStringLiteral("KOKPO"), QStringLiteral("KPOL"),   QStringLiteral("POLUT"),
+        QStringLiteral("NAZB"),  QStringLiteral("MFO"),   QStringLiteral("NLSK"),   QStringLiteral("KEKV"),
+        QStringLiteral("KEKVD"), QStringLiteral("KFK"),   QStringLiteral("KPK"),    QStringLiteral("KFKD"),
+        QStringLiteral("S0"),    QStringLiteral("S1"),    QStringLiteral("S2"),     QStringLiteral("NAZ"),
+        QStringLiteral("FN"),    QStringLiteral("PON"),   QStringLiteral("FB"),     QStringLiteral("POB"),
+        QStringLiteral("RIV"),   QStringLiteral("SK"),    QStringLiteral("BUDGET"), QStringLiteral("KVKD"),
+        QStringLiteral("KOD"),
+    };
+    return fields;
+}
+
+void resetWorkingTable(common::Tdm &dm)
+{
+    const QString program = dm.folders.programDir;
+    const QString source = qz::resolvePath(program, QLatin1String(kTemplateFile));
+    if (!QFileInfo(source).isFile())
+        throw qz::Error(QStringLiteral("Файл %1 не знайдено!").arg(qz::nativeName(source)));
+    qz::copyFileReplacing(source, qz::resolvePath(program, QLatin1String(kWorkingFile)));
+    loadWorkingRows(dm);
+}
+
+void loadWorkingRows(common::Tdm &dm)
+{
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(QStringLiteral("SELECT *, rowid AS RecNo FROM %1").arg(tableName(kWorkingFile)));
+    data::MemTable loaded(QStringLiteral("Vdd"));
+    sql::loadMemTable(query, loaded);
+
+    data::MemTable &rows = dm.dxMemR_DR;
+    std::vector<data::MemField> fields;
+    std::vector<int> sources; // the loaded column of each field; -1 for none
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        fields.push_back(rows.field(i));
+        sources.push_back(loaded.fieldIndex(rows.field(i).name));
+    }
+    const int recId = rows.fieldIndex(u"RecId");
+    std::vector<std::vector<QVariant>> values;
+    for (int row = 0; row < loaded.rowCount(); ++row) {
+        std::vector<QVariant> line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (int(i) == recId)
+                line.push_back(qint64(row + 1));
+            else
+                line.push_back(sources[i] < 0 ? QVariant() : loaded.value(row, sources[i]));
+        }
+        values.push_back(std::move(line));
+    }
+    rows.replaceContent(std::move(fields), std::move(values));
+}
+
+void loadDistributionList(common::Tdm &dm, data::MemTable &list)
+{
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(QStringLiteral("SELECT Nrgl, Dagl, Sum(S0) as S0 from %1 group by Nrgl, Dagl order by DAGL desc")
+                     .arg(tableName(kArchiveFile)));
+    sql::loadMemTable(query, list);
+}
+
+qint64 nextDistributionNumber(common::Tdm &dm)
+{
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(QStringLiteral("SELECT Max(Nrgl) as Nrgl from %1").arg(tableName(kArchiveFile)));
+    query.open();
+    const qint64 largest = query.value(0).toLongLong(); // null for an empty archive
+    query.close();
+    return largest + 1;
+}
+
+void copyArchivedRows(common::Tdm &dm, qint64 number)
+{
+    sql::Query insert(&dm.ADOConnection2);
+    insert.setSql(copyRowsSql(kWorkingFile, kArchiveFile, QStringLiteral(" WHERE NRGL = :NRGL and Kvkd =0")));
+    insert.setParameter(u"NRGL", number);
+    insert.execute();
+}
+
+bool isArchived(common::Tdm &dm, qint64 number)
+{
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(QStringLiteral("SELECT Nrgl FROM %1 WHERE NRGL = :NRGL").arg(tableName(kArchiveFile)));
+    query.setParameter(u"NRGL", number);
+    query.open();
+    const bool found = !query.isEmpty();
+    query.close();
+    return found;
+}
+
+void deleteDistribution(common::Tdm &dm, qint64 number)
+{
+    sql::Query remove(&dm.ADOConnection2);
+    remove.setSql(QStringLiteral("DELETE FROM %1 WHERE NRGL = :NRGL").arg(tableName(kArchiveFile)));
+    remove.setParameter(u"NRGL", number);
+    remove.execute();
+}
+
+void archiveWorkingRows(common::Tdm &dm, qint64 edited, qint64 number)
+{
+    sql::TableChange change(dm.ADOConnection2, QLatin1String(kArchiveFile));
+    if (number != edited && isArchived(dm, number))
+        throw ArchivedNumberError(
+            QStringLiteral("Розподіл № %1 вже є в архіві розподілів.\rЗмініть номер розподілу в параметрах")
+                .arg(number));
+    if (edited != 0)
+        deleteDistribution(dm, edited);
+    if (testhooks::afterArchivedRowsRemoved)
+        testhooks::afterArchivedRowsRemoved();
+    sql::Query insert(&dm.ADOConnection2);
+    insert.setSql(copyRowsSql(kArchiveFile, kWorkingFile, QString()));
+    insert.execute();
+    change.commit();
+}
+
+} // namespace distributions

@@ -1,0 +1,93 @@
+#include "distributions/register/rowinsert.h"
+
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "distributions/register/distributionregister.h"
+#include "distributions/register/distributiontables.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+namespace distributions {
+
+namespace {
+
+QString trimmedOemLetters(const QString &text)
+{
+    return common::ToOemLetters(text.trimmed());
+}
+
+sql::RowFields distributionRowFields(const QString &level)
+{
+    using sql::RowField;
+    const bool network = level == u"2" || level == u"3";
+    return {
+        RowField::integer(u"KVK"),
+        RowField::date(u"DAGL"),
+        RowField::integer(u"NRGL"),
+        RowField::integer(u"UTRV"),
+        RowField::integer(u"VTRV"),
+        RowField::integer(u"DK"),
+        RowField::integer(u"KOBL"),
+        RowField::integer(u"KRAJ"),
+        RowField::integer(u"KSEL"),
+        RowField::integer(u"KTER"),
+        RowField::text(u"NOB", common::ToOemLetters),
+        RowField::text(u"NRA", common::ToOemLetters),
+        RowField::text(u"NLSA"),
+        RowField::text(u"KOKPO"),
+        RowField::integer(u"KPOL"),
+        RowField::text(u"POLUT", common::ToOemLetters),
+        RowField::text(u"NAZB", network ? RowField::TextConversion(common::ToOemLetters) : trimmedOemLetters),
+        RowField::integer(u"MFO"),
+        RowField::text(u"NLSK"),
+        RowField::integer(u"KEKV"),
+        RowField::integer(u"KEKVD"),
+        RowField::integer(u"KFK"),
+        RowField::integer(u"KPK"),
+        RowField::integer(u"KFKD"),
+        RowField::amount(u"S0"),
+        RowField::amount(u"S1"),
+        RowField::amount(u"S2"),
+        RowField::text(u"NAZ"),
+        RowField::text(u"FN"),
+        RowField::text(u"PON"),
+        RowField::text(u"FB"),
+        RowField::text(u"POB"),
+        RowField::integer(u"RIV"),
+        RowField::integer(u"SK"),
+        RowField::text(u"BUDGET"),
+        RowField::integer(u"KVKD"),
+        RowField::integer(u"KOD"),
+    };
+}
+
+} // namespace
+
+void insertDistributionRow(DistributionRegister &reg)
+{
+    common::Tdm &dm = reg.dm();
+    data::MemTable &rows = dm.dxMemR_DR;
+    const QString table = sql::quoteTableName(QLatin1String(kWorkingFile));
+    const sql::RowFields fields = distributionRowFields(dm.settings.cxRiv);
+
+    sql::Query insert(&dm.ADOConnection2);
+    insert.setSql(sql::insertSql(QLatin1String(kWorkingFile), fields));
+    sql::bind(insert, rows, rows.currentRow(), fields);
+    sql::bind(insert, sql::RowField::integer(u"KVKD"), qint64(0)); // a stored row is always active
+    insert.execute();
+
+    sql::Query appended(&dm.ADOConnection2);
+    appended.setSql(QStringLiteral("SELECT rowid AS RecNo FROM %1 WHERE rowid = last_insert_rowid()").arg(table));
+    appended.open();
+    const QVariant recNo = appended.value(0);
+    appended.close();
+    rows.edit();
+    rows.setFieldValue(u"RecNo", recNo);
+    rows.post();
+    ui::messages().message(QStringLiteral("Запис внесено в базу розподілів !"));
+}
+
+} // namespace distributions

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace distributions {
+
+class DistributionRegister;
+
+// The row insert the row editors call (the register's acSaveRecordExecute):
+// the current row of dm.dxMemR_DR, which the editor has appended, filled and
+// posted, is appended to "Vdd.dbf" and takes the number of the record it
+// became in its RecNo; then "Запис внесено в базу розподілів !" is shown.
+// Every field is written as the row holds it but:
+//  - KVKD always 0; MFO, KPK, KFK and the other numbers 0 when empty, texts
+//    "" when empty;
+//  - NOB, NRA, POLUT and NAZB through ToOemLetters, NAZB trimmed first at
+//    network levels other than "2" and "3".
+// Throws on any failure (a value wider than its field names the field), with
+// nothing written and the row's RecNo as it was.
+void insertDistributionRow(DistributionRegister &reg);
+
+} // namespace distributions
