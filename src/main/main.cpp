@@ -9,6 +9,7 @@
 #include "app/tfrmndi.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "distributions/commands.h"
 #include "estimates/commands.h"
 #include "payment_documents/commands.h"
 #include "platform/ui/desktop.h"
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
         };
         dictionaries::registerDictionaryCommands(dm, setCommand);
         payment_documents::registerPaymentDocumentCommands(dm, gauge, &mainForm, setCommand);
+        distributions::registerDistributionCommands(dm, gauge, &mainForm, setCommand);
         estimates::registerEstimateCommands(dm, gauge, &mainForm, setCommand);
 
         StartupOptions options;

@@ -1,0 +1,13 @@
+#include "distributions/commands.h"
+
+#include "distributions/register/tfrmr_distrib.h"
+
+namespace distributions {
+
+void registerDistributionCommands(common::Tdm &dm, common::GaugeService &, QWidget *parent,
+                                  const documents::SetCommand &setCommand)
+{
+    setCommand(QStringLiteral("ShowR_Distrib"), [&dm, parent] { ShowR_Distrib(dm, parent); });
+}
+
+} // namespace distributions

@@ -1,0 +1,374 @@
+#include "distributions/register/tfrmr_distrib.h"
+#include "distributions/register/tfrmr_distrib_p.h"
+
+#include "common/dataaccess.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "distributions/register/distributiontables.h"
+#include "distributions/register/registerstates.h"
+#include "platform/core/clock.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace distributions {
+
+namespace {
+
+const QString kProblems = QStringLiteral("Під час виконання операції виникли проблеми");
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const qz::Error *>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
+}
+
+// Runs an editor, whose own errors the register does not show.
+void runEditor(const std::function<void(DistributionRegister &, int)> &editor, DistributionRegister &reg)
+{
+    try {
+        editor(reg, reg.dm().EditMode);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+bool TfrmR_Distrib::Private::runStep(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        return false;
+    }
+}
+
+void TfrmR_Distrib::Private::setState(RegisterState state)
+{
+    reg.state = state;
+    if (state == RegisterState::Browse) {
+        resetHeader();
+        if (q->isActiveWindow())
+            DBGrid1->setFocus();
+    } else if (state == RegisterState::New || state == RegisterState::Edit) {
+        if (state == RegisterState::New)
+            reg.budget = common::FirstDashPart(dm.settings.BUDG);
+        cxGrid1->setFocus();
+    }
+    showRegister();
+    q->updateControls();
+}
+
+void TfrmR_Distrib::Private::resetHeader()
+{
+    reg.number = 0;
+    reg.date = qz::today();
+    reg.account.clear();
+    reg.fund.clear();
+    reg.budget.clear();
+    reg.kind = DistributionKind::Allocations;
+    reg.editedNumber = 0;
+}
+
+void TfrmR_Distrib::Private::fillRegister()
+{
+    reg.number = cxNrgl->text().trimmed().toLongLong();
+    reg.date = cxDagl->date();
+    reg.account = cxAccount->text().trimmed();
+    reg.fund = stSK->text();
+    reg.budget = stBudget->text();
+    reg.kind = DistributionKind(qMax(0, kinds->checkedId()));
+}
+
+void TfrmR_Distrib::Private::showRegister()
+{
+    cxNrgl->setText(QString::number(reg.number));
+    cxDagl->setDate(reg.date);
+    cxAccount->setText(reg.account);
+    stSK->setText(reg.fund);
+    stBudget->setText(reg.budget);
+    kinds->button(int(reg.kind))->setChecked(true);
+}
+
+void TfrmR_Distrib::Private::reopenList(qint64 number)
+{
+    loadDistributionList(dm, list);
+    list.locate({QStringLiteral("Nrgl")}, {number});
+}
+
+bool TfrmR_Distrib::Private::hasCurrentDistribution() const
+{
+    return list.isActive() && list.currentRow() >= 0;
+}
+
+qint64 TfrmR_Distrib::Private::currentNumber() const
+{
+    return list.fieldValue(u"Nrgl").toLongLong();
+}
+
+void TfrmR_Distrib::Private::acNewExecute()
+{
+    if (reg.state != RegisterState::Browse)
+        return;
+    // The archive and the template are read before the state changes: a
+    // table that cannot be read leaves the register in browse.
+    qint64 number = 0;
+    if (!runStep([&] {
+            number = nextDistributionNumber(dm);
+            resetWorkingTable(dm);
+        }))
+        return;
+    setState(RegisterState::New);
+    reg.number = number;
+    reg.date = qz::today();
+    reg.kind = DistributionKind::Allocations;
+    showRegister();
+}
+
+void TfrmR_Distrib::Private::acEditExecute()
+{
+    if (reg.state != RegisterState::Browse || !hasCurrentDistribution())
+        return;
+    const qint64 number = currentNumber();
+    try {
+        resetWorkingTable(dm);
+        copyArchivedRows(dm, number);
+    } catch (const std::exception &error) {
+        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        try {
+            resetWorkingTable(dm); // no row of a failed copy stays behind
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    setState(RegisterState::Edit);
+    runStep([&] {
+        loadWorkingRows(dm);
+        data::MemTable &rows = dm.dxMemR_DR;
+        if (rows.rowCount() > 0) {
+            rows.first();
+            reg.number = rows.fieldValue(u"Nrgl").toLongLong();
+            reg.date = rows.fieldValue(u"Dagl").toDate();
+            reg.account = rows.fieldValue(u"Nlsa").toString().trimmed();
+            const QVariant sk = rows.fieldValue(u"Sk");
+            const int fund = dm.dxMemR_SK.isActive() ? dm.dxMemR_SK.find({QStringLiteral("Sk")}, {sk}) : -1;
+            if (fund >= 0)
+                reg.fund = sk.toString() + u'-' + dm.dxMemR_SK.value(fund, u"Nsk").toString().trimmed();
+            reg.budget = rows.fieldValue(u"Budget").toString().trimmed();
+            reg.kind = kindOfDk(rows.fieldValue(u"Dk").toInt());
+        }
+        reg.editedNumber = number;
+        showRegister();
+    });
+}
+
+void TfrmR_Distrib::Private::acDeleteExecute()
+{
+    if (reg.state != RegisterState::Browse || !hasCurrentDistribution())
+        return;
+    if (!ui::messages().question(QStringLiteral("Ви бажаєте вилучити розподіл\r з архіву розподілів ?")))
+        return;
+    const qint64 number = currentNumber();
+    runStep([&] {
+        deleteDistribution(dm, number);
+        reopenList(number);
+    });
+}
+
+void TfrmR_Distrib::Private::acSaveExecute()
+{
+    if (reg.state == RegisterState::Browse)
+        return;
+    fillRegister();
+    QString refusal;
+    if (reg.number == 0)
+        refusal = QStringLiteral("Не визначено номер розподілу");
+    else if (!reg.date.isValid())
+        refusal = QStringLiteral("Не визначено дату розподілу");
+    else if (reg.account.isEmpty())
+        refusal = QStringLiteral("Не визначено рахунок, з якого формується розподіл");
+    else if (dm.dxMemR_DR.rowCount() == 0)
+        refusal = QStringLiteral("Відсутні дані для збереження");
+    if (!refusal.isEmpty()) {
+        ui::messages().message(refusal);
+        return;
+    }
+    try {
+        archiveWorkingRows(dm, reg.editedNumber, reg.number);
+    } catch (const ArchivedNumberError &error) {
+        ui::messages().message(error.message());
+        return;
+    } catch (const std::exception &error) {
+        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        return;
+    }
+    const qint64 number = reg.number;
+    if (runStep([&] {
+            reopenList(number);
+            resetWorkingTable(dm);
+        }))
+        setState(RegisterState::Browse);
+}
+
+void TfrmR_Distrib::Private::acCancelExecute()
+{
+    if (reg.state == RegisterState::Browse)
+        return;
+    if (runStep([this] { resetWorkingTable(dm); }))
+        setState(RegisterState::Browse);
+}
+
+void TfrmR_Distrib::Private::acAddRecordExecute()
+{
+    if (!rowToolsActive(reg.state))
+        return;
+    fillRegister();
+    if (reg.account.isEmpty()) {
+        ui::messages().message(QStringLiteral("Не вказано рахунок, з якого здійснюється розподіл !"));
+        return;
+    }
+    dm.EditMode = 1;
+    const QString &level = dm.settings.cxRiv;
+    if (reg.kind == DistributionKind::Transfers) {
+        if (level != u"1" && dm.settings.cxSrk != u"1") {
+            ui::messages().message(QStringLiteral("Меню доступне лише для ГОЛОВНИХ розпорядників"),
+                                   QStringLiteral("УВАГА!!!"));
+            return;
+        }
+        if (windows.ShowDistribT)
+            runEditor(windows.ShowDistribT, reg);
+    } else if (level == u"2" || level == u"3") {
+        if (windows.ShowDistrib)
+            runEditor(windows.ShowDistrib, reg);
+    } else if (level == u"1") {
+        if (windows.ShowDistribR)
+            runEditor(windows.ShowDistribR, reg);
+    }
+}
+
+void TfrmR_Distrib::Private::acImportRecordsExecute()
+{
+    if (reg.state == RegisterState::Browse)
+        return;
+    ui::messages().message(QStringLiteral("Імпорт з файла в процесі завершення реалізації"));
+}
+
+TfrmR_Distrib::TfrmR_Distrib(common::Tdm &dm, DistributionWindows windows, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(this, dm, std::move(windows)))
+{
+    setObjectName(QStringLiteral("frmR_Distrib"));
+    auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    d->buildListPanel(left);
+    auto *right = new QVBoxLayout;
+    d->buildRowsPanel(right);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 3);
+    for (QAction *action : d->pending)
+        action->setEnabled(false);
+    ui::installEnterAsTab(this);
+    resize(1320, 599);
+    d->resetHeader();
+    d->showRegister();
+    updateControls();
+}
+
+TfrmR_Distrib::~TfrmR_Distrib() = default;
+
+void TfrmR_Distrib::openRegister()
+{
+    common::Tdm &dm = d->dm;
+    setWindowTitle(dm.settings.BudgetVidB == u"ДБ" ? QStringLiteral("Розподіл відкритих асигнувань")
+                                                   : QStringLiteral("Розподіл виділених бюджетних асигнувань"));
+    loadDistributionList(dm, d->list);
+    d->list.first();
+    common::RefreshMem(dm.qrSelAccD, dm.dxMemAccD);
+    resetWorkingTable(dm);
+    const QString office = common::RegionalOfficeCode(dm.settings.cxObl.trimmed());
+    if (dm.settings.cxRiv == u"2" || dm.settings.cxRiv == u"3")
+        common::LoadQueryToMem(dm.qrSelVtrv, dm.dxMemR_Vtrv, QStringLiteral("paUtrv"), office.toLongLong());
+    common::LoadQueryToMem(dm.qrSelFpo, dm.dxMemR_FPO, QStringLiteral("paUtrv"), office.toLongLong());
+    d->setState(RegisterState::Browse);
+}
+
+DistributionRegister &TfrmR_Distrib::distributionRegister()
+{
+    return d->reg;
+}
+
+void TfrmR_Distrib::updateControls()
+{
+    const RegisterControls controls = registerControls(d->reg.state, d->reg.parametersFrom);
+    const auto enable = [this](QToolButton *button, bool on) {
+        const bool pending =
+            std::find(d->pending.begin(), d->pending.end(), button->defaultAction()) != d->pending.end();
+        button->setEnabled(on && !pending);
+    };
+    for (QToolButton *button : d->listButtons)
+        enable(button, controls.list);
+    enable(d->tbHelp, controls.help);
+    for (QToolButton *button : d->rowButtons)
+        enable(button, controls.rowTools);
+    for (QToolButton *button : d->parameterButtons)
+        enable(button, controls.parameters);
+    const DistributionWindows &windows = d->windows;
+    d->tbAddRecord->setEnabled(controls.rowTools
+                               && (windows.ShowDistrib || windows.ShowDistribR || windows.ShowDistribT));
+    d->DBGrid1->setEnabled(controls.list);
+    d->cxGrid1->setEnabled(controls.rowTools);
+    for (QWidget *field : {static_cast<QWidget *>(d->cxNrgl), static_cast<QWidget *>(d->cxDagl),
+                           static_cast<QWidget *>(d->cxDaglToday), static_cast<QWidget *>(d->cxAccount)})
+        field->setEnabled(controls.header);
+    d->cxDk->setEnabled(controls.kind);
+}
+
+void TfrmR_Distrib::done(int result)
+{
+    if (d->reg.isOpen()) {
+        ui::messages().message(
+            QStringLiteral("Спочатку завершіть редагування розподілу через Зберегти або Відмінити !!!"));
+        return;
+    }
+    QDialog::done(result);
+}
+
+void ShowR_Distrib(common::Tdm &dm, QWidget *parent)
+{
+    if (dm.settings.cxObl.trimmed().isEmpty() || dm.settings.cxObl == QString::fromUtf8(common::Settings::kUndefined)) {
+        ui::messages().message(QStringLiteral("В налаштуванні не задано код органу ТРВ !"));
+        return;
+    }
+    const auto closeCaches = [&dm] {
+        for (data::MemTable *table : {&dm.dxMemR_FPO, &dm.dxMemR_Vtrv, &dm.dxMemAccD, &dm.dxMemR_DR, &dm.dxMemAccKr})
+            table->close();
+    };
+    try {
+        TfrmR_Distrib window(dm, DistributionWindows{}, parent);
+        window.openRegister();
+        window.exec();
+    } catch (...) {
+        closeCaches();
+        throw;
+    }
+    closeCaches();
+}
+
+} // namespace distributions

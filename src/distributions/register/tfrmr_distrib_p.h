@@ -1,0 +1,95 @@
+#pragma once
+
+// The register window's parts, shared by the window and the building of its
+// controls; not public API.
+
+#include "distributions/register/distributionregister.h"
+#include "distributions/register/distributionwindows.h"
+#include "distributions/register/tfrmr_distrib.h"
+#include "platform/data/memtable.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QBoxLayout;
+class QButtonGroup;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace ui {
+class DataGrid;
+}
+
+namespace distributions {
+
+class TfrmR_Distrib::Private {
+public:
+    Private(TfrmR_Distrib *window, common::Tdm &dm, DistributionWindows windows)
+        : q(window),
+          dm(dm),
+          windows(std::move(windows)),
+          reg(dm)
+    {
+    }
+
+    TfrmR_Distrib *q;
+    common::Tdm &dm;
+    DistributionWindows windows;
+    DistributionRegister reg;
+    data::MemTable list{QStringLiteral("qrSelR_Distrib")}; // the saved distributions
+
+    ui::DataGrid *DBGrid1 = nullptr;
+    ui::DataGrid *cxGrid1 = nullptr;
+    QLineEdit *cxNrgl = nullptr;
+    QDateEdit *cxDagl = nullptr;
+    QToolButton *cxDaglToday = nullptr;
+    QLineEdit *cxAccount = nullptr;
+    QLineEdit *stSK = nullptr;
+    QLineEdit *stBudget = nullptr;
+    QGroupBox *cxDk = nullptr;
+    QButtonGroup *kinds = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+    // The buttons by what enables them (registerControls), each with whether
+    // its work exists yet.
+    std::vector<QToolButton *> listButtons; // New, Edit, Delete, Print
+    QToolButton *tbHelp = nullptr;
+    std::vector<QToolButton *> rowButtons; // Save ... export
+    QToolButton *tbAddRecord = nullptr;
+    std::vector<QToolButton *> parameterButtons;
+    // The actions whose work belongs to the parameters, the rows grid, the
+    // export, the print and the help: disabled with their buttons.
+    std::vector<QAction *> pending;
+
+    void buildListPanel(QBoxLayout *layout);
+    void buildRowsPanel(QBoxLayout *layout);
+    void buildHeader(QBoxLayout *layout);
+    void buildPopupMenu();
+
+    // Runs a step of an operation that shows its failure as the register's
+    // "problems" message, followed by the failure's own text.
+    bool runStep(const std::function<void()> &step);
+
+    void setState(RegisterState state);
+    void resetHeader();
+    void fillRegister();
+    void showRegister();
+    void reopenList(qint64 number);
+    bool hasCurrentDistribution() const;
+    qint64 currentNumber() const;
+
+    void acNewExecute();
+    void acEditExecute();
+    void acDeleteExecute();
+    void acSaveExecute();
+    void acCancelExecute();
+    void acAddRecordExecute();
+    void acImportRecordsExecute();
+};
+
+} // namespace distributions
