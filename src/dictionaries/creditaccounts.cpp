@@ -8,6 +8,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/creditaccountchecks.h"
+#include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/core/error.h"
@@ -31,11 +32,6 @@ bool districtLevel(const common::Tdm &dm)
 QString olderPattern(const QString &prefix)
 {
     return common::PadRight(prefix, 18, u'_') + u'%';
-}
-
-QString ibanPattern(const QString &mfoa, const QString &prefix)
-{
-    return QStringLiteral("UA__") + mfoa + u'0' + olderPattern(prefix);
 }
 
 // dm.dxMemR_Vtrv from dm.qrSelVtrv: the district offices of one regional
@@ -126,17 +122,22 @@ ui::GridEditor ellipsis(std::function<std::optional<QVariant>(const QString &tex
 
 } // namespace
 
+QString creditAccountIbanPattern(const QString &mfoa, const QString &prefix)
+{
+    return QStringLiteral("UA__") + mfoa + u'0' + olderPattern(prefix);
+}
+
 QStringList creditAccountMasks(const common::Settings &settings)
 {
     const QString own = settings.BudgetVidB == u"ДБ" ? QStringLiteral("901") : QStringLiteral("344");
     const QString &mfoa = settings.MFOA;
     return {
         olderPattern(own),
-        ibanPattern(mfoa, own),
+        creditAccountIbanPattern(mfoa, own),
         olderPattern(QStringLiteral("31")),
-        ibanPattern(mfoa, QStringLiteral("31")),
+        creditAccountIbanPattern(mfoa, QStringLiteral("31")),
         olderPattern(QStringLiteral("32")),
-        ibanPattern(mfoa, QStringLiteral("32")),
+        creditAccountIbanPattern(mfoa, QStringLiteral("32")),
     };
 }
 

@@ -23,6 +23,10 @@ DictionarySpec BnkDictionary(common::Tdm &dm);  // banks, BNK.dbf
 // whose account matches one of the masks.
 DictionarySpec AccountsDictionary(common::Tdm &dm);
 QStringList accountMasks(const common::Settings &settings);
+// The LIKE pattern of the credit accounts of a prefix in IBAN form: an IBAN
+// of the bank `mfoa` whose account number is "0" and 18 characters or more
+// beginning with the prefix.
+QString creditAccountIbanPattern(const QString &mfoa, const QString &prefix);
 // Budgets, Budget.dbf, over the current budget's cache: a window not closed
 // by choosing a stored row leaves the cache on the row it opened on.
 DictionarySpec BudgetDictionary(common::Tdm &dm);
