@@ -170,6 +170,8 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
         if (found >= 0 && found != row)
             throw qz::Error(m_spec.messages.duplicate);
     }
+    if (value == rowValues(row).value(field->name))
+        return; // the table holds it already
     m_writer->updateField(field->name, value, oldKey);
     for (const DictionaryField &follower : m_spec.fields) {
         if (follower.follows.compare(field->name, Qt::CaseInsensitive) == 0)

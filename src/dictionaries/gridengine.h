@@ -40,8 +40,9 @@ public:
     // pending row the door of typed texts (checkTypedText, naming the column
     // by its caption); then on a stored row (every row of the banks) the
     // field's check, the duplicate search of a changed key field, and the
-    // write by the key the row had. Throws qz::Error with the message
-    // refusing the value; nothing is written then.
+    // write by the key the row had (none of a value the row holds already).
+    // Throws qz::Error with the message refusing the value; nothing is
+    // written then.
     void beforeCellWrite(int row, const QString &field, const QVariant &value);
     // "Вилучити": asks the description's question about a stored current row;
     // on Yes the table row is marked deleted and deleted, then the cache row

@@ -118,6 +118,15 @@ TEST_F(GridEngineTest, CellOfAStoredRowIsWrittenAtOnceByItsOldKey)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(GridEngineTest, AValueTheRowHoldsAlreadyIsNotWritten)
+{
+    const int row = rowOf(2, rowtag::Stored);
+    // Another copy of the program renames the fund meanwhile.
+    folder.dm().ADOConnection1.execute(QStringLiteral(R"(UPDATE "Rsk.dbf" SET NSK='Гранти' WHERE SK=2 AND TAG=0)"));
+    engine.beforeCellWrite(row, QStringLiteral("Nsk"), cache().value(row, u"Nsk"));
+    EXPECT_EQ(readBack(rsk()).live[1].at(QStringLiteral("NSK")).trimmed(), cp866(QStringLiteral("Гранти")));
+}
+
 TEST_F(GridEngineTest, RefusedCellValuesWriteNothing)
 {
     struct Case {
