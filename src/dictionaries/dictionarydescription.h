@@ -196,7 +196,11 @@ struct DictionarySpec {
     DictionaryStatements statements{};
     QStringList keyFields{};               // the write key; also the duplicate key
     std::vector<DictionaryField> fields{}; // written fields, in the insert's order
-    RowCheck rowCheck{};                   // grid-edited: before a pending row is stored
+    // Grid-edited: completes a pending row before rowCheck judges it; the
+    // values it changes go into the cache row, whether the row is then
+    // stored or not.
+    std::function<void(RowValues &row)> completeRow{};
+    RowCheck rowCheck{}; // grid-edited: before a pending row is stored
     // Grid-edited "Додати": true shows a failure of storing the pending row,
     // false ends the action silently (a duplicate is always shown).
     bool addShowsFailures = false;

@@ -82,7 +82,17 @@ bool GridEngine::storePending(bool showFailures, bool byOk)
 {
     data::MemTable &cache = *m_spec.cache;
     const int row = cache.currentRow();
-    const RowValues values = rowValues(row);
+    RowValues values = rowValues(row);
+    if (m_spec.completeRow) {
+        const RowValues typed = values;
+        m_spec.completeRow(values);
+        if (values != typed) {
+            cache.edit();
+            for (auto field = values.cbegin(); field != values.cend(); ++field)
+                cache.setFieldValue(field.key(), field.value());
+            cache.post();
+        }
+    }
     if (m_spec.rowCheck) {
         const QString refusal = m_spec.rowCheck(values);
         if (!refusal.isEmpty()) {

@@ -31,8 +31,8 @@ public:
     // other failures as the description says), then appends a pending row
     // with the description's new-row values; false when nothing was appended.
     bool add();
-    // "OK": a pending current row is stored (every failure shown) and false
-    // keeps the window open; true on any other row.
+    // "OK": a pending current row is completed and stored (every failure
+    // shown) and false keeps the window open; true on any other row.
     bool ok();
     // Whether a pick may return the current row: not a deleted or pending one.
     bool canPick() const;
