@@ -186,6 +186,7 @@ struct DictionarySpec {
     QString name{}; // the window's objectName ("TfrmRSK")
     QString caption{};
     QString hint{};
+    QString statusText{}; // shown in a status bar under the grid; none when empty
     DictionaryKind kind = DictionaryKind::PickList;
 
     QString table{};                       // the file, as the statements name it ("Rsk.dbf")
@@ -204,6 +205,10 @@ struct DictionarySpec {
     // Grid-edited "Додати": true shows a failure of storing the pending row,
     // false ends the action silently (a duplicate is always shown).
     bool addShowsFailures = false;
+    // Grid-edited "OK" closes the window also when the pending row could not
+    // be stored; a pick closed on a row it cannot give (or "OK" on an empty
+    // list) then gives what it was given, as when cancelled.
+    bool okCloses = false;
 
     std::vector<ui::GridColumn> columns{};
     ItemDialogSpec itemDialog{}; // dialog-edited and banks

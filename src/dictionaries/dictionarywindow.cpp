@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -254,6 +255,11 @@ void DictionaryWindow::build()
     layout->addWidget(d->toolBar);
     layout->addWidget(d->grid);
     layout->addLayout(buttons);
+    if (!spec.statusText.isEmpty()) {
+        auto *status = ui::named(new QStatusBar(this), "StatusBar1");
+        status->showMessage(spec.statusText);
+        layout->addWidget(status);
+    }
     resize(600, 420);
 }
 
@@ -300,14 +306,17 @@ void DictionaryWindow::editItem(int mode)
 
 void DictionaryWindow::choose()
 {
-    if (d->mode == Mode::Pick && d->engine && !d->engine->canPick())
+    if (d->mode == Mode::Pick && d->engine && !d->engine->canPick()) {
+        if (d->spec.okCloses)
+            reject();
         return;
+    }
     accept();
 }
 
 void DictionaryWindow::okClicked()
 {
-    if (d->engine && d->spec.kind == DictionaryKind::GridEdited && !d->engine->ok())
+    if (d->engine && d->spec.kind == DictionaryKind::GridEdited && !d->engine->ok() && !d->spec.okCloses)
         return;
     choose();
 }

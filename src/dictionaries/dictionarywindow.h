@@ -40,8 +40,9 @@ struct PickResult {
 // Enter in the grid accept, except that Enter in the list of a grid-edited
 // dictionary moves to the next cell, a double click there does what "OK"
 // does, and a pick may be set to close by "OK" only. A pick never accepts a
-// deleted or pending row. In the list of a grid-edited dictionary only the
-// stored rows and the pending one take values.
+// deleted or pending row (with DictionarySpec::okCloses it closes as
+// cancelled instead of staying open). In the list of a grid-edited
+// dictionary only the stored rows and the pending one take values.
 class DictionaryWindow : public QDialog {
     Q_OBJECT
 public:
