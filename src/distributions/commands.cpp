@@ -1,5 +1,6 @@
 #include "distributions/commands.h"
 
+#include "distributions/accounts/accddictionary.h"
 #include "distributions/register/tfrmr_distrib.h"
 
 namespace distributions {
@@ -8,6 +9,7 @@ void registerDistributionCommands(common::Tdm &dm, common::GaugeService &, QWidg
                                   const documents::SetCommand &setCommand)
 {
     setCommand(QStringLiteral("ShowR_Distrib"), [&dm, parent] { ShowR_Distrib(dm, parent); });
+    setCommand(QStringLiteral("ShowAccD"), [&dm, parent] { ShowAccD(dm, parent); });
 }
 
 } // namespace distributions

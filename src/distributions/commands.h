@@ -11,9 +11,9 @@ class Tdm;
 
 namespace distributions {
 
-// Gives the main window the commands of the distributions, by the names of
-// their procedures ("ShowR_Distrib"), through `setCommand`; their windows open
-// over `parent`.
+// Gives the main window the commands of the distributions and orders, by the
+// names of their procedures ("ShowR_Distrib"), through `setCommand`; their
+// windows open over `parent`.
 void registerDistributionCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
                                   const documents::SetCommand &setCommand);
 

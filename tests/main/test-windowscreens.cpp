@@ -22,6 +22,8 @@
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/ndihelp.h"
+#include "distributions/accounts/accddictionary.h"
+#include "distributions/commands.h"
 #include "excel_reports/tfrmmeslog.h"
 #include "excel_reports/tlogmem.h"
 #include "payment_documents/commands.h"
@@ -221,6 +223,7 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
     };
     dictionaries::registerDictionaryCommands(*m_dm, collect);
     payment_documents::registerPaymentDocumentCommands(*m_dm, gauge, nullptr, collect);
+    distributions::registerDistributionCommands(*m_dm, gauge, nullptr, collect);
     const common::ProgramFolders &folders = m_dm->folders;
     collect(u"ShowNDI"_s, [&folders, this] { app::ShowNDI(folders, &gauge); });
     collect(u"ShowClear"_s, [&folders] { app::ShowClear(folders); });
@@ -242,6 +245,7 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
         const auto pick = entry.second;
         collect(QString::fromLatin1(entry.first), [this, pick] { pick(*m_dm, QString()); });
     }
+    collect(u"SelectAccD"_s, [this] { distributions::SelectAccD(*m_dm, QString()); });
 
     for (const auto &[name, procedure] : commands) {
         visit(name.toStdString(), procedure, [](QWidget &window) {
