@@ -6,6 +6,7 @@
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "distributions/accounts/accddictionary.h"
+#include "distributions/accounts/payeraccount.h"
 #include "distributions/commands.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
@@ -31,6 +32,7 @@ namespace rowtag = dictionaries::rowtag;
 namespace {
 
 const QString kBank = QStringLiteral("820172");
+const QString kOtherBank = QStringLiteral("300001");
 const QString kStateBudget = QStringLiteral("9900000000-350-ДБ-Державний бюджет");
 
 QString bankIban(const QString &mfo, const char *balance, const char *rest)
@@ -49,7 +51,8 @@ QByteArray field(const RawRecord &record, const char *name)
 }
 
 // NDI of the dictionary tests with the accounts of open allocations of the
-// general and the special fund and one expenditure account.
+// general and the special fund, one expenditure account and, in
+// AccDisKr.dbf, recipients' accounts in IBAN form only.
 class AccDTest : public ::testing::Test {
 protected:
     AccDTest()
@@ -64,6 +67,26 @@ protected:
         ndi.addTable(QStringLiteral("Accounts.dbf"), fixtures::AccountsFieldList(),
                      {{QStringLiteral("1"), kGeneral, QStringLiteral("Видатки"), QStringLiteral("3501010"),
                        QStringLiteral("0")}},
+                     dbf::kLanguageByte866);
+        const auto recipient = [](const char *sk, const QString &account, const char *kpk, const char *kpol) {
+            return fixtures::Row{QLatin1String(sk),
+                                 QStringLiteral("26"),
+                                 QStringLiteral("1"),
+                                 kBank,
+                                 account,
+                                 QLatin1String(kpol),
+                                 QLatin1String(kpk),
+                                 QLatin1String(kpol),
+                                 QStringLiteral("43918450"),
+                                 QStringLiteral("0")};
+        };
+        ndi.addTable(QStringLiteral("AccDisKr.dbf"), fixtures::AccDisKrFieldList(),
+                     {recipient("1", bankIban(kBank, "3511", "1000350022001"), "3501010", "350022"),
+                      recipient("1", bankIban(kBank, "3121", "1000350023001"), "3501010", "350023"),
+                      recipient("2", bankIban(kBank, "3521", "1000350022002"), "3501010", "350024"),
+                      recipient("1", bankIban(kBank, "3531", "1000350022003"), "3501010", "350025"),
+                      recipient("1", bankIban(kBank, "3511", "1000360011001"), "3601010", "360011"),
+                      recipient("1", bankIban(kOtherBank, "3511", "1000350022004"), "3501010", "350026")},
                      dbf::kLanguageByte866);
         common::Settings &settings = dm().settings;
         settings.MFOA = kBank;
@@ -102,6 +125,14 @@ protected:
                 records.push_back(record);
         }
         return records;
+    }
+
+    QStringList recipientKpols()
+    {
+        QStringList kpols;
+        for (int row = 0; row < dm().dxMemAccKr.rowCount(); ++row)
+            kpols << dm().dxMemAccKr.value(row, u"Kpol").toString();
+        return kpols;
     }
 
     testsupport::RecordingMessages messages;
@@ -197,7 +228,8 @@ TEST_F(AccDTest, SelectAccDGivesOnlyAConfirmedStoredRow)
     struct Case {
         const char *name;
         Action action;
-        QString pending; // a row typed and not stored, chosen instead of the special fund's
+        QString pending; // a row typed and not stored, chosen instead of the
+                         // special fund's
         QString expected;
         int confirmed;
     };
@@ -237,6 +269,60 @@ TEST_F(AccDTest, SelectAccDGivesOnlyAConfirmedStoredRow)
         EXPECT_EQ(modalList(), nullptr) << "the window closed";
     }
     EXPECT_EQ(live(storable).size(), 1u);
+}
+
+TEST_F(AccDTest, ChoosingThePayerAccountFollowsOnlyAConfirmedChange)
+{
+    ASSERT_TRUE(loadRecipientAccounts(dm(), 1, 3501010));
+    const QStringList general = recipientKpols();
+    const PayerAccount current{kGeneral, QStringLiteral("1-Загальний фонд")};
+
+    for (const Action cancel : {Action::Close, Action::Escape}) {
+        SCOPED_TRACE(nameOf(cancel));
+        goTo(kGeneral);
+        whenOpen([&](DictionaryWindow &window) {
+            goTo(kSpecial);
+            act(window, cancel);
+        });
+        const PayerAccount kept = choosePayerAccount(dm(), current);
+        EXPECT_EQ(kept.account, current.account);
+        EXPECT_EQ(kept.fundText, current.fundText);
+        EXPECT_EQ(recipientKpols(), general);
+    }
+
+    goTo(kSpecial);
+    whenOpen([&](DictionaryWindow &window) { act(window, Action::Ok); });
+    const PayerAccount chosen = choosePayerAccount(dm(), current);
+    EXPECT_EQ(chosen.account, kSpecial);
+    EXPECT_EQ(chosen.fundText, QStringLiteral("2-Спецiальний фонд")) << "the name with Latin i, as the table holds it";
+    EXPECT_EQ(recipientKpols(), QStringList{QStringLiteral("350024")});
+
+    dm().dxMemAccKr.clear();
+    whenOpen([&](DictionaryWindow &window) { act(window, Action::Ok); });
+    const PayerAccount same = choosePayerAccount(dm(), chosen);
+    EXPECT_EQ(same.fundText, chosen.fundText);
+    EXPECT_EQ(dm().dxMemAccKr.rowCount(), 0) << "the same account again loads nothing";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(AccDTest, RecipientAccountsInIbanFormAreLoadedByTheMasksOfTheBudgetKind)
+{
+    struct Case {
+        const char *kind;
+        qint64 sk;
+        QStringList kpols;
+    };
+    const Case cases[] = {
+        {"ДБ", 1, {QStringLiteral("350022"), QStringLiteral("350023")}},
+        {"ДБ", 2, {QStringLiteral("350024")}},
+        {"ПКВМБ", 1, {QStringLiteral("350023"), QStringLiteral("350025")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " fund " + std::to_string(c.sk));
+        dm().settings.BudgetVidB = QString::fromUtf8(c.kind);
+        ASSERT_TRUE(loadRecipientAccounts(dm(), c.sk, 3501010));
+        EXPECT_EQ(recipientKpols(), c.kpols);
+    }
 }
 
 TEST_F(AccDTest, MainWindowItemOpensTheDictionaryWithItsToolBar)
