@@ -2,12 +2,15 @@
 
 #include "app/tfrmmainform.h"
 #include "common/dataaccess.h"
+#include "common/settings.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
+#include "distributions/accounts/accdchecks.h"
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/accounts/payeraccount.h"
 #include "distributions/commands.h"
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
 #include "fixtures/identifiers.h"
@@ -344,4 +347,48 @@ TEST_F(AccDTest, MainWindowItemOpensTheDictionaryWithItsToolBar)
     item->trigger();
     EXPECT_EQ(opened, QStringLiteral("TfrmAccD"));
     EXPECT_TRUE(toolBar);
+}
+
+TEST(AccDDemo, TheDemoShowsTheFundRuleAndRecipientsOfEachBudgetKind)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(QStringLiteral("NDI"))});
+    dm.settings = common::ReadSettings(dm.IniFileName);
+    dm.ADOConnection1.open();
+    ASSERT_TRUE(common::RefreshMem(dm.qrSelAccD, dm.dxMemAccD));
+
+    const auto any = [](qint64) { return true; };
+    const AccDContext context{.networkLevel = dm.settings.cxRiv,
+                              .budgetKind = dm.settings.BudgetVidB,
+                              .budget = dm.settings.BUDG,
+                              .mfoa = dm.settings.MFOA,
+                              .mfoca = dm.settings.MFOCA,
+                              .hasStateProgramme = any,
+                              .hasFunction = any,
+                              .hasLocalProgramme = any};
+    QStringList withoutFund;
+    const data::MemTable &accounts = dm.dxMemAccD;
+    for (int row = 0; row < accounts.rowCount(); ++row) {
+        if (accounts.value(row, u"Sk").toInt() == 0)
+            withoutFund << checkAccDRow(accounts.value(row, u"Account").toString(), 0,
+                                        accounts.value(row, u"Kpk").toLongLong(), context);
+    }
+    EXPECT_TRUE(withoutFund.contains(QString())) << "an account of 3241 needs no fund";
+    EXPECT_TRUE(withoutFund.contains(QStringLiteral("\nНе вказано код коштів!"))) << "another one does";
+
+    for (const char *kind : {"ДБ", "ПКВМБ"}) {
+        SCOPED_TRACE(kind);
+        dm.settings.BudgetVidB = QString::fromUtf8(kind);
+        int found = 0;
+        for (int row = 0; row < accounts.rowCount(); ++row) {
+            if (accounts.value(row, u"Sk").toInt() == 0)
+                continue;
+            ASSERT_TRUE(loadRecipientAccounts(dm, 1, accounts.value(row, u"Kpk").toLongLong()));
+            found += dm.dxMemAccKr.rowCount();
+        }
+        EXPECT_GT(found, 0);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
