@@ -17,7 +17,9 @@
 #include "app/tfrmnastr.h"
 #include "app/tfrmndi.h"
 #include "app/tfrmversions.h"
+#include "common/dataaccess.h"
 #include "common/tdm.h"
+#include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
@@ -232,19 +234,25 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
 
     using Pick = QString (*)(common::Tdm &, const QString &);
     const std::pair<const char *, Pick> picks[] = {
-        {"PickRsk", dictionaries::PickRsk},     {"PickKfk", dictionaries::PickKfk},
-        {"PickKpk", dictionaries::PickKpk},     {"PickKekv", dictionaries::PickKekv},
-        {"PickBank", dictionaries::PickBank},   {"PickAccount", dictionaries::PickAccount},
-        {"PickAccKr", dictionaries::PickAccKr}, {"PickRecipient", dictionaries::PickRecipient},
-        {"PickUtrv", dictionaries::PickUtrv},   {"PickFpo", dictionaries::PickFpo},
-        {"PickKfb", dictionaries::PickKfb},     {"PickKkd", dictionaries::PickKkd},
-        {"PickKpkMb", dictionaries::PickKpkMb}, {"PickTPKlVKMB", dictionaries::PickTPKlVKMB},
-        {"PickKvkMb", dictionaries::PickKvkMb},
+        {"PickRsk", dictionaries::PickRsk},           {"PickKfk", dictionaries::PickKfk},
+        {"PickKpk", dictionaries::PickKpk},           {"PickKekv", dictionaries::PickKekv},
+        {"PickBank", dictionaries::PickBank},         {"PickAccount", dictionaries::PickAccount},
+        {"PickAccKr", dictionaries::PickAccKr},       {"PickRecipient", dictionaries::PickRecipient},
+        {"PickUtrv", dictionaries::PickUtrv},         {"PickKfb", dictionaries::PickKfb},
+        {"PickKkd", dictionaries::PickKkd},           {"PickKpkMb", dictionaries::PickKpkMb},
+        {"PickTPKlVKMB", dictionaries::PickTPKlVKMB}, {"PickKvkMb", dictionaries::PickKvkMb},
     };
     for (const auto &entry : picks) {
         const auto pick = entry.second;
         collect(QString::fromLatin1(entry.first), [this, pick] { pick(*m_dm, QString()); });
     }
+    // The network pick shows what its caller loaded (a register closes the
+    // network when it closes).
+    collect(u"PickFpo"_s, [this] {
+        const QString office = common::RegionalOfficeCode(m_dm->settings.cxObl);
+        common::LoadQueryToMem(m_dm->qrSelFpo, m_dm->dxMemR_FPO, u"paUtrv"_s, office.toLongLong());
+        dictionaries::PickFpo(*m_dm, QString());
+    });
     collect(u"SelectAccD"_s, [this] { distributions::SelectAccD(*m_dm, QString()); });
 
     for (const auto &[name, procedure] : commands) {
