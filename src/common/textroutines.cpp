@@ -111,9 +111,10 @@ QString YearSuffix(const QString &onYear)
 
 QString RegionalOfficeCode(const QString &cxObl)
 {
-    if (cxObl.size() < 3)
-        return cxObl;
-    return PadLeft(cxObl, 4, u'0').left(2);
+    const QString code = cxObl.trimmed();
+    if (code.size() < 3)
+        return code;
+    return PadLeft(code, 4, u'0').left(2);
 }
 
 } // namespace common

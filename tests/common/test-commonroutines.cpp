@@ -312,7 +312,8 @@ TEST(CommonRoutines, YearSuffixAndRegionalOfficeCode)
         const char *cxObl;
         const char *code;
     } cases[] = {
-        {"", ""}, {"5", "5"}, {"05", "05"}, {"501", "05"}, {"1203", "12"}, {"12034", "12"},
+        {"", ""},      {"5", "5"}, {"05", "05"},  {"501", "05"}, {"1203", "12"}, {"12034", "12"}, {"2601", "26"},
+        {"601", "06"}, {"7", "7"}, {"12 ", "12"}, {"  7", "7"},  {" 601", "06"}, {"   ", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cxObl);
