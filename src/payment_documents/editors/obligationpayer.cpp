@@ -8,6 +8,7 @@
 #include "payment_documents/register/documenttables.h"
 
 #include "common/documents/printtexts.h"
+#include "common/planrows.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
@@ -26,15 +27,6 @@
 #include <exception>
 
 namespace payment_documents::editors {
-
-namespace {
-
-data::MemTable &programmeCache(common::Tdm &dm)
-{
-    return byFunction(dm) ? dm.dxMemR_ZPF : dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP;
-}
-
-} // namespace
 
 template <class Editor>
 PayerPanels payerOf(const Editor &editor)
@@ -85,14 +77,9 @@ void addCaptioned(QGridLayout *grid, int line, int column, const QString &captio
     grid->addWidget(field, line, column * 2 + 1);
 }
 
-bool byFunction(const common::Tdm &dm)
-{
-    return dm.settings.BudgetVidB == u"ТКВМБ";
-}
-
 void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode)
 {
-    const bool functional = byFunction(dm);
+    const bool functional = common::byFunction(dm);
     for (QLabel *code : {payer.KFK, payer.KPK}) {
         const bool shown = (code == payer.KFK) == functional;
         code->setVisible(shown);
@@ -106,15 +93,15 @@ void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &pay
 void moveCachesFirst(common::Tdm &dm)
 {
     data::moveFirst(dm.dxMemR_ZPK);
-    data::moveFirst(programmeCache(dm));
+    data::moveFirst(common::programmeCodes(dm));
     data::moveFirst(dm.dxMemR_ACC);
 }
 
 void locateCaches(common::Tdm &dm, const data::MemTable &row)
 {
     data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
-    const QString code = byFunction(dm) ? QStringLiteral("KFK") : QStringLiteral("KPK");
-    data::locateIn(programmeCache(dm), code, row.fieldValue(code));
+    const QString code = common::byFunction(dm) ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    data::locateIn(common::programmeCodes(dm), code, row.fieldValue(code));
 }
 
 QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer)
@@ -154,7 +141,7 @@ bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPane
     if (!data::locateIn(dm.dxMemR_ACC, QStringLiteral("Account"), account))
         return false;
     const QString code = documents::numberText(dm.dxMemR_ACC.fieldValue(u"KPK"));
-    const bool functional = byFunction(dm);
+    const bool functional = common::byFunction(dm);
     payer.KFK->setText(functional ? code : QStringLiteral("0"));
     payer.KPK->setText(functional ? QStringLiteral("0") : code);
     return true;

@@ -56,9 +56,6 @@ QLabel *panel(QWidget *parent, const char *name);
 // is named "la" + the field's name.
 void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field);
 
-// The budget of kind "ТКВМБ" is classified by function, the others by programme.
-bool byFunction(const common::Tdm &dm);
-
 // Only KFK, or only KPK, with its caption, by the kind of budget; the
 // remainder for a stored obligation (mode 0), none for a new one (mode 1).
 void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode);

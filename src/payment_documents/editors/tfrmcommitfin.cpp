@@ -12,6 +12,7 @@
 #include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
+#include "common/planrows.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/recipientupkeep.h"
@@ -437,7 +438,7 @@ void TfrmCommitFin::takeLegalObligation(const QString &kekv, const QString &numb
     OpenedSum = ui::moneyOfText(Amount->text());
     kvk->setText(legal->kvk);
     Kpol->setText(legal->kpol);
-    if (byFunction(m_reg.dm()))
+    if (common::byFunction(m_reg.dm()))
         KFK->setText(legal->kfk);
     else
         KPK->setText(legal->kpk);
