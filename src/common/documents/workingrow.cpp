@@ -75,11 +75,13 @@ bool WriteWorkingRow(data::MemTable &table, const QString &statusField, bool isN
         if (isNew) {
             table.append();
             appended = table.recId();
-            table.setFieldValue(statusField, op::New);
+            if (!statusField.isEmpty())
+                table.setFieldValue(statusField, op::New);
         } else {
             before = rowValues(table);
             table.edit();
-            table.setFieldValue(statusField, op::Changed);
+            if (!statusField.isEmpty())
+                table.setFieldValue(statusField, op::Changed);
         }
         fill();
         table.post();

@@ -17,7 +17,8 @@ class Connection;
 namespace documents {
 
 // The save of an editor's working row: a new row is appended with status New,
-// else the current row is edited with status Changed (in `statusField`);
+// else the current row is edited with status Changed (in `statusField`, when
+// the rows keep one);
 // `fill` sets its fields, the row is posted and `write` stores it. A failure
 // in any step is shown in an error box and undone in the working table: the
 // appended row is removed, an edited row gets its values back. True when the

@@ -1,0 +1,130 @@
+#include "app/planroweditor.h"
+
+#include "common/documents/workingrow.h"
+#include "common/tdm.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/errorhandler.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace app {
+
+namespace {
+
+bool inKopecks(const common::Tdm &dm)
+{
+    return dm.settings.SumK == u"коп.";
+}
+
+// An amount with kopecks keeps them also in whole-amount boxes, so that an
+// edit never rounds a stored amount away.
+bool withKopecks(const common::Tdm &dm, const data::Money &amount)
+{
+    return inKopecks(dm) || amount.rounded(0) != amount;
+}
+
+} // namespace
+
+PlanRowEditor::PlanRowEditor(common::Tdm &dm, int mode, QWidget *parent)
+    : QDialog(parent),
+      m_dm(&dm),
+      m_mode(mode)
+{
+    bSave = ui::pushButton(this, "bSave", QStringLiteral("&Зберегти"));
+    bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
+    bCancel = ui::pushButton(this, "bCancel", QStringLiteral("Закрити"));
+    for (QPushButton *button : {bSave, bClear, bCancel})
+        button->setAutoDefault(false);
+    const auto guarded = [](const std::function<void()> &handler) { return [handler] { ui::runGuarded(handler); }; };
+    connect(ui::buttonAction(this, "acSave", QKeySequence(Qt::Key_F4), bSave), &QAction::triggered, this,
+            guarded([this] { acSaveExecute(); }));
+    connect(ui::buttonAction(this, "acClear", QKeySequence(), bClear), &QAction::triggered, this,
+            guarded([this] { acClearExecute(); }));
+    connect(ui::buttonAction(this, "acCancel", QKeySequence(Qt::Key_Escape), bCancel), &QAction::triggered, this,
+            [this] { bCancelClick(); });
+}
+
+PlanRowEditor::~PlanRowEditor() = default;
+
+void PlanRowEditor::bCancelClick()
+{
+    reject();
+}
+
+ui::EllipsisEdit *PlanRowEditor::codeBox(const char *name, std::function<QString(const QString &)> pick,
+                                         ui::LeaveCheck check)
+{
+    auto *box = ui::named(new ui::EllipsisEdit(this), name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(box, &ui::EllipsisEdit::ellipsisClicked, this,
+            [box, pick = std::move(pick)] { ui::runGuarded([&] { box->setText(pick(box->text())); }); });
+    ui::setLeaveCheck(box, std::move(check));
+    ui::exemptFromLeaveCheck(box, box->button());
+    return box;
+}
+
+QLineEdit *PlanRowEditor::amountBox(const char *name, int wholeDigits, AmountEntry entry)
+{
+    QLineEdit *box = nullptr;
+    if (entry == AmountEntry::Typed) {
+        box = ui::moneyEdit(this, name, {.wholeDigits = wholeDigits, .decimals = inKopecks(dm()) ? 2 : 0});
+    } else {
+        box = ui::lineEdit(this, name);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    showAmount(box, data::Money());
+    return box;
+}
+
+void PlanRowEditor::showAmount(QLineEdit *box, const data::Money &amount) const
+{
+    if (box->isReadOnly())
+        box->setText(amountText(amount));
+    else
+        box->setText(amount.toString(withKopecks(dm(), amount) ? 2 : 0));
+}
+
+QString PlanRowEditor::amountText(const data::Money &amount) const
+{
+    static const data::NumberFormat whole = data::NumberFormat::parse(u",0;-,0");
+    static const data::NumberFormat decimal = data::NumberFormat::parse(u",0.00;-,0.00");
+    return (withKopecks(dm(), amount) ? decimal : whole).apply(amount);
+}
+
+data::Money PlanRowEditor::amountOf(const QLineEdit *box)
+{
+    return data::NumberFormat::readBack(box->text()).value_or(data::Money());
+}
+
+QHBoxLayout *PlanRowEditor::buttonRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : {bSave, bClear, bCancel})
+        row->addWidget(button);
+    return row;
+}
+
+void PlanRowEditor::finishBuilding()
+{
+    ui::installEnterAsTab(this);
+    ui::installFocusColour(this);
+    ui::exemptFromLeaveChecks(bCancel);
+}
+
+bool PlanRowEditor::writeRow(data::MemTable &table, const std::function<void()> &fill,
+                             const std::function<void()> &write)
+{
+    return documents::WriteWorkingRow(table, QString(), adding(), fill, write);
+}
+
+} // namespace app
