@@ -1,6 +1,8 @@
 #include "estimates/register/tfrmr_kosht.h"
 #include "estimates/register/tfrmr_kosht_p.h"
 
+#include "estimates/editors/tfrmkosht.h"
+#include "estimates/editors/tfrmplan.h"
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimateexcel.h"
 #include "estimates/register/estimatehelp.h"
@@ -234,6 +236,8 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     QWidget *owner = nullptr; // the register, once it is made
     EstimateRegisterWindows windows;
+    windows.ShowKosht = [&owner](EstimateRegister &reg, int mode) { ShowKosht(reg, mode, {}, owner); };
+    windows.ShowPlan = [&owner](EstimateRegister &reg, int mode) { ShowPlan(reg, mode, owner); };
     windows.ExcelReport = [&owner](EstimateRegister &reg) { Excel_Export_2(reg.dm(), owner); };
     TfrmR_Kosht window(dm, gauge, std::move(windows), parent);
     owner = &window;

@@ -1,0 +1,160 @@
+#include "estimates/editors/rowcheck.h"
+
+#include "common/planrows.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "common/yeartables.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace estimates {
+
+namespace {
+
+// Whether `text` is a code of `table`'s `field`.
+bool inDictionary(const data::MemTable &table, const QString &field, const QString &text)
+{
+    bool number = false;
+    const qint64 code = text.toLongLong(&number);
+    return number && table.isActive() && table.find({field}, {code}) >= 0;
+}
+
+// Adds the message of an empty code or of one its dictionary lacks.
+void checkCode(QStringList &failures, QString &text, const QString &empty, const data::MemTable &table,
+               const QString &field, const QString &unknown)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        failures << empty;
+    else if (!inDictionary(table, field, text))
+        failures << unknown;
+}
+
+qint64 codeOf(const QString &text)
+{
+    return text.trimmed().toLongLong();
+}
+
+data::Money amountIn(const std::vector<std::pair<QString, data::Money>> &amounts, const QString &field)
+{
+    for (const auto &amount : amounts) {
+        if (amount.first.compare(field, Qt::CaseInsensitive) == 0)
+            return amount.second;
+    }
+    return data::Money();
+}
+
+bool isDuplicate(common::Tdm &dm, const QString &yearTable, const EstimateRowInput &input,
+                 const std::optional<EditedRow> &edited)
+{
+    const common::ProgrammeCode programme =
+        common::programmeCode(dm, codeOf(common::byFunction(dm) ? input.KFK : input.KPK));
+    sql::Query qrSelExc(&dm.ADOConnection2, QStringLiteral("qrSelExc"));
+    qrSelExc.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Sk from\nZvdb_gg.dbf\n"
+                                   "where Kpol =:paKpol and Kpk =:paKpk and Kfk =:paKfk and\n"
+                                   "Kekv =:paKekv and Sk =:paSk and Utrv =:paUtrv and rowid <> :RecNo"));
+    common::setYearTableLine(qrSelExc, QStringLiteral("Zvdb_gg.dbf"), yearTable);
+    qrSelExc.setParameter(u"paKpol", codeOf(input.KPOL));
+    qrSelExc.setParameter(u"paKpk", programme.KPK);
+    qrSelExc.setParameter(u"paKfk", programme.KFK);
+    qrSelExc.setParameter(u"paKekv", codeOf(input.KEKV));
+    qrSelExc.setParameter(u"paSk", codeOf(input.SK));
+    qrSelExc.setParameter(u"paUtrv", codeOf(input.UTRV));
+    qrSelExc.setParameter(u"RecNo", edited ? edited->recordNumber : qint64(-1));
+    qrSelExc.open();
+    const bool found = !qrSelExc.isEmpty();
+    qrSelExc.close();
+    return found;
+}
+
+bool keyChanged(const common::Tdm &dm, const EstimateRowInput &input, const EditedRow &edited)
+{
+    const common::ProgrammeCode programme =
+        common::programmeCode(dm, codeOf(common::byFunction(dm) ? input.KFK : input.KPK));
+    const EstimateKey &key = edited.key;
+    return key.KPOL != codeOf(input.KPOL) || key.UTRV != codeOf(input.UTRV) || key.KPK != programme.KPK
+        || key.KFK != programme.KFK || key.KEKV != codeOf(input.KEKV) || key.SK != codeOf(input.SK);
+}
+
+} // namespace
+
+QString CheckRow(common::Tdm &dm, const QString &yearTable, EstimateRowInput &input,
+                 const std::optional<EditedRow> &edited, const char16_t *duplicateWording)
+{
+    QStringList failures;
+    if (common::byFunction(dm))
+        checkCode(failures, input.KFK, QStringLiteral("Відсутній КФК !"), dm.dxMemR_ZPF, QStringLiteral("Kfk"),
+                  QStringLiteral("Введений КФК відсутній в довіднику!"));
+    else
+        checkCode(failures, input.KPK, QStringLiteral("Відсутній КПК !"), common::programmeCodes(dm),
+                  QStringLiteral("Kpk"), QStringLiteral("Введений КПК відсутній в довіднику!"));
+    checkCode(failures, input.KEKV, QStringLiteral("Відсутній КЕКВ!"), dm.dxMemR_ZPK, QStringLiteral("Kekv"),
+              QStringLiteral("Введений КЕКВ відсутній в довіднику!"));
+    checkCode(failures, input.UTRV, QStringLiteral("Відсутній код ГУТРВ !"), dm.dxMemR_Utrv, QStringLiteral("Utrv"),
+              QStringLiteral("Код ГУТРВ відсутній в довіднику!"));
+    bool networkLoaded = false;
+    if (inDictionary(dm.dxMemR_Utrv, QStringLiteral("Utrv"), input.UTRV)) {
+        try {
+            common::LoadNetwork(dm, codeOf(input.UTRV));
+            networkLoaded = true;
+        } catch (const std::exception &) {
+            failures << QString::fromUtf16(kNetworkUnreadable);
+        }
+    }
+    input.KPOL = common::RemoveSpaces(input.KPOL);
+    if (input.KPOL.isEmpty())
+        failures << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
+    else if (networkLoaded && !inDictionary(dm.dxMemR_FPO, QStringLiteral("Kpol"), input.KPOL))
+        failures << QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
+    if (input.SRK.trimmed().isEmpty())
+        failures << QStringLiteral("Відсутній рівень розпорядника !");
+
+    if ((!edited || keyChanged(dm, input, *edited)) && isDuplicate(dm, yearTable, input, edited))
+        failures << QStringLiteral("По розпоряднику: ") + common::PadLeft(input.KPOL, 5, u'0')
+                + QStringLiteral("; КПК: ") + input.KPK + QStringLiteral("; КФК: ") + input.KFK
+                + QStringLiteral("; КЕКВ: ") + input.KEKV + QString::fromUtf16(duplicateWording);
+
+    for (const auto &[field, amount] : input.amounts) {
+        if (!common::AmountFits(amount, amountWidth(field), 2))
+            failures << QStringLiteral("Сума %1 не вміщується в поле %2 (N%3.2)!")
+                            .arg(amount.toString(2), field)
+                            .arg(amountWidth(field));
+    }
+    return common::CollectedErrors(failures);
+}
+
+int amountWidth(const QString &field)
+{
+    static const QStringList totals = {QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"),
+                                       QStringLiteral("SUTVD"), QStringLiteral("SUTVI"),  QStringLiteral("SUTVR")};
+    return totals.contains(field, Qt::CaseInsensitive) ? 17 : 15;
+}
+
+AnnualSums annualSums(const std::vector<std::pair<QString, data::Money>> &amounts)
+{
+    const auto sum = [&](std::initializer_list<const char *> fields) {
+        data::Money total;
+        for (const char *field : fields)
+            total += amountIn(amounts, QString::fromLatin1(field));
+        return total;
+    };
+    AnnualSums sums;
+    sums.SUTVS = sum({"S101", "S102", "S103", "S104"});
+    sums.SUTVD = sum({"S201", "S202", "S203", "S205"});
+    sums.SUTVSG = sums.SUTVS + sums.SUTVD + amountIn(amounts, QStringLiteral("SUTVI"));
+    return sums;
+}
+
+data::Money planYearTotal(const std::vector<std::pair<QString, data::Money>> &amounts)
+{
+    data::Money total;
+    for (int month = 1; month <= 12; ++month)
+        total += amountIn(amounts, QStringLiteral("SUTV%1").arg(month));
+    return total;
+}
+
+} // namespace estimates

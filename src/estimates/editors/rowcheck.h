@@ -1,0 +1,66 @@
+#pragma once
+
+#include "estimates/register/estimaterow.h"
+#include "platform/data/money.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace common {
+class Tdm;
+}
+
+namespace estimates {
+
+// What a row editor of the estimate shows, as the texts of its code fields
+// and the amounts it writes, by field name.
+struct EstimateRowInput {
+    QString SK, BUDGET, KVK, KPK, KFK, UTRV, KPOL, SRK, KEKV;
+    std::vector<std::pair<QString, data::Money>> amounts;
+};
+
+// The stored row an edit started from: its key and its record number.
+struct EditedRow {
+    EstimateKey key;
+    qint64 recordNumber = 0;
+};
+
+// A network of an office that cannot be read.
+inline constexpr const char16_t *kNetworkUnreadable = u"Неможливо загрузити файл \rпомилкова структура";
+
+// The wordings of the duplicate message by editor.
+inline constexpr const char16_t *kAnnualDuplicate = u" показники кошторису раніше внесені в базу!";
+inline constexpr const char16_t *kPlanDuplicate = u" показники місячного плану раніше внесені в базу!";
+
+// The row check of the estimate editors (CheckRow), run by their save
+// whether or not the fields were left: the codes in use present and in
+// their dictionaries (dm.dxMemR_ZPP, dm.dxMemR_ZppMb or dm.dxMemR_ZPF by the
+// classifier, dm.dxMemR_ZPK, dm.dxMemR_Utrv, the network of the office,
+// reloaded into dm.dxMemR_FPO), the level, no other row of the year table
+// with the same key (KPOL, UTRV, KPK, KFK, KEKV, SK; the edited row itself
+// left out, looked up only for a new row or a changed key), and every
+// amount within its field. Codes are trimmed and KPOL stripped of blanks in
+// `input`, for the window to put back. Returns the refusal
+// (common::CollectedErrors), empty when the row may be written.
+QString CheckRow(common::Tdm &dm, const QString &yearTable, EstimateRowInput &input,
+                 const std::optional<EditedRow> &edited, const char16_t *duplicateWording);
+
+// The width of an amount field of the estimate row: 17 for the totals
+// (SUTVG, SUTVSG, SUTVS, SUTVD, SUTVI, SUTVR), 15 for the others.
+int amountWidth(const QString &field);
+
+// The totals of an annual row from their parts, as stored: SUTVS of
+// S101..S104, SUTVD of S201..S205 with S204 as the 0 it is stored as, SUTVSG
+// of SUTVS, SUTVD and SUTVI. The amounts missing read 0.
+struct AnnualSums {
+    data::Money SUTVS, SUTVD, SUTVSG;
+};
+AnnualSums annualSums(const std::vector<std::pair<QString, data::Money>> &amounts);
+// SUTVR of a plan row: the sum of the twelve months.
+data::Money planYearTotal(const std::vector<std::pair<QString, data::Money>> &amounts);
+
+} // namespace estimates

@@ -1,0 +1,328 @@
+#include "estimates/editors/rowcodes.h"
+
+#include "estimates/register/estimateregister.h"
+#include "estimates/register/estimaterow.h"
+
+#include "common/documents/printtexts.h"
+#include "common/letterforms.h"
+#include "common/planrows.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "dictionaries/dictionaries.h"
+#include "platform/data/cachemoves.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/messageservice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <exception>
+
+namespace estimates {
+
+namespace {
+
+QLabel *namePanel(QWidget *parent, const char *name)
+{
+    auto *label = ui::named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+QLineEdit *shownOnly(QWidget *parent, const char *name)
+{
+    QLineEdit *edit = ui::lineEdit(parent, name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+// The name of `code` in the dictionary, letters fixed; "" when it lacks it.
+QString nameIn(const data::MemTable &table, const QString &field, const QString &code)
+{
+    bool number = false;
+    const qint64 value = code.trimmed().toLongLong(&number);
+    const int row = number && table.isActive() ? table.find({field}, {value}) : -1;
+    return row < 0 ? QString() : common::FixUkrLetters(documents::textOf(table.value(row, u"Namek")).trimmed());
+}
+
+} // namespace
+
+EstimateRowEditor::EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent)
+    : app::PlanRowEditor(reg.dm(), mode, parent),
+      m_reg(reg)
+{
+    common::Tdm &dm = reg.dm();
+    cxSk = shownOnly(this, "cxSk");
+    cxBudget = shownOnly(this, "cxBudget");
+    laBudgetName = namePanel(this, "laBudgetName");
+    cxKpk = codeBox(
+        "cxKpk",
+        [&dm](const QString &typed) {
+            const QString current = typed.trimmed();
+            if (dm.settings.BudgetVidB == u"ДБ")
+                return dictionaries::PickKpk(dm, current);
+            if (dm.settings.BudgetVidB == u"ПКВМБ")
+                return dictionaries::PickKpkMb(dm, current);
+            return current;
+        },
+        [this] { return programmeRefusal(cxKpk); });
+    cxKpk->setToolTip(QStringLiteral("Код програмної класифікації видатків"));
+    cxKfk = codeBox(
+        "cxKfk", [&dm](const QString &typed) { return dictionaries::PickKfk(dm, typed.trimmed()); },
+        [this] { return programmeRefusal(cxKfk); });
+    cxKfk->setToolTip(QStringLiteral("Код функціональної класифікації видатків"));
+    laKpkName = namePanel(this, "laKpkName");
+    cxUtrv = codeBox(
+        "cxUtrv", [&dm](const QString &typed) { return dictionaries::PickUtrv(dm, typed); },
+        [this] { return officeRefusal(); });
+    cxNob = namePanel(this, "cxNob");
+    cxNob->setToolTip(QStringLiteral("Назва району/області"));
+    cxKpol = codeBox(
+        "cxKpol", [&dm](const QString &typed) { return dictionaries::PickFpo(dm, typed); },
+        [this, &dm] {
+            cxKpol->setText(common::RemoveSpaces(cxKpol->text()));
+            if (cxKpol->text().isEmpty())
+                return QStringLiteral("Відсутній код одержувача(КПОЛ)!");
+            if (!data::locateIn(dm.dxMemR_FPO, QStringLiteral("Kpol"), code(cxKpol)))
+                return QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
+            cxSrk->setText(documents::textOf(dm.dxMemR_FPO.fieldValue(u"Srk")).trimmed());
+            recipientLeft();
+            return QString();
+        });
+    cxSrk = shownOnly(this, "cxSrk");
+    cxSrk->setToolTip(QStringLiteral("Рівень розпорядника чи одержувача бюджетних коштів відповідно до мережі"));
+    cxKekv = codeBox(
+        "cxKekv", [&dm](const QString &typed) { return dictionaries::PickKekv(dm, typed.trimmed()); },
+        [this, &dm] {
+            cxKekv->setText(cxKekv->text().trimmed());
+            if (cxKekv->text().isEmpty())
+                return QStringLiteral("Відсутній КЕКВ!");
+            if (!data::locateIn(dm.dxMemR_ZPK, QStringLiteral("Kekv"), code(cxKekv)))
+                return QStringLiteral("Введений КЕКВ відсутній в довіднику!");
+            laKekvName->setText(nameIn(dm.dxMemR_ZPK, QStringLiteral("Kekv"), cxKekv->text()));
+            return QString();
+        });
+    cxKekv->setToolTip(QStringLiteral("Код економічної класифікації видатків"));
+    laKekvName = namePanel(this, "laKekvName");
+    cxkvk = shownOnly(this, "cxkvk");
+    laKvkName = namePanel(this, "laKvkName");
+    // The code not in use is stored 0.
+    (common::byFunction(dm) ? cxKpk : cxKfk)->setText(QStringLiteral("0"));
+}
+
+EstimateRowEditor::~EstimateRowEditor() = default;
+
+QGridLayout *EstimateRowEditor::codeGrid()
+{
+    auto *grid = new QGridLayout;
+    const auto add = [&](int line, const QString &caption, QWidget *field, QWidget *name, const char *captionName) {
+        auto *label = ui::named(new QLabel(caption, this), captionName);
+        label->setBuddy(field);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(field, line, 1);
+        if (name)
+            grid->addWidget(name, line, 2);
+    };
+    add(0, QStringLiteral("Код виду розпису"), cxSk, nullptr, "laSk");
+    add(1, QStringLiteral("Код бюджету"), cxBudget, laBudgetName, "laBudget");
+    add(2, QStringLiteral("КПК"), cxKpk, laKpkName, "laKpk");
+    add(3, QStringLiteral("КФК"), cxKfk, nullptr, "laKfk");
+    add(4, QStringLiteral("Код ГУТРВ"), cxUtrv, cxNob, "laUtrv");
+    add(5, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol, nullptr, "laKpol");
+    add(6, QStringLiteral("Рівень розпорядника"), cxSrk, nullptr, "laSrk");
+    add(7, QStringLiteral("КЕКВ"), cxKekv, laKekvName, "laKekv");
+    add(8, QStringLiteral("Розпорядник коштів"), cxkvk, laKvkName, "laKvk");
+    grid->setColumnStretch(2, 1);
+    setTabOrder(cxKpk, cxKfk);
+    setTabOrder(cxKfk, cxUtrv);
+    setTabOrder(cxUtrv, cxKpol);
+    setTabOrder(cxKpol, cxKekv);
+    return grid;
+}
+
+void EstimateRowEditor::showClassifierFields()
+{
+    const bool functional = common::byFunction(dm());
+    for (QLineEdit *field : {static_cast<QLineEdit *>(cxKpk), static_cast<QLineEdit *>(cxKfk)}) {
+        const bool shown = (field == cxKfk) == functional;
+        field->setVisible(shown);
+        field->setEnabled(shown);
+        if (auto *caption = findChild<QLabel *>(field == cxKfk ? QStringLiteral("laKfk") : QStringLiteral("laKpk")))
+            caption->setVisible(shown);
+    }
+}
+
+ui::EllipsisEdit *EstimateRowEditor::programmeField() const
+{
+    return common::byFunction(dm()) ? cxKfk : cxKpk;
+}
+
+qint64 EstimateRowEditor::code(const QLineEdit *field) const
+{
+    return field->text().trimmed().toLongLong();
+}
+
+QString EstimateRowEditor::programmeRefusal(ui::EllipsisEdit *field)
+{
+    field->setText(field->text().trimmed());
+    const bool kfk = field == cxKfk;
+    if (field->text().isEmpty())
+        return kfk ? QStringLiteral("Відсутній КФК!") : QStringLiteral("Відсутній КПК!");
+    data::MemTable &codes = kfk ? dm().dxMemR_ZPF : common::programmeCodes(dm());
+    const QString fieldName = kfk ? QStringLiteral("Kfk") : QStringLiteral("Kpk");
+    if (!data::locateIn(codes, fieldName, code(field)))
+        return kfk ? QStringLiteral("Введений КФК відсутній в довіднику!")
+                   : QStringLiteral("Введений КПК відсутній в довіднику!");
+    showProgrammeName();
+    programmeLeft();
+    return QString();
+}
+
+void EstimateRowEditor::showProgrammeName()
+{
+    const bool kfk = common::byFunction(dm());
+    laKpkName->setText(nameIn(kfk ? dm().dxMemR_ZPF : common::programmeCodes(dm()),
+                              kfk ? QStringLiteral("Kfk") : QStringLiteral("Kpk"), programmeField()->text()));
+}
+
+QString EstimateRowEditor::officeRefusal()
+{
+    cxUtrv->setText(cxUtrv->text().trimmed());
+    if (cxUtrv->text().isEmpty())
+        return QStringLiteral("Відсутній код ГУТРВ");
+    if (!data::locateIn(dm().dxMemR_Utrv, QStringLiteral("Utrv"), code(cxUtrv)))
+        return QStringLiteral("Код ГУТРВ відсутній в довіднику!");
+    cxNob->setText(nameIn(dm().dxMemR_Utrv, QStringLiteral("Utrv"), cxUtrv->text()));
+    reloadNetwork(code(cxUtrv));
+    return QString();
+}
+
+bool EstimateRowEditor::reloadNetwork(qint64 utrv)
+{
+    std::optional<common::NetworkRecipient> one;
+    try {
+        one = common::LoadNetwork(dm(), utrv);
+    } catch (const std::exception &) {
+        ui::messages().error(QString::fromUtf16(kNetworkUnreadable));
+        return false;
+    }
+    if (one) {
+        cxSrk->setText(one->SRK);
+        cxKpol->setText(one->KPOL);
+    } else if (adding()) {
+        cxSrk->clear();
+        cxKpol->clear();
+    }
+    return true;
+}
+
+void EstimateRowEditor::fillCodesForEditing()
+{
+    common::Tdm &dm = this->dm();
+    const data::MemTable &row = m_reg.workingTable();
+    const auto text = [&row](const char16_t *field) { return documents::numberText(row.fieldValue(field)); };
+    data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
+    programmeField()->setText(text(common::byFunction(dm) ? u"KFK" : u"KPK"));
+    showProgrammeName();
+    cxSk->setText(text(u"SK"));
+    cxkvk->setText(text(u"KVK"));
+    laKvkName->setText(common::DepartmentName(dm, code(cxkvk)));
+    cxBudget->setText(documents::textOf(row.fieldValue(u"BUDGET")).trimmed());
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    laBudgetName->setText(budget.isActive() && budget.currentRow() >= 0
+                              ? documents::textOf(budget.fieldValue(u"Name")).trimmed()
+                              : QString());
+    cxUtrv->setText(text(u"UTRV"));
+    common::LoadNetwork(dm, code(cxUtrv));
+    data::locateIn(dm.dxMemR_FPO, QStringLiteral("Kpol"), row.fieldValue(u"KPOL"));
+    cxNob->setText(nameIn(dm.dxMemR_Utrv, QStringLiteral("Utrv"), cxUtrv->text()));
+    cxKpol->setText(text(u"KPOL"));
+    cxSrk->setText(text(u"SRK"));
+    cxKekv->setText(text(u"KEKV"));
+    laKekvName->setText(nameIn(dm.dxMemR_ZPK, QStringLiteral("Kekv"), cxKekv->text()));
+    m_edited = EditedRow{keyOfRow(row, row.currentRow()), row.fieldValue(kRecordNumberField).toLongLong()};
+}
+
+void EstimateRowEditor::fillCodesForAdding(int sk)
+{
+    common::Tdm &dm = this->dm();
+    data::moveFirst(dm.dxMemR_ZPK);
+    data::moveFirst(common::programmeCodes(dm));
+    cxSk->setText(QString::number(sk));
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    const bool current = budget.isActive() && budget.currentRow() >= 0;
+    cxkvk->setText(current ? documents::numberText(budget.fieldValue(u"KVK")) : QString());
+    laKvkName->setText(common::DepartmentName(dm, code(cxkvk)));
+    cxBudget->setText(current ? documents::textOf(budget.fieldValue(u"Code")).trimmed() : QString());
+    laBudgetName->setText(current ? documents::textOf(budget.fieldValue(u"Name")).trimmed() : QString());
+    if (dm.settings.cxRiv == u"2" || dm.settings.cxRiv == u"3") {
+        cxUtrv->setText(common::RegionalOfficeCode(dm.settings.cxObl));
+        cxNob->setText(nameIn(dm.dxMemR_Utrv, QStringLiteral("Utrv"), cxUtrv->text()));
+        if (const auto one = common::LoadNetwork(dm, code(cxUtrv))) {
+            cxSrk->setText(one->SRK);
+            cxKpol->setText(one->KPOL);
+        }
+    }
+}
+
+void EstimateRowEditor::acSaveExecute()
+{
+    setResult(QDialog::Rejected);
+    common::Tdm &dm = this->dm();
+    EstimateRowInput input{.SK = cxSk->text(),
+                           .BUDGET = cxBudget->text(),
+                           .KVK = cxkvk->text(),
+                           .KPK = cxKpk->text(),
+                           .KFK = cxKfk->text(),
+                           .UTRV = cxUtrv->text(),
+                           .KPOL = cxKpol->text(),
+                           .SRK = cxSrk->text(),
+                           .KEKV = cxKekv->text(),
+                           .amounts = amounts()};
+    const QString refusal = CheckRow(dm, m_reg.yearTableName(), input, m_edited, duplicateWording());
+    for (const auto &[field, text] :
+         {std::pair{cxKpk, input.KPK}, std::pair{cxKfk, input.KFK}, std::pair{cxKekv, input.KEKV},
+          std::pair{cxUtrv, input.UTRV}, std::pair{cxKpol, input.KPOL}})
+        field->setText(text);
+    if (!refusal.isEmpty()) {
+        ui::messages().error(refusal);
+        return;
+    }
+    const common::ProgrammeCode programme = common::programmeCode(dm, code(programmeField()));
+    const EstimateKey oldKey = m_edited ? m_edited->key : EstimateKey{};
+    const qint64 recordNumber = m_edited ? m_edited->recordNumber : 0;
+    const int mode = this->mode();
+    data::MemTable &table = m_reg.workingTable();
+    const bool written = writeRow(
+        table,
+        [&] {
+            table.setFieldValue(u"SK", code(cxSk));
+            table.setFieldValue(u"BUDGET", input.BUDGET);
+            table.setFieldValue(u"SRK", code(cxSrk));
+            table.setFieldValue(u"KVK", code(cxkvk));
+            table.setFieldValue(u"UTRV", code(cxUtrv));
+            table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
+            table.setFieldValue(u"KPOL", code(cxKpol));
+            table.setFieldValue(u"KEKV", code(cxKekv));
+            table.setFieldValue(u"KPK", programme.KPK);
+            table.setFieldValue(u"KFK", programme.KFK);
+            for (const char *zero : {"S100", "S200", "S204"})
+                table.setFieldValue(QString::fromLatin1(zero), QVariant::fromValue(data::Money()));
+            for (const auto &[field, amount] : input.amounts)
+                table.setFieldValue(field, QVariant::fromValue(amount));
+        },
+        [&] { m_reg.acSaveDExecute(mode, oldKey, recordNumber); });
+    if (!written)
+        return;
+    if (adding())
+        acClearExecute();
+    else
+        accept();
+}
+
+} // namespace estimates

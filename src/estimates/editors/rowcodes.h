@@ -1,0 +1,77 @@
+#pragma once
+
+#include "estimates/editors/rowcheck.h"
+
+#include "app/planroweditor.h"
+
+#include <optional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace estimates {
+
+class EstimateRegister;
+
+// The code part both estimate row editors share (TfrmKosht, TfrmPlan): SK,
+// the budget, KPK or KFK by the classifier, the office, the recipient and its
+// level, KEKV and the departmental code, with their names, picks and checks
+// on leaving; the filling of a stored or a new row; the save through the
+// register. The editors add their amounts and totals.
+class EstimateRowEditor : public app::PlanRowEditor {
+    Q_OBJECT
+public:
+    EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
+    ~EstimateRowEditor() override;
+
+    EstimateRegister &estimateRegister() const { return m_reg; }
+
+    void acSaveExecute() override;
+
+    ui::EllipsisEdit *cxKpk, *cxKfk, *cxUtrv, *cxKpol, *cxKekv;
+    QLineEdit *cxSk, *cxBudget, *cxSrk, *cxkvk;
+    QLabel *cxNob, *laKpkName, *laBudgetName, *laKekvName, *laKvkName;
+
+protected:
+    // The code fields in a grid, captions on the left, in the tab order
+    // KPK (or KFK), UTRV, KPOL, KEKV.
+    QGridLayout *codeGrid();
+    // FormShow: the field of the classifier shown, the other hidden.
+    void showClassifierFields();
+
+    // Fills the codes of the working table's current row (mode 0), or of a
+    // new row from the current budget and the settings with `sk` (mode 1).
+    // Throws what a lookup cannot read.
+    void fillCodesForEditing();
+    void fillCodesForAdding(int sk);
+
+    // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
+    ui::EllipsisEdit *programmeField() const;
+    qint64 code(const QLineEdit *field) const;
+
+    // What the editor writes: its amounts by field name, the annual or plan
+    // totals recomputed from their parts.
+    virtual std::vector<std::pair<QString, data::Money>> amounts() const = 0;
+    virtual const char16_t *duplicateWording() const = 0;
+    // After a programme code or the recipient was left (their totals), after
+    // a save of a new row (the window cleared).
+    virtual void programmeLeft() = 0;
+    virtual void recipientLeft() = 0;
+
+    // The stored SK, key and record number of the row edited.
+    std::optional<EditedRow> m_edited;
+
+private:
+    void installCodeChecks();
+    QString programmeRefusal(ui::EllipsisEdit *field);
+    QString officeRefusal();
+    // Loads the office's network; with one recipient, KPOL and SRK from it,
+    // else, when adding, empty. False when the network cannot be read.
+    bool reloadNetwork(qint64 utrv);
+    void showProgrammeName();
+
+    EstimateRegister &m_reg;
+};
+
+} // namespace estimates

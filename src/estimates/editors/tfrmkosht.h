@@ -1,0 +1,68 @@
+#pragma once
+
+#include "estimates/editors/editortotals.h"
+#include "estimates/editors/rowcodes.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+namespace estimates {
+
+// The other-receipts breakdown of an annual row, given the texts of BUDGET,
+// SK, UTRV, SRK, KVK, KPOL, KPK, KFK and KEKV in this order.
+using OtherReceipts = std::function<void(const QStringList &texts)>;
+
+// The annual estimate row editor "Річний кошторис": one row of SK 10, 20 or
+// 21 of the register's working table, its general fund, the special fund
+// in its parts and the other receipts, with the six running totals of the
+// year table.
+class TfrmKosht : public EstimateRowEditor {
+    Q_OBJECT
+public:
+    // `otherReceipts` may be empty: SpeedButton1 is then disabled.
+    TfrmKosht(EstimateRegister &reg, int mode, OtherReceipts otherReceipts = {}, QWidget *parent = nullptr);
+    ~TfrmKosht() override;
+
+    // Fills the window by its mode (1 a new row, 0 the working table's
+    // current row, any other nothing). Throws what it cannot read.
+    void fill();
+
+    void acClearExecute() override;
+    void SpeedButton1Click();
+
+    QLineEdit *cxSUTVG, *cxSUTVSG, *cxSUTVS, *cxSUTVD, *cxSUTVI, *cxS204;
+    std::array<QLineEdit *, 4> cxS10x; // cxS101..cxS104
+    std::array<QLineEdit *, 4> cxS20x; // cxS201, cxS202, cxS203, cxS205
+    std::array<QLabel *, 6> totals;    // in the order of annualTotals()
+    QPushButton *SpeedButton1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    std::vector<std::pair<QString, data::Money>> amounts() const override;
+    const char16_t *duplicateWording() const override;
+    void programmeLeft() override;
+    void recipientLeft() override;
+
+private:
+    QWidget *buildAmounts();
+    void cxS101Exit();
+    void cxS201Exit();
+    void cxSUTVSExit();
+    // Shows the general (SUTVG) or special (SUTVSG) fund's three totals.
+    void showTotals(bool general);
+    EditorTotals::Key totalKey() const;
+
+    OtherReceipts m_otherReceipts;
+    EditorTotals m_totals;
+    std::optional<data::Money> m_storedG, m_storedSG;
+};
+
+// Shows the annual editor modally over the register's working table and
+// frees it; a failure while filling it is shown and nothing opens.
+void ShowKosht(EstimateRegister &reg, int mode, const OtherReceipts &otherReceipts = {}, QWidget *parent = nullptr);
+
+} // namespace estimates

@@ -1,0 +1,246 @@
+#include "estimates/editors/tfrmplan.h"
+
+#include "estimates/register/estimateregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/planrows.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/messageservice.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace estimates {
+
+namespace {
+
+QString planCaption(qint64 sk)
+{
+    if (sk == 11 || sk == 12)
+        return QStringLiteral("Помісячний план асигнувань");
+    if (sk == 22 || sk == 23)
+        return QStringLiteral("Помісячний план надання кредитів");
+    return QStringLiteral("Помісячний план повернення кредитів");
+}
+
+bool specialFundSk(qint64 sk)
+{
+    return sk == 12 || sk == 23 || sk == 25;
+}
+
+} // namespace
+
+int planSk(int kind, bool specialFund)
+{
+    const int general = kind == 1 ? 11 : kind == 2 ? 22 : 24;
+    return specialFund ? general + 1 : general;
+}
+
+TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
+    : EstimateRowEditor(reg, mode, parent),
+      m_totals(reg.dm(), reg.yearTableName(), planTotals())
+{
+    setObjectName(QStringLiteral("frmPlan"));
+    setWindowTitle(QStringLiteral("Помісячний план"));
+    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), this), "cxRadioGroup1");
+    cxRadioGroup1->setToolTip(QStringLiteral("Різновид розпису"));
+    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
+    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
+    auto *funds = new QHBoxLayout(cxRadioGroup1);
+    funds->addWidget(general);
+    funds->addWidget(special);
+    general->setChecked(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxRadioGroup1);
+    layout->addLayout(codeGrid());
+    layout->addWidget(buildAmounts());
+    layout->addLayout(buttonRow());
+    setTabOrder(general, programmeField());
+    connect(general, &QRadioButton::toggled, this,
+            [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
+    finishBuilding();
+}
+
+TfrmPlan::~TfrmPlan() = default;
+
+QWidget *TfrmPlan::buildAmounts()
+{
+    auto *box = new QGroupBox(this);
+    auto *grid = new QGridLayout(box);
+    const char *const months[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
+                                  "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
+    QWidget *previous = cxKekv;
+    for (int month = 0; month < 12; ++month) {
+        const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
+        cxSUTV[month] = amountBox(name.constData(), 12, AmountEntry::Typed);
+        grid->addWidget(new QLabel(QString::fromUtf8(months[month]), box), (month / 6) * 2, month % 6);
+        grid->addWidget(cxSUTV[month], (month / 6) * 2 + 1, month % 6);
+        ui::setLeaveCheck(cxSUTV[month], [this] {
+            cxSUTV1Exit();
+            return QString();
+        });
+        setTabOrder(previous, cxSUTV[month]);
+        previous = cxSUTV[month];
+    }
+    cxSUTVR = amountBox("cxSUTVR", 14, AmountEntry::Computed);
+    grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), 4, 4);
+    grid->addWidget(cxSUTVR, 4, 5);
+    connect(cxSUTVR, &QLineEdit::textChanged, this, [this] { cxSUTVRPropertiesEditValueChanged(); });
+
+    auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), box);
+    auto *totalsGrid = new QGridLayout(panel);
+    const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = new QLabel(QString::fromUtf8(captions[i]), panel);
+        caption->setObjectName(QStringLiteral("la") + m_totals.spec(i).name);
+        totals[i] = new QLabel(panel);
+        totals[i]->setObjectName(m_totals.spec(i).name);
+        totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totalsGrid->addWidget(caption, 0, i * 2);
+        totalsGrid->addWidget(totals[i], 0, i * 2 + 1);
+    }
+    grid->addWidget(panel, 5, 0, 1, 6);
+    return box;
+}
+
+void TfrmPlan::showEvent(QShowEvent *event)
+{
+    EstimateRowEditor::showEvent(event);
+    showClassifierFields();
+    if (common::byFunction(dm()))
+        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("по КФК"));
+}
+
+int TfrmPlan::chosenSk() const
+{
+    return planSk(estimateRegister().kind, special->isChecked());
+}
+
+EditorTotals::Key TfrmPlan::totalKey() const
+{
+    return {.KVK = code(cxkvk), .programme = code(programmeField()), .KPOL = code(cxKpol), .SK = code(cxSk)};
+}
+
+void TfrmPlan::fill()
+{
+    if (mode() == 0) {
+        const data::MemTable &row = estimateRegister().workingTable();
+        fillCodesForEditing();
+        const qint64 sk = code(cxSk);
+        setWindowTitle(planCaption(sk));
+        {
+            const QSignalBlocker block(general);
+            (specialFundSk(sk) ? special : general)->setChecked(true);
+        }
+        for (int i = 0; i < m_totals.count(); ++i)
+            m_totals.run(i, totalKey());
+        m_storedR = documents::moneyOf(row.fieldValue(u"SUTVR"));
+        for (int month = 0; month < 12; ++month)
+            showAmount(cxSUTV[month], documents::moneyOf(row.fieldValue(QStringLiteral("SUTV%1").arg(month + 1))));
+        showAmount(cxSUTVR, *m_storedR);
+        cxSUTVRPropertiesEditValueChanged();
+    } else if (mode() == 1) {
+        const int sk = chosenSk();
+        fillCodesForAdding(sk);
+        setWindowTitle(planCaption(sk));
+        m_totals.run(2, totalKey());
+        cxSUTVRPropertiesEditValueChanged();
+    }
+}
+
+void TfrmPlan::cxRadioGroup1PropertiesChange()
+{
+    cxSk->setText(QString::number(chosenSk()));
+    m_totals.run(2, totalKey());
+    for (int i = 0; i < 2; ++i) {
+        m_totals.forget(i);
+        totals[i]->setText(amountText(data::Money()));
+    }
+    totals[2]->setText(amountText(m_totals.shown(2, data::Money(), std::nullopt)));
+}
+
+void TfrmPlan::cxSUTV1Exit()
+{
+    showAmount(cxSUTVR, planYearTotal(amounts()));
+}
+
+void TfrmPlan::cxSUTVRPropertiesEditValueChanged()
+{
+    const data::Money amount = amountOf(cxSUTVR);
+    const QLineEdit *keys[] = {cxKpol, programmeField()};
+    for (int i = 0; i < m_totals.count(); ++i) {
+        if (!m_totals.hasRun(i)) {
+            if (i == 2 || keys[i]->text().trimmed().isEmpty())
+                continue;
+            m_totals.run(i, totalKey());
+        }
+        totals[i]->setText(amountText(m_totals.shown(i, amount, m_storedR)));
+    }
+}
+
+std::vector<std::pair<QString, data::Money>> TfrmPlan::amounts() const
+{
+    std::vector<std::pair<QString, data::Money>> result;
+    for (int month = 0; month < 12; ++month)
+        result.emplace_back(QStringLiteral("SUTV%1").arg(month + 1), amountOf(cxSUTV[month]));
+    result.emplace_back(QStringLiteral("SUTVR"), planYearTotal(result));
+    for (const char *zero :
+         {"SUTVG", "SUTVSG", "SUTVS", "S101", "S102", "S103", "S104", "SUTVD", "S201", "S202", "S203", "S205", "SUTVI"})
+        result.emplace_back(QString::fromLatin1(zero), data::Money());
+    return result;
+}
+
+const char16_t *TfrmPlan::duplicateWording() const
+{
+    return kPlanDuplicate;
+}
+
+void TfrmPlan::programmeLeft()
+{
+    m_totals.run(1, totalKey());
+    totals[1]->setText(amountText(m_totals.shown(1, amountOf(cxSUTVR), m_storedR)));
+}
+
+void TfrmPlan::recipientLeft()
+{
+    m_totals.run(0, totalKey());
+    totals[0]->setText(amountText(m_totals.shown(0, amountOf(cxSUTVR), m_storedR)));
+}
+
+void TfrmPlan::acClearExecute()
+{
+    cxKekv->clear();
+    for (QLineEdit *month : cxSUTV)
+        showAmount(month, data::Money());
+    m_totals.rerun();
+    showAmount(cxSUTVR, data::Money());
+    cxSUTVRPropertiesEditValueChanged();
+    programmeField()->setFocus();
+}
+
+void ShowPlan(EstimateRegister &reg, int mode, QWidget *parent)
+{
+    auto window = std::make_unique<TfrmPlan>(reg, mode, parent);
+    try {
+        window->fill();
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    window->exec();
+}
+
+} // namespace estimates

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "estimates/editors/editortotals.h"
+#include "estimates/editors/rowcodes.h"
+
+#include <array>
+
+class QRadioButton;
+class QButtonGroup;
+class QGroupBox;
+
+namespace estimates {
+
+// The monthly plan row editor "Помісячний план": one plan row of the
+// register's working table (SK 11, 12, 22 to 25), the fund deciding SK, the
+// twelve months and their year total, with three running totals of SUTVR.
+class TfrmPlan : public EstimateRowEditor {
+    Q_OBJECT
+public:
+    TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
+    ~TfrmPlan() override;
+
+    // As TfrmKosht::fill; a failure ends the opening for editing too.
+    void fill();
+
+    void acClearExecute() override;
+    void cxRadioGroup1PropertiesChange();
+
+    QGroupBox *cxRadioGroup1;
+    QRadioButton *general, *special;
+    std::array<QLineEdit *, 12> cxSUTV; // cxSUTV1..cxSUTV12
+    QLineEdit *cxSUTVR;
+    std::array<QLabel *, 3> totals; // "по КПОЛ", "по КПК", "по КВК"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    std::vector<std::pair<QString, data::Money>> amounts() const override;
+    const char16_t *duplicateWording() const override;
+    void programmeLeft() override;
+    void recipientLeft() override;
+
+private:
+    QWidget *buildAmounts();
+    void cxSUTV1Exit();
+    void cxSUTVRPropertiesEditValueChanged();
+    EditorTotals::Key totalKey() const;
+    // The SK of the kind and the fund chosen.
+    int chosenSk() const;
+
+    EditorTotals m_totals;
+    std::optional<data::Money> m_storedR;
+};
+
+// The plan row's SK of a kind of schedule and a fund.
+int planSk(int kind, bool specialFund);
+
+// Shows the plan editor modally and frees it; a failure while filling it is
+// shown and nothing opens.
+void ShowPlan(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
+
+} // namespace estimates
