@@ -1,0 +1,56 @@
+#include "app/workfileexport.h"
+
+#include "common/commonroutines.h"
+#include "common/dataaccess.h"
+#include "common/tdm.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/desktop.h"
+
+namespace app {
+
+namespace {
+
+// Copies the work file of the program folder to `target` once the
+// connection has let go of it.
+void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target)
+{
+    common::ReconnectKeepQueries(dm.ADOConnection2, workFile);
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
+}
+
+} // namespace
+
+void WorkFileExport::write(common::Tdm &dm) const
+{
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
+                          qz::resolvePath(dm.folders.programDir, workFile));
+    sql::Query insert(&dm.ADOConnection2);
+    insert.setSql(QStringLiteral("Insert into %1\n Select %2 from\n%3\nwhere %4")
+                      .arg(sql::quoteTableName(workFile), columns, sql::quoteTableName(source), condition));
+    if (bind)
+        bind(insert);
+    insert.execute();
+}
+
+QString WorkFileExport::saveAs(common::Tdm &dm, QWidget *parent, const QString &caption,
+                               const QString &defaultPath) const
+{
+    const QString target =
+        ui::chooseFileToSave(parent, caption, QStringLiteral("Файл бази даних (*.dbf)"), defaultPath);
+    if (!target.isEmpty())
+        copyWorkFile(dm, workFile, target);
+    return target;
+}
+
+QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder) const
+{
+    common::EnsureDir(folder, true);
+    const QString target = qz::resolvePath(folder, workFile);
+    copyWorkFile(dm, workFile, target);
+    return target;
+}
+
+} // namespace app

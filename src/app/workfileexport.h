@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace common {
+class Tdm;
+}
+namespace sql {
+class Query;
+}
+
+namespace app {
+
+// An export that writes its rows into a work file of the program folder and
+// then copies that file where the user chooses: the work file is made from an
+// empty template, filled by one INSERT … SELECT on dm.ADOConnection2, and
+// stays in the program folder.
+//
+//     const app::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
+//                                    .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
+//                                    .condition = "kvk<>0"};
+//     work.write(dm);                                           // throws qz::Error
+//     const QString target = work.saveAs(dm, parent, caption, QStringLiteral("Zvdb_123.dbf"));
+struct WorkFileExport {
+    QString templateFile; // the empty table copied over the work file
+    QString workFile;
+    QString columns;   // the select list, in the work file's field order
+    QString source;    // the table the rows come from
+    QString condition; // the where clause, its parameters bound by `bind`
+    std::function<void(sql::Query &)> bind{};
+
+    // Copies the template over the work file and inserts the rows. Throws
+    // qz::Error (a missing template, a value the work file cannot hold).
+    void write(common::Tdm &dm) const;
+
+    // Offers the save dialog (ui::chooseFileToSave) with `caption` and
+    // `defaultPath`, replacing an existing file only when the user agrees,
+    // then copies the work file there (qz::copyFileReplacing, so the target
+    // is the old file or the new one whole). The chosen path, empty when the
+    // choice was cancelled (nothing copied). Throws qz::Error when the copy
+    // fails.
+    QString saveAs(common::Tdm &dm, QWidget *parent, const QString &caption, const QString &defaultPath) const;
+
+    // Copies the work file into `folder` under its own name, the folder made
+    // when missing; the path of the copy.
+    QString copyInto(common::Tdm &dm, const QString &folder) const;
+};
+
+} // namespace app
