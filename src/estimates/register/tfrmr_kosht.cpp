@@ -3,6 +3,8 @@
 
 #include "estimates/editors/tfrmkosht.h"
 #include "estimates/editors/tfrmplan.h"
+#include "estimates/exchange/estimateexport.h"
+#include "estimates/exchange/estimateimport.h"
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimateexcel.h"
 #include "estimates/register/estimatehelp.h"
@@ -11,6 +13,7 @@
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/ui/datagrid.h"
@@ -236,9 +239,20 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     QWidget *owner = nullptr; // the register, once it is made
     EstimateRegisterWindows windows;
+    QString importFolder; // the folder of the last file imported
     windows.ShowKosht = [&owner](EstimateRegister &reg, int mode) { ShowKosht(reg, mode, {}, owner); };
     windows.ShowPlan = [&owner](EstimateRegister &reg, int mode) { ShowPlan(reg, mode, owner); };
     windows.ExcelReport = [&owner](EstimateRegister &reg) { Excel_Export_2(reg.dm(), owner); };
+    windows.acAddllAll = [&owner, &gauge, &importFolder](EstimateRegister &reg) {
+        const QString path = chooseImportFile(owner, reg.kind, importFolder);
+        if (!path.isEmpty() && importEstimate(reg.dm(), reg.kind, path))
+            loadEstimateTables(reg.dm(), reg.kind, gauge);
+    };
+    windows.acSaveZvdb = [&owner](EstimateRegister &reg) { exportEstimate(reg.dm(), reg.kind, owner); };
+    windows.acPartAll = [](EstimateRegister &reg) {
+        splitEstimate(reg.dm(), reg.kind,
+                      [&reg](data::MemTable &recipients) { return dictionaries::PickKpol(reg.dm(), recipients); });
+    };
     TfrmR_Kosht window(dm, gauge, std::move(windows), parent);
     owner = &window;
     window.exec();

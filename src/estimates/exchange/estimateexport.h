@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace common {
+class Tdm;
+}
+namespace data {
+class MemTable;
+}
+
+namespace estimates {
+
+// The row codes of a kind of schedule: the annual estimate and the plans of
+// the general and the special fund (1: 10, 11, 12; 2: 20, 22, 23; 3: 21,
+// 24, 25).
+struct KindCodes {
+    int annual;
+    int generalPlan;
+    int specialPlan;
+};
+KindCodes kindCodes(int kind);
+
+// The plan test of the export over the year table of the kind, rows with
+// KVK 0 left out, totals over all rows with a null as 0: the lines for the
+// general fund (SUTVG of the annual rows against SUTVR of the general plan)
+// and the special fund (SUTVSG against the special plan) that disagree, each
+// "\rСуми річного кошторису ... фонду\rне відповідають сумам помісячного
+// плану!"; empty when both agree.
+QString planMismatches(common::Tdm &dm, int kind);
+
+// The export of the estimate register: without loaded rows "Потрібно
+// завантажити дані!"; the plan test and its question (No writes nothing);
+// the work file "f" + prefix + KPOL from "Zzdb1.Dbf" with the rows of KVK
+// not 0 (KPOL of the current budget in individual mode, else dm.OwnKpol);
+// the save dialog and the copy, then "Файл ... %s зформовано!". A cancelled
+// dialog leaves only the work file. Failures show their message.
+void exportEstimate(common::Tdm &dm, int kind, QWidget *parent);
+
+// Chooses a recipient of the given list (its rows as qrSelKpol gives them:
+// Kvk, kpol, Utrv, Vtrv, Npopr): the Kpol chosen, 0 when cancelled.
+using KpolPicker = std::function<int(data::MemTable &recipients)>;
+
+// The split of the estimate register: without loaded rows "Потрібно
+// завантажити дані!"; the recipients of the year table for `pick` (0 writes
+// nothing); the split file from "Zzdb1.Dbf" with that KPOL's rows of KVK not
+// 0, copied into the folder "TEMP" of the program folder (made when
+// missing), then "Індивідуальний кошторис %s зформовано!". Failures show
+// their message.
+void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick);
+
+} // namespace estimates

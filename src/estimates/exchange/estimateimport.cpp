@@ -1,0 +1,249 @@
+#include "estimates/exchange/estimateimport.h"
+
+#include "estimates/exchange/estimateexport.h"
+#include "estimates/exchange/exchangenames.h"
+#include "estimates/register/estimaterow.h"
+
+#include "common/dataaccess.h"
+#include "common/documents/printtexts.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/messageservice.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <map>
+#include <tuple>
+
+namespace estimates {
+
+namespace {
+
+// The copy of the year table the rows are written into before it replaces
+// the table.
+const QString kImportWork = QStringLiteral("ZdbImTmp.dbf");
+
+const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
+
+bool isNumeric(char type)
+{
+    return type == 'N' || type == 'F';
+}
+
+QString fieldText(const dbf::FieldDef &field)
+{
+    return QStringLiteral("%1(%2,%3)").arg(QLatin1Char(field.type)).arg(field.width).arg(field.decimals);
+}
+
+QStringList structureFaults(const QString &path)
+{
+    const dbf::DbfTable file(path);
+    const dbf::DbfHeader &header = file.header();
+    QStringList faults;
+    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
+        const int index = header.fieldIndex(field.name);
+        if (index < 0) {
+            faults << QStringLiteral("немає поля %1").arg(field.name);
+            continue;
+        }
+        const dbf::FieldDef &given = header.fields[size_t(index)];
+        const bool sameType = isNumeric(field.type) ? isNumeric(given.type) : given.type == field.type;
+        if (!sameType || given.decimals > field.decimals)
+            faults << QStringLiteral("поле %1 %2 замість %3").arg(field.name, fieldText(given), fieldText(field));
+    }
+    return faults;
+}
+
+// Why the value does not fit the field of the year table; empty when it does.
+QString valueFault(const dbf::FieldDef &field, const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    QString text;
+    if (!isNumeric(field.type))
+        text = value.toString();
+    else if (field.decimals > 0)
+        text = documents::moneyOf(value).toString(field.decimals);
+    else
+        text = QString::number(value.toLongLong());
+    if (text.size() <= field.width)
+        return QString();
+    return QStringLiteral("значення %1 не вміщується в поле %2 %3")
+        .arg(qz::quotedValue(text), field.name, fieldText(field));
+}
+
+using RowKey = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64>;
+
+RowKey tupleOf(const EstimateKey &key)
+{
+    return {key.KPOL, key.UTRV, key.KPK, key.KFK, key.KEKV, key.SK};
+}
+
+QStringList rowFaults(const data::MemTable &rows, int kind)
+{
+    const KindCodes codes = kindCodes(kind);
+    const std::vector<dbf::FieldDef> fields = common::EstimateRowFieldList().fields;
+    std::map<RowKey, int> firstRowOf;
+    QStringList faults;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString number = QStringLiteral("рядок %1: ").arg(row + 1);
+        const EstimateKey key = keyOfRow(rows, row);
+        if (key.SK != codes.annual && key.SK != codes.generalPlan && key.SK != codes.specialPlan)
+            faults << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(key.SK).arg(kind);
+        for (const dbf::FieldDef &field : fields) {
+            const QString fault = valueFault(field, rows.value(row, field.name));
+            if (!fault.isEmpty())
+                faults << number + fault;
+        }
+        const auto [first, added] = firstRowOf.emplace(tupleOf(key), row + 1);
+        if (!added)
+            faults << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
+    }
+    return faults;
+}
+
+sql::RowField rowFieldOf(const dbf::FieldDef &field)
+{
+    if (!isNumeric(field.type))
+        return sql::RowField::text(field.name);
+    return field.decimals > 0 ? sql::RowField::amount(field.name) : sql::RowField::integer(field.name);
+}
+
+bool writtenAsZero(const QString &field)
+{
+    return field == QLatin1String("S100") || field == QLatin1String("S200") || field == QLatin1String("S204");
+}
+
+// Binds the fields from the row, the amounts written as 0 as 0.
+void bindImportRow(sql::Query &query, const data::MemTable &rows, int row, const sql::RowFields &fields)
+{
+    for (const sql::RowField &field : fields)
+        sql::bind(query, field,
+                  writtenAsZero(field.name) ? QVariant::fromValue(data::Money()) : rows.value(row, field.name));
+}
+
+const QString kKeyCondition =
+    QStringLiteral("Kpol = :paKpol and Kpk = :paKpk and Kfk =:paKfk and Kekv = :paKekv and Utrv = :paUtrv and "
+                   "Sk = :paSk and Kvk <> 0");
+
+void bindKey(sql::Query &query, const EstimateKey &key)
+{
+    query.setParameter(u"paKpol", key.KPOL);
+    query.setParameter(u"paKpk", key.KPK);
+    query.setParameter(u"paKfk", key.KFK);
+    query.setParameter(u"paKekv", key.KEKV);
+    query.setParameter(u"paUtrv", key.UTRV);
+    query.setParameter(u"paSk", key.SK);
+}
+
+// Writes the rows into a copy of the year table and puts the copy in its
+// place once every row is written.
+void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &rows)
+{
+    const QString tablePath = qz::resolvePath(dm.folders.programDir, yearTable);
+    const QString workPath = qz::resolvePath(dm.folders.programDir, kImportWork);
+    const auto removeWork = qScopeGuard([&] { QFile::remove(workPath); });
+    qz::copyFileReplacing(tablePath, workPath);
+
+    sql::RowFields all;
+    sql::RowFields sums;
+    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
+        all.push_back(rowFieldOf(field));
+        if (field.decimals > 0)
+            sums.push_back(all.back());
+    }
+    sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
+    qrSelZdbP.setSql(
+        QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(kImportWork), kKeyCondition));
+    sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInR_Zvdb"));
+    insert.setSql(sql::insertSql(kImportWork, all));
+    sql::Query qrUpR_ZvdbP(&dm.ADOConnection2, QStringLiteral("qrUpR_ZvdbP"));
+    qrUpR_ZvdbP.setSql(sql::updateSql(kImportWork, sums, kKeyCondition));
+
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const EstimateKey key = keyOfRow(rows, row);
+        bindKey(qrSelZdbP, key);
+        qrSelZdbP.open();
+        const bool stored = qrSelZdbP.value(0).toLongLong() > 0;
+        qrSelZdbP.close();
+        if (!stored) {
+            bindImportRow(insert, rows, row, all);
+            insert.execute();
+        } else {
+            bindImportRow(qrUpR_ZvdbP, rows, row, sums);
+            bindKey(qrUpR_ZvdbP, key);
+            qrUpR_ZvdbP.execute();
+        }
+    }
+    common::ReconnectKeepQueries(dm.ADOConnection2, yearTable);
+    qz::copyFileReplacing(workPath, tablePath);
+}
+
+} // namespace
+
+QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder)
+{
+    const QString folder = QFileInfo(lastFolder).isDir() ? lastFolder : ui::removableMediaFolder();
+    const QString path = ui::chooseFileToOpen(
+        parent, QStringLiteral("Файл кошторису та плану асигнувань в форматі Dbf"),
+        QStringLiteral("Файл бази даних (%1*.dbf)").arg(QLatin1String(common::kEstimatePrefixes.at(kind - 1))), folder);
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind)
+{
+    const QStringList faults = structureFaults(path);
+    return faults.isEmpty() ? rowFaults(rows, kind) : faults;
+}
+
+bool importEstimate(common::Tdm &dm, int kind, const QString &path)
+{
+    const QString yearTable =
+        common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
+    const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, 0, path);
+    try {
+        qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
+                              qz::resolvePath(dm.folders.programDir, names.backup));
+        const QString copy = qz::resolvePath(dm.folders.programDir, names.importCopy);
+        qz::copyFileReplacing(path, copy);
+        sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
+        qrSelZdbMd.setSql(QStringLiteral(" SELECT *  from\n%1").arg(sql::quoteTableName(names.importCopy)));
+        data::MemTable rows(QStringLiteral("qrSelZdbMd"));
+        sql::loadMemTable(qrSelZdbMd, rows);
+        qrSelZdbMd.close();
+        if (rows.rowCount() == 0) {
+            ui::messages().message(QStringLiteral("Дані на магнітному носії відсутні !"));
+            return false;
+        }
+        const QStringList faults = exchangeFileFaults(copy, rows, kind);
+        if (!faults.isEmpty()) {
+            ui::messages().message(kLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
+            return false;
+        }
+        writeRows(dm, yearTable, rows);
+    } catch (const qz::Error &error) {
+        ui::messages().message(kLoadFailure + QLatin1Char('\r') + error.message());
+        return false;
+    }
+    ui::messages().message(QStringLiteral("Дані з магнітного носія дописано в БД кошторису !"));
+    return true;
+}
+
+} // namespace estimates

@@ -1,0 +1,254 @@
+#include "estimates/exchangefixture.h"
+
+#include "estimates/exchange/estimateimport.h"
+
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
+#include "support/recordingfilechooser.h"
+#include "support/recordingmessages.h"
+#include "support/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+using namespace estimates;
+using namespace estimatetests;
+
+using testsupport::RecordingFileChooser;
+using testsupport::RecordingMessages;
+using testsupport::u8;
+
+namespace {
+
+using Records = std::vector<std::map<QString, QString>>;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The count writes of the import's copy of the year table: the one numbered
+// `failingWrite` fails.
+int failingWrite = 0;
+int writesSeen = 0;
+int failCountWrite(const QString &path)
+{
+    if (QFileInfo(path).fileName() != QLatin1String("ZdbImTmp.dbf"))
+        return 0;
+    return ++writesSeen == failingWrite ? EIO : 0;
+}
+
+std::map<QString, QString> with(std::map<QString, QString> values,
+                                std::initializer_list<std::pair<QString, QString>> changes)
+{
+    for (const auto &[field, value] : changes)
+        values[field] = value;
+    return values;
+}
+
+// The stored record of the key's economic code and UTRV, live and with KVK not 0.
+const std::map<QString, QString> *find(const Records &records, const char *kekv, const char *utrv = "26")
+{
+    for (const auto &record : records) {
+        if (record.at(u"KEKV"_qs) == QLatin1String(kekv) && record.at(u"UTRV"_qs) == QLatin1String(utrv)
+            && record.at(u"KVK"_qs) != QLatin1String("0"))
+            return &record;
+    }
+    return nullptr;
+}
+
+const QString kLoadFailure = u8("message: Неможливо загрузити файл\r помилкова структура або невірні дані!");
+
+TEST(EstimateImport, CasesOfTheExchangeFile)
+{
+    const std::map<QString, QString> stored = with(unitRow(2210, 10), {{u"SUTVG"_qs, u"100.00"_qs}});
+    const std::map<QString, QString> incoming = with(unitRow(2210, 10, u"111"_qs),
+                                                     {{u"BUDGET"_qs, u"9999999999"_qs},
+                                                      {u"SRK"_qs, u"1"_qs},
+                                                      {u"VTRV"_qs, u"9"_qs},
+                                                      {u"SUTVG"_qs, u"150.00"_qs},
+                                                      {u"S100"_qs, u"5.00"_qs}});
+    const std::map<QString, QString> fresh = with(unitRow(2250, 10), {{u"SUTVG"_qs, u"20.00"_qs}});
+    const auto kekvRow = [](int kekv) { return estimateRow(with(unitRow(kekv, 10), {{u"SUTVG"_qs, u"1.00"_qs}})); };
+
+    struct Case {
+        const char *name;
+        QString file;
+        std::vector<fixtures::Row> rows;
+        int times = 1;
+        dbf::FieldList layout = common::EstimateRowFieldList();
+        int failAt = 0;
+        QStringList messages;                         // the messages shown, a refusal by its first lines
+        std::function<void(const Records &)> check{}; // on the year table after a written import
+    };
+    dbf::FieldList wideS101 = common::EstimateRowFieldList();
+    for (dbf::FieldDef &field : wideS101.fields) {
+        if (field.name == QLatin1String("S101"))
+            field.width = 20;
+    }
+    const QString written = u8("message: Дані з магнітного носія дописано в БД кошторису !");
+    const Case cases[] = {
+        {"the same file twice updates what the first import added",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(incoming), estimateRow(fresh)},
+         2,
+         common::EstimateRowFieldList(),
+         0,
+         {written, written},
+         [](const Records &records) {
+             ASSERT_EQ(records.size(), 3u);
+             const auto *row = find(records, "2210");
+             ASSERT_TRUE(row);
+             EXPECT_EQ(row->at(u"SUTVG"_qs), u"150.00"_qs);
+             EXPECT_EQ(row->at(u"S100"_qs), u"0.00"_qs);
+             // The stored fields stay.
+             EXPECT_EQ(row->at(u"BUDGET"_qs), u"2650000000"_qs);
+             EXPECT_EQ(row->at(u"SRK"_qs), u"2"_qs);
+             EXPECT_EQ(row->at(u"KVK"_qs), u"750"_qs);
+             EXPECT_EQ(row->at(u"VTRV"_qs), u"1"_qs);
+             ASSERT_TRUE(find(records, "2250"));
+             EXPECT_EQ(find(records, "2250")->at(u"SUTVG"_qs), u"20.00"_qs);
+         }},
+        {"a row whose stored twin was removed is added again",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(with(unitRow(2240, 10), {{u"SUTVG"_qs, u"5.00"_qs}}))},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {written},
+         [](const Records &records) {
+             ASSERT_EQ(records.size(), 3u);
+             ASSERT_TRUE(find(records, "2240"));
+             EXPECT_EQ(find(records, "2240")->at(u"SUTVG"_qs), u"5.00"_qs);
+         }},
+        {"a row differing only in UTRV is added",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(with(incoming, {{u"UTRV"_qs, u"27"_qs}}))},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {written},
+         [](const Records &records) {
+             ASSERT_EQ(records.size(), 3u);
+             EXPECT_EQ(find(records, "2210")->at(u"SUTVG"_qs), u"100.00"_qs);
+             ASSERT_TRUE(find(records, "2210", "27"));
+             EXPECT_EQ(find(records, "2210", "27")->at(u"BUDGET"_qs), u"9999999999"_qs);
+         }},
+        {"a name with a blank and quotes",
+         u"Zvdb_35 0'0\"21.dbf"_qs,
+         {estimateRow(fresh)},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {written},
+         [](const Records &records) { EXPECT_EQ(records.size(), 3u); }},
+        {"another kind's row code is refused by its row",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(fresh), estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}}))},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {kLoadFailure + u8("\rрядок 2: вид розпису SK 20 не належить виду розпису 1")}},
+        {"a key twice is refused naming both rows",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(fresh), estimateRow(incoming), estimateRow(fresh)},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {kLoadFailure
+          + u8("\rрядок 3: КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2250, вид 10 повторює "
+               "рядок 1")}},
+        {"an amount wider than its field is refused",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(with(fresh, {{u"S101"_qs, u"1234567890123.00"_qs}}))},
+         1,
+         wideS101,
+         0,
+         {kLoadFailure + u8("\rрядок 1: значення «1234567890123.00» не вміщується в поле S101 N(15,2)")}},
+        {"a file of another layout is refused by its fields",
+         u"Zvdb_350021.dbf"_qs,
+         {{u"1"_qs}},
+         1,
+         common::FpoFieldList(),
+         0,
+         {kLoadFailure + u8("\rнемає поля BUDGET")}},
+        {"a failure at the third of five rows leaves the table as it was",
+         u"Zvdb_350021.dbf"_qs,
+         {kekvRow(2271), kekvRow(2272), kekvRow(2273), kekvRow(2274), kekvRow(2275)},
+         1,
+         common::EstimateRowFieldList(),
+         3,
+         {kLoadFailure}},
+    };
+    dbf::testhooks::countWriteError = failCountWrite;
+    const auto unhook = qScopeGuard([] { dbf::testhooks::countWriteError = nullptr; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addExchangeTemplates(folder);
+        folder.addYearTable(kYearTable,
+                            {estimateRow(stored),
+                             estimateRow(with(unitRow(2240, 10, u"0"_qs), {{u"SUTVG"_qs, u"9"_qs}}))});
+        ASSERT_TRUE(folder.builder().addTable(u"media/"_qs + c.file, c.layout, c.rows, dbf::kLanguageByte1251));
+        const QByteArray before = fileBytes(folder.file(kYearTable));
+        failingWrite = c.failAt;
+        writesSeen = 0;
+        RecordingMessages messages;
+        bool imported = false;
+        for (int i = 0; i < c.times; ++i)
+            imported = importEstimate(folder.dm(), 1, folder.file(u"media/"_qs + c.file));
+
+        ASSERT_EQ(messages.shown.size(), c.messages.size()) << messages.shown.join(u"|"_qs).toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(messages.shown[i].startsWith(c.messages[i])) << messages.shown[i].toStdString();
+        EXPECT_EQ(fileBytes(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(u"ZdbImTmp.dbf"_qs)));
+        if (c.check) {
+            EXPECT_TRUE(imported);
+            c.check(folder.liveRecords(kYearTable));
+        } else {
+            EXPECT_FALSE(imported);
+            EXPECT_EQ(fileBytes(folder.file(kYearTable)), before);
+        }
+    }
+}
+
+TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)
+{
+    EstimateFolder folder;
+    addExchangeTemplates(folder);
+    folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
+    folder.builder().addTable(u"Zvdb_7.dbf"_qs, common::EstimateRowFieldList(), {}, dbf::kLanguageByte1251);
+    const QByteArray before = fileBytes(folder.file(kYearTable));
+    RecordingMessages messages;
+    EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
+    EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
+    EXPECT_EQ(fileBytes(folder.file(kYearTable)), before);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
+}
+
+TEST(EstimateImport, TheDialogListsTheKindsFilesAndStartsInTheLastFolder)
+{
+    RecordingFileChooser chooser;
+    QString last;
+    chooser.answers = {u"/tmp/some/Zkdb_5.dbf"_qs};
+    EXPECT_EQ(chooseImportFile(nullptr, 2, last), u"/tmp/some/Zkdb_5.dbf"_qs);
+    EXPECT_EQ(last, u"/tmp/some"_qs);
+    EXPECT_EQ(chooser.captions, QStringList{u8("Файл кошторису та плану асигнувань в форматі Dbf")});
+    EXPECT_EQ(chooser.filters, QStringList{u8("Файл бази даних (Zkdb_*.dbf)")});
+    EXPECT_TRUE(chooseImportFile(nullptr, 2, last).isEmpty()); // cancelled
+    EXPECT_EQ(last, u"/tmp/some"_qs);
+}
+
+} // namespace
