@@ -1,5 +1,6 @@
 #include "estimates/commands.h"
 
+#include "estimates/refined/tfrmr_koshtuz.h"
 #include "estimates/register/estimatehelp.h"
 #include "estimates/register/tfrmr_kosht.h"
 
@@ -9,6 +10,7 @@ void registerEstimateCommands(common::Tdm &dm, common::GaugeService &gauge, QWid
                               const documents::SetCommand &setCommand)
 {
     setCommand(QStringLiteral("ShowR_Kosht"), [&dm, &gauge, parent] { ShowR_Kosht(dm, gauge, parent); });
+    setCommand(QStringLiteral("ShowR_KoshtUz"), [&dm, &gauge, parent] { ShowR_KoshtUz(dm, gauge, parent); });
     setCommand(QStringLiteral("ShowKoshtHlp"), [parent] { ShowKoshtHlp(parent); });
 }
 

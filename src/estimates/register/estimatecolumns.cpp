@@ -89,6 +89,17 @@ std::vector<ui::GridColumn> estimateColumns(const QList<QIcon> &images, const QS
     return columns;
 }
 
+std::vector<ui::GridColumn> refinedColumns(const QString &sumK)
+{
+    std::vector<ui::GridColumn> columns = estimateColumns({}, sumK);
+    columns.erase(columns.begin());
+    columns.push_back(codeColumn("DAGL", "Дата ост.змін", 90));
+    const QString format = sumK == QStringLiteral("коп.") ? QStringLiteral(",0.00;-,0.00") : kWhole;
+    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},
+             {.kind = ui::GridSummary::Kind::Sum, .format = format});
+    return columns;
+}
+
 const QStringList &detailScheduleColumns()
 {
     static const QStringList fields = {u"SRK"_qs,  u"KPOL"_qs, u"SUTVS"_qs, u"S101"_qs, u"S102"_qs,

@@ -1,0 +1,199 @@
+#include "estimates/refined/tfrmr_koshtuz.h"
+
+#include "estimates/refined/refinedestimate.h"
+#include "estimates/register/estimatecolumns.h"
+#include "estimates/register/estimatehelp.h"
+#include "estimates/register/estimatekinds.h"
+
+#include "common/formbuttonicons.h"
+#include "common/tdm.h"
+#include "excel_reports/excelreportrunner.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/gridtabs.h"
+#include "platform/ui/toolspec.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace estimates {
+
+namespace {
+
+const char *const kTabCaptions[] = {"Уточнений кошторис асигнувань (з урахуванням змін)",
+                                    "Уточнений кошторис надання кредитів (з урахуванням змін)",
+                                    "Уточнений кошторис повернення кредитів (з урахуванням змін)"};
+
+} // namespace
+
+class TfrmR_KoshtUz::Private {
+public:
+    Private(TfrmR_KoshtUz *window, common::Tdm &dm, common::GaugeService &gauge, const RefinedPrints &prints)
+        : q(window),
+          dm(dm),
+          gauge(gauge),
+          prints(prints)
+    {
+    }
+
+    TfrmR_KoshtUz *q;
+    common::Tdm &dm;
+    common::GaugeService &gauge;
+    RefinedPrints prints;
+    bool opened = false;
+    QComboBox *cxNrgl = nullptr;
+    QTabWidget *cxGrid1 = nullptr;
+    ui::DataGrid *tvZvdb = nullptr;
+
+    int kind() const { return kindOfText(cxNrgl->currentText()); }
+    void buildKindBox(QVBoxLayout *layout);
+    void buildToolBar(QVBoxLayout *layout);
+    void buildGrid(QVBoxLayout *layout);
+    void cxNrglChange() { cxGrid1->setTabText(0, QString::fromUtf8(kTabCaptions[kind() - 1])); }
+    void acExitExecute();
+};
+
+void TfrmR_KoshtUz::Private::buildKindBox(QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    cxNrgl = ui::named(new QComboBox(q), "cxNrgl");
+    cxNrgl->addItems(kindItems());
+    row->addWidget(ui::named(new QLabel(QStringLiteral("Вид розпису"), q), "Label1"));
+    row->addWidget(cxNrgl);
+    row->addWidget(ui::named(new QLabel(QStringLiteral("Увага! Виберіть вид розпису !"), q), "Label2"));
+    row->addStretch(1);
+    layout->addLayout(row);
+    QObject::connect(cxNrgl, &QComboBox::currentIndexChanged, q, [this](int index) {
+        if (index >= 0 && opened)
+            ui::runGuarded([this] { cxNrglChange(); });
+    });
+}
+
+void TfrmR_KoshtUz::Private::buildToolBar(QVBoxLayout *layout)
+{
+    auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
+    const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
+    using common::FormPicture;
+    const ui::ToolSpec tools[] = {
+        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити дані уточненого кошторису"), QKeySequence(),
+         QIcon(), [this] { loadRefinedEstimate(dm, kind(), gauge); }},
+        {"tbSumAll", "acSumAll", QString(), QStringLiteral("Формування уточненого кошторису (з урахуванням змін)"),
+         QKeySequence(), QIcon(), [this] { formRefinedEstimate(dm, kind()); }},
+        {"tbPrint", "acPrint", QString(), QStringLiteral("Друк уточненого річного кошторису та помісячного плану"),
+         QKeySequence(), QIcon(), [] {}},
+        {"tbExcel", "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), QKeySequence(), QIcon(),
+         [this] { Excel_Export_1(dm, q); }},
+        {"tbHelp", "acHelp", QString(), QStringLiteral("Допомога"), QKeySequence(), picture(FormPicture::Help),
+         [this] { ShowR_KoshtUzHlp(q); }},
+        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
+         [this] { acExitExecute(); }},
+    };
+    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
+
+    auto *printMenu = ui::named(new QMenu(q), "PopupMenuPrint");
+    const std::tuple<const char *, const char *, RefinedPrint> items[] = {
+        {"acPrintKoshtZmF", "Річний кошторис", RefinedPrint::Estimate},
+        {"acPrintPlanZmZf", "Помісячний план ЗФ", RefinedPrint::GeneralPlan},
+        {"acPrintPlanZmSf", "Помісячний план СФ", RefinedPrint::SpecialPlan},
+    };
+    for (const auto &[name, caption, item] : items) {
+        QAction *action = printMenu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(refinedPrintGiven(dm, prints, item));
+        const RefinedPrint which = item;
+        QObject::connect(action, &QAction::triggered, q,
+                         [this, which] { ui::runGuarded([this, which] { printRefined(dm, kind(), prints, which); }); });
+        if (which == RefinedPrint::Estimate) {
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+            q->addAction(action);
+        }
+    }
+    buttons[2]->setMenu(printMenu);
+    buttons[2]->setPopupMode(QToolButton::InstantPopup);
+    layout->addWidget(toolBar);
+}
+
+void TfrmR_KoshtUz::Private::buildGrid(QVBoxLayout *layout)
+{
+    cxGrid1 = ui::named(new QTabWidget(q), "cxGrid1");
+    const ui::GridTab tabs[] = {
+        {"tvZvdb", QString::fromUtf8(kTabCaptions[0]), &dm.dxMemZvdb_gg, refinedColumns(dm.settings.SumK)},
+    };
+    tvZvdb = ui::addGridTabs(cxGrid1, tabs).front();
+    tvZvdb->setPickMode(true);
+    tvZvdb->setRowReadOnly([](const data::MemTable &, int) { return true; });
+    tvZvdb->setEnterKey(ui::DataGrid::EnterKey::NextControl);
+    tvZvdb->setDoubleClickChooses(false);
+    tvZvdb->setToolTip(QStringLiteral("Перегляд уточненого кошторису асигнувань (з урахуванням змін)"));
+    layout->addWidget(cxGrid1, 1);
+}
+
+void TfrmR_KoshtUz::Private::acExitExecute()
+{
+    q->close();
+}
+
+TfrmR_KoshtUz::TfrmR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, const RefinedPrints &prints, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(this, dm, gauge, prints))
+{
+    setObjectName(QStringLiteral("frmR_KoshtUz"));
+    setWindowTitle(QStringLiteral("Уточнений кошторис (з урахуванням змін)"));
+    auto *layout = new QVBoxLayout(this);
+    d->buildKindBox(layout);
+    d->buildToolBar(layout);
+    d->buildGrid(layout);
+    ui::installEnterAsTab(this);
+    resize(1200, 600);
+}
+
+TfrmR_KoshtUz::~TfrmR_KoshtUz() = default;
+
+int TfrmR_KoshtUz::kind() const
+{
+    return d->kind();
+}
+
+void TfrmR_KoshtUz::done(int result)
+{
+    d->dm.dxMemZvdb_gg.close();
+    QDialog::done(result);
+}
+
+void TfrmR_KoshtUz::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (d->opened)
+        return;
+    d->opened = true;
+    {
+        const QSignalBlocker block(d->cxNrgl);
+        d->cxNrgl->setCurrentIndex(0);
+    }
+    ui::runGuarded([this] { d->cxNrglChange(); });
+}
+
+void Excel_Export_1(common::Tdm &dm, QWidget *window)
+{
+    excel_reports::RunExcelReport(dm, window, QStringLiteral("Звіт на одному листі"), QStringLiteral("Uzvdb.xlt"),
+                                  {{1, &dm.dxMemZvdb_gg}});
+}
+
+void ShowR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
+{
+    TfrmR_KoshtUz window(dm, gauge, RefinedPrints{}, parent);
+    window.exec();
+}
+
+} // namespace estimates
