@@ -12,6 +12,7 @@
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
+#include "support/tempfolder.h"
 #include "support/texts.h"
 
 #include <QDir>
@@ -31,18 +32,11 @@ using testsupport::u8;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 // The field descriptors of a table: its header after the first 32 bytes.
 QByteArray descriptors(const QString &path)
 {
     const dbf::DbfTable table(path);
-    return fileBytes(path).mid(32, table.header().headerLength - 32);
+    return testsupport::readFile(path).mid(32, table.header().headerLength - 32);
 }
 
 TEST(ExchangeNames, FollowTheKindTheYearAndTheKpol)
@@ -110,8 +104,8 @@ TEST_F(EstimateExport, WritesTheRowsOfKvkNotZeroInTheTemplatesLayoutWhereChosen)
                               .arg(qz::nativeName(target()))});
     const QString templ = folder.file(u"Zzdb1.Dbf"_qs);
     EXPECT_EQ(descriptors(target()), descriptors(templ));
-    EXPECT_EQ(fileBytes(target()).at(29), char(0xC9));
-    EXPECT_EQ(fileBytes(target()), fileBytes(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_EQ(testsupport::readFile(target()).at(29), char(0xC9));
+    EXPECT_EQ(testsupport::readFile(target()), testsupport::readFile(folder.file(u"fZvdb_123.dbf"_qs)));
 
     const QJsonArray records = testsupport::readValues(target());
     ASSERT_EQ(records.size(), 2);

@@ -8,6 +8,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 #include "support/texts.h"
 
 #include <QDir>
@@ -30,13 +31,6 @@ using testsupport::u8;
 namespace {
 
 using Records = std::vector<std::map<QString, QString>>;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 // The count writes of the import's copy of the year table: the one numbered
 // `failingWrite` fails.
@@ -201,7 +195,7 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
                             {estimateRow(stored),
                              estimateRow(with(unitRow(2240, 10, u"0"_qs), {{u"SUTVG"_qs, u"9"_qs}}))});
         ASSERT_TRUE(folder.builder().addTable(u"media/"_qs + c.file, c.layout, c.rows, dbf::kLanguageByte1251));
-        const QByteArray before = fileBytes(folder.file(kYearTable));
+        const QByteArray before = testsupport::readFile(folder.file(kYearTable));
         failingWrite = c.failAt;
         writesSeen = 0;
         RecordingMessages messages;
@@ -212,14 +206,14 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
         ASSERT_EQ(messages.shown.size(), c.messages.size()) << messages.shown.join(u"|"_qs).toStdString();
         for (qsizetype i = 0; i < c.messages.size(); ++i)
             EXPECT_TRUE(messages.shown[i].startsWith(c.messages[i])) << messages.shown[i].toStdString();
-        EXPECT_EQ(fileBytes(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
+        EXPECT_EQ(testsupport::readFile(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
         EXPECT_FALSE(QFileInfo::exists(folder.file(u"ZdbImTmp.dbf"_qs)));
         if (c.check) {
             EXPECT_TRUE(imported);
             c.check(folder.liveRecords(kYearTable));
         } else {
             EXPECT_FALSE(imported);
-            EXPECT_EQ(fileBytes(folder.file(kYearTable)), before);
+            EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
         }
     }
 }
@@ -230,11 +224,11 @@ TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)
     addExchangeTemplates(folder);
     folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
     folder.builder().addTable(u"Zvdb_7.dbf"_qs, common::EstimateRowFieldList(), {}, dbf::kLanguageByte1251);
-    const QByteArray before = fileBytes(folder.file(kYearTable));
+    const QByteArray before = testsupport::readFile(folder.file(kYearTable));
     RecordingMessages messages;
     EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
     EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
-    EXPECT_EQ(fileBytes(folder.file(kYearTable)), before);
+    EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
     EXPECT_TRUE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
 }
 

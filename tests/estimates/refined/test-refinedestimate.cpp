@@ -9,6 +9,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 #include "support/texts.h"
 
 #include <QDir>
@@ -27,13 +28,6 @@ using testsupport::RecordingMessages;
 using testsupport::u8;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 // A change row of the unit's key for the economic code: its SUTVG and date.
 fixtures::Row changeRow(int kekv, const char *sutvg, const char *date, const char *vtrv = "1")
@@ -136,7 +130,7 @@ TEST(RefinedForming, AFailureLeavesTheOldRefinedTable)
     folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1000.00"_qs)});
     RecordingMessages messages;
     ASSERT_TRUE(formRefinedEstimate(folder.dm(), 1));
-    const QByteArray before = fileBytes(folder.file(u"UZvdb_26.dbf"_qs));
+    const QByteArray before = testsupport::readFile(folder.file(u"UZvdb_26.dbf"_qs));
 
     folder.addYearTable(kYearTable, {amountRow(2210, 10, u"3.00"_qs), amountRow(2240, 10, u"4.00"_qs)});
     dbf::testhooks::countWriteError = refuseNewRefined;
@@ -145,7 +139,7 @@ TEST(RefinedForming, AFailureLeavesTheOldRefinedTable)
     EXPECT_FALSE(formRefinedEstimate(folder.dm(), 1));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].contains(u"ZzdbUNew.Dbf"_qs)) << messages.shown[0].toStdString();
-    EXPECT_EQ(fileBytes(folder.file(u"UZvdb_26.dbf"_qs)), before);
+    EXPECT_EQ(testsupport::readFile(folder.file(u"UZvdb_26.dbf"_qs)), before);
 }
 
 TEST(RefinedForming, WithoutTheEstimateTableSaysWhichIsMissing)
