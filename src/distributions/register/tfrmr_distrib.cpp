@@ -63,17 +63,21 @@ bool TfrmR_Distrib::Private::runStep(const std::function<void()> &step)
 void TfrmR_Distrib::Private::setState(RegisterState state)
 {
     reg.state = state;
-    if (state == RegisterState::Browse) {
+    if (state == RegisterState::Browse)
         resetHeader();
         if (q->isActiveWindow())
             DBGrid1->setFocus();
-    } else if (state == RegisterState::New || state == RegisterState::Edit) {
-        if (state == RegisterState::New)
-            reg.budget = common::FirstDashPart(dm.settings.BUDG);
+    else if (state == RegisterState::New)
+        reg.budget = common::FirstDashPart(dm.settings.BUDG);
+    showRegister();
+    // The focus goes where the state has just enabled the controls.
+    q->updateControls();
+    if (state == RegisterState::Browse) {
+    } else if (state == RegisterState::Parameters) {
+        cxNrgl->setFocus();
+    } else {
         cxGrid1->setFocus();
     }
-    showRegister();
-    q->updateControls();
 }
 
 void TfrmR_Distrib::Private::resetHeader()
