@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/toolspec.h"
 
@@ -79,7 +80,7 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
         {"tbCancel", "acCancel", QStringLiteral("Відмінити створеення / редагування"), QString(), QKeySequence(),
          QIcon(), [this] { acCancelExecute(); }},
         {"tbChangeParameters", "acChangeParameters", QStringLiteral("Змінити параметри"), QString(), QKeySequence(),
-         QIcon(), [] {}},
+         QIcon(), [this] { acChangeParametersExecute(); }},
         {"tbAddRecord", "acAddRecord", QStringLiteral("Додати запис до розподілу"),
          QStringLiteral("Додати запис до розподілу ..."), QKeySequence(Qt::Key_Insert), QIcon(),
          [this] { acAddRecordExecute(); }},
@@ -98,15 +99,15 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
         {"tbExportMarkedRecords", "acExportMarkedRecords", QStringLiteral("Експортувати позначені записи"),
          QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), QIcon(), [] {}},
         {"tbApplyChangeParameters", "acApplyChangeParameters", QStringLiteral("Застосувати зміни параметрів"),
-         QString(), QKeySequence(), QIcon(), [] {}},
+         QString(), QKeySequence(), QIcon(), [this] { acApplyChangeParametersExecute(); }},
         {"tbCancelChangeParameters", "acCancelChangeParamaters", QStringLiteral("Відмінити зміни параметрів"),
-         QString(), QKeySequence(), QIcon(), [] {}},
+         QString(), QKeySequence(), QIcon(), [this] { acCancelChangeParametersExecute(); }},
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
     tbAddRecord = buttons[3];
     parameterButtons.assign(buttons.begin() + 11, buttons.end());
-    for (const int pendingRow : {2, 5, 6, 7, 8, 9, 10, 11, 12})
+    for (const int pendingRow : {5, 6, 7, 8, 9, 10})
         pending.push_back(buttons[std::size_t(pendingRow)]->defaultAction());
     layout->addWidget(toolBar);
 
@@ -135,8 +136,11 @@ void TfrmR_Distrib::Private::buildHeader(QBoxLayout *layout)
     cxDaglToday = ui::named(new QToolButton(q), "cxDaglToday");
     cxDaglToday->setText(QStringLiteral("Сьогодні"));
     QObject::connect(cxDaglToday, &QToolButton::clicked, q, [this] { cxDagl->setDate(qz::today()); });
-    cxAccount = ui::lineEdit(q, "cxAccount", 29);
+    cxAccount = ui::named(new ui::EllipsisEdit(q), "cxAccount");
+    ui::limitTyping(cxAccount, 29);
     cxAccount->setReadOnly(true);
+    QObject::connect(cxAccount, &ui::EllipsisEdit::ellipsisClicked, q,
+                     [this] { ui::runGuarded([this] { cxAccountPropertiesButtonClick(); }); });
     cxAccount->setMinimumWidth(230);
     stSK = ui::lineEdit(q, "stSK");
     stSK->setReadOnly(true);

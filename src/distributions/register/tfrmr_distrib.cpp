@@ -4,10 +4,12 @@
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "distributions/accounts/payeraccount.h"
 #include "distributions/register/distributiontables.h"
 #include "distributions/register/registerstates.h"
 #include "platform/core/clock.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
@@ -65,14 +67,14 @@ void TfrmR_Distrib::Private::setState(RegisterState state)
     reg.state = state;
     if (state == RegisterState::Browse)
         resetHeader();
-        if (q->isActiveWindow())
-            DBGrid1->setFocus();
     else if (state == RegisterState::New)
         reg.budget = common::FirstDashPart(dm.settings.BUDG);
     showRegister();
     // The focus goes where the state has just enabled the controls.
     q->updateControls();
     if (state == RegisterState::Browse) {
+        if (q->isActiveWindow())
+            DBGrid1->setFocus();
     } else if (state == RegisterState::Parameters) {
         cxNrgl->setFocus();
     } else {
@@ -272,6 +274,57 @@ void TfrmR_Distrib::Private::acImportRecordsExecute()
     if (reg.state == RegisterState::Browse)
         return;
     ui::messages().message(QStringLiteral("Імпорт з файла в процесі завершення реалізації"));
+}
+
+void TfrmR_Distrib::Private::acChangeParametersExecute()
+{
+    if (!rowToolsActive(reg.state))
+        return;
+    runStep([this] {
+        fillRegister();
+        remembered = parametersOf(reg);
+        reg.parametersFrom = reg.state;
+        setState(RegisterState::Parameters);
+    });
+}
+
+void TfrmR_Distrib::Private::acApplyChangeParametersExecute()
+{
+    if (reg.state != RegisterState::Parameters)
+        return;
+    fillRegister();
+    // Number 0 is not applied: the state stays, so that the rows never carry
+    // other parameters than the header shows.
+    if (reg.number == 0) {
+        ui::messages().message(QStringLiteral("Номер розподіла невизначений !!!"));
+        return;
+    }
+    if (runStep([this] { applyParameters(dm, remembered, parametersOf(reg)); }))
+        setState(reg.parametersFrom);
+}
+
+void TfrmR_Distrib::Private::acCancelChangeParametersExecute()
+{
+    if (reg.state != RegisterState::Parameters)
+        return;
+    runStep([this] {
+        const bool accountChanged = cxAccount->text().trimmed() != remembered.account;
+        putParameters(reg, remembered);
+        setState(reg.parametersFrom);
+        if (accountChanged)
+            reloadRecipientAccounts(dm, remembered.account);
+    });
+}
+
+void TfrmR_Distrib::Private::cxAccountPropertiesButtonClick()
+{
+    if (reg.state != RegisterState::Parameters)
+        return;
+    fillRegister();
+    const PayerAccount chosen = choosePayerAccount(dm, {reg.account, reg.fund}, q);
+    reg.account = chosen.account;
+    reg.fund = chosen.fundText;
+    showRegister();
 }
 
 TfrmR_Distrib::TfrmR_Distrib(common::Tdm &dm, DistributionWindows windows, QWidget *parent)

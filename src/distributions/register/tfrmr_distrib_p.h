@@ -5,6 +5,7 @@
 
 #include "distributions/register/distributionregister.h"
 #include "distributions/register/distributionwindows.h"
+#include "distributions/register/registerparameters.h"
 #include "distributions/register/tfrmr_distrib.h"
 #include "platform/data/memtable.h"
 
@@ -23,7 +24,8 @@ class QToolButton;
 
 namespace ui {
 class DataGrid;
-}
+class EllipsisEdit;
+} // namespace ui
 
 namespace distributions {
 
@@ -42,13 +44,15 @@ public:
     DistributionWindows windows;
     DistributionRegister reg;
     data::MemTable list{QStringLiteral("qrSelR_Distrib")}; // the saved distributions
+    // The header as it was when the parameters state was entered.
+    DistributionParameters remembered;
 
     ui::DataGrid *DBGrid1 = nullptr;
     ui::DataGrid *cxGrid1 = nullptr;
     QLineEdit *cxNrgl = nullptr;
     QDateEdit *cxDagl = nullptr;
     QToolButton *cxDaglToday = nullptr;
-    QLineEdit *cxAccount = nullptr;
+    ui::EllipsisEdit *cxAccount = nullptr;
     QLineEdit *stSK = nullptr;
     QLineEdit *stBudget = nullptr;
     QGroupBox *cxDk = nullptr;
@@ -62,8 +66,8 @@ public:
     std::vector<QToolButton *> rowButtons; // Save ... export
     QToolButton *tbAddRecord = nullptr;
     std::vector<QToolButton *> parameterButtons;
-    // The actions whose work belongs to the parameters, the rows grid, the
-    // export, the print and the help: disabled with their buttons.
+    // The actions whose work belongs to the rows grid, the export and the
+    // print: disabled with their buttons.
     std::vector<QAction *> pending;
 
     void buildListPanel(QBoxLayout *layout);
@@ -90,6 +94,10 @@ public:
     void acCancelExecute();
     void acAddRecordExecute();
     void acImportRecordsExecute();
+    void acChangeParametersExecute();
+    void acApplyChangeParametersExecute();
+    void acCancelChangeParametersExecute();
+    void cxAccountPropertiesButtonClick();
 };
 
 } // namespace distributions
