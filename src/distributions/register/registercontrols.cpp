@@ -89,7 +89,7 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
         {"tbDeleteRecord", "acDeleteRecord", QStringLiteral("Вилучити запис з розподілу"), QString(),
          QKeySequence(Qt::CTRL | Qt::Key_Delete), QIcon(), [] {}},
         {"tbReplaceSigners", "acReplaceSigners", QStringLiteral("Замінити підписувачів відповідно до налаштувань"),
-         QString(), QKeySequence(), QIcon(), [] {}},
+         QString(), QKeySequence(), QIcon(), [this] { acReplaceSignersExecute(); }},
         {"tbMarkUnmarkRecord", "acMarkUnmarkRecord", QStringLiteral("Позначити запис / Зняти позначку"), QString(),
          QKeySequence(Qt::CTRL | Qt::Key_I), QIcon(), [] {}},
         {"tbMarkAllRecords", "acMarkAllRecords", QStringLiteral("Позначити всі записи"), QString(),
@@ -107,7 +107,7 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
     tbAddRecord = buttons[3];
     parameterButtons.assign(buttons.begin() + 11, buttons.end());
-    for (const int pendingRow : {5, 6, 7, 8, 9, 10})
+    for (const int pendingRow : {5, 7, 8, 9, 10})
         pending.push_back(buttons[std::size_t(pendingRow)]->defaultAction());
     layout->addWidget(toolBar);
 

@@ -1,5 +1,6 @@
 #include "distributions/register/registerparameters.h"
 
+#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarydescription.h"
 #include "distributions/accounts/payeraccount.h"
@@ -99,6 +100,26 @@ bool applyParameters(common::Tdm &dm, const DistributionParameters &remembered, 
     }
     changeScreenRows(dm.dxMemR_DR, changes);
     return true;
+}
+
+void replaceSigners(common::Tdm &dm)
+{
+    const common::Settings &settings = dm.settings;
+    const std::vector<RowChange> signers = {
+        {QStringLiteral("Fn"), common::ToOemLetters(settings.Keru)},
+        {QStringLiteral("Pon"), common::ToOemLetters(settings.PKeru)},
+        {QStringLiteral("Fb"), common::ToOemLetters(settings.Buh)},
+        {QStringLiteral("Pob"), common::ToOemLetters(settings.PBuh)},
+    };
+    {
+        sql::TableChange change(dm.ADOConnection2, QLatin1String(kWorkingFile));
+        std::vector<std::pair<QString, QVariant>> values;
+        for (const RowChange &signer : signers)
+            values.emplace_back(signer.field, signer.value);
+        updateWorkingTable(dm, QStringLiteral("FN =:Fn, PON =:Pon, FB =:Fb, POB =:Pob"), values);
+        change.commit();
+    }
+    changeScreenRows(dm.dxMemR_DR, signers);
 }
 
 void reloadRecipientAccounts(common::Tdm &dm, const QString &account)

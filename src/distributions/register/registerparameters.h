@@ -32,6 +32,12 @@ void putParameters(DistributionRegister &reg, const DistributionParameters &para
 // of the three differs.
 bool applyParameters(common::Tdm &dm, const DistributionParameters &remembered, const DistributionParameters &changed);
 
+// Puts the signers of the settings (Keru, PKeru, Buh, PBuh through
+// ToOemLetters) into FN, PON, FB and POB of every row of "Vdd.dbf", as one
+// change of the table, then of dm.dxMemR_DR, which the export reads. A
+// failure throws with the file and the screen rows as they were.
+void replaceSigners(common::Tdm &dm);
+
 // Loads dm.dxMemAccKr with the recipients' accounts of the stored account of
 // open allocations `account` (its fund and programme in dm.dxMemAccD); an
 // account not stored there loads nothing.

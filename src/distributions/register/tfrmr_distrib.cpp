@@ -327,6 +327,17 @@ void TfrmR_Distrib::Private::cxAccountPropertiesButtonClick()
     showRegister();
 }
 
+void TfrmR_Distrib::Private::acReplaceSignersExecute()
+{
+    const data::MemTable &rows = dm.dxMemR_DR;
+    if (!rows.isActive() || rows.currentRow() < 0)
+        return;
+    if (!ui::messages().question(QStringLiteral(
+            "Ви бажаєте замінити в поточному розподілі\r реквізити підписувачів на задані в налаштуванні ?")))
+        return;
+    runStep([this] { replaceSigners(dm); });
+}
+
 TfrmR_Distrib::TfrmR_Distrib(common::Tdm &dm, DistributionWindows windows, QWidget *parent)
     : QDialog(parent),
       d(std::make_unique<Private>(this, dm, std::move(windows)))

@@ -98,6 +98,7 @@ public:
     void acApplyChangeParametersExecute();
     void acCancelChangeParametersExecute();
     void cxAccountPropertiesButtonClick();
+    void acReplaceSignersExecute();
 };
 
 } // namespace distributions

@@ -275,7 +275,7 @@ TEST_F(ParametersTest, TheKindChangesOnlyForANewDistribution)
         for (const char *name :
              {"cxNrgl", "cxDagl", "cxAccount", "tbApplyChangeParameters", "tbCancelChangeParameters"})
             EXPECT_TRUE(childOf<QWidget>(window, name)->isEnabled()) << name;
-        for (const char *name : {"tbSave", "tbCancel", "tbChangeParameters", "cxGrid1"})
+        for (const char *name : {"tbSave", "tbCancel", "tbChangeParameters", "tbReplaceSigners", "cxGrid1"})
             EXPECT_FALSE(childOf<QWidget>(window, name)->isEnabled()) << name;
         runAction(window, "acApplyChangeParameters");
         EXPECT_EQ(reg().state, c.state);
@@ -329,6 +329,55 @@ TEST_F(ParametersTest, TheAccountFollowsOnlyAConfirmedChoiceAndCancelPutsItsReci
     EXPECT_EQ(recipients(), QStringList{QStringLiteral("350022")});
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     runAction(window, "acCancel");
+}
+
+TEST_F(ParametersTest, SignersAreReplacedInTheFileAndOnScreen)
+{
+    common::Settings &settings = folder.dm().settings;
+    settings.Keru = QStringLiteral("Іванів І.І.");
+    settings.PKeru = QStringLiteral("Директор");
+    settings.Buh = QStringLiteral("Петрів П.П.");
+    settings.PBuh = QStringLiteral("Головний бухгалтер");
+    const QString question = QStringLiteral(
+        "question: Ви бажаєте замінити в поточному розподілі\r реквізити підписувачів на задані в налаштуванні ?");
+    struct Case {
+        const char *name;
+        const char *open; // the action that opens the distribution
+        bool answer;
+        QStringList shown;
+        QStringList rows; // FN|POB of the file and the screen; empty: the file byte for byte as it was
+    };
+    // І of the settings goes in as Latin I (the "I" and "i" here are Latin).
+    const QString head = QStringLiteral("Iванiв I.I.");
+    const QString replaced = head + QStringLiteral("|Головний бухгалтер");
+    const Case cases[] = {
+        {"Yes", "acEdit", true, {question}, {replaced, replaced}},
+        {"No", "acEdit", false, {question}, {}},
+        {"an empty distribution asks nothing", "acNew", true, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runAction(window, c.open);
+        const QByteArray before = bytesOf(vdd());
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        runAction(window, "acReplaceSigners");
+        EXPECT_EQ(messages.shown, c.shown);
+        if (c.rows.isEmpty()) {
+            EXPECT_EQ(bytesOf(vdd()), before);
+        } else {
+            const std::vector<testsupport::RawRecord> stored = testsupport::readBack(vdd()).live;
+            ASSERT_EQ(stored.size(), 2u);
+            for (const testsupport::RawRecord &record : stored) {
+                EXPECT_EQ(record.at(QStringLiteral("FN")).trimmed(), dictionarytests::cp866(head));
+                EXPECT_EQ(record.at(QStringLiteral("PON")).trimmed(), dictionarytests::cp866(settings.PKeru));
+                EXPECT_EQ(record.at(QStringLiteral("FB")).trimmed(), dictionarytests::cp866(settings.Buh));
+                EXPECT_EQ(record.at(QStringLiteral("POB")).trimmed(), dictionarytests::cp866(settings.PBuh));
+            }
+            EXPECT_EQ(screenRows(folder, {QStringLiteral("Fn"), QStringLiteral("Pob")}), c.rows);
+        }
+        runAction(window, "acCancel");
+    }
 }
 
 } // namespace
