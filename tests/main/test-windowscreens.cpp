@@ -26,6 +26,7 @@
 #include "dictionaries/ndihelp.h"
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/commands.h"
+#include "distributions/register/registerhelp.h"
 #include "excel_reports/tfrmmeslog.h"
 #include "excel_reports/tlogmem.h"
 #include "payment_documents/commands.h"
@@ -291,7 +292,7 @@ TEST_F(WindowsOnScreen, TheWindowsOfTheDocumentRegister)
         {"ShowR_ZPHlp", payment_documents::ShowR_ZPHlp},     {"ShowFndHlp", payment_documents::ShowFndHlp},
         {"ShowImR_ZUHlp", payment_documents::ShowImR_ZUHlp}, {"ShowImR_ZFHlp", payment_documents::ShowImR_ZFHlp},
         {"ShowImR_ZPHlp", payment_documents::ShowImR_ZPHlp}, {"ShowExpR_ZPHlp", payment_documents::ShowExpR_ZPHlp},
-        {"ShowNdiHelp", dictionaries::ShowNdiHelp},
+        {"ShowNdiHelp", dictionaries::ShowNdiHelp},          {"ShowR_DistrHlp", distributions::ShowR_DistrHlp},
     };
     for (const auto &[name, procedure] : helps) {
         const auto show = procedure;

@@ -1,6 +1,7 @@
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "distributions/register/registercolumns.h"
+#include "distributions/register/registerhelp.h"
 #include "distributions/register/tfrmr_distrib_p.h"
 #include "platform/core/clock.h"
 #include "platform/ui/controls.h"
@@ -51,13 +52,13 @@ void TfrmR_Distrib::Private::buildListPanel(QBoxLayout *layout)
          picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
         {"tbPrint", "acPrint", QStringLiteral("Друк розподілу"), QStringLiteral("Друкувати розподіл ..."),
          QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [] {}},
-        {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help), [] {}},
+        {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
+         [this] { ShowR_DistrHlp(q); }},
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     listButtons.assign(buttons.begin(), buttons.begin() + 4);
     tbHelp = buttons[4];
     pending.push_back(buttons[3]->defaultAction());
-    pending.push_back(buttons[4]->defaultAction());
     layout->addWidget(toolBar);
 
     DBGrid1 = ui::named(new ui::DataGrid(q), "DBGrid1");

@@ -277,6 +277,7 @@ TEST_F(ParametersTest, TheKindChangesOnlyForANewDistribution)
             EXPECT_TRUE(childOf<QWidget>(window, name)->isEnabled()) << name;
         for (const char *name : {"tbSave", "tbCancel", "tbChangeParameters", "tbReplaceSigners", "cxGrid1"})
             EXPECT_FALSE(childOf<QWidget>(window, name)->isEnabled()) << name;
+        EXPECT_TRUE(childOf<QToolButton>(window, "tbHelp")->isEnabled());
         runAction(window, "acApplyChangeParameters");
         EXPECT_EQ(reg().state, c.state);
         EXPECT_FALSE(childOf<QGroupBox>(window, "cxDk")->isEnabled());
@@ -377,6 +378,26 @@ TEST_F(ParametersTest, SignersAreReplacedInTheFileAndOnScreen)
             EXPECT_EQ(screenRows(folder, {QStringLiteral("Fn"), QStringLiteral("Pob")}), c.rows);
         }
         runAction(window, "acCancel");
+    }
+}
+
+TEST_F(ParametersTest, HelpIsAtHandInEveryState)
+{
+    for (const char *open : {"", "acEdit", "acChangeParameters"}) {
+        SCOPED_TRACE(open);
+        if (*open)
+            runAction(window, open);
+        EXPECT_TRUE(childOf<QToolButton>(window, "tbHelp")->isEnabled());
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QWidget *help = QApplication::activeModalWidget();
+            ASSERT_NE(help, nullptr);
+            shown = help->objectName() + u' ' + help->windowTitle();
+            EXPECT_EQ(help->size(), QSize(740, 505));
+            QTest::keyClick(help, Qt::Key_Escape);
+        });
+        runAction(window, "acHelp");
+        EXPECT_EQ(shown, QStringLiteral("frmR_DistrHlp Допомога"));
     }
 }
 
