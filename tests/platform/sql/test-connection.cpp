@@ -151,6 +151,12 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
         {"no match", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QStringLiteral("nobody")}}},
         {"null parameter matches nothing", "SELECT * FROM %1 WHERE KOKPO = :k", {{"k", QVariant()}}},
         {"rowid order without ORDER BY", "SELECT POLUT FROM %1", {}},
+        {"a record by rowid and its key",
+         "SELECT POLUT FROM %1 WHERE KOKPO = :k AND rowid = :r",
+         {{"k", QStringLiteral("1234567")}, {"r", 2}}},
+        {"a record by rowid and another key",
+         "SELECT POLUT FROM %1 WHERE MFOP = :m AND rowid = :r",
+         {{"m", 1}, {"r", 2}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
