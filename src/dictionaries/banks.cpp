@@ -95,7 +95,7 @@ void ShowBNK(common::Tdm &dm)
 
 QString PickBank(common::Tdm &dm, const QString &current)
 {
-    return pickText(dm, BnkDictionary(dm), current);
+    return confirmedPickText(dm, BnkDictionary(dm), current);
 }
 
 } // namespace dictionaries

@@ -312,7 +312,7 @@ void ShowAccKr(common::Tdm &dm)
 QString PickAccKr(common::Tdm &dm, const QString &current)
 {
     AccountSelect select(dm);
-    return pickText(dm, AccKrDictionary(dm, &select.query), current);
+    return confirmedPickText(dm, AccKrDictionary(dm, &select.query), current);
 }
 
 DictionarySpec AccKrKpolDictionary(common::Tdm &dm)

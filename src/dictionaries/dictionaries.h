@@ -15,7 +15,8 @@ namespace dictionaries {
 
 // The list and pick procedures of the dictionaries. A pick returns the
 // chosen row's code as text, or `current` when the window was closed
-// otherwise.
+// otherwise. PickBank, PickAccKr, PickUtrv and PickVtrv also set
+// dm.PickConfirmed: 1 for a confirmed pick, 0 else.
 void ShowRSK(common::Tdm &dm);
 QString PickRsk(common::Tdm &dm, const QString &current);
 void ShowKfk(common::Tdm &dm);

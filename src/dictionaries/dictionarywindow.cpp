@@ -350,12 +350,25 @@ PickResult pickFromDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidg
     return {true, spec.cache->currentRow() < 0 ? QVariant() : spec.cache->fieldValue(spec.pick.field)};
 }
 
-QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current)
+// The text of a pick's result: its value, or what a cancel gives.
+static QString pickResultText(const DictionarySpec &spec, const PickResult &result, const QString &current)
 {
-    const PickResult result = pickFromDictionary(dm, spec);
     if (!result.confirmed)
         return spec.pick.cancelGivesArgument ? current : spec.pick.cancelValue.toString();
     return result.value.isNull() ? spec.pick.nullText : result.value.toString();
+}
+
+QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current)
+{
+    return pickResultText(spec, pickFromDictionary(dm, spec), current);
+}
+
+QString confirmedPickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current)
+{
+    dm.PickConfirmed = 0;
+    const PickResult result = pickFromDictionary(dm, spec);
+    dm.PickConfirmed = result.confirmed ? 1 : 0;
+    return pickResultText(spec, result, current);
 }
 
 } // namespace dictionaries

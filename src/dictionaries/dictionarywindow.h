@@ -81,5 +81,9 @@ PickResult pickFromDictionary(common::Tdm &dm, const DictionarySpec &spec, QWidg
 // The pick as text: the picked value's digits or text when confirmed, else
 // `current` (or the description's cancel value).
 QString pickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current);
+// As pickText, and dm.PickConfirmed says which it was: 1 a confirmed pick,
+// 0 a cancel (also when the list failed to open), so that a caller can tell
+// a cancel from a pick of the value it gave.
+QString confirmedPickText(common::Tdm &dm, const DictionarySpec &spec, const QString &current);
 
 } // namespace dictionaries

@@ -169,12 +169,12 @@ DictionarySpec KpolPick(data::MemTable &managers)
 
 QString PickUtrv(common::Tdm &dm, const QString &current)
 {
-    return pickText(dm, UtrvDictionary(dm), current);
+    return confirmedPickText(dm, UtrvDictionary(dm), current);
 }
 
 QString PickVtrv(common::Tdm &dm, const QString &current)
 {
-    return pickText(dm, VtrvDictionary(dm), current);
+    return confirmedPickText(dm, VtrvDictionary(dm), current);
 }
 
 void ShowFpo(common::Tdm &dm)
