@@ -1,5 +1,7 @@
 #pragma once
 
+#include "distributions/grid/rowcorrection.h"
+
 #include <functional>
 
 namespace distributions {
@@ -18,6 +20,8 @@ struct DistributionWindows {
     std::function<void(DistributionRegister &, int editMode)> ShowDistribR{};
     // Interbudget transfers.
     std::function<void(DistributionRegister &, int editMode)> ShowDistribT{};
+    // The picks of the rows grid's "…" buttons.
+    RowPicks picks = dictionaryRowPicks();
 };
 
 } // namespace distributions

@@ -1,3 +1,4 @@
+#include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "distributions/register/registercolumns.h"
@@ -88,15 +89,18 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
         {"tbImportRecords", "acImportRecords", QStringLiteral("Імпортувати записи з файла ..."), QString(),
          QKeySequence(), QIcon(), [this] { acImportRecordsExecute(); }},
         {"tbDeleteRecord", "acDeleteRecord", QStringLiteral("Вилучити запис з розподілу"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), QIcon(), [this] { acDeleteRecordExecute(); }},
         {"tbReplaceSigners", "acReplaceSigners", QStringLiteral("Замінити підписувачів відповідно до налаштувань"),
          QString(), QKeySequence(), QIcon(), [this] { acReplaceSignersExecute(); }},
         {"tbMarkUnmarkRecord", "acMarkUnmarkRecord", QStringLiteral("Позначити запис / Зняти позначку"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_I), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_I), QIcon(),
+         [this] { changeMarks([this] { documents::toggleMark(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbMarkAllRecords", "acMarkAllRecords", QStringLiteral("Позначити всі записи"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_A), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_A), QIcon(),
+         [this] { changeMarks([this] { documents::markAll(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbUnmarkAllRecords", "acUnmarkAllRecords", QStringLiteral("Зняти позначку з усіх записів"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Z), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_Z), QIcon(),
+         [this] { changeMarks([this] { documents::clearMarks(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbExportMarkedRecords", "acExportMarkedRecords", QStringLiteral("Експортувати позначені записи"),
          QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), QIcon(), [] {}},
         {"tbApplyChangeParameters", "acApplyChangeParameters", QStringLiteral("Застосувати зміни параметрів"),
@@ -108,20 +112,22 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
     tbAddRecord = buttons[3];
     parameterButtons.assign(buttons.begin() + 11, buttons.end());
-    for (const int pendingRow : {5, 7, 8, 9, 10})
-        pending.push_back(buttons[std::size_t(pendingRow)]->defaultAction());
+    pending.push_back(buttons[10]->defaultAction()); // the export
     layout->addWidget(toolBar);
 
     buildHeader(layout);
 
     cxGrid1 = ui::named(new ui::DataGrid(q), "cxGrid1");
-    cxGrid1->setColumns(distributionRowColumns(dm.ilFormButtons, dm.settings.BudgetVidB));
+    std::vector<ui::GridColumn> rowColumns = distributionRowColumns(dm.ilFormButtons, dm.settings.BudgetVidB);
+    correction.hookColumns(rowColumns);
+    cxGrid1->setColumns(std::move(rowColumns));
     cxGrid1->setEnterKey(ui::DataGrid::EnterKey::NextCell);
     cxGrid1->setDoubleClickChooses(false);
-    // The corrections of the rows in the grid come with their checks and
-    // writes; until then a cell is not edited.
-    cxGrid1->setRowReadOnly([](const data::MemTable &, int) { return true; });
+    cxGrid1->setRowReadOnly(DistributionRowCorrection::isReadOnly);
     cxGrid1->setTable(&dm.dxMemR_DR);
+    QObject::connect(cxGrid1, &ui::DataGrid::doubleClicked, q, [this] {
+        ui::runGuarded([this] { changeMarks([this] { documents::toggleMark(dm.dxMemR_DR, u"Kvkd"); }); });
+    });
     cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(cxGrid1, 1);
     buildPopupMenu();

@@ -338,6 +338,25 @@ void TfrmR_Distrib::Private::acReplaceSignersExecute()
     runStep([this] { replaceSigners(dm); });
 }
 
+void TfrmR_Distrib::Private::acDeleteRecordExecute()
+{
+    if (rowToolsActive(reg.state))
+        correction.removeCurrentRow();
+}
+
+void TfrmR_Distrib::Private::changeMarks(const std::function<void()> &change)
+{
+    if (!rowToolsActive(reg.state) || !dm.dxMemR_DR.isActive())
+        return;
+    cxGrid1->setUpdatesEnabled(false);
+    try {
+        change();
+    } catch (const std::exception &) {
+        // marks live on screen only: a failed one leaves nothing to tell
+    }
+    cxGrid1->setUpdatesEnabled(true);
+}
+
 TfrmR_Distrib::TfrmR_Distrib(common::Tdm &dm, DistributionWindows windows, QWidget *parent)
     : QDialog(parent),
       d(std::make_unique<Private>(this, dm, std::move(windows)))

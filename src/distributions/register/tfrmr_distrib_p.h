@@ -35,7 +35,8 @@ public:
         : q(window),
           dm(dm),
           windows(std::move(windows)),
-          reg(dm)
+          reg(dm),
+          correction(dm, this->windows.picks)
     {
     }
 
@@ -43,6 +44,7 @@ public:
     common::Tdm &dm;
     DistributionWindows windows;
     DistributionRegister reg;
+    DistributionRowCorrection correction;                  // of the rows in cxGrid1
     data::MemTable list{QStringLiteral("qrSelR_Distrib")}; // the saved distributions
     // The header as it was when the parameters state was entered.
     DistributionParameters remembered;
@@ -99,6 +101,9 @@ public:
     void acCancelChangeParametersExecute();
     void cxAccountPropertiesButtonClick();
     void acReplaceSignersExecute();
+    void acDeleteRecordExecute();
+    // Runs a change of the rows' marks with the grid's display frozen.
+    void changeMarks(const std::function<void()> &change);
 };
 
 } // namespace distributions

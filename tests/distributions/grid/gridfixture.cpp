@@ -41,15 +41,12 @@ void fillDictionaries(common::Tdm &dm)
 
 } // namespace
 
-GridFolder::GridFolder(const std::vector<GridRow> &rows, distributions::RowPicks picks)
+void storeRows(distributions::DistributionRegister &reg, const std::vector<GridRow> &rows)
 {
-    common::Tdm &dm = this->dm();
-    fillDictionaries(dm);
-    reg().number = 7;
-    data::MemTable &table = dm.dxMemR_DR;
+    data::MemTable &table = reg.dm().dxMemR_DR;
     for (const GridRow &row : rows) {
         table.append();
-        table.setFieldValue(u"Nrgl", 7);
+        table.setFieldValue(u"Nrgl", reg.number);
         table.setFieldValue(u"Utrv", row.utrv);
         table.setFieldValue(u"Kpol", row.kpol);
         table.setFieldValue(u"Kokpo", QString::fromUtf8(row.kokpo));
@@ -63,8 +60,17 @@ GridFolder::GridFolder(const std::vector<GridRow> &rows, distributions::RowPicks
         table.setFieldValue(u"S2", QVariant::fromValue(data::Money::parse(QString::fromUtf8(row.s2))));
         table.setFieldValue(u"RecId", table.rowCount() + 1);
         table.post();
-        distributions::insertDistributionRow(reg());
+        distributions::insertDistributionRow(reg);
     }
+}
+
+GridFolder::GridFolder(const std::vector<GridRow> &rows, distributions::RowPicks picks)
+{
+    common::Tdm &dm = this->dm();
+    fillDictionaries(dm);
+    reg().number = 7;
+    data::MemTable &table = dm.dxMemR_DR;
+    storeRows(reg(), rows);
     messages.shown.clear();
     if (!picks.utrv)
         picks = distributions::dictionaryRowPicks();

@@ -35,6 +35,10 @@ struct GridRow {
     const char *s2 = "0";
 };
 
+// Appends the rows to dm.dxMemR_DR under the register's number, each stored
+// through the row insert.
+void storeRows(distributions::DistributionRegister &reg, const std::vector<GridRow> &rows);
+
 // The register's folder with the dictionaries a correction reads (offices
 // 26 and 30, district office 5 of 26, bank 322313, programme codes 3501010
 // and 3501020, economic codes 2210 and 2240, recipients 100 and 200 of the
