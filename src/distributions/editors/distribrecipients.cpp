@@ -1,0 +1,108 @@
+#include "distributions/editors/distribrecipients.h"
+
+#include "common/dataaccess.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "dictionaries/recipientupkeep.h"
+#include "distributions/accounts/payeraccount.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+
+#include <exception>
+
+namespace distributions {
+
+namespace {
+
+// The data module's select of the recipients' accounts, narrowed to the two
+// offices of the recipient, with the IBAN forms beside the older masks.
+const QString kOfficeAccountSelect = QStringLiteral(
+    R"(SELECT Sk, Utrv, Vtrv, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag from "AccDisKr.dbf" )"
+    R"(where (Account like :pa1NLSA or Account like :pa2NLSA or Account like :pa3NLSA or Account like :pa4NLSA )"
+    R"(or Account like :pa5NLSA or Account like :pa1IBAN or Account like :pa2IBAN or Account like :pa3IBAN )"
+    R"(or Account like :pa4IBAN or Account like :pa5IBAN ) and Kpk =:paKpk and Sk =:paSk and Utrv =:paUtrv )"
+    R"(and Vtrv =:paVtrv)");
+
+const char16_t *const kOfficeMaskParameters[] = {u"pa1NLSA", u"pa2NLSA", u"pa3NLSA", u"pa4NLSA", u"pa5NLSA",
+                                                 u"pa1IBAN", u"pa2IBAN", u"pa3IBAN", u"pa4IBAN", u"pa5IBAN"};
+
+// The rewrite of a recipient whose tax id may change: the data module's
+// qrUpOTR selects the row by the entered tax id and so cannot.
+const QString kRecipientRewrite = QStringLiteral(R"(UPDATE "Otrim.dbf" SET POLUT =:POLUT, KOKPO =:KOKPO, NAME =:NAME )"
+                                                 R"(WHERE MFOP =:MFOP and SCEP =:SCEP and KOKPO =:OLDKOKPO)");
+
+bool loadByOffice(sql::Query &query, data::MemTable &cache, qint64 utrv)
+{
+    try {
+        query.close();
+        query.setParameter(u"paUtrv", utrv, sql::Query::ParameterType::Integer);
+        sql::loadMemTable(query, cache);
+        query.close();
+        return true;
+    } catch (const std::exception &) {
+        query.close();
+        return false;
+    }
+}
+
+void rewriteRecipient(common::Tdm &dm, const dictionaries::RecipientEntry &entry)
+{
+    const data::MemTable &found = dm.dxMemR_OTR;
+    const QString stored = common::ToOemLetters(entry.name);
+    sql::Query update(&dm.ADOConnection1);
+    update.setSql(kRecipientRewrite);
+    update.setParameter(u"POLUT", stored, sql::Query::ParameterType::Text);
+    update.setParameter(u"KOKPO", entry.code, sql::Query::ParameterType::Text);
+    update.setParameter(u"NAME", stored, sql::Query::ParameterType::Text);
+    update.setParameter(u"MFOP", found.fieldValue(u"Mfop").toLongLong(), sql::Query::ParameterType::Integer);
+    update.setParameter(u"SCEP", entry.account, sql::Query::ParameterType::Text);
+    update.setParameter(u"OLDKOKPO", found.fieldValue(u"Kokpo").toString().trimmed(), sql::Query::ParameterType::Text);
+    update.execute();
+}
+
+} // namespace
+
+bool loadRegionalOffice(common::Tdm &dm, qint64 utrv)
+{
+    const bool offices = loadByOffice(dm.qrSelVtrv, dm.dxMemR_Vtrv, utrv);
+    const bool network = loadByOffice(dm.qrSelFpo, dm.dxMemR_FPO, utrv);
+    return offices && network;
+}
+
+bool loadOfficeAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, qint64 utrv, qint64 vtrv)
+{
+    sql::Query select(&dm.ADOConnection1, QStringLiteral("qrSelAccKr"));
+    select.setSql(kOfficeAccountSelect);
+    const QStringList masks = recipientAccountMasks(dm.settings);
+    for (qsizetype i = 0; i < masks.size(); ++i)
+        select.setParameter(QStringView(kOfficeMaskParameters[i]), masks[i], sql::Query::ParameterType::Text);
+    select.setParameter(u"paKpk", kpk, sql::Query::ParameterType::Integer);
+    select.setParameter(u"paSk", sk, sql::Query::ParameterType::Integer);
+    select.setParameter(u"paUtrv", utrv, sql::Query::ParameterType::Integer);
+    select.setParameter(u"paVtrv", vtrv, sql::Query::ParameterType::Integer);
+    return common::LoadQueryToMem(select, dm.dxMemAccKr);
+}
+
+std::optional<CreditRecipient> findCreditRecipient(const common::Tdm &dm, const QString &account)
+{
+    const data::MemTable &accounts = dm.dxMemAccKr;
+    const int row = accounts.isActive() ? accounts.find({QStringLiteral("Account")}, {account.trimmed()}) : -1;
+    if (row < 0)
+        return std::nullopt;
+    const QVariant kpol = accounts.value(row, u"Kpol");
+    return CreditRecipient{kpol.isNull() ? QStringLiteral("0") : QString::number(kpol.toLongLong()),
+                           accounts.value(row, u"Kokpo").toString().trimmed(),
+                           common::FixUkrLetters(accounts.value(row, u"Naz").toString().trimmed())};
+}
+
+QString keepDistribRecipient(common::Tdm &dm, const dictionaries::RecipientEntry &entry)
+{
+    if (!common::IsDigits(entry.mfo.trimmed()))
+        return QStringLiteral("Код МФО має складатися лише з цифр!");
+    dictionaries::KeepRecipient(dm, entry, {dictionaries::RecipientRule::Key::Account, rewriteRecipient});
+    return {};
+}
+
+} // namespace distributions

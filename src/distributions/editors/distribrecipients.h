@@ -1,0 +1,49 @@
+#pragma once
+
+// The recipients a row editor of network levels 2 and 3 reads and keeps: the
+// offices and the network of a regional office, the recipients' accounts of
+// a district office, and the upkeep of the recipients dictionary.
+
+#include <QString>
+
+#include <optional>
+
+namespace common {
+class Tdm;
+}
+namespace dictionaries {
+struct RecipientEntry;
+}
+
+namespace distributions {
+
+// Loads dm.dxMemR_Vtrv (the district offices) and dm.dxMemR_FPO (the
+// network) of regional office `utrv`. False when either cannot be read; the
+// cache that failed keeps its rows.
+bool loadRegionalOffice(common::Tdm &dm, qint64 utrv);
+
+// Loads dm.dxMemAccKr with the rows of AccDisKr.dbf of the fund `sk`, the
+// programme `kpk` and the two offices whose account fits one of the
+// recipients' account patterns, older numbers and IBANs
+// (recipientAccountMasks). A failure is shown (LoadQueryToMem) and leaves
+// the cache as it was; false then.
+bool loadOfficeAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, qint64 utrv, qint64 vtrv);
+
+// The recipient dm.dxMemAccKr holds for an account.
+struct CreditRecipient {
+    QString kpol; // "0" when the row has none
+    QString code;
+    QString name; // as the window shows it (FixUkrLetters)
+};
+std::optional<CreditRecipient> findCreditRecipient(const common::Tdm &dm, const QString &account);
+
+// The upkeep of the recipients dictionary on leaving the recipient's name:
+// the recipient is found in dm.dxMemR_OTR by its account alone; a changed
+// one is rewritten in "Otrim.dbf" by its bank code, account and former tax
+// id, taking the entered tax id and name (also as NAME); a new one is added
+// (dictionaries::KeepRecipient). A bank code that is not a number gives the
+// refusal and writes nothing; empty when it went through. Throws when
+// "Otrim.dbf" cannot be written.
+QString keepDistribRecipient(common::Tdm &dm, const dictionaries::RecipientEntry &entry);
+
+} // namespace distributions

@@ -1,0 +1,106 @@
+#include "distributions/editors/distribsave.h"
+
+#include "common/documents/workingrow.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "distributions/register/distributionregister.h"
+#include "distributions/register/rowinsert.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/messageservice.h"
+
+#include <QVariant>
+
+namespace distributions {
+
+namespace {
+
+// A code field: its number, or 0 when it is empty.
+qint64 codeOr0(const QString &text)
+{
+    return text.trimmed().toLongLong();
+}
+
+QString budgetKvk(const common::Tdm &dm, const QString &budget)
+{
+    const data::MemTable &budgets = dm.dxMemR_ZPBudg;
+    const int row = budgets.isActive() ? budgets.find({QStringLiteral("CODE")}, {budget}) : -1;
+    return row < 0 ? QString() : budgets.value(row, u"KVK").toString().trimmed();
+}
+
+void fillNetworkRow(const DistributionRegister &reg, const DistribFields &f)
+{
+    data::MemTable &row = reg.dm().dxMemR_DR;
+    row.setFieldValue(u"Utrv", codeOr0(f.utrv));
+    row.setFieldValue(u"Nob", f.nob);
+    row.setFieldValue(u"Vtrv", codeOr0(f.vtrv));
+    row.setFieldValue(u"Nra", f.nra);
+    row.setFieldValue(u"Dk", 0);
+    row.setFieldValue(u"Kobl", f.kobl);
+    row.setFieldValue(u"Kraj", f.kraj);
+    row.setFieldValue(u"Ksel", f.ksel);
+    row.setFieldValue(u"Kter", 0);
+    row.setFieldValue(u"KOD", codeOr0(f.kod));
+}
+
+} // namespace
+
+DistribVariant networkLevelVariant()
+{
+    return {networkLevelChecks(), fillNetworkRow, insertDistributionRow};
+}
+
+void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)
+{
+    const common::Tdm &dm = reg.dm();
+    data::MemTable &row = reg.dm().dxMemR_DR;
+    const common::Settings &settings = dm.settings;
+    row.setFieldValue(u"Kvkd", 0);
+    row.setFieldValue(u"Dagl", reg.date);
+    row.setFieldValue(u"Nrgl", reg.number);
+    row.setFieldValue(u"Nlsa", reg.account);
+    row.setFieldValue(u"Budget", reg.budget);
+    row.setFieldValue(u"Sk", reg.fundCode());
+    row.setFieldValue(u"Kvk", codeOr0(budgetKvk(dm, reg.budget)));
+    row.setFieldValue(u"Kokpo", f.code);
+    if (!f.kpol.isEmpty())
+        row.setFieldValue(u"Kpol", codeOr0(f.kpol));
+    row.setFieldValue(u"Polut", f.polut);
+    row.setFieldValue(u"Nazb", f.bankName);
+    row.setFieldValue(u"Mfo", codeOr0(f.mfo));
+    row.setFieldValue(u"Nlsk", f.account);
+    row.setFieldValue(u"Kekv", codeOr0(f.kekv));
+    row.setFieldValue(u"Kekvd", 0);
+    if (settings.BudgetVidB == u"ТКВМБ")
+        row.setFieldValue(u"Kfk", codeOr0(f.kfk));
+    else
+        row.setFieldValue(u"Kpk", codeOr0(f.kpk));
+    row.setFieldValue(u"Kfkd", 0);
+    const bool financing = f.paymentType == PaymentType::Financing;
+    row.setFieldValue(u"S0", QVariant::fromValue(f.amount));
+    row.setFieldValue(u"S1", QVariant::fromValue(financing ? f.amount : data::Money()));
+    row.setFieldValue(u"S2", QVariant::fromValue(financing ? data::Money() : f.amount));
+    row.setFieldValue(u"Fn", common::ToOemLetters(settings.Keru));
+    row.setFieldValue(u"Fb", common::ToOemLetters(settings.Buh));
+    row.setFieldValue(u"Pon", common::ToOemLetters(settings.PKeru));
+    row.setFieldValue(u"Pob", common::ToOemLetters(settings.PBuh));
+    row.setFieldValue(u"Riv", codeOr0(settings.cxRiv));
+    row.setFieldValue(u"Naz", common::ToOemLetters(f.naz));
+}
+
+bool SaveDistrib(DistributionRegister &reg, const DistribFields &fields, const DistribVariant &variant)
+{
+    const QString errors = collectErrors(variant.checks, reg.dm(), fields);
+    if (!errors.isEmpty()) {
+        ui::messages().error(errors);
+        return false;
+    }
+    return documents::WriteWorkingRow(
+        reg.dm().dxMemR_DR, QStringLiteral("Kvkd"), true,
+        [&] {
+            FillDistribRow(reg, fields);
+            variant.fill(reg, fields);
+        },
+        [&] { variant.store(reg); });
+}
+
+} // namespace distributions

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "distributions/distributionfixture.h"
+
+#include <QString>
+
+namespace distributiontests {
+
+// The register's folder with what the row editor of levels 2 and 3 reads:
+// a state budget of organ code "2601" at level "2", its payer account of
+// fund 1 and programme 3501010 in the accounts of open allocations, the
+// regional offices 26 and 14 with district office 3 of 26, the banks 820172
+// and 305299, KEKV 2610, a network row of KPOL 101 under office 26, a
+// recipient in "Otrim.dbf" and a credit account in "AccDisKr.dbf".
+class EditorFolder : public DistributionFolder {
+public:
+    EditorFolder();
+
+    static const QString kPayer;      // the payer account
+    static const QString kCode;       // a valid EDRPOU code
+    static const QString kIban;       // a recipient's IBAN at bank 820172
+    static const QString kOtherIban;  // one at bank 305299
+    static const QString kCreditIban; // the credit account's IBAN
+};
+
+} // namespace distributiontests
