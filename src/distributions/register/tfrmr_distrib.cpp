@@ -5,6 +5,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "distributions/accounts/payeraccount.h"
+#include "distributions/editors/tfrmdistrib.h"
 #include "distributions/register/distributiontables.h"
 #include "distributions/register/registerstates.h"
 #include "platform/core/clock.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -448,7 +450,12 @@ void ShowR_Distrib(common::Tdm &dm, QWidget *parent)
             table->close();
     };
     try {
-        TfrmR_Distrib window(dm, DistributionWindows{}, parent);
+        TfrmR_Distrib window(dm,
+                             {.ShowDistrib =
+                                  [](DistributionRegister &reg, int mode) {
+                                      ShowDistrib(reg, mode, QApplication::activeModalWidget());
+                                  }},
+                             parent);
         window.openRegister();
         window.exec();
     } catch (...) {

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "distributions/editors/distribentry.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class EllipsisEdit;
+}
+
+namespace distributions {
+
+class DistributionRegister;
+
+// "Введення розподілу": rows of allocations of the register's open
+// distribution at network levels 2 and 3, one recipient a row. Each code
+// field is checked as it is left; "Зберегти" (F4) checks the whole row,
+// appends it to dm.dxMemR_DR and stores it through the register's row
+// insert, then clears the recipient for the next row.
+//
+//     TfrmDistrib window(reg);
+//     window.prepare(1);
+//     window.exec();
+class TfrmDistrib : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDistrib(DistributionRegister &reg, QWidget *parent = nullptr);
+
+    // The opening of a new row (mode 1): the caches on their first rows, the
+    // register's header, the payer account's programme, the regional office
+    // of the organ code, the default bank, the source controls by the fund.
+    void prepare(int mode);
+
+    // The controls' values, trimmed.
+    DistribFields fields() const;
+
+    void acSaveExecute();
+    void acClearExecute();
+
+    QLineEdit *cxNrgl, *cxDagl, *OperDate, *cxAccount, *cxBudget, *cxkvk;
+    QLineEdit *cxKpk, *cxKfk;
+    QLabel *lbKpk, *lbKfk, *Panel3, *Panel4, *lbl1, *bpMFO;
+    ui::EllipsisEdit *cxKekv, *cxKOD, *cxUtrv, *cxVtrv, *cxMfo, *cxNlsk, *cxKpol;
+    QRadioButton *rbKPK, *rbKKD, *rbKFB;
+    QGroupBox *cxRadioGroup1;
+    QRadioButton *rbFinancing, *rbInvoices;
+    QLineEdit *cxNob, *cxNra, *cxCode, *cxPolut, *cxS, *cxNaz;
+    QPushButton *bSave, *bClear, *bClose;
+
+    // The codes of the recipient's network row (0 until one is chosen) and
+    // the chosen source kind (0 none, 1 "КПКК", 2 "КФБЗ", 3 "ККД").
+    int Kobl = 0, Kraj = 0, Ksel = 0;
+    int sourceKind = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The building of the form (tfrmdistribcontrols.cpp).
+    QWidget *buildHeader();
+    QWidget *buildCodes();
+    QWidget *buildRecipient();
+    void buildButtons();
+    void connectPicks();
+    void installLeaveChecks();
+
+    PaymentType paymentType() const;
+    // cxMfo as the regional office and the payment type want it: MFOA for
+    // an invoice of the own regional office, else empty.
+    void presetBank();
+    void showKekvName();
+    void chooseSource(int kind);
+    void accountButtonClick();
+    QString bankLeft();
+    QString accountLeft();
+
+    DistributionRegister &m_reg;
+    QButtonGroup *m_sources;
+    // The payer account's fund and programme, which the recipients'
+    // accounts are loaded by.
+    qint64 m_payerSk = 0, m_payerKpk = 0;
+};
+
+// Shows the editor modally on the register's dm.dxMemR_DR with dm.EditMode
+// = `mode` and frees it on return, also when an error escapes.
+void ShowDistrib(DistributionRegister &reg, int mode, QWidget *parent = nullptr);
+
+} // namespace distributions

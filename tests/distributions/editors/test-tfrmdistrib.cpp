@@ -1,0 +1,206 @@
+#include "editorfixture.h"
+
+#include "support/dbfreadback.h"
+#include "support/recordingmessages.h"
+
+#include "common/tdm.h"
+#include "distributions/editors/tfrmdistrib.h"
+#include "distributions/register/distributionregister.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace distributions;
+using namespace distributiontests;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Editor {
+    Editor()
+        : window(folder.reg())
+    {
+        window.prepare(1);
+    }
+
+    void showActive()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Moves the focus from `from` to `to` and lets the leave check run.
+    void leave(QWidget *from, QWidget *to)
+    {
+        from->setFocus();
+        QApplication::processEvents();
+        to->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    EditorFolder folder;
+    testsupport::RecordingMessages messages;
+    TfrmDistrib window;
+};
+
+} // namespace
+
+TEST(DistribEditor, OpensOnThePayerProgrammeTheOwnOfficeAndTheDefaultBank)
+{
+    Editor e;
+    EXPECT_EQ(e.window.windowTitle(), u"Введення розподілу"_s);
+    EXPECT_EQ(e.window.cxKpk->text(), u"3501010"_s);
+    EXPECT_EQ(e.window.Panel3->text(), u"Освіта"_s);
+    EXPECT_EQ(e.window.cxkvk->text(), u"350"_s);
+    EXPECT_EQ(e.window.cxUtrv->text(), u"26"_s);
+    EXPECT_EQ(e.window.cxNob->text(), u"ГУ ДКСУ 26"_s);
+    EXPECT_EQ(e.window.cxMfo->text(), u"820172"_s);
+    EXPECT_EQ(e.window.bpMFO->text(), u"Тарвель"_s);
+    EXPECT_TRUE(e.window.rbInvoices->isChecked());
+    // Fund 1 hides the source of financing.
+    EXPECT_FALSE(e.window.cxKOD->isVisibleTo(&e.window));
+    EXPECT_FALSE(e.window.cxKfk->isVisibleTo(&e.window));
+}
+
+TEST(DistribEditor, RegionalOfficeMissingFromTheCacheShowsNoName)
+{
+    EditorFolder folder;
+    folder.dm().settings.cxObl = u"0701"_s;
+    TfrmDistrib window(folder.reg());
+    window.prepare(1);
+    EXPECT_EQ(window.cxUtrv->text(), u"07"_s);
+    EXPECT_EQ(window.cxNob->text(), QString());
+}
+
+TEST(DistribEditor, KekvNameShowsOnGreenAndItsErrorsOnYellow)
+{
+    struct Case {
+        const char *name;
+        QString kekv, text;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"known", u"2610"_s, u"Субсидії"_s, Qt::green},
+        {"unknown", u"2999"_s, u"!!! Помилка !!! Введений КЕКВ відсутній в довіднику"_s, Qt::yellow},
+        {"empty", QString(), u"!!! Помилка !!! Відсутній КЕКВ"_s, Qt::yellow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.showActive();
+        e.window.cxKekv->setText(c.kekv);
+        e.leave(e.window.cxKekv, e.window.cxNaz);
+        EXPECT_EQ(e.window.Panel4->text(), c.text);
+        EXPECT_EQ(e.window.Panel4->palette().color(QPalette::Window), c.colour);
+        EXPECT_TRUE(e.messages.shown.isEmpty());
+    }
+}
+
+TEST(DistribEditor, EscapeFromARefusedValueClosesWithoutABox)
+{
+    Editor e;
+    e.showActive();
+    e.window.cxVtrv->setFocus();
+    QApplication::processEvents();
+    e.window.cxVtrv->setText(u"99"_s);
+    QTest::keyClick(e.window.cxVtrv, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(e.window.isVisible());
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+}
+
+TEST(DistribEditor, RefusedOfficeKeepsTheFocus)
+{
+    Editor e;
+    e.showActive();
+    e.window.cxUtrv->setText(u"26"_s);
+    e.leave(e.window.cxUtrv, e.window.cxVtrv);
+    e.window.cxVtrv->setText(u"99"_s);
+    e.leave(e.window.cxVtrv, e.window.cxMfo);
+    EXPECT_EQ(e.messages.shown, QStringList{u"error: Код УТРВ відсутній в довіднику!"_s});
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxVtrv);
+}
+
+TEST(DistribEditor, EnterMovesOnAndFromThePaymentTypeToTheRegionalOffice)
+{
+    Editor e;
+    e.showActive();
+    e.window.rbInvoices->setFocus();
+    QTest::keyClick(e.window.rbInvoices, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxUtrv);
+    e.window.cxCode->setFocus();
+    QTest::keyClick(e.window.cxCode, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxPolut);
+}
+
+TEST(DistribEditor, TypedAccountFillsTheRecipientOnlyFromItsCreditAccount)
+{
+    struct Case {
+        const char *name;
+        QString account, kpol, polut;
+    };
+    const Case cases[] = {
+        {"in the credit accounts", EditorFolder::kCreditIban, u"102"_s, u"Лікарня"_s},
+        {"absent", EditorFolder::kIban, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.showActive();
+        e.window.cxVtrv->setText(u"3"_s);
+        e.leave(e.window.cxUtrv, e.window.cxVtrv);
+        e.leave(e.window.cxVtrv, e.window.cxMfo);
+        e.window.cxMfo->setText(u"820172"_s);
+        e.window.cxNlsk->setText(c.account);
+        e.leave(e.window.cxNlsk, e.window.cxNaz);
+        EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(e.window.cxKpol->text(), c.kpol);
+        EXPECT_EQ(e.window.cxPolut->text(), c.polut);
+    }
+}
+
+TEST(DistribEditor, SavedRowClearsTheRecipientAndAFailedOneKeepsEverything)
+{
+    Editor e;
+    e.showActive();
+    e.window.cxVtrv->setText(u"3"_s);
+    e.window.cxKekv->setText(u"2610"_s);
+    e.window.cxNlsk->setText(EditorFolder::kIban);
+    e.window.cxKpol->setText(u"101"_s);
+    e.window.cxCode->setText(EditorFolder::kCode);
+    e.window.cxPolut->setText(u"Школа №1"_s);
+    e.window.cxS->setText(u"10.00"_s);
+
+    // A name wider than the table's field fails the insert.
+    e.window.cxPolut->setText(QString(60, u'Ш'));
+    e.window.acSaveExecute();
+    EXPECT_EQ(e.folder.dm().dxMemR_DR.rowCount(), 0);
+    EXPECT_EQ(e.window.cxS->text(), u"10.00"_s);
+    EXPECT_EQ(e.window.cxNlsk->text(), EditorFolder::kIban);
+    ASSERT_EQ(e.messages.shown.size(), 1);
+    EXPECT_TRUE(e.messages.shown[0].startsWith(u"error: "_s));
+
+    e.messages.shown.clear();
+    e.window.cxPolut->setText(u"Школа №1"_s);
+    e.window.acSaveExecute();
+    EXPECT_EQ(e.messages.shown, QStringList{u"message: Запис внесено в базу розподілів !"_s});
+    EXPECT_EQ(e.folder.dm().dxMemR_DR.rowCount(), 1);
+    EXPECT_EQ(testsupport::readBack(e.folder.file(u"Vdd.dbf"_s)).live.size(), 1u);
+    EXPECT_EQ(e.window.cxNlsk->text(), QString());
+    EXPECT_EQ(e.window.cxMfo->text(), QString());
+    EXPECT_EQ(e.window.cxVtrv->text(), u"3"_s);
+    EXPECT_EQ(e.window.cxKekv->text(), u"2610"_s);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxVtrv);
+}
