@@ -1,6 +1,7 @@
 #include "common/tdm.h"
 
 #include "common/formbuttonicons.h"
+#include "common/tablelayouts.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memfield.h"
@@ -110,15 +111,6 @@ const std::vector<dbf::FieldDef> kDrFields = {
     // The number of the row's record in Vdd.dbf, by which the row is found
     // there: the codes of two rows may be the same.
     {"RecNo", 'N', 18, 0},
-};
-const std::vector<dbf::FieldDef> kOrFields = {
-    {"Kvkd", 'N', 18, 0},  {"Kvk", 'N', 18, 0},  {"Dagl", 'D', 8, 0},     {"Nrgl", 'C', 5, 0},   {"Utrv", 'N', 18, 0},
-    {"Vtrv", 'N', 18, 0},  {"Nob", 'C', 38, 0},  {"Dk", 'N', 18, 0},      {"Nra", 'C', 38, 0},   {"Nlsa", 'C', 29, 0},
-    {"Kokpo", 'C', 14, 0}, {"Kpol", 'N', 18, 0}, {"Polut", 'C', 38, 0},   {"Nazb", 'C', 38, 0},  {"Mfo", 'N', 18, 0},
-    {"Nlsk", 'C', 29, 0},  {"Kekv", 'N', 18, 0}, {"TPKVKMB", 'N', 18, 0}, {"Kpk", 'N', 18, 0},   {"S0", 'N', 18, 4},
-    {"Naz", 'C', 50, 0},   {"Fn", 'C', 25, 0},   {"Pon", 'C', 30, 0},     {"Fb", 'C', 25, 0},    {"Pob", 'C', 30, 0},
-    {"Riv", 'N', 18, 0},   {"Sk", 'N', 18, 0},   {"Budget", 'C', 10, 0},  {"Namer", 'C', 38, 0}, {"Kokpor", 'N', 18, 0},
-    {"Mfop", 'N', 18, 0},
 };
 const std::vector<dbf::FieldDef> kRvdbFields = {
     {"BUDGET", 'C', 10, 0}, {"KVK", 'N', 18, 0},   {"KPK", 'N', 18, 0},    {"KFK", 'N', 18, 0},
@@ -378,7 +370,12 @@ Tdm::Tdm(const ProgramFolders &programFolders)
     setDesignFields(dxMemR_ZF, kZfFields, false);
     setDesignFields(dxMemR_ZU, kZuFields, false);
     setDesignFields(dxMemR_DR, kDrFields, true);
-    setDesignFields(dxMemR_OR, kOrFields, true);
+    // The order rows have the fields of Order.dbf, as wide and of the same
+    // types, so that a new order keeps a TPKVKMB with its leading zero and a
+    // note as long as the file takes; RecNo is the row's record number there.
+    std::vector<dbf::FieldDef> orderFields = OrderFieldList().fields;
+    orderFields.push_back({"RecNo", 'N', 18, 0});
+    setDesignFields(dxMemR_OR, orderFields, true);
     setDesignFields(dxMemRvdb_gg, kRvdbFields, true);
     setDesignFields(dxMemZvdb_gg, kZvdbFields, true);
     setDesignFields(dxMemZminv_gg, kZminvFields, true);

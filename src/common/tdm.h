@@ -78,8 +78,9 @@ public:
     // Working tables of the document windows, each with its design-time
     // fields; those whose grids number their rows ("№ з/п") begin with an
     // Integer field RecId, which their owners fill. The caches keep no RecId
-    // field: their rows are keyed by MemTable::recId(). dxMemR_DR ends with
-    // the hidden Integer field RecNo, the record number of the row in Vdd.dbf.
+    // field: their rows are keyed by MemTable::recId(). dxMemR_DR and
+    // dxMemR_OR end with the hidden Integer field RecNo, the record number of
+    // the row in Vdd.dbf and Order.dbf.
     data::MemTable dxMemR_ZU, dxMemR_ZF, dxMemR_ZP;
     data::MemTable dxMemR_DR, dxMemR_OR, dxMemZvdb_gg;
     data::MemTable dxMemRvdb_gg, dxMemZminv_gg, dxMemDvdrv_gg;
