@@ -1,0 +1,49 @@
+#include "distributions/orders/ordercolumns.h"
+
+#include "common/documents/recordstatus.h"
+
+#include <QString>
+
+namespace distributions {
+
+namespace {
+
+ui::GridColumn orderColumn(const char *field, const char *caption, int width)
+{
+    return {.field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
+}
+
+} // namespace
+
+std::vector<ui::GridColumn> orderRowColumns(const QList<QIcon> &formButtonImages)
+{
+    ui::GridColumn status = ui::imageColumn(QStringLiteral("Kvkd"), formButtonImages,
+                                            [](const QVariant &kvkd) { return documents::statusImage(kvkd.toInt()); });
+    status.name = QStringLiteral("cxKvkd");
+    status.caption = QStringLiteral("*");
+    status.width = 24;
+    status.readOnly = true;
+
+    ui::GridColumn s0 = orderColumn("S0", "Сума на перерах.", 100);
+    s0.format = QStringLiteral("#0.00;-#0.00");
+    s0.summary = {.kind = ui::GridSummary::Kind::Sum, .format = QStringLiteral(",0.00;-,0.00")};
+
+    return {
+        status,
+        orderColumn("RecId", "№ з/п", 45),
+        orderColumn("Kpol", "КПОЛ", 60),
+        orderColumn("Kokpo", "Код за ЕДРПОУ", 80),
+        orderColumn("Polut", "Назва ГРК", 200),
+        orderColumn("Kvk", "КВК", 40),
+        orderColumn("Mfo", "МФО", 60),
+        orderColumn("Nazb", "Назва банку", 150),
+        orderColumn("Nlsk", "№ рахунку", 200),
+        orderColumn("TPKVKMB", "ТПКВКМБ", 60),
+        orderColumn("Kpk", "КПК", 70),
+        orderColumn("Kekv", "КЕКВ", 50),
+        s0,
+        orderColumn("Naz", "Примітка", 200),
+    };
+}
+
+} // namespace distributions

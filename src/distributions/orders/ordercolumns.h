@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/gridcolumn.h"
+
+#include <QIcon>
+#include <QList>
+
+#include <vector>
+
+namespace distributions {
+
+// The columns of the order rows (cxGrid1 over dm.dxMemR_OR): the status
+// picture of Kvkd, the running number, the recipient, the bank, the codes and
+// the amount S0 with its sum in the footer.
+std::vector<ui::GridColumn> orderRowColumns(const QList<QIcon> &formButtonImages);
+
+} // namespace distributions

@@ -1,0 +1,111 @@
+#include "orderfixture.h"
+
+#include "common/tdm.h"
+#include "distributions/orders/orderrow.h"
+#include "distributions/orders/tfrmorder.h"
+#include "distributions/orders/tfrmr_order.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/errorhandler.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ordertests::OrderFolder;
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+void trigger(QWidget &window, const char *action)
+{
+    QAction *found = window.findChild<QAction *>(QLatin1String(action));
+    ASSERT_NE(found, nullptr) << action;
+    found->trigger();
+}
+
+TEST(OrderRegisterWindow, RefusesToOpenWithoutTheOrganCode)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder;
+    folder.dm().settings.cxObl = QStringLiteral(" ");
+    EXPECT_FALSE(ui::runGuarded([&] { distributions::ShowR_Order(folder.dm()); }));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.last().endsWith(u8("В налаштуванні не задано код ГУТРВ !")));
+}
+
+TEST(OrderRegisterWindow, LoadsByF9AfterNewAndAsksForANumber)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder({{.nrgl = "4"}, {.nrgl = "4"}, {.nrgl = "2"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    auto *number = window.findChild<QComboBox *>(QStringLiteral("cxNrgl"));
+    EXPECT_EQ(number->currentText(), QStringLiteral("2")); // the last record's order
+    trigger(window, "acNew");
+    EXPECT_EQ(number->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(folder.dm().dxMemR_OR.rowCount(), 0);
+
+    number->setEditText(QStringLiteral(" 4"));
+    trigger(window, "acExec");
+    EXPECT_EQ(folder.dm().dxMemR_OR.rowCount(), 2);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("cxAccount"))->text(), QStringLiteral("32410001000001"));
+
+    number->setEditText(QStringLiteral("  "));
+    trigger(window, "acExec");
+    EXPECT_EQ(messages.shown, QStringList{u8("message: Потрібно задати номер розпорядження !")});
+}
+
+TEST(OrderRegisterWindow, ClosingByTheFrameEmptiesTheWorkingTables)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder({{.nrgl = "4"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    window.show();
+    trigger(window, "acExec");
+    ASSERT_EQ(folder.dm().dxMemR_OR.rowCount(), 1);
+    window.close();
+    EXPECT_FALSE(folder.dm().dxMemR_OR.isActive());
+    EXPECT_FALSE(folder.dm().dxMemAccD.isActive());
+}
+
+TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder;
+    common::Tdm &dm = folder.dm();
+    const distributions::OrderHeader header{QStringLiteral("3"), QDate(2025, 3, 4), QStringLiteral("32410001000001"),
+                                            QStringLiteral("2655000000")};
+    distributions::TfrmOrder editor(dm, header, [] { throw qz::Error(QStringLiteral("injected")); });
+    editor.prepareNewRow();
+    const auto set = [&editor](const char *name, const QString &text) {
+        if (auto *edit = editor.findChild<QLineEdit *>(QLatin1String(name)))
+            edit->setText(text);
+        else
+            editor.findChild<QLabel *>(QLatin1String(name))->setText(text);
+    };
+    set("cxKvk", QStringLiteral("350"));
+    set("cxKpol", QStringLiteral("12345"));
+    set("cxCode", QStringLiteral("14360570"));
+    set("cxPolut", u8("Управління освіти"));
+    set("cxKekv", QStringLiteral("2610"));
+    set("cxKfk", QStringLiteral("3511010"));
+    set("cxNlsk", ordertests::ibanOf(QStringLiteral("0344100000000000001")));
+    set("cxS", QStringLiteral("12.00"));
+    EXPECT_FALSE(editor.saveRow());
+    EXPECT_EQ(dm.dxMemR_OR.rowCount(), 0);
+    EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("cxS"))->text(), QStringLiteral("12.00"));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("injected")));
+}
+
+} // namespace
