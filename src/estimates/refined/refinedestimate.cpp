@@ -1,5 +1,7 @@
 #include "estimates/refined/refinedestimate.h"
 
+#include "estimates/register/estimatekinds.h"
+
 #include "common/dataaccess.h"
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
@@ -16,7 +18,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -28,11 +29,6 @@ const QString kWorkRows = QStringLiteral("ZzdbUTmp.Dbf");
 const QString kNegativeRows = QStringLiteral("ZzdbUTmV.Dbf");
 // The new refined table, until it replaces the old one.
 const QString kNewRefined = QStringLiteral("ZzdbUNew.Dbf");
-
-bool programFileExists(const common::Tdm &dm, const QString &name)
-{
-    return QFileInfo(qz::resolvePath(dm.folders.programDir, name)).isFile();
-}
 
 QString yearTable(const common::Tdm &dm, const char *prefix)
 {

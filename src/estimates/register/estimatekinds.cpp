@@ -17,12 +17,12 @@
 
 namespace estimates {
 
-namespace {
-
 bool programFileExists(const common::Tdm &dm, const QString &name)
 {
     return QFileInfo(qz::resolvePath(dm.folders.programDir, name)).isFile();
 }
+
+namespace {
 
 // Copies the template of the program folder to the table when the table is
 // missing.

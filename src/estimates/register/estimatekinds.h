@@ -9,6 +9,9 @@ class Tdm;
 
 namespace estimates {
 
+// True when the program folder holds a file of the name (in any case).
+bool programFileExists(const common::Tdm &dm, const QString &name);
+
 // The kinds of schedule the register works on, by number: 1 assignments,
 // 2 credits granted, 3 credit repayment.
 
