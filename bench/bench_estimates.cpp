@@ -1,34 +1,42 @@
-// The estimate register's load of a year table into the data module's
-// working table, against reading the same rows from a native SQLite table
-// into a MemTable with a plain sqlite3_step loop.
+// The estimate register's load of a year table and the annual editor's
+// running totals, each against the same work done on native SQLite tables
+// with plain sqlite3 calls.
 //
 //     build/bench/bench_estimates --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder (generated once per run under the temporary folder and
 // removed at exit) holds "Zvdb_26.dbf" with 20 000 estimate rows: annual and
-// plan rows of 400 units over programmes and economic codes. The native table
-// holds each value as the DBF module gives it (see bench_sql.cpp).
+// plan rows of 400 units over programmes and economic codes; "Zvdb_25.dbf"
+// with 50 000 rows of the same kind for the totals. Each native table holds
+// each value as the DBF module gives it (see bench_sql.cpp).
 //
 // BM_LoadEstimate runs the register's load (loadEstimateTables, kind 1, no
 // schedule): one statement, each row with its running and record number into
 // dm.dxMemZvdb_gg. The baseline runs "SELECT row_number() OVER (), *, rowid"
 // on the native table and fills a MemTable, each value of its field's kind.
+//
+// BM_EditorTotals runs the annual editor's six totals (SUTVG and SUTVSG by
+// KVK, by KPK and by KPOL, of SK 10) over "Zvdb_25.dbf"; the baseline the six
+// SUMs with the same conditions on its native table.
 
 #include "recordbinding.h"
 
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "estimates/editors/editortotals.h"
 #include "estimates/register/estimatekinds.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -39,11 +47,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 20000;
+constexpr int kTotalsRows = 50000;
+const QString kTotalsTable = QStringLiteral("Zvdb_25.dbf");
 
 [[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
 {
@@ -86,6 +98,24 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i)
     }
 }
 
+// "CREATE TABLE name(...)" of the fields, each of the kind the DBF module
+// gives its values.
+template <typename Field>
+QString createTable(const char *name, const std::vector<Field> &fields)
+{
+    QStringList columns;
+    for (const Field &f : fields) {
+        const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
+        columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
+    }
+    return QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(name), columns.join(QStringLiteral(", ")));
+}
+
+void exec(sqlite3 *db, const QString &text)
+{
+    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
+}
+
 class NoGauge : public common::GaugeService {
 public:
     void ShowGauge(int, int, int, const QString &) override { }
@@ -107,17 +137,9 @@ struct Fixture {
             die("cannot make a folder under the temporary folder");
         if (sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot open an in-memory database", native);
-        const QString path = folder.filePath(QStringLiteral("Zvdb_26.dbf"));
-        dbf::DbfTable::create(path, common::EstimateRowFieldList().fields, {0x65, dbf::HeaderYear::Since1900});
-        dbf::DbfTable table(path);
-        table.begin();
-        for (int i = 0; i < kRows; ++i) {
-            dbf::RecordBuffer row = table.blankRecord();
-            fillEstimateRow(row, i);
-            table.append(row);
-        }
-        table.commit();
-        makeNative(table);
+        writeTable(QStringLiteral("Zvdb_26.dbf"), "zvdb", common::EstimateRowFieldList().fields, kRows,
+                   fillEstimateRow);
+        writeTable(kTotalsTable, "zvdb_totals", common::EstimateRowFieldList().fields, kTotalsRows, fillEstimateRow);
         QDir(folder.path()).mkdir(QStringLiteral("NDI"));
         dm = std::make_unique<common::Tdm>(
             common::ProgramFolders{folder.path(), folder.filePath(QStringLiteral("NDI"))});
@@ -125,19 +147,32 @@ struct Fixture {
         dm->ADOConnection2.open();
     }
 
-    void makeNative(const dbf::DbfTable &table)
+    // Writes the table of `rows` rows into the program folder and copies it
+    // into the native table `nativeName`.
+    void writeTable(const QString &name, const char *nativeName, const std::vector<dbf::FieldDef> &layout, int rows,
+                    void (*fill)(dbf::RecordBuffer &, int))
+    {
+        const QString path = folder.filePath(name);
+        dbf::DbfTable::create(path, layout, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+        dbf::DbfTable table(path);
+        table.begin();
+        for (int i = 0; i < rows; ++i) {
+            dbf::RecordBuffer row = table.blankRecord();
+            fill(row, i);
+            table.append(row);
+        }
+        table.commit();
+        makeNative(table, nativeName);
+    }
+
+    void makeNative(const dbf::DbfTable &table, const char *name)
     {
         const std::vector<dbf::Field> &fields = table.header().fields;
-        QString create = QStringLiteral("CREATE TABLE zvdb(");
-        QString insert = QStringLiteral("INSERT INTO zvdb VALUES(");
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const dbf::Field &f = fields[i];
-            const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
-            create += QStringLiteral("%1%2 %3").arg(i ? QStringLiteral(", ") : QString(), f.name, QLatin1String(type));
+        QString insert = QStringLiteral("INSERT INTO %1 VALUES(").arg(QLatin1String(name));
+        for (size_t i = 0; i < fields.size(); ++i)
             insert += i ? QStringLiteral(", ?") : QStringLiteral("?");
-        }
-        check(sqlite3_exec(native, (create + u')').toUtf8().constData(), nullptr, nullptr, nullptr), native, "create");
-        check(sqlite3_exec(native, "BEGIN", nullptr, nullptr, nullptr), native, "BEGIN");
+        exec(native, createTable(name, fields));
+        exec(native, QStringLiteral("BEGIN"));
         sqlite3_stmt *statement = nullptr;
         check(sqlite3_prepare_v2(native, (insert + u')').toUtf8().constData(), -1, &statement, nullptr), native,
               "prepare");
@@ -147,7 +182,7 @@ struct Fixture {
             sqlite3_reset(statement);
         }
         sqlite3_finalize(statement);
-        check(sqlite3_exec(native, "COMMIT", nullptr, nullptr, nullptr), native, "COMMIT");
+        exec(native, QStringLiteral("COMMIT"));
     }
 
     ~Fixture()
@@ -227,5 +262,54 @@ void BM_LoadEstimateBaseline(benchmark::State &state)
     state.counters["rows"] = double(table.rowCount());
 }
 BENCHMARK(BM_LoadEstimateBaseline)->Unit(benchmark::kMillisecond);
+
+// The keys of the totals: the departmental code most rows have, the first
+// programme, a recipient in the middle of the table; annual rows.
+const estimates::EditorTotals::Key kTotalsKey{.KVK = 350, .programme = 3501010, .KPOL = 350500, .SK = 10};
+
+void BM_EditorTotals(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    estimates::EditorTotals totals(*f.dm, kTotalsTable, estimates::annualTotals());
+    for (auto _ : state) {
+        for (int i = 0; i < totals.count(); ++i)
+            totals.run(i, kTotalsKey);
+    }
+    if (totals.shown(0, data::Money(), std::nullopt) == data::Money())
+        state.SkipWithError("the totals found no rows");
+}
+BENCHMARK(BM_EditorTotals)->Unit(benchmark::kMillisecond);
+
+void BM_EditorTotalsBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const char *const where[] = {
+        "Kvk = ?1 and Sk = ?4",
+        "Kpk = ?2 and Kfk = 0 and Sk = ?4",
+        "Kvk = ?1 and Kpol = ?3 and Sk = ?4",
+    };
+    std::vector<std::string> sums;
+    for (const char *condition : where) {
+        for (const char *field : {"SUTVG", "SUTVSG"})
+            sums.push_back(std::string("SELECT SUM(") + field + ") FROM zvdb_totals WHERE " + condition);
+    }
+    std::vector<data::Money> held(sums.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < sums.size(); ++i) {
+            sqlite3_stmt *statement = nullptr;
+            check(sqlite3_prepare_v2(f.native, sums[i].c_str(), -1, &statement, nullptr), f.native, "prepare");
+            sqlite3_bind_int64(statement, 1, kTotalsKey.KVK);
+            sqlite3_bind_int64(statement, 2, kTotalsKey.programme);
+            sqlite3_bind_int64(statement, 3, kTotalsKey.KPOL);
+            sqlite3_bind_int64(statement, 4, kTotalsKey.SK);
+            check(sqlite3_step(statement), f.native, "step");
+            held[i] = data::Money::fromDouble(sqlite3_column_double(statement, 0));
+            sqlite3_finalize(statement);
+        }
+    }
+    if (held[0] == data::Money())
+        state.SkipWithError("the totals found no rows");
+}
+BENCHMARK(BM_EditorTotalsBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
