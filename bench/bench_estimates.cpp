@@ -1,14 +1,16 @@
-// The estimate register's load of a year table and the annual editor's
-// running totals, each against the same work done on native SQLite tables
-// with plain sqlite3 calls.
+// The estimate register's load of a year table, the annual editor's running
+// totals and the forming of the refined estimate, each against the same work
+// done on native SQLite tables with plain sqlite3 calls.
 //
 //     build/bench/bench_estimates --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder (generated once per run under the temporary folder and
 // removed at exit) holds "Zvdb_26.dbf" with 20 000 estimate rows: annual and
-// plan rows of 400 units over programmes and economic codes; "Zvdb_25.dbf"
-// with 50 000 rows of the same kind for the totals. Each native table holds
-// each value as the DBF module gives it (see bench_sql.cpp).
+// plan rows of 400 units over programmes and economic codes; "Zminv_26.dbf"
+// with 20 000 change rows of the same keys; "Zvdb_25.dbf" with 50 000 rows
+// of the same kind for the totals; and the templates of the refined tables.
+// Each native table holds each value as the DBF module gives it (see
+// bench_sql.cpp).
 //
 // BM_LoadEstimate runs the register's load (loadEstimateTables, kind 1, no
 // schedule): one statement, each row with its running and record number into
@@ -18,13 +20,22 @@
 // BM_EditorTotals runs the annual editor's six totals (SUTVG and SUTVSG by
 // KVK, by KPK and by KPOL, of SK 10) over "Zvdb_25.dbf"; the baseline the six
 // SUMs with the same conditions on its native table.
+//
+// BM_FormRefined forms "UZvdb_26.dbf" from the estimate and change tables
+// (formRefinedEstimate, kind 1: two INSERT ... SELECT into the work table,
+// the GROUP BY into the new table, the rows of a negative sum apart, the new
+// table put in place). The baseline runs the same INSERT ... SELECT, GROUP
+// BY and check of negative sums on the native tables in one transaction.
 
 #include "recordbinding.h"
+
+#include "fixtures/dictionarylayouts.h"
 
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "estimates/editors/editortotals.h"
+#include "estimates/refined/refinedestimate.h"
 #include "estimates/register/estimatekinds.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
@@ -33,7 +44,9 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
+#include "platform/ui/messageservice.h"
 
+#include <QDate>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -44,11 +57,13 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +113,15 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i)
     }
 }
 
+// A change of row i's key, dated over the year.
+void fillChangeRow(dbf::RecordBuffer &row, int i)
+{
+    fillEstimateRow(row, i);
+    row.setNumber(row.fieldIndex(u"NR"), qint64(1 + i % 100));
+    row.setText(row.fieldIndex(u"NOM"), QString::number(i));
+    row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1, 2).addDays(i % 300));
+}
+
 // "CREATE TABLE name(...)" of the fields, each of the kind the DBF module
 // gives its values.
 template <typename Field>
@@ -115,6 +139,17 @@ void exec(sqlite3 *db, const QString &text)
 {
     check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
 }
+
+class NoMessages : public ui::MessageService {
+public:
+    void error(const QString &, const QString &) override { }
+    void message(const QString &, const QString &) override { }
+    bool question(const QString &, const QString &) override { return false; }
+    int choose(const QString &, const QString &, ui::MessageIcon, const std::array<ui::ChoiceButton, 3> &) override
+    {
+        return 0;
+    }
+};
 
 class NoGauge : public common::GaugeService {
 public:
@@ -139,7 +174,11 @@ struct Fixture {
             die("cannot open an in-memory database", native);
         writeTable(QStringLiteral("Zvdb_26.dbf"), "zvdb", common::EstimateRowFieldList().fields, kRows,
                    fillEstimateRow);
+        writeTable(QStringLiteral("Zminv_26.dbf"), "zminv", common::ChangeRowFieldList().fields, kRows, fillChangeRow);
         writeTable(kTotalsTable, "zvdb_totals", common::EstimateRowFieldList().fields, kTotalsRows, fillEstimateRow);
+        for (const auto &[name, fields] : {std::pair{"Zzdbu.Dbf", fixtures::RefinedRowFieldList().fields},
+                                           std::pair{"Zzdbu1.Dbf", fixtures::RefinedWorkFieldList().fields}})
+            dbf::DbfTable::create(folder.filePath(QLatin1String(name)), fields, {dbf::kLanguageByte1251});
         QDir(folder.path()).mkdir(QStringLiteral("NDI"));
         dm = std::make_unique<common::Tdm>(
             common::ProgramFolders{folder.path(), folder.filePath(QStringLiteral("NDI"))});
@@ -311,5 +350,82 @@ void BM_EditorTotalsBaseline(benchmark::State &state)
         state.SkipWithError("the totals found no rows");
 }
 BENCHMARK(BM_EditorTotalsBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_FormRefined(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    for (auto _ : state) {
+        if (!estimates::formRefinedEstimate(*f.dm, 1))
+            state.SkipWithError("the forming failed");
+    }
+    ui::setMessageService(nullptr);
+    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("UZvdb_26.dbf"))).recordCount());
+}
+BENCHMARK(BM_FormRefined)->Unit(benchmark::kMillisecond);
+
+// The statements of the forming on the native tables, built from the same
+// layouts as the program's.
+QStringList refinedStatements()
+{
+    QStringList estimateColumns;
+    QStringList sums;
+    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
+        estimateColumns << (field.name == QLatin1String("VTRV") ? QStringLiteral("IFNULL(VTRV, 0)") : field.name);
+        if (field.decimals > 0)
+            sums << field.name;
+    }
+    QStringList sumColumns;
+    QStringList negative;
+    for (const QString &field : sums) {
+        sumColumns << QStringLiteral("SUM(%1R)").arg(field);
+        if (field != QLatin1String("S100") && field != QLatin1String("S200"))
+            negative << field + QStringLiteral(" < 0");
+    }
+    const QString gather = QStringLiteral("INSERT INTO work SELECT %1, %2 FROM %3 WHERE kvk <> 0");
+    const QString codes = QStringLiteral("Budget, kvk, kpol, utrv, %1, kpk, kfk, kekv, sk");
+    return {
+        QStringLiteral("DROP TABLE IF EXISTS refined"),
+        createTable("work", fixtures::RefinedWorkFieldList().fields),
+        gather.arg(estimateColumns.join(u", "), QStringLiteral("'2026-01-01'"), QStringLiteral("zvdb")),
+        gather.arg(estimateColumns.join(u", "), QStringLiteral("DAT"), QStringLiteral("zminv")),
+        createTable("refined", fixtures::RefinedRowFieldList().fields),
+        QStringLiteral("INSERT INTO refined (Srk, %1, %2, DAGL) SELECT MAX(Srkr), %3, %4, MAX(DaglR) FROM work "
+                       "GROUP BY %5")
+            .arg(codes.arg(QStringLiteral("vtrv")), sums.join(u", "), codes.arg(QStringLiteral("Vtrvr")),
+                 sumColumns.join(u", "), codes.arg(QStringLiteral("Vtrvr"))),
+        createTable("negative", fixtures::RefinedRowFieldList().fields),
+        QStringLiteral("INSERT INTO negative SELECT * FROM refined WHERE %1").arg(negative.join(u" or ")),
+        QStringLiteral("DROP TABLE work"),
+    };
+}
+
+void BM_FormRefinedBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QStringList statements = refinedStatements();
+    qint64 negatives = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        for (const QString &statement : statements)
+            exec(f.native, statement);
+        sqlite3_stmt *count = nullptr;
+        check(sqlite3_prepare_v2(f.native, "SELECT count(*) FROM negative", -1, &count, nullptr), f.native, "prepare");
+        check(sqlite3_step(count), f.native, "count");
+        negatives = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        check(sqlite3_prepare_v2(f.native, "SELECT count(*) FROM refined", -1, &count, nullptr), f.native, "prepare");
+        check(sqlite3_step(count), f.native, "count");
+        rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        exec(f.native, QStringLiteral("DROP TABLE negative"));
+        exec(f.native, QStringLiteral("COMMIT"));
+    }
+    benchmark::DoNotOptimize(negatives);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FormRefinedBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
