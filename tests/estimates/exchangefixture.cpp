@@ -32,4 +32,22 @@ fixtures::Row amountRow(int kekv, int sk, const QString &amount, const QString &
     return estimateRow(values);
 }
 
+fixtures::Row changeRow(int kekv, const char *sutvg, const char *date, const char *vtrv)
+{
+    std::map<QString, QString> values = unitRow(kekv, 10);
+    values[u"SUTVG"_qs] = QLatin1String(sutvg);
+    values[u"DAT"_qs] = QLatin1String(date);
+    values[u"VTRV"_qs] = QLatin1String(vtrv);
+    values[u"NR"_qs] = u"1"_qs;
+    fixtures::Row row;
+    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields)
+        row.push_back(values.count(field.name) ? values[field.name] : QString());
+    return row;
+}
+
+void addChanges(EstimateFolder &folder, const QString &name, const std::vector<fixtures::Row> &rows)
+{
+    folder.builder().addTable(name, common::ChangeRowFieldList(), rows, dbf::kLanguageByte866);
+}
+
 } // namespace estimatetests

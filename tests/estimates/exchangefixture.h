@@ -16,4 +16,11 @@ std::map<QString, QString> unitRow(int kekv, int sk, const QString &kvk = QStrin
 // Such a row with its amount: SUTVG of an annual row, SUTVR of a plan row.
 fixtures::Row amountRow(int kekv, int sk, const QString &amount, const QString &kvk = QStringLiteral("750"));
 
+// A change row of the unit's annual key for the economic code: its SUTVG and
+// date (yyyyMMdd).
+fixtures::Row changeRow(int kekv, const char *sutvg, const char *date, const char *vtrv = "1");
+
+// Writes a change table (Zminv_, Zmglv_...) of those rows.
+void addChanges(EstimateFolder &folder, const QString &name, const std::vector<fixtures::Row> &rows);
+
 } // namespace estimatetests

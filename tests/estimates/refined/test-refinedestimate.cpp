@@ -4,7 +4,6 @@
 
 #include "fixtures/dictionarylayouts.h"
 
-#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
@@ -28,25 +27,6 @@ using testsupport::RecordingMessages;
 using testsupport::u8;
 
 namespace {
-
-// A change row of the unit's key for the economic code: its SUTVG and date.
-fixtures::Row changeRow(int kekv, const char *sutvg, const char *date, const char *vtrv = "1")
-{
-    std::map<QString, QString> values = unitRow(kekv, 10);
-    values[u"SUTVG"_qs] = QLatin1String(sutvg);
-    values[u"DAT"_qs] = QLatin1String(date);
-    values[u"VTRV"_qs] = QLatin1String(vtrv);
-    values[u"NR"_qs] = u"1"_qs;
-    fixtures::Row row;
-    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields)
-        row.push_back(values.count(field.name) ? values[field.name] : QString());
-    return row;
-}
-
-void addChanges(EstimateFolder &folder, const QString &name, const std::vector<fixtures::Row> &rows)
-{
-    folder.builder().addTable(name, common::ChangeRowFieldList(), rows, dbf::kLanguageByte866);
-}
 
 using Records = std::vector<std::map<QString, QString>>;
 
