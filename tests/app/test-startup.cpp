@@ -323,6 +323,8 @@ TEST_F(StartupTest, StructureUpgradesTakeTheFilesThereAreAndReportTheFailures)
                            QStringLiteral("FINZB.DBF FINZB.DBF 101"), QStringLiteral("QZ.DBF QZ.DBF 101"),
                            QStringLiteral("ORDER.DBF ORDER.DBF 101"), QStringLiteral("BNP.DBF BNP.DBF 101"),
                            QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"),
+                           QStringLiteral("Zminv_25.dbf Zminv_25.dbf 101"),
+                           QStringLiteral("Zmglv_25.dbf Zmglv_25.dbf 101"),
                            QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
     EXPECT_EQ(captioned.shown,
               (QStringList{QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу QZ.DBF"),
