@@ -425,3 +425,28 @@ TEST(DemoLastYearFolder, HoldsTheUserDictionariesWithBnpInItsOldLayout)
         longest = std::max(longest, scan.record().text(2).trimmed().size());
     EXPECT_GT(longest, 140);
 }
+
+TEST_F(DemoFolder, ArchivedDistributionPaysFromTheAllocationAccountToTheNetwork)
+{
+    QSet<QString> allocationAccounts;
+    for (const auto &row : rows(QStringLiteral("NDI/AccDistr.dbf")))
+        allocationAccounts.insert(row[QStringLiteral("ACCOUNT")]);
+    QSet<QString> network;
+    for (const auto &row : rows(QStringLiteral("fpo.dbf")))
+        network.insert(row[QStringLiteral("KPOL")]);
+
+    const Rows archive = rows(QStringLiteral("VddArh.dbf"));
+    ASSERT_GE(archive.size(), 3u);
+    QSet<QString> recipientAndKekv;
+    QSet<QString> programmes;
+    for (const auto &row : archive) {
+        EXPECT_EQ(row[QStringLiteral("KVKD")], u"0");
+        EXPECT_TRUE(allocationAccounts.contains(row[QStringLiteral("NLSA")]));
+        EXPECT_TRUE(network.contains(row[QStringLiteral("KPOL")]));
+        recipientAndKekv.insert(row[QStringLiteral("KPOL")] + u'/' + row[QStringLiteral("KEKV")]);
+        programmes.insert(row[QStringLiteral("KPK")]);
+    }
+    // One recipient and economic code under two programmes.
+    EXPECT_LT(recipientAndKekv.size(), archive.size());
+    EXPECT_GE(programmes.size(), 2);
+}
