@@ -450,3 +450,28 @@ TEST_F(DemoFolder, ArchivedDistributionPaysFromTheAllocationAccountToTheNetwork)
     EXPECT_LT(recipientAndKekv.size(), archive.size());
     EXPECT_GE(programmes.size(), 2);
 }
+
+// A row of either payment type needs a unit of the network (financing) and
+// its account at the office typed in the editor (invoices).
+TEST_F(DemoFolder, OwnDistrictOfficeServesAUnitWithAnAccountForDistributions)
+{
+    const Settings settings = ReadSettings(path(QStringLiteral("VE2Vuv.ini")));
+    const QString utrv = QString::number(settings.cxObl.left(2).toInt());
+    const QString vtrv = QString::number(settings.cxObl.right(2).toInt());
+    QSet<QString> servedUnits;
+    for (const auto &row : rows(QStringLiteral("fpo.dbf")))
+        if (row[QStringLiteral("UTRV")] == utrv && row[QStringLiteral("VTRV")] == vtrv)
+            servedUnits.insert(row[QStringLiteral("KPOL")]);
+    QSet<QString> payerProgrammes;
+    for (const auto &row : rows(QStringLiteral("NDI/AccDistr.dbf")))
+        payerProgrammes.insert(row[QStringLiteral("SK")] + u'/' + row[QStringLiteral("KPK")]);
+
+    int found = 0;
+    for (const auto &row : rows(QStringLiteral("NDI/AccDisKr.dbf"))) {
+        if (row[QStringLiteral("UTRV")] != utrv || row[QStringLiteral("VTRV")] != vtrv)
+            continue;
+        EXPECT_TRUE(servedUnits.contains(row[QStringLiteral("KPOL")]));
+        found += payerProgrammes.contains(row[QStringLiteral("SK")] + u'/' + row[QStringLiteral("KPK")]) ? 1 : 0;
+    }
+    EXPECT_GE(found, 1);
+}
