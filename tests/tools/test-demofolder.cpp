@@ -475,3 +475,37 @@ TEST_F(DemoFolder, OwnDistrictOfficeServesAUnitWithAnAccountForDistributions)
     }
     EXPECT_GE(found, 1);
 }
+
+// The order of the local budget names an allocation account and a recipient
+// account of the balance accounts the order windows list, and codes the local
+// dictionaries hold.
+TEST_F(DemoFolder, OrderOfTheLocalBudgetUsesItsAccountsAndCodes)
+{
+    const auto column = [](const Rows &table, const char *field) {
+        QSet<QString> values;
+        for (const auto &row : table)
+            values.insert(row[QLatin1String(field)]);
+        return values;
+    };
+    const QSet<QString> allocationAccounts = column(rows(QStringLiteral("NDI/AccDistr.dbf")), "ACCOUNT");
+    const QSet<QString> recipientAccounts = column(rows(QStringLiteral("NDI/AccDisKr.dbf")), "ACCOUNT");
+    const QSet<QString> departments = column(rows(QStringLiteral("NDI/Kvk_mb.dbf")), "KVK");
+    const QSet<QString> programmes = column(rows(QStringLiteral("NDI/PklvidMb.dbf")), "KPK");
+    const Rows budgets = rows(QStringLiteral("NDI/Budget.dbf"));
+
+    const Rows order = rows(QStringLiteral("ORDER.DBF"));
+    ASSERT_FALSE(order.empty());
+    for (const auto &row : order) {
+        const auto budget = std::find_if(budgets.begin(), budgets.end(), [&](const auto &b) {
+            return b[QStringLiteral("CODE")] == row[QStringLiteral("BUDGET")];
+        });
+        ASSERT_NE(budget, budgets.end());
+        EXPECT_EQ(FixUkrLetters((*budget)[QStringLiteral("NAME")]), u"Бюджет міста Києва");
+        const QString payer = row[QStringLiteral("NLSA")];
+        const QString recipient = row[QStringLiteral("NLSK")];
+        EXPECT_TRUE(allocationAccounts.contains(payer) && AccountFromIban(payer).startsWith(u"3241"));
+        EXPECT_TRUE(recipientAccounts.contains(recipient) && AccountFromIban(recipient).startsWith(u"344"));
+        EXPECT_TRUE(departments.contains(row[QStringLiteral("KVK")]));
+        EXPECT_TRUE(programmes.contains(row[QStringLiteral("KPK")]));
+    }
+}
