@@ -32,6 +32,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace distributions {
 
@@ -84,9 +85,15 @@ void showOnColour(QLabel *panel, const QString &text, const QColor &colour)
 
 } // namespace
 
-TfrmDistrib::TfrmDistrib(DistributionRegister &reg, QWidget *parent)
+AccountPicks dictionaryAccountPicks()
+{
+    return {.invoices = dictionaries::PickAccKr, .financing = dictionaries::PickRecipient};
+}
+
+TfrmDistrib::TfrmDistrib(DistributionRegister &reg, QWidget *parent, AccountPicks accountPicks)
     : QDialog(parent),
-      m_reg(reg)
+      m_reg(reg),
+      m_accountPicks(std::move(accountPicks))
 {
     setObjectName(QStringLiteral("frmDistrib"));
     setWindowTitle(QStringLiteral("Введення розподілу"));
@@ -392,8 +399,8 @@ void TfrmDistrib::accountButtonClick()
         return;
     }
     const QString account = cxNlsk->text().trimmed();
-    cxNlsk->setText(paymentType() == PaymentType::Invoices ? dictionaries::PickAccKr(dm, account)
-                                                           : dictionaries::PickRecipient(dm, account));
+    cxNlsk->setText(paymentType() == PaymentType::Invoices ? m_accountPicks.invoices(dm, account)
+                                                           : m_accountPicks.financing(dm, account));
 }
 
 void TfrmDistrib::acSaveExecute()

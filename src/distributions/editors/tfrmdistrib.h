@@ -3,6 +3,9 @@
 #include "distributions/editors/distribentry.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -19,6 +22,15 @@ namespace distributions {
 
 class DistributionRegister;
 
+// The picks of the recipient account's "…" button by the payment type, each
+// (data module, the field's text) → the chosen account. The dictionaries'
+// own unless a caller gives others.
+struct AccountPicks {
+    std::function<QString(common::Tdm &, const QString &)> invoices{};  // PickAccKr
+    std::function<QString(common::Tdm &, const QString &)> financing{}; // PickRecipient
+};
+AccountPicks dictionaryAccountPicks();
+
 // "Введення розподілу": rows of allocations of the register's open
 // distribution at network levels 2 and 3, one recipient a row. Each code
 // field is checked as it is left; "Зберегти" (F4) checks the whole row,
@@ -31,7 +43,8 @@ class DistributionRegister;
 class TfrmDistrib : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmDistrib(DistributionRegister &reg, QWidget *parent = nullptr);
+    explicit TfrmDistrib(DistributionRegister &reg, QWidget *parent = nullptr,
+                         AccountPicks accountPicks = dictionaryAccountPicks());
 
     // The opening of a new row (mode 1): the caches on their first rows, the
     // register's header, the payer account's programme, the regional office
@@ -82,6 +95,7 @@ private:
     QString accountLeft();
 
     DistributionRegister &m_reg;
+    AccountPicks m_accountPicks;
     QButtonGroup *m_sources;
     // The payer account's fund and programme, which the recipients'
     // accounts are loaded by.

@@ -9,16 +9,20 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace distributions;
 using namespace distributiontests;
@@ -27,8 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Editor {
-    Editor()
-        : window(folder.reg())
+    explicit Editor(AccountPicks accountPicks = dictionaryAccountPicks())
+        : window(folder.reg(), nullptr, std::move(accountPicks))
     {
         window.prepare(1);
     }
@@ -168,6 +172,38 @@ TEST(DistribEditor, TypedAccountFillsTheRecipientOnlyFromItsCreditAccount)
         EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
         EXPECT_EQ(e.window.cxKpol->text(), c.kpol);
         EXPECT_EQ(e.window.cxPolut->text(), c.polut);
+    }
+}
+
+TEST(DistribEditor, AccountButtonPicksByThePaymentType)
+{
+    struct Case {
+        const char *name;
+        bool invoices;
+        QString pick;
+    };
+    const Case cases[] = {
+        {"invoices (1)", true, u"PickAccKr"_s},
+        {"financing (0)", false, u"PickRecipient"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList picked;
+        const auto scripted = [&picked](const QString &name) {
+            return [&picked, name](common::Tdm &, const QString &current) {
+                picked << name + u' ' + current;
+                return u"UA-chosen"_s;
+            };
+        };
+        Editor e({.invoices = scripted(u"PickAccKr"_s), .financing = scripted(u"PickRecipient"_s)});
+        e.showActive();
+        (c.invoices ? e.window.rbInvoices : e.window.rbFinancing)->setChecked(true);
+        e.window.cxMfo->setText(u"820172"_s);
+        e.window.cxNlsk->setText(u" UA1 "_s);
+        e.window.cxNlsk->button()->click();
+        EXPECT_EQ(picked, QStringList{c.pick + u" UA1"_s});
+        EXPECT_EQ(e.window.cxNlsk->text(), u"UA-chosen"_s);
+        EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
     }
 }
 
