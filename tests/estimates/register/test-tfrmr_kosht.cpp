@@ -1,4 +1,4 @@
-#include "estimates/estimatefixture.h"
+#include "estimates/exchangefixture.h"
 
 #include "estimates/register/estimateregister.h"
 #include "estimates/register/tfrmr_kosht.h"
@@ -10,13 +10,19 @@
 #include "platform/ui/datagrid.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
+#include "support/recordingsavechooser.h"
+#include "support/texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,8 @@ using namespace estimatetests;
 
 using testsupport::RecordingGauge;
 using testsupport::RecordingMessages;
+using testsupport::RecordingSaveChooser;
+using testsupport::u8;
 
 namespace {
 
@@ -212,6 +220,58 @@ TEST_F(EstimateRegisterWindow, ClosingRestoresTheFullListOfEconomicCodes)
     window->close();
 
     EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 3);
+}
+
+// The register as the main window opens it: its export button asks about the
+// plan that disagrees, then writes the loaded rows of KVK not 0 where the
+// save dialog says; a cancelled dialog writes nothing there.
+TEST_F(EstimateRegisterWindow, ExportButtonWritesTheLoadedEstimateWhereChosen)
+{
+    addExchangeTemplates(folder);
+    folder.dm().OwnKpol = u"123"_qs;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"media"_qs));
+    const QString target = folder.file(u"media/Zvdb_123.dbf"_qs);
+    const QString question =
+        u8("question: Виявлено помилки:\r\rСуми річного кошторису загального фонду\rне відповідають сумам "
+           "помісячного плану!\r\rВи бажаєте виконати запис на змінний магнітний носій ?");
+    const struct {
+        const char *name;
+        QString answer;
+        bool written;
+    } cases[] = {{"cancelled", QString(), false}, {"chosen", target, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSaveChooser chooser;
+        chooser.answers = {c.answer};
+        messages.shown.clear();
+        messages.answers = {true};
+        bool driven = false;
+        QTimer::singleShot(0, [&driven] {
+            QWidget *window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            trigger(window, "acExec");
+            trigger(window, "acSaveZvdb");
+            window->close();
+            driven = true;
+        });
+        ShowR_Kosht(folder.dm(), gauge);
+
+        ASSERT_TRUE(driven);
+        EXPECT_EQ(chooser.captions, QStringList{u8("Запис кошторису на змінний магнітний носій ")});
+        ASSERT_EQ(QFileInfo::exists(target), c.written);
+        if (!c.written) {
+            EXPECT_EQ(messages.shown, QStringList{question});
+            continue;
+        }
+        EXPECT_EQ(messages.shown,
+                  (QStringList{question,
+                               u8("message: Файл річного кошторису та помісячного плану %1 зформовано!")
+                                   .arg(QDir::toNativeSeparators(target))}));
+        const QJsonArray records = testsupport::readValues(target);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0].toObject()[u"KVK"_qs].toInt(), 350);
+        EXPECT_EQ(records[0].toObject()[u"SUTVG"_qs].toDouble(), 1234.5);
+    }
 }
 
 } // namespace
