@@ -36,18 +36,7 @@ std::vector<data::MemField> recipientAccountFields()
 // The loaded rows put into the ten fields of the cache, in one step.
 void keepRecipientFields(const data::MemTable &loaded, data::MemTable &cache)
 {
-    std::vector<data::MemField> fields = recipientAccountFields();
-    std::vector<int> sources;
-    for (const data::MemField &field : fields)
-        sources.push_back(loaded.fieldIndex(field.name));
-    std::vector<std::vector<QVariant>> rows;
-    for (int row = 0; row < loaded.rowCount(); ++row) {
-        std::vector<QVariant> line;
-        for (const int source : sources)
-            line.push_back(source < 0 ? QVariant() : loaded.value(row, source));
-        rows.push_back(std::move(line));
-    }
-    cache.replaceContent(std::move(fields), std::move(rows));
+    sql::putRowsInFields(loaded, recipientAccountFields(), cache);
 }
 
 void setMasks(sql::Query &query, const QStringList &masks)

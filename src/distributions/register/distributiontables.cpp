@@ -72,24 +72,9 @@ void loadWorkingRows(common::Tdm &dm)
 
     data::MemTable &rows = dm.dxMemR_DR;
     std::vector<data::MemField> fields;
-    std::vector<int> sources; // the loaded column of each field; -1 for none
-    for (int i = 0; i < rows.fieldCount(); ++i) {
+    for (int i = 0; i < rows.fieldCount(); ++i)
         fields.push_back(rows.field(i));
-        sources.push_back(loaded.fieldIndex(rows.field(i).name));
-    }
-    const int recId = rows.fieldIndex(u"RecId");
-    std::vector<std::vector<QVariant>> values;
-    for (int row = 0; row < loaded.rowCount(); ++row) {
-        std::vector<QVariant> line;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (int(i) == recId)
-                line.push_back(qint64(row + 1));
-            else
-                line.push_back(sources[i] < 0 ? QVariant() : loaded.value(row, sources[i]));
-        }
-        values.push_back(std::move(line));
-    }
-    rows.replaceContent(std::move(fields), std::move(values));
+    sql::putRowsInFields(loaded, std::move(fields), rows, u"RecId");
 }
 
 void loadDistributionList(common::Tdm &dm, data::MemTable &list)

@@ -340,4 +340,24 @@ void loadMemTable(Query &query, data::MemTable &table)
     fill(query, std::move(declared), typed, std::move(rows), table);
 }
 
+void putRowsInFields(const data::MemTable &loaded, std::vector<data::MemField> fields, data::MemTable &table,
+                     QStringView runningNumberField)
+{
+    std::vector<int> sources; // the loaded column of each field; -1 for none
+    for (const data::MemField &field : fields)
+        sources.push_back(loaded.fieldIndex(field.name));
+    std::vector<std::vector<QVariant>> rows;
+    for (int row = 0; row < loaded.rowCount(); ++row) {
+        std::vector<QVariant> line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!runningNumberField.isEmpty() && fields[i].name.compare(runningNumberField, Qt::CaseInsensitive) == 0)
+                line.push_back(qint64(row + 1));
+            else
+                line.push_back(sources[i] < 0 ? QVariant() : loaded.value(row, sources[i]));
+        }
+        rows.push_back(std::move(line));
+    }
+    table.replaceContent(std::move(fields), std::move(rows));
+}
+
 } // namespace sql

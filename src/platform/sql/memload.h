@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringView>
+
+#include <vector>
+
 namespace data {
 class MemTable;
 struct MemField;
@@ -30,5 +34,11 @@ void fillMemTable(Query &query, data::MemTable &table);
 // query holding the rows first. The query is left open without rows; on an
 // error it is closed and the table keeps what it had.
 void loadMemTable(Query &query, data::MemTable &table);
+
+// Replaces the table's fields by `fields` and its rows by those of `loaded`,
+// in one step: each field takes the column of its name, empty when `loaded`
+// has none; `runningNumberField`, when given, numbers the rows 1, 2, 3...
+void putRowsInFields(const data::MemTable &loaded, std::vector<data::MemField> fields, data::MemTable &table,
+                     QStringView runningNumberField = {});
 
 } // namespace sql
