@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace dbf {
 
@@ -78,6 +79,50 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     if (digits == 0)
         return std::nullopt;
     return Decimal{negative ? -mantissa : mantissa, scale};
+}
+
+std::optional<Decimal> Decimal::ofDouble(double value)
+{
+    // Amounts have few decimals: the first scale at which the value is a
+    // whole number of units that gives the value back is the one its shortest
+    // form shows. Below 1e11 the product is exact to a small part of a unit,
+    // so no nearer decimal of that scale is missed. The rest go by the text.
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    if (std::fabs(value) < 1e11) {
+        for (int scale = 0; scale < int(std::size(kPowers)); ++scale) {
+            const double units = std::round(value * kPowers[scale]);
+            if (units / kPowers[scale] == value)
+                return Decimal{qint64(units), scale};
+        }
+    }
+    const auto text = decimalTextOf(value);
+    return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<Decimal> Decimal::rounded(int decimals) const
+{
+    constexpr qint64 kMaxMantissa = 999'999'999'999'999'999;
+    qint64 result = mantissa;
+    if (decimals >= scale) {
+        for (int i = scale; i < decimals; ++i) {
+            if (result > kMaxMantissa / 10 || result < -kMaxMantissa / 10)
+                return std::nullopt;
+            result *= 10;
+        }
+        return Decimal{result, decimals};
+    }
+    if (scale - decimals > 18)
+        return Decimal{0, decimals};
+    qint64 divisor = 1;
+    for (int i = decimals; i < scale; ++i)
+        divisor *= 10;
+    result = mantissa / divisor;
+    const qint64 rest = mantissa % divisor;
+    if (rest >= divisor - rest)
+        ++result;
+    else if (-rest >= divisor + rest)
+        --result;
+    return Decimal{result, decimals};
 }
 
 std::string Decimal::toString() const

@@ -20,6 +20,14 @@ struct Decimal {
     // and for more digits than 18.
     static std::optional<Decimal> parse(std::string_view text);
 
+    // The decimal a double stands for at its shortest round-trip form
+    // (0.285 gives 0.285); nothing for NaN, infinities and more than 18 digits.
+    static std::optional<Decimal> ofDouble(double value);
+
+    // Rounded half away from zero to `decimals` places, the scale then
+    // `decimals`; nothing when that takes more than 18 digits.
+    std::optional<Decimal> rounded(int decimals) const;
+
     std::string toString() const; // "-12.50", "0.05", "7"
     double toDouble() const;
 

@@ -276,16 +276,33 @@ void RecordBuffer::setNumber(int index, std::string_view decimalText)
 
 void RecordBuffer::setNumber(int index, const Decimal &value)
 {
-    setNumber(index, std::string_view(value.toString()));
+    // Rounded on the digits as the text would be, without its allocations:
+    // a long INSERT … SELECT writes every amount through here.
+    const Field &f = field(index);
+    const auto rounded = f.type == 'N' || f.type == 'F' ? value.rounded(f.decimals) : std::nullopt;
+    const std::string text = rounded ? rounded->toString() : std::string();
+    if (!rounded || int(text.size()) > f.width) {
+        setNumber(index, std::string_view(value.toString()));
+        return;
+    }
+    char bytes[256];
+    const int blanks = f.width - int(text.size());
+    std::fill_n(bytes, blanks, ' ');
+    std::copy(text.begin(), text.end(), bytes + blanks);
+    store(index, QByteArrayView(bytes, f.width));
 }
 
 void RecordBuffer::setNumber(int index, qint64 value)
 {
-    setNumber(index, std::string_view(std::to_string(value)));
+    setNumber(index, Decimal{value, 0});
 }
 
 void RecordBuffer::setNumber(int index, double value)
 {
+    if (const auto decimal = Decimal::ofDouble(value)) {
+        setNumber(index, *decimal);
+        return;
+    }
     const auto text = decimalTextOf(value);
     if (!text)
         refuse(index, QString::number(value), QStringLiteral("не є числом"));

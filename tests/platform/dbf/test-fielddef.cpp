@@ -150,3 +150,43 @@ TEST(Decimal, RoundsDecimalTextHalfAwayFromZero)
     EXPECT_EQ(dbf::decimalTextOf(0.285), std::optional<std::string>("0.285"));
     EXPECT_EQ(dbf::decimalTextOf(1e20), std::optional<std::string>("100000000000000000000"));
 }
+
+// Amounts written from SQL go by Decimal, not by text: both ways must give
+// the same digits.
+TEST(Decimal, RoundsAndReadsDoublesAsTheTextDoes)
+{
+    const std::pair<const char *, int> rounding[] = {
+        {"0.285", 2},
+        {"0.284999", 2},
+        {"-2.5", 0},
+        {"2.4", 0},
+        {"99.995", 2},
+        {"-0.004", 2},
+        {"-0.005", 2},
+        {"007.1", 1},
+        {"12", 3},
+        {".5", 0},
+        {"-999999999999.995", 2},
+        {"0.0000000000000000000051", 2},
+    };
+    for (const auto &[text, decimals] : rounding) {
+        SCOPED_TRACE(std::string(text) + " to " + std::to_string(decimals));
+        EXPECT_EQ(Decimal::parse(text)->rounded(decimals)->toString(), dbf::roundDecimalText(text, decimals));
+    }
+    EXPECT_FALSE((Decimal{999'999'999'999'999'999, 0}).rounded(2));
+
+    auto throughText = [](double value) -> std::optional<std::string> {
+        const auto text = dbf::decimalTextOf(value);
+        const auto decimal = text ? Decimal::parse(*text) : std::nullopt;
+        return decimal ? std::optional(decimal->toString()) : std::nullopt;
+    };
+    std::vector<double> values = {0.1 + 0.2, 0.285, -0.0, 1e-5,   123456.785,        99999999999.99,
+                                  1e11,      1e20,  -7.5, 0.3333, 1234567890.12 * 3, 25010100.0 / 3};
+    for (int i = -2000; i <= 2000; ++i)
+        values.push_back(i * 0.01 + i * 1000.37);
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        const auto decimal = Decimal::ofDouble(value);
+        EXPECT_EQ(decimal ? std::optional(decimal->toString()) : std::nullopt, throughText(value));
+    }
+}
