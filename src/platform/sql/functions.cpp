@@ -2,6 +2,7 @@
 
 #include "platform/data/ukrainiancollation.h"
 #include "platform/dbf/decimal.h"
+#include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
 
 #include <QString>
@@ -213,7 +214,7 @@ void sumStep(sqlite3_context *context, int, sqlite3_value **argv)
     }
     sum->real = true;
     const double value = sqlite3_value_double(argv[0]);
-    const auto decimal = dbf::Decimal::parse(decimalText(argv[0]).value_or("x"));
+    const auto decimal = dbf::Decimal::ofDouble(value);
     if (decimal)
         addExact(*sum, decimal->mantissa, decimal->scale, value);
     else
@@ -258,6 +259,11 @@ void sumFinal(sqlite3_context *context)
             sqlite3_result_error(context, "integer overflow", -1);
         else
             sqlite3_result_int64(context, sqlite3_int64(sum->mantissa));
+        return;
+    }
+    constexpr __int128 kExact = __int128(1) << 53;
+    if (sum->mantissa < kExact && sum->mantissa > -kExact) {
+        sqlite3_result_double(context, doubleOf(dbf::Decimal{qint64(sum->mantissa), sum->scale}));
         return;
     }
     const std::string text = exactText(*sum);
