@@ -11,17 +11,11 @@
 
 namespace app {
 
-namespace {
-
-// Copies the work file of the program folder to `target` once the
-// connection has let go of it.
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target)
 {
     common::ReconnectKeepQueries(dm.ADOConnection2, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
 }
-
-} // namespace
 
 void WorkFileExport::write(common::Tdm &dm) const
 {

@@ -50,4 +50,10 @@ struct WorkFileExport {
     QString copyInto(common::Tdm &dm, const QString &folder) const;
 };
 
+// Copies the work file of the program folder to `target` once
+// dm.ADOConnection2 has let go of it (common::ReconnectKeepQueries), replacing
+// an existing file whole (qz::copyFileReplacing). Throws qz::Error naming the
+// target when the copy fails; the target is then as it was.
+void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target);
+
 } // namespace app

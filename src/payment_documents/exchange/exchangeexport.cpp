@@ -1,12 +1,12 @@
 #include "payment_documents/exchange/exchangeexport.h"
 
+#include "app/workfileexport.h"
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/core/stagingfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/desktop.h"
@@ -148,9 +148,7 @@ bool copyTargets(common::Tdm &dm, const std::vector<Target> &targets, const QStr
         for (const Target &target : targets) {
             if (target.rows.empty())
                 continue;
-            common::ReconnectKeepQueries(dm.ADOConnection2, target.workingName);
-            qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, target.workingName),
-                                  staging.filePath(target.finalName));
+            app::copyWorkFile(dm, target.workingName, staging.filePath(target.finalName));
             copied.push_back(&target);
         }
         size_t placed = 0;

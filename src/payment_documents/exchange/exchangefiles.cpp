@@ -1,5 +1,6 @@
 #include "payment_documents/exchange/exchangefiles.h"
 
+#include "common/documents/exchangerow.h"
 #include "common/identifierchecks.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -9,7 +10,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace payment_documents {
@@ -152,61 +152,7 @@ const std::vector<ExchangeField> kLegalFields = {
     {{"OZNTN", 'C', 30, 0}},
 };
 
-// The indexes of the working-table fields a mapping reads, each found once
-// while the table keeps its fields: an export reads tens of fields a row.
-class FieldIndexes {
-public:
-    int indexOf(const data::MemTable &table, const char *field)
-    {
-        Found &found = m_found[field];
-        const bool current =
-            found.index >= 0 && found.index < table.fieldCount() && table.field(found.index).name == found.name;
-        if (!current) {
-            found.index = table.fieldIndex(QString::fromLatin1(field));
-            found.name = found.index < 0 ? QString() : table.field(found.index).name;
-        }
-        return found.index;
-    }
-
-private:
-    struct Found {
-        int index = -1;
-        QString name; // as the table spells it
-    };
-    std::unordered_map<const char *, Found> m_found; // by the mapping's name literals
-};
-
-// The values of one working row as the exchange files take them: a null
-// text is empty, a null number 0, a null date stays null (written blank).
-class RowValues {
-public:
-    RowValues(const data::MemTable &table, int row, FieldIndexes &indexes)
-        : m_table(table),
-          m_row(row),
-          m_indexes(indexes)
-    {
-    }
-
-    QVariant raw(const char *field) const
-    {
-        const int index = m_indexes.indexOf(m_table, field);
-        return index < 0 ? QVariant() : m_table.value(m_row, index);
-    }
-    QString text(const char *field) const { return raw(field).toString(); }
-    QVariant number(const char *field) const
-    {
-        const QVariant value = raw(field);
-        return value.isNull() ? QVariant(qint64(0)) : value;
-    }
-    QVariant date(const char *field) const { return raw(field); }
-    qint64 integer(const char *field) const { return raw(field).toLongLong(); }
-
-private:
-    const data::MemTable &m_table;
-    int m_row;
-    FieldIndexes &m_indexes;
-};
-
+using RowValues = documents::ExchangeRow;
 using Values = documents::ExchangeValues;
 
 // The file's own rule for NDOC and NDOCU (not that of the table writer):
@@ -454,7 +400,7 @@ QString ExportFolderPath(const QString &chosenFolder, const QString &account, co
 
 documents::ExchangeLayout exchangeLayout(ExchangeKind kind, const QString &budgetVidB)
 {
-    const auto indexes = std::make_shared<FieldIndexes>();
+    const auto indexes = std::make_shared<documents::ExchangeFieldIndexes>();
     documents::ExchangeLayout layout;
     layout.fields = ExchangeFields(kind);
     layout.documentName = [kind, indexes](const data::MemTable &table, int row) {
