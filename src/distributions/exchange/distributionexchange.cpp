@@ -1,0 +1,257 @@
+#include "distributions/exchange/distributionexchange.h"
+
+#include "common/documents/exchangerow.h"
+#include "common/identifierchecks.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace distributions {
+
+namespace {
+
+using documents::ExchangeField;
+using documents::ExchangeRow;
+using Values = documents::ExchangeValues;
+
+// The names, signers and the note are written through ToOemLetters, the
+// recipient's name too, so that no text loses its І and і.
+constexpr bool kLetters = true;
+
+// The fields both layouts begin with, up to SK; NLSK is the one field whose
+// width differs.
+std::vector<ExchangeField> leadingFields(int nlskWidth)
+{
+    return {
+        {{"KVK", 'N', 3, 0}},
+        {{"KVKD", 'N', 3, 0}},
+        {{"DAGL", 'D', 8, 0}},
+        {{"NRGL", 'N', 5, 0}},
+        {{"UTRV", 'N', 2, 0}},
+        {{"VTRV", 'N', 2, 0}},
+        {{"DK", 'N', 4, 0}},
+        {{"KOBL", 'N', 2, 0}},
+        {{"KRAJ", 'N', 2, 0}},
+        {{"KSEL", 'N', 2, 0}},
+        {{"KTER", 'N', 6, 0}},
+        {{"NOB", 'C', 38, 0}, kLetters},
+        {{"NRA", 'C', 38, 0}, kLetters},
+        {{"KOKPO", 'C', 14, 0}},
+        {{"KPOL", 'N', 6, 0}},
+        {{"POLUT", 'C', 38, 0}, kLetters},
+        {{"NAZB", 'C', 38, 0}, kLetters},
+        {{"MFO", 'N', 9, 0}},
+        {{"NLSK", 'C', nlskWidth, 0}},
+        {{"KEKV", 'N', 4, 0}},
+        {{"KEKVD", 'N', 4, 0}},
+        {{"KFK", 'N', 6, 0}},
+        {{"KPK", 'N', 7, 0}},
+        {{"KFKD", 'N', 6, 0}},
+        {{"S0", 'N', 15, 2}},
+        {{"S1", 'N', 15, 2}},
+        {{"S2", 'N', 15, 2}},
+        {{"NAZ", 'C', 200, 0}, kLetters},
+        {{"FN", 'C', 25, 0}, kLetters},
+        {{"PON", 'C', 30, 0}, kLetters},
+        {{"FB", 'C', 25, 0}, kLetters},
+        {{"POB", 'C', 30, 0}, kLetters},
+        {{"RIV", 'N', 1, 0}},
+        {{"SK", 'N', 1, 0}},
+    };
+}
+
+std::vector<ExchangeField> withTail(std::vector<ExchangeField> fields, std::initializer_list<ExchangeField> tail)
+{
+    fields.insert(fields.end(), tail);
+    return fields;
+}
+
+const std::vector<ExchangeField> kTransferFields = withTail(leadingFields(20),
+                                                            {
+                                                                {{"NLSA", 'C', 20, 0}},
+                                                                {{"BUDGET", 'C', 10, 0}},
+                                                                {{"KOD", 'N', 8, 0}},
+                                                                {{"KKD", 'N', 8, 0}},
+                                                                {{"MF", 'C', 11, 0}},
+                                                            });
+
+const std::vector<ExchangeField> kOtherFields = withTail(leadingFields(19),
+                                                         {
+                                                             {{"NLSA", 'C', 19, 0}},
+                                                             {{"BUDGET", 'C', 10, 0}},
+                                                             {{"KOD", 'N', 8, 0}},
+                                                             {{"IBANA", 'C', 29, 0}},
+                                                             {{"IBANK", 'C', 29, 0}},
+                                                         });
+
+// The note of the layout of other distributions keeps its first characters.
+constexpr int kOtherNoteLength = 50;
+
+data::Money moneyOf(const QVariant &value)
+{
+    return value.isNull() ? data::Money() : value.value<data::Money>();
+}
+
+// The values both layouts take alike.
+Values commonValues(const ExchangeRow &r)
+{
+    return {
+        {"KVK", r.number("KVK")},
+        {"KVKD", qint64(0)},
+        {"DAGL", r.date("DAGL")},
+        {"NRGL", r.number("NRGL")},
+        {"UTRV", r.number("UTRV")},
+        {"VTRV", r.number("VTRV")},
+        {"DK", r.number("DK")},
+        {"KOBL", r.number("KOBL")},
+        {"KRAJ", r.number("KRAJ")},
+        {"KSEL", r.number("KSEL")},
+        {"KTER", r.number("KTER")},
+        {"NOB", r.text("NOB")},
+        {"NRA", r.text("NRA")},
+        {"KOKPO", r.text("KOKPO")},
+        {"KPOL", r.number("KPOL")},
+        {"POLUT", r.text("POLUT")},
+        {"NAZB", r.text("NAZB").trimmed()},
+        {"KEKV", r.number("KEKV")},
+        {"KEKVD", r.number("KEKVD")},
+        {"KFK", r.number("KFK")},
+        {"KPK", r.number("KPK")},
+        {"KFKD", r.number("KFKD")},
+        {"S0", QVariant::fromValue(moneyOf(r.raw("S1")) + moneyOf(r.raw("S2")))},
+        {"S1", r.number("S1")},
+        {"S2", r.number("S2")},
+        {"FN", r.text("FN")},
+        {"PON", r.text("PON")},
+        {"FB", r.text("FB")},
+        {"POB", r.text("POB")},
+        {"RIV", r.number("RIV")},
+        {"SK", exchangeFund(r.integer("SK"))},
+        {"BUDGET", r.text("BUDGET")},
+    };
+}
+
+Values transferValues(const ExchangeRow &r)
+{
+    Values values = commonValues(r);
+    values.insert(values.end(),
+                  {
+                      {"NLSA", r.text("NLSA").trimmed()},
+                      {"MFO", r.number("MFO")},
+                      {"NLSK", QString()},
+                      {"NAZ", r.text("NAZ")},
+                      {"KOD", qint64(0)},
+                      {"MF", r.text("NLSK")},
+                      {"KKD", r.integer("KOD")},
+                  });
+    return values;
+}
+
+Values otherValues(const ExchangeRow &r)
+{
+    Values values = commonValues(r);
+    const QString payer = r.text("NLSA").trimmed();
+    const bool payerIban = common::IsIban(payer);
+    const QString recipient = r.text("NLSK").trimmed();
+    const bool recipientIban = common::IsIban(recipient);
+    values.insert(values.end(),
+                  {
+                      {"NLSA", payerIban ? QString() : payer},
+                      {"IBANA", payerIban ? payer : QString()},
+                      {"MFO", recipientIban ? QVariant(qint64(0)) : r.number("MFO")},
+                      {"NLSK", recipientIban ? QString() : recipient},
+                      {"IBANK", recipientIban ? recipient : QString()},
+                      {"NAZ", r.text("NAZ").left(kOtherNoteLength)},
+                      {"KOD", r.number("KOD")},
+                  });
+    return values;
+}
+
+QString rowName(const ExchangeRow &r)
+{
+    return QStringLiteral("Запис розподілу № з/п %1").arg(r.integer("RecId"));
+}
+
+} // namespace
+
+DistributionLayout layoutOfDk(int dk)
+{
+    return dk == kTransferDk ? DistributionLayout::Transfers : DistributionLayout::Others;
+}
+
+const std::vector<ExchangeField> &distributionExchangeFields(DistributionLayout layout)
+{
+    return layout == DistributionLayout::Transfers ? kTransferFields : kOtherFields;
+}
+
+std::vector<dbf::FieldDef> distributionFieldDefs(DistributionLayout layout)
+{
+    std::vector<dbf::FieldDef> defs;
+    for (const ExchangeField &field : distributionExchangeFields(layout))
+        defs.push_back(field.def);
+    return defs;
+}
+
+documents::ExchangeLayout distributionExchangeLayout(DistributionLayout layout)
+{
+    const auto indexes = std::make_shared<documents::ExchangeFieldIndexes>();
+    documents::ExchangeLayout exchange;
+    exchange.fields = distributionExchangeFields(layout);
+    exchange.documentName = [indexes](const data::MemTable &table, int row) {
+        return rowName(ExchangeRow(table, row, *indexes));
+    };
+    exchange.values = [layout, indexes](const data::MemTable &table, int row) {
+        const ExchangeRow r(table, row, *indexes);
+        return layout == DistributionLayout::Transfers ? transferValues(r) : otherValues(r);
+    };
+    return exchange;
+}
+
+qint64 exchangeFund(qint64 sk)
+{
+    return sk == 1 || sk == 7 ? sk - 1 : sk;
+}
+
+QString distributionWorkFile(const QString &account)
+{
+    return QStringLiteral("fvdd") + account.trimmed().mid(5, 3) + QStringLiteral(".dbf");
+}
+
+QString distributionExportName(int dk, const QString &kpol)
+{
+    return (dk == kTransferDk ? QStringLiteral("vdt_") : QStringLiteral("vdd_")) + kpol + QStringLiteral(".dbf");
+}
+
+QString accountFolderTarget(const QString &chosenPath, const QString &account, Qt::CaseSensitivity sensitivity)
+{
+    const QFileInfo chosen(chosenPath);
+    const QString folder = chosen.path();
+    if (QFileInfo(folder).fileName().compare(account, sensitivity) == 0)
+        return chosenPath;
+    return qz::joinPath(qz::joinPath(folder, account), chosen.fileName());
+}
+
+DistributionLayout layoutOfMarkedRows(const data::MemTable &table, const std::vector<int> &rows)
+{
+    documents::ExchangeFieldIndexes indexes;
+    const DistributionLayout layout = layoutOfDk(int(ExchangeRow(table, rows.front(), indexes).integer("DK")));
+    for (int row : rows) {
+        const ExchangeRow r(table, row, indexes);
+        if (layoutOfDk(int(r.integer("DK"))) != layout)
+            throw qz::Error(QStringLiteral("Серед відмічених записів є записи різних типів розподілу !"));
+        if (layout == DistributionLayout::Transfers && common::IsIban(r.text("NLSA").trimmed())) {
+            throw qz::Error(QStringLiteral("Запис розподілу № з/п %1: рахунок %2 у форматі IBAN не вміщується в "
+                                           "поле NLSA файла трансфертів (20 символів). Файл не створено !")
+                                .arg(r.integer("RecId"))
+                                .arg(r.text("NLSA").trimmed()));
+        }
+    }
+    return layout;
+}
+
+} // namespace distributions
