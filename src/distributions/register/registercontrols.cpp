@@ -102,7 +102,8 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
          QKeySequence(Qt::CTRL | Qt::Key_Z), QIcon(),
          [this] { changeMarks([this] { documents::clearMarks(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbExportMarkedRecords", "acExportMarkedRecords", QStringLiteral("Експортувати позначені записи"),
-         QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), QIcon(), [] {}},
+         QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), QIcon(),
+         [this] { acExportMarkedRecordsExecute(); }},
         {"tbApplyChangeParameters", "acApplyChangeParameters", QStringLiteral("Застосувати зміни параметрів"),
          QString(), QKeySequence(), QIcon(), [this] { acApplyChangeParametersExecute(); }},
         {"tbCancelChangeParameters", "acCancelChangeParamaters", QStringLiteral("Відмінити зміни параметрів"),
@@ -112,7 +113,6 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
     tbAddRecord = buttons[3];
     parameterButtons.assign(buttons.begin() + 11, buttons.end());
-    pending.push_back(buttons[10]->defaultAction()); // the export
     layout->addWidget(toolBar);
 
     buildHeader(layout);
@@ -197,9 +197,10 @@ void TfrmR_Distrib::Private::buildPopupMenu()
     PopupMenu1->addSeparator();
     auto *write = ui::named(new QAction(QStringLiteral("Записати в файл"), q), "miExportMarkedRecords");
     write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QObject::connect(write, &QAction::triggered, q,
+                     [this] { ui::runGuarded([this] { acExportMarkedRecordsExecute(); }); });
     q->addAction(write);
     PopupMenu1->addAction(write);
-    pending.push_back(write);
     PopupMenu1->addAction(window("acPrint"));
     QObject::connect(cxGrid1, &QWidget::customContextMenuRequested, q,
                      [this](const QPoint &at) { PopupMenu1->popup(cxGrid1->mapToGlobal(at)); });

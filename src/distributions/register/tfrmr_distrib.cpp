@@ -7,6 +7,7 @@
 #include "distributions/accounts/payeraccount.h"
 #include "distributions/editors/tfrmdistrib.h"
 #include "distributions/register/distributiontables.h"
+#include "distributions/register/markedexport.h"
 #include "distributions/register/registerstates.h"
 #include "platform/core/clock.h"
 #include "platform/ui/datagrid.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +51,14 @@ void runEditor(const std::function<void(DistributionRegister &, int)> &editor, D
         editor(reg, reg.dm().EditMode);
     } catch (const std::exception &) {
     }
+}
+
+// The folder the save dialog of the export starts in: the one last chosen
+// in this run of the program.
+QString &distributionExportFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 } // namespace
@@ -344,6 +354,15 @@ void TfrmR_Distrib::Private::acDeleteRecordExecute()
 {
     if (rowToolsActive(reg.state))
         correction.removeCurrentRow();
+}
+
+void TfrmR_Distrib::Private::acExportMarkedRecordsExecute()
+{
+    if (!rowToolsActive(reg.state))
+        return;
+    cxGrid1->setUpdatesEnabled(false);
+    const auto thaw = qScopeGuard([this] { cxGrid1->setUpdatesEnabled(true); });
+    exportDistribution(reg, distributionExportFolder(), q);
 }
 
 void TfrmR_Distrib::Private::changeMarks(const std::function<void()> &change)

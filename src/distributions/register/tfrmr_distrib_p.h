@@ -68,8 +68,8 @@ public:
     std::vector<QToolButton *> rowButtons; // Save ... export
     QToolButton *tbAddRecord = nullptr;
     std::vector<QToolButton *> parameterButtons;
-    // The actions whose work belongs to the rows grid, the export and the
-    // print: disabled with their buttons.
+    // The actions whose work belongs to the print: disabled with their
+    // buttons.
     std::vector<QAction *> pending;
 
     void buildListPanel(QBoxLayout *layout);
@@ -102,6 +102,9 @@ public:
     void cxAccountPropertiesButtonClick();
     void acReplaceSignersExecute();
     void acDeleteRecordExecute();
+    // Exports the marked rows (exportDistribution) with the grid's display
+    // frozen.
+    void acExportMarkedRecordsExecute();
     // Runs a change of the rows' marks with the grid's display frozen.
     void changeMarks(const std::function<void()> &change);
 };

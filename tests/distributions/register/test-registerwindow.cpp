@@ -1,5 +1,6 @@
 #include "distributions/distributionfixture.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "distributions/register/distributionregister.h"
 #include "distributions/register/distributionwindows.h"
@@ -10,7 +11,10 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/datagrid.h"
+#include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
+#include "support/recordingsavechooser.h"
+#include "support/tempfolder.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -284,6 +288,35 @@ TEST(DistributionWindow, EditFillsTheHeaderFromTheFirstRow)
     EXPECT_EQ(control<QLineEdit>(window, "stBudget")->text(), QStringLiteral("9900000000"));
     EXPECT_TRUE(control<QRadioButton>(window, "cxDk2")->isChecked());
     EXPECT_EQ(folder.dm().dxMemR_DR.rowCount(), 2);
+}
+
+TEST(DistributionWindow, AnEditedDistributionExportsItsMarkedRowsByTheButtonAndCtrlS)
+{
+    for (const char *action : {"acExportMarkedRecords", "miExportMarkedRecords"}) {
+        SCOPED_TRACE(action);
+        DistributionFolder folder({{.nrgl = 4, .kpol = 101}, {.nrgl = 4, .kpol = 102}});
+        folder.dm().OwnKpol = QStringLiteral("123456");
+        testsupport::TempFolder destination;
+        testsupport::RecordingSaveChooser chooser;
+        chooser.answers = {destination.file(QStringLiteral("v.dbf"))};
+        testsupport::RecordingMessages messages;
+        TfrmR_Distrib window(folder.dm(), {});
+        window.openRegister();
+        trigger(window, "acEdit");
+        EXPECT_TRUE(control<QToolButton>(window, "tbExportMarkedRecords")->isEnabled());
+        trigger(window, "acMarkAllRecords");
+
+        trigger(window, action);
+
+        const QString copy = destination.file(kAccount + QStringLiteral("/v.dbf"));
+        std::vector<int> kpols;
+        for (const testsupport::RawRecord &record : testsupport::readBack(copy).live)
+            kpols.push_back(record.at(QStringLiteral("KPOL")).trimmed().toInt());
+        EXPECT_EQ(kpols, (std::vector<int>{101, 102}));
+        EXPECT_EQ(chooser.offered.size(), 1);
+        EXPECT_TRUE(chooser.offered.value(0).endsWith(QStringLiteral("/vdd_123456.dbf")));
+        EXPECT_EQ(documents::statusAt(folder.dm().dxMemR_DR, 0, u"Kvkd"), documents::op::Stored);
+    }
 }
 
 TEST(DistributionWindow, DeleteAsksFirst)
