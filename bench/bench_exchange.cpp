@@ -6,6 +6,11 @@
 // same records, already encoded, with the DBF layer, one change a record, and
 // copies the file the same way (BM_ExportMarkedBaseline).
 //
+// The export of a distribution: 5 000 marked rows of dxMemR_DR written into
+// its work file in the layout of other distributions (39 fields, 719-byte
+// records) and copied (BM_ExportDistribution), against the same records
+// appended with the DBF layer (BM_ExportDistributionBaseline).
+//
 //     build/bench/bench_exchange --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder lives under the temporary folder (QDir::tempPath(),
@@ -15,6 +20,7 @@
 #include "common/documents/exchangewriter.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "distributions/exchange/distributionexchange.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
@@ -164,5 +170,104 @@ void BM_ExportMarkedBaseline(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ExportMarkedBaseline)->Unit(benchmark::kMillisecond);
+
+constexpr int kDistributionRows = 5000;
+
+const QString kDistributionWorkFile = QStringLiteral("fvdd456.dbf");
+
+struct DistributionFixture {
+    DistributionFixture()
+        : dm(common::ProgramFolders{folder.path(), folder.path() + QStringLiteral("/NDI")})
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("NDI"));
+        QDir(folder.path()).mkpath(QStringLiteral("export"));
+        dm.ADOConnection2.open();
+        data::MemTable &rows = dm.dxMemR_DR;
+        rows.open();
+        for (int i = 0; i < kDistributionRows; ++i) {
+            rows.append();
+            rows.setFieldValue(u"Kvk", 350);
+            rows.setFieldValue(u"Kvkd", 4);
+            rows.setFieldValue(u"Dagl", QDate(2025, 3, 1));
+            rows.setFieldValue(u"Nrgl", 12);
+            rows.setFieldValue(u"Utrv", 26);
+            rows.setFieldValue(u"Nob", QStringLiteral("ГУ ДКСУ в Івано-Франківській області"));
+            rows.setFieldValue(u"Nlsa", QStringLiteral("UA628201720324110001000012345"));
+            rows.setFieldValue(u"Kokpo", QStringLiteral("%1").arg(10000000 + i % 5000));
+            rows.setFieldValue(u"Kpol", 100 + i % 900);
+            rows.setFieldValue(u"Polut", QStringLiteral("Ліцей № %1 міської ради").arg(i % 300));
+            rows.setFieldValue(u"Nazb", QStringLiteral("АТ Ощадбанк"));
+            rows.setFieldValue(u"Nlsk", QStringLiteral("UA90305299299000414912%1").arg(i, 7, 10, QLatin1Char('0')));
+            rows.setFieldValue(u"Kekv", 2210 + 30 * (i % 4));
+            rows.setFieldValue(u"Kpk", 3501010 + i % 5);
+            rows.setFieldValue(u"S1", QVariant::fromValue(data::Money::fromUnits(qint64(i) * 12345 + 10000)));
+            rows.setFieldValue(u"Naz", QStringLiteral("Розподіл на оплату послуг № %1 від 01.03.2025").arg(i));
+            rows.setFieldValue(u"Fn", QStringLiteral("Іваненко І.І."));
+            rows.setFieldValue(u"Pon", QStringLiteral("Начальник"));
+            rows.setFieldValue(u"Sk", 1);
+            rows.setFieldValue(u"Budget", QStringLiteral("9900000000"));
+            rows.setFieldValue(u"RecId", i + 1);
+            rows.post();
+        }
+    }
+
+    QString workPath() const { return folder.path() + u'/' + kDistributionWorkFile; }
+    QString copyPath() const { return folder.path() + QStringLiteral("/export/vdd_123456.dbf"); }
+
+    QTemporaryDir folder;
+    common::Tdm dm;
+};
+
+DistributionFixture &distributionFixture()
+{
+    static DistributionFixture instance;
+    return instance;
+}
+
+void writeDistribution(DistributionFixture &f)
+{
+    using distributions::DistributionLayout;
+    common::createTable(f.dm.folders, kDistributionWorkFile,
+                        distributions::distributionFieldDefs(DistributionLayout::Others), 2);
+    documents::ExchangeWriter writer(f.dm.ADOConnection2,
+                                     distributions::distributionExchangeLayout(DistributionLayout::Others));
+    const data::MemTable &table = f.dm.dxMemR_DR;
+    for (int row = 0; row < table.rowCount(); ++row)
+        writer.append(kDistributionWorkFile, table, row);
+}
+
+void BM_ExportDistribution(benchmark::State &state)
+{
+    DistributionFixture &f = distributionFixture();
+    for (auto _ : state) {
+        writeDistribution(f);
+        qz::copyFileReplacing(f.workPath(), f.copyPath());
+    }
+    state.SetItemsProcessed(state.iterations() * kDistributionRows);
+}
+BENCHMARK(BM_ExportDistribution)->Unit(benchmark::kMillisecond);
+
+void BM_ExportDistributionBaseline(benchmark::State &state)
+{
+    DistributionFixture &f = distributionFixture();
+    writeDistribution(f);
+    const std::vector<dbf::FieldDef> fields =
+        distributions::distributionFieldDefs(distributions::DistributionLayout::Others);
+    std::vector<dbf::RecordBuffer> records;
+    {
+        const dbf::DbfTable written(f.workPath());
+        for (int i = 0; i < written.recordCount(); ++i)
+            records.push_back(written.readRecord(i));
+    }
+    for (auto _ : state) {
+        dbf::DbfTable::create(f.workPath(), fields, {dbf::kLanguageByte1251, dbf::HeaderYear::TwoDigits});
+        dbf::DbfTable table(f.workPath());
+        for (const dbf::RecordBuffer &record : records)
+            table.append(record);
+        qz::copyFileReplacing(f.workPath(), f.copyPath());
+    }
+    state.SetItemsProcessed(state.iterations() * kDistributionRows);
+}
+BENCHMARK(BM_ExportDistributionBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
