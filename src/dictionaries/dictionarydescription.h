@@ -9,12 +9,15 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace data {
 class MemTable;
 }
+class QWidget;
+
 namespace sql {
 class Connection;
 class Query;
@@ -119,6 +122,21 @@ struct DictionaryStatements {
     QString beforeOkInsert{};
 };
 
+// How the rows of a grid-edited dictionary reach its table. StatementWriter
+// runs the description's statements; a dictionary whose rows are keyed and
+// written otherwise gives its own (DictionarySpec::writer). Each call throws
+// qz::Error with the message of its failure and leaves the table as it was.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    // A new row, by the values of the cache's fields.
+    virtual void insert(const RowValues &row) = 0;
+    // One field of the stored row whose key was `oldKey`.
+    virtual void updateField(const QString &field, const QVariant &value, const RowValues &oldKey) = 0;
+    // The stored row with the key.
+    virtual void remove(const RowValues &key) = 0;
+};
+
 // Reloading the cache from its query when the window opens.
 struct ReloadRule {
     sql::Query *query = nullptr; // nullptr: the cache is never reloaded here
@@ -156,6 +174,15 @@ struct DictionaryHooks {
     std::function<void(DictionaryWindow &window, int mode)> editItem{};
     // A double click on a row of a pick does this instead of choosing it.
     std::function<void(DictionaryWindow &window)> doubleClicked{};
+    // Grid-edited "OK", once the pending row is stored or when there is none,
+    // before the window closes (it stays open after storing a row).
+    std::function<void(DictionaryWindow &window)> okPassed{};
+    // A typed or picked value passed its checks and writes and is about to be
+    // posted into the cache's current row, which is being edited: sets the
+    // fields that follow from it (the name of a code).
+    std::function<void(data::MemTable &cache, const QString &field, const QVariant &value)> cellAccepted{};
+    // The window of the help button; unset: the dictionaries' help.
+    std::function<void(QWidget *parent)> help{};
 };
 
 // The actions on a row the popup menu offers.
@@ -195,6 +222,8 @@ struct DictionarySpec {
     QString tagField{};                    // grid-edited: the state field ("Tag")
 
     DictionaryStatements statements{};
+    // Grid-edited: writes the rows in place of the statements.
+    std::shared_ptr<RowWriter> writer{};
     QStringList keyFields{};               // the write key; also the duplicate key
     std::vector<DictionaryField> fields{}; // written fields, in the insert's order
     // Grid-edited: completes a pending row before rowCheck judges it; the
@@ -213,6 +242,9 @@ struct DictionarySpec {
     std::vector<ui::GridColumn> columns{};
     ItemDialogSpec itemDialog{}; // dialog-edited and banks
     bool canDelete = false;
+    // Grid-edited: "Вилучити" on the pending row asks the question too and
+    // marks it deleted in the cache only.
+    bool deletesPending = false;
     bool zeroKeyKept = false; // delete leaves, without a word, a row whose key (null read as 0) is 0
     bool canClone = false;
     // The popup's items in this order; unset: "Додати", "Змінити" when
@@ -222,6 +254,8 @@ struct DictionarySpec {
     bool popupActs = true;      // false: the popup items are there but do nothing
     bool popup = true;          // false: no popup menu at all
     bool toolBarEnabled = true; // false: the list shows its tool bar disabled
+    QString addHint{};          // the hints of the add and delete buttons; their captions when empty
+    QString deleteHint{};
     std::vector<ToolButton> tools{};
 
     ReloadRule reload{};

@@ -13,6 +13,7 @@
 #include "platform/sql/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/toolspec.h"
 
@@ -173,7 +174,7 @@ void DictionaryWindow::build()
     }
     // A double click accepts in both modes, as "OK" does: a pending row is
     // stored and the window stays open, rather than closing on it unstored.
-    if (cellEditing)
+    if (cellEditing && spec.pick.listChooses)
         connect(d->grid, &ui::DataGrid::doubleClicked, this, &DictionaryWindow::okClicked);
     else if (pick || spec.pick.listChooses)
         connect(d->grid, &ui::DataGrid::chosen, this, &DictionaryWindow::choose);
@@ -222,20 +223,25 @@ void DictionaryWindow::build()
     d->toolBar = ui::named(new QToolBar(this), "ToolBar1");
     std::vector<ui::ToolSpec> tools;
     if (spec.kind != DictionaryKind::PickList) {
-        const auto tool = [this](const char *name, const QString &text, common::FormPicture image,
+        const auto tool = [this](const char *name, const QString &text, const QString &hint, common::FormPicture image,
                                  std::function<void()> run) {
-            return ui::ToolSpec{"", name, text, QString(), QKeySequence(), picture(d->dm, image), std::move(run)};
+            return ui::ToolSpec{"", name, text, hint, QKeySequence(), picture(d->dm, image), std::move(run)};
         };
-        tools.push_back(tool("tbAdd", QStringLiteral("Додати"), common::FormPicture::Add, [this] { addRow(); }));
+        tools.push_back(
+            tool("tbAdd", QStringLiteral("Додати"), spec.addHint, common::FormPicture::Add, [this] { addRow(); }));
         if (dialogEdited)
-            tools.push_back(
-                tool("tbChange", QStringLiteral("Змінити"), common::FormPicture::Change, [this] { changeRow(); }));
+            tools.push_back(tool("tbChange", QStringLiteral("Змінити"), QString(), common::FormPicture::Change,
+                                 [this] { changeRow(); }));
         if (spec.canDelete)
-            tools.push_back(
-                tool("tbDelete", QStringLiteral("Вилучити"), common::FormPicture::Removed, [this] { deleteRow(); }));
+            tools.push_back(tool("tbDelete", QStringLiteral("Вилучити"), spec.deleteHint, common::FormPicture::Removed,
+                                 [this] { deleteRow(); }));
         if (!dialogEdited)
-            tools.push_back(
-                tool("tbHelp", QStringLiteral("Допомога"), common::FormPicture::Help, [this] { ShowNdiHelp(this); }));
+            tools.push_back(tool("tbHelp", QStringLiteral("Допомога"), QString(), common::FormPicture::Help, [this] {
+                if (d->spec.hooks.help)
+                    d->spec.hooks.help(this);
+                else
+                    ShowNdiHelp(this);
+            }));
     }
     bool toolsGiven = false;
     for (const ToolButton &button : spec.tools) {
@@ -316,8 +322,14 @@ void DictionaryWindow::choose()
 
 void DictionaryWindow::okClicked()
 {
-    if (d->engine && d->spec.kind == DictionaryKind::GridEdited && !d->engine->ok() && !d->spec.okCloses)
-        return;
+    if (d->engine && d->spec.kind == DictionaryKind::GridEdited) {
+        const GridEngine::OkOutcome outcome = d->engine->okOutcome();
+        if (outcome != GridEngine::OkOutcome::Refused && d->spec.hooks.okPassed
+            && !ui::runGuarded([this] { d->spec.hooks.okPassed(*this); }))
+            return;
+        if (outcome != GridEngine::OkOutcome::NothingPending && !d->spec.okCloses)
+            return;
+    }
     choose();
 }
 

@@ -39,7 +39,8 @@ struct PickResult {
 // row and stays open then); "Закрити" and Esc reject; a double click and
 // Enter in the grid accept, except that Enter in the list of a grid-edited
 // dictionary moves to the next cell, a double click there does what "OK"
-// does, and a pick may be set to close by "OK" only. A pick never accepts a
+// does (nothing when the list does not choose, PickRule::listChooses), and a
+// pick may be set to close by "OK" only. A pick never accepts a
 // deleted or pending row (with DictionarySpec::okCloses it closes as
 // cancelled instead of staying open). In the list of a grid-edited
 // dictionary only the stored rows and the pending one take values.

@@ -11,7 +11,7 @@ namespace dictionaries {
 
 GridEngine::GridEngine(const DictionarySpec &spec)
     : m_spec(spec),
-      m_writer(std::make_unique<StatementWriter>(spec))
+      m_writer(spec.writer ? spec.writer : std::make_shared<StatementWriter>(spec))
 {
 }
 
@@ -60,13 +60,17 @@ bool GridEngine::add()
 
 bool GridEngine::ok()
 {
+    return okOutcome() == OkOutcome::NothingPending;
+}
+
+GridEngine::OkOutcome GridEngine::okOutcome()
+{
     data::MemTable &cache = *m_spec.cache;
     if (cache.state() != data::MemTable::State::Browse)
         cache.post();
     if (cache.currentRow() < 0 || m_spec.tagField.isEmpty() || tagOf(cache.currentRow()) != rowtag::Pending)
-        return true;
-    storePending(true, true);
-    return false;
+        return OkOutcome::NothingPending;
+    return storePending(true, true) ? OkOutcome::Stored : OkOutcome::Refused;
 }
 
 bool GridEngine::canPick() const
@@ -151,8 +155,10 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
     if (!field)
         return;
     checkTypedText(m_spec, captionOf(fieldName), value);
-    if (tag == rowtag::Pending)
-        return; // written when stored
+    if (tag == rowtag::Pending) {
+        accepted(fieldName, value); // written when stored
+        return;
+    }
     if (field->check) {
         const QString refusal = field->check(value);
         if (!refusal.isEmpty())
@@ -180,14 +186,21 @@ void GridEngine::beforeCellWrite(int row, const QString &fieldName, const QVaria
         if (found >= 0 && found != row)
             throw qz::Error(m_spec.messages.duplicate);
     }
-    if (value == rowValues(row).value(field->name))
-        return; // the table holds it already
-    m_writer->updateField(field->name, value, oldKey);
-    for (const DictionaryField &follower : m_spec.fields) {
-        if (follower.follows.compare(field->name, Qt::CaseInsensitive) == 0)
-            m_writer->updateField(follower.name, value, oldKey);
+    if (value != rowValues(row).value(field->name)) { // else the table holds it already
+        m_writer->updateField(field->name, value, oldKey);
+        for (const DictionaryField &follower : m_spec.fields) {
+            if (follower.follows.compare(field->name, Qt::CaseInsensitive) == 0)
+                m_writer->updateField(follower.name, value, oldKey);
+        }
+        written();
     }
-    written();
+    accepted(fieldName, value);
+}
+
+void GridEngine::accepted(const QString &field, const QVariant &value) const
+{
+    if (m_spec.hooks.cellAccepted)
+        m_spec.hooks.cellAccepted(*m_spec.cache, field, value);
 }
 
 void GridEngine::written() const
@@ -202,10 +215,17 @@ void GridEngine::remove()
     if (cache.state() != data::MemTable::State::Browse)
         cache.post();
     const int row = cache.currentRow();
-    if (row < 0 || tagOf(row) != rowtag::Stored)
+    const bool pending = row >= 0 && m_spec.deletesPending && tagOf(row) == rowtag::Pending;
+    if (row < 0 || (tagOf(row) != rowtag::Stored && !pending))
         return;
     if (!ui::messages().question(m_spec.messages.deleteQuestion))
         return;
+    if (pending) {
+        cache.edit();
+        cache.setFieldValue(m_spec.tagField, rowtag::Deleted);
+        cache.post();
+        return;
+    }
     try {
         m_writer->remove(keyValues(row));
     } catch (const qz::Error &error) {

@@ -6,8 +6,6 @@
 
 namespace dictionaries {
 
-class StatementWriter;
-
 // The rows of a grid-edited dictionary (and the cells of the banks) over the
 // description's cache and table, without a window: the Tag states of new,
 // stored and deleted rows, written to the table first and to the cache after
@@ -34,6 +32,9 @@ public:
     // "OK": a pending current row is completed and stored (every failure
     // shown) and false keeps the window open; true on any other row.
     bool ok();
+    // As ok(), telling a stored row from a refused one.
+    enum class OkOutcome { NothingPending, Stored, Refused };
+    OkOutcome okOutcome();
     // Whether a pick may return the current row: not a deleted or pending one.
     bool canPick() const;
     // Runs before a typed value reaches the cache row `row`: on a stored or
@@ -46,19 +47,21 @@ public:
     void beforeCellWrite(int row, const QString &field, const QVariant &value);
     // "Вилучити": asks the description's question about a stored current row;
     // on Yes the table row is marked deleted and deleted, then the cache row
-    // takes Tag 3. Rows in another state are left alone.
+    // takes Tag 3. A pending row is asked about and marked in the cache alone
+    // when the description says so; rows in another state are left alone.
     void remove();
 
 private:
     bool storePending(bool showFailures, bool byOk);
     QString captionOf(const QString &fieldName) const;
     void written() const;
+    void accepted(const QString &field, const QVariant &value) const;
     RowValues rowValues(int row) const;
     RowValues keyValues(int row) const;
     int tagOf(int row) const;
 
     const DictionarySpec &m_spec;
-    std::unique_ptr<StatementWriter> m_writer;
+    std::shared_ptr<RowWriter> m_writer;
 };
 
 } // namespace dictionaries
