@@ -6,6 +6,7 @@
 #include "common/ndicopies.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
+#include "dictionaries/otherreceipts.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -35,6 +36,25 @@ QString koshtCaption(qint64 sk)
 }
 
 } // namespace
+
+// The other-receipts total as the editor shows it; a new total also
+// changes the special fund it is part of.
+class TfrmKosht::ReceiptsTotal : public dictionaries::ReceiptsTotal {
+public:
+    explicit ReceiptsTotal(TfrmKosht &editor)
+        : m_editor(editor)
+    {
+    }
+    data::Money total() const override { return amountOf(m_editor.cxSUTVI); }
+    void setTotal(const data::Money &total) override
+    {
+        m_editor.showAmount(m_editor.cxSUTVI, total);
+        m_editor.cxSUTVSExit();
+    }
+
+private:
+    TfrmKosht &m_editor;
+};
 
 TfrmKosht::TfrmKosht(EstimateRegister &reg, int mode, OtherReceipts otherReceipts, QWidget *parent)
     : EstimateRowEditor(reg, mode, parent),
@@ -289,8 +309,10 @@ void TfrmKosht::SpeedButton1Click()
     cxSUTVI->setFocus();
     for (const char *name : {"kldoh.Dbf", "klfin.Dbf"})
         common::CopyFromNdi(dm().folders, QString::fromLatin1(name), common::NdiCopy::WhenMissingOrOlder);
+    ReceiptsTotal total(*this);
     m_otherReceipts({cxBudget->text(), cxSk->text(), cxUtrv->text(), cxSrk->text(), cxkvk->text(), cxKpol->text(),
-                     cxKpk->text(), cxKfk->text(), cxKekv->text()});
+                     cxKpk->text(), cxKfk->text(), cxKekv->text()},
+                    total);
 }
 
 void ShowKosht(EstimateRegister &reg, int mode, const OtherReceipts &otherReceipts, QWidget *parent)

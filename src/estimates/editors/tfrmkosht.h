@@ -10,11 +10,16 @@
 
 class QPushButton;
 
+namespace dictionaries {
+class ReceiptsTotal;
+}
+
 namespace estimates {
 
 // The other-receipts breakdown of an annual row, given the texts of BUDGET,
-// SK, UTRV, SRK, KVK, KPOL, KPK, KFK and KEKV in this order.
-using OtherReceipts = std::function<void(const QStringList &texts)>;
+// SK, UTRV, SRK, KVK, KPOL, KPK, KFK and KEKV in this order, and the
+// editor's other-receipts total, which it may raise.
+using OtherReceipts = std::function<void(const QStringList &texts, dictionaries::ReceiptsTotal &total)>;
 
 // The annual estimate row editor "Річний кошторис": one row of SK 10, 20 or
 // 21 of the register's working table, its general fund, the special fund
@@ -55,6 +60,8 @@ private:
     // Shows the general (SUTVG) or special (SUTVSG) fund's three totals.
     void showTotals(bool general);
     EditorTotals::Key totalKey() const;
+
+    class ReceiptsTotal;
 
     OtherReceipts m_otherReceipts;
     EditorTotals m_totals;

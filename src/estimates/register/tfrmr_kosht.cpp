@@ -14,6 +14,7 @@
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "dictionaries/otherreceiptswindow.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/ui/datagrid.h"
@@ -240,7 +241,14 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     QWidget *owner = nullptr; // the register, once it is made
     EstimateRegisterWindows windows;
     QString importFolder; // the folder of the last file imported
-    windows.ShowKosht = [&owner](EstimateRegister &reg, int mode) { ShowKosht(reg, mode, {}, owner); };
+    windows.ShowKosht = [&owner](EstimateRegister &reg, int mode) {
+        ShowKosht(
+            reg, mode,
+            [&reg, &owner](const QStringList &texts, dictionaries::ReceiptsTotal &total) {
+                dictionaries::ShowOtherReceipts(reg.dm(), texts, total, owner);
+            },
+            owner);
+    };
     windows.ShowPlan = [&owner](EstimateRegister &reg, int mode) { ShowPlan(reg, mode, owner); };
     windows.ExcelReport = [&owner](EstimateRegister &reg) { Excel_Export_2(reg.dm(), owner); };
     windows.acAddllAll = [&owner, &gauge, &importFolder](EstimateRegister &reg) {

@@ -4,8 +4,11 @@
 #include "estimates/editors/tfrmplan.h"
 
 #include "common/tdm.h"
+#include "dictionaries/otherreceiptswindow.h"
+#include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,7 +176,8 @@ TEST_F(EstimateEditors, TheOtherReceiptsGetTheNineTextsInOrder)
     folder.folder.builder().addFile(u"NDI/kldoh.Dbf"_qs, "a");
     folder.folder.builder().addFile(u"NDI/klfin.Dbf"_qs, "b");
     QStringList given;
-    TfrmKosht window(folder.reg, 1, [&given](const QStringList &texts) { given = texts; });
+    TfrmKosht window(folder.reg, 1,
+                     [&given](const QStringList &texts, dictionaries::ReceiptsTotal &) { given = texts; });
     window.fill();
     window.SpeedButton1Click();
     EXPECT_EQ(folder.messages.shown, QStringList{u"error: Попередньо потрібно заповнити дані кошторису!"_qs});
@@ -186,6 +191,39 @@ TEST_F(EstimateEditors, TheOtherReceiptsGetTheNineTextsInOrder)
                            u"0"_qs, u"2240"_qs}));
     EXPECT_TRUE(QFile::exists(folder.folder.file(u"kldoh.Dbf"_qs)));
     EXPECT_TRUE(QFile::exists(folder.folder.file(u"klfin.Dbf"_qs)));
+}
+
+TEST_F(EstimateEditors, OkOfTheOtherReceiptsRaisesTheEditorsTotal)
+{
+    folder.dm().settings.Vrosp = u"інд."_qs;
+    fixtures::FolderBuilder &builder = folder.folder.builder();
+    builder.addTable(u"NDI/Kldoh.dbf"_qs, fixtures::KldohFieldList(),
+                     {{u"11010100"_qs, u"1"_qs, u"ПДФО"_qs, u"Податок"_qs}}, dbf::kLanguageByte866);
+    builder.addTable(u"NDI/Klfin.dbf"_qs, fixtures::KlfinFieldList(), {}, dbf::kLanguageByte866);
+    builder.addTable(u"Zvdbf_26.dbf"_qs, fixtures::OtherReceiptsFieldList(),
+                     {{u"9900000000"_qs, u"2"_qs, u"350"_qs, u"350021"_qs, u"26"_qs, u"1"_qs, u"3501010"_qs, u"0"_qs,
+                       u"2240"_qs, u"10"_qs, u"11010100"_qs, u"0"_qs, u"2500.00"_qs}},
+                     dbf::kLanguageByte866);
+    folder.dm().ADOConnection1.open();
+    TfrmKosht window(folder.reg, 1, [this](const QStringList &texts, dictionaries::ReceiptsTotal &total) {
+        dictionaries::ShowOtherReceipts(folder.dm(), texts, total);
+    });
+    window.fill();
+    window.cxKpk->setText(u"3501010"_qs);
+    window.cxKekv->setText(u"2240"_qs);
+    window.cxKpol->setText(u"350021"_qs);
+    window.cxSrk->setText(u"2"_qs);
+    window.cxSUTVI->setText(u"2000"_qs);
+    QTimer::singleShot(0, [] {
+        QWidget *receipts = QApplication::activeModalWidget();
+        ASSERT_NE(receipts, nullptr);
+        EXPECT_EQ(receipts->objectName(), u"TfrmSutvf"_qs);
+        receipts->findChild<QPushButton *>(u"bOK"_qs)->click();
+    });
+    window.SpeedButton1Click();
+    EXPECT_EQ(window.cxSUTVI->text().remove(u' '), u"2500"_qs);
+    EXPECT_EQ(window.cxSUTVSG->text().remove(u' '), u"2500"_qs);
+    EXPECT_EQ(folder.messages.shown, QStringList{u"message: УВАГА!!! Сума інші надходження менша за 2500"_qs});
 }
 
 } // namespace
