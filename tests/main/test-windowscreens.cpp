@@ -18,12 +18,14 @@
 #include "app/tfrmndi.h"
 #include "app/tfrmversions.h"
 #include "common/dataaccess.h"
+#include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
 #include "dictionaries/ndihelp.h"
+#include "dictionaries/otherreceiptswindow.h"
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/commands.h"
 #include "distributions/register/registerhelp.h"
@@ -257,6 +259,20 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
         dictionaries::PickFpo(*m_dm, QString());
     });
     collect(u"SelectAccD"_s, [this] { distributions::SelectAccD(*m_dm, QString()); });
+    // The other receipts of the demo unit's first line, as its editor opens them.
+    collect(u"ShowOtherReceipts"_s, [this] {
+        for (const QString &name : {u"kldoh.Dbf"_s, u"klfin.Dbf"_s})
+            common::CopyFromNdi(m_dm->folders, name, common::NdiCopy::WhenMissingOrOlder);
+        struct : dictionaries::ReceiptsTotal {
+            data::Money total() const override { return {}; }
+            void setTotal(const data::Money &) override { }
+        } total;
+        dictionaries::ShowOtherReceipts(*m_dm,
+                                        {u"9900000000"_s, u"10"_s, u"26"_s, u"2"_s, u"350"_s, u"350021"_s, u"3501010"_s,
+                                         u"0"_s, u"2210"_s},
+                                        total);
+    });
+    collect(u"PickDoh"_s, [this] { dictionaries::PickDoh(*m_dm, 0); });
 
     for (const auto &[name, procedure] : commands) {
         visit(name.toStdString(), procedure, [](QWidget &window) {
@@ -295,6 +311,7 @@ TEST_F(WindowsOnScreen, TheWindowsOfTheDocumentRegister)
         {"ShowImR_ZUHlp", payment_documents::ShowImR_ZUHlp}, {"ShowImR_ZFHlp", payment_documents::ShowImR_ZFHlp},
         {"ShowImR_ZPHlp", payment_documents::ShowImR_ZPHlp}, {"ShowExpR_ZPHlp", payment_documents::ShowExpR_ZPHlp},
         {"ShowNdiHelp", dictionaries::ShowNdiHelp},          {"ShowR_DistrHlp", distributions::ShowR_DistrHlp},
+        {"ShowSutvfHlp", dictionaries::ShowSutvfHlp},
     };
     for (const auto &[name, procedure] : helps) {
         const auto show = procedure;
