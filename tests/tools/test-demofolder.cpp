@@ -118,12 +118,14 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
-    // The estimate, the schedule and the changes of the working year.
+    // The estimate, the schedule, the changes and the other receipts of the
+    // working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kSchedulePrefixes[0]), year),
                                   YearTableName(QLatin1String(kChangePrefixes[0]), year),
-                                  YearTableName(QLatin1String(kChangeTotalPrefixes[0]), year)};
+                                  YearTableName(QLatin1String(kChangeTotalPrefixes[0]), year),
+                                  YearTableName(QLatin1String(kOtherReceiptsPrefix), year)};
     for (const QString &name : yearTables)
         EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
 
