@@ -43,17 +43,6 @@ QString failIf(bool failed, const char *text)
     return failed ? QString::fromUtf8(text) : QString();
 }
 
-// A code that is required and must be in its dictionary.
-CellRule codeRule(const char *field, const data::MemTable &dictionary, const char *missing, const char *unknown)
-{
-    return {QLatin1String(field),
-            [&dictionary, field, missing, unknown](const QVariant &v, const data::MemTable &, int) {
-                if (isZero(v))
-                    return QString::fromUtf8(missing);
-                return failIf(!holdsCode(dictionary, field, v), unknown);
-            }};
-}
-
 // An amount of one of S1 and S2 while the other is not 0.
 CellRule amountRule(const char *field, const char *other)
 {
@@ -64,6 +53,17 @@ CellRule amountRule(const char *field, const char *other)
 }
 
 } // namespace
+
+CellRule dictionaryCodeRule(const char *field, const data::MemTable &dictionary, const char *missing,
+                            const char *unknown)
+{
+    return {QLatin1String(field),
+            [&dictionary, field, missing, unknown](const QVariant &v, const data::MemTable &, int) {
+                if (isZero(v))
+                    return QString::fromUtf8(missing);
+                return failIf(!holdsCode(dictionary, field, v), unknown);
+            }};
+}
 
 StoredRows distributionStoredRows(const QString &budgetVidB)
 {
@@ -91,18 +91,12 @@ StoredRows distributionStoredRows(const QString &budgetVidB)
     };
 }
 
-std::vector<CellRule> distributionCellRules(common::Tdm &dm)
+std::vector<CellRule> recipientCellRules(common::Tdm &dm)
 {
     const common::Tdm *d = &dm;
-    const QString &vidB = dm.settings.BudgetVidB;
-    std::vector<CellRule> rules = {
-        codeRule("Utrv", dm.dxMemR_Utrv, "\rВідсутній код ГУТРВ !", "\rКод ГУТРВ відсутній в довіднику!"),
-        {QStringLiteral("Vtrv"),
-         [d](const QVariant &v, const data::MemTable &, int) {
-             return failIf(isNetworkLevel(*d) && !holdsCode(d->dxMemR_Vtrv, "Vtrv", v),
-                           "\rКод УТРВ відсутній в довіднику!");
-         }},
-        codeRule("Kpol", dm.dxMemAccKr, "\rВідсутній код одержувача(КПОЛ) !", "\rНе вірний код одержувача(КПОЛ)!"),
+    return {
+        dictionaryCodeRule("Kpol", dm.dxMemAccKr, "\rВідсутній код одержувача(КПОЛ) !",
+                           "\rНе вірний код одержувача(КПОЛ)!"),
         {QStringLiteral("Mfo"),
          [d](const QVariant &v, const data::MemTable &rows, int row) {
              if (isZero(v))
@@ -131,15 +125,32 @@ std::vector<CellRule> distributionCellRules(common::Tdm &dm)
          [](const QVariant &v, const data::MemTable &, int) {
              return failIf(v.toString().trimmed().isEmpty(), "\rВідсутня назва одержувача!");
          }},
-        codeRule("Kekv", dm.dxMemR_ZPK, "\rВідсутній КЕКВ!", "\rВведений КЕКВ відсутній в довіднику!"),
+        dictionaryCodeRule("Kekv", dm.dxMemR_ZPK, "\rВідсутній КЕКВ!", "\rВведений КЕКВ відсутній в довіднику!"),
+    };
+}
+
+std::vector<CellRule> distributionCellRules(common::Tdm &dm)
+{
+    const common::Tdm *d = &dm;
+    const QString &vidB = dm.settings.BudgetVidB;
+    std::vector<CellRule> rules = {
+        dictionaryCodeRule("Utrv", dm.dxMemR_Utrv, "\rВідсутній код ГУТРВ !", "\rКод ГУТРВ відсутній в довіднику!"),
+        {QStringLiteral("Vtrv"),
+         [d](const QVariant &v, const data::MemTable &, int) {
+             return failIf(isNetworkLevel(*d) && !holdsCode(d->dxMemR_Vtrv, "Vtrv", v),
+                           "\rКод УТРВ відсутній в довіднику!");
+         }},
         amountRule("S1", "S2"),
         amountRule("S2", "S1"),
     };
+    for (CellRule &rule : recipientCellRules(dm))
+        rules.push_back(std::move(rule));
     if (vidB == u"ДБ" || vidB == u"ПКВМБ")
-        rules.push_back(codeRule("Kpk", vidB == u"ДБ" ? dm.dxMemR_ZPP : dm.dxMemR_ZppMb, "\rВідсутній КПК!",
-                                 "\rВведений КПК відсутній в довіднику!"));
+        rules.push_back(dictionaryCodeRule("Kpk", vidB == u"ДБ" ? dm.dxMemR_ZPP : dm.dxMemR_ZppMb, "\rВідсутній КПК!",
+                                           "\rВведений КПК відсутній в довіднику!"));
     if (vidB == u"ТКВМБ")
-        rules.push_back(codeRule("Kfk", dm.dxMemR_ZPF, "\rВідсутній КФК!", "\rВведений КФК відсутній в довіднику!"));
+        rules.push_back(
+            dictionaryCodeRule("Kfk", dm.dxMemR_ZPF, "\rВідсутній КФК!", "\rВведений КФК відсутній в довіднику!"));
     return rules;
 }
 

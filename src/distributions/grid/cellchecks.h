@@ -7,6 +7,9 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
 
 namespace distributions {
 
@@ -24,5 +27,17 @@ StoredRows distributionStoredRows(const QString &budgetVidB);
 // the regional office of cxObl at levels "2" and "3"; an account passes as
 // an old account number or an IBAN of the row's bank.
 std::vector<CellRule> distributionCellRules(common::Tdm &dm);
+
+// The checks of a corrected row of recipients that both registers make: the
+// recipient Kpol (in dm.dxMemAccKr), the bank Mfo, the account Nlsk, the tax
+// id Kokpo, the name Polut and the economic code Kekv, as distributionCellRules
+// makes them.
+std::vector<CellRule> recipientCellRules(common::Tdm &dm);
+
+// A code that is required ("missing" for 0 or empty) and must be in the
+// field of its name of the dictionary ("unknown" otherwise), looked up
+// without moving it; a closed dictionary holds none.
+CellRule dictionaryCodeRule(const char *field, const data::MemTable &dictionary, const char *missing,
+                            const char *unknown);
 
 } // namespace distributions

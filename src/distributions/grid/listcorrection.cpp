@@ -7,6 +7,7 @@
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 
 #include <algorithm>
 #include <utility>
@@ -103,6 +104,17 @@ void ListCorrection::write(const QString &field, const QVariant &value, int row)
     if (update.execute() == 0)
         throw qz::Error(QStringLiteral("У файлі %1 немає запису з ключем %2: його змінено або вилучено")
                             .arg(m_stored.file, keyText(row)));
+}
+
+void ListCorrection::correct(const QString &field, const QVariant &value, int row,
+                             const std::function<ShownValues()> &writes) const
+{
+    check(field, value, row);
+    sql::TableChange change(*m_connection, m_stored.file);
+    const ShownValues shown = writes();
+    change.commit();
+    for (const auto &[name, shownValue] : shown)
+        m_rows->setFieldValue(name, shownValue);
 }
 
 void ListCorrection::remove(int row) const

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -39,6 +40,10 @@ struct StoredRows {
     std::function<void(sql::Query &query, const data::MemTable &rows, int row)> bindKey;
 };
 
+// What a correction sets into the row on screen besides the typed value: the
+// names and codes that go with it.
+using ShownValues = std::vector<std::pair<QString, QVariant>>;
+
 // Correction in the list: each corrected cell of a row is checked by the
 // rules of its field and written at once to the stored table, one field by
 // one UPDATE that finds the row's record by its identity.
@@ -63,6 +68,13 @@ public:
     // does not let correct, and when no record was changed (naming the file
     // and the key): the record is gone or was changed behind the grid.
     void write(const QString &field, const QVariant &value, int row) const;
+
+    // Checks the value, then runs `writes` (calls of write()) as one change of
+    // the stored table and, once the file has taken them all, sets the values
+    // they give into the current row. Throws as check() and write() do, with
+    // the file and the row as they were.
+    void correct(const QString &field, const QVariant &value, int row,
+                 const std::function<ShownValues()> &writes) const;
 
     // Gives the row's record the removed status (3) and deletes it; the
     // status is taken back when the delete fails. Throws as write() does.
