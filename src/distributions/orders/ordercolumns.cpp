@@ -8,9 +8,9 @@ namespace distributions {
 
 namespace {
 
-ui::GridColumn orderColumn(const char *field, const char *caption, int width)
+ui::GridColumn orderColumn(const char *field, const char *caption, int width, bool readOnly = false)
 {
-    return {.field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
+    return {.field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width, .readOnly = readOnly};
 }
 
 } // namespace
@@ -30,7 +30,7 @@ std::vector<ui::GridColumn> orderRowColumns(const QList<QIcon> &formButtonImages
 
     return {
         status,
-        orderColumn("RecId", "№ з/п", 45),
+        orderColumn("RecId", "№ з/п", 45, true),
         orderColumn("Kpol", "КПОЛ", 60),
         orderColumn("Kokpo", "Код за ЕДРПОУ", 80),
         orderColumn("Polut", "Назва ГРК", 200),
@@ -39,7 +39,9 @@ std::vector<ui::GridColumn> orderRowColumns(const QList<QIcon> &formButtonImages
         orderColumn("Nazb", "Назва банку", 150),
         orderColumn("Nlsk", "№ рахунку", 200),
         orderColumn("TPKVKMB", "ТПКВКМБ", 60),
-        orderColumn("Kpk", "КПК", 70),
+        // The programme code comes with the recipient's account, and the
+        // typical code of the row is derived from it: not corrected alone.
+        orderColumn("Kpk", "КПК", 70, true),
         orderColumn("Kekv", "КЕКВ", 50),
         s0,
         orderColumn("Naz", "Примітка", 200),

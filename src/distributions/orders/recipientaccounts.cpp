@@ -109,6 +109,18 @@ void loadRecipientsOfKpol(common::Tdm &dm, const QString &kpol)
     loadKeepingFields(dm, select);
 }
 
+void loadKpolRecipientAccounts(common::Tdm &dm)
+{
+    sql::Query select(&dm.ADOConnection1, QStringLiteral("qrSelAccKr"));
+    select.setSql(QStringLiteral(R"(SELECT Sk, Utrv, Vtrv, Account, Naz, Kpk, Kpol, Kokpo, Tag from "AccDisKr.dbf" )"
+                                 R"(where ( Account like :pa1NLSA or Account like :pa2NLSA or Account like :pa3NLSA )"
+                                 R"(or Account like :pa4NLSA or Account like :pa1IBAN or Account like :pa2IBAN or )"
+                                 R"(Account like :pa3IBAN or Account like :pa4IBAN ))"));
+    setMasks(select, kpolRecipientMasks(dm.settings));
+    loadKeepingFields(dm, select);
+    dm.dxMemAccKr.first();
+}
+
 std::optional<RecipientAccount> findRecipientAccount(common::Tdm &dm, const QString &account)
 {
     sql::Query select(&dm.ADOConnection1);

@@ -33,6 +33,10 @@ bool loadOrderRecipients(common::Tdm &dm);
 // the cache as it was.
 void loadDistinctRecipients(common::Tdm &dm);
 void loadRecipientsOfKpol(common::Tdm &dm, const QString &kpol);
+// The reload of the register's "…" of a recipient account: every account of
+// the KPOL patterns, the cache on its first row. Throws sql::SqlError with
+// the cache as it was.
+void loadKpolRecipientAccounts(common::Tdm &dm);
 
 // An account of AccDisKr.dbf, looked up by its text.
 struct RecipientAccount {

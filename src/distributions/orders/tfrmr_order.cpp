@@ -8,6 +8,7 @@
 #include "common/textroutines.h"
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/orders/ordercolumns.h"
+#include "distributions/orders/ordercorrection.h"
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/orderstates.h"
 #include "distributions/orders/ordertables.h"
@@ -81,12 +82,14 @@ class TfrmR_Order::Private {
 public:
     Private(TfrmR_Order *window, common::Tdm &dm)
         : q(window),
-          dm(dm)
+          dm(dm),
+          correction(dm, dictionaryRowPicks())
     {
     }
 
     TfrmR_Order *q;
     common::Tdm &dm;
+    OrderRowCorrection correction; // of the rows in cxGrid1
     OrderState state = OrderState::Browse;
     std::vector<OrderNumber> numbers; // the number list's rows
     QDate rememberedDate{};
@@ -389,9 +392,11 @@ TfrmR_Order::TfrmR_Order(common::Tdm &dm, QWidget *parent)
     d->buildToolBar(layout);
     d->buildHeader(layout);
     d->cxGrid1 = ui::named(new ui::DataGrid(this), "cxGrid1");
-    d->cxGrid1->setColumns(orderRowColumns(dm.ilFormButtons));
+    std::vector<ui::GridColumn> columns = orderRowColumns(dm.ilFormButtons);
+    d->correction.hookColumns(columns);
+    d->cxGrid1->setColumns(columns);
     d->cxGrid1->setDoubleClickChooses(false);
-    d->cxGrid1->setRowReadOnly([](const data::MemTable &, int) { return true; });
+    d->cxGrid1->setRowReadOnly(OrderRowCorrection::isReadOnly);
     d->cxGrid1->setTable(&dm.dxMemR_OR);
     connect(d->cxGrid1, &ui::DataGrid::doubleClicked, this,
             [this] { ui::runGuarded([this] { d->acEnabledExecute(); }); });

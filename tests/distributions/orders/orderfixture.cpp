@@ -26,9 +26,16 @@ OrderFolder::OrderFolder(const std::vector<StoredOrderRow> &orders, const std::v
         values[1] = QStringLiteral("350");
         values[2] = QLatin1String(order.dagl);
         values[3] = QLatin1String(order.nrgl);
+        if (order.utrv != 0)
+            values[4] = QString::number(order.utrv);
         values[7] = QStringLiteral("10");
         values[9] = QStringLiteral("32410001000001");
         values[10] = QLatin1String(order.kokpo);
+        if (order.kpol != 0)
+            values[11] = QString::number(order.kpol);
+        if (order.mfo != 0)
+            values[14] = QString::number(order.mfo);
+        values[15] = QLatin1String(order.nlsk);
         values[16] = QString::number(order.kekv);
         values[17] = QLatin1String(order.tpkvkmb);
         values[18] = QLatin1String(order.kpk);

@@ -14,7 +14,7 @@ class Tdm;
 
 namespace ordertests {
 
-// A record of Order.dbf; the fields not given are blank.
+// A record of Order.dbf; the fields not given (or 0) are blank.
 struct StoredOrderRow {
     const char *nrgl = "1";
     const char *dagl = "20250301";
@@ -23,6 +23,10 @@ struct StoredOrderRow {
     const char *kpk = "";
     const char *tpkvkmb = "";
     int kvkd = 0;
+    int utrv = 0;
+    int kpol = 0;
+    int mfo = 0;
+    const char *nlsk = "";
 };
 
 // The IBAN of the bank 820172 with the account number `number` (19 digits).

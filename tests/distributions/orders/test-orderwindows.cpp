@@ -4,15 +4,19 @@
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/tfrmorder.h"
 #include "distributions/orders/tfrmr_order.h"
+#include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/errorhandler.h"
+#include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,27 @@ TEST(OrderRegisterWindow, ClosingByTheFrameEmptiesTheWorkingTables)
     window.close();
     EXPECT_FALSE(folder.dm().dxMemR_OR.isActive());
     EXPECT_FALSE(folder.dm().dxMemAccD.isActive());
+}
+
+TEST(OrderRegisterWindow, TheListCorrectsStoredRowsInPlaceButNotTheProgrammeCode)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder(std::vector<ordertests::StoredOrderRow>{{.nrgl = "4", .kpk = "1010"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    trigger(window, "acExec");
+    ASSERT_EQ(folder.dm().dxMemR_OR.rowCount(), 1);
+    auto *grid = window.findChild<ui::DataGrid *>(QStringLiteral("cxGrid1"));
+    QAbstractItemModel *model = grid->view()->model();
+    const auto cell = [&](const char *column) {
+        return model->index(0, grid->columnIndex(QString::fromLatin1(column)));
+    };
+
+    EXPECT_TRUE(model->setData(cell("Naz"), u8("нова примітка"), Qt::EditRole));
+    EXPECT_FALSE(model->flags(cell("Kpk")).testFlag(Qt::ItemIsEditable));
+    EXPECT_EQ(messages.shown, QStringList());
+    const testsupport::RawRecord stored = testsupport::readBack(folder.file(QStringLiteral("Order.dbf"))).live.at(0);
+    EXPECT_EQ(qz::decode(qz::CodePage::Cp866, stored.at(QStringLiteral("NAZ"))).trimmed(), u8("нова примiтка"));
 }
 
 TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
