@@ -37,7 +37,7 @@ bool writeWorkFile(common::Tdm &dm, const data::MemTable &table, const std::vect
         std::vector<dbf::FieldDef> fields;
         for (const documents::ExchangeField &field : target.layout.fields)
             fields.push_back(field.def);
-        common::createTable(dm.folders, target.workFile, fields, 2);
+        common::createTable(dm.folders, target.workFile, fields, target.codeMode);
         documents::ExchangeWriter writer(dm.ADOConnection2, target.layout);
         for (int row : rows)
             writer.append(target.workFile, table, row);

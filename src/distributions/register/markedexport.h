@@ -25,6 +25,7 @@ struct ExchangeTarget {
     QString workFile; // in the program folder, made anew
     documents::ExchangeLayout layout;
     QString offeredName; // the name the save dialog offers
+    int codeMode = 2;    // of common::createTable: 2 code page 1251, 1 code page 866
 };
 
 // An export of the marked rows of a register's working table into an
@@ -44,7 +45,7 @@ struct MarkedRowsExport {
 };
 
 // Writes the marked rows of `table`, in screen order, into the target's
-// work file of the program folder (made by common::createTable, code mode 2,
+// work file of the program folder (made by common::createTable in its code mode,
 // rows by documents::ExchangeWriter on dm.ADOConnection2), offers the save
 // dialog (ui::chooseFileToSave) in `lastFolder` (where removable disks are
 // mounted while it is no folder), copies the work file (app::copyWorkFile)
