@@ -9,6 +9,7 @@
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/orders/ordercolumns.h"
 #include "distributions/orders/ordercorrection.h"
+#include "distributions/orders/orderexport.h"
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/orderstates.h"
 #include "distributions/orders/ordertables.h"
@@ -95,6 +96,7 @@ public:
     QDate rememberedDate{};
     QString shownNumber{};    // the number whose rows dm.dxMemR_OR holds
     QString payerAccount{};   // the account the caches were last loaded for
+    QString exportFolder{};   // where the last exchange file went
     bool closingDone = false; // the caches are closed once
 
     ui::EllipsisEdit *cxAccount = nullptr;
@@ -122,6 +124,7 @@ public:
     void acEnabledExecute();
     void acEnableAllExecute();
     void acRecallAllExecute();
+    void acSaveVddExecute();
     void accountChanged();
     void dateLeft();
     void numberChosen();
@@ -151,7 +154,7 @@ void TfrmR_Order::Private::buildToolBar(QBoxLayout *layout)
          QStringLiteral("Зняти відмітку з записів в розпорядженні"), QKeySequence(Qt::CTRL | Qt::Key_Z), QIcon(),
          [this] { acRecallAllExecute(); }},
         {"tbSaveVdd", "acSaveVdd", QStringLiteral("Записати"), QStringLiteral("Записати відмічені записи в файл dbf"),
-         QKeySequence(), QIcon(), [] {}},
+         QKeySequence(), QIcon(), [this] { acSaveVddExecute(); }},
         {"tbPrintDistr", "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розпорядження"),
          QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [] {}},
         {"tbHelp", "acHelp", QStringLiteral("Допомога"), QStringLiteral("Допомога"), QKeySequence(),
@@ -162,8 +165,7 @@ void TfrmR_Order::Private::buildToolBar(QBoxLayout *layout)
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     tbExec = buttons[1];
-    // The exchange file and the print of an order come with their own work.
-    buttons[7]->defaultAction()->setEnabled(false);
+    // The print of an order comes with the print forms.
     buttons[8]->defaultAction()->setEnabled(false);
     layout->addWidget(toolBar);
 }
@@ -216,7 +218,7 @@ void TfrmR_Order::Private::buildPopupMenu()
     PopupMenu1->addSeparator();
     auto *write = ui::named(new QAction(QStringLiteral("Записати в файл"), q), "miSaveVdd");
     write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    write->setEnabled(false);
+    QObject::connect(write, &QAction::triggered, q, [this] { ui::runGuarded([this] { acSaveVddExecute(); }); });
     q->addAction(write);
     PopupMenu1->addAction(write);
     PopupMenu1->addAction(action("acPrintDistr"));
@@ -342,6 +344,11 @@ void TfrmR_Order::Private::acRecallAllExecute()
 {
     if (dm.dxMemR_OR.isActive())
         documents::clearMarks(dm.dxMemR_OR, u"Kvkd");
+}
+
+void TfrmR_Order::Private::acSaveVddExecute()
+{
+    exportOrder(dm, cxAccount->text(), exportFolder, q);
 }
 
 void TfrmR_Order::Private::accountChanged()

@@ -1,5 +1,6 @@
 #include "orderfixture.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/tfrmorder.h"
@@ -11,9 +12,12 @@
 #include "platform/ui/errorhandler.h"
 #include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
+#include "support/recordingsavechooser.h"
+#include "support/tempfolder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -101,6 +105,27 @@ TEST(OrderRegisterWindow, TheListCorrectsStoredRowsInPlaceButNotTheProgrammeCode
     EXPECT_EQ(messages.shown, QStringList());
     const testsupport::RawRecord stored = testsupport::readBack(folder.file(QStringLiteral("Order.dbf"))).live.at(0);
     EXPECT_EQ(qz::decode(qz::CodePage::Cp866, stored.at(QStringLiteral("NAZ"))).trimmed(), u8("нова примiтка"));
+}
+
+TEST(OrderRegisterWindow, WriteToFileExportsTheMarkedRowsAndUnmarksThem)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingSaveChooser chooser;
+    testsupport::TempFolder destination;
+    OrderFolder folder(
+        std::vector<ordertests::StoredOrderRow>{{.nrgl = "4", .dagl = "20260305"}, {.nrgl = "4", .dagl = "20260305"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    trigger(window, "acExec");
+    trigger(window, "acEnableAll");
+    chooser.answers = {destination.file(QStringLiteral("32410001000001/fr050326.dbf"))};
+    QDir(destination.path()).mkpath(QStringLiteral("32410001000001"));
+    trigger(window, "miSaveVdd");
+    EXPECT_EQ(chooser.offered.size(), 1);
+    EXPECT_EQ(testsupport::readBack(destination.file(QStringLiteral("32410001000001/fr050326.dbf"))).live.size(), 2u);
+    EXPECT_EQ(documents::statusAt(folder.dm().dxMemR_OR, 1, u"Kvkd"), documents::op::Stored);
+    trigger(window, "acSaveVdd");
+    EXPECT_EQ(messages.shown.last(), u8("message: Відсутні відмічені записи розпорядження !"));
 }
 
 TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
