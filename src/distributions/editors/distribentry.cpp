@@ -83,6 +83,12 @@ const DistribChecks &networkLevelChecks()
     return checks;
 }
 
+bool fundTakesSource(const QString &fund)
+{
+    const QString digit = fund.trimmed().left(1);
+    return digit == u"2" || digit == u"3" || digit == u"6" || digit == u"7" || digit == u"9";
+}
+
 QString collectErrors(const DistribChecks &checks, const common::Tdm &dm, const DistribFields &fields)
 {
     QString collected;

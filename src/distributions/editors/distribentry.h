@@ -56,6 +56,10 @@ QString accountRefusal(const QString &mfo, const QString &account);
 // The checks of the editor of network levels 2 and 3.
 const DistribChecks &networkLevelChecks();
 
+// True for the funds whose rows name a source of financing: 2, 3, 6, 7, 9.
+// `fund` is the register's fund text, its digit first.
+bool fundTakesSource(const QString &fund);
+
 // "Виявлено помилки:" followed by the message of every check failed, each
 // after a carriage return; empty when every check passes.
 QString collectErrors(const DistribChecks &checks, const common::Tdm &dm, const DistribFields &fields);

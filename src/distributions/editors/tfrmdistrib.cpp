@@ -19,7 +19,6 @@
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,30 +48,9 @@ bool byFunctionCode(const common::Tdm &dm)
 }
 
 // The cache of the codes the payer account's programme belongs to.
-data::MemTable &programmeCodes(common::Tdm &dm)
+data::MemTable &payerProgrammes(common::Tdm &dm)
 {
-    if (byFunctionCode(dm))
-        return dm.dxMemR_ZPF;
-    return dm.settings.BudgetVidB == u"ПКВМБ" ? dm.dxMemR_ZppMb : dm.dxMemR_ZPP;
-}
-
-// The name of `code` in a cache, as the window shows names; empty when the
-// cache lacks the code.
-QString nameIn(const data::MemTable &cache, const QString &field, const QVariant &code, const char16_t *nameField)
-{
-    const int row = cache.isActive() ? cache.find({field}, {code}) : -1;
-    return row < 0 ? QString() : common::FixUkrLetters(cache.value(row, nameField).toString().trimmed());
-}
-
-// A pick is given its field's text, "0" for none.
-QString pickText(const QLineEdit *edit)
-{
-    return common::NullTo(edit->text().isEmpty() ? QVariant() : QVariant(edit->text()), QStringLiteral("0")).toString();
-}
-
-void trim(QLineEdit *edit)
-{
-    edit->setText(edit->text().trimmed());
+    return byFunctionCode(dm) ? dm.dxMemR_ZPF : programmeCodes(dm);
 }
 
 void showOnColour(QLabel *panel, const QString &text, const QColor &colour)
@@ -100,12 +78,8 @@ TfrmDistrib::TfrmDistrib(DistributionRegister &reg, QWidget *parent, AccountPick
     QWidget *header = buildHeader();
     QWidget *codes = buildCodes();
     QWidget *recipient = buildRecipient();
-    buildButtons();
+    QLayout *buttons = buildButtons();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *button : {bSave, bClear, bClose})
-        buttons->addWidget(button);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addWidget(codes);
@@ -114,9 +88,8 @@ TfrmDistrib::TfrmDistrib(DistributionRegister &reg, QWidget *parent, AccountPick
 
     cxS->setText(QStringLiteral("0.00"));
     connectPicks();
-    connect(m_sources, &QButtonGroup::idClicked, this, &TfrmDistrib::chooseSource);
     ui::installEnterAsTab(this);
-    ui::keepEnter(cxKOD);
+    ui::keepEnter(source->cxKOD);
     ui::installFocusColour(this);
     for (QWidget *watched : std::initializer_list<QWidget *>{rbFinancing, rbInvoices, cxMfo})
         watched->installEventFilter(this);
@@ -158,36 +131,23 @@ void TfrmDistrib::connectPicks()
         if (paymentType() == PaymentType::Financing)
             cxKpol->setText(dictionaries::PickFpo(dm, pickText(cxKpol)));
     });
-    connect(cxKOD, &ui::EllipsisEdit::ellipsisClicked, this, [this, &dm] {
-        if (sourceKind == 1)
-            cxKOD->setText(dictionaries::PickKpk(dm, pickText(cxKOD)));
-        else if (sourceKind == 2)
-            cxKOD->setText(dictionaries::PickKfb(dm, pickText(cxKOD)));
-        else if (sourceKind == 3)
-            cxKOD->setText(dictionaries::PickKkd(dm, pickText(cxKOD)));
-    });
     connect(cxNlsk, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmDistrib::accountButtonClick);
 }
 
 void TfrmDistrib::installLeaveChecks()
 {
-    ui::exemptFromLeaveChecks(bClose);
     common::Tdm &dm = m_reg.dm();
     ui::setLeaveCheck(cxUtrv, [this, &dm] {
-        trim(cxUtrv);
-        const QString code = cxUtrv->text();
-        if (code.isEmpty())
-            return QStringLiteral("Відсутній код ГУТРВ");
-        if (!data::locateIn(dm.dxMemR_Utrv, QStringLiteral("Utrv"), code.toLongLong()))
-            return QStringLiteral("Код ГУТРВ відсутній в довіднику!");
-        cxNob->setText(common::FixUkrLetters(textOf(dm.dxMemR_Utrv.fieldValue(u"Namek")).trimmed()));
+        const QString refusal = regionalOfficeRefusal(dm, cxUtrv, cxNob);
+        if (!refusal.isEmpty())
+            return refusal;
         presetBank();
-        if (!loadRegionalOffice(dm, code.toLongLong()))
+        if (!loadRegionalOffice(dm, cxUtrv->text().toLongLong()))
             ui::messages().error(kOfficeNotLoaded);
         return QString();
     });
     ui::setLeaveCheck(cxVtrv, [this, &dm] {
-        trim(cxVtrv);
+        trimField(cxVtrv);
         const QString code = cxVtrv->text();
         if (code.isEmpty())
             return QStringLiteral("Відсутній код УТРВ");
@@ -217,12 +177,12 @@ void TfrmDistrib::installLeaveChecks()
         return QString();
     });
     ui::setLeaveCheck(cxCode, [this] {
-        trim(cxCode);
+        trimField(cxCode);
         return common::CheckTaxId(cxCode->text()) ? QString()
                                                   : QStringLiteral("Помилка в ідентифікаційному коді одержувача");
     });
     ui::setLeaveCheck(cxPolut, [this, &dm] {
-        trim(cxPolut);
+        trimField(cxPolut);
         if (cxPolut->text().isEmpty())
             return QStringLiteral("Відсутня назва одержувача!");
         const QString mfo = common::RemoveSpaces(cxMfo->text());
@@ -249,7 +209,7 @@ void TfrmDistrib::prepare(int mode)
     dm.EditMode = mode;
     if (mode != 1)
         return;
-    for (data::MemTable *cache : {&dm.dxMemR_ZPK, &programmeCodes(dm), &dm.dxMemAccD, &dm.dxMemR_ZPB})
+    for (data::MemTable *cache : {&dm.dxMemR_ZPK, &payerProgrammes(dm), &dm.dxMemAccD, &dm.dxMemR_ZPB})
         data::moveFirst(*cache);
 
     cxNrgl->setText(QString::number(m_reg.number));
@@ -269,8 +229,8 @@ void TfrmDistrib::prepare(int mode)
         const QString code = QString::number(m_payerKpk);
         const bool function = byFunctionCode(dm);
         (function ? cxKfk : cxKpk)->setText(code);
-        Panel3->setText(
-            nameIn(programmeCodes(dm), function ? QStringLiteral("KFK") : QStringLiteral("KPK"), m_payerKpk, u"Namek"));
+        Panel3->setText(nameIn(payerProgrammes(dm), function ? QStringLiteral("KFK") : QStringLiteral("KPK"),
+                               m_payerKpk, u"Namek"));
     }
 
     const QString office = common::RegionalOfficeCode(dm.settings.cxObl.trimmed());
@@ -280,10 +240,7 @@ void TfrmDistrib::prepare(int mode)
     const QString bank = nameIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), dm.settings.MFOA.toLongLong(), u"Naz");
     bpMFO->setText(bank.isEmpty() ? dm.settings.NameA : bank);
 
-    const QString fund = m_reg.fund.trimmed().left(1);
-    const bool sources = fund == u"2" || fund == u"3" || fund == u"6" || fund == u"7" || fund == u"9";
-    for (QWidget *control : std::initializer_list<QWidget *>{lbl1, rbKPK, rbKKD, rbKFB, cxKOD})
-        control->setVisible(sources);
+    source->setShown(fundTakesSource(m_reg.fund));
 
     const bool function = byFunctionCode(dm);
     for (QWidget *control : std::initializer_list<QWidget *>{lbKfk, cxKfk})
@@ -311,8 +268,8 @@ DistribFields TfrmDistrib::fields() const
     f.polut = cxPolut->text().trimmed();
     f.amount = ui::moneyOfText(cxS->text());
     f.naz = cxNaz->text().trimmed();
-    if (!cxKOD->isHidden())
-        f.kod = cxKOD->text().trimmed();
+    if (source->isShown())
+        f.kod = source->cxKOD->text().trimmed();
     f.kobl = Kobl;
     f.kraj = Kraj;
     f.ksel = Ksel;
@@ -327,7 +284,7 @@ void TfrmDistrib::presetBank()
 
 void TfrmDistrib::showKekvName()
 {
-    trim(cxKekv);
+    trimField(cxKekv);
     const QString code = cxKekv->text();
     const data::MemTable &kekv = m_reg.dm().dxMemR_ZPK;
     const int row = code.isEmpty() || !kekv.isActive() ? -1 : kekv.find({QStringLiteral("KEKV")}, {code.toLongLong()});
@@ -339,18 +296,10 @@ void TfrmDistrib::showKekvName()
         showOnColour(Panel4, common::FixUkrLetters(kekv.value(row, u"Namek").toString().trimmed()), Qt::green);
 }
 
-void TfrmDistrib::chooseSource(int kind)
-{
-    if (kind == sourceKind)
-        return;
-    cxKOD->clear();
-    sourceKind = kind;
-}
-
 QString TfrmDistrib::bankLeft()
 {
     common::Tdm &dm = m_reg.dm();
-    trim(cxMfo);
+    trimField(cxMfo);
     const QString code = cxMfo->text();
     if (code.isEmpty())
         return QStringLiteral("Відсутній код МФО!");
@@ -373,7 +322,7 @@ QString TfrmDistrib::accountLeft()
     cxMfo->setText(common::RemoveSpaces(cxMfo->text()));
     if (cxMfo->text().isEmpty())
         return QString();
-    trim(cxNlsk);
+    trimField(cxNlsk);
     const QString refusal = accountRefusal(cxMfo->text(), cxNlsk->text());
     if (!refusal.isEmpty()) {
         ui::focusAfterRefusal(cxMfo);
@@ -405,10 +354,11 @@ void TfrmDistrib::accountButtonClick()
 
 void TfrmDistrib::acSaveExecute()
 {
-    for (QLineEdit *edit : {static_cast<QLineEdit *>(cxKekv), static_cast<QLineEdit *>(cxUtrv),
-                            static_cast<QLineEdit *>(cxVtrv), static_cast<QLineEdit *>(cxMfo),
-                            static_cast<QLineEdit *>(cxNlsk), cxCode, cxPolut, cxNaz, static_cast<QLineEdit *>(cxKOD)})
-        trim(edit);
+    for (QLineEdit *edit :
+         {static_cast<QLineEdit *>(cxKekv), static_cast<QLineEdit *>(cxUtrv), static_cast<QLineEdit *>(cxVtrv),
+          static_cast<QLineEdit *>(cxMfo), static_cast<QLineEdit *>(cxNlsk), cxCode, cxPolut, cxNaz,
+          static_cast<QLineEdit *>(source->cxKOD)})
+        trimField(edit);
     cxKpol->setText(common::RemoveSpaces(cxKpol->text()));
     if (SaveDistrib(m_reg, fields(), networkLevelVariant()))
         acClearExecute();

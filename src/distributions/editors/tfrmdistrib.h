@@ -1,15 +1,17 @@
 #pragma once
 
 #include "distributions/editors/distribentry.h"
+#include "distributions/editors/distribform.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -59,18 +61,16 @@ public:
 
     QLineEdit *cxNrgl, *cxDagl, *OperDate, *cxAccount, *cxBudget, *cxkvk;
     QLineEdit *cxKpk, *cxKfk;
-    QLabel *lbKpk, *lbKfk, *Panel3, *Panel4, *lbl1, *bpMFO;
-    ui::EllipsisEdit *cxKekv, *cxKOD, *cxUtrv, *cxVtrv, *cxMfo, *cxNlsk, *cxKpol;
-    QRadioButton *rbKPK, *rbKKD, *rbKFB;
+    QLabel *lbKpk, *lbKfk, *Panel3, *Panel4, *bpMFO;
+    ui::EllipsisEdit *cxKekv, *cxUtrv, *cxVtrv, *cxMfo, *cxNlsk, *cxKpol;
+    std::unique_ptr<SourceOfFinancing> source;
     QGroupBox *cxRadioGroup1;
     QRadioButton *rbFinancing, *rbInvoices;
     QLineEdit *cxNob, *cxNra, *cxCode, *cxPolut, *cxS, *cxNaz;
     QPushButton *bSave, *bClear, *bClose;
 
-    // The codes of the recipient's network row (0 until one is chosen) and
-    // the chosen source kind (0 none, 1 "КПКК", 2 "КФБЗ", 3 "ККД").
+    // The codes of the recipient's network row (0 until one is chosen).
     int Kobl = 0, Kraj = 0, Ksel = 0;
-    int sourceKind = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,7 +80,7 @@ private:
     QWidget *buildHeader();
     QWidget *buildCodes();
     QWidget *buildRecipient();
-    void buildButtons();
+    QLayout *buildButtons();
     void connectPicks();
     void installLeaveChecks();
 
@@ -89,14 +89,12 @@ private:
     // an invoice of the own regional office, else empty.
     void presetBank();
     void showKekvName();
-    void chooseSource(int kind);
     void accountButtonClick();
     QString bankLeft();
     QString accountLeft();
 
     DistributionRegister &m_reg;
     AccountPicks m_accountPicks;
-    QButtonGroup *m_sources;
     // The payer account's fund and programme, which the recipients'
     // accounts are loaded by.
     qint64 m_payerSk = 0, m_payerKpk = 0;

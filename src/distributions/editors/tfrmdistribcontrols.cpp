@@ -2,10 +2,11 @@
 
 #include "distributions/editors/tfrmdistrib.h"
 
+#include "distributions/editors/distribform.h"
+#include "distributions/register/distributionregister.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,49 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace distributions {
-
-namespace {
-
-QLineEdit *shownOnly(QWidget *parent, const char *name)
-{
-    QLineEdit *edit = ui::lineEdit(parent, name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLabel *namePanel(QWidget *parent, const char *name)
-{
-    auto *label = ui::named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setAutoFillBackground(true);
-    return label;
-}
-
-ui::EllipsisEdit *codeEdit(QWidget *parent, const char *name, int digits)
-{
-    auto *edit = ui::named(new ui::EllipsisEdit(parent), name);
-    if (digits > 0) {
-        edit->setMaxLength(digits);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,%1}").arg(digits)), edit));
-    }
-    return edit;
-}
-
-QLabel *caption(QGridLayout *grid, int row, int column, const QString &text, QWidget *field, int span = 1)
-{
-    auto *label = new QLabel(text);
-    label->setBuddy(field);
-    grid->addWidget(label, row, column);
-    grid->addWidget(field, row, column + 1, 1, span);
-    return label;
-}
-
-} // namespace
 
 QWidget *TfrmDistrib::buildHeader()
 {
@@ -67,12 +27,12 @@ QWidget *TfrmDistrib::buildHeader()
     cxAccount = shownOnly(box, "cxAccount");
     cxBudget = shownOnly(box, "cxBudget");
     cxkvk = shownOnly(box, "cxkvk");
-    caption(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
-    caption(grid, 0, 2, QStringLiteral("від"), cxDagl);
-    caption(grid, 0, 4, QStringLiteral("Дата"), OperDate);
-    caption(grid, 1, 0, QStringLiteral("Рахунок"), cxAccount, 3);
-    caption(grid, 2, 0, QStringLiteral("Код бюджету"), cxBudget);
-    caption(grid, 2, 2, QStringLiteral("КВК"), cxkvk);
+    captionField(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
+    captionField(grid, 0, 2, QStringLiteral("від"), cxDagl);
+    captionField(grid, 0, 4, QStringLiteral("Дата"), OperDate);
+    captionField(grid, 1, 0, QStringLiteral("Рахунок"), cxAccount, 3);
+    captionField(grid, 2, 0, QStringLiteral("Код бюджету"), cxBudget);
+    captionField(grid, 2, 2, QStringLiteral("КВК"), cxkvk);
     return box;
 }
 
@@ -85,28 +45,17 @@ QWidget *TfrmDistrib::buildCodes()
     for (QLineEdit *code : {cxKpk, cxKfk})
         code->setEnabled(false);
     Panel3 = namePanel(box, "Panel3");
-    lbKpk = caption(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
-    lbKfk = caption(grid, 1, 0, QStringLiteral("КФК"), cxKfk);
-    caption(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+    lbKpk = captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
+    lbKfk = captionField(grid, 1, 0, QStringLiteral("КФК"), cxKfk);
+    captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
 
     cxKekv = codeEdit(box, "cxKekv", 4);
     Panel4 = namePanel(box, "Panel4");
-    caption(grid, 2, 0, QStringLiteral("КЕКВ"), cxKekv);
-    caption(grid, 2, 2, QStringLiteral("Назва"), Panel4, 3);
+    captionField(grid, 2, 0, QStringLiteral("КЕКВ"), cxKekv);
+    captionField(grid, 2, 2, QStringLiteral("Назва"), Panel4, 3);
 
-    lbl1 = ui::named(new QLabel(QStringLiteral("Джерело фінансування"), box), "lbl1");
-    rbKPK = ui::named(new QRadioButton(QStringLiteral("КПКК"), box), "rbKPK");
-    rbKKD = ui::named(new QRadioButton(QStringLiteral("ККД"), box), "rbKKD");
-    rbKFB = ui::named(new QRadioButton(QStringLiteral("КФБЗ"), box), "rbKFB");
-    m_sources = new QButtonGroup(this);
-    m_sources->addButton(rbKPK, 1);
-    m_sources->addButton(rbKFB, 2);
-    m_sources->addButton(rbKKD, 3);
-    cxKOD = codeEdit(box, "cxKOD", 8);
-    auto *sources = new QHBoxLayout;
-    for (QWidget *control : std::initializer_list<QWidget *>{lbl1, rbKPK, rbKKD, rbKFB, cxKOD})
-        sources->addWidget(control);
-    grid->addLayout(sources, 3, 0, 1, 6);
+    source = std::make_unique<SourceOfFinancing>(this, m_reg.dm());
+    grid->addLayout(source->row, 3, 0, 1, 6);
 
     cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Тип оплати:"), box), "cxRadioGroup1");
     rbFinancing = ui::named(new QRadioButton(QStringLiteral("фінансування"), cxRadioGroup1), "rbFinancing");
@@ -138,33 +87,29 @@ QWidget *TfrmDistrib::buildRecipient()
     cxNaz = ui::lineEdit(box, "cxNaz", 200);
     cxNaz->setToolTip(QStringLiteral("Примітка: інші суттєві умови"));
     cxNaz->setStatusTip(cxNaz->toolTip());
-    caption(grid, 0, 0, QStringLiteral("Код ГУТРВ"), cxUtrv);
-    caption(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
-    caption(grid, 1, 0, QStringLiteral("Код УТРВ"), cxVtrv);
-    caption(grid, 1, 2, QStringLiteral("Назва УТРВ"), cxNra);
-    caption(grid, 2, 0, QStringLiteral("МФО"), cxMfo);
-    caption(grid, 2, 2, QStringLiteral("Назва банку"), bpMFO);
-    caption(grid, 3, 0, QStringLiteral("№ рахунку в банку"), cxNlsk, 3);
-    caption(grid, 4, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
-    caption(grid, 4, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
-    caption(grid, 5, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
-    caption(grid, 6, 0, QStringLiteral("Сума"), cxS);
-    caption(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 3);
+    captionField(grid, 0, 0, QStringLiteral("Код ГУТРВ"), cxUtrv);
+    captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
+    captionField(grid, 1, 0, QStringLiteral("Код УТРВ"), cxVtrv);
+    captionField(grid, 1, 2, QStringLiteral("Назва УТРВ"), cxNra);
+    captionField(grid, 2, 0, QStringLiteral("МФО"), cxMfo);
+    captionField(grid, 2, 2, QStringLiteral("Назва банку"), bpMFO);
+    captionField(grid, 3, 0, QStringLiteral("№ рахунку в банку"), cxNlsk, 3);
+    captionField(grid, 4, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
+    captionField(grid, 4, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
+    captionField(grid, 5, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
+    captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
+    captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 3);
     return box;
 }
 
-void TfrmDistrib::buildButtons()
+QLayout *TfrmDistrib::buildButtons()
 {
-    bSave = ui::pushButton(this, "bSave", QStringLiteral("&Зберегти"));
-    bClear = ui::pushButton(this, "bClear", QStringLiteral("Очистити"));
-    bClose = ui::pushButton(this, "bClose", QStringLiteral("Закрити"));
-    for (QPushButton *button : {bSave, bClear, bClose})
-        button->setAutoDefault(false);
-    connect(ui::buttonAction(this, "acSave", QKeySequence(Qt::Key_F4), bSave), &QAction::triggered, this,
-            &TfrmDistrib::acSaveExecute);
-    connect(ui::buttonAction(this, "acClear", QKeySequence(), bClear), &QAction::triggered, this,
-            &TfrmDistrib::acClearExecute);
-    connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
+    const EditorButtons buttons = buildEditorButtons(
+        this, [this] { acSaveExecute(); }, [this] { acClearExecute(); });
+    bSave = buttons.bSave;
+    bClear = buttons.bClear;
+    bClose = buttons.bClose;
+    return buttons.row;
 }
 
 } // namespace distributions

@@ -73,7 +73,7 @@ TEST(DistribEditor, OpensOnThePayerProgrammeTheOwnOfficeAndTheDefaultBank)
     EXPECT_EQ(e.window.bpMFO->text(), u"Тарвель"_s);
     EXPECT_TRUE(e.window.rbInvoices->isChecked());
     // Fund 1 hides the source of financing.
-    EXPECT_FALSE(e.window.cxKOD->isVisibleTo(&e.window));
+    EXPECT_FALSE(e.window.source->cxKOD->isVisibleTo(&e.window));
     EXPECT_FALSE(e.window.cxKfk->isVisibleTo(&e.window));
 }
 
