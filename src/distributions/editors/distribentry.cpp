@@ -1,8 +1,10 @@
 #include "distributions/editors/distribentry.h"
 
 #include "common/identifierchecks.h"
+#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "platform/data/memtable.h"
 
 namespace distributions {
 
@@ -16,6 +18,32 @@ bool byFunctionCode(const common::Tdm &dm)
 QString messageWhen(bool failed, const char16_t *message)
 {
     return failed ? QString::fromUtf16(message) : QString();
+}
+
+QString kpkWanted(const common::Tdm &, const DistribFields &f)
+{
+    return messageWhen(f.kpk.isEmpty(), u"Відсутній КПК !");
+}
+
+QString knownKekvWanted(const common::Tdm &dm, const DistribFields &f)
+{
+    if (f.kekv.isEmpty())
+        return QStringLiteral("Відсутній КЕКВ!");
+    const data::MemTable &kekv = dm.dxMemR_ZPK;
+    const bool known = kekv.isActive() && kekv.find({QStringLiteral("KEKV")}, {f.kekv}) >= 0;
+    return messageWhen(!known, u"Введений КЕКВ відсутній в довіднику!");
+}
+
+QString amountToPayWanted(const common::Tdm &, const DistribFields &f)
+{
+    return messageWhen(f.amount.isZero(), u"Відсутня сума на оплату рахунків!");
+}
+
+QString recipientCodeWanted(const common::Tdm &, const DistribFields &f)
+{
+    if (f.code.isEmpty())
+        return QStringLiteral("Відсутній ідентифікаційний код одержувача!");
+    return messageWhen(!common::CheckTaxId(f.code), u"Помилка в ідентифікаційному коді одержувача!");
 }
 
 } // namespace
@@ -65,11 +93,7 @@ const DistribChecks &networkLevelChecks()
                 return QString();
             return accountRefusal(f.mfo, f.account);
         },
-        [](const Tdm &, const DistribFields &f) {
-            if (f.code.isEmpty())
-                return QStringLiteral("Відсутній ідентифікаційний код одержувача!");
-            return messageWhen(!common::CheckTaxId(f.code), u"Помилка в ідентифікаційному коді одержувача!");
-        },
+        recipientCodeWanted,
         [](const Tdm &, const DistribFields &f) {
             return messageWhen(f.polut.isEmpty(), u"Відсутня назва одержувача!");
         },
@@ -83,10 +107,66 @@ const DistribChecks &networkLevelChecks()
     return checks;
 }
 
+const DistribChecks &levelOneChecks()
+{
+    using common::Tdm;
+    static const DistribChecks checks = {
+        kpkWanted,
+        knownKekvWanted,
+        [](const Tdm &, const DistribFields &f) { return messageWhen(f.utrv.isEmpty(), u"Відсутній код ГУТРВ !"); },
+        [](const Tdm &, const DistribFields &f) {
+            return messageWhen(f.kpol.isEmpty(), u"Відсутній код одержувача(КПОЛ) !");
+        },
+        recipientCodeWanted,
+        [](const Tdm &, const DistribFields &f) {
+            return messageWhen(f.polut.isEmpty(), u"Відсутня назва одержувача!");
+        },
+        amountToPayWanted,
+    };
+    return checks;
+}
+
+const DistribChecks &transferChecks()
+{
+    using common::Tdm;
+    static const DistribChecks checks = {
+        kpkWanted,
+        knownKekvWanted,
+        [](const Tdm &dm, const DistribFields &f) {
+            return messageWhen(dm.settings.cxRiv == u"1" && f.utrv.isEmpty(), u"Відсутній код ГУТРВ !");
+        },
+        amountToPayWanted,
+        [](const Tdm &, const DistribFields &f) { return messageWhen(f.mf.isEmpty(), u"Відсутній код бюджету!"); },
+        [](const Tdm &, const DistribFields &f) {
+            return messageWhen(f.kod.isEmpty(), u"Відсутній код класифікації доходів!");
+        },
+    };
+    return checks;
+}
+
 bool fundTakesSource(const QString &fund)
 {
     const QString digit = fund.trimmed().left(1);
     return digit == u"2" || digit == u"3" || digit == u"6" || digit == u"7" || digit == u"9";
+}
+
+bool takesSourceOfFinancing(const QString &budg, const QString &fund)
+{
+    return !budg.trimmed().startsWith(u"99") || fundTakesSource(fund);
+}
+
+std::optional<MinistryBudget> findMinistryBudget(const common::Tdm &dm, const QString &mf)
+{
+    const data::MemTable &budgets = dm.tbBudMF;
+    const QString code = mf.trimmed();
+    if (!budgets.isActive() || code.isEmpty())
+        return std::nullopt;
+    for (int row = 0; row < budgets.sourceRowCount(); ++row) {
+        if (budgets.sourceValue(row, u"mf").toString().trimmed() == code)
+            return MinistryBudget{common::FixUkrLetters(budgets.sourceValue(row, u"Namek").toString().trimmed()),
+                                  budgets.sourceValue(row, u"rvtrv").toLongLong()};
+    }
+    return std::nullopt;
 }
 
 QString collectErrors(const DistribChecks &checks, const common::Tdm &dm, const DistribFields &fields)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -36,6 +37,8 @@ struct DistribFields {
     QString naz;               // cxNaz
     QString kod;               // cxKOD; empty while the source controls are hidden
     int kobl = 0, kraj = 0, ksel = 0;
+    QString mf;               // cxMF, the receiving budget of a transfer
+    bool specialFund = false; // rbSF of a transfer
 };
 
 // The checks of a save, in the order their messages are collected: a check
@@ -55,10 +58,27 @@ QString accountRefusal(const QString &mfo, const QString &account);
 
 // The checks of the editor of network levels 2 and 3.
 const DistribChecks &networkLevelChecks();
+// The checks of the editor of network level 1.
+const DistribChecks &levelOneChecks();
+// The checks of the transfer editor; a transfer also wants its receiving
+// budget and its income code, without which the exchange file would carry no
+// MF or KKD.
+const DistribChecks &transferChecks();
 
 // True for the funds whose rows name a source of financing: 2, 3, 6, 7, 9.
 // `fund` is the register's fund text, its digit first.
 bool fundTakesSource(const QString &fund);
+// The same at level 1, where every fund of a local budget names its source
+// and the state budget (BUDG beginning "99") follows fundTakesSource.
+bool takesSourceOfFinancing(const QString &budg, const QString &fund);
+
+// A budget of the finance ministry's list (dm.tbBudMF), found by its code
+// among every row the cache holds, also those a filter hides.
+struct MinistryBudget {
+    QString name;    // as the window shows it (FixUkrLetters)
+    qint64 rvtrv{0}; // the district office that serves it
+};
+std::optional<MinistryBudget> findMinistryBudget(const common::Tdm &dm, const QString &mf);
 
 // "Виявлено помилки:" followed by the message of every check failed, each
 // after a carriage return; empty when every check passes.

@@ -42,11 +42,62 @@ void fillNetworkRow(const DistributionRegister &reg, const DistribFields &f)
     row.setFieldValue(u"KOD", codeOr0(f.kod));
 }
 
+// The district office of the network unit `kpol` of the regional office
+// loaded last; 0 when the network lacks it.
+qint64 networkUnitOffice(const common::Tdm &dm, const QString &kpol)
+{
+    const data::MemTable &network = dm.dxMemR_FPO;
+    const int row = network.isActive() && !kpol.isEmpty() ? network.find({QStringLiteral("Kpol")}, {kpol}) : -1;
+    return row < 0 ? 0 : network.value(row, u"Vtrv").toLongLong();
+}
+
+void fillLevelOneRow(const DistributionRegister &reg, const DistribFields &f)
+{
+    fillNetworkRow(reg, f);
+    data::MemTable &row = reg.dm().dxMemR_DR;
+    row.setFieldValue(u"Vtrv", networkUnitOffice(reg.dm(), f.kpol));
+    row.setFieldValue(u"Nra", QString());
+    row.setFieldValue(u"Kpk", codeOr0(f.kpk));
+    row.setFieldValue(u"Kfk", 0);
+}
+
+void fillTransferRow(const DistributionRegister &reg, const DistribFields &f)
+{
+    const common::Tdm &dm = reg.dm();
+    data::MemTable &row = reg.dm().dxMemR_DR;
+    const std::optional<MinistryBudget> budget = findMinistryBudget(dm, f.mf);
+    row.setFieldValue(u"Utrv", codeOr0(f.utrv));
+    row.setFieldValue(u"Nob", f.nob);
+    row.setFieldValue(u"Vtrv", budget ? budget->rvtrv : 0);
+    row.setFieldValue(u"Nra", QString());
+    row.setFieldValue(u"Dk", 30);
+    row.setFieldValue(u"Kobl", codeOr0(f.utrv));
+    row.setFieldValue(u"Kraj", 0);
+    row.setFieldValue(u"Ksel", 0);
+    row.setFieldValue(u"Kter", 0);
+    row.setFieldValue(u"Sk", f.specialFund ? 6 : 0);
+    row.setFieldValue(u"Kpk", codeOr0(f.kpk));
+    row.setFieldValue(u"Kfk", 0);
+    row.setFieldValue(u"KOD", codeOr0(f.kod));
+    row.setFieldValue(u"Kpol", codeOr0(dm.OwnKpol));
+    row.setFieldValue(u"Nlsk", f.mf);
+}
+
 } // namespace
 
 DistribVariant networkLevelVariant()
 {
     return {networkLevelChecks(), fillNetworkRow, insertDistributionRow};
+}
+
+DistribVariant levelOneVariant()
+{
+    return {levelOneChecks(), fillLevelOneRow, insertDistributionRow};
+}
+
+DistribVariant transferVariant()
+{
+    return {transferChecks(), fillTransferRow, insertDistributionRow};
 }
 
 void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)

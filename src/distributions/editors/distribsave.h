@@ -21,6 +21,14 @@ struct DistribVariant {
 // row (DK 0, the office, network and source codes), the register's row
 // insert.
 DistribVariant networkLevelVariant();
+// The editor of level 1: levelOneChecks, the row of a network unit served by
+// a regional office (its district office from the network row of KPOL), no
+// bank, the programme code under every classifier, the amount to invoices.
+DistribVariant levelOneVariant();
+// The transfer editor: transferChecks, the row of DK 30 to the receiving
+// budget (its code in NLSK, its district office from the ministry's list),
+// the fund of the transfer, the income code, KPOL of the own budget.
+DistribVariant transferVariant();
 
 // Sets the current row of dm.dxMemR_DR as every row of the register's
 // distribution has it: the header's number, date, account, budget and fund,
