@@ -71,6 +71,11 @@ bool loadRegionalOffice(common::Tdm &dm, qint64 utrv)
     return offices && network;
 }
 
+bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv)
+{
+    return loadByOffice(dm.qrSelFpo, dm.dxMemR_FPO, utrv);
+}
+
 bool loadOfficeAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, qint64 utrv, qint64 vtrv)
 {
     sql::Query select(&dm.ADOConnection1, QStringLiteral("qrSelAccKr"));

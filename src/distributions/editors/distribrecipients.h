@@ -21,6 +21,9 @@ namespace distributions {
 // network) of regional office `utrv`. False when either cannot be read; the
 // cache that failed keeps its rows.
 bool loadRegionalOffice(common::Tdm &dm, qint64 utrv);
+// Loads dm.dxMemR_FPO alone; false, and the cache as it was, when it cannot
+// be read.
+bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv);
 
 // Loads dm.dxMemAccKr with the rows of AccDisKr.dbf of the fund `sk`, the
 // programme `kpk` and the two offices whose account fits one of the

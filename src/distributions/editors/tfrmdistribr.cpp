@@ -1,0 +1,150 @@
+#include "distributions/editors/tfrmdistribr.h"
+
+#include "distributions/register/distributionregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/identifierchecks.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "platform/data/cachemoves.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/formbehaviour.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace distributions {
+
+TfrmDistribR::TfrmDistribR(DistributionRegister &reg, QWidget *parent, TwinPicks picks)
+    : DistribTwin(reg, parent, std::move(picks), "frmDistribR", QStringLiteral("Введення розподілу")),
+      source(std::make_unique<SourceOfFinancing>(this, reg.dm())),
+      cxKpol(codeEdit(this, "cxKpol", 6)),
+      cxCode(ui::lineEdit(this, "cxCode", 10)),
+      cxPolut(shownOnly(this, "cxPolut"))
+{
+    auto *body = new QWidget(this);
+    auto *codes = new QGroupBox(body);
+    auto *codeGrid = new QGridLayout(codes);
+    captionField(codeGrid, 0, 0, QStringLiteral("КПК"), cxKpk);
+    captionField(codeGrid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+    captionField(codeGrid, 1, 0, QStringLiteral("КЕКВ"), cxKekv);
+    captionField(codeGrid, 1, 2, QStringLiteral("Назва"), Panel4, 3);
+    codeGrid->addLayout(source->row, 2, 0, 1, 6);
+
+    auto *recipient = new QGroupBox(body);
+    auto *grid = new QGridLayout(recipient);
+    captionField(grid, 0, 0, QStringLiteral("Код ГУ ТРВ"), cxUtrv);
+    captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
+    captionField(grid, 1, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
+    captionField(grid, 1, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
+    captionField(grid, 2, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
+    captionField(grid, 3, 0, QStringLiteral("Сума"), cxS);
+    captionField(grid, 4, 0, QStringLiteral("Примітка"), cxNaz, 3);
+
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(codes);
+    layout->addWidget(recipient);
+
+    assemble(body,
+             {cxKpk, cxKekv, source->rbKPK, source->rbKKD, source->rbKFB, source->cxKOD, cxUtrv, cxKpol, cxCode, cxS,
+              cxNaz});
+    ui::keepEnter(source->cxKOD);
+
+    connect(cxKpol, &ui::EllipsisEdit::ellipsisClicked, this,
+            [this] { cxKpol->setText(m_picks.fpo(dm(), pickText(cxKpol))); });
+    ui::setLeaveCheck(cxKpol, [this] { return networkUnitLeft(); });
+    ui::exemptFromLeaveCheck(cxKpol, cxKpol->button());
+    // The office decides which network the unit is sought in: a refused
+    // unit lets the user go back and change the office first.
+    ui::exemptFromLeaveCheck(cxKpol, cxUtrv);
+    ui::setLeaveCheck(cxCode, [this] {
+        trimField(cxCode);
+        return common::CheckTaxId(cxCode->text()) ? QString()
+                                                  : QStringLiteral("Помилка в ідентифікаційному коді одержувача");
+    });
+    ui::setLeaveCheck(source->cxKOD, [this] {
+        trimField(source->cxKOD);
+        return source->cxKOD->text().isEmpty() ? QStringLiteral("Відсутнє Джерело фінансування!") : QString();
+    });
+}
+
+void TfrmDistribR::prepareOwn()
+{
+    source->setShown(takesSourceOfFinancing(dm().settings.BUDG, m_reg.fund));
+}
+
+QString TfrmDistribR::networkUnitLeft()
+{
+    cxKpol->setText(common::RemoveSpaces(cxKpol->text()));
+    const QString code = cxKpol->text();
+    if (code.isEmpty())
+        return QStringLiteral("Відсутній код одержувача(КПОЛ)!");
+    // The network searched must be the one of the office in the window, not
+    // whatever was loaded last elsewhere.
+    if (cxUtrv->text().trimmed().isEmpty() || networkOffice() != cxUtrv->text().trimmed()) {
+        ui::focusAfterRefusal(cxUtrv);
+        return QStringLiteral("Відсутній код ГУТРВ");
+    }
+    data::MemTable &network = dm().dxMemR_FPO;
+    if (!data::locateIn(network, QStringLiteral("Kpol"), code.toLongLong()))
+        return QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
+    cxCode->setText(documents::textOf(network.fieldValue(u"Kokpo")).trimmed());
+    cxPolut->setText(common::FixUkrLetters(documents::textOf(network.fieldValue(u"Npo")).trimmed()));
+    Kobl = network.fieldValue(u"Kobl").toInt();
+    Kraj = network.fieldValue(u"Kraj").toInt();
+    Ksel = network.fieldValue(u"Ksel").toInt();
+    return {};
+}
+
+DistribFields TfrmDistribR::fields() const
+{
+    DistribFields f;
+    f.kpk = cxKpk->text().trimmed();
+    f.kekv = cxKekv->text().trimmed();
+    f.utrv = cxUtrv->text().trimmed();
+    f.nob = cxNob->text();
+    f.kpol = common::RemoveSpaces(cxKpol->text());
+    f.code = cxCode->text().trimmed();
+    f.polut = cxPolut->text().trimmed();
+    f.amount = ui::moneyOfText(cxS->text());
+    f.naz = cxNaz->text().trimmed();
+    if (source->isShown())
+        f.kod = source->cxKOD->text().trimmed();
+    f.kobl = Kobl;
+    f.kraj = Kraj;
+    f.ksel = Ksel;
+    return f;
+}
+
+DistribVariant TfrmDistribR::variant() const
+{
+    return levelOneVariant();
+}
+
+void TfrmDistribR::acClearExecute()
+{
+    for (QLineEdit *edit :
+         {static_cast<QLineEdit *>(cxUtrv), cxNob, static_cast<QLineEdit *>(cxKpol), cxCode, cxPolut, cxNaz})
+        edit->clear();
+    cxS->setText(QStringLiteral("0.00"));
+    cxKekv->setFocus();
+}
+
+void ShowDistribR(DistributionRegister &reg, int mode, QWidget *parent)
+{
+    auto window = std::make_unique<TfrmDistribR>(reg, parent);
+    window->prepare(mode);
+    window->exec();
+}
+
+} // namespace distributions
