@@ -6,6 +6,8 @@
 #include "common/textroutines.h"
 #include "distributions/accounts/payeraccount.h"
 #include "distributions/editors/tfrmdistrib.h"
+#include "distributions/editors/tfrmdistribr.h"
+#include "distributions/editors/tfrmdistribt.h"
 #include "distributions/register/distributiontables.h"
 #include "distributions/register/markedexport.h"
 #include "distributions/register/registerstates.h"
@@ -469,12 +471,15 @@ void ShowR_Distrib(common::Tdm &dm, QWidget *parent)
             table->close();
     };
     try {
-        TfrmR_Distrib window(dm,
-                             {.ShowDistrib =
-                                  [](DistributionRegister &reg, int mode) {
-                                      ShowDistrib(reg, mode, QApplication::activeModalWidget());
-                                  }},
-                             parent);
+        TfrmR_Distrib window(
+            dm,
+            {.ShowDistrib = [](DistributionRegister &reg,
+                               int mode) { ShowDistrib(reg, mode, QApplication::activeModalWidget()); },
+             .ShowDistribR = [](DistributionRegister &reg,
+                                int mode) { ShowDistribR(reg, mode, QApplication::activeModalWidget()); },
+             .ShowDistribT = [](DistributionRegister &reg,
+                                int mode) { ShowDistribT(reg, mode, QApplication::activeModalWidget()); }},
+            parent);
         window.openRegister();
         window.exec();
     } catch (...) {
