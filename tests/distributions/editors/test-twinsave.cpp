@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kHead = u"Виявлено помилки:\r"_s;
+const QString kTwinHead = u"Виявлено помилки:\r"_s;
 
 // A level-1 row every check accepts: network unit 101 of regional office 26.
 DistribFields acceptedLevelOneRow()
@@ -67,7 +67,7 @@ struct CheckCase {
     const char *name;
     const char *level;
     std::function<void(DistribFields &)> change;
-    QString expected; // after kHead, or "" for accepted
+    QString expected; // after kTwinHead, or "" for accepted
 };
 
 void expectChecks(const DistribChecks &checks, DistribFields (*accepted)(), const std::vector<CheckCase> &cases)
@@ -79,7 +79,7 @@ void expectChecks(const DistribChecks &checks, DistribFields (*accepted)(), cons
         DistribFields f = accepted();
         c.change(f);
         const QString errors = collectErrors(checks, folder.dm(), f);
-        EXPECT_EQ(errors, c.expected.isEmpty() ? QString() : kHead + c.expected);
+        EXPECT_EQ(errors, c.expected.isEmpty() ? QString() : kTwinHead + c.expected);
     }
 }
 
