@@ -26,6 +26,8 @@ inline constexpr std::array<const char *, 3> kChangePrefixes = {"Zminv_", "Zmink
 inline constexpr std::array<const char *, 3> kChangeTotalPrefixes = {"Zmglv_", "Zmglk_", "Zmglp_"};
 // The other receipts of assignments, kind 1 only.
 inline constexpr const char *kOtherReceiptsPrefix = "Zvdbf_";
+// The special-fund expenditure schedule of a state budget, kind 1 only.
+inline constexpr const char *kSpecialFundSchedulePrefix = "Rvsf_";
 
 // Puts the quoted `fileName` in place of the line of the query's text that
 // holds `placeholder` (the table a statement is written with, "Zvdb_gg.dbf",
