@@ -1,6 +1,7 @@
 #include "estimates/register/tfrmr_kosht.h"
 #include "estimates/register/tfrmr_kosht_p.h"
 
+#include "estimates/checks/estimatechecks.h"
 #include "estimates/editors/tfrmkosht.h"
 #include "estimates/editors/tfrmplan.h"
 #include "estimates/exchange/estimateexport.h"
@@ -251,6 +252,7 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     };
     windows.ShowPlan = [&owner](EstimateRegister &reg, int mode) { ShowPlan(reg, mode, owner); };
     windows.ExcelReport = [&owner](EstimateRegister &reg) { Excel_Export_2(reg.dm(), owner); };
+    windows.checks = runEstimateCheck;
     windows.acAddllAll = [&owner, &gauge, &importFolder](EstimateRegister &reg) {
         const QString path = chooseImportFile(owner, reg.kind, importFolder);
         if (!path.isEmpty() && importEstimate(reg.dm(), reg.kind, path))
