@@ -1,13 +1,18 @@
 #include "checkfixture.h"
 
+#include "estimates/checks/checkprotocols.h"
+#include "estimates/checks/checktables.h"
 #include "estimates/checks/estimatechecks.h"
 #include "estimates/register/tfrmr_kosht.h"
 
 #include "common/tdm.h"
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
+#include "platform/core/clock.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +145,33 @@ TEST_F(EstimateCheckMenu, MissingTemplateShowsTheLoadFailureAndNoProtocol)
 
     EXPECT_EQ(messages.shown, QStringList{kLoadFailure});
     EXPECT_TRUE(folder.previews.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The demo folder's year: its estimate deviates from each schedule by one
+// line, and its removed row takes no part.
+TEST(DemoChecks, EachScheduleOfTheDemoYearDeviatesByOneLine)
+{
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+    dm.settings.OnYear = QString::number(qz::today().year());
+    dm.settings.BudgetKind = dm.settings.BudgetVidB = QStringLiteral("ДБ");
+    dm.ADOConnection2.open();
+
+    fillScheduleCheck(dm, 1);
+    const auto schedule = layOutRvdbCheckPr(dm);
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(linesOf(*schedule, u"detail"_qs, u"kekv"_qs), QStringList{u"2210"_qs});
+    EXPECT_EQ(linesOf(*schedule, u"detail"_qs, u"sutv12r_"_qs), QStringList{u"1 000"_qs});
+
+    fillSpecialFundCheck(dm);
+    const auto special = layOutRvSfCheckPr(dm);
+    ASSERT_TRUE(special);
+    EXPECT_EQ(linesOf(*special, u"detail"_qs, u"deviation25010100"_qs), QStringList{u"1 500"_qs});
 }
 
 } // namespace
