@@ -174,8 +174,7 @@ TEST(ScheduleCheckTable, ScheduleIsSubtractedPerProgrammeOrFunction)
         SCOPED_TRACE(c.vidB);
         CheckFolder folder;
         folder.setBudget(QStringLiteral("МБ"), QString::fromUtf8(c.vidB));
-        const auto row = [&c](const char *kpk, const char *kfk, const char *kvk, const char *general,
-                              const char *month) {
+        const auto row = [](const char *kpk, const char *kfk, const char *kvk, const char *general, const char *month) {
             return checkRow(2210, 10,
                             {{u"KPK"_qs, QLatin1String(kpk)},
                              {u"KFK"_qs, QLatin1String(kfk)},
