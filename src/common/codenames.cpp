@@ -1,7 +1,9 @@
 #include "common/codenames.h"
 
 #include "common/letterforms.h"
+#include "common/tdm.h"
 #include "platform/data/memtable.h"
+#include "platform/sql/query.h"
 
 #include <QString>
 #include <QVariant>
@@ -67,6 +69,17 @@ QString textAt(const data::MemTable *table, int row, QStringView field)
     return table->value(row, field).toString();
 }
 
+// The row of `kvk` in the local departmental codes; -1 when it is not there.
+int localDepartmentRow(const sql::Query &names, qint64 kvk)
+{
+    const int kvkColumn = names.columnIndex(u"Kvk");
+    for (int row = 0; row < names.rowCount(); ++row) {
+        if (holdsCode(names.value(row, kvkColumn), kvk))
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString BudgetName(const NameCaches &caches, const QString &budgetCode)
@@ -117,6 +130,45 @@ QString KvkName(const NameCaches &caches, qint64 kvk, const QString &budgetCode)
     }
     const int row = findByCode(caches.tbKvkMb, u"Kvk", kvk);
     return row < 0 ? notFound : FixUkrLetters(textAt(caches.tbKvkMb, row, u"Namep"));
+}
+
+QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr)
+{
+    const QString &classifier = dm.settings.BudgetVidB;
+    const data::MemTable *codes = &dm.dxMemR_ZPF;
+    QStringView key = u"Kfk";
+    qint64 code = kfkr;
+    if (classifier == u"ДБ" || classifier == u"ПКВМБ") {
+        codes = classifier == u"ДБ" ? &dm.tbKpkAll : &dm.tbKpkMb;
+        key = u"Kpk";
+        code = kpkr;
+    }
+    const int row = codes->isActive() ? findByCode(codes, key, code) : -1;
+    return row < 0 ? QString() : FixUkrLetters(textAt(codes, row, u"Namep").trimmed());
+}
+
+QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule)
+{
+    const auto shaped = [&rule](const QString &text) { return rule.trimmed ? text.trimmed() : text; };
+    const QString nameR = shaped(dm.settings.NameR);
+    if (dm.settings.BudgetVidB == u"ДБ") {
+        const data::MemTable &codes = dm.dxMemR_ZPP;
+        const int row = codes.isActive() ? findByCode(&codes, u"Kpk", kvk * 10000) : -1;
+        if (row < 0)
+            return nameR;
+        const QStringView field = rule.programmeField == MainUnitNameRule::Field::Namek ? u"Namek" : u"Namep";
+        return shaped(FixUkrLetters(textAt(&codes, row, field)));
+    }
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    const QString own =
+        budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"NaVk").toString() : QString();
+    if (!own.trimmed().isEmpty())
+        return rule.ownNameAsStored ? own : shaped(FixUkrLetters(own));
+    const sql::Query &names = dm.qrSelKVK_MB;
+    if (!names.isOpen() || names.isEof())
+        return QString();
+    const int row = localDepartmentRow(names, kvk);
+    return row < 0 ? nameR : shaped(FixUkrLetters(names.value(row, names.columnIndex(u"Namep")).toString()));
 }
 
 } // namespace common

@@ -10,6 +10,8 @@ class MemTable;
 
 namespace common {
 
+class Tdm;
+
 // Names of codes from the dictionary caches (empty when not found, "******"
 // for KvkName); the caches are those of the data module, passed in.
 struct NameCaches {
@@ -25,5 +27,27 @@ QString KpkName(const NameCaches &caches, qint64 kpk, const QString &budgetCode)
 QString KfkName(const NameCaches &caches, qint64 kfk);
 QString ClassificationName(const NameCaches &caches, qint64 kpk, qint64 kfk, const QString &budgetCode);
 QString KvkName(const NameCaches &caches, qint64 kvk, const QString &budgetCode);
+
+// The name of a row's programme by the classifier dm.settings.BudgetVidB:
+// "ДБ" Namep of `kpkr` in dm.tbKpkAll, "ПКВМБ" of `kpkr` in dm.tbKpkMb, any
+// other of the functional code `kfkr` in dm.dxMemR_ZPF; trimmed, letters
+// fixed; empty when not found.
+QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr);
+
+// How a form names the main spending unit; the forms differ in these three.
+struct MainUnitNameRule {
+    enum class Field { Namep, Namek };
+    Field programmeField = Field::Namep; // of the programme kvk × 10000 ("ДБ")
+    bool trimmed = true;                 // every source trimmed, NameR too
+    bool ownNameAsStored = false;        // a non-empty NaVk as stored
+};
+
+// The name of the main spending unit `kvk`. Classifier "ДБ": the
+// programme-field of the code kvk × 10000 in dm.dxMemR_ZPP (letters fixed),
+// else the setting NameR. Other classifiers: the current budget's NaVk when
+// not blank (letters fixed, unless the rule keeps it as stored); else, when
+// dm.qrSelKVK_MB is open with rows, Namep of `kvk` there (letters fixed) or
+// NameR when it is not there; empty when nothing names it.
+QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule);
 
 } // namespace common
