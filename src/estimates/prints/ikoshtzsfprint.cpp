@@ -1,0 +1,389 @@
+#include "estimates/prints/ikoshtzsfprint.h"
+
+#include "estimates/prints/specialfund_p.h"
+
+#include "common/amounts.h"
+#include "common/codenames.h"
+#include "common/gaugeservice.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <algorithm>
+#include <array>
+
+namespace estimates {
+
+namespace {
+
+constexpr double kFormPoints = 8;
+constexpr double kFormCellPoints = 6.5;
+constexpr double kFormRow = 5;         // mm
+constexpr double kFormPageWidth = 284; // mm: A4 landscape inside the margins
+constexpr double kNameWidth = 52;      // mm
+constexpr double kCodeWidth = 12;      // mm
+constexpr double kAmountWidth = 15.5;  // mm
+
+// How a row of the official form prints its name and code.
+struct RowStyle {
+    bool bold = false;
+    bool italic = false;
+    bool centred = false;
+    bool codeRegular = false; // the code cell prints regular
+};
+
+// The styles of the named codes; any other prints regular and left.
+RowStyle rowStyle(qint64 code)
+{
+    struct Styled {
+        std::initializer_list<qint64> codes;
+        RowStyle style;
+    };
+    static const Styled table[] = {
+        {{10, 18, 2000}, {.bold = true, .centred = true}},
+        {{2110, 2120, 2200, 3000, 3100, 3200, 4110, 9000}, {.bold = true}},
+        {{2100, 4210}, {.bold = true, .codeRegular = true}},
+        {{2400, 2600, 2700}, {.bold = true, .italic = true}},
+        {{2111, 2112, 2271, 2272, 2273, 2274, 2275, 2281, 2282, 3121, 3122, 3131, 3132, 3141, 3142, 3143, 4111, 4112,
+          4113},
+         {.italic = true}},
+    };
+    for (const Styled &s : table) {
+        if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end())
+            return s.style;
+    }
+    return {};
+}
+
+// The form's own rows whose code cell prints "x": revenues, receipts to the
+// special fund, expenditure, financing.
+bool technicalRow(qint64 code)
+{
+    return code == 10 || code == 11 || code == 18 || code == 26;
+}
+
+// The twelve amounts of the form: the special fund, then the fees and the
+// other own revenues with their codes (25020500 among them), then the other
+// receipts, which the form writes in the last of its three columns.
+const std::vector<FundColumn> &formColumns()
+{
+    static const std::vector<FundColumn> columns = [] {
+        std::vector<FundColumn> list = fundColumns();
+        list.front().caption = QStringLiteral("Разом, спеціальний фонд");
+        list.insert(list.end() - 1, {QStringLiteral("S205"), QStringLiteral("25020500"), 2});
+        return list;
+    }();
+    return columns;
+}
+
+report::Element formText(const QString &name, const QRectF &box, const QString &text, double points = kFormPoints,
+                         report::HAlign align = report::HAlign::Left, bool bold = false)
+{
+    return textCell(name, box, text, points, align, bold);
+}
+
+report::Element placedBelow(report::Element element, const QString &above, double gap = 0)
+{
+    element.below = above;
+    element.gap = gap;
+    return element;
+}
+
+report::Band formTitle(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const bool stateBudget = s.BudgetVidB == u"ДБ";
+    const double w = kFormPageWidth;
+    report::Band title(u"title", 60);
+    title.add(formText(QStringLiteral("heading"), {0, 0, w, 6},
+                       QStringLiteral("Зведення показників спеціального фонду кошторису") + QStringLiteral(" на ")
+                           + s.OnYear + QStringLiteral(" рік"),
+                       11, report::HAlign::Center, true));
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("kokpo"), {0, 0, 30, kFormRow},
+                              [](const report::Row &row) { return trimmedValue(row.value(u"N_kokpo")); }, kFormPoints,
+                              report::HAlign::Center, true),
+                          QStringLiteral("heading"), 3));
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("kpolName"), {30, 0, w - 30, kFormRow},
+                              [](const report::Row &row) {
+                                  return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
+                              },
+                              kFormPoints, report::HAlign::Left, true),
+                          QStringLiteral("heading"), 3));
+    title.add(placedBelow(formText(QStringLiteral("kpolCaption"), {0, 0, w, 3.5},
+                                   QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
+                                   6, report::HAlign::Center),
+                          QStringLiteral("kpolName")));
+    title.add(placedBelow(formText(QStringLiteral("nReg"), {0, 0, w, kFormRow}, s.NReg.trimmed(), kFormPoints,
+                                   report::HAlign::Center, true),
+                          QStringLiteral("kpolCaption"), 1));
+    title.add(placedBelow(formText(QStringLiteral("nRegCaption"), {0, 0, w, 3.5},
+                                   QStringLiteral("(найменування міста, району, області)"), 6, report::HAlign::Center),
+                          QStringLiteral("nReg")));
+    title.add(placedBelow(formText(QStringLiteral("kindCaption"), {0, 0, 30, kFormRow}, QStringLiteral("Вид бюджету")),
+                          QStringLiteral("nRegCaption"), 1));
+    title.add(placedBelow(formText(QStringLiteral("kind"), {30, 0, 60, kFormRow},
+                                   stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"),
+                                   kFormPoints, report::HAlign::Left, true),
+                          QStringLiteral("nRegCaption"), 1));
+
+    const int kvkWidth = stateBudget ? 3 : 2;
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("kvk"), {0, 0, 14, kFormRow},
+                              [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); },
+                              kFormPoints, report::HAlign::Center, true),
+                          QStringLiteral("kind")));
+    common::Tdm *module = &dm;
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("mainUnit"), {16, 0, w - 16, kFormRow},
+                              [module](const report::Row &row) {
+                                  return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
+                                                                      {.trimmed = false, .ownNameAsStored = true});
+                              },
+                              kFormPoints, report::HAlign::Left, true),
+                          QStringLiteral("kind")));
+    title.add(
+        placedBelow(formText(QStringLiteral("kvkCaption"), {0, 0, w, 3.5},
+                             QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"), 6),
+                    QStringLiteral("mainUnit")));
+
+    // The state programme for "ДБ", the local one for the other classifiers.
+    const QString vidB = s.BudgetVidB;
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("programme"), {0, 0, 16, kFormRow},
+                              [vidB](const report::Row &row) {
+                                  if (vidB == u"ДБ")
+                                      return paddedCode(codeOf(row, u"KPKR"), 7);
+                                  return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+                              },
+                              kFormPoints, report::HAlign::Center, true),
+                          QStringLiteral("kvkCaption"), 1));
+    title.add(placedBelow(computedCell(
+                              QStringLiteral("programmeName"), {18, 0, w - 18, kFormRow},
+                              [module](const report::Row &row) {
+                                  return common::getKKKName(*module, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+                              },
+                              kFormPoints, report::HAlign::Left, true),
+                          QStringLiteral("kvkCaption"), 1));
+    if (stateBudget) {
+        title.add(placedBelow(
+            formText(QStringLiteral("programmeCaption"), {0, 0, w, 3.5},
+                     QStringLiteral(
+                         "код та назва програмної класифікації видатків та кредитування  державного бюджету "),
+                     6),
+            QStringLiteral("programmeName")));
+    } else {
+        title.add(placedBelow(
+            formText(QStringLiteral("programmeCaption"), {0, 0, w - 4, 3.5},
+                     QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
+                                    "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
+                                    "бюджетів)"),
+                     6),
+            QStringLiteral("programmeName")));
+        title.add(placedBelow(formText(QStringLiteral("programmeClose"), {w - 4, 0, 4, 3.5}, QStringLiteral(")"), 6),
+                              QStringLiteral("programmeName")));
+    }
+    title.add(placedBelow(formText(QStringLiteral("unit"), {w - 20, 0, 20, kFormRow}, QStringLiteral("(грн)"),
+                                   kFormPoints, report::HAlign::Right),
+                          QStringLiteral("programmeCaption"), 1));
+    return title;
+}
+
+report::Band formHeader()
+{
+    report::Band header(u"columnHeader", 30);
+    header.add(headerCell(QStringLiteral("hName"), {0, 0, kNameWidth, header.height}, QStringLiteral("Найменування")));
+    header.add(headerCell(QStringLiteral("hCode"), {kNameWidth, 0, kCodeWidth, header.height}, QStringLiteral("Код")));
+    const double left = kNameWidth + kCodeWidth;
+    std::vector<FundColumn> inner = formColumns();
+    inner.pop_back(); // the other receipts take three columns of their own
+    addFundHeader(header, left, kAmountWidth, header.height,
+                  {QStringLiteral("Надходження від плати за послуги, що надаються бюджетними установами згідно із "
+                                  "законодавством"),
+                   QStringLiteral("Інші джерела власних надходжень бюджетних установ **"), QStringLiteral("25020300")},
+                  inner);
+    const double others = left + double(inner.size()) * kAmountWidth;
+    header.add(headerCell(QStringLiteral("gSUTVI"), {others, 0, 3 * kAmountWidth, 18},
+                          QStringLiteral("Інші над-ходження***")));
+    header.add(headerCell(QStringLiteral("hSUTVI"), {others, 18, 3 * kAmountWidth, header.height - 18},
+                          QStringLiteral("назва інших надходжень за видами")));
+
+    report::Band numbers(u"columnNumbers", 4);
+    for (int n = 1; n <= 16; ++n) {
+        const double x = n == 1 ? 0 : n == 2 ? kNameWidth : left + (n - 3) * kAmountWidth;
+        const double width = n == 1 ? kNameWidth : n == 2 ? kCodeWidth : kAmountWidth;
+        numbers.add(headerCell(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n), 6));
+    }
+    header.addChild(numbers);
+    return header;
+}
+
+report::Band formDetail(const common::Settings &settings)
+{
+    report::Band detail(u"detail", kFormRow);
+    const auto framed = [&detail](report::Element cell) {
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+    };
+    framed(computedCell(
+        QStringLiteral("dName"), {0, 0, kNameWidth, kFormRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR"))); },
+        kFormCellPoints));
+    framed(computedCell(
+        QStringLiteral("dCode"), {kNameWidth, 0, kCodeWidth, kFormRow},
+        [](const report::Row &row) {
+            const qint64 code = codeOf(row, u"KEKVR");
+            return technicalRow(code) ? QStringLiteral("x") : QString::number(code);
+        },
+        kFormCellPoints, report::HAlign::Center));
+    const std::vector<FundColumn> &columns = formColumns();
+    const double left = kNameWidth + kCodeWidth;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString field = columns[i].field + u'R';
+        const bool summed = i == 0 || i + 1 == columns.size(); // the special fund and the other receipts
+        const double x =
+            i + 1 == columns.size() ? left + double(i + 2) * kAmountWidth : left + double(i) * kAmountWidth;
+        framed(computedCell(
+            QStringLiteral("d") + field, {x, 0, kAmountWidth, kFormRow},
+            [settings, field, summed](const report::Row &row) {
+                if (!summed && codeOf(row, u"KEKVR") == 26)
+                    return QStringLiteral("x");
+                return common::FormatSum(amountOf(row, field), settings);
+            },
+            kFormCellPoints, report::HAlign::Right));
+    }
+    for (int n = 14; n <= 15; ++n)
+        framed(formText(QStringLiteral("d%1").arg(n), {left + (n - 3) * kAmountWidth, 0, kAmountWidth, kFormRow},
+                        QString(), kFormCellPoints));
+
+    // Every row sets its own style, so that none is left to the next.
+    detail.beforePrint = [](report::PrintContext &context) {
+        const RowStyle style = rowStyle(codeOf(context.row(), u"KEKVR"));
+        report::Element &name = context.element(u"dName");
+        name.font.bold = style.bold;
+        name.font.italic = style.italic;
+        name.align = style.centred ? report::HAlign::Center : report::HAlign::Left;
+        report::Element &code = context.element(u"dCode");
+        code.font.bold = style.bold && !style.codeRegular;
+        code.font.italic = style.italic && !style.codeRegular;
+    };
+    return detail;
+}
+
+report::Band formSummary(const common::Settings &settings)
+{
+    report::Band summary(u"summary", 50);
+    const auto signer = [&summary](const QString &name, double top, const QString &post, const QString &person) {
+        summary.add(formText(name + QStringLiteral("Post"), {0, top, 110, kFormRow}, post));
+        summary.add(report::Element::line(name + QStringLiteral("Rule"), {120, top + 5, 160, top + 5}));
+        summary.add(formText(name + QStringLiteral("Sign"), {120, top + 5, 40, 3.5}, QStringLiteral("(підпис)"), 6,
+                             report::HAlign::Center));
+        summary.add(formText(name, {170, top, 110, kFormRow}, person));
+    };
+    signer(QStringLiteral("keru"), 3, settings.PKeru.trimmed().left(125), settings.Keru.trimmed());
+    signer(QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    summary.add(formText(QStringLiteral("stamp"), {0, 23, 150, kFormRow},
+                         QStringLiteral("М.П.      \"____\" ______________ 20___р.")));
+    report::Element notes =
+        formText(QStringLiteral("notes"), {0, 30, kFormPageWidth, kFormRow},
+                 QStringLiteral("** Плануються за наявності підстав.\r\n"
+                                "*** Заповнюється за відповідними видами інших надходжень згідно з кошторисом.\r\n"
+                                "**** Проставляється сума залишків грошових коштів, на яку внесено зміни до "
+                                "кошторису."),
+                 6.5);
+    notes.wordWrap = false;
+    summary.add(notes);
+    return summary;
+}
+
+report::Report ikoshtzsfForm(common::Tdm &dm)
+{
+    report::Report r;
+    r.title = QStringLiteral("Зведення показників спеціального фонду кошторису");
+    r.page.orientation = report::Orientation::Landscape;
+    r.page.margins = {5, 5, 8, 5};
+    r.titleBand = formTitle(dm);
+    r.columnHeader = formHeader();
+    r.detail = formDetail(dm.settings);
+    r.summary = formSummary(dm.settings);
+    r.pageFooter = pageFooterBand(kFormPageWidth);
+    return r;
+}
+
+// Hides the progress window when the statement has run, whatever it gave.
+class GaugeHider {
+public:
+    explicit GaugeHider(common::GaugeService *gauge)
+        : m_gauge(gauge)
+    {
+    }
+    ~GaugeHider()
+    {
+        if (m_gauge)
+            m_gauge->HideGauge();
+    }
+    GaugeHider(const GaugeHider &) = delete;
+    GaugeHider &operator=(const GaugeHider &) = delete;
+
+private:
+    common::GaugeService *m_gauge;
+};
+
+std::optional<report::LaidOutDocument> layOutOfficialSummary(common::Tdm &dm, common::GaugeService *gauge)
+{
+    // The unit is named from the network of its own office: the same code
+    // may name another unit elsewhere.
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZdbrZsfiTmp"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Utrvr, zr.Vtrvr, zr.Kpkr, zr.Kfkr, zr.Kekvr, zr.Skr,\n"
+        "zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr,\n"
+        "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.S205r, zr.Sutvir, zr.Nkekvr,\n"
+        "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv) as N_kpol,\n"
+        "(select fp.Kokpo from \"fpo.dbf\" fp where Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv) as N_kokpo\n"
+        "from\n"
+        "\"ZdbriTmp.dbf\"\n"
+        "zr\n"
+        "where (Zr.kvkr <> 0) and (Zr.kekvr not in (12,13,14,15,16,17,9000)) and\n"
+        " ((alltrim(str(Zr.kekvr)) like '__') or (alltrim(str(Zr.kekvr)) like '____'))"));
+    report::Report form = ikoshtzsfForm(dm);
+    bool rows = false;
+    {
+        const GaugeHider hider(gauge);
+        rows = openRows(query, form);
+    }
+    if (!rows)
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_ikoshtzsfPr2(common::Tdm &dm)
+{
+    return layOutOfficialSummary(dm, nullptr);
+}
+
+void ShowR_ikoshtzsfPr2(common::Tdm &dm, common::GaugeService &gauge)
+{
+    try {
+        const std::optional<report::LaidOutDocument> document = layOutOfficialSummary(dm, &gauge);
+        if (!document) {
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+    }
+}
+
+} // namespace estimates

@@ -1,0 +1,430 @@
+#include "estimates/prints/koshtzsfprint.h"
+
+#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/refinedestimate.h"
+
+#include "common/codenames.h"
+#include "common/documents/printtexts.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/clock.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace estimates {
+
+namespace {
+
+constexpr double kTextPoints = 8;
+constexpr double kCellPoints = 7;
+constexpr double kRow = 5;          // mm: a detail row
+constexpr double kCaptionRow = 3.5; // mm: the small captions under a value
+constexpr double kFundWidth = 21.6; // mm: a special-fund column
+constexpr double kPageWidth = 284;  // mm: A4 landscape inside the margins
+
+const QString kNoData = QStringLiteral("Інформація відсутня !");
+
+bool isSummaryRow(const report::Row &row)
+{
+    return codeOf(row, u"UTRVR") == -2;
+}
+
+// The head's approval at the top right and the heading of the consolidated
+// summary, with the departmental code and the main spending unit's name.
+report::Band consolidatedTitle(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const bool stateBudget = s.BudgetVidB == u"ДБ";
+    report::Band title(u"title", 70);
+    const double x = 200;
+    const double w = kPageWidth - x;
+    title.add(textCell(QStringLiteral("approve"), {x, 0, w, kRow}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""), 9,
+                       report::HAlign::Center, true));
+    title.add(textCell(QStringLiteral("pKer"), {x, 6, w, kRow}, s.PKer.trimmed(), kTextPoints, report::HAlign::Center));
+    report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, kPageWidth, 0});
+    postRule.below = QStringLiteral("pKer");
+    title.add(postRule);
+    report::Element post = textCell(QStringLiteral("pKerCaption"), {x, 0, w, kCaptionRow},
+                                    stateBudget ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"),
+                                    6, report::HAlign::Center);
+    post.below = QStringLiteral("pKer");
+    title.add(post);
+    report::Element ker = textCell(QStringLiteral("ker"), {x + 40, 0, w - 40, kRow}, s.Ker.trimmed(), kTextPoints);
+    ker.below = QStringLiteral("pKerCaption");
+    ker.gap = 4;
+    title.add(ker);
+    report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
+    signRule.below = QStringLiteral("ker");
+    title.add(signRule);
+    report::Element sign = textCell(QStringLiteral("signCaption"), {x, 0, 38, kCaptionRow}, QStringLiteral("(підпис)"),
+                                    6, report::HAlign::Center);
+    sign.below = QStringLiteral("ker");
+    title.add(sign);
+    report::Element stamp = textCell(QStringLiteral("stamp"), {x, 0, w, kRow},
+                                     QStringLiteral("М.П.      \"____\" ______________ 20___ року"), kTextPoints);
+    stamp.below = QStringLiteral("signCaption");
+    stamp.gap = 1;
+    title.add(stamp);
+
+    report::Element heading =
+        textCell(QStringLiteral("heading"), {0, 0, kPageWidth, 6},
+                 QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"), 11, report::HAlign::Center, true);
+    heading.below = QStringLiteral("stamp");
+    heading.gap = 3;
+    title.add(heading);
+    report::Element year =
+        textCell(QStringLiteral("year"), {0, 0, kPageWidth, 6},
+                 QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"), 10, report::HAlign::Center, true);
+    year.below = QStringLiteral("heading");
+    title.add(year);
+    report::Element kvkCaption =
+        textCell(QStringLiteral("kvkCaption"), {0, 0, 100, kRow},
+                 QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), kTextPoints);
+    kvkCaption.below = QStringLiteral("year");
+    kvkCaption.gap = 3;
+    title.add(kvkCaption);
+    const int kvkWidth = stateBudget ? 3 : 2;
+    report::Element kvk = computedCell(
+        QStringLiteral("kvk"), {102, 0, 14, kRow},
+        [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kTextPoints,
+        report::HAlign::Center, true);
+    kvk.framed = true;
+    kvk.below = QStringLiteral("year");
+    kvk.gap = 3;
+    title.add(kvk);
+    common::Tdm *module = &dm;
+    report::Element name = computedCell(
+        QStringLiteral("mainUnit"), {120, 0, kPageWidth - 120, kRow},
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
+                                                {.trimmed = false, .ownNameAsStored = true});
+        },
+        kTextPoints, report::HAlign::Center, true);
+    name.below = QStringLiteral("year");
+    name.gap = 3;
+    title.add(name);
+    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {120, 0, kPageWidth, 0});
+    nameRule.below = QStringLiteral("mainUnit");
+    title.add(nameRule);
+    report::Element nameCaption =
+        textCell(QStringLiteral("mainUnitCaption"), {120, 0, kPageWidth - 120, kCaptionRow},
+                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
+    nameCaption.below = QStringLiteral("mainUnit");
+    title.add(nameCaption);
+    report::Element unit = textCell(QStringLiteral("unit"), {kPageWidth - 20, 0, 20, kRow}, QStringLiteral("(грн)"),
+                                    kTextPoints, report::HAlign::Right);
+    unit.below = QStringLiteral("mainUnitCaption");
+    title.add(unit);
+    return title;
+}
+
+// The three identifying columns of the consolidated summary, left to right.
+struct IdColumn {
+    QString name;
+    QString caption;
+    double width;
+};
+
+std::vector<IdColumn> idColumns(const QString &budgetVidB)
+{
+    if (budgetVidB == u"ДБ")
+        return {
+            {QStringLiteral("Srkr"), QStringLiteral("Рівень розпорядника/ одержувача бюджетних коштів"), 15},
+            {QStringLiteral("Code"), QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК)"),
+             18},
+            {QStringLiteral("Kekvr"), QStringLiteral("КЕКВ/ ККК"), 13},
+        };
+    return {
+        {QStringLiteral("Kekvr"), QStringLiteral("Показ-ники*"), 13},
+        {QStringLiteral("Srkr"), QStringLiteral("Рівень розпорядника бюджетних коштів"), 15},
+        {QStringLiteral("Code"), QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК)"), 18},
+    };
+}
+
+constexpr double kIdWidth = 46; // mm: the three identifying columns together
+
+report::Band consolidatedHeader(const QString &budgetVidB)
+{
+    const bool stateBudget = budgetVidB == u"ДБ";
+    report::Band header(u"columnHeader", 30);
+    double x = 0;
+    for (const IdColumn &c : idColumns(budgetVidB)) {
+        header.add(headerCell(QStringLiteral("h") + c.name, {x, 0, c.width, header.height}, c.caption));
+        x += c.width;
+    }
+    addFundHeader(header, kIdWidth, kFundWidth, header.height,
+                  {QStringLiteral("Надходження від плати за послуги, що надаються бюджетними установами згідно із "
+                                  "законодавством"),
+                   QStringLiteral("Інші джерела власних надходжень бюджетних установ"),
+                   QStringLiteral("25020300") + (stateBudget ? QStringLiteral("*") : QStringLiteral("**"))});
+
+    report::Band numbers(u"columnNumbers", 4);
+    numbers.enabled = stateBudget;
+    x = 0;
+    int number = 1;
+    for (const IdColumn &c : idColumns(budgetVidB)) {
+        numbers.add(headerCell(QStringLiteral("n") + c.name, {x, 0, c.width, 4}, QString::number(number++), 6));
+        x += c.width;
+    }
+    for (const FundColumn &c : fundColumns()) {
+        if (number == 14)
+            ++number; // the form has no column 14
+        numbers.add(headerCell(QStringLiteral("n") + c.field, {x, 0, kFundWidth, 4}, QString::number(number++), 6));
+        x += kFundWidth;
+    }
+    header.addChild(numbers);
+    return header;
+}
+
+// The eleven amounts of a row: zero blank except on the summary rows.
+report::Band amountsBand(const QString &name, const common::Settings &settings, const QString &suffix)
+{
+    report::Band band(name, kRow);
+    addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
+                 [settings](const report::Row &row, const QString &field) {
+                     return sumText(settings, amountOf(row, field), !isSummaryRow(row));
+                 });
+    return band;
+}
+
+report::Band detailBand(const common::Settings &settings)
+{
+    report::Band detail = amountsBand(QStringLiteral("detail"), settings, QStringLiteral("R"));
+    const QString vidB = settings.BudgetVidB;
+    double x = 0;
+    for (const IdColumn &c : idColumns(vidB)) {
+        report::RowText text;
+        if (c.name == u"Srkr")
+            text = [](const report::Row &row) {
+                return isSummaryRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
+            };
+        else if (c.name == u"Code")
+            text = [vidB](const report::Row &row) {
+                return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+            };
+        else
+            text = [](const report::Row &row) {
+                const qint64 kekv = codeOf(row, u"KEKVR");
+                return kekv == 0 ? QString() : QString::number(kekv);
+            };
+        report::Element cell = computedCell(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text, kCellPoints,
+                                            report::HAlign::Center);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+        x += c.width;
+    }
+    detail.beforePrint = [vidB](report::PrintContext &context) {
+        const report::Row &row = context.row();
+        if (vidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
+            context.suppress();
+        if (vidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
+            context.suppress();
+    };
+    return detail;
+}
+
+// A footer of a level: its caption, the code in brackets, the eleven totals.
+report::Band consolidatedFooter(const QString &name, const common::Settings &settings, const QString &level,
+                                const QString &caption, report::RowText code)
+{
+    return fundFooter(name, kIdWidth, kFundWidth, caption, std::move(code), level + u'_', QStringLiteral("R"),
+                      sumFormatter(settings));
+}
+
+QString officeCode(const report::Row &row)
+{
+    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
+}
+
+QString regionName(const common::Tdm &dm, qint64 utrv)
+{
+    const data::MemTable &offices = dm.dxMemR_Utrv;
+    const int found =
+        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
+    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
+}
+
+report::Band signatureSummary(const common::Settings &settings, const QString &notes)
+{
+    report::Band summary(u"summary", 30);
+    summary.add(textCell(QStringLiteral("pBuh"), {0, 4, 90, kRow}, settings.PBuh.trimmed(), kTextPoints));
+    summary.add(report::Element::line(QStringLiteral("buhRule"), {100, 9, 140, 9}));
+    summary.add(textCell(QStringLiteral("buhSign"), {100, 9, 40, kCaptionRow}, QStringLiteral("(підпис)"), 6,
+                         report::HAlign::Center));
+    summary.add(textCell(QStringLiteral("buh"), {150, 4, 100, kRow}, settings.Buh.trimmed(), kTextPoints));
+    summary.add(report::Element::line(QStringLiteral("notesRule"), {0, 16, 40, 16}));
+    report::Element text = textCell(QStringLiteral("notes"), {0, 17, kPageWidth, kRow}, notes, kCellPoints);
+    text.wordWrap = false;
+    summary.add(text);
+    return summary;
+}
+
+report::Report koshtzsfForm(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const QString vidB = s.BudgetVidB;
+    const bool stateBudget = vidB == u"ДБ";
+    const bool byRegion = s.cxRiv == u"1";
+    report::Report r;
+    r.title = QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ");
+    r.page.orientation = report::Orientation::Landscape;
+    r.page.margins = {5, 5, 8, 5};
+    r.titleBand = consolidatedTitle(dm);
+    r.columnHeader = consolidatedHeader(vidB);
+
+    report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
+    kvk.header = amountsBand(QStringLiteral("kvkHeader"), s, QStringLiteral("R"));
+    kvk.header->add(textCell(QStringLiteral("kvkHeaderCaption"), {0, 0, kIdWidth, kRow},
+                             QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), kCellPoints,
+                             report::HAlign::Left, true));
+    kvk.header->enabled = vidB == u"ТКВМБ";
+    kvk.header->beforePrint = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KFKR") != 0)
+            context.suppress();
+    };
+
+    report::Group region =
+        groupOn(QStringLiteral("region"), [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR")); });
+    region.header = report::Band(u"regionHeader", 10);
+    addCaptioned(
+        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(
+        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код органу Тарвель)"));
+    const common::Tdm *module = &dm;
+    addCaptioned(
+        *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
+        [module](const report::Row &row) { return regionName(*module, codeOf(row, u"UTRVR")); },
+        QStringLiteral("(найменування органу Тарвель)"), true);
+    region.header->enabled = byRegion;
+    region.footer =
+        consolidatedFooter(QStringLiteral("regionFooter"), s, region.name, QStringLiteral("Разом по органу Тарвель"),
+                           [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; });
+    region.footer->enabled = byRegion;
+
+    report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
+        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
+    });
+    office.header = report::Band(u"officeHeader", 10);
+    addCaptioned(
+        *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kRow}, officeCode,
+                 QStringLiteral("(код органу Тарвель)"));
+    addCaptioned(
+        *office.header, QStringLiteral("officeName"), {60, 0, 160, kRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        QStringLiteral("(найменування органу Тарвель)"), true);
+    office.footer =
+        consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
+                           [](const report::Row &row) { return u'(' + officeCode(row) + u')'; });
+
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });
+    unit.header = report::Band(u"unitHeader", 10);
+    addCaptioned(
+        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
+        stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
+                    : QStringLiteral("(код розпорядника бюджетних коштів)"));
+    addCaptioned(
+        *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)**")
+                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
+        true);
+    unit.footer =
+        consolidatedFooter(QStringLiteral("unitFooter"), s, unit.name,
+                           stateBudget ? QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів")
+                                       : QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
+                           [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; });
+
+    const auto outsideSummary = [](report::PrintContext &context) {
+        if (isSummaryRow(context.row()))
+            context.suppress();
+    };
+    region.header->beforePrint = outsideSummary;
+    region.footer->beforePrint = outsideSummary;
+    office.header->beforePrint = outsideSummary;
+    office.footer->beforePrint = outsideSummary;
+    const auto ownUnit = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KPOLR") == 0)
+            context.suppress();
+    };
+    unit.header->beforePrint = ownUnit;
+    unit.footer->beforePrint = ownUnit;
+
+    r.groups = {kvk, region, office, unit};
+    for (const QString &level : {unit.name, office.name, region.name}) {
+        for (const QString &field : fundTotalFields())
+            r.addSum(level + u'_' + field + u'R', field + u'R', level);
+    }
+    r.detail = detailBand(s);
+    r.summary = signatureSummary(
+        s,
+        stateBudget ? QStringLiteral("* Плануються за наявності підстави.\r\n** Якщо одержувачем є фізична особа - "
+                                     "підприємець, зазначаються прізвище, власне ім’я фізичної особи - підприємця.")
+                    : QStringLiteral("* Показники розписуються за кодами економічної класифікації видатків та "
+                                     "кодами класифікації кредитування.\r\n** Плануються за наявності підстави."));
+    r.pageFooter = pageFooterBand(kPageWidth);
+    return r;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
+{
+    const OfficeDictionaryCopy offices(dm, false);
+    // A spending unit's name is looked up in the network of its own office:
+    // the same code may name another unit elsewhere.
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZdbrTmp"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr,\n"
+        "zr.Utrvr, zr.Vtrvr, zr.Kpkr, zr.Kfkr, zr.Kekvr,\n"
+        "zr.Skr, zr.Sutvgr, zr.Sutvsgr,\n"
+        "zr.Sutvsr, zr.S100r, zr.S101r, zr.S102r,\n"
+        "zr.S103r, zr.S104r, zr.Sutvdr,\n"
+        "zr.S200r, zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.S205r, zr.Sutvir,\n"
+        "(select distinct fp.Npop from \"fpo.dbf\" fp where Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv) as N_kpol,\n"
+        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrvr = ud.utrv and Zr.vtrvr =ud.vtrv) as N_utrv\n"
+        "from\n"
+        "\"ZdbrTmp.dbf\"\n"
+        "zr\n"
+        "where zr.Sutvsgr <> 0\n"
+        "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr"));
+    report::Report form = koshtzsfForm(dm);
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+void ShowR_koshtzsfPr(common::Tdm &dm)
+{
+    try {
+        const std::optional<report::LaidOutDocument> document = layOutR_koshtzsfPr(dm);
+        if (!document) {
+            ui::messages().message(kNoData);
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(
+            QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtzsfPr_001)"));
+    }
+}
+
+} // namespace estimates

@@ -1,0 +1,298 @@
+#include "estimates/prints/ikoshtzsfprint.h"
+#include "estimates/prints/koshtzsfprint.h"
+
+#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/refinedestimate.h"
+
+#include "common/codenames.h"
+#include "common/documents/printtexts.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/clock.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QDate>
+
+namespace estimates {
+
+namespace {
+
+// The refined summaries: TfrmR_koshtzsfUzPr of every spending unit by office,
+// TfrmR_ikoshtzsfUzPr of the one spending unit by programme.
+enum class RefinedSummary { Consolidated, Individual };
+
+constexpr double kRefinedPoints = 7;
+constexpr double kRefinedRow = 5;          // mm
+constexpr double kRefinedFundWidth = 21.8; // mm
+constexpr double kRefinedPageWidth = 284;  // mm: A4 landscape inside the margins
+
+const QString kRefinedTitle = QStringLiteral("Уточнені зведені показники спеціального фонду");
+
+// The statement over the refined table of the kind: the rows of its annual
+// code with a special-fund amount, each with its unit's name in the network
+// of its office and the name of its regional office.
+QString refinedStatement(RefinedSummary summary)
+{
+    return QStringLiteral(
+               "SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
+               "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+               "zr.Sk, zr.Sutvg, zr.Sutvsg, zr.Sutvs, zr.S101, zr.S102, zr.S103, zr.S104,\n"
+               "zr.Sutvd, zr.S201, zr.S202, zr.S203, zr.S204, zr.S205, zr.Sutvi,\n"
+               "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpol = fp.kpol and Zr.utrv = fp.utrv) as N_kpol,\n"
+               "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrv = ud.utrv and ud.vtrv=0) as N_utrv\n"
+               "from\n"
+               "\"UZvdb_gg.dbf\"\n"
+               "zr\n"
+               "where zr.Sk = :paSk and zr.Sutvsg <> 0\n")
+        + (summary == RefinedSummary::Consolidated ? QStringLiteral("order by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
+                                                   : QStringLiteral("order by kpk, kfk, Kekv"));
+}
+
+int annualCode(int kind)
+{
+    return kind == 1 ? 10 : kind == 2 ? 20 : 21;
+}
+
+// The office of a row: its regional and district code, or the regional
+// alone when the network is kept by region.
+QString refinedOfficeCode(const common::Settings &settings, const report::Row &row)
+{
+    const QString region = QString::number(codeOf(row, u"UTRV"));
+    return settings.cxRiv == u"1" ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
+}
+
+QString budgetLine(const common::Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    if (!budget.isActive() || budget.currentRow() < 0)
+        return QString();
+    return trimmedValue(budget.fieldValue(u"Code")) + u'-' + trimmedValue(budget.fieldValue(u"Name"));
+}
+
+report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
+{
+    const common::Settings &s = dm.settings;
+    const double w = kRefinedPageWidth;
+    report::Band title(u"title", 40);
+    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kRefinedRow}, budgetLine(dm), 8));
+    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6}, kRefinedTitle, 11, report::HAlign::Center, true));
+    title.add(textCell(QStringLiteral("date"), {0, 12, w, kRefinedRow},
+                       documents::dateLine(qz::today(), QStringLiteral("р.")), 9, report::HAlign::Center));
+    title.add(computedCell(
+        QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
+        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, 8, report::HAlign::Left, true));
+    common::Tdm *module = &dm;
+    title.add(computedCell(
+        QStringLiteral("mainUnit"), {15, 19, w - 15, kRefinedRow},
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
+                                                 .trimmed = false,
+                                                 .ownNameAsStored = true});
+        },
+        8, report::HAlign::Left, true));
+    QString last = QStringLiteral("mainUnit");
+    if (summary == RefinedSummary::Individual) {
+        report::Element kpol = computedCell(
+            QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
+            [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); }, 8, report::HAlign::Left,
+            true);
+        kpol.font.italic = true;
+        kpol.below = last;
+        title.add(kpol);
+        report::Element name = computedCell(
+            QStringLiteral("unitName"), {15, 0, w - 15, kRefinedRow},
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, 8,
+            report::HAlign::Left, true);
+        name.font.italic = true;
+        name.below = last;
+        title.add(name);
+        const common::Settings settings = s;
+        report::Element office = computedCell(
+            QStringLiteral("office"), {0, 0, 15, kRefinedRow},
+            [settings](const report::Row &row) { return refinedOfficeCode(settings, row); }, 8);
+        office.below = QStringLiteral("unitName");
+        title.add(office);
+        report::Element officeName = computedCell(
+            QStringLiteral("officeName"), {15, 0, w - 15, kRefinedRow},
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); }, 8);
+        officeName.below = QStringLiteral("unitName");
+        title.add(officeName);
+        last = QStringLiteral("officeName");
+    }
+    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kRefinedRow}, QStringLiteral("(грн.)"), 8,
+                                    report::HAlign::Right);
+    unit.below = last;
+    title.add(unit);
+    return title;
+}
+
+struct RefinedIdColumn {
+    QString name;
+    QString caption;
+    double width;
+    report::RowText text;
+};
+
+std::vector<RefinedIdColumn> refinedIdColumns(const common::Settings &settings, RefinedSummary summary)
+{
+    const bool byFunction = settings.BudgetVidB == u"ТКВМБ";
+    std::vector<RefinedIdColumn> columns;
+    if (summary == RefinedSummary::Consolidated)
+        columns.push_back({QStringLiteral("Srk"), QStringLiteral("Рівень розпорядника бюджетних коштів"), 15,
+                           [](const report::Row &row) { return documents::numberText(row.value(u"SRK")); }});
+    columns.push_back({QStringLiteral("Code"), QStringLiteral("КПК"), 15, [byFunction](const report::Row &row) {
+                           return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK"));
+                       }});
+    columns.push_back({QStringLiteral("Kekv"), QStringLiteral("КЕКВ/ КККБ"), 13,
+                       [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); }});
+    return columns;
+}
+
+report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
+{
+    const common::Settings s = dm.settings;
+    const bool consolidated = summary == RefinedSummary::Consolidated;
+    report::Report r;
+    r.title = kRefinedTitle;
+    r.page.orientation = report::Orientation::Landscape;
+    r.page.margins = {10, 5, 3, 5};
+    r.titleBand = refinedTitle(dm, summary);
+
+    const std::vector<RefinedIdColumn> ids = refinedIdColumns(s, summary);
+    double idWidth = 0;
+    report::Band header(u"columnHeader", 26);
+    report::Band detail(u"detail", kRefinedRow);
+    for (const RefinedIdColumn &c : ids) {
+        header.add(headerCell(QStringLiteral("h") + c.name, {idWidth, 0, c.width, header.height}, c.caption));
+        report::Element cell = computedCell(QStringLiteral("d") + c.name, {idWidth, 0, c.width, kRefinedRow}, c.text,
+                                            kRefinedPoints, report::HAlign::Center);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+        idWidth += c.width;
+    }
+    addFundHeader(header, idWidth, kRefinedFundWidth, header.height,
+                  {QStringLiteral("Плата за послуги, що надаються бюджетними установами"),
+                   QStringLiteral("Інші джерела власних надходжень"), QStringLiteral("25020300")});
+    r.columnHeader = header;
+    // The consolidated summary leaves zeros blank but for the special fund.
+    addFundCells(detail, idWidth, kRefinedFundWidth, kRefinedPoints, QString(),
+                 [s, consolidated](const report::Row &row, const QString &field) {
+                     return sumText(s, amountOf(row, field), consolidated && field != u"SUTVSG");
+                 });
+    r.detail = detail;
+
+    const report::Formatter totals = sumFormatter(s);
+    const auto footer = [&](const QString &group, const QString &caption, report::RowText code) {
+        for (const FundColumn &c : fundColumns())
+            r.addSum(group + u'_' + c.field, c.field, group);
+        return fundFooter(group + QStringLiteral("Footer"), idWidth, kRefinedFundWidth, caption, std::move(code),
+                          group + u'_', QString(), totals);
+    };
+    const bool byFunction = s.BudgetVidB == u"ТКВМБ";
+    const QString unitCaption =
+        consolidated ? QStringLiteral("Разом щодо розпор.бюдж.коштів") : QStringLiteral("Разом по розп. бюдж. коштів");
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
+    unit.footer = footer(unit.name, unitCaption,
+                         [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; });
+    if (consolidated) {
+        const bool byRegion = s.cxRiv == u"1";
+        report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
+            const qint64 region = codeOf(row, u"UTRV");
+            return QVariant(byRegion ? region : region * 100 + codeOf(row, u"VTRV"));
+        });
+        office.header = report::Band(u"officeHeader", 10);
+        addCaptioned(
+            *office.header, QStringLiteral("officeCode"), {0, 0, 25, kRefinedRow},
+            [s](const report::Row &row) { return refinedOfficeCode(s, row); }, QStringLiteral("(код орг.ТРВ)"));
+        addCaptioned(
+            *office.header, QStringLiteral("officeName"), {30, 0, 190, kRefinedRow},
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+            QStringLiteral("(найменування органу ТРВ)"), true);
+        office.footer = footer(office.name, QStringLiteral("Разом по органу ТРВ"),
+                               [s](const report::Row &row) { return u'(' + refinedOfficeCode(s, row) + u')'; });
+        unit.header = report::Band(u"unitHeader", 10);
+        addCaptioned(
+            *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRefinedRow},
+            [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); },
+            QStringLiteral("(код розп.)"));
+        addCaptioned(
+            *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRefinedRow},
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+            QStringLiteral("(найменування розпорядника) "), true);
+        r.groups = {office, unit};
+    } else {
+        // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
+        const QString code = byFunction ? QStringLiteral("KFK") : QStringLiteral("KPK");
+        report::Group programme = groupOn(QStringLiteral("programme"),
+                                          [code](const report::Row &row) { return QVariant(codeOf(row, code)); });
+        programme.footer = footer(programme.name, QStringLiteral("Разом по КПК"), [code](const report::Row &row) {
+            return u'(' + QString::number(codeOf(row, code)) + u')';
+        });
+        r.groups = {unit, programme};
+    }
+    r.pageFooter = pageFooterBand(kRefinedPageWidth);
+    return r;
+}
+
+std::optional<report::LaidOutDocument> layOutRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)
+{
+    const OfficeDictionaryCopy offices(dm, true);
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    query.setSql(refinedStatement(summary));
+    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
+    query.setParameter(u"paSk", annualCode(kind));
+    report::Report form = refinedForm(dm, summary);
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+void showRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)
+{
+    try {
+        const std::optional<report::LaidOutDocument> document = layOutRefinedSummary(dm, kind, summary);
+        if (!document) {
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
+    }
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_koshtzsfUzPr(common::Tdm &dm, int kind)
+{
+    return layOutRefinedSummary(dm, kind, RefinedSummary::Consolidated);
+}
+
+void ShowR_koshtzsfUzPr(common::Tdm &dm, int kind)
+{
+    showRefinedSummary(dm, kind, RefinedSummary::Consolidated);
+}
+
+std::optional<report::LaidOutDocument> layOutR_ikoshtzsfUzPr(common::Tdm &dm, int kind)
+{
+    return layOutRefinedSummary(dm, kind, RefinedSummary::Individual);
+}
+
+void ShowR_ikoshtzsfUzPr(common::Tdm &dm, int kind)
+{
+    showRefinedSummary(dm, kind, RefinedSummary::Individual);
+}
+
+} // namespace estimates

@@ -1,0 +1,276 @@
+#include "estimates/prints/specialfund_p.h"
+
+#include "common/amounts.h"
+#include "common/documents/printtexts.h"
+#include "common/ndicopies.h"
+#include "common/settings.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
+
+#include <QFile>
+
+namespace estimates {
+
+namespace {
+
+const QString kOfficeDictionary = QStringLiteral("Utrv.Dbf");
+
+} // namespace
+
+const std::vector<FundColumn> &fundColumns()
+{
+    static const std::vector<FundColumn> columns = {
+        {QStringLiteral("SUTVSG"), QStringLiteral("Разом за спеціальним фондом"), 0},
+        {QStringLiteral("SUTVS"), QStringLiteral("разом"), 1},
+        {QStringLiteral("S101"), QStringLiteral("25010100"), 1},
+        {QStringLiteral("S102"), QStringLiteral("25010200"), 1},
+        {QStringLiteral("S103"), QStringLiteral("25010300"), 1},
+        {QStringLiteral("S104"), QStringLiteral("25010400"), 1},
+        {QStringLiteral("SUTVD"), QStringLiteral("разом"), 2},
+        {QStringLiteral("S201"), QStringLiteral("25020100"), 2},
+        {QStringLiteral("S202"), QStringLiteral("25020200"), 2},
+        {QStringLiteral("S203"), QStringLiteral("25020300"), 2},
+        {QStringLiteral("SUTVI"), QStringLiteral("Інші надходження"), 0},
+    };
+    return columns;
+}
+
+const std::vector<QString> &fundTotalFields()
+{
+    static const std::vector<QString> fields = {
+        QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("S101"),  QStringLiteral("S102"),
+        QStringLiteral("S103"),   QStringLiteral("S104"),  QStringLiteral("SUTVD"), QStringLiteral("S201"),
+        QStringLiteral("S202"),   QStringLiteral("S203"),  QStringLiteral("S204"),  QStringLiteral("S205"),
+        QStringLiteral("SUTVI"),
+    };
+    return fields;
+}
+
+void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
+                   const std::vector<FundColumn> &columns)
+{
+    const double codeRow = 6; // mm: the codes
+    const double subRow = 6;  // mm: "у т.ч. за підгрупами"
+    const double groupRow = height - codeRow - subRow;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const FundColumn &c = columns[i];
+        const double x = left + double(i) * width;
+        const QString name = QStringLiteral("h") + c.field;
+        if (c.group == 0) {
+            header.add(headerCell(name, {x, 0, width, height}, c.caption));
+            continue;
+        }
+        const bool first = i == 0 || columns[i - 1].group != c.group;
+        if (first) {
+            int span = 0;
+            while (i + span < columns.size() && columns[i + span].group == c.group)
+                ++span;
+            header.add(headerCell(QStringLiteral("g") + c.field, {x, 0, span * width, groupRow},
+                                  c.group == 1 ? captions.fees : captions.ownRevenues));
+            header.add(headerCell(name, {x, groupRow, width, subRow + codeRow}, c.caption));
+            header.add(headerCell(QStringLiteral("p") + c.field, {x + width, groupRow, (span - 1) * width, subRow},
+                                  QStringLiteral("у т.ч. за підгрупами")));
+            continue;
+        }
+        const bool lastOwn = c.field == u"S203";
+        header.add(headerCell(name, {x, groupRow + subRow, width, codeRow}, lastOwn ? captions.lastCode : c.caption));
+    }
+}
+
+report::FontSpec printFont(double points, bool bold, bool italic)
+{
+    report::FontSpec font;
+    font.pointSize = points;
+    font.bold = bold;
+    font.italic = italic;
+    return font;
+}
+
+report::Element headerCell(const QString &name, const QRectF &box, const QString &text, double points)
+{
+    report::Element cell = report::Element::label(name, box, text);
+    cell.framed = true;
+    cell.align = report::HAlign::Center;
+    cell.font = printFont(points);
+    return cell;
+}
+
+report::Element textCell(const QString &name, const QRectF &box, const QString &text, double points,
+                         report::HAlign align, bool bold)
+{
+    report::Element cell = report::Element::label(name, box, text);
+    cell.align = align;
+    cell.font = printFont(points, bold);
+    return cell;
+}
+
+report::Element computedCell(const QString &name, const QRectF &box, report::RowText compute, double points,
+                             report::HAlign align, bool bold)
+{
+    report::Element cell = report::Element::computed(name, box, std::move(compute));
+    cell.align = align;
+    cell.font = printFont(points, bold);
+    return cell;
+}
+
+void addFundCells(report::Band &band, double left, double width, double points, const QString &suffix,
+                  const FundCellText &text)
+{
+    const std::vector<FundColumn> &columns = fundColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString field = columns[i].field + suffix;
+        report::Element cell = computedCell(
+            QStringLiteral("d") + field, {left + double(i) * width, 0, width, band.height},
+            [text, field](const report::Row &row) { return text(row, field); }, points, report::HAlign::Right);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        band.add(cell);
+    }
+}
+
+void addFundSums(report::Band &band, double left, double width, double points, const QString &sumPrefix,
+                 const QString &suffix, const report::Formatter &format)
+{
+    const std::vector<FundColumn> &columns = fundColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString field = columns[i].field + suffix;
+        report::Element cell =
+            report::Element::sumField(QStringLiteral("s") + field, {left + double(i) * width, 0, width, band.height},
+                                      sumPrefix + field, format);
+        cell.align = report::HAlign::Right;
+        cell.font = printFont(points, true);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        band.add(cell);
+    }
+}
+
+report::Band fundFooter(const QString &name, double idWidth, double fundWidth, const QString &caption,
+                        report::RowText code, const QString &sumPrefix, const QString &suffix,
+                        const report::Formatter &format)
+{
+    report::Band footer(name, 10);
+    footer.keepWithNext = true;
+    footer.add(textCell(name + QStringLiteral("Caption"), {0, 0, idWidth, 5}, caption, 7, report::HAlign::Left, true));
+    report::Element codeText =
+        computedCell(name + QStringLiteral("Code"), {0, 0, idWidth, 5}, std::move(code), 7, report::HAlign::Left, true);
+    codeText.below = name + QStringLiteral("Caption");
+    footer.add(codeText);
+    addFundSums(footer, idWidth, fundWidth, 7, sumPrefix, suffix, format);
+    return footer;
+}
+
+report::Group groupOn(const QString &name, report::RowValue key)
+{
+    report::Group group;
+    group.name = name;
+    group.key = std::move(key);
+    return group;
+}
+
+report::Band pageFooterBand(double pageWidth)
+{
+    report::Band footer(u"pageFooter", 5);
+    report::Element page =
+        report::Element::systemField(u"page", {pageWidth - 40, 0, 40, 5}, report::SystemValue::PageNumber);
+    page.font = printFont(7);
+    page.align = report::HAlign::Right;
+    footer.add(page);
+    return footer;
+}
+
+void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
+                  const QString &caption, bool bold)
+{
+    band.add(computedCell(name, box, std::move(value), 8, report::HAlign::Center, bold));
+    report::Element rule = report::Element::line(name + QStringLiteral("Rule"), {box.left(), 0, box.right(), 0});
+    rule.below = name;
+    band.add(rule);
+    report::Element under = textCell(name + QStringLiteral("Caption"), {box.left(), 0, box.width(), 3.5}, caption, 6,
+                                     report::HAlign::Center);
+    under.below = name;
+    band.add(under);
+}
+
+QString trimmedValue(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+qint64 codeOf(const report::Row &row, QStringView field)
+{
+    const QVariant value = row.value(field);
+    return value.isNull() ? 0 : value.toLongLong();
+}
+
+QString paddedCode(qint64 code, int width)
+{
+    return QStringLiteral("%1").arg(code, width, 10, QLatin1Char('0'));
+}
+
+QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk)
+{
+    if (budgetVidB == u"ТКВМБ")
+        return paddedCode(kfk, 6);
+    const QString code = paddedCode(kpk, 7);
+    if (budgetVidB == u"ПКВМБ" && code.size() == 7 && code[2] == u'0')
+        return code.mid(3);
+    return code;
+}
+
+data::Money amountOf(const report::Row &row, QStringView field)
+{
+    return documents::moneyOf(row.value(field));
+}
+
+QString sumText(const common::Settings &settings, const data::Money &amount, bool blankZero)
+{
+    return data::NumberFormat::parse(common::SumMask(settings)).setBlankZero(blankZero).apply(amount);
+}
+
+report::Formatter sumFormatter(const common::Settings &settings)
+{
+    return report::numberText(data::NumberFormat::parse(common::SumMask(settings)));
+}
+
+OfficeDictionaryCopy::OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter)
+    : m_dm(dm),
+      m_removeAfter(removeAfter)
+{
+    try {
+        common::CopyFromNdi(dm.folders, kOfficeDictionary, common::NdiCopy::Always);
+    } catch (const qz::Error &) {
+        // the statements then join the copy the program folder holds
+    }
+}
+
+OfficeDictionaryCopy::~OfficeDictionaryCopy()
+{
+    if (!m_removeAfter)
+        return;
+    try {
+        QFile::remove(qz::resolvePath(m_dm.folders.programDir, kOfficeDictionary));
+    } catch (const qz::Error &) {
+        // several spellings of the copy: none is removed
+    }
+}
+
+bool openRows(sql::Query &query, report::Report &report)
+{
+    query.close();
+    query.open();
+    if (query.rowCount() == 0) {
+        query.close();
+        return false;
+    }
+    report.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
+    return true;
+}
+
+} // namespace estimates

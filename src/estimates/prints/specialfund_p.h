@@ -1,0 +1,125 @@
+#pragma once
+
+// What the four special-fund summaries share: their columns, the captions
+// over them, the fonts and the texts of codes and amounts.
+
+#include "platform/report/report.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace common {
+class Tdm;
+struct Settings;
+} // namespace common
+namespace data {
+class Money;
+}
+namespace sql {
+class Query;
+}
+
+namespace estimates {
+
+// A special-fund column: the field of the estimate row (the work tables
+// append "R") and the caption under the caption of its group.
+struct FundColumn {
+    QString field;
+    QString caption;
+    int group; // 0 alone, 1 fees for services, 2 other own revenues
+};
+
+// The eleven columns the summaries print, left to right: the special fund,
+// the fees with their four codes, the other own revenues with three codes,
+// the other receipts.
+const std::vector<FundColumn> &fundColumns();
+// The thirteen fields the consolidated summary totals: the eleven, S204 and
+// S205.
+const std::vector<QString> &fundTotalFields();
+
+// The captions over the fund columns that differ between the forms.
+struct FundCaptions {
+    QString fees;        // over the fee columns
+    QString ownRevenues; // over the columns of other own revenues
+    QString lastCode;    // the caption of S203, the third code of other own revenues
+};
+
+// Adds the captions of the columns (the eleven unless given), each `width`
+// mm wide, from `left` mm, in three rows filling `height` mm of the band.
+void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
+                   const std::vector<FundColumn> &columns = fundColumns());
+
+report::FontSpec printFont(double points, bool bold = false, bool italic = false);
+// A framed label centred in its box.
+report::Element headerCell(const QString &name, const QRectF &box, const QString &text, double points = 7);
+// A text at its box: left, or centred or right as `align` says.
+report::Element textCell(const QString &name, const QRectF &box, const QString &text, double points,
+                         report::HAlign align = report::HAlign::Left, bool bold = false);
+report::Element computedCell(const QString &name, const QRectF &box, report::RowText compute, double points,
+                             report::HAlign align = report::HAlign::Left, bool bold = false);
+
+// The eleven fund cells of a band from `left` mm, each `width` mm wide:
+// `text` gives a cell's text from the row and the field (suffix appended).
+using FundCellText = std::function<QString(const report::Row &row, const QString &field)>;
+void addFundCells(report::Band &band, double left, double width, double points, const QString &suffix,
+                  const FundCellText &text);
+// The eleven fund cells showing the sums named `sumPrefix` + field + suffix.
+void addFundSums(report::Band &band, double left, double width, double points, const QString &sumPrefix,
+                 const QString &suffix, const report::Formatter &format);
+
+// A footer of a group: its caption and the code in brackets over the
+// `idWidth` mm of the identifying columns, then the eleven sums named
+// `sumPrefix` + field + suffix; kept on the page of the band after it.
+report::Band fundFooter(const QString &name, double idWidth, double fundWidth, const QString &caption,
+                        report::RowText code, const QString &sumPrefix, const QString &suffix,
+                        const report::Formatter &format);
+
+// A group of the report on `key`, without bands.
+report::Group groupOn(const QString &name, report::RowValue key);
+// "Стор." and the page number at the bottom right.
+report::Band pageFooterBand(double pageWidth);
+// A value over a rule and its small caption, both centred in the box.
+void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
+                  const QString &caption, bool bold = false);
+
+// A text value trimmed; a null as "".
+QString trimmedValue(const QVariant &value);
+// A code of a row as a number: null as 0.
+qint64 codeOf(const report::Row &row, QStringView field);
+// The code left-padded with "0" to `width` digits.
+QString paddedCode(qint64 code, int width);
+// The programme column of the consolidated forms: "ТКВМБ" the functional
+// code padded to 6; otherwise the programme code padded to 7, of which
+// "ПКВМБ" prints digits 4 to 7 when the third is "0".
+QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
+// The amount of a row's value; a null as 0.
+data::Money amountOf(const report::Row &row, QStringView field);
+
+// The text of an amount by SumMask; nothing when `blankZero` and the amount
+// shows as zero by the mask.
+QString sumText(const common::Settings &settings, const data::Money &amount, bool blankZero);
+// Engine sums by SumMask, zero included.
+report::Formatter sumFormatter(const common::Settings &settings);
+
+// The copy of the office dictionary "Utrv.Dbf" in the program folder that
+// the statements join: copied from NDI, a failed copy leaving the one there
+// is; `removeAfter` deletes the copy again when the holder goes.
+class OfficeDictionaryCopy {
+public:
+    OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter);
+    ~OfficeDictionaryCopy();
+    OfficeDictionaryCopy(const OfficeDictionaryCopy &) = delete;
+    OfficeDictionaryCopy &operator=(const OfficeDictionaryCopy &) = delete;
+
+private:
+    common::Tdm &m_dm;
+    bool m_removeAfter;
+};
+
+// Opens the query and gives its rows to the report; false, with the query
+// closed, when it returns none.
+bool openRows(sql::Query &query, report::Report &report);
+
+} // namespace estimates
