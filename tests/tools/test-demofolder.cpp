@@ -73,16 +73,20 @@ std::map<QString, QByteArray> filesUnder(const QString &root)
 TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
 {
     const char *const expected[] = {
-        "NDI/Utrv.dbf",     "NDI/BNK.dbf",      "NDI/Budget.dbf",   "NDI/Pklvid.dbf",
-        "NDI/Klvid.dbf",    "NDI/PklvidMb.dbf", "NDI/TPKLVKMB.DBF", "NDI/Kvk_mb.dbf",
-        "NDI/Klfin.dbf",    "NDI/Kldoh.dbf",    "NDI/Klbud_mf.dbf", "NDI/KLstt.dbf",
-        "NDI/Rsk.dbf",      "NDI/Accounts.dbf", "NDI/Otrim.dbf",    "NDI/ZOtrim.Dbf",
-        "NDI/AccDistr.dbf", "NDI/AccDisKr.dbf", "NDI/Bnp.dbf",      "fpo.dbf",
-        "URZB.DBF",         "FINZB.DBF",        "QZ.DBF",           "ORDER.DBF",
-        "Zvdd.Dbf",         "Vdd.dbf",          "VddArh.dbf",       "ZUrzbf.Dbf",
-        "ZUrzbf1.Dbf",      "ZfinzbP.Dbf",      "ZfinzbP1.Dbf",     "Zzdb.Dbf",
-        "Zzdbf.Dbf",        "Zzdb1.Dbf",        "Zzdbu.Dbf",        "Zzdbu1.Dbf",
-        "ZZdbch.Dbf",       "ZzdbA.Dbf",        "ZZrvsf.Dbf",       "Кошторис 350022/Zvdb_350022.dbf",
+        "NDI/Utrv.dbf",     "NDI/BNK.dbf",      "NDI/Budget.dbf",
+        "NDI/Pklvid.dbf",   "NDI/Klvid.dbf",    "NDI/PklvidMb.dbf",
+        "NDI/TPKLVKMB.DBF", "NDI/Kvk_mb.dbf",   "NDI/Klfin.dbf",
+        "NDI/Kldoh.dbf",    "NDI/Klbud_mf.dbf", "NDI/KLstt.dbf",
+        "NDI/Rsk.dbf",      "NDI/Accounts.dbf", "NDI/Otrim.dbf",
+        "NDI/ZOtrim.Dbf",   "NDI/AccDistr.dbf", "NDI/AccDisKr.dbf",
+        "NDI/Bnp.dbf",      "fpo.dbf",          "URZB.DBF",
+        "FINZB.DBF",        "QZ.DBF",           "ORDER.DBF",
+        "Zvdd.Dbf",         "Vdd.dbf",          "VddArh.dbf",
+        "ZUrzbf.Dbf",       "ZUrzbf1.Dbf",      "ZfinzbP.Dbf",
+        "ZfinzbP1.Dbf",     "Zzdb.Dbf",         "Zzdbf.Dbf",
+        "Zzdb1.Dbf",        "Zzdbu.Dbf",        "Zzdbu1.Dbf",
+        "ZZdbch.Dbf",       "ZzdbA.Dbf",        "ZZrvsf.Dbf",
+        "NDI/ZKpk.Dbf",     "Zzdbr.Dbf",        "Кошторис 350022/Zvdb_350022.dbf",
     };
     // The network, the exchange templates and the exchange file are marked 1251.
     const QSet<QString> marked1251 = {u"fpo.dbf"_qs, u"Zzdb1.Dbf"_qs, u"Zzdbu.Dbf"_qs, u"Zzdbu1.Dbf"_qs,
