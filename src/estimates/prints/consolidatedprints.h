@@ -1,0 +1,20 @@
+#pragma once
+
+class QString;
+
+namespace common {
+class GaugeService;
+class Tdm;
+} // namespace common
+
+namespace estimates {
+
+// The consolidated plan print of the estimate register for the kind of
+// schedule (1 to 3) and fund ("ZF" or "SF"), only while Vrosp is "звед.":
+// forms the plan (acFormPlan) and previews TfrmR_planPr. A forming that
+// failed has shown its message and nothing is previewed. An error shows
+// "Дії: формування друкованої форми помісячного плану.\r\n" and the step it
+// happened in; the progress window is closed whatever happens.
+void acPrintPlanExecute(common::Tdm &dm, common::GaugeService &gauge, int kind, const QString &fund);
+
+} // namespace estimates

@@ -1,0 +1,186 @@
+#include "estimates/prints/planbands_p.h"
+
+#include "common/amounts.h"
+#include "common/documents/printtexts.h"
+#include "common/ndicopies.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/data/money.h"
+#include "platform/report/row.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace estimates::planbands {
+
+namespace {
+
+constexpr double kCaptionTop = 8; // mm: the month captions under the common one
+constexpr double kHeaderHeight = 22;
+
+report::FontSpec figuresFont()
+{
+    report::FontSpec font;
+    font.family = QStringLiteral("Liberation Sans Narrow");
+    font.pointSize = 7;
+    return font;
+}
+
+report::Element framedCaption(const QString &name, const QRectF &box, const QString &caption)
+{
+    report::Element element = text(name, box, caption, textFont(7), report::HAlign::Center);
+    element.framed = true;
+    return element;
+}
+
+QRectF amountBox(int index, double top, double height)
+{
+    return index == 0 ? QRectF(kYearX, top, kYearWidth, height)
+                      : QRectF(kMonthsX + (index - 1) * kMonthWidth, top, kMonthWidth, height);
+}
+
+} // namespace
+
+report::FontSpec textFont(double points, bool bold)
+{
+    report::FontSpec font;
+    font.pointSize = points;
+    font.bold = bold;
+    return font;
+}
+
+report::Element text(const QString &name, const QRectF &box, const QString &value, const report::FontSpec &font,
+                     report::HAlign align)
+{
+    report::Element element = report::Element::label(name, box, value);
+    element.font = font;
+    element.align = align;
+    return element;
+}
+
+report::Element computedText(const QString &name, const QRectF &box, report::RowText compute,
+                             const report::FontSpec &font, report::HAlign align)
+{
+    report::Element element = report::Element::computed(name, box, std::move(compute));
+    element.font = font;
+    element.align = align;
+    return element;
+}
+
+QStringList amountFields(const QString &suffix)
+{
+    QStringList fields{QStringLiteral("SUTVR") + suffix};
+    for (int month = 1; month <= 12; ++month)
+        fields << QStringLiteral("SUTV%1").arg(month) + suffix;
+    return fields;
+}
+
+report::Band columnHeader(const QString &levelCaption, const QString &codeCaption, const QString &kekvCaption,
+                          bool numbered)
+{
+    static const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
+                                         "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
+    report::Band header(u"columnHeader", kHeaderHeight);
+    header.add(framedCaption(QStringLiteral("levelCaption"), {0, 0, kLevelWidth, kHeaderHeight}, levelCaption));
+    header.add(framedCaption(QStringLiteral("codeCaption"), {kLevelWidth, 0, kCodeWidth, kHeaderHeight}, codeCaption));
+    header.add(framedCaption(QStringLiteral("kekvCaption"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kHeaderHeight},
+                             kekvCaption));
+    header.add(framedCaption(QStringLiteral("yearCaption"), {kYearX, 0, kYearWidth, kHeaderHeight},
+                             QStringLiteral("Усього на  рік")));
+    header.add(framedCaption(QStringLiteral("monthsCaption"), {kMonthsX, 0, 12 * kMonthWidth, kCaptionTop},
+                             QStringLiteral("У тому числі за місяцями")));
+    for (int month = 0; month < 12; ++month)
+        header.add(framedCaption(QStringLiteral("month%1").arg(month + 1),
+                                 amountBox(month + 1, kCaptionTop, kHeaderHeight - kCaptionTop),
+                                 QString::fromUtf8(months[month])));
+    if (numbered) {
+        report::Band numbers(u"columnNumbers", 4);
+        const double widths[] = {kLevelWidth, kCodeWidth, kKekvWidth};
+        double x = 0;
+        for (int column = 1; column <= 16; ++column) {
+            const QRectF box = column <= 3 ? QRectF(x, 0, widths[column - 1], 4) : amountBox(column - 4, 0, 4);
+            if (column <= 3)
+                x += widths[column - 1];
+            numbers.add(framedCaption(QStringLiteral("number%1").arg(column), box, QString::number(column)));
+        }
+        header.addChild(numbers);
+    }
+    return header;
+}
+
+void addAmountCells(report::Band &band, const QStringList &fields,
+                    const std::function<QString(const report::Row &row, const QString &field)> &amount)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString field = fields[i];
+        report::Element cell = computedText(
+            QStringLiteral("amount_") + field, amountBox(i, 0, kRow),
+            [amount, field](const report::Row &row) { return amount(row, field); }, figuresFont(),
+            report::HAlign::Right);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        band.add(cell);
+    }
+}
+
+void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
+                   const common::Settings &settings)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString sum = group + QLatin1Char('_') + fields[i];
+        form.addSum(
+            sum,
+            [field = fields[i]](const report::Row &row) {
+                return QVariant::fromValue(documents::moneyOf(row.value(field)));
+            },
+            group);
+        report::Element cell =
+            report::Element::sumField(QStringLiteral("total_") + fields[i], amountBox(i, 0, kRow), sum,
+                                      [settings](const QVariant &value) {
+                                          return common::FormatSum(value.value<data::Money>(), settings);
+                                      });
+        cell.font = figuresFont();
+        cell.font.bold = true;
+        cell.align = report::HAlign::Right;
+        cell.framed = true;
+        cell.toBandBottom = true;
+        band.add(cell);
+    }
+}
+
+void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut, const QString &failure)
+{
+    const QString offices = QStringLiteral("Utrv.Dbf");
+    try {
+        common::CopyFromNdi(dm.folders, offices, common::NdiCopy::Always);
+    } catch (const qz::Error &) {
+        // the names come from whatever copy the program folder holds
+    }
+    const auto remove = qScopeGuard([&] { QFile::remove(qz::resolvePath(dm.folders.programDir, offices)); });
+    try {
+        const report::LaidOutDocument document = layOut();
+        if (document.pages.empty())
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+        else
+            ui::showReportPreview(document);
+    } catch (const qz::Error &) {
+        ui::messages().message(failure);
+    }
+}
+
+QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv)
+{
+    return QStringLiteral("(select ud.Namek from \"utrv.dbf\" ud where %1.%2 = ud.utrv and %1.%3 = ud.vtrv) as N_utrv")
+        .arg(alias, utrv, vtrv);
+}
+
+QString unitNameColumn(const QString &alias, const QString &kpol, const QString &utrv)
+{
+    return QStringLiteral("(select fp.Npop from \"fpo.dbf\" fp where %1.%2 = fp.kpol and %1.%3 = fp.utrv) as N_kpol")
+        .arg(alias, kpol, utrv);
+}
+
+} // namespace estimates::planbands

@@ -1,0 +1,72 @@
+#pragma once
+
+// The columns the two monthly plan prints share: the level, the code and
+// the economic code, the year and the twelve months across an A4 landscape
+// page; not public API.
+
+#include "common/settings.h"
+#include "platform/report/report.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace common {
+class Tdm;
+}
+
+namespace estimates::planbands {
+
+constexpr double kPageWidth = 287; // mm between the margins of A4 landscape
+constexpr double kLevelWidth = 14;
+constexpr double kCodeWidth = 18;
+constexpr double kKekvWidth = 14;
+constexpr double kYearX = kLevelWidth + kCodeWidth + kKekvWidth;
+constexpr double kYearWidth = 25;
+constexpr double kMonthsX = kYearX + kYearWidth;
+constexpr double kMonthWidth = 18;
+constexpr double kRow = 5; // mm: a row of figures
+
+report::FontSpec textFont(double points = 8, bool bold = false);
+
+// A text of `box` in `font`, aligned as asked.
+report::Element text(const QString &name, const QRectF &box, const QString &value, const report::FontSpec &font,
+                     report::HAlign align = report::HAlign::Left);
+report::Element computedText(const QString &name, const QRectF &box, report::RowText compute,
+                             const report::FontSpec &font, report::HAlign align = report::HAlign::Left);
+
+// The year and month fields of a plan row, each name followed by `suffix`:
+// "SUTVR", "SUTV1" ... "SUTV12" for none, "SUTVRR", "SUTV1R" ... for "R".
+QStringList amountFields(const QString &suffix);
+
+// The column header: the captions `levelCaption`, `codeCaption` and
+// `kekvCaption` over the first three columns, the year, the months under
+// "У тому числі за місяцями"; when `numbered`, a child band of the column
+// numbers 1 to 16.
+report::Band columnHeader(const QString &levelCaption, const QString &codeCaption, const QString &kekvCaption,
+                          bool numbered);
+
+// The 13 amount cells of `fields` in the band from its top, right-aligned,
+// each with the text `amount` gives for the row and the field.
+void addAmountCells(report::Band &band, const QStringList &fields,
+                    const std::function<QString(const report::Row &row, const QString &field)> &amount);
+
+// The 13 totals of `fields` over the group `group` (the whole run when
+// empty) in the band, each by FormatSum, zero included.
+void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
+                   const common::Settings &settings);
+
+// Copies "Utrv.Dbf" of NDI into the program folder for the office names (a
+// failed copy goes unreported), previews what `layOut` gives or shows
+// "Інформація відсутня !" for no pages, shows `failure` for an error, and
+// deletes the copy again.
+void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut,
+                        const QString &failure);
+
+// The office name of a statement's row: "utrv.dbf" by UTRV and VTRV.
+QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv);
+// The spending unit's name: "fpo.dbf" by KPOL of its office, as KPOL is
+// unique only there.
+QString unitNameColumn(const QString &alias, const QString &kpol, const QString &utrv);
+
+} // namespace estimates::planbands

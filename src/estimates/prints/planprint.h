@@ -1,0 +1,34 @@
+#pragma once
+
+namespace common {
+class Tdm;
+}
+namespace report {
+struct LaidOutDocument;
+}
+
+namespace estimates {
+
+// The monthly plans of every spending unit of the main spending unit, A4
+// landscape, by office and spending unit with their totals:
+//
+//     if (acFormPlan(dm, gauge, kind, QStringLiteral("SF")))
+//         ShowR_planPr(dm);               // "ZdbmTmp.Dbf" as formed
+//     ShowR_planUzPr(dm, kind, 2);        // the refined table's special fund
+//
+// The Show procedures copy "Utrv.Dbf" of NDI into the program folder for the
+// office names (a failed copy goes unreported), preview the pages, show
+// "Інформація відсутня !" for no rows and their failure message for an
+// error, and delete the copy again. The layOut functions give the pages
+// (none for no rows) and throw what reading the tables throws.
+
+// TfrmR_planPr over "ZdbmTmp.Dbf": summary rows first, then the offices.
+report::LaidOutDocument layOutR_planPr(common::Tdm &dm);
+void ShowR_planPr(common::Tdm &dm);
+
+// TfrmR_planUzPr over the refined table of the kind (1 to 3), the row code
+// of the fund (1 general, 2 special) and the kind; dated qz::today().
+report::LaidOutDocument layOutR_planUzPr(common::Tdm &dm, int kind, int fund);
+void ShowR_planUzPr(common::Tdm &dm, int kind, int fund);
+
+} // namespace estimates
