@@ -1,5 +1,6 @@
 #include "estimates/refined/tfrmr_koshtuz.h"
 
+#include "estimates/prints/planprint.h"
 #include "estimates/refined/refinedestimate.h"
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimatehelp.h"
@@ -192,7 +193,9 @@ void Excel_Export_1(common::Tdm &dm, QWidget *window)
 
 void ShowR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
-    TfrmR_KoshtUz window(dm, gauge, RefinedPrints{}, parent);
+    RefinedPrints prints;
+    prints.ShowR_planUzPr = [&dm](int kind, int fund) { ShowR_planUzPr(dm, kind, fund); };
+    TfrmR_KoshtUz window(dm, gauge, prints, parent);
     window.exec();
 }
 

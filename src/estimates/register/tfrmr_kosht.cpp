@@ -6,6 +6,7 @@
 #include "estimates/editors/tfrmplan.h"
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/estimateimport.h"
+#include "estimates/prints/consolidatedprints.h"
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimateexcel.h"
 #include "estimates/register/estimatehelp.h"
@@ -259,6 +260,10 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
             loadEstimateTables(reg.dm(), reg.kind, gauge);
     };
     windows.acSaveZvdb = [&owner](EstimateRegister &reg) { exportEstimate(reg.dm(), reg.kind, owner); };
+    windows.print = [&gauge](EstimateRegister &reg, int item) {
+        if (item == 2 || item == 3)
+            acPrintPlanExecute(reg.dm(), gauge, reg.kind, item == 2 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+    };
     windows.acPartAll = [](EstimateRegister &reg) {
         splitEstimate(reg.dm(), reg.kind,
                       [&reg](data::MemTable &recipients) { return dictionaries::PickKpol(reg.dm(), recipients); });
