@@ -1,9 +1,15 @@
 #include "common/documents/printtexts.h"
 
 #include "common/textroutines.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <optional>
@@ -46,6 +52,24 @@ QString dateLine(const QDate &date, const QString &suffix)
                .arg(common::MonthNameGen(date.month()))
                .arg(date.year())
         + suffix;
+}
+
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead)
+{
+    const QFileInfo file(path);
+    connection.setFolder(file.absolutePath());
+    connection.open();
+    query.setConnection(&connection);
+    query.setSql(selectHead + QLatin1Char('\n') + sql::quoteTableName(file.fileName()));
+    query.open();
+}
+
+void requireFields(const data::MemTable &table, const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        if (table.fieldIndex(field) < 0)
+            throw qz::Error(QStringLiteral("У даних для друку немає поля %1").arg(field));
+    }
 }
 
 } // namespace documents

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDate;
 class QVariant;
 
 namespace data {
+class MemTable;
 class Money;
-}
+} // namespace data
+namespace sql {
+class Connection;
+class Query;
+} // namespace sql
 
 namespace documents {
 
@@ -23,5 +29,14 @@ data::Money moneyOf(const QVariant &value);
 // The date line of the prints: "від 05 березня 2025" + suffix; nothing for no
 // date.
 QString dateLine(const QDate &date, const QString &suffix);
+
+// Points the read-only connection at the folder of the file at `path` and
+// opens the query: `selectHead` followed by the quoted file name. The file
+// is read where it lies, its deleted records hidden, and never changed or
+// copied. Throws what the SQL layer throws.
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead);
+
+// Throws qz::Error naming the first field of `fields` the table lacks.
+void requireFields(const data::MemTable &table, const QStringList &fields);
 
 } // namespace documents

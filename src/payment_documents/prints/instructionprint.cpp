@@ -4,7 +4,6 @@
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "payment_documents/prints/printrows_p.h"
 #include "payment_documents/register/documentregister.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -270,7 +269,7 @@ report::LaidOutDocument layOutRows(common::Tdm &dm, data::MemTable &rows, Instru
     else
         needed << (rows.fieldIndex(u"IBANA") >= 0 ? QStringLiteral("IBANA") : QStringLiteral("NLSA"))
                << (rows.fieldIndex(u"IBANK") >= 0 ? QStringLiteral("IBANK") : QStringLiteral("NLSK"));
-    printing::requireFields(rows, needed);
+    documents::requireFields(rows, needed);
 
     sql::Query qrSelR_BNK(&dm.ADOConnection1, QStringLiteral("qrSelR_BNK"));
     qrSelR_BNK.setSql(QStringLiteral(R"(Select * from "BNK" where MFO =:MFO)"));
@@ -325,7 +324,7 @@ report::LaidOutDocument layOutInstructionFile(common::Tdm &dm, const QString &pa
 {
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query qrSelR_ZP1(&connection, QStringLiteral("qrSelR_ZP1"));
-    printing::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral("SELECT *  from"));
+    documents::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral("SELECT *  from"));
     return layOutInstructions(dm, qrSelR_ZP1, form);
 }
 

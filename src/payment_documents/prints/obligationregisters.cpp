@@ -403,14 +403,14 @@ report::LaidOutDocument layOutObligationRegister(common::Tdm &dm, const QString 
     const bool financial = kind == ObligationRegister::Financial;
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query query(&connection, financial ? QStringLiteral("qrSelR_FU1") : QStringLiteral("qrSelR_ZU1"));
-    printing::openFileQuery(connection, query, path,
-                            financial ? QStringLiteral("SELECT *\n \n \n \nfrom") : kLegalSelect);
+    documents::openFileQuery(connection, query, path,
+                             financial ? QStringLiteral("SELECT *\n \n \n \nfrom") : kLegalSelect);
     data::MemTable rows(query.name());
     sql::loadMemTable(query, rows);
     if (rows.rowCount() == 0)
         return {};
     if (financial)
-        printing::requireFields(rows, kFinancialFields);
+        documents::requireFields(rows, kFinancialFields);
 
     report::Report r;
     r.title = financial ? QStringLiteral("Реєстр фінансових зобов\"язань") : QStringLiteral("Реєстр зобов\"язань");

@@ -270,12 +270,12 @@ report::LaidOutDocument layOutRegistry(common::Tdm &dm, const QString &path)
 {
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query qrSelR_ZP1(&connection, QStringLiteral("qrSelR_ZP1"));
-    printing::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral(" SELECT *  from"));
+    documents::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral(" SELECT *  from"));
     data::MemTable instructions(QStringLiteral("qrSelR_ZP1"));
     sql::loadMemTable(qrSelR_ZP1, instructions);
     if (instructions.rowCount() == 0)
         return {};
-    printing::requireFields(instructions, kPrintedFields);
+    documents::requireFields(instructions, kPrintedFields);
 
     data::MemTable dxMemR_ZPS(QStringLiteral("dxMemR_ZPS"));
     const int count = FillKekvSummary(instructions, dxMemR_ZPS);
