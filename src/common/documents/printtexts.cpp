@@ -54,13 +54,17 @@ QString dateLine(const QDate &date, const QString &suffix)
         + suffix;
 }
 
-void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead)
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead,
+                   const QString &tail)
 {
     const QFileInfo file(path);
     connection.setFolder(file.absolutePath());
     connection.open();
     query.setConnection(&connection);
-    query.setSql(selectHead + QLatin1Char('\n') + sql::quoteTableName(file.fileName()));
+    QString text = selectHead + QLatin1Char('\n') + sql::quoteTableName(file.fileName());
+    if (!tail.isEmpty())
+        text += QLatin1Char('\n') + tail;
+    query.setSql(text);
     query.open();
 }
 

@@ -31,10 +31,12 @@ data::Money moneyOf(const QVariant &value);
 QString dateLine(const QDate &date, const QString &suffix);
 
 // Points the read-only connection at the folder of the file at `path` and
-// opens the query: `selectHead` followed by the quoted file name. The file
+// opens the query: `selectHead`, the quoted file name and `tail` (an order,
+// say) on lines of their own. The file
 // is read where it lies, its deleted records hidden, and never changed or
 // copied. Throws what the SQL layer throws.
-void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead);
+void openFileQuery(sql::Connection &connection, sql::Query &query, const QString &path, const QString &selectHead,
+                   const QString &tail = {});
 
 // Throws qz::Error naming the first field of `fields` the table lacks.
 void requireFields(const data::MemTable &table, const QStringList &fields);

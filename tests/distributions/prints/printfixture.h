@@ -1,0 +1,38 @@
+#pragma once
+
+#include "distributions/exchange/exchangerows.h"
+
+#include "platform/report/pages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace distributions {
+enum class DistributionLayout;
+}
+
+namespace printtests {
+
+// A program folder whose previews are recorded while it lives, where
+// distribution files are written by the register's own exchange writer.
+class DistributionPrintFolder : public distributiontests::ExchangeFolder {
+public:
+    DistributionPrintFolder();
+    ~DistributionPrintFolder();
+
+    // Writes the rows (as dm.dxMemR_DR holds them) into a new file of the
+    // program folder in the layout; its path.
+    QString writeDistributionFile(distributions::DistributionLayout layout,
+                                  const std::vector<distributiontests::DrRow> &rows, const QString &name);
+
+    std::vector<report::LaidOutDocument> previews;
+};
+
+// The texts of the element in the band, in the order placed.
+QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
+// Every text placed, in order.
+QStringList allTexts(const report::LaidOutDocument &document);
+
+} // namespace printtests

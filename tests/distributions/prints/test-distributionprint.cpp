@@ -1,0 +1,244 @@
+#include "printfixture.h"
+
+#include "common/tdm.h"
+#include "distributions/exchange/distributionexchange.h"
+#include "distributions/prints/distributionprint.h"
+#include "platform/data/memfield.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "support/dbffixture.h"
+#include "support/recordingfilechooser.h"
+#include "support/recordingmessages.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using distributions::DistributionForm;
+using distributions::DistributionLayout;
+using distributiontests::allocationRow;
+using distributiontests::DrRow;
+using distributiontests::transferRow;
+using distributiontests::with;
+using printtests::linesOf;
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(data::Money::parse(QString::fromLatin1(text)));
+}
+
+QStringList list(std::initializer_list<const char *> texts)
+{
+    QStringList result;
+    for (const char *text : texts)
+        result << QString::fromUtf8(text);
+    return result;
+}
+
+class DistributionPrint : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        common::Settings &settings = folder.dm().settings;
+        settings.BudgetVidB = QStringLiteral("ПКВМБ");
+        settings.cxRiv = QStringLiteral("2");
+    }
+
+    report::LaidOutDocument print(DistributionLayout layout, const std::vector<DrRow> &rows, DistributionForm form)
+    {
+        const QString path = folder.writeDistributionFile(layout, rows, QStringLiteral("fvdd456.dbf"));
+        return distributions::layOutDistributionFile(folder.dm(), path, form);
+    }
+
+    printtests::DistributionPrintFolder folder;
+};
+
+// Two rows of one territory with equal KPK and KEKV, one of another.
+std::vector<DrRow> twoTerritories()
+{
+    const DrRow first = with(allocationRow(), {{"Kpk", 813}, {"S1", money("10.00")}, {"S2", money("0")}});
+    return {
+        first,
+        with(first, {{"Kpol", 101}, {"S1", money("5.00")}}),
+        with(allocationRow(),
+             {{"Vtrv", 7},
+              {"Nra", QStringLiteral("УДКС Калуш")},
+              {"Kpk", 1010180},
+              {"Kekv", 2240},
+              {"S1", money("2.50")},
+              {"S2", money("0")},
+              {"Nlsk", QString::fromLatin1(distributiontests::kRecipientIban)}}),
+    };
+}
+
+TEST_F(DistributionPrint, LocalBudgetTotalsEachTerritoryAndSumsTheSummaryByCodes)
+{
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Others, twoTerritories(), DistributionForm::LocalBudget);
+
+    EXPECT_EQ(linesOf(doc, "territoryHeader", "TerritoryName"), list({"УДКС Коломия", "УДКС Калуш"}));
+    EXPECT_EQ(linesOf(doc, "territoryFooter", "TerritoryTotal"), list({"15.00", "2.50"}));
+    EXPECT_EQ(linesOf(doc, "detail", "Territory"), list({"2605", "2605", "2607"}));
+    EXPECT_EQ(linesOf(doc, "detail", "Programme"), list({"0813", "0813", "1010180"}));
+    EXPECT_EQ(linesOf(doc, "detail", "Account"),
+              list({"26005233566001", "26005233566001", distributiontests::kRecipientIban}));
+    EXPECT_EQ(linesOf(doc, "title", "Account"), list({distributiontests::kPayerIban}));
+    EXPECT_EQ(linesOf(doc, "title", "Date"), list({"01 березня 2025 р."}));
+    EXPECT_EQ(linesOf(doc, "title", "SK"), list({"1"}));
+    EXPECT_EQ(linesOf(doc, "summaryDetail", "KPK"), list({"0813", "1010180"}));
+    EXPECT_EQ(linesOf(doc, "summaryDetail", "S0"), list({"15.00", "2.50"}));
+    EXPECT_EQ(linesOf(doc, "summarySummary", "Total"), list({"17.50"}));
+}
+
+TEST_F(DistributionPrint, FunctionalCodesOfTheSummaryFallBackToKpk)
+{
+    folder.dm().settings.BudgetVidB = QStringLiteral("ТКВМБ");
+    const DrRow row = with(allocationRow(), {{"S1", money("1.00")}, {"S2", money("0")}});
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Others,
+              {with(row, {{"Kfk", 90412}, {"Kpk", 0}}), with(row, {{"Kfk", 0}, {"Kpk", 1010180}}),
+               with(row, {{"Kfk", 90412}, {"Kpk", 0}, {"Kpol", 102}})},
+              DistributionForm::LocalBudget);
+
+    EXPECT_EQ(linesOf(doc, "detail", "Programme"), list({"090412", "000000", "090412"}));
+    EXPECT_EQ(linesOf(doc, "summaryDetail", "KPK"), list({"090412", "1010180"}));
+    EXPECT_EQ(linesOf(doc, "summaryDetail", "S0"), list({"2.00", "1.00"}));
+}
+
+TEST_F(DistributionPrint, OpenAllocationsPrintANoteOnlyUnderARowWithOne)
+{
+    folder.dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Others,
+              {allocationRow(), with(allocationRow(), {{"Kpol", 101}, {"Naz", QStringLiteral("  ")}})},
+              DistributionForm::OpenAllocations);
+
+    EXPECT_EQ(linesOf(doc, "note", "NAZ"), list({"( Оплата послуг )"}));
+    EXPECT_EQ(linesOf(doc, "detail", "RecNo"), list({"1", "2"}));
+    EXPECT_EQ(linesOf(doc, "detail", "KOD"), list({"25010100", "25010100"}));
+    EXPECT_EQ(linesOf(doc, "title", "DateLine"), list({"від 01 березня 2025 року № 12"}));
+    EXPECT_TRUE(linesOf(doc, "officeFooter", "OfficeName").isEmpty()) << "no office total at level 2";
+}
+
+TEST_F(DistributionPrint, OpenAllocationsTotalEachOfficeAtLevelOneAndWriteANegativeTotal)
+{
+    folder.dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    folder.dm().settings.cxRiv = QStringLiteral("1");
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Others,
+              {with(allocationRow(), {{"S1", money("-20.00")}, {"S2", money("1.50")}}),
+               with(allocationRow(), {{"Utrv", 27}, {"Nob", QStringLiteral("ГУ Київ")}})},
+              DistributionForm::OpenAllocations);
+
+    // The print keeps the file's Latin I and i.
+    EXPECT_EQ(linesOf(doc, "officeFooter", "OfficeName"),
+              list({"Разом щодо ГУ Iвано-Франкiвськ", "Разом щодо ГУ Київ"}));
+    EXPECT_EQ(linesOf(doc, "officeFooter", "TotalS0"), list({"-18.50", "6.75"}));
+    EXPECT_EQ(linesOf(doc, "officeFooter", "TotalS2"), list({"1.50", "1.50"}));
+    EXPECT_EQ(linesOf(doc, "summarySummary", "Total"), list({"-11.75"}));
+    EXPECT_TRUE(linesOf(doc, "summarySummary", "Words").join(QString()).startsWith(QStringLiteral("Мінус ")));
+}
+
+TEST_F(DistributionPrint, TransfersGoUnderTheFundTheyCameFromAndTotalWhatIsShown)
+{
+    folder.dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    data::MemTable &budgets = folder.dm().tbBudMF;
+    budgets.replaceContent({{QStringLiteral("OBL"), data::MemFieldKind::Integer, 2},
+                            {QStringLiteral("MF"), data::MemFieldKind::Text, 11},
+                            {QStringLiteral("NAMEK"), data::MemFieldKind::Text, 60}},
+                           {{26, QStringLiteral("02100000000"), QStringLiteral("Бюджет Коломиї")},
+                            {5, QStringLiteral("05100000000"), QStringLiteral("Бюджет Вінниці")}});
+    budgets.setFilter(u"OBL", 5); // the last pick was of another region
+
+    const DrRow transfer = with(transferRow(), {{"S1", money("0")}, {"Sk", 0}, {"S2", money("10.00")}});
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Transfers, {transfer, with(transfer, {{"Sk", 6}, {"S2", money("4.00")}})},
+              DistributionForm::Transfers);
+
+    EXPECT_EQ(linesOf(doc, "detail", "General"), list({"10.00", "0.00"}));
+    EXPECT_EQ(linesOf(doc, "detail", "Special"), list({"0.00", "4.00"}));
+    EXPECT_EQ(linesOf(doc, "summary", "GeneralTotal"), list({"10.00"}));
+    EXPECT_EQ(linesOf(doc, "summary", "SpecialTotal"), list({"4.00"}));
+    EXPECT_EQ(linesOf(doc, "summary", "GeneralGrandTotal"), list({"10.00"}));
+    EXPECT_EQ(linesOf(doc, "detail", "BudgetName"), list({"Бюджет Коломиї", "Бюджет Коломиї"}));
+    EXPECT_TRUE(linesOf(doc, "detail", "Account").isEmpty());
+    EXPECT_EQ(linesOf(doc, "title", "KKD"), list({"41051000"}));
+}
+
+class DistributionShow : public DistributionPrint {
+protected:
+    QStringList programFolder() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingFileChooser chooser;
+};
+
+TEST_F(DistributionShow, ACancelledDialogPrintsAndSaysNothing)
+{
+    distributions::printDistribution(folder.dm(), false, nullptr);
+
+    EXPECT_EQ(chooser.captions, QStringList{QStringLiteral("Документи в файлі DBF")});
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(folder.previews.empty());
+}
+
+TEST_F(DistributionShow, AFilePickedInTheProgramFolderPrintsAndStaysAsItWas)
+{
+    const QString path =
+        folder.writeDistributionFile(DistributionLayout::Others, {allocationRow()}, QStringLiteral("FVDD456.DBF"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QStringList files = programFolder();
+    chooser.answers = {path};
+
+    distributions::printDistribution(folder.dm(), false, nullptr);
+
+    EXPECT_EQ(folder.previews.size(), 1u);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(programFolder(), files);
+}
+
+TEST_F(DistributionShow, AFileWithoutAFieldOfTheSummaryOrWithoutRowsShowsItsMessage)
+{
+    const QString noAmount = folder.file(QStringLiteral("vdd_1.dbf"));
+    testsupport::makeTable(noAmount,
+                           {{"UTRV", 'N', 2, 0},
+                            {"VTRV", 'N', 2, 0},
+                            {"KPOL", 'N', 6, 0},
+                            {"KEKV", 'N', 4, 0},
+                            {"KPK", 'N', 7, 0},
+                            {"KFK", 'N', 6, 0}},
+                           {{"26", "5", "100", "2210", "813", "0"}});
+    const QString empty = folder.writeDistributionFile(DistributionLayout::Others, {}, QStringLiteral("vdd_2.dbf"));
+    chooser.answers = {noAmount, noAmount, empty};
+
+    distributions::printDistribution(folder.dm(), false, nullptr);
+    folder.dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    distributions::printDistribution(folder.dm(), false, nullptr);
+    distributions::printDistribution(folder.dm(), false, nullptr);
+
+    const QString cannotLoad =
+        QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або невірні дані!");
+    EXPECT_EQ(messages.shown, (QStringList{cannotLoad, cannotLoad, QStringLiteral("message: Інформація відсутня !")}));
+    EXPECT_TRUE(folder.previews.empty());
+}
+
+TEST_F(DistributionShow, TheFileDialogOfEachFormOffersItsFiles)
+{
+    distributions::printDistribution(folder.dm(), true, nullptr);
+    folder.dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    distributions::printDistribution(folder.dm(), true, nullptr);
+
+    ASSERT_EQ(chooser.filters.size(), 2);
+    EXPECT_FALSE(chooser.filters[0].contains(QStringLiteral("vdt*.dbf")));
+    EXPECT_TRUE(chooser.filters[1].contains(QStringLiteral("vdt*.dbf")));
+}
+
+} // namespace
