@@ -52,14 +52,13 @@ void TfrmR_Distrib::Private::buildListPanel(QBoxLayout *layout)
         {"tbDelete", "acDelete", QStringLiteral("Видалити розподіл"), QString(), QKeySequence(),
          picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
         {"tbPrint", "acPrint", QStringLiteral("Друк розподілу"), QStringLiteral("Друкувати розподіл ..."),
-         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [this] { acPrintExecute(); }},
         {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
          [this] { ShowR_DistrHlp(q); }},
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     listButtons.assign(buttons.begin(), buttons.begin() + 4);
     tbHelp = buttons[4];
-    pending.push_back(buttons[3]->defaultAction());
     layout->addWidget(toolBar);
 
     DBGrid1 = ui::named(new ui::DataGrid(q), "DBGrid1");

@@ -8,6 +8,7 @@
 #include "distributions/editors/tfrmdistrib.h"
 #include "distributions/editors/tfrmdistribr.h"
 #include "distributions/editors/tfrmdistribt.h"
+#include "distributions/prints/distributionprint.h"
 #include "distributions/register/distributiontables.h"
 #include "distributions/register/markedexport.h"
 #include "distributions/register/registerstates.h"
@@ -30,7 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace distributions {
@@ -367,6 +367,11 @@ void TfrmR_Distrib::Private::acExportMarkedRecordsExecute()
     exportDistribution(reg, distributionExportFolder(), q);
 }
 
+void TfrmR_Distrib::Private::acPrintExecute()
+{
+    printDistribution(dm, kinds->checkedId() == int(DistributionKind::Transfers), q);
+}
+
 void TfrmR_Distrib::Private::changeMarks(const std::function<void()> &change)
 {
     if (!rowToolsActive(reg.state) || !dm.dxMemR_DR.isActive())
@@ -392,8 +397,6 @@ TfrmR_Distrib::TfrmR_Distrib(common::Tdm &dm, DistributionWindows windows, QWidg
     d->buildRowsPanel(right);
     layout->addLayout(left, 1);
     layout->addLayout(right, 3);
-    for (QAction *action : d->pending)
-        action->setEnabled(false);
     ui::installEnterAsTab(this);
     resize(1320, 599);
     d->resetHeader();
@@ -427,11 +430,7 @@ DistributionRegister &TfrmR_Distrib::distributionRegister()
 void TfrmR_Distrib::updateControls()
 {
     const RegisterControls controls = registerControls(d->reg.state, d->reg.parametersFrom);
-    const auto enable = [this](QToolButton *button, bool on) {
-        const bool pending =
-            std::find(d->pending.begin(), d->pending.end(), button->defaultAction()) != d->pending.end();
-        button->setEnabled(on && !pending);
-    };
+    const auto enable = [](QToolButton *button, bool on) { button->setEnabled(on); };
     for (QToolButton *button : d->listButtons)
         enable(button, controls.list);
     enable(d->tbHelp, controls.help);

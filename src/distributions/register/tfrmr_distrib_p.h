@@ -61,16 +61,12 @@ public:
     QButtonGroup *kinds = nullptr;
     QMenu *PopupMenu1 = nullptr;
 
-    // The buttons by what enables them (registerControls), each with whether
-    // its work exists yet.
+    // The buttons by what enables them (registerControls).
     std::vector<QToolButton *> listButtons; // New, Edit, Delete, Print
     QToolButton *tbHelp = nullptr;
     std::vector<QToolButton *> rowButtons; // Save ... export
     QToolButton *tbAddRecord = nullptr;
     std::vector<QToolButton *> parameterButtons;
-    // The actions whose work belongs to the print: disabled with their
-    // buttons.
-    std::vector<QAction *> pending;
 
     void buildListPanel(QBoxLayout *layout);
     void buildRowsPanel(QBoxLayout *layout);
@@ -105,6 +101,9 @@ public:
     // Exports the marked rows (exportDistribution) with the grid's display
     // frozen.
     void acExportMarkedRecordsExecute();
+    // Prints a distribution exchange file by the classifier and the kind
+    // chosen in the group, in any state.
+    void acPrintExecute();
     // Runs a change of the rows' marks with the grid's display frozen.
     void changeMarks(const std::function<void()> &change);
 };
