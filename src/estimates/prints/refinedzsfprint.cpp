@@ -68,14 +68,6 @@ QString refinedOfficeCode(const common::Settings &settings, const report::Row &r
     return settings.cxRiv == u"1" ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
 }
 
-QString budgetLine(const common::Tdm &dm)
-{
-    const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    if (!budget.isActive() || budget.currentRow() < 0)
-        return QString();
-    return trimmedValue(budget.fieldValue(u"Code")) + u'-' + trimmedValue(budget.fieldValue(u"Name"));
-}
-
 report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
 {
     const common::Settings &s = dm.settings;

@@ -7,6 +7,7 @@
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/row.h"
@@ -196,6 +197,14 @@ void addCaptioned(report::Band &band, const QString &name, const QRectF &box, re
                                      report::HAlign::Center);
     under.below = name;
     band.add(under);
+}
+
+QString budgetLine(const common::Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    if (!budget.isActive() || budget.currentRow() < 0)
+        return QString();
+    return trimmedValue(budget.fieldValue(u"Code")) + u'-' + trimmedValue(budget.fieldValue(u"Name"));
 }
 
 QString trimmedValue(const QVariant &value)

@@ -84,6 +84,9 @@ report::Band pageFooterBand(double pageWidth);
 void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
                   const QString &caption, bool bold = false);
 
+// The current budget of the refined forms' titles: its code, "-" and its
+// name; nothing without a current budget.
+QString budgetLine(const common::Tdm &dm);
 // A text value trimmed; a null as "".
 QString trimmedValue(const QVariant &value);
 // A code of a row as a number: null as 0.

@@ -1,5 +1,7 @@
 #include "estimates/refined/tfrmr_koshtuz.h"
 
+#include "estimates/prints/koshtprint.h"
+#include "estimates/prints/koshtzsfprint.h"
 #include "estimates/prints/planprint.h"
 #include "estimates/refined/refinedestimate.h"
 #include "estimates/register/estimatecolumns.h"
@@ -194,6 +196,8 @@ void Excel_Export_1(common::Tdm &dm, QWidget *window)
 void ShowR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     RefinedPrints prints;
+    prints.ShowR_koshtUzPr = [&dm](int kind) { ShowR_koshtUzPr(dm, kind); };
+    prints.ShowR_koshtzsfUzPr = [&dm](int kind) { ShowR_koshtzsfUzPr(dm, kind); };
     prints.ShowR_planUzPr = [&dm](int kind, int fund) { ShowR_planUzPr(dm, kind, fund); };
     TfrmR_KoshtUz window(dm, gauge, prints, parent);
     window.exec();

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the two consolidated estimate forms share: three amount columns (the
+// general fund, the special fund and both) after the identifying columns,
+// and the footers that total them.
+
+#include "platform/report/report.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class Money;
+}
+
+namespace estimates {
+
+constexpr double kEstimatePageWidth = 197;  // mm: A4 portrait inside the margins
+constexpr double kEstimateIdWidth = 57;     // mm: level, programme and economic code
+constexpr double kEstimateAmountWidth = 46; // mm: one amount column
+constexpr double kEstimateRow = 5;          // mm
+constexpr double kEstimatePoints = 8;
+
+// The fields of the general and the special fund of the table read.
+struct EstimateFunds {
+    QString general;
+    QString special;
+};
+
+// The captions of the identifying columns and over the two funds.
+struct EstimateHeaderCaptions {
+    QString level;
+    QString code;
+    QString kekv;
+    QString total; // over the two funds
+};
+
+report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions);
+
+// The three amount cells "General", "Special" and "Both" of a band, named
+// with `prefix`: `text` gives a cell's text from the row and its amount,
+// `both` telling the sum of the two funds.
+using EstimateAmountText = std::function<QString(const report::Row &row, const data::Money &amount, bool both)>;
+void addEstimateAmounts(report::Band &band, const QString &prefix, const EstimateFunds &funds,
+                        const EstimateAmountText &text);
+
+// The three totals of a group, kept by the engine whether a row printed or
+// not and cleared after the group's footer.
+void addEstimateSums(report::Report &report, const QString &group, const EstimateFunds &funds);
+
+// A footer of a group: its caption and the code in brackets under it, then
+// the group's three totals; kept on the page of the band after it.
+report::Band estimateFooter(const QString &group, const QString &caption, report::RowText code,
+                            const report::Formatter &format);
+
+} // namespace estimates

@@ -1,0 +1,196 @@
+#include "estimates/prints/koshtprint.h"
+
+#include "estimates/prints/estimatebands_p.h"
+#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/refinedestimate.h"
+
+#include "common/amounts.h"
+#include "common/codenames.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "common/yeartables.h"
+#include "platform/core/clock.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QDate>
+
+namespace estimates {
+
+namespace {
+
+const EstimateFunds kRefinedFunds{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")};
+
+QString koshtUzDateLine(const QDate &date)
+{
+    return QStringLiteral("на %1 %2 %3р.")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(common::MonthNameGen(date.month()))
+        .arg(date.year());
+}
+
+// The office of a row: its regional and district code, or the regional
+// alone when the network is kept by region.
+QString koshtUzOffice(bool byRegion, const report::Row &row)
+{
+    const QString region = QString::number(codeOf(row, u"UTRV"));
+    return byRegion ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
+}
+
+report::Band koshtUzTitle(common::Tdm &dm)
+{
+    const double w = kEstimatePageWidth;
+    report::Band title(u"title", 30);
+    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm), kEstimatePoints));
+    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6},
+                       QStringLiteral("Уточнений розподіл показників зведених кошторисів"), 11, report::HAlign::Center,
+                       true));
+    title.add(textCell(QStringLiteral("date"), {0, 12, w, kEstimateRow}, koshtUzDateLine(qz::today()), 9,
+                       report::HAlign::Center));
+    title.add(computedCell(
+        QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
+        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, kEstimatePoints,
+        report::HAlign::Left, true));
+    common::Tdm *module = &dm;
+    report::Element name = computedCell(
+        QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
+                                                 .trimmed = false,
+                                                 .ownNameAsStored = true});
+        },
+        kEstimatePoints, report::HAlign::Left, true);
+    title.add(name);
+    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн.)"),
+                                    kEstimatePoints, report::HAlign::Right);
+    unit.below = QStringLiteral("mainUnit");
+    title.add(unit);
+    return title;
+}
+
+report::Report koshtUzForm(common::Tdm &dm)
+{
+    const common::Settings s = dm.settings;
+    const bool byRegion = s.cxRiv == u"1";
+    const bool byFunction = s.BudgetVidB == u"ТКВМБ";
+    report::Report r;
+    r.title = QStringLiteral("Уточнений розподіл показників зведених кошторисів");
+    r.page.margins = {10, 5, 3, 5};
+    r.titleBand = koshtUzTitle(dm);
+    r.columnHeader =
+        estimateColumnHeader({QStringLiteral("Рівень розпорядника бюджетних коштів"), QStringLiteral("КПК"),
+                              QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
+
+    report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
+        const qint64 region = codeOf(row, u"UTRV");
+        return QVariant(byRegion ? region : region * 100 + codeOf(row, u"VTRV"));
+    });
+    office.header = report::Band(u"officeHeader", 10);
+    addCaptioned(
+        *office.header, QStringLiteral("officeCode"), {0, 0, 25, kEstimateRow},
+        [byRegion](const report::Row &row) { return koshtUzOffice(byRegion, row); }, QStringLiteral("(код орг.ТРВ)"));
+    addCaptioned(
+        *office.header, QStringLiteral("officeName"), {30, 0, 160, kEstimateRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        QStringLiteral("(найменування органу ТРВ)"), true);
+
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
+    unit.header = report::Band(u"unitHeader", 10);
+    addCaptioned(
+        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
+        [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); }, QStringLiteral("(код розп.)"));
+    addCaptioned(
+        *unit.header, QStringLiteral("unitName"), {30, 0, 160, kEstimateRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        QStringLiteral("(найменування розпорядника) "), true);
+
+    const report::Formatter totals = sumFormatter(s);
+    unit.footer = estimateFooter(
+        unit.name, QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
+        [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; }, totals);
+    office.footer = estimateFooter(
+        office.name, QStringLiteral("Разом по органу ТРВ"),
+        [byRegion](const report::Row &row) { return u'(' + koshtUzOffice(byRegion, row) + u')'; }, totals);
+    addEstimateSums(r, unit.name, kRefinedFunds);
+    addEstimateSums(r, office.name, kRefinedFunds);
+    r.groups = {office, unit};
+
+    report::Band detail(u"detail", kEstimateRow);
+    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
+        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
+                                            report::HAlign::Center);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+    };
+    idCell(QStringLiteral("dLevel"), 0, 20,
+           [](const report::Row &row) { return QString::number(codeOf(row, u"SRK")); });
+    idCell(QStringLiteral("dCode"), 20, 22,
+           [byFunction](const report::Row &row) { return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK")); });
+    idCell(QStringLiteral("dKekv"), 42, 15,
+           [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+    // Kopecks show only under "коп."; a fund of zero prints blank, their sum
+    // always.
+    const data::NumberFormat mask =
+        data::NumberFormat::parse(s.SumK == u"коп." ? common::SumMask(s) : QStringLiteral("#,##0"));
+    addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
+                       [mask](const report::Row &, const data::Money &amount, bool both) {
+                           return both || !amount.isZero() ? mask.apply(amount) : QString();
+                       });
+    r.detail = detail;
+    r.pageFooter = pageFooterBand(kEstimatePageWidth);
+    return r;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int kind)
+{
+    const OfficeDictionaryCopy offices(dm, true);
+    // A spending unit is named from the network of its own office: the same
+    // code may name another unit elsewhere.
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
+        "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+        "zr.Sk, zr.Sutvg, zr.Sutvsg,\n"
+        "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpol = fp.kpol and Zr.utrv = fp.utrv) as N_kpol,\n"
+        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrv = ud.utrv and Zr.vtrv = ud.vtrv) as N_utrv\n"
+        "from\n"
+        "\"UZvdb_gg.dbf\"\n"
+        "zr\n"
+        "where Sk = :paSk\n"
+        "order by Utrv, Vtrv, kpol, kpk, kfk, Kekv"));
+    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
+    query.setParameter(u"paSk", kind == 1 ? 10 : kind == 2 ? 20 : 21);
+    report::Report form = koshtUzForm(dm);
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+void ShowR_koshtUzPr(common::Tdm &dm, int kind)
+{
+    try {
+        const std::optional<report::LaidOutDocument> document = layOutR_koshtUzPr(dm, kind);
+        if (!document) {
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
+    }
+}
+
+} // namespace estimates
