@@ -1,0 +1,366 @@
+#include "estimates/prints/koshtprint.h"
+
+#include "estimates/prints/estimatebands_p.h"
+#include "estimates/prints/specialfund_p.h"
+
+#include "common/codenames.h"
+#include "common/documents/printtexts.h"
+#include "common/gaugeservice.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QScopeGuard>
+
+namespace estimates {
+
+namespace {
+
+const EstimateFunds kConsolidatedFunds{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")};
+constexpr double kKoshtCaptionRow = 3.5; // mm: the small captions under a value
+
+bool isMainUnitRow(const report::Row &row)
+{
+    return codeOf(row, u"UTRVR") == -2;
+}
+
+QString koshtOfficeCode(const report::Row &row)
+{
+    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
+}
+
+QString koshtRegionName(const common::Tdm &dm, qint64 utrv)
+{
+    const data::MemTable &offices = dm.dxMemR_Utrv;
+    const int found =
+        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
+    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
+}
+
+// The head's approval at the top right, the heading, and the departmental
+// code with the main spending unit's name, its rule and caption moved under
+// the name as it stretches.
+report::Band koshtTitle(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const double w = kEstimatePageWidth;
+    const double x = 120;
+    report::Band title(u"title", 60);
+    title.add(textCell(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow}, QStringLiteral("ЗАТВЕРДЖУЮ"), 9,
+                       report::HAlign::Center, true));
+    title.add(textCell(QStringLiteral("pKer"), {x, 6, w - x, kEstimateRow}, s.PKer.trimmed(), kEstimatePoints,
+                       report::HAlign::Center));
+    report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, w, 0});
+    postRule.below = QStringLiteral("pKer");
+    title.add(postRule);
+    report::Element post = textCell(QStringLiteral("pKerCaption"), {x, 0, w - x, kKoshtCaptionRow},
+                                    QStringLiteral("(найменування  посади)"), 6, report::HAlign::Center);
+    post.below = QStringLiteral("pKer");
+    title.add(post);
+    report::Element ker =
+        textCell(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow}, s.Ker.trimmed(), kEstimatePoints);
+    ker.below = QStringLiteral("pKerCaption");
+    ker.gap = 4;
+    title.add(ker);
+    report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
+    signRule.below = QStringLiteral("ker");
+    title.add(signRule);
+    report::Element sign = textCell(QStringLiteral("signCaption"), {x, 0, 38, kKoshtCaptionRow},
+                                    QStringLiteral("(підпис)"), 6, report::HAlign::Center);
+    sign.below = QStringLiteral("ker");
+    title.add(sign);
+    report::Element stamp = textCell(QStringLiteral("stamp"), {x, 0, w - x, kEstimateRow},
+                                     QStringLiteral("М.П.      \"____\" ______________ 20__ року"), kEstimatePoints);
+    stamp.below = QStringLiteral("signCaption");
+    stamp.gap = 1;
+    title.add(stamp);
+
+    report::Element heading =
+        textCell(QStringLiteral("heading"), {0, 0, w, 6}, QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"), 11,
+                 report::HAlign::Center, true);
+    heading.below = QStringLiteral("stamp");
+    heading.gap = 3;
+    title.add(heading);
+    report::Element year =
+        textCell(QStringLiteral("year"), {0, 0, w, 6}, QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"), 10,
+                 report::HAlign::Center, true);
+    year.below = QStringLiteral("heading");
+    title.add(year);
+    report::Element kvkCaption =
+        textCell(QStringLiteral("kvkCaption"), {0, 0, 60, 2 * kEstimateRow},
+                 QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), kEstimatePoints);
+    kvkCaption.below = QStringLiteral("year");
+    kvkCaption.gap = 3;
+    title.add(kvkCaption);
+    const int kvkWidth = s.BudgetVidB == u"ДБ" ? 3 : 2;
+    report::Element kvk = computedCell(
+        QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
+        [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kEstimatePoints,
+        report::HAlign::Center, true);
+    kvk.framed = true;
+    kvk.below = QStringLiteral("year");
+    kvk.gap = 3;
+    title.add(kvk);
+    common::Tdm *module = &dm;
+    report::Element name = computedCell(
+        QStringLiteral("mainUnit"), {80, 0, w - 80, kEstimateRow},
+        [module](const report::Row &row) { return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), {}); },
+        kEstimatePoints, report::HAlign::Center, true);
+    name.below = QStringLiteral("year");
+    name.gap = 3;
+    title.add(name);
+    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {80, 0, w, 0});
+    nameRule.below = QStringLiteral("mainUnit");
+    title.add(nameRule);
+    report::Element nameCaption =
+        textCell(QStringLiteral("mainUnitCaption"), {80, 0, w - 80, kKoshtCaptionRow},
+                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
+    nameCaption.below = QStringLiteral("mainUnit");
+    title.add(nameCaption);
+    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн)"),
+                                    kEstimatePoints, report::HAlign::Right);
+    unit.below = QStringLiteral("mainUnitCaption");
+    title.add(unit);
+    return title;
+}
+
+report::Band koshtHeader(bool stateBudget)
+{
+    report::Band header = estimateColumnHeader(
+        {stateBudget ? QStringLiteral("Рівень розпорядника / одержувача бюджетних коштів")
+                     : QStringLiteral("Рівень розпорядника бюджетних коштів"),
+         QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) "), QStringLiteral("КЕКВ/ ККК"),
+         stateBudget ? QStringLiteral("Усього на рік, у тому числі") : QStringLiteral("Усього на рік, у т.ч.")});
+    report::Band numbers(u"columnNumbers", 4);
+    numbers.enabled = stateBudget;
+    const double lefts[] = {0,
+                            20,
+                            42,
+                            kEstimateIdWidth,
+                            kEstimateIdWidth + kEstimateAmountWidth,
+                            kEstimateIdWidth + 2 * kEstimateAmountWidth};
+    const double widths[] = {20, 22, 15, kEstimateAmountWidth, kEstimateAmountWidth, kEstimateAmountWidth};
+    for (int i = 0; i < 6; ++i)
+        numbers.add(
+            headerCell(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4}, QString::number(i + 1), 6));
+    header.addChild(numbers);
+    return header;
+}
+
+// The amounts of a row: zero blank except on the main unit's rows.
+void addKoshtAmounts(report::Band &band, const common::Settings &settings)
+{
+    addEstimateAmounts(band, QStringLiteral("d"), kConsolidatedFunds,
+                       [settings](const report::Row &row, const data::Money &amount, bool) {
+                           return sumText(settings, amount, !isMainUnitRow(row));
+                       });
+}
+
+report::Band koshtDetail(const common::Settings &settings)
+{
+    report::Band detail(u"detail", kEstimateRow);
+    const QString vidB = settings.BudgetVidB;
+    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
+        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
+                                            report::HAlign::Center);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+    };
+    idCell(QStringLiteral("dLevel"), 0, 20, [](const report::Row &row) {
+        return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
+    });
+    idCell(QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
+        return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+    });
+    idCell(QStringLiteral("dKekv"), 42, 15, [](const report::Row &row) {
+        const qint64 kekv = codeOf(row, u"KEKVR");
+        return kekv == 0 ? QString() : QString::number(kekv);
+    });
+    addKoshtAmounts(detail, settings);
+    detail.beforePrint = [vidB](report::PrintContext &context) {
+        const report::Row &row = context.row();
+        if (vidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
+            context.suppress();
+        if (vidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
+            context.suppress();
+    };
+    return detail;
+}
+
+report::Band koshtSummary(const common::Settings &settings)
+{
+    report::Band summary(u"summary", 26);
+    summary.add(textCell(QStringLiteral("pBuh"), {0, 4, 70, kEstimateRow}, settings.PBuh.trimmed(), kEstimatePoints));
+    summary.add(report::Element::line(QStringLiteral("buhRule"), {75, 9, 115, 9}));
+    summary.add(textCell(QStringLiteral("buhSign"), {75, 9, 40, kKoshtCaptionRow}, QStringLiteral("(підпис)"), 6,
+                         report::HAlign::Center));
+    summary.add(textCell(QStringLiteral("buh"), {120, 4, kEstimatePageWidth - 120, kEstimateRow},
+                         settings.Buh.trimmed(), kEstimatePoints));
+    summary.add(report::Element::line(QStringLiteral("notesRule"), {0, 16, 40, 16}));
+    summary.add(textCell(QStringLiteral("notes"), {0, 17, kEstimatePageWidth, 2 * kEstimateRow},
+                         settings.BudgetVidB == u"ДБ"
+                             ? QStringLiteral("* Якщо одержувачем бюджетних коштів є фізична особа - підприємець, "
+                                              "зазначаються прізвище, власне ім’я фізичної особи - підприємця.")
+                             : QString(),
+                         7));
+    return summary;
+}
+
+report::Report koshtForm(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const QString vidB = s.BudgetVidB;
+    const bool stateBudget = vidB == u"ДБ";
+    const bool byRegion = s.cxRiv == u"1";
+    report::Report r;
+    r.title = QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ");
+    r.page.margins = {10, 5, 3, 5};
+    r.titleBand = koshtTitle(dm);
+    r.columnHeader = koshtHeader(stateBudget);
+
+    report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
+    kvk.header = report::Band(u"kvkHeader", kEstimateRow);
+    kvk.header->add(textCell(QStringLiteral("kvkHeaderCaption"), {0, 0, kEstimateIdWidth, kEstimateRow},
+                             QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), 7,
+                             report::HAlign::Left, true));
+    addKoshtAmounts(*kvk.header, s);
+    kvk.header->enabled = vidB == u"ТКВМБ";
+    kvk.header->beforePrint = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KFKR") != 0)
+            context.suppress();
+    };
+
+    report::Group region =
+        groupOn(QStringLiteral("region"), [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR")); });
+    region.header = report::Band(u"regionHeader", 10);
+    addCaptioned(
+        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kEstimateRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(
+        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kEstimateRow},
+        [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
+        QStringLiteral("(код органу Тарвель)"));
+    const common::Tdm *module = &dm;
+    addCaptioned(
+        *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
+        [module](const report::Row &row) { return koshtRegionName(*module, codeOf(row, u"UTRVR")); },
+        QStringLiteral("(найменування органу Тарвель)"), true);
+    region.header->enabled = byRegion;
+    region.footer = estimateFooter(
+        region.name, QStringLiteral("Разом щодо органу Тарвель"),
+        [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; }, sumFormatter(s));
+    region.footer->enabled = byRegion;
+
+    report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
+        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
+    });
+    office.header = report::Band(u"officeHeader", 10);
+    addCaptioned(
+        *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kEstimateRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kEstimateRow}, koshtOfficeCode,
+                 QStringLiteral("(код органу Тарвель)"));
+    addCaptioned(
+        *office.header, QStringLiteral("officeName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        QStringLiteral("(найменування органу Тарвель)"), true);
+    office.footer = estimateFooter(
+        office.name, QStringLiteral("Разом щодо органу Тарвель"),
+        [](const report::Row &row) { return u'(' + koshtOfficeCode(row) + u')'; }, sumFormatter(s));
+
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });
+    unit.header = report::Band(u"unitHeader", 10);
+    addCaptioned(
+        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
+        stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
+                    : QStringLiteral("(код розпорядника бюджетних коштів)"));
+    addCaptioned(
+        *unit.header, QStringLiteral("unitName"), {30, 0, kEstimatePageWidth - 30, kEstimateRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)*")
+                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
+        true);
+    unit.footer = estimateFooter(
+        unit.name, QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів"),
+        [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; }, sumFormatter(s));
+
+    const auto outsideMainUnit = [](report::PrintContext &context) {
+        if (isMainUnitRow(context.row()))
+            context.suppress();
+    };
+    region.header->beforePrint = outsideMainUnit;
+    region.footer->beforePrint = outsideMainUnit;
+    office.header->beforePrint = outsideMainUnit;
+    office.footer->beforePrint = outsideMainUnit;
+    const auto ownUnit = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KPOLR") == 0)
+            context.suppress();
+    };
+    unit.header->beforePrint = ownUnit;
+    unit.footer->beforePrint = ownUnit;
+
+    for (const QString &level : {unit.name, office.name, region.name})
+        addEstimateSums(r, level, kConsolidatedFunds);
+    r.groups = {kvk, region, office, unit};
+    r.detail = koshtDetail(s);
+    r.summary = koshtSummary(s);
+    return r;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm)
+{
+    const OfficeDictionaryCopy offices(dm, false);
+    // A spending unit is named from the network of its own office: the same
+    // code may name another unit elsewhere.
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZdbrTmp"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr,\n"
+        "zr.Utrvr, zr.Vtrvr, zr.Kpkr, zr.Kfkr, zr.Kekvr,\n"
+        "zr.Skr, zr.Sutvgr, zr.Sutvsgr,\n"
+        "(select distinct fp.Npop from \"fpo.dbf\" fp where Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv) as N_kpol,\n"
+        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrvr = ud.utrv and Zr.vtrvr =ud.vtrv) as N_utrv\n"
+        ", zr.Utrvr*100+ zr.Vtrvr as uvtrv\n"
+        "from\n"
+        "\"ZdbrTmp.dbf\"\n"
+        "zr\n"
+        "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr"));
+    report::Report form = koshtForm(dm);
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge)
+{
+    try {
+        std::optional<report::LaidOutDocument> document;
+        {
+            const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+            gauge.AddGaugeLine(QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."));
+            document = layOutR_koshtPr(dm);
+        }
+        if (!document) {
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(
+            QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtPr_001)"));
+    }
+}
+
+} // namespace estimates
