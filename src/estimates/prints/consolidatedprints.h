@@ -9,6 +9,15 @@ class Tdm;
 
 namespace estimates {
 
+// The consolidated estimate print of the estimate register for the kind of
+// schedule (1 to 3), only while Vrosp is "звед.": forms the estimate
+// (acFormKoshtV2), then previews TfrmR_koshtPr and TfrmR_koshtzsfPr. A
+// forming that failed has shown its message and nothing is previewed. An
+// error shows "Дії: формування друкованої форми зведеного кошторису.\r\n"
+// and the step it happened in; the progress window is closed whatever
+// happens.
+void acPrintKoshtExecute(common::Tdm &dm, common::GaugeService &gauge, int kind);
+
 // The consolidated plan print of the estimate register for the kind of
 // schedule (1 to 3) and fund ("ZF" or "SF"), only while Vrosp is "звед.":
 // forms the plan (acFormPlan) and previews TfrmR_planPr. A forming that

@@ -1,10 +1,14 @@
 #include "estimates/prints/zsffixture.h"
 
 #include "common/tdm.h"
+#include "estimates/forming/consolidatedestimate.h"
+#include "estimates/prints/consolidatedprints.h"
 #include "estimates/prints/koshtprint.h"
+#include "fixtures/dictionarylayouts.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
 #include "support/poppler.h"
 #include "support/recordinggauge.h"
 #include "support/texts.h"
@@ -199,6 +203,77 @@ TEST(ConsolidatedEstimate, RefusesWithItsMessages)
                               "(#clR_koshtPr_001)"),
                            u8("message: Інформація відсутня !")}));
 }
+
+struct PrintCommandCase {
+    const char *name;
+    const char *vrosp;
+    bool templates;
+    QStringList titles; // of the previews, in their order
+    const char *shown;  // how the messages shown begin
+};
+
+class ConsolidatedPrintCommand : public testing::TestWithParam<PrintCommandCase> { };
+
+// The consolidated estimate print forms the estimate, then previews the
+// estimate and the special-fund summary; a failed forming previews nothing;
+// the progress window is closed whatever happens.
+TEST_P(ConsolidatedPrintCommand, FormsThenPreviewsBoth)
+{
+    const PrintCommandCase &c = GetParam();
+    SummaryFolder folder;
+    common::Tdm &dm = folder.dm();
+    dm.settings.BudgetVidB = u8("ДБ");
+    dm.settings.Vrosp = u8(c.vrosp);
+    if (c.templates) {
+        folder.builder().addTable(u"Zzdbr.Dbf"_s, fixtures::ConsolidatedRowFieldList(), {}, dbf::kLanguageByte866);
+        folder.builder().addTable(u"NDI/ZKpk.Dbf"_s, fixtures::ProgrammeKeyFieldList(), {}, dbf::kLanguageByte866);
+    }
+    folder.addYearTable(estimatetests::kYearTable,
+                        {estimatetests::estimateRow({{u"BUDGET"_s, u"9900000000"_s},
+                                                     {u"SRK"_s, u"2"_s},
+                                                     {u"KVK"_s, u"75"_s},
+                                                     {u"KPOL"_s, u"111111"_s},
+                                                     {u"UTRV"_s, u"26"_s},
+                                                     {u"VTRV"_s, u"1"_s},
+                                                     {u"KPK"_s, u"7511010"_s},
+                                                     {u"KFK"_s, u"0"_s},
+                                                     {u"KEKV"_s, u"2210"_s},
+                                                     {u"SK"_s, u"10"_s},
+                                                     {u"SUTVG"_s, u"100.00"_s},
+                                                     {u"SUTVSG"_s, u"20.00"_s},
+                                                     {u"SUTVS"_s, u"20.00"_s}})});
+    folder.addNetwork({});
+    folder.addOffices({});
+    testsupport::RecordingGauge gauge;
+    estimates::acPrintKoshtExecute(dm, gauge, 1);
+    QStringList titles;
+    for (const report::LaidOutDocument &document : folder.previews)
+        titles << document.title;
+    EXPECT_EQ(titles, c.titles);
+    const QString shown = folder.messages.shown.join(u'\n');
+    EXPECT_EQ(shown.left(u8(c.shown).size()), u8(c.shown));
+    EXPECT_EQ(shown.isEmpty(), *c.shown == 0);
+    if (u8(c.vrosp) == u8("звед.")) {
+        EXPECT_EQ(gauge.calls.value(gauge.calls.size() - 1), u"HideGauge"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsolidatedPrintCommand,
+    testing::Values(PrintCommandCase{"Formed",
+                                     "звед.",
+                                     true,
+                                     {u8("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"),
+                                      u8("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ")},
+                                     ""},
+                    PrintCommandCase{"FormingFailed",
+                                     "звед.",
+                                     false,
+                                     {},
+                                     "message: Неможливо загрузити файл\r помилкова структура або невірні дані! "
+                                     "(#acFormKoshtV2_001)"},
+                    PrintCommandCase{"Individual", "інд.", true, {}, ""}),
+    [](const testing::TestParamInfo<PrintCommandCase> &info) { return std::string(info.param.name); });
 
 Fields refinedEstimateRow(const QString &sk, const QString &utrv, const QString &vtrv, const QString &kpol,
                           const QString &kekv, const QString &general, const QString &special)
