@@ -15,6 +15,7 @@
 #include "distributions/orders/ordertables.h"
 #include "distributions/orders/recipientaccounts.h"
 #include "distributions/orders/tfrmorder.h"
+#include "distributions/prints/orderprint.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/ui/controls.h"
@@ -156,7 +157,7 @@ void TfrmR_Order::Private::buildToolBar(QBoxLayout *layout)
         {"tbSaveVdd", "acSaveVdd", QStringLiteral("Записати"), QStringLiteral("Записати відмічені записи в файл dbf"),
          QKeySequence(), QIcon(), [this] { acSaveVddExecute(); }},
         {"tbPrintDistr", "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розпорядження"),
-         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [] {}},
+         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [this] { ShowR_OrderPr(dm, q); }},
         {"tbHelp", "acHelp", QStringLiteral("Допомога"), QStringLiteral("Допомога"), QKeySequence(),
          picture(FormPicture::Help),
          [this] { ui::showHelpText(q, QStringLiteral("frmR_OrderHlp"), orderHelpLines()); }},
@@ -165,8 +166,6 @@ void TfrmR_Order::Private::buildToolBar(QBoxLayout *layout)
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     tbExec = buttons[1];
-    // The print of an order comes with the print forms.
-    buttons[8]->defaultAction()->setEnabled(false);
     layout->addWidget(toolBar);
 }
 

@@ -8,9 +8,12 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/report/pages.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/reportpreview.h"
 #include "support/dbfreadback.h"
+#include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
 #include "support/tempfolder.h"
@@ -126,6 +129,32 @@ TEST(OrderRegisterWindow, WriteToFileExportsTheMarkedRowsAndUnmarksThem)
     EXPECT_EQ(documents::statusAt(folder.dm().dxMemR_OR, 1, u"Kvkd"), documents::op::Stored);
     trigger(window, "acSaveVdd");
     EXPECT_EQ(messages.shown.last(), u8("message: Відсутні відмічені записи розпорядження !"));
+}
+
+TEST(OrderRegisterWindow, PrintPreviewsTheOrderOfTheFileItWrote)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingSaveChooser saveChooser;
+    testsupport::RecordingFileChooser openChooser;
+    std::vector<report::LaidOutDocument> previews;
+    ui::setReportPreviewShower([&previews](const report::LaidOutDocument &document) { previews.push_back(document); });
+    testsupport::TempFolder destination;
+    OrderFolder folder(std::vector<ordertests::StoredOrderRow>{{.nrgl = "4", .dagl = "20260305"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    trigger(window, "acExec");
+    trigger(window, "acEnableAll");
+    const QString written = destination.file(QStringLiteral("fr050326.dbf"));
+    saveChooser.answers = {written};
+    trigger(window, "acSaveVdd");
+    openChooser.answers = {destination.file(QStringLiteral("32410001000001/fr050326.dbf"))};
+
+    trigger(window, "acPrintDistr");
+    ui::setReportPreviewShower({});
+
+    EXPECT_EQ(openChooser.captions, QStringList{u8("Документи в файлі DBF")});
+    ASSERT_EQ(previews.size(), 1u) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(previews.front().title, u8("Розпорядження"));
 }
 
 TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
