@@ -1,0 +1,297 @@
+#include "estimates/estimatefixture.h"
+
+#include "estimates/forming/individualestimate.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "common/letterforms.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/core/codepage.h"
+#include "platform/dbf/languagebyte.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+#include "support/texts.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace estimates;
+using namespace estimatetests;
+
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+using testsupport::u8;
+
+namespace {
+
+using Fields = std::map<QString, QString>;
+
+constexpr qint64 kUnit = 111111;
+constexpr qint64 kProgramme = 7511010;
+
+fixtures::Row rowOf(const dbf::FieldList &layout, const Fields &values)
+{
+    fixtures::Row row;
+    for (const dbf::FieldDef &field : layout.fields) {
+        const auto found = values.find(field.name);
+        row.push_back(found == values.end() ? QString() : found->second);
+    }
+    return row;
+}
+
+Fields unitRow(qint64 kpol, qint64 kpk, int kekv, int sk)
+{
+    return {{u"BUDGET"_qs, u"2650000000"_qs},    {u"SRK"_qs, u"2"_qs},   {u"KVK"_qs, u"751"_qs},
+            {u"KPOL"_qs, QString::number(kpol)}, {u"UTRV"_qs, u"26"_qs}, {u"VTRV"_qs, u"1"_qs},
+            {u"KPK"_qs, QString::number(kpk)},   {u"KFK"_qs, u"0"_qs},   {u"KEKV"_qs, QString::number(kekv)},
+            {u"SK"_qs, QString::number(sk)}};
+}
+
+fixtures::Row amountRow(int kekv, int sk, const Fields &amounts, qint64 kpol = kUnit, qint64 kpk = kProgramme)
+{
+    Fields values = unitRow(kpol, kpk, kekv, sk);
+    values.insert(amounts.begin(), amounts.end());
+    return estimateRow(values);
+}
+
+fixtures::Row receiptRow(int kfd, int kfb, const char *amount)
+{
+    Fields values = unitRow(kUnit, kProgramme, 0, 10);
+    values[u"KFD"_qs] = QString::number(kfd);
+    values[u"KFB"_qs] = QString::number(kfb);
+    values[u"SUTVF"_qs] = QLatin1String(amount);
+    return rowOf(fixtures::OtherReceiptsFieldList(), values);
+}
+
+// The work tables' layouts: the form's rows (general, total, special, then
+// the special fund's parts and the caption) and the gathered rows.
+dbf::FieldList formLayout()
+{
+    std::vector<dbf::FieldDef> fields = {
+        {"BUDGETR", 'C', 10, 0}, {"SRKR", 'N', 1, 0},  {"KVKR", 'N', 3, 0},    {"KPOLR", 'N', 6, 0},
+        {"UTRVR", 'N', 2, 0},    {"VTRVR", 'N', 2, 0}, {"KPKR", 'N', 7, 0},    {"KFKR", 'N', 6, 0},
+        {"KEKVR", 'N', 8, 0},    {"SKR", 'N', 2, 0},   {"SUTVGR", 'N', 15, 2}, {"SUTVTGR", 'N', 15, 2},
+    };
+    for (const char *name : {"SUTVSGR", "SUTVSR", "S100R", "S101R", "S102R", "S103R", "S104R", "SUTVDR", "S200R",
+                             "S201R", "S202R", "S203R", "S204R", "S205R", "SUTVIR"})
+        fields.push_back({name, 'N', 15, 2});
+    fields.push_back({"NKEKVR", 'C', 254, 0});
+    return {fields, 866};
+}
+
+dbf::FieldList gatheredLayout()
+{
+    dbf::FieldList fields = fixtures::ConsolidatedRowFieldList();
+    for (dbf::FieldDef &field : fields.fields)
+        field.name += u'R';
+    return fields;
+}
+
+struct Sources {
+    std::vector<fixtures::Row> assignments;
+    std::optional<std::vector<fixtures::Row>> credits;
+    std::optional<std::vector<fixtures::Row>> repayment;
+    std::optional<std::vector<fixtures::Row>> receipts;
+};
+
+void addSources(EstimateFolder &folder, const Sources &sources)
+{
+    fixtures::FolderBuilder &builder = folder.builder();
+    builder.addTable(u"Zzdbri.Dbf"_qs, formLayout(), {}, dbf::kLanguageByte866);
+    builder.addTable(u"Zzdbri1.Dbf"_qs, gatheredLayout(), {}, dbf::kLanguageByte866);
+    builder.addTable(u"Zzdbr.Dbf"_qs, fixtures::ConsolidatedRowFieldList(), {}, dbf::kLanguageByte866);
+    // Out of the codes' order on purpose: the form lists them ascending.
+    std::vector<fixtures::Row> economic;
+    for (const char *code :
+         {"2111", "2000", "2100", "2110", "2200", "2210", "2240", "4000", "4100", "4110", "4112", "4111", "5000"})
+        economic.push_back({QLatin1String(code), QString(), u8("Код ") + QLatin1String(code), QString()});
+    builder.addTable(u"NDI/KLstt.dbf"_qs, fixtures::KlsttFieldList(), economic, dbf::kLanguageByte866);
+    builder.addTable(u"NDI/kldoh.dbf"_qs, fixtures::KldohFieldList(),
+                     {{u"25010100"_qs, QString(), QString(), u8("Плата за послуги")},
+                      {u"24060300"_qs, QString(), QString(), u8("Інші надходження")}},
+                     dbf::kLanguageByte866);
+    builder.addTable(u"NDI/klfin.dbf"_qs, fixtures::KlfinFieldList(),
+                     {{u"602100"_qs, QString(), u8("Позики"), QString()},
+                      {u"6022"_qs, QString(), u8("Не цей код"), QString()}},
+                     dbf::kLanguageByte866);
+    folder.addYearTable(kYearTable, sources.assignments);
+    if (sources.credits)
+        folder.addYearTable(u"Zkdb_26.dbf"_qs, *sources.credits);
+    if (sources.repayment)
+        folder.addYearTable(u"Zpdb_26.dbf"_qs, *sources.repayment);
+    if (sources.receipts)
+        builder.addTable(u"Zvdbf_26.dbf"_qs, fixtures::OtherReceiptsFieldList(), *sources.receipts,
+                         dbf::kLanguageByte866);
+}
+
+// The form's rows in file order: KEKVR SKR SUTVGR SUTVTGR SUTVSGR.
+QStringList formRows(const EstimateFolder &folder)
+{
+    QStringList rows;
+    for (const auto &record : folder.liveRecords(u"ZdbriTmp.dbf"_qs)) {
+        QStringList cells;
+        for (const char *field : {"KEKVR", "SKR", "SUTVGR", "SUTVTGR", "SUTVSGR"})
+            cells << record.at(QLatin1String(field));
+        rows << cells.join(u' ');
+    }
+    return rows;
+}
+
+// The caption's bytes as the table stores them.
+QByteArray captionOf(const EstimateFolder &folder, const QString &code)
+{
+    for (const auto &record : folder.liveRecords(u"ZdbriTmp.dbf"_qs)) {
+        if (record.at(u"KEKVR"_qs) == code)
+            return record.at(u"NKEKVR"_qs).toLatin1();
+    }
+    return "(none)";
+}
+
+QByteArray cp866(const QString &text)
+{
+    return qz::encode(qz::CodePage::Cp866, text);
+}
+
+// Two rows of 2111 (their sum is the code's), a group code with a special
+// fund and other receipts, a row of another unit and of another programme.
+std::vector<fixtures::Row> assignments()
+{
+    return {
+        amountRow(2111, 10, {{u"SUTVG"_qs, u"100.00"_qs}}),
+        amountRow(2111, 10, {{u"SUTVG"_qs, u"50.00"_qs}}),
+        amountRow(2210, 10,
+                  {{u"SUTVG"_qs, u"30.00"_qs},
+                   {u"SUTVSG"_qs, u"32.00"_qs},
+                   {u"SUTVS"_qs, u"20.00"_qs},
+                   {u"S101"_qs, u"20.00"_qs},
+                   {u"SUTVI"_qs, u"12.00"_qs}}),
+        amountRow(2111, 10, {{u"SUTVG"_qs, u"900.00"_qs}}, 222222),
+        amountRow(2111, 10, {{u"SUTVG"_qs, u"800.00"_qs}}, kUnit, 7511020),
+    };
+}
+
+const QStringList kIncomeHead = {
+    "10 10 220.00 252.00 32.00",  "11 10 180.00 212.00 20.00",    "12 10 220.00 220.00 0.00",
+    "13 10 0.00 32.00 32.00",     "25010000 10 0.00 20.00 20.00", "25010100 10 0.00 20.00 20.00",
+    "25010200 10 0.00 0.00 0.00", "25010300 10 0.00 0.00 0.00",   "25010400 10 0.00 0.00 0.00",
+    "25020000 10 0.00 0.00 0.00", "25020100 10 0.00 0.00 0.00",   "25020200 10 0.00 0.00 0.00",
+    "25020300 10 0.00 0.00 0.00", "25020500 10 0.00 0.00 0.00",   "14 10 0.00 12.00 12.00",
+};
+
+const QStringList kExpenditure = {
+    "18 10 220.00 252.00 32.00",  "2000 10 180.00 212.00 32.00", "2100 10 150.00 150.00 0.00",
+    "2110 10 150.00 150.00 0.00", "2111 10 150.00 150.00 0.00",  "2200 10 30.00 62.00 32.00",
+    "2210 10 30.00 62.00 32.00",  "2240 10 0.00 0.00 0.00",
+};
+
+TEST(IndividualForming, WritesTheFormRowsInPrintedOrder)
+{
+    const std::vector<fixtures::Row> credits = {amountRow(4112, 20, {{u"SUTVG"_qs, u"40.00"_qs}})};
+    const std::vector<fixtures::Row> repayment = {amountRow(4111, 21, {{u"SUTVG"_qs, u"5.00"_qs}})};
+    const std::vector<fixtures::Row> receipts = {receiptRow(24060300, 0, "7.00"), receiptRow(0, 602100, "3.00"),
+                                                 receiptRow(0, 602200, "2.00")};
+    const QStringList credited = {"4110 20 40.00 40.00 0.00", "4111 10 0.00 0.00 0.00", "4112 20 40.00 40.00 0.00"};
+    const QStringList uncredited = {"4110 10 0.00 0.00 0.00", "4111 10 0.00 0.00 0.00", "4112 10 0.00 0.00 0.00"};
+    const QStringList otherReceipts = {"15 10 0.00 7.00 7.00",     "24060300 10 0.00 7.00 7.00",
+                                       "16 10 0.00 5.00 5.00",     "26 10 0.00 3.00 3.00",
+                                       "602100 10 0.00 3.00 3.00", "602200 10 0.00 2.00 2.00"};
+    const QStringList noReceipts = {"15 10 0.00 0.00 0.00", "16 10 0.00 0.00 0.00", "26 10 0.00 0.00 0.00"};
+    const QStringList repaid = {"17 21 5.00 5.00 0.00", "4111 21 5.00 5.00 0.00"};
+
+    const auto join = [](std::initializer_list<QStringList> parts) {
+        QStringList rows;
+        for (const QStringList &part : parts)
+            rows << part;
+        return rows;
+    };
+    QStringList withoutCredits = kIncomeHead;
+    withoutCredits[0] = u"10 10 180.00 212.00 32.00"_qs;
+    withoutCredits[2] = u"12 10 180.00 180.00 0.00"_qs;
+    QStringList expenditureOnly = kExpenditure;
+    expenditureOnly[0] = u"18 10 180.00 212.00 32.00"_qs;
+
+    struct Case {
+        const char *name;
+        Sources sources;
+        QStringList expected;
+    } cases[] = {
+        {"every part",
+         {assignments(), credits, repayment, receipts},
+         join({kIncomeHead, otherReceipts, repaid, kExpenditure, credited})},
+        {"no credits table",
+         {assignments(), std::nullopt, repayment, receipts},
+         join({withoutCredits, otherReceipts, repaid, expenditureOnly, uncredited})},
+        {"no repayment table, no receipts table",
+         {assignments(), credits, std::nullopt, std::nullopt},
+         join({kIncomeHead, noReceipts, {u"17 10 0.00 0.00 0.00"_qs}, kExpenditure, credited})},
+        {"no repayment of the programme",
+         {assignments(), credits, std::vector<fixtures::Row>{}, receipts},
+         join({kIncomeHead, otherReceipts, kExpenditure, credited})},
+        {"repayment alone", {{}, std::nullopt, repayment, receipts}, {}},
+    };
+    cases[4].expected = repaid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addSources(folder, c.sources);
+        RecordingMessages messages;
+        RecordingGauge gauge;
+
+        EXPECT_TRUE(acFormKoshtI2(folder.dm(), gauge, kProgramme, 0, kUnit));
+
+        EXPECT_EQ(messages.shown, QStringList());
+        EXPECT_EQ(formRows(folder), c.expected);
+        EXPECT_EQ(gauge.calls,
+                  QStringList({u8("ShowGauge: КПК: 7511010. Формування даних для звіту про розподіл "
+                                  "показників річного індивід. кошторису ..."),
+                               u"HideGauge"_qs}));
+    }
+}
+
+TEST(IndividualForming, StoresCaptionsAndNamesAsTheFormPrintsThem)
+{
+    EstimateFolder folder;
+    addSources(folder,
+               {assignments(), std::nullopt, std::nullopt,
+                std::vector<fixtures::Row>{receiptRow(24060300, 0, "7.00"), receiptRow(0, 602100, "3.00"),
+                                           receiptRow(0, 602200, "2.00")}});
+    RecordingGauge gauge;
+    ASSERT_TRUE(acFormKoshtI2(folder.dm(), gauge, kProgramme, 0, kUnit));
+
+    EXPECT_EQ(captionOf(folder, u"10"_qs), cp866(u8("НАДХОДЖЕННЯ - усього")));
+    EXPECT_EQ(captionOf(folder, u"13"_qs),
+              cp866(common::ToOemLetters(u8("Надходження коштів із спеціального фонду бюджету, у тому числі"))));
+    EXPECT_EQ(captionOf(folder, u"15"_qs),
+              cp866(common::ToLegacyLetters(u8("-інші доходи (розписати за кодами класифікації доходів бюджету)"))));
+    EXPECT_EQ(captionOf(folder, u"18"_qs), cp866(u8("ВИДАТКИ ТА НАДАННЯ КРЕДИТ")) + "I" + cp866(u8("В-усього")));
+    EXPECT_EQ(captionOf(folder, u"25010100"_qs), cp866(u8("Плата за послуги")));
+    EXPECT_EQ(captionOf(folder, u"24060300"_qs), cp866(u8("Інші надходження")));
+    EXPECT_EQ(captionOf(folder, u"602100"_qs), cp866(u8("Позики")));
+    EXPECT_EQ(captionOf(folder, u"602200"_qs), QByteArray()); // 6022 names another code
+    EXPECT_EQ(captionOf(folder, u"2111"_qs), cp866(u8("Код 2111")));
+    EXPECT_EQ(captionOf(folder, u"25010200"_qs), QByteArray());
+}
+
+TEST(IndividualForming, AFailedStageNamesItsLabelAndLeavesNoFormOfAnEarlierRun)
+{
+    EstimateFolder folder;
+    addSources(folder, {assignments(), std::nullopt, std::nullopt, std::nullopt});
+    RecordingGauge gauge;
+    ASSERT_TRUE(acFormKoshtI2(folder.dm(), gauge, kProgramme, 0, kUnit));
+    ASSERT_FALSE(formRows(folder).isEmpty());
+    ASSERT_TRUE(QFile::remove(folder.file(u"Zzdbri.Dbf"_qs)));
+    RecordingMessages messages;
+
+    EXPECT_FALSE(acFormKoshtI2(folder.dm(), gauge, kProgramme, 0, kUnit));
+
+    EXPECT_EQ(messages.shown,
+              QStringList{u8("message: Виникла помилка під час формування даних для друкованої форми "
+                             "індивідуального кошторису: \r\n#3")});
+    EXPECT_FALSE(QFile::exists(folder.file(u"ZdbriTmp.dbf"_qs)));
+    EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
+}
+
+} // namespace
