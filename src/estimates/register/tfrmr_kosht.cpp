@@ -7,6 +7,7 @@
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/estimateimport.h"
 #include "estimates/prints/consolidatedprints.h"
+#include "estimates/prints/individualprints.h"
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimateexcel.h"
 #include "estimates/register/estimatehelp.h"
@@ -265,6 +266,9 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
             acPrintKoshtExecute(reg.dm(), gauge, reg.kind);
         if (item == 2 || item == 3)
             acPrintPlanExecute(reg.dm(), gauge, reg.kind, item == 2 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+        if (item == 4)
+            acPrintKoshtI2Execute(reg.dm(), gauge,
+                                  [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); });
     };
     windows.acPartAll = [](EstimateRegister &reg) {
         splitEstimate(reg.dm(), reg.kind,

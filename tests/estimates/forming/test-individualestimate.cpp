@@ -1,6 +1,7 @@
 #include "estimates/estimatefixture.h"
 
 #include "estimates/forming/individualestimate.h"
+#include "estimates/prints/individualprints.h"
 
 #include "fixtures/dictionarylayouts.h"
 
@@ -8,13 +9,18 @@
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/core/codepage.h"
+#include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/ui/reportpreview.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/texts.h"
 
 #include <QFile>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +98,9 @@ dbf::FieldList gatheredLayout()
 
 struct Sources {
     std::vector<fixtures::Row> assignments;
-    std::optional<std::vector<fixtures::Row>> credits;
-    std::optional<std::vector<fixtures::Row>> repayment;
-    std::optional<std::vector<fixtures::Row>> receipts;
+    std::optional<std::vector<fixtures::Row>> credits = {};
+    std::optional<std::vector<fixtures::Row>> repayment = {};
+    std::optional<std::vector<fixtures::Row>> receipts = {};
 };
 
 void addSources(EstimateFolder &folder, const Sources &sources)
@@ -292,6 +298,87 @@ TEST(IndividualForming, AFailedStageNamesItsLabelAndLeavesNoFormOfAnEarlierRun)
                              "індивідуального кошторису: \r\n#3")});
     EXPECT_FALSE(QFile::exists(folder.file(u"ZdbriTmp.dbf"_qs)));
     EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
+}
+
+// The print of the register in the individual mode, its previews recorded.
+class IndividualPrint {
+public:
+    explicit IndividualPrint(const Sources &sources)
+    {
+        addSources(folder, sources);
+        folder.builder().addTable(u"fpo.dbf"_qs, common::FpoFieldList(), {}, dbf::kLanguageByte1251);
+        folder.dm().settings.Vrosp = u8("інд.");
+        ui::setReportPreviewShower([this](const report::LaidOutDocument &) { ++previews; });
+    }
+    ~IndividualPrint() { ui::setReportPreviewShower({}); }
+
+    // The units the picker was offered; it gives `choice`.
+    void run(int choice = 0)
+    {
+        acPrintKoshtI2Execute(folder.dm(), gauge, [this, choice](data::MemTable &units) {
+            offered = units.rowCount();
+            return choice;
+        });
+    }
+
+    EstimateFolder folder;
+    RecordingGauge gauge;
+    RecordingMessages messages;
+    int previews = 0;
+    int offered = 0;
+};
+
+TEST(IndividualPrint, PreviewsEveryProgrammeOfTheChosenUnitInTurn)
+{
+    std::vector<fixtures::Row> rows = assignments();
+    rows.push_back(amountRow(2111, 11, {{u"SUTVG"_qs, u"1.00"_qs}}, 333333)); // a plan row is no unit
+
+    IndividualPrint oneUnit({{rows[0], rows[2], rows[4], rows[5]}});
+    oneUnit.run();
+    EXPECT_EQ(oneUnit.offered, 0);
+    EXPECT_EQ(oneUnit.previews, 2);
+    EXPECT_EQ(oneUnit.gauge.calls.count(u"HideGauge"_qs), 4);
+    EXPECT_EQ(formRows(oneUnit.folder).constLast(), u"4112 10 0.00 0.00 0.00"_qs); // the last programme's
+
+    IndividualPrint cancelled({rows});
+    cancelled.run(0);
+    EXPECT_EQ(cancelled.offered, 2);
+    EXPECT_EQ(cancelled.previews, 0);
+    EXPECT_FALSE(QFile::exists(cancelled.folder.file(u"ZdbriTmp.dbf"_qs)));
+
+    IndividualPrint chosen({rows});
+    chosen.run(int(kUnit));
+    EXPECT_EQ(chosen.previews, 2);
+}
+
+TEST(IndividualPrint, SaysWhereItFailedAndPreviewsNothing)
+{
+    const QString context = u8("error: Дії: формування друкованої форми індивідуального кошторису.\r\n");
+    struct Case {
+        const char *name;
+        std::vector<fixtures::Row> rows;
+        std::function<void(IndividualPrint &)> spoil;
+        QString shown;
+    } cases[] = {
+        {"a plan row only",
+         {amountRow(2111, 11, {{u"SUTVG"_qs, u"1.00"_qs}})},
+         [](IndividualPrint &) {},
+         context + u8("дані для друкованої форми відсутні")},
+        {"no network", assignments(), [](IndividualPrint &print) { QFile::remove(print.folder.file(u"fpo.dbf"_qs)); },
+         context + u8("можливо проблема в файлах Zvdb_26.dbf, fpo.dbf")},
+        {"a failing stage", assignments(),
+         [](IndividualPrint &print) { QFile::remove(print.folder.file(u"Zzdbr.Dbf"_qs)); },
+         u8("message: Виникла помилка під час формування даних для друкованої форми індивідуального кошторису: "
+            "\r\n#9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IndividualPrint print({c.rows});
+        c.spoil(print);
+        print.run(int(kUnit));
+        EXPECT_EQ(print.previews, 0);
+        EXPECT_EQ(print.messages.shown, QStringList{c.shown});
+    }
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "estimates/prints/individualprints.h"
+
+#include "estimates/forming/individualestimate.h"
+#include "estimates/prints/ikoshtzsfprint.h"
+
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+#include <utility>
+#include <vector>
+
+namespace estimates {
+
+void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const KpolPicker &pick)
+{
+    if (dm.settings.Vrosp != u"інд.")
+        return;
+    const QString yearTable = common::YearTableName(QLatin1String(common::kEstimatePrefixes[0]), dm.settings.OnYear);
+    QString place;
+    try {
+        sql::Query qrSelKpol(&dm.ADOConnection2, QStringLiteral("qrSelKpol"));
+        qrSelKpol.setSql(QStringLiteral("SELECT DISTINCT Zv.Kvk, Zv.kpol, Zv.Utrv, Zv.Vtrv,\n"
+                                        "  (select Fp.Npop from \"Fpo.dbf\" Fp\n"
+                                        " where Zv.kpol = Fp.kpol and Zv.Utrv = Fp.Utrv) as Npopr\n"
+                                        "  from\n%1\n  Zv\nwhere Zv.kvk<>0 and SK = :paSk order by Zv.kpol, Zv.Utrv")
+                             .arg(sql::quoteTableName(yearTable)));
+        qrSelKpol.setParameter(u"paSk", 10);
+        place = QStringLiteral("можливо проблема в файлах ") + yearTable + QStringLiteral(", fpo.dbf");
+        data::MemTable units(QStringLiteral("qrSelKpol"));
+        sql::loadMemTable(qrSelKpol, units);
+        place = QStringLiteral("дані для друкованої форми відсутні");
+        if (units.rowCount() == 0)
+            throw qz::Error(place);
+        int kpol = units.value(0, u"kpol").toInt();
+        if (units.rowCount() > 1)
+            kpol = pick(units);
+        if (kpol == 0)
+            return;
+
+        place = QStringLiteral("можливо проблема в файлі ") + yearTable;
+        sql::Query qrDiKpkKfk(&dm.ADOConnection2, QStringLiteral("qrDiKpkKfk"));
+        qrDiKpkKfk.setSql(QStringLiteral("SELECT DISTINCT Kpk, Kfk FROM\n%1\nWHERE Sk = 10 AND Kvk <> 0 AND Kpol = "
+                                         ":paKpol ORDER BY Kpk, Kfk")
+                              .arg(sql::quoteTableName(yearTable)));
+        qrDiKpkKfk.setParameter(u"paKpol", kpol);
+        qrDiKpkKfk.open();
+        std::vector<std::pair<qint64, qint64>> programmes;
+        for (qrDiKpkKfk.first(); !qrDiKpkKfk.isEof(); qrDiKpkKfk.next())
+            programmes.emplace_back(qrDiKpkKfk.value(0).toLongLong(), qrDiKpkKfk.value(1).toLongLong());
+        qrDiKpkKfk.close();
+
+        for (const auto &[kpk, kfk] : programmes) {
+            place = QStringLiteral("проблема під час формування даних");
+            if (!acFormKoshtI2(dm, gauge, kpk, kfk, kpol))
+                return;
+            place = QStringLiteral("проблема під час формування кінцевої форми зведення показників спеціального "
+                                   "фонду");
+            ShowR_ikoshtzsfPr2(dm, gauge);
+        }
+    } catch (const qz::Error &) {
+        ui::messages().error(QStringLiteral("Дії: формування друкованої форми індивідуального кошторису.\r\n") + place);
+    }
+}
+
+} // namespace estimates
