@@ -181,6 +181,93 @@ TEST(PlanPrint, TitleLinesFollowTheRowCodeAndTheClassifier)
     }
 }
 
+TEST(PlanPrint, LocalClassifiersHideTheirRowsAndCountThem)
+{
+    struct Case {
+        const char *classifier;
+        int kind;
+        const char *fund;
+        std::vector<PlanRow> rows;
+        QStringList mainUnit; // the year total in the header of the main spending unit
+        QStringList codes;    // the code column of the rows printed
+        QStringList unitTotals;
+    };
+    const Case cases[] = {
+        // A programme code of a multiple of 100000 is missing, yet counts in
+        // its unit's total; a third digit 0 prints the last four digits.
+        {"ПКВМБ",
+         2,
+         "SF",
+         {{2, 350021, 26, 1, 1100150, 0, 2210, 23, "100.00"},
+          {2, 350021, 26, 1, 1100000, 0, 2240, 23, "50.00"},
+          {2, 350022, 26, 2, 110150, 0, 2210, 23, "200.00"}},
+         {},
+         {u"0110000"_qs, u"0110000"_qs, u"0110150"_qs, u"0110150"_qs, u"0150"_qs, u"0150"_qs, u"0150"_qs,
+          u"0110150"_qs},
+         {u"150"_qs, u"200"_qs}},
+        // The grand total once in the header; every row of functional code 0
+        // missing, yet counted.
+        {"ТКВМБ",
+         3,
+         "ZF",
+         {{1, 350021, 26, 1, 0, 10116, 2210, 24, "100.00"},
+          {1, 350022, 26, 2, 0, 70101, 2210, 24, "200.00"},
+          {1, 350022, 26, 2, 0, 0, 2240, 24, "50.00"}},
+         {u"350"_qs},
+         {u"010000"_qs, u"010116"_qs, u"010116"_qs, u"070000"_qs, u"070101"_qs, u"070101"_qs, u"010116"_qs,
+          u"070101"_qs},
+         {u"100"_qs, u"250"_qs}},
+    };
+    const char *const tables[] = {"Zvdb_26.dbf", "Zkdb_26.dbf", "Zpdb_26.dbf"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.classifier);
+        EstimateFolder folder;
+        addPlanFiles(folder);
+        folder.dm().settings.BudgetVidB = u8(c.classifier);
+        folder.addYearTable(QString::fromLatin1(tables[c.kind - 1]), rowsOf(c.rows));
+        RecordingGauge gauge;
+        RecordingMessages messages;
+        RecordedPreviews previews;
+
+        acPrintPlanExecute(folder.dm(), gauge, c.kind, QString::fromLatin1(c.fund));
+
+        ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+        const report::LaidOutDocument &document = previews.documents.front();
+        EXPECT_EQ(textsOf(document, u"mainUnitHeader"_qs, u"amount_SUTVRR"_qs), c.mainUnit);
+        EXPECT_EQ(textsOf(document, u"detail"_qs, u"code"_qs), c.codes);
+        EXPECT_EQ(textsOf(document, u"unitFooter"_qs, u"total_SUTVRR"_qs), c.unitTotals);
+    }
+}
+
+TEST(PlanPrint, TheRegionalOfficeHasItsSectionAtNetworkLevelOne)
+{
+    struct Case {
+        const char *cxRiv;
+        QStringList regional; // the regional header's office code
+        QStringList regionalTotal;
+    };
+    const Case cases[] = {
+        {"1", {u"26"_qs}, {u"1 800"_qs}},
+        {"2", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cxRiv);
+        PlanFolder plan;
+        plan.folder.dm().settings.cxRiv = QLatin1String(c.cxRiv);
+        RecordingMessages messages;
+        RecordedPreviews previews;
+
+        acPrintPlanExecute(plan.folder.dm(), plan.gauge, 1, u"ZF"_qs);
+
+        ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+        const report::LaidOutDocument &document = previews.documents.front();
+        EXPECT_EQ(textsOf(document, u"regionalHeader"_qs, u"office"_qs), c.regional);
+        EXPECT_EQ(textsOf(document, u"regionalFooter"_qs, u"total_SUTVRR"_qs), c.regionalTotal);
+        // The offices keep their sections either way.
+        EXPECT_EQ(textsOf(document, u"officeFooter"_qs, u"total_SUTVRR"_qs), QStringList({u"1 200"_qs, u"600"_qs}));
+    }
+}
+
 TEST(PlanPrint, AFailedFormingPreviewsNothing)
 {
     PlanFolder plan;
