@@ -4,6 +4,7 @@
 #include "estimates/prints/consolidatedprints.h"
 #include "estimates/prints/planprint.h"
 
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tdm.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/reportpreview.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 #include "support/texts.h"
 
 #include <QDateTime>
@@ -293,6 +295,41 @@ TEST(PlanPrint, NoPlanRowsSayNoInformation)
 
     EXPECT_TRUE(previews.documents.empty());
     EXPECT_EQ(messages.shown, QStringList({u8("message: Інформація відсутня !")}));
+}
+
+// The demo year holds plans of both funds for its three units.
+TEST(PlanPrint, TheDemoYearPrintsThePlanOfEachFund)
+{
+    struct Case {
+        const char *fund;
+        QStringList unitTotals;
+    };
+    const Case cases[] = {
+        {"ZF", {u"552 360"_qs, u"504 360"_qs, u"528 360"_qs}},
+        {"SF", {u"55 236"_qs, u"50 436"_qs, u"52 836"_qs}},
+    };
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+    dm.settings.OnYear = QString::number(qz::today().year());
+    dm.settings.BudgetKind = dm.settings.BudgetVidB = u8("ДБ");
+    dm.settings.SumK = u8("грн.");
+    dm.settings.Vrosp = u8("звед.");
+    dm.ADOConnection2.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fund);
+        RecordingGauge gauge;
+        RecordingMessages messages;
+        RecordedPreviews previews;
+
+        acPrintPlanExecute(dm, gauge, 1, QString::fromLatin1(c.fund));
+
+        ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+        const report::LaidOutDocument &document = previews.documents.front();
+        EXPECT_EQ(textsOf(document, u"unitFooter"_qs, u"code"_qs),
+                  QStringList({u"(350023)"_qs, u"(350021)"_qs, u"(350022)"_qs}));
+        EXPECT_EQ(textsOf(document, u"unitFooter"_qs, u"total_SUTVRR"_qs), c.unitTotals);
+    }
 }
 
 TEST(RefinedPlanPrint, PrintsTheRefinedRowsOfTheFundAndKind)
