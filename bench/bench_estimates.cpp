@@ -26,15 +26,31 @@
 // the GROUP BY into the new table, the rows of a negative sum apart, the new
 // table put in place). The baseline runs the same INSERT ... SELECT, GROUP
 // BY and check of negative sums on the native tables in one transaction.
+//
+// The consolidated formings read a year 2027 of their own: "Zvdb_27.dbf"
+// with 30 000 rows of the same kind over eight departments of four units'
+// programmes each, with the network "fpo.dbf" and the offices "Utrv.Dbf"
+// the print joins, classifier "ДБ". BM_FormConsolidated forms "ZdbrTmp.Dbf"
+// (acFormKoshtV2, kind 1, no credits table); BM_FormPlan forms the general
+// fund's "ZdbmTmp.Dbf" (acFormPlan) and lays out TfrmR_planPr. Their
+// baselines run the same statements on native tables in one transaction:
+// the rows gathered, the keys, a subtotal a key by its prefix, the totals
+// and the rows. The plan's baseline also reads the print's ordered rows
+// with the unit and office names from the native tables, and lays out the
+// same rows through layOutR_planPr (its form is the program's own).
 
 #include "recordbinding.h"
 
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/gaugeservice.h"
+#include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "estimates/editors/editortotals.h"
+#include "estimates/forming/consolidatedestimate.h"
+#include "estimates/forming/planforming.h"
+#include "estimates/prints/planprint.h"
 #include "estimates/refined/refinedestimate.h"
 #include "estimates/register/estimatekinds.h"
 #include "platform/data/memfield.h"
@@ -44,10 +60,12 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
+#include "platform/report/pages.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -62,7 +80,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +90,7 @@ namespace {
 
 constexpr int kRows = 20000;
 constexpr int kTotalsRows = 50000;
+constexpr int kFormingRows = 30000;
 const QString kTotalsTable = QStringLiteral("Zvdb_25.dbf");
 
 [[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
@@ -111,6 +132,31 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i)
         row.setNumber(at(u"SUTVS"), dbf::Decimal{amount / 3, 2});
         row.setNumber(at(u"S101"), dbf::Decimal{amount / 3, 2});
     }
+}
+
+// Row i of the formings' year: programmes of eight departments, four units
+// each (the first unit's key that of its department), three a unit.
+void fillFormingRow(dbf::RecordBuffer &row, int i)
+{
+    fillEstimateRow(row, i);
+    row.setNumber(row.fieldIndex(u"KPK"), qint64(3500000 + (i / 7) % 8 * 10000 + (i / 3) % 4 * 1000 + 10 + i % 3 * 10));
+}
+
+// The network's unit of row i of a year table, office 26.
+void fillNetworkRow(dbf::RecordBuffer &row, int i)
+{
+    row.setNumber(row.fieldIndex(u"KPOL"), qint64(350000 + i));
+    row.setNumber(row.fieldIndex(u"UTRV"), qint64(26));
+    row.setNumber(row.fieldIndex(u"VTRV"), qint64(1 + i % 3));
+    row.setText(row.fieldIndex(u"NPOP"), QStringLiteral("Установа %1").arg(i));
+}
+
+// Office 26 and its three districts.
+void fillOfficeRow(dbf::RecordBuffer &row, int i)
+{
+    row.setNumber(row.fieldIndex(u"UTRV"), qint64(26));
+    row.setNumber(row.fieldIndex(u"VTRV"), qint64(i));
+    row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Відділення %1").arg(i));
 }
 
 // A change of row i's key, dated over the year.
@@ -165,6 +211,7 @@ struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-estimates-XXXXXX")};
     sqlite3 *native = nullptr;
     std::unique_ptr<common::Tdm> dm;
+    std::unique_ptr<common::Tdm> forming; // the year 2027 of the consolidated formings
 
     Fixture()
     {
@@ -184,6 +231,27 @@ struct Fixture {
             common::ProgramFolders{folder.path(), folder.filePath(QStringLiteral("NDI"))});
         dm->settings.OnYear = QStringLiteral("2026");
         dm->ADOConnection2.open();
+        addFormingYear();
+    }
+
+    void addFormingYear()
+    {
+        writeTable(QStringLiteral("Zvdb_27.dbf"), "zvdb_forming", common::EstimateRowFieldList().fields, kFormingRows,
+                   fillFormingRow);
+        writeTable(QStringLiteral("fpo.dbf"), "fpo", common::FpoFieldList().fields, kFormingRows / 50 + 1,
+                   fillNetworkRow);
+        writeTable(QStringLiteral("Utrv.Dbf"), "utrv", fixtures::UtrvFieldList().fields, 4, fillOfficeRow);
+        for (const auto &[name, fields] : {std::pair{"Zzdb.Dbf", common::EstimateRowFieldList().fields},
+                                           std::pair{"Zzdbr.Dbf", fixtures::ConsolidatedRowFieldList().fields},
+                                           std::pair{"Zzdbm.Dbf", fixtures::PlanPrintFieldList().fields},
+                                           std::pair{"NDI/ZKpk.Dbf", fixtures::ProgrammeKeyFieldList().fields}})
+            dbf::DbfTable::create(folder.filePath(QLatin1String(name)), fields, {dbf::kLanguageByte866});
+        forming = std::make_unique<common::Tdm>(
+            common::ProgramFolders{folder.path(), folder.filePath(QStringLiteral("NDI"))});
+        forming->settings.OnYear = QStringLiteral("2027");
+        forming->settings.BudgetVidB = QStringLiteral("ДБ");
+        forming->settings.SumK = QStringLiteral("грн.");
+        forming->ADOConnection2.open();
     }
 
     // Writes the table of `rows` rows into the program folder and copies it
@@ -226,6 +294,7 @@ struct Fixture {
 
     ~Fixture()
     {
+        forming.reset();
         dm.reset();
         sqlite3_close(native);
     }
@@ -428,4 +497,234 @@ void BM_FormRefinedBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_FormRefinedBaseline)->Unit(benchmark::kMillisecond);
 
+// The statements of both consolidated formings on the native tables. The
+// row code of the year rows is bound as ?1; the amounts are those of the
+// print table `print` without their "R".
+class NativeForming {
+public:
+    NativeForming(sqlite3 *db, const char *print, const dbf::FieldList &printLayout)
+        : m_db(db),
+          m_print(QLatin1String(print)),
+          m_layout(printLayout.fields)
+    {
+        QStringList sums;
+        for (const dbf::FieldDef &field : m_layout) {
+            m_columns << field.name;
+            if (field.decimals > 0)
+                sums << QStringLiteral("SUM(%1) AS %2").arg(field.name.chopped(1), field.name);
+        }
+        m_sums = sums.join(u", ");
+    }
+
+    // The print table, emptied.
+    void start() const
+    {
+        exec(m_db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_print));
+        exec(m_db, createTable(m_print.toLatin1().constData(), m_layout));
+    }
+
+    // A summary row of the codes given over the rows of `from` that `where`
+    // picks, each parameter bound in turn after the row code.
+    void sum(const QString &from, const QString &kpk, const QString &kfk, const QString &kekv, const QString &where,
+             int rowCode, const std::vector<QVariant> &parameters = {}) const
+    {
+        const QString text = QStringLiteral("INSERT INTO %1 (%2) SELECT MAX(Budget), 1, MAX(kvk), 0, -2, 0, %3, %4, "
+                                            "%5, MAX(Sk), %6 FROM %7 WHERE Sk = ?1 AND kvk <> 0 %8")
+                                 .arg(m_print, m_columns.join(u", "), kpk, kfk, kekv, m_sums, from, where);
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(m_db, text.toUtf8().constData(), -1, &statement, nullptr), m_db, "prepare");
+        sqlite3_bind_int(statement, 1, rowCode);
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].typeId() == QMetaType::QString)
+                sqlite3_bind_text(statement, int(i) + 2, parameters[i].toString().toUtf8().constData(), -1,
+                                  SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(statement, int(i) + 2, parameters[i].toLongLong());
+        }
+        check(sqlite3_step(statement), m_db, "sum");
+        sqlite3_finalize(statement);
+    }
+
+    // The subtotal of a key by the prefix of its programme code.
+    void subtotal(const QString &from, const std::pair<qint64, qint64> &key, int positions, int rowCode) const
+    {
+        sum(from, QStringLiteral("?2"), QStringLiteral("?3"), QStringLiteral("0"),
+            QStringLiteral("AND CAST(Kpk AS TEXT) LIKE ?4 AND kfk / 10000 * 10000 = ?3"), rowCode,
+            {key.first, key.second, common::subtotalPrefix(key.first, positions)});
+    }
+
+    // The programme totals, the programme and economic-code totals and the
+    // rows themselves.
+    void totalsAndRows(const QString &from, int rowCode) const
+    {
+        sum(from, QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("0"),
+            QStringLiteral("GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk"), rowCode);
+        sum(from, QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Kekv"),
+            QStringLiteral("GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv"), rowCode);
+        QStringList fields;
+        for (const QString &column : m_columns)
+            fields << column.chopped(1);
+        exec(m_db,
+             QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 WHERE Sk = %4 AND kvk <> 0")
+                 .arg(m_print, fields.join(u", "), from)
+                 .arg(rowCode));
+    }
+
+    // The department and unit keys of the rows, ordered, into "kpktmp".
+    std::vector<std::pair<qint64, qint64>> keys(const QString &from, int rowCode) const
+    {
+        exec(m_db, QStringLiteral("DROP TABLE IF EXISTS kpktmp"));
+        exec(m_db, createTable("kpktmp", fixtures::ProgrammeKeyFieldList().fields));
+        for (int unit : {10000, 1000})
+            exec(m_db,
+                 QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / %1 * %1 AS kpkr, Kfk AS kfkr FROM %2 "
+                                "WHERE Sk = %3 AND kvk <> 0 ORDER BY kpkr, kfkr")
+                     .arg(unit)
+                     .arg(from)
+                     .arg(rowCode));
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(m_db, "SELECT kpkr, kfkr FROM kpktmp", -1, &statement, nullptr), m_db, "prepare");
+        std::vector<std::pair<qint64, qint64>> keys;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            keys.emplace_back(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1));
+        sqlite3_finalize(statement);
+        return keys;
+    }
+
+    qint64 rows() const
+    {
+        sqlite3_stmt *count = nullptr;
+        check(sqlite3_prepare_v2(m_db, ("SELECT count(*) FROM " + m_print.toStdString()).c_str(), -1, &count, nullptr),
+              m_db, "prepare");
+        check(sqlite3_step(count), m_db, "count");
+        const qint64 rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        return rows;
+    }
+
+private:
+    sqlite3 *m_db;
+    QString m_print;
+    std::vector<dbf::FieldDef> m_layout;
+    QStringList m_columns;
+    QString m_sums;
+};
+
+void BM_FormConsolidated(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    for (auto _ : state) {
+        if (!estimates::acFormKoshtV2(*f.forming, 1))
+            state.SkipWithError("the forming failed");
+    }
+    ui::setMessageService(nullptr);
+    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbrTmp.Dbf"))).recordCount());
+}
+BENCHMARK(BM_FormConsolidated)->Unit(benchmark::kMillisecond);
+
+void BM_FormConsolidatedBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const NativeForming forming(f.native, "zdbrtmp", fixtures::ConsolidatedRowFieldList());
+    const QString rows = QStringLiteral("zdbrtm");
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        forming.start();
+        exec(f.native, QStringLiteral("DROP TABLE IF EXISTS zdbrtm"));
+        exec(f.native, QStringLiteral("CREATE TABLE zdbrtm AS SELECT * FROM zvdb_forming WHERE Sk = 10 AND kvk <> 0"));
+        const std::vector<std::pair<qint64, qint64>> keys = forming.keys(rows, 10);
+        // The first key by three positions, then a key by four, a department
+        // key with no functional code passed over for the key after it.
+        forming.subtotal(rows, keys.front(), 3, 10);
+        for (size_t i = 1; i < keys.size(); ++i) {
+            if (keys[i].first % 10000 == 0 && keys[i].second == 0 && i + 1 < keys.size())
+                ++i;
+            forming.subtotal(rows, keys[i], 4, 10);
+        }
+        forming.totalsAndRows(rows, 10);
+        exec(f.native, QStringLiteral("COMMIT"));
+    }
+    state.counters["rows"] = double(forming.rows());
+}
+BENCHMARK(BM_FormConsolidatedBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_FormPlan(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    NoGauge gauge;
+    size_t pages = 0;
+    for (auto _ : state) {
+        if (!estimates::acFormPlan(*f.forming, gauge, 1, QStringLiteral("ZF")))
+            state.SkipWithError("the forming failed");
+        pages = estimates::layOutR_planPr(*f.forming).pages.size();
+    }
+    ui::setMessageService(nullptr);
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbmTmp.Dbf"))).recordCount());
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_FormPlan)->Unit(benchmark::kMillisecond);
+
+void BM_FormPlanBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    NoGauge gauge;
+    // The rows the baseline lays out: the plan formed once by the program.
+    if (!estimates::acFormPlan(*f.forming, gauge, 1, QStringLiteral("ZF")))
+        state.SkipWithError("the forming failed");
+    const NativeForming forming(f.native, "zdbmtmp", fixtures::PlanPrintFieldList());
+    const QString year = QStringLiteral("zvdb_forming");
+    const char *const printed =
+        "SELECT zr.*, (SELECT fp.Npop FROM fpo fp WHERE zr.kpolr = fp.kpol AND zr.utrvr = fp.utrv) AS N_kpol, "
+        "(SELECT ud.Namek FROM utrv ud WHERE zr.utrvr = ud.utrv AND zr.vtrvr = ud.vtrv) AS N_utrv FROM zdbmtmp zr "
+        "ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr";
+    size_t pages = 0;
+    qint64 read = 0;
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        forming.start();
+        const std::vector<std::pair<qint64, qint64>> keys = forming.keys(year, 11);
+        // The first key by three positions, then each other key by four,
+        // none written twice.
+        std::set<std::tuple<qint64, qint64, QString>> written;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int positions = i == 0 ? 3 : 4;
+            if (written.emplace(keys[i].first, keys[i].second, common::subtotalPrefix(keys[i].first, positions)).second)
+                forming.subtotal(year, keys[i], positions, 11);
+        }
+        forming.totalsAndRows(year, 11);
+        exec(f.native, QStringLiteral("COMMIT"));
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(f.native, printed, -1, &statement, nullptr), f.native, "prepare");
+        for (read = 0; sqlite3_step(statement) == SQLITE_ROW; ++read)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        pages = estimates::layOutR_planPr(*f.forming).pages.size();
+    }
+    ui::setMessageService(nullptr);
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["rows"] = double(read);
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_FormPlanBaseline)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+// The layout of the plan measures its texts, which takes an application.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
