@@ -3,7 +3,6 @@
 #include "estimates/prints/estimatebands_p.h"
 #include "estimates/prints/specialfund_p.h"
 
-#include "common/codenames.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
@@ -107,26 +106,7 @@ report::Band koshtTitle(common::Tdm &dm)
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);
-    common::Tdm *module = &dm;
-    report::Element name = computedCell(
-        QStringLiteral("mainUnit"), {80, 0, w - 80, kEstimateRow},
-        [module](const report::Row &row) { return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), {}); },
-        kEstimatePoints, report::HAlign::Center, true);
-    name.below = QStringLiteral("year");
-    name.gap = 3;
-    title.add(name);
-    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {80, 0, w, 0});
-    nameRule.below = QStringLiteral("mainUnit");
-    title.add(nameRule);
-    report::Element nameCaption =
-        textCell(QStringLiteral("mainUnitCaption"), {80, 0, w - 80, kKoshtCaptionRow},
-                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
-    nameCaption.below = QStringLiteral("mainUnit");
-    title.add(nameCaption);
-    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн)"),
-                                    kEstimatePoints, report::HAlign::Right);
-    unit.below = QStringLiteral("mainUnitCaption");
-    title.add(unit);
+    addMainUnitName(title, dm, {80, w, kEstimateRow, kKoshtCaptionRow, kEstimatePoints, {}});
     return title;
 }
 

@@ -3,7 +3,6 @@
 #include "estimates/prints/specialfund_p.h"
 #include "estimates/refined/refinedestimate.h"
 
-#include "common/codenames.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -101,29 +100,8 @@ report::Band consolidatedTitle(common::Tdm &dm)
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);
-    common::Tdm *module = &dm;
-    report::Element name = computedCell(
-        QStringLiteral("mainUnit"), {120, 0, kPageWidth - 120, kRow},
-        [module](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
-                                                {.trimmed = false, .ownNameAsStored = true});
-        },
-        kTextPoints, report::HAlign::Center, true);
-    name.below = QStringLiteral("year");
-    name.gap = 3;
-    title.add(name);
-    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {120, 0, kPageWidth, 0});
-    nameRule.below = QStringLiteral("mainUnit");
-    title.add(nameRule);
-    report::Element nameCaption =
-        textCell(QStringLiteral("mainUnitCaption"), {120, 0, kPageWidth - 120, kCaptionRow},
-                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
-    nameCaption.below = QStringLiteral("mainUnit");
-    title.add(nameCaption);
-    report::Element unit = textCell(QStringLiteral("unit"), {kPageWidth - 20, 0, 20, kRow}, QStringLiteral("(грн)"),
-                                    kTextPoints, report::HAlign::Right);
-    unit.below = QStringLiteral("mainUnitCaption");
-    title.add(unit);
+    addMainUnitName(title, dm,
+                    {120, kPageWidth, kRow, kCaptionRow, kTextPoints, {.trimmed = false, .ownNameAsStored = true}});
     return title;
 }
 

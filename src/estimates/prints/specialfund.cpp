@@ -199,6 +199,34 @@ void addCaptioned(report::Band &band, const QString &name, const QRectF &box, re
     band.add(under);
 }
 
+void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place)
+{
+    common::Tdm *module = &dm;
+    const common::MainUnitNameRule rule = place.rule;
+    const double width = place.right - place.left;
+    report::Element name = computedCell(
+        QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
+        [module, rule](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), rule);
+        },
+        place.points, report::HAlign::Center, true);
+    name.below = QStringLiteral("year");
+    name.gap = 3;
+    title.add(name);
+    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {place.left, 0, place.right, 0});
+    nameRule.below = QStringLiteral("mainUnit");
+    title.add(nameRule);
+    report::Element nameCaption =
+        textCell(QStringLiteral("mainUnitCaption"), {place.left, 0, width, place.captionRow},
+                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
+    nameCaption.below = QStringLiteral("mainUnit");
+    title.add(nameCaption);
+    report::Element unit = textCell(QStringLiteral("unit"), {place.right - 20, 0, 20, place.row},
+                                    QStringLiteral("(грн)"), place.points, report::HAlign::Right);
+    unit.below = QStringLiteral("mainUnitCaption");
+    title.add(unit);
+}
+
 QString budgetLine(const common::Tdm &dm)
 {
     const data::MemTable &budget = dm.dxMemR_ZPBudg;

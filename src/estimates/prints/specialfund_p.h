@@ -3,6 +3,7 @@
 // What the four special-fund summaries share: their columns, the captions
 // over them, the fonts and the texts of codes and amounts.
 
+#include "common/codenames.h"
 #include "platform/report/report.h"
 
 #include <QString>
@@ -83,6 +84,19 @@ report::Band pageFooterBand(double pageWidth);
 // A value over a rule and its small caption, both centred in the box.
 void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
                   const QString &caption, bool bold = false);
+
+// Where the title of a consolidated form puts the main spending unit: its
+// name from `left` to `right` under the element "year", a rule and the
+// caption under the name, "(грн)" at the right under the caption.
+struct MainUnitPlace {
+    double left;
+    double right;
+    double row;
+    double captionRow;
+    double points;
+    common::MainUnitNameRule rule;
+};
+void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place);
 
 // The current budget of the refined forms' titles: its code, "-" and its
 // name; nothing without a current budget.
