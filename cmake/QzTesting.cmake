@@ -1,30 +1,25 @@
 # qz_add_test(<name> [WIDGETS] [SCREENS <WxH>...] [ENV <NAME=value>...] SOURCES <files...> LIBS <targets...>)
-# Builds one GoogleTest executable and registers its cases with CTest. WIDGETS:
-# its main makes the program's application object, for tests of windows.
-# SCREENS: the cases run once on an offscreen screen of each size (pixels),
-# named with the size after a slash; otherwise on the offscreen platform's own
-# screen. ENV: more variables of the cases' environment.
+# Builds one GoogleTest executable and registers it with CTest as one test
+# that runs all its cases in one process (a process a case cost more than the
+# cases themselves under the sanitizers); run the executable with
+# --gtest_filter for single cases. WIDGETS: its main makes the program's
+# application object, for tests of windows. SCREENS: the cases run once on an
+# offscreen screen of each size (pixels), a test each, named with the size
+# after a slash; otherwise on the offscreen platform's own screen. ENV: more
+# variables of the cases' environment.
 function(qz_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;SCREENS;ENV" ${ARGN})
-  # gtest_discover_tests unescapes the PROPERTIES it is given several times
-  # over before they reach set_tests_properties (CMake 3.25): a ';' between
-  # two variables of the ENVIRONMENT list needs eight backslashes before it.
-  list(JOIN ARG_ENV "\\\\\\\\\\\\\\\\;" environment)
-  if(environment)
-    set(environment "\\\\\\\\\\\\\\\\;${environment}")
-  endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(QZ_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_widgets_main)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   endif()
-  # No test may hang the run: a window test that opens a real modal box fails
-  # after a minute instead.
   if(NOT ARG_SCREENS)
-    gtest_discover_tests(${name}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen${environment}" TIMEOUT 60
-      DISCOVERY_TIMEOUT 60)
+    _qz_register_test(${name} ${name} "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
   endif()
   foreach(screen IN LISTS ARG_SCREENS)
     string(REPLACE "x" ";" size ${screen})
@@ -34,9 +29,13 @@ function(qz_add_test name)
     file(WRITE ${config}
       "{\"screens\": [{\"name\": \"Screen${screen}\", \"x\": 0, \"y\": 0, "
       "\"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
-    gtest_discover_tests(${name}
-      TEST_SUFFIX "/${screen}"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}${environment}" TIMEOUT 60
-      DISCOVERY_TIMEOUT 60)
+    _qz_register_test(${name}/${screen} ${name} "QT_QPA_PLATFORM=offscreen:configfile=${config}" ${ARG_ENV})
   endforeach()
+endfunction()
+
+# No test may hang the run: a window test that opens a real modal box fails
+# when its executable's time is up instead.
+function(_qz_register_test test executable)
+  add_test(NAME ${test} COMMAND ${executable})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ARGN}" TIMEOUT 300)
 endfunction()
