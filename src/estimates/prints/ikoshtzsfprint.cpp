@@ -3,7 +3,6 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
-#include "common/codenames.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -13,9 +12,6 @@
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
-
-#include <algorithm>
-#include <array>
 
 namespace estimates {
 
@@ -28,37 +24,6 @@ constexpr double kFormPageWidth = 284; // mm: A4 landscape inside the margins
 constexpr double kNameWidth = 52;      // mm
 constexpr double kCodeWidth = 12;      // mm
 constexpr double kAmountWidth = 15.5;  // mm
-
-// How a row of the official form prints its name and code.
-struct RowStyle {
-    bool bold = false;
-    bool italic = false;
-    bool centred = false;
-    bool codeRegular = false; // the code cell prints regular
-};
-
-// The styles of the named codes; any other prints regular and left.
-RowStyle rowStyle(qint64 code)
-{
-    struct Styled {
-        std::initializer_list<qint64> codes;
-        RowStyle style;
-    };
-    static const Styled table[] = {
-        {{10, 18, 2000}, {.bold = true, .centred = true}},
-        {{2110, 2120, 2200, 3000, 3100, 3200, 4110, 9000}, {.bold = true}},
-        {{2100, 4210}, {.bold = true, .codeRegular = true}},
-        {{2400, 2600, 2700}, {.bold = true, .italic = true}},
-        {{2111, 2112, 2271, 2272, 2273, 2274, 2275, 2281, 2282, 3121, 3122, 3131, 3132, 3141, 3142, 3143, 4111, 4112,
-          4113},
-         {.italic = true}},
-    };
-    for (const Styled &s : table) {
-        if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end())
-            return s.style;
-    }
-    return {};
-}
 
 // The form's own rows whose code cell prints "x": revenues, receipts to the
 // special fund, expenditure, financing.
@@ -87,111 +52,18 @@ report::Element formText(const QString &name, const QRectF &box, const QString &
     return textCell(name, box, text, points, align, bold);
 }
 
-report::Element placedBelow(report::Element element, const QString &above, double gap = 0)
-{
-    element.below = above;
-    element.gap = gap;
-    return element;
-}
-
 report::Band formTitle(common::Tdm &dm)
 {
-    const common::Settings &s = dm.settings;
-    const bool stateBudget = s.BudgetVidB == u"ДБ";
-    const double w = kFormPageWidth;
     report::Band title(u"title", 60);
-    title.add(formText(QStringLiteral("heading"), {0, 0, w, 6},
+    title.add(formText(QStringLiteral("heading"), {0, 0, kFormPageWidth, 6},
                        QStringLiteral("Зведення показників спеціального фонду кошторису") + QStringLiteral(" на ")
-                           + s.OnYear + QStringLiteral(" рік"),
+                           + dm.settings.OnYear + QStringLiteral(" рік"),
                        11, report::HAlign::Center, true));
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("kokpo"), {0, 0, 30, kFormRow},
-                              [](const report::Row &row) { return trimmedValue(row.value(u"N_kokpo")); }, kFormPoints,
-                              report::HAlign::Center, true),
-                          QStringLiteral("heading"), 3));
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("kpolName"), {30, 0, w - 30, kFormRow},
-                              [](const report::Row &row) {
-                                  return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
-                              },
-                              kFormPoints, report::HAlign::Left, true),
-                          QStringLiteral("heading"), 3));
-    title.add(placedBelow(formText(QStringLiteral("kpolCaption"), {0, 0, w, 3.5},
-                                   QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
-                                   6, report::HAlign::Center),
-                          QStringLiteral("kpolName")));
-    title.add(placedBelow(formText(QStringLiteral("nReg"), {0, 0, w, kFormRow}, s.NReg.trimmed(), kFormPoints,
-                                   report::HAlign::Center, true),
-                          QStringLiteral("kpolCaption"), 1));
-    title.add(placedBelow(formText(QStringLiteral("nRegCaption"), {0, 0, w, 3.5},
-                                   QStringLiteral("(найменування міста, району, області)"), 6, report::HAlign::Center),
-                          QStringLiteral("nReg")));
-    title.add(placedBelow(formText(QStringLiteral("kindCaption"), {0, 0, 30, kFormRow}, QStringLiteral("Вид бюджету")),
-                          QStringLiteral("nRegCaption"), 1));
-    title.add(placedBelow(formText(QStringLiteral("kind"), {30, 0, 60, kFormRow},
-                                   stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"),
-                                   kFormPoints, report::HAlign::Left, true),
-                          QStringLiteral("nRegCaption"), 1));
-
-    const int kvkWidth = stateBudget ? 3 : 2;
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("kvk"), {0, 0, 14, kFormRow},
-                              [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); },
-                              kFormPoints, report::HAlign::Center, true),
-                          QStringLiteral("kind")));
-    common::Tdm *module = &dm;
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("mainUnit"), {16, 0, w - 16, kFormRow},
-                              [module](const report::Row &row) {
-                                  return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
-                                                                      {.trimmed = false, .ownNameAsStored = true});
-                              },
-                              kFormPoints, report::HAlign::Left, true),
-                          QStringLiteral("kind")));
-    title.add(
-        placedBelow(formText(QStringLiteral("kvkCaption"), {0, 0, w, 3.5},
-                             QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"), 6),
-                    QStringLiteral("mainUnit")));
-
-    // The state programme for "ДБ", the local one for the other classifiers.
-    const QString vidB = s.BudgetVidB;
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("programme"), {0, 0, 16, kFormRow},
-                              [vidB](const report::Row &row) {
-                                  if (vidB == u"ДБ")
-                                      return paddedCode(codeOf(row, u"KPKR"), 7);
-                                  return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
-                              },
-                              kFormPoints, report::HAlign::Center, true),
-                          QStringLiteral("kvkCaption"), 1));
-    title.add(placedBelow(computedCell(
-                              QStringLiteral("programmeName"), {18, 0, w - 18, kFormRow},
-                              [module](const report::Row &row) {
-                                  return common::getKKKName(*module, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
-                              },
-                              kFormPoints, report::HAlign::Left, true),
-                          QStringLiteral("kvkCaption"), 1));
-    if (stateBudget) {
-        title.add(placedBelow(
-            formText(QStringLiteral("programmeCaption"), {0, 0, w, 3.5},
-                     QStringLiteral(
-                         "код та назва програмної класифікації видатків та кредитування  державного бюджету "),
-                     6),
-            QStringLiteral("programmeName")));
-    } else {
-        title.add(placedBelow(
-            formText(QStringLiteral("programmeCaption"), {0, 0, w - 4, 3.5},
-                     QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
-                                    "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
-                                    "бюджетів)"),
-                     6),
-            QStringLiteral("programmeName")));
-        title.add(placedBelow(formText(QStringLiteral("programmeClose"), {w - 4, 0, 4, 3.5}, QStringLiteral(")"), 6),
-                              QStringLiteral("programmeName")));
-    }
-    title.add(placedBelow(formText(QStringLiteral("unit"), {w - 20, 0, 20, kFormRow}, QStringLiteral("(грн)"),
-                                   kFormPoints, report::HAlign::Right),
-                          QStringLiteral("programmeCaption"), 1));
+    addOfficialHeading(title, dm,
+                       {QStringLiteral("heading"), kFormPageWidth,
+                        QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
+                        QStringLiteral(
+                            "код та назва програмної класифікації видатків та кредитування  державного бюджету ")});
     return title;
 }
 
@@ -263,17 +135,15 @@ report::Band formDetail(const common::Settings &settings)
         framed(formText(QStringLiteral("d%1").arg(n), {left + (n - 3) * kAmountWidth, 0, kAmountWidth, kFormRow},
                         QString(), kFormCellPoints));
 
-    // Every row sets its own style, so that none is left to the next.
-    detail.beforePrint = [](report::PrintContext &context) {
-        const RowStyle style = rowStyle(codeOf(context.row(), u"KEKVR"));
-        report::Element &name = context.element(u"dName");
-        name.font.bold = style.bold;
-        name.font.italic = style.italic;
-        name.align = style.centred ? report::HAlign::Center : report::HAlign::Left;
-        report::Element &code = context.element(u"dCode");
-        code.font.bold = style.bold && !style.codeRegular;
-        code.font.italic = style.italic && !style.codeRegular;
-    };
+    detail.beforePrint = officialRowStyler({
+        {{10, 18, 2000}, {.bold = true, .centred = true, .codeBold = true}},
+        {{2110, 2120, 2200, 3000, 3100, 3200, 4110, 9000}, {.bold = true, .codeBold = true}},
+        {{2100, 4210}, {.bold = true}},
+        {{2400, 2600, 2700}, {.bold = true, .italic = true, .codeBold = true, .codeItalic = true}},
+        {{2111, 2112, 2271, 2272, 2273, 2274, 2275, 2281, 2282, 3121, 3122, 3131, 3132, 3141, 3142, 3143, 4111, 4112,
+          4113},
+         {.italic = true, .codeItalic = true}},
+    });
     return detail;
 }
 

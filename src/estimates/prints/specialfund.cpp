@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/documents/printtexts.h"
+#include "common/letterforms.h"
 #include "common/ndicopies.h"
 #include "common/settings.h"
 #include "common/tdm.h"
@@ -15,6 +16,8 @@
 #include "platform/sql/rowsource.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace estimates {
 
@@ -225,6 +228,123 @@ void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &
                                     QStringLiteral("(грн)"), place.points, report::HAlign::Right);
     unit.below = QStringLiteral("mainUnitCaption");
     title.add(unit);
+}
+
+void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading)
+{
+    const double w = heading.width;
+    const double row = 5;          // mm
+    const double captionRow = 3.5; // mm
+    const double points = 8;
+    const auto add = [&title](report::Element element, const QString &above, double gap = 0) {
+        element.below = above;
+        element.gap = gap;
+        title.add(std::move(element));
+    };
+    add(computedCell(
+            QStringLiteral("kokpo"), {0, 0, 30, row},
+            [](const report::Row &r) { return trimmedValue(r.value(u"N_kokpo")); }, points, report::HAlign::Center,
+            true),
+        heading.above, 3);
+    add(computedCell(
+            QStringLiteral("kpolName"), {30, 0, w - 30, row},
+            [](const report::Row &r) { return common::FixUkrLetters(trimmedValue(r.value(u"N_kpol"))); }, points,
+            report::HAlign::Left, true),
+        heading.above, 3);
+    add(textCell(QStringLiteral("kpolCaption"), {0, 0, w, captionRow}, heading.unitCaption, 6, report::HAlign::Center),
+        QStringLiteral("kpolName"));
+    add(textCell(QStringLiteral("nReg"), {0, 0, w, row}, dm.settings.NReg.trimmed(), points, report::HAlign::Center,
+                 true),
+        QStringLiteral("kpolCaption"), 1);
+    add(textCell(QStringLiteral("nRegCaption"), {0, 0, w, captionRow},
+                 QStringLiteral("(найменування міста, району, області)"), 6, report::HAlign::Center),
+        QStringLiteral("nReg"));
+
+    const QString vidB = dm.settings.BudgetVidB;
+    const bool stateBudget = vidB == u"ДБ";
+    add(textCell(QStringLiteral("kindCaption"), {0, 0, 30, row}, QStringLiteral("Вид бюджету"), points),
+        QStringLiteral("nRegCaption"), 1);
+    add(textCell(QStringLiteral("kind"), {30, 0, 60, row},
+                 stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"), points,
+                 report::HAlign::Left, true),
+        QStringLiteral("nRegCaption"), 1);
+    const int kvkWidth = stateBudget ? 3 : 2;
+    add(computedCell(
+            QStringLiteral("kvk"), {0, 0, 14, row},
+            [kvkWidth](const report::Row &r) { return paddedCode(codeOf(r, u"KVKR"), kvkWidth); }, points,
+            report::HAlign::Center, true),
+        QStringLiteral("kind"));
+    common::Tdm *module = &dm;
+    add(computedCell(
+            QStringLiteral("mainUnit"), {16, 0, w - 16, row},
+            [module](const report::Row &r) {
+                return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"),
+                                                    {.trimmed = false, .ownNameAsStored = true});
+            },
+            points, report::HAlign::Left, true),
+        QStringLiteral("kind"));
+    add(textCell(QStringLiteral("kvkCaption"), {0, 0, w, captionRow},
+                 QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"), 6),
+        QStringLiteral("mainUnit"));
+
+    // Both programme rows print their captions; the code and the name only
+    // on the row of the classifier.
+    const auto programmeName = [module](const report::Row &r) {
+        return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
+    };
+    report::Element state = computedCell(
+        QStringLiteral("programme"), {0, 0, 16, row},
+        [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); }, points, report::HAlign::Center, true);
+    state.visible = stateBudget;
+    add(state, QStringLiteral("kvkCaption"), 1);
+    report::Element stateName = computedCell(QStringLiteral("programmeName"), {18, 0, w - 18, row}, programmeName,
+                                             points, report::HAlign::Left, true);
+    stateName.visible = stateBudget;
+    add(stateName, QStringLiteral("kvkCaption"), 1);
+    add(textCell(QStringLiteral("programmeCaption"), {0, 0, w, captionRow}, heading.stateCaption, 6),
+        QStringLiteral("programmeName"));
+
+    report::Element local = computedCell(
+        QStringLiteral("localProgramme"), {0, 0, 16, row},
+        [vidB](const report::Row &r) { return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR")); },
+        points, report::HAlign::Center, true);
+    local.visible = !stateBudget;
+    add(local, QStringLiteral("programmeCaption"), 1);
+    report::Element localName = computedCell(QStringLiteral("localName"), {18, 0, w - 18, row}, programmeName, points,
+                                             report::HAlign::Left, true);
+    localName.visible = !stateBudget;
+    add(localName, QStringLiteral("programmeCaption"), 1);
+    add(textCell(QStringLiteral("localCaption"), {0, 0, w - 4, captionRow},
+                 QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
+                                "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
+                                "бюджетів)"),
+                 6),
+        QStringLiteral("localName"));
+    add(textCell(QStringLiteral("localClose"), {w - 4, 0, 4, captionRow}, QStringLiteral(")"), 6),
+        QStringLiteral("localName"));
+    add(textCell(QStringLiteral("unit"), {w - 20, 0, 20, row}, QStringLiteral("(грн)"), points, report::HAlign::Right),
+        QStringLiteral("localCaption"), 1);
+}
+
+report::BeforePrint officialRowStyler(std::vector<StyledCodes> table)
+{
+    return [table = std::move(table)](report::PrintContext &context) {
+        const qint64 code = codeOf(context.row(), u"KEKVR");
+        OfficialRowStyle style;
+        for (const StyledCodes &styled : table) {
+            if (std::find(styled.codes.begin(), styled.codes.end(), code) != styled.codes.end()) {
+                style = styled.style;
+                break;
+            }
+        }
+        report::Element &name = context.element(u"dName");
+        name.font.bold = style.bold;
+        name.font.italic = style.italic;
+        name.align = style.centred ? report::HAlign::Center : report::HAlign::Left;
+        report::Element &codeCell = context.element(u"dCode");
+        codeCell.font.bold = style.codeBold;
+        codeCell.font.italic = style.codeItalic;
+    };
 }
 
 QString budgetLine(const common::Tdm &dm)

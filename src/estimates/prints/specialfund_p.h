@@ -98,6 +98,40 @@ struct MainUnitPlace {
 };
 void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place);
 
+// The heading of the official forms of one programme of one spending unit,
+// under the title's element `above`: the unit's tax code and name over
+// `unitCaption`, the setting NReg, the kind of budget, the departmental code
+// with the main spending unit's name, the state programme over
+// `stateCaption` and the local one over its own caption, the code and name
+// of the programme printed on the row of the classifier, "(грн)" at the
+// right. Read from the title's row of "ZdbriTmp.dbf".
+struct OfficialHeading {
+    QString above;
+    double width; // mm
+    QString unitCaption;
+    QString stateCaption;
+};
+void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading);
+
+// How a row of an official form prints its name ("dName") and its code
+// ("dCode").
+struct OfficialRowStyle {
+    bool bold = false;
+    bool italic = false;
+    bool centred = false; // the name; otherwise left
+    bool codeBold = false;
+    bool codeItalic = false;
+};
+// Row codes that print with one style.
+struct StyledCodes {
+    std::vector<qint64> codes;
+    OfficialRowStyle style;
+};
+// Styles the name and code cells of the detail band for each row by the
+// table. A code the table does not name prints regular and left, so that no
+// style passes on from the row before.
+report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
+
 // The current budget of the refined forms' titles: its code, "-" and its
 // name; nothing without a current budget.
 QString budgetLine(const common::Tdm &dm);
