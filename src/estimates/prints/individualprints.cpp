@@ -1,6 +1,7 @@
 #include "estimates/prints/individualprints.h"
 
 #include "estimates/forming/individualestimate.h"
+#include "estimates/prints/ikoshtprint.h"
 #include "estimates/prints/ikoshtzsfprint.h"
 
 #include "common/tdm.h"
@@ -59,6 +60,8 @@ void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const K
             place = QStringLiteral("проблема під час формування даних");
             if (!acFormKoshtI2(dm, gauge, kpk, kfk, kpol))
                 return;
+            place = QStringLiteral("проблема під час формування кінцевої форми індивідуального кошторису");
+            ShowR_ikoshtPr2(dm, gauge, kpk, kfk);
             place = QStringLiteral("проблема під час формування кінцевої форми зведення показників спеціального "
                                    "фонду");
             ShowR_ikoshtzsfPr2(dm, gauge);

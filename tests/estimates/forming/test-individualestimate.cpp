@@ -308,7 +308,7 @@ public:
         addSources(folder, sources);
         folder.builder().addTable(u"fpo.dbf"_qs, common::FpoFieldList(), {}, dbf::kLanguageByte1251);
         folder.dm().settings.Vrosp = u8("інд.");
-        ui::setReportPreviewShower([this](const report::LaidOutDocument &) { ++previews; });
+        ui::setReportPreviewShower([this](const report::LaidOutDocument &document) { previews << document.title; });
     }
     ~IndividualPrint() { ui::setReportPreviewShower({}); }
 
@@ -324,7 +324,7 @@ public:
     EstimateFolder folder;
     RecordingGauge gauge;
     RecordingMessages messages;
-    int previews = 0;
+    QStringList previews; // their titles
     int offered = 0;
 };
 
@@ -333,22 +333,26 @@ TEST(IndividualPrint, PreviewsEveryProgrammeOfTheChosenUnitInTurn)
     std::vector<fixtures::Row> rows = assignments();
     rows.push_back(amountRow(2111, 11, {{u"SUTVG"_qs, u"1.00"_qs}}, 333333)); // a plan row is no unit
 
+    // Each programme's estimate, then its special-fund summary.
+    const QStringList twoProgrammes = {u8("КОШТОРИС"), u8("Зведення показників спеціального фонду кошторису"),
+                                       u8("КОШТОРИС"), u8("Зведення показників спеціального фонду кошторису")};
+
     IndividualPrint oneUnit({{rows[0], rows[2], rows[4], rows[5]}});
     oneUnit.run();
     EXPECT_EQ(oneUnit.offered, 0);
-    EXPECT_EQ(oneUnit.previews, 2);
-    EXPECT_EQ(oneUnit.gauge.calls.count(u"HideGauge"_qs), 4);
+    EXPECT_EQ(oneUnit.previews, twoProgrammes);
+    EXPECT_EQ(oneUnit.gauge.calls.count(u"HideGauge"_qs), 6);
     EXPECT_EQ(formRows(oneUnit.folder).constLast(), u"4112 10 0.00 0.00 0.00"_qs); // the last programme's
 
     IndividualPrint cancelled({rows});
     cancelled.run(0);
     EXPECT_EQ(cancelled.offered, 2);
-    EXPECT_EQ(cancelled.previews, 0);
+    EXPECT_TRUE(cancelled.previews.isEmpty());
     EXPECT_FALSE(QFile::exists(cancelled.folder.file(u"ZdbriTmp.dbf"_qs)));
 
     IndividualPrint chosen({rows});
     chosen.run(int(kUnit));
-    EXPECT_EQ(chosen.previews, 2);
+    EXPECT_EQ(chosen.previews, twoProgrammes);
 }
 
 TEST(IndividualPrint, SaysWhereItFailedAndPreviewsNothing)
@@ -376,7 +380,7 @@ TEST(IndividualPrint, SaysWhereItFailedAndPreviewsNothing)
         IndividualPrint print({c.rows});
         c.spoil(print);
         print.run(int(kUnit));
-        EXPECT_EQ(print.previews, 0);
+        EXPECT_TRUE(print.previews.isEmpty());
         EXPECT_EQ(print.messages.shown, QStringList{c.shown});
     }
 }
