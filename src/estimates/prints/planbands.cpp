@@ -38,11 +38,16 @@ report::Element framedCaption(const QString &name, const QRectF &box, const QStr
 
 QRectF amountBox(int index, double top, double height)
 {
-    return index == 0 ? QRectF(kYearX, top, kYearWidth, height)
-                      : QRectF(kMonthsX + (index - 1) * kMonthWidth, top, kMonthWidth, height);
+    return AmountPlaces().box(index, top, height);
 }
 
 } // namespace
+
+QRectF AmountPlaces::box(int index, double top, double height) const
+{
+    return index == 0 ? QRectF(yearX, top, yearWidth, height)
+                      : QRectF(monthsX + (index - 1) * monthWidth, top, monthWidth, height);
+}
 
 report::FontSpec textFont(double points, bool bold)
 {
@@ -112,12 +117,13 @@ report::Band columnHeader(const QString &levelCaption, const QString &codeCaptio
 }
 
 void addAmountCells(report::Band &band, const QStringList &fields,
-                    const std::function<QString(const report::Row &row, const QString &field)> &amount)
+                    const std::function<QString(const report::Row &row, const QString &field)> &amount,
+                    const AmountPlaces &places)
 {
     for (int i = 0; i < fields.size(); ++i) {
         const QString field = fields[i];
         report::Element cell = computedText(
-            QStringLiteral("amount_") + field, amountBox(i, 0, kRow),
+            QStringLiteral("amount_") + field, places.box(i, 0, kRow),
             [amount, field](const report::Row &row) { return amount(row, field); }, figuresFont(),
             report::HAlign::Right);
         cell.framed = true;
@@ -127,7 +133,7 @@ void addAmountCells(report::Band &band, const QStringList &fields,
 }
 
 void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
-                   const common::Settings &settings)
+                   const common::Settings &settings, const AmountPlaces &places)
 {
     for (int i = 0; i < fields.size(); ++i) {
         const QString sum = group + QLatin1Char('_') + fields[i];
@@ -138,7 +144,7 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
             },
             group);
         report::Element cell =
-            report::Element::sumField(QStringLiteral("total_") + fields[i], amountBox(i, 0, kRow), sum,
+            report::Element::sumField(QStringLiteral("total_") + fields[i], places.box(i, 0, kRow), sum,
                                       [settings](const QVariant &value) {
                                           return common::FormatSum(value.value<data::Money>(), settings);
                                       });

@@ -46,15 +46,28 @@ QStringList amountFields(const QString &suffix);
 report::Band columnHeader(const QString &levelCaption, const QString &codeCaption, const QString &kekvCaption,
                           bool numbered);
 
+// Where a form puts its 13 amounts, in mm from the left margin: the year's
+// column, then the months' from January.
+struct AmountPlaces {
+    double yearX = kYearX;
+    double yearWidth = kYearWidth;
+    double monthsX = kMonthsX;
+    double monthWidth = kMonthWidth;
+
+    // The box of amount `index`: 0 the year, 1 to 12 the months.
+    QRectF box(int index, double top, double height) const;
+};
+
 // The 13 amount cells of `fields` in the band from its top, right-aligned,
 // each with the text `amount` gives for the row and the field.
 void addAmountCells(report::Band &band, const QStringList &fields,
-                    const std::function<QString(const report::Row &row, const QString &field)> &amount);
+                    const std::function<QString(const report::Row &row, const QString &field)> &amount,
+                    const AmountPlaces &places = {});
 
 // The 13 totals of `fields` over the group `group` (the whole run when
 // empty) in the band, each by FormatSum, zero included.
 void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
-                   const common::Settings &settings);
+                   const common::Settings &settings, const AmountPlaces &places = {});
 
 // Copies "Utrv.Dbf" of NDI into the program folder for the office names (a
 // failed copy goes unreported), previews what `layOut` gives or shows
