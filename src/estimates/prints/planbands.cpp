@@ -4,6 +4,7 @@
 #include "common/documents/printtexts.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
+#include "common/textroutines.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/money.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
+#include <QDate>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -83,16 +85,24 @@ QStringList amountFields(const QString &suffix)
     return fields;
 }
 
-report::Band columnHeader(const QString &levelCaption, const QString &codeCaption, const QString &kekvCaption,
-                          bool numbered)
+std::vector<LeadingColumn> leadingColumns(const QString &levelCaption, const QString &codeCaption,
+                                          const QString &kekvCaption)
+{
+    return {{QStringLiteral("levelCaption"), levelCaption, kLevelWidth},
+            {QStringLiteral("codeCaption"), codeCaption, kCodeWidth},
+            {QStringLiteral("kekvCaption"), kekvCaption, kKekvWidth}};
+}
+
+report::Band columnHeader(const std::vector<LeadingColumn> &leading, bool numbered)
 {
     static const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
                                          "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
     report::Band header(u"columnHeader", kHeaderHeight);
-    header.add(framedCaption(QStringLiteral("levelCaption"), {0, 0, kLevelWidth, kHeaderHeight}, levelCaption));
-    header.add(framedCaption(QStringLiteral("codeCaption"), {kLevelWidth, 0, kCodeWidth, kHeaderHeight}, codeCaption));
-    header.add(framedCaption(QStringLiteral("kekvCaption"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kHeaderHeight},
-                             kekvCaption));
+    double x = 0;
+    for (const LeadingColumn &column : leading) {
+        header.add(framedCaption(column.name, {x, 0, column.width, kHeaderHeight}, column.caption));
+        x += column.width;
+    }
     header.add(framedCaption(QStringLiteral("yearCaption"), {kYearX, 0, kYearWidth, kHeaderHeight},
                              QStringLiteral("Усього на  рік")));
     header.add(framedCaption(QStringLiteral("monthsCaption"), {kMonthsX, 0, 12 * kMonthWidth, kCaptionTop},
@@ -103,14 +113,17 @@ report::Band columnHeader(const QString &levelCaption, const QString &codeCaptio
                                  QString::fromUtf8(months[month])));
     if (numbered) {
         report::Band numbers(u"columnNumbers", 4);
-        const double widths[] = {kLevelWidth, kCodeWidth, kKekvWidth};
-        double x = 0;
-        for (int column = 1; column <= 16; ++column) {
-            const QRectF box = column <= 3 ? QRectF(x, 0, widths[column - 1], 4) : amountBox(column - 4, 0, 4);
-            if (column <= 3)
-                x += widths[column - 1];
-            numbers.add(framedCaption(QStringLiteral("number%1").arg(column), box, QString::number(column)));
+        x = 0;
+        int column = 1;
+        for (const LeadingColumn &lead : leading) {
+            numbers.add(
+                framedCaption(QStringLiteral("number%1").arg(column), {x, 0, lead.width, 4}, QString::number(column)));
+            x += lead.width;
+            ++column;
         }
+        for (int amount = 0; amount < 13; ++amount, ++column)
+            numbers.add(framedCaption(QStringLiteral("number%1").arg(column), amountBox(amount, 0, 4),
+                                      QString::number(column)));
         header.addChild(numbers);
     }
     return header;
@@ -133,7 +146,7 @@ void addAmountCells(report::Band &band, const QStringList &fields,
 }
 
 void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
-                   const common::Settings &settings, const AmountPlaces &places)
+                   const common::Settings &settings, const AmountPlaces &places, bool blankZero)
 {
     for (int i = 0; i < fields.size(); ++i) {
         const QString sum = group + QLatin1Char('_') + fields[i];
@@ -143,11 +156,13 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
                 return QVariant::fromValue(documents::moneyOf(row.value(field)));
             },
             group);
-        report::Element cell =
-            report::Element::sumField(QStringLiteral("total_") + fields[i], places.box(i, 0, kRow), sum,
-                                      [settings](const QVariant &value) {
-                                          return common::FormatSum(value.value<data::Money>(), settings);
-                                      });
+        report::Element cell = report::Element::sumField(QStringLiteral("total_") + fields[i], places.box(i, 0, kRow),
+                                                         sum, [settings, blankZero](const QVariant &value) {
+                                                             const data::Money total = value.value<data::Money>();
+                                                             return blankZero && total.isZero()
+                                                                 ? QString()
+                                                                 : common::FormatSum(total, settings);
+                                                         });
         cell.font = figuresFont();
         cell.font.bold = true;
         cell.align = report::HAlign::Right;
@@ -175,6 +190,22 @@ void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocu
     } catch (const qz::Error &) {
         ui::messages().message(failure);
     }
+}
+
+report::Band footerBand(const QString &name, const QString &caption, report::RowText code)
+{
+    report::Band footer(name, kRow);
+    footer.add(text(QStringLiteral("caption"), {0, 0, kYearX - 16, kRow}, caption, textFont(8, true)));
+    footer.add(computedText(QStringLiteral("code"), {kYearX - 16, 0, 16, kRow}, std::move(code), textFont(8, true)));
+    return footer;
+}
+
+QString dateLine(const QDate &date)
+{
+    return QStringLiteral("на %1 %2 %3р.")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(common::MonthNameGen(date.month()))
+        .arg(date.year());
 }
 
 QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv)

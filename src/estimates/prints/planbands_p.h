@@ -1,8 +1,8 @@
 #pragma once
 
-// The columns the two monthly plan prints share: the level, the code and
-// the economic code, the year and the twelve months across an A4 landscape
-// page; not public API.
+// The columns the monthly plan prints share: the columns before the
+// amounts, the year and the twelve months across an A4 landscape page; not
+// public API.
 
 #include "common/settings.h"
 #include "platform/report/report.h"
@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
+
+class QDate;
 
 namespace common {
 class Tdm;
@@ -39,12 +42,22 @@ report::Element computedText(const QString &name, const QRectF &box, report::Row
 // "SUTVR", "SUTV1" ... "SUTV12" for none, "SUTVRR", "SUTV1R" ... for "R".
 QStringList amountFields(const QString &suffix);
 
-// The column header: the captions `levelCaption`, `codeCaption` and
-// `kekvCaption` over the first three columns, the year, the months under
-// "У тому числі за місяцями"; when `numbered`, a child band of the column
-// numbers 1 to 16.
-report::Band columnHeader(const QString &levelCaption, const QString &codeCaption, const QString &kekvCaption,
-                          bool numbered);
+// A column before the amounts: the name of its caption, the caption and
+// its width in mm.
+struct LeadingColumn {
+    QString name;
+    QString caption;
+    double width;
+};
+// The level, the code and the economic code, as the consolidated plan has
+// them.
+std::vector<LeadingColumn> leadingColumns(const QString &levelCaption, const QString &codeCaption,
+                                          const QString &kekvCaption);
+
+// The column header: the captions of the columns `leading` (together
+// kYearX mm wide) from the left, the year, the months under "У тому числі
+// за місяцями"; when `numbered`, a child band of the column numbers.
+report::Band columnHeader(const std::vector<LeadingColumn> &leading, bool numbered);
 
 // Where a form puts its 13 amounts, in mm from the left margin: the year's
 // column, then the months' from January.
@@ -65,9 +78,18 @@ void addAmountCells(report::Band &band, const QStringList &fields,
                     const AmountPlaces &places = {});
 
 // The 13 totals of `fields` over the group `group` (the whole run when
-// empty) in the band, each by FormatSum, zero included.
+// empty) in the band, each by FormatSum; a zero "0", or blank when
+// `blankZero`.
 void addTotalCells(report::Report &form, report::Band &band, const QString &group, const QStringList &fields,
-                   const common::Settings &settings, const AmountPlaces &places = {});
+                   const common::Settings &settings, const AmountPlaces &places = {}, bool blankZero = false);
+
+// A group footer of the refined plans: its caption and, after it, the code
+// `code` gives, over the columns before the amounts.
+report::Band footerBand(const QString &name, const QString &caption, report::RowText code);
+
+// The date line of the refined plans: "на " + the day padded to 2, the
+// month's genitive name, the year + "р.".
+QString dateLine(const QDate &date);
 
 // Copies "Utrv.Dbf" of NDI into the program folder for the office names (a
 // failed copy goes unreported), previews what `layOut` gives or shows

@@ -182,10 +182,12 @@ report::Report planForm(common::Tdm &dm)
     form.page.orientation = report::Orientation::Landscape;
     form.page.margins = {5, 5, 5, 5};
     form.titleBand = titleBand(dm);
-    form.columnHeader = columnHeader(state ? QStringLiteral("Рівень розпорядника/одержувача бюджетних коштів")
-                                           : QStringLiteral("Рівень розпорядника бюджетних коштів"),
-                                     QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) "),
-                                     QStringLiteral("КЕКВ/ ККК"), true);
+    form.columnHeader =
+        columnHeader(leadingColumns(state ? QStringLiteral("Рівень розпорядника/одержувача бюджетних коштів")
+                                          : QStringLiteral("Рівень розпорядника бюджетних коштів"),
+                                    QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) "),
+                                    QStringLiteral("КЕКВ/ ККК")),
+                     true);
 
     report::Group mainUnit;
     mainUnit.name = QStringLiteral("mainUnit");

@@ -9,7 +9,6 @@
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/textroutines.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -37,14 +36,6 @@ QString refinedTitle(qint64 sk, bool state)
         : sk == 24 ? QStringLiteral("повернення кредитів із загального фонду")
                    : QStringLiteral("спеціального фонду");
     return QStringLiteral("Уточнений розподіл показників зведених планів %1 %2").arg(kind, budgets);
-}
-
-QString dateLine(const QDate &date)
-{
-    return QStringLiteral("на %1 %2 %3р.")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(common::MonthNameGen(date.month()))
-        .arg(date.year());
 }
 
 QString numberOrZero(const QVariant &value)
@@ -100,14 +91,6 @@ void addCodeAndName(report::Band &band, report::RowText code, const QString &cod
     band.add(text(QStringLiteral("nameCaption"), {45, 5, 240, 4}, nameCaption, textFont(7)));
 }
 
-report::Band footerBand(const QString &name, const QString &caption, report::RowText code)
-{
-    report::Band footer(name, kRow);
-    footer.add(text(QStringLiteral("caption"), {0, 0, kYearX - 16, kRow}, caption, textFont(8, true)));
-    footer.add(computedText(QStringLiteral("code"), {kYearX - 16, 0, 16, kRow}, std::move(code), textFont(8, true)));
-    return footer;
-}
-
 report::Report planUzForm(common::Tdm &dm, qint64 sk)
 {
     const common::Settings settings = dm.settings;
@@ -118,8 +101,9 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
     form.page.orientation = report::Orientation::Landscape;
     form.page.margins = {5, 5, 5, 5};
     form.titleBand = titleBand(dm, sk);
-    form.columnHeader = columnHeader(QStringLiteral("Рівень розпорядника бюджетних коштів"), QStringLiteral("КПК"),
-                                     QStringLiteral("КЕКВ/ КККБ"), false);
+    form.columnHeader = columnHeader(leadingColumns(QStringLiteral("Рівень розпорядника бюджетних коштів"),
+                                                    QStringLiteral("КПК"), QStringLiteral("КЕКВ/ КККБ")),
+                                     false);
 
     const auto officeCode = [regionalOnly](const report::Row &row) {
         return regionalOnly ? numberOrZero(row.value(u"UTRV"))
