@@ -1,0 +1,188 @@
+#include "estimates/prints/iplanprint.h"
+
+#include "estimates/forming/planforming.h"
+#include "estimates/prints/planbands_p.h"
+#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/refinedestimate.h"
+
+#include "common/amounts.h"
+#include "common/codenames.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "platform/core/clock.h"
+#include "platform/data/money.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
+#include "platform/sql/sqltext.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace estimates {
+
+namespace {
+
+using namespace planbands;
+
+// "Уточнений помісячний план ..." by the row code and the classifier.
+QString iplanUzHeading(qint64 sk, bool stateBudget)
+{
+    const QString budgets = stateBudget ? QStringLiteral("державного бюджету") : QStringLiteral("місцевих бюджетів");
+    const QString kind = sk == 11 ? QStringLiteral("асигнувань загального фонду")
+        : sk == 22 ? QStringLiteral("надання кредитів із загального фонду")
+        : sk == 24 ? QStringLiteral("повернення кредитів із загального фонду")
+                   : QStringLiteral("спеціального фонду");
+    return QStringLiteral("Уточнений помісячний план %1 %2").arg(kind, budgets);
+}
+
+report::Band iplanUzTitle(common::Tdm &dm, qint64 sk)
+{
+    const common::Settings &settings = dm.settings;
+    const bool stateBudget = settings.BudgetVidB == u"ДБ";
+    const bool regionalOnly = settings.cxRiv == u"1";
+    const bool generalFund = sk == 11 || sk == 22 || sk == 24;
+    const QString date = dateLine(qz::today());
+    report::Band title(u"title", 42);
+    title.add(text(QStringLiteral("budget"), {0, 0, 120, 5}, budgetLine(dm), textFont(9)));
+    title.add(text(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, iplanUzHeading(sk, stateBudget),
+                   textFont(11, true), report::HAlign::Center));
+    title.add(text(QStringLiteral("secondLine"), {0, 12, kPageWidth, 5},
+                   generalFund
+                       ? date
+                       : QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"),
+                   textFont(10), report::HAlign::Center));
+    title.add(text(QStringLiteral("thirdLine"), {0, 17, kPageWidth, 5}, generalFund ? QString() : date, textFont(10),
+                   report::HAlign::Center));
+
+    const auto number = [](QStringView field) {
+        return [field](const report::Row &row) { return QString::number(codeOf(row, field)); };
+    };
+    title.add(computedText(QStringLiteral("kvk"), {0, 24, 15, 5}, number(u"KVK"), textFont(10, true)));
+    common::Tdm *module = &dm;
+    title.add(computedText(
+        QStringLiteral("mainUnitName"), {15, 24, 220, 5},
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                {common::MainUnitNameRule::Field::Namek, false, true});
+        },
+        textFont(10, true)));
+
+    report::FontSpec unitFont = textFont(10, true);
+    unitFont.italic = true;
+    title.add(computedText(QStringLiteral("kpol"), {0, 30, 15, 5}, number(u"KPOL"), unitFont));
+    title.add(computedText(
+        QStringLiteral("kpolName"), {15, 30, 220, 5},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, unitFont));
+
+    title.add(computedText(
+        QStringLiteral("office"), {0, 36, 15, 5},
+        [regionalOnly](const report::Row &row) {
+            const QString utrv = QString::number(codeOf(row, u"UTRV"));
+            return regionalOnly ? utrv : utrv + QLatin1Char(' ') + QString::number(codeOf(row, u"VTRV"));
+        },
+        textFont(10)));
+    title.add(computedText(
+        QStringLiteral("officeName"), {15, 36, 220, 5},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        textFont(10)));
+    title.add(text(QStringLiteral("currency"), {kPageWidth - 20, 36, 20, 5}, QStringLiteral("(грн.)"), textFont(9),
+                   report::HAlign::Right));
+    return title;
+}
+
+report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
+{
+    const common::Settings settings = dm.settings;
+    const bool typical = settings.BudgetVidB == u"ТКВМБ";
+    report::Report form;
+    form.title = QStringLiteral("Уточнений помісячний план");
+    form.page.orientation = report::Orientation::Landscape;
+    form.page.margins = {5, 5, 5, 5};
+    form.titleBand = iplanUzTitle(dm, sk);
+    const double codeWidth = kLevelWidth + kCodeWidth;
+    form.columnHeader = columnHeader({{QStringLiteral("codeCaption"), QStringLiteral("КПК"), codeWidth},
+                                      {QStringLiteral("kekvCaption"), QStringLiteral("КЕКВ/ КККБ"), kKekvWidth}},
+                                     false);
+
+    // Both groups open without a header; their footers carry the sums.
+    const auto bracketed = [](QStringView field) {
+        return [field](const report::Row &row) {
+            return QLatin1Char('(') + QString::number(codeOf(row, field)) + QLatin1Char(')');
+        };
+    };
+    report::Group unit = groupOn(QStringLiteral("unit"), [](const report::Row &row) { return row.value(u"KPOL"); });
+    unit.header = report::Band(u"unitHeader", 0);
+    unit.footer =
+        footerBand(QStringLiteral("unitFooter"), QStringLiteral("Разом по розп. бюдж. коштів"), bracketed(u"KPOL"));
+    report::Group programme =
+        groupOn(QStringLiteral("programme"), [](const report::Row &row) { return row.value(u"KPK"); });
+    programme.header = report::Band(u"programmeHeader", 0);
+    programme.footer = footerBand(QStringLiteral("programmeFooter"), QStringLiteral("Разом по КПК"), bracketed(u"KPK"));
+    programme.footer->keepWithNext = true;
+
+    const QStringList fields = amountFields(QString());
+    addTotalCells(form, *programme.footer, programme.name, fields, settings, {}, true);
+    addTotalCells(form, *unit.footer, unit.name, fields, settings, {}, true);
+    form.groups = {unit, programme};
+
+    report::Band detail(u"detail", kRow);
+    detail.add(computedText(
+        QStringLiteral("code"), {0, 0, codeWidth, kRow},
+        [typical](const report::Row &row) { return QString::number(codeOf(row, typical ? u"KFK" : u"KPK")); },
+        textFont(8), report::HAlign::Center));
+    detail.add(computedText(
+        QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
+        [](const report::Row &row) {
+            const qint64 kekv = codeOf(row, u"KEKV");
+            return kekv == 0 ? QString() : QString::number(kekv);
+        },
+        textFont(8), report::HAlign::Center));
+    for (report::Element &element : detail.elements) {
+        element.framed = true;
+        element.toBandBottom = true;
+    }
+    // An amount that shows as zero by its mask prints blank.
+    addAmountCells(detail, fields, [settings](const report::Row &row, const QString &field) {
+        return sumText(settings, amountOf(row, field), true);
+    });
+    form.detail = detail;
+    form.pageFooter = pageFooterBand(kPageWidth);
+    return form;
+}
+
+} // namespace
+
+report::LaidOutDocument layOutR_iplanUzPr(common::Tdm &dm, int kind, int fund)
+{
+    const int sk = planRowCode(kind, fund == 1 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+    sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    qrUZvdb.setSql(QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
+                                  "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+                                  "zr.Sk, zr.Sutvr, zr.Sutv1,\n"
+                                  "zr.Sutv2, zr.Sutv3, zr.Sutv4,\n"
+                                  "zr.Sutv5, zr.Sutv6, zr.Sutv7, zr.Sutv8,\n"
+                                  "zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n"
+                                  "%1,\n%2\nfrom\n%3\nzr\nwhere Sk = :paSk\norder by kpk, kfk, Kekv")
+                       .arg(unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
+                            officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
+                            sql::quoteTableName(refinedTableName(dm, kind))));
+    qrUZvdb.setParameter(u"paSk", sk);
+    qrUZvdb.open();
+    if (qrUZvdb.isEmpty())
+        return {};
+    report::Report form = iplanUzForm(dm, sk);
+    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrUZvdb)));
+    return report::layOut(form);
+}
+
+void ShowR_iplanUzPr(common::Tdm &dm, int kind, int fund)
+{
+    dm.EditMode = fund;
+    previewWithOffices(
+        dm, [&] { return layOutR_iplanUzPr(dm, kind, fund); },
+        QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
+}
+
+} // namespace estimates
