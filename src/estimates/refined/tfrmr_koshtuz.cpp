@@ -1,5 +1,6 @@
 #include "estimates/refined/tfrmr_koshtuz.h"
 
+#include "estimates/prints/iplanprint.h"
 #include "estimates/prints/koshtprint.h"
 #include "estimates/prints/koshtzsfprint.h"
 #include "estimates/prints/planprint.h"
@@ -199,6 +200,7 @@ void ShowR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent
     prints.ShowR_koshtUzPr = [&dm](int kind) { ShowR_koshtUzPr(dm, kind); };
     prints.ShowR_koshtzsfUzPr = [&dm](int kind) { ShowR_koshtzsfUzPr(dm, kind); };
     prints.ShowR_planUzPr = [&dm](int kind, int fund) { ShowR_planUzPr(dm, kind, fund); };
+    prints.ShowR_iplanUzPr = [&dm](int kind, int fund) { ShowR_iplanUzPr(dm, kind, fund); };
     TfrmR_KoshtUz window(dm, gauge, prints, parent);
     window.exec();
 }
