@@ -1,5 +1,6 @@
 #include "estimates/prints/planprint.h"
 #include "estimates/prints/planbands_p.h"
+#include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
 #include "common/codenames.h"
@@ -24,11 +25,6 @@ using namespace planbands;
 
 const QString kPlanRows = QStringLiteral("ZdbmTmp.dbf");
 
-qint64 planCodeOf(const report::Row &row, QStringView field)
-{
-    return row.value(field).toLongLong(); // a null as 0
-}
-
 QString padded(qint64 value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
@@ -36,7 +32,7 @@ QString padded(qint64 value, int width)
 
 bool summaryRow(const report::Row &row)
 {
-    return planCodeOf(row, u"UTRVR") == -2;
+    return codeOf(row, u"UTRVR") == -2;
 }
 
 // The title's lines by the first row's row code: the kind line, the second
@@ -113,21 +109,21 @@ report::Band titleBand(common::Tdm &dm)
     for (int i = 0; i < 4; ++i) {
         title.add(computedText(
             QLatin1String(lines[i]), {0, 35.0 + 5 * i, kPageWidth, 5},
-            [i, state, year](const report::Row &row) { return titleLines(planCodeOf(row, u"SKR"), state, year).at(i); },
+            [i, state, year](const report::Row &row) { return titleLines(codeOf(row, u"SKR"), state, year).at(i); },
             textFont(10, true), report::HAlign::Center));
     }
     title.add(text(QStringLiteral("kvkCaption"), {0, 56, 120, 5},
                    QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), textFont(9)));
     title.add(computedText(
         QStringLiteral("kvk"), {120, 56, 12, 5},
-        [state](const report::Row &row) { return padded(planCodeOf(row, u"KVKR"), state ? 3 : 2); },
+        [state](const report::Row &row) { return padded(codeOf(row, u"KVKR"), state ? 3 : 2); },
         textFont(10, true)));
     common::Tdm *module = &dm;
     underlined(title,
                computedText(
                    QStringLiteral("mainUnitName"), {135, 56, 130, 5},
                    [module](const report::Row &row) {
-                       return common::mainSpendingUnitName(*module, planCodeOf(row, u"KVKR"),
+                       return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
                                                            {common::MainUnitNameRule::Field::Namep, false, true});
                    },
                    textFont(10, true)),
@@ -197,14 +193,14 @@ report::Report planForm(common::Tdm &dm)
                               QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), textFont(8, true)));
     addAmountCells(*mainUnit.header, fields, amountRule(settings));
     mainUnit.header->beforePrint = [typical](report::PrintContext &context) {
-        if (!typical || planCodeOf(context.row(), u"KFKR") != 0)
+        if (!typical || codeOf(context.row(), u"KFKR") != 0)
             context.suppress();
     };
 
     const auto officeCode = [](const report::Row &row) {
-        return QString::number(planCodeOf(row, u"UTRVR")) + QLatin1Char(' ') + padded(planCodeOf(row, u"VTRVR"), 2);
+        return QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(' ') + padded(codeOf(row, u"VTRVR"), 2);
     };
-    const auto offices = [](const report::Row &row) { return planCodeOf(row, u"UTRVR") != -2; };
+    const auto offices = [](const report::Row &row) { return codeOf(row, u"UTRVR") != -2; };
 
     report::Group regionalOffice;
     regionalOffice.name = QStringLiteral("regional");
@@ -212,10 +208,10 @@ report::Report planForm(common::Tdm &dm)
     regionalOffice.header = report::Band(u"regionalHeader", 10);
     addLabelled(
         *regionalOffice.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return padded(planCodeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return padded(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
     addLabelled(
         *regionalOffice.header, QStringLiteral("office"), 32, 30,
-        [](const report::Row &row) { return QString::number(planCodeOf(row, u"UTRVR")); },
+        [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
         QStringLiteral("(код органу Тарвель)"));
     const data::MemTable *officeList = &dm.dxMemR_Utrv;
     addLabelled(
@@ -224,7 +220,7 @@ report::Report planForm(common::Tdm &dm)
             if (!officeList->isActive())
                 return QString();
             const int found =
-                officeList->find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {planCodeOf(row, u"UTRVR"), 0});
+                officeList->find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {codeOf(row, u"UTRVR"), 0});
             return found < 0 ? QString()
                              : common::FixUkrLetters(officeList->value(found, u"NAMEK").toString().trimmed());
         },
@@ -232,7 +228,7 @@ report::Report planForm(common::Tdm &dm)
     regionalOffice.footer =
         totalsFooter(QStringLiteral("regionalFooter"), QStringLiteral("Разом щодо органу Тарвель"),
                      [](const report::Row &row) {
-                         return QLatin1Char('(') + QString::number(planCodeOf(row, u"UTRVR")) + QLatin1Char(')');
+                         return QLatin1Char('(') + QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(')');
                      });
     for (report::Band *band : {&*regionalOffice.header, &*regionalOffice.footer}) {
         band->beforePrint = [regional, offices](report::PrintContext &context) {
@@ -244,12 +240,12 @@ report::Report planForm(common::Tdm &dm)
     report::Group office;
     office.name = QStringLiteral("office");
     office.key = [](const report::Row &row) {
-        return QVariant(planCodeOf(row, u"UTRVR") * 100 + planCodeOf(row, u"VTRVR"));
+        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
     };
     office.header = report::Band(u"officeHeader", 10);
     addLabelled(
         *office.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return padded(planCodeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return padded(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
     addLabelled(*office.header, QStringLiteral("office"), 32, 30, officeCode, QStringLiteral("(код органу Тарвель)"));
     addLabelled(
         *office.header, QStringLiteral("officeName"), 64, 220,
@@ -272,7 +268,7 @@ report::Report planForm(common::Tdm &dm)
     unit.header = report::Band(u"unitHeader", 10);
     addLabelled(
         *unit.header, QStringLiteral("unit"), 0, 40,
-        [](const report::Row &row) { return padded(planCodeOf(row, u"KPOLR"), 6); },
+        [](const report::Row &row) { return padded(codeOf(row, u"KPOLR"), 6); },
         state ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
               : QStringLiteral("(код розпорядника бюджетних коштів)"));
     addLabelled(
@@ -282,11 +278,11 @@ report::Report planForm(common::Tdm &dm)
               : QStringLiteral("(найменування розпорядника бюджетних коштів)"));
     unit.footer = totalsFooter(QStringLiteral("unitFooter"), QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
                                [](const report::Row &row) {
-                                   return QLatin1Char('(') + padded(planCodeOf(row, u"KPOLR"), 6) + QLatin1Char(')');
+                                   return QLatin1Char('(') + padded(codeOf(row, u"KPOLR"), 6) + QLatin1Char(')');
                                });
     for (report::Band *band : {&*unit.header, &*unit.footer}) {
         band->beforePrint = [](report::PrintContext &context) {
-            if (planCodeOf(context.row(), u"KPOLR") == 0)
+            if (codeOf(context.row(), u"KPOLR") == 0)
                 context.suppress();
         };
     }
@@ -299,21 +295,21 @@ report::Report planForm(common::Tdm &dm)
     report::Band detail(u"detail", kRow);
     detail.add(computedText(
         QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
-        [](const report::Row &row) { return summaryRow(row) ? QString() : QString::number(planCodeOf(row, u"SRKR")); },
+        [](const report::Row &row) { return summaryRow(row) ? QString() : QString::number(codeOf(row, u"SRKR")); },
         textFont(8), report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
         [typical, programmes](const report::Row &row) {
             if (typical)
-                return padded(planCodeOf(row, u"KFKR"), 6);
-            const QString code = padded(planCodeOf(row, u"KPKR"), 7);
+                return padded(codeOf(row, u"KFKR"), 6);
+            const QString code = padded(codeOf(row, u"KPKR"), 7);
             return programmes && code.at(2) == u'0' ? code.mid(3, 4) : code;
         },
         textFont(8), report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
         [](const report::Row &row) {
-            const qint64 kekv = planCodeOf(row, u"KEKVR");
+            const qint64 kekv = codeOf(row, u"KEKVR");
             return kekv == 0 ? QString() : QString::number(kekv);
         },
         textFont(8), report::HAlign::Center));
@@ -326,8 +322,8 @@ report::Report planForm(common::Tdm &dm)
     // that the footers agree with the summary rows.
     detail.beforePrint = [typical, programmes](report::PrintContext &context) {
         const report::Row &row = context.row();
-        const bool printed = typical ? planCodeOf(row, u"KFKR") != 0
-            : programmes             ? planCodeOf(row, u"KPKR") % 100000 != 0
+        const bool printed = typical ? codeOf(row, u"KFKR") != 0
+            : programmes             ? codeOf(row, u"KPKR") % 100000 != 0
                                      : !documents::moneyOf(row.value(u"SUTVRR")).isZero();
         if (!printed)
             context.suppress();

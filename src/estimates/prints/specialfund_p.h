@@ -1,7 +1,8 @@
 #pragma once
 
-// What the four special-fund summaries share: their columns, the captions
-// over them, the fonts and the texts of codes and amounts.
+// What the special-fund summaries share, their columns and the captions
+// over them, and what the other estimate and plan prints share with them:
+// the fonts and the texts of codes and amounts.
 
 #include "common/codenames.h"
 #include "platform/report/report.h"

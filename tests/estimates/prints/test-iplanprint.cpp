@@ -28,12 +28,11 @@ using testsupport::RecordingGauge;
 using testsupport::u8;
 using zsftests::Fields;
 using zsftests::SummaryFolder;
-using zsftests::textsOf;
 
 // A row of "ZdbmiTmp.dbf" of the unit 350021 of office 26 and programme
 // 3501010 of the state budget: the code, the year and the months from
 // January; `changes` replace or add fields.
-Fields planRow(const QString &kekv, const QString &year, const QStringList &months, const Fields &changes = {})
+Fields workRow(const QString &kekv, const QString &year, const QStringList &months, const Fields &changes = {})
 {
     Fields row = {{"BUDGETR", "9900000000"}, {"SRKR", "2"},  {"KVKR", "350"},     {"KPOLR", "350021"},
                   {"UTRVR", "26"},           {"VTRVR", "1"}, {"KPKR", "3501010"}, {"KFKR", "0"},
@@ -87,9 +86,9 @@ int boxLines(const report::LaidOutDocument &document, const QString &name)
 // A folder of the state budget with the unit 350021 in the network of two
 // offices, the economic codes in NDI and a stale copy of them in the folder,
 // the signers and the names of the codes.
-class PlanFolder : public SummaryFolder {
+class IndividualPlanFolder : public SummaryFolder {
 public:
-    PlanFolder()
+    IndividualPlanFolder()
     {
         common::Tdm &dm = this->dm();
         dm.settings.BudgetVidB = u8("ДБ");
@@ -167,9 +166,9 @@ public:
 // Three plan codes of the general fund and a row of no departmental code.
 std::vector<Fields> generalPlan()
 {
-    return {planRow(u"2110"_s, u"1200.00"_s, {u"100.00"_s}), planRow(u"2120"_s, u"264.00"_s, {u"22.00"_s}),
-            planRow(u"2220"_s, u"1000.00"_s, {u"1000.00"_s}, {{"KVKR", "0"}}),
-            planRow(u"5000"_s, u"10.00"_s, {u"10.00"_s})};
+    return {workRow(u"2110"_s, u"1200.00"_s, {u"100.00"_s}), workRow(u"2120"_s, u"264.00"_s, {u"22.00"_s}),
+            workRow(u"2220"_s, u"1000.00"_s, {u"1000.00"_s}, {{"KVKR", "0"}}),
+            workRow(u"5000"_s, u"10.00"_s, {u"10.00"_s})};
 }
 
 // The plan codes print in table order with the names of the refreshed
@@ -178,7 +177,7 @@ std::vector<Fields> generalPlan()
 // leaves out.
 TEST(IndividualPlan, PrintsThePlanCodesTheTotalsAndTheApprovedSum)
 {
-    PlanFolder folder;
+    IndividualPlanFolder folder;
     folder.addPlan(generalPlan());
     RecordingGauge gauge;
 
@@ -190,27 +189,28 @@ TEST(IndividualPlan, PrintsThePlanCodesTheTotalsAndTheApprovedSum)
                               "..."),
                            u"HideGauge"_s}));
     const report::LaidOutDocument &document = folder.previews.front();
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"name"_s),
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"name"_s),
               QStringList({u8("Оплата праці"), u8("Нарахування на оплату праці"), u8("Інші видатки")}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"kekv"_s), QStringList({u"2110"_s, u"2120"_s, u" 5000*"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTV1R"_s), QStringList({u"100"_s, u"22"_s, u"10"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTV2R"_s), QStringList({u"0"_s, u"0"_s, u"0"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTVRR"_s), QStringList({u"1 200"_s, u"264"_s, u"10"_s}));
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"caption"_s), QStringList{u8("УСЬОГО")});
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"total_SUTVRR"_s), QStringList{u"1 474"_s});
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"total_SUTV12R"_s), QStringList{u"0"_s});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"approvedSum"_s).join(u' '),
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"kekv"_s), QStringList({u"2110"_s, u"2120"_s, u" 5000*"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTV1R"_s), QStringList({u"100"_s, u"22"_s, u"10"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTV2R"_s), QStringList({u"0"_s, u"0"_s, u"0"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTVRR"_s),
+              QStringList({u"1 200"_s, u"264"_s, u"10"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"caption"_s), QStringList{u8("УСЬОГО")});
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"total_SUTVRR"_s), QStringList{u"1 474"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"total_SUTV12R"_s), QStringList{u"0"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"approvedSum"_s).join(u' '),
               u8("Дві тисячі чотириста сімдесят чотири грн. 00 коп.  2 474 грн."));
 
-    EXPECT_EQ(textsOf(document, u"title"_s, u"kokpo"_s), QStringList{u"02125000"_s});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"kpolName"_s), QStringList{u8("Центр обліку")});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"nReg"_s), QStringList{u8("Волинська область")});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"kind"_s), QStringList{u8("державний бюджет")});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"kvk"_s), QStringList{u"350"_s});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"mainUnitName"_s), QStringList{u8("Міністерство фінансів")});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"approver"_s), QStringList{u8("О. Петренко")});
-    EXPECT_EQ(textsOf(document, u"summary"_s, u"head"_s), QStringList{u8("І. Коваль")});
-    EXPECT_EQ(textsOf(document, u"accountant"_s, u"accountant"_s), QStringList{u8("Н. Шевчук")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"kokpo"_s), QStringList{u"02125000"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"kpolName"_s), QStringList{u8("Центр обліку")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"nReg"_s), QStringList{u8("Волинська область")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"kind"_s), QStringList{u8("державний бюджет")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"kvk"_s), QStringList{u"350"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"mainUnitName"_s), QStringList{u8("Міністерство фінансів")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"approver"_s), QStringList{u8("О. Петренко")});
+    EXPECT_EQ(zsftests::textsOf(document, u"summary"_s, u"head"_s), QStringList{u8("І. Коваль")});
+    EXPECT_EQ(zsftests::textsOf(document, u"accountant"_s, u"accountant"_s), QStringList{u8("Н. Шевчук")});
 }
 
 // The row code of the first row chooses the title and its size, the code
@@ -234,15 +234,15 @@ TEST(IndividualPlan, TheFundChoosesTitleCodeCaptionAndFootnotes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.skr);
-        PlanFolder folder;
+        IndividualPlanFolder folder;
         folder.addPlan(withChanges(generalPlan(), {{"SKR", QString::fromLatin1(c.skr)}}));
         const report::LaidOutDocument document = estimates::layOutR_iplanPr2(folder.dm());
         ASSERT_FALSE(document.pages.empty());
-        EXPECT_EQ(textsOf(document, u"title"_s, u"heading"_s).join(u' '), u8(c.heading));
+        EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"heading"_s).join(u' '), u8(c.heading));
         EXPECT_EQ(titleRun(document, u"heading"_s)->font.pointSize, c.points);
-        EXPECT_EQ(textsOf(document, u"columnHeader"_s, u"kekvCaption"_s), QStringList{u8(c.codeCaption)});
-        EXPECT_EQ(textsOf(document, u"footnotes"_s, u"technicalCode"_s).isEmpty(), !c.footnotes);
-        EXPECT_EQ(textsOf(document, u"stamp"_s, u"seal"_s), QStringList{u8("М.П.**")});
+        EXPECT_EQ(zsftests::textsOf(document, u"columnHeader"_s, u"kekvCaption"_s), QStringList{u8(c.codeCaption)});
+        EXPECT_EQ(zsftests::textsOf(document, u"footnotes"_s, u"technicalCode"_s).isEmpty(), !c.footnotes);
+        EXPECT_EQ(zsftests::textsOf(document, u"stamp"_s, u"seal"_s), QStringList{u8("М.П.**")});
     }
 }
 
@@ -267,7 +267,7 @@ TEST(IndividualPlan, NameBoxesGrowByTheLengthOfTheName)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + std::to_string(c.length) + " " + c.classifier);
         const bool state = u8(c.classifier) == u8("ДБ");
-        PlanFolder folder;
+        IndividualPlanFolder folder;
         folder.dm().settings.BudgetVidB = u8(c.classifier);
         const bool unitBox = QLatin1String(c.box) == u"mainUnitName";
         const QString unit = unitBox ? nameOf(c.length) : u8("Управління");
@@ -283,7 +283,7 @@ TEST(IndividualPlan, NameBoxesGrowByTheLengthOfTheName)
         const report::LaidOutDocument document = estimates::layOutR_iplanPr2(folder.dm());
         ASSERT_FALSE(document.pages.empty());
         const QString box = QLatin1String(c.box);
-        EXPECT_EQ(textsOf(document, u"title"_s, box).join(QString()).size(), c.length);
+        EXPECT_EQ(zsftests::textsOf(document, u"title"_s, box).join(QString()).size(), c.length);
         EXPECT_EQ(boxLines(document, box), c.lines);
         const QString code = unitBox ? u"kvk"_s : box.chopped(4);
         ASSERT_TRUE(titleRun(document, code));
@@ -308,7 +308,7 @@ TEST(IndividualPlan, ProgrammeLineFollowsTheClassifier)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.classifier);
-        PlanFolder folder;
+        IndividualPlanFolder folder;
         folder.dm().settings.BudgetVidB = u8(c.classifier);
         if (u8(c.classifier) == u8("ДБ")) {
             folder.addPlan(generalPlan());
@@ -320,11 +320,11 @@ TEST(IndividualPlan, ProgrammeLineFollowsTheClassifier)
         }
         const report::LaidOutDocument document = estimates::layOutR_iplanPr2(folder.dm());
         ASSERT_FALSE(document.pages.empty());
-        EXPECT_EQ(textsOf(document, u"title"_s, u"stateProgramme"_s)
-                      + textsOf(document, u"title"_s, u"stateProgrammeName"_s),
+        EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"stateProgramme"_s)
+                      + zsftests::textsOf(document, u"title"_s, u"stateProgrammeName"_s),
                   c.state);
-        EXPECT_EQ(textsOf(document, u"title"_s, u"localProgramme"_s)
-                      + textsOf(document, u"title"_s, u"localProgrammeName"_s),
+        EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"localProgramme"_s)
+                      + zsftests::textsOf(document, u"title"_s, u"localProgrammeName"_s),
                   c.local);
     }
 }
@@ -332,12 +332,13 @@ TEST(IndividualPlan, ProgrammeLineFollowsTheClassifier)
 // Amounts follow SumK, zeros included.
 TEST(IndividualPlan, KopecksShowWithTheSetting)
 {
-    PlanFolder folder;
+    IndividualPlanFolder folder;
     folder.dm().settings.SumK = u8("коп.");
     folder.addPlan(generalPlan());
     const report::LaidOutDocument document = estimates::layOutR_iplanPr2(folder.dm());
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTV2R"_s), QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s}));
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"total_SUTVRR"_s), QStringList{u"1 474.00"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTV2R"_s),
+              QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"total_SUTVRR"_s), QStringList{u"1 474.00"_s});
 }
 
 // No row of a departmental code names the programme; a missing work table
@@ -354,9 +355,9 @@ TEST(IndividualPlan, NoRowsOrNoTableShowTheirMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
-        PlanFolder empty;
+        IndividualPlanFolder empty;
         if (c.table)
-            empty.addPlan({planRow(u"2110"_s, u"100.00"_s, {}, {{"KVKR", "0"}})});
+            empty.addPlan({workRow(u"2110"_s, u"100.00"_s, {}, {{"KVKR", "0"}})});
         RecordingGauge gauge;
         estimates::ShowR_iplanPr2(empty.dm(), gauge, 3501010, 0);
         EXPECT_TRUE(empty.previews.empty());
@@ -368,7 +369,7 @@ TEST(IndividualPlan, NoRowsOrNoTableShowTheirMessage)
 // The PDF of the form reads back word for word, Cyrillic included.
 TEST(IndividualPlan, PdfReadsAsPrinted)
 {
-    PlanFolder folder;
+    IndividualPlanFolder folder;
     folder.addPlan(generalPlan());
     const report::LaidOutDocument document = estimates::layOutR_iplanPr2(folder.dm());
     EXPECT_EQ(testsupport::wordsReadOtherwise(document, folder.file(u"plan.pdf"_s)), QStringList());
@@ -429,18 +430,21 @@ TEST(RefinedIndividualPlan, PrintsTheProgrammesWithTheirTotalsAndBlankZeros)
     EXPECT_EQ(folder.dm().EditMode, 1);
     EXPECT_FALSE(QFile::exists(folder.file(u"Utrv.Dbf"_s)));
     const report::LaidOutDocument &document = folder.previews.front();
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"code"_s), QStringList({u"3501010"_s, u"3501010"_s, u"3502010"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"kekv"_s), QStringList({u"2110"_s, u"2120"_s, u"2110"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTV1"_s), QStringList({u"100"_s, u"50"_s}));
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"amount_SUTVR"_s), QStringList({u"1 200"_s, u"264"_s, u"600"_s}));
-    EXPECT_EQ(textsOf(document, u"programmeFooter"_s, u"code"_s), QStringList({u"(3501010)"_s, u"(3502010)"_s}));
-    EXPECT_EQ(textsOf(document, u"programmeFooter"_s, u"total_SUTVR"_s), QStringList({u"1 464"_s, u"600"_s}));
-    EXPECT_EQ(textsOf(document, u"programmeFooter"_s, u"total_SUTV1"_s), QStringList({u"100"_s, u"50"_s}));
-    EXPECT_TRUE(textsOf(document, u"programmeFooter"_s, u"total_SUTV2"_s).isEmpty());
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"code"_s), QStringList{u"(350021)"_s});
-    EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"total_SUTVR"_s), QStringList{u"2 064"_s});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"kpolName"_s), QStringList{u8("Центр обліку")});
-    EXPECT_EQ(textsOf(document, u"title"_s, u"officeName"_s), QStringList{u8("Перше відділення")});
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"code"_s),
+              QStringList({u"3501010"_s, u"3501010"_s, u"3502010"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"kekv"_s), QStringList({u"2110"_s, u"2120"_s, u"2110"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTV1"_s), QStringList({u"100"_s, u"50"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"detail"_s, u"amount_SUTVR"_s),
+              QStringList({u"1 200"_s, u"264"_s, u"600"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"programmeFooter"_s, u"code"_s),
+              QStringList({u"(3501010)"_s, u"(3502010)"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"programmeFooter"_s, u"total_SUTVR"_s), QStringList({u"1 464"_s, u"600"_s}));
+    EXPECT_EQ(zsftests::textsOf(document, u"programmeFooter"_s, u"total_SUTV1"_s), QStringList({u"100"_s, u"50"_s}));
+    EXPECT_TRUE(zsftests::textsOf(document, u"programmeFooter"_s, u"total_SUTV2"_s).isEmpty());
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"code"_s), QStringList{u"(350021)"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"unitFooter"_s, u"total_SUTVR"_s), QStringList{u"2 064"_s});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"kpolName"_s), QStringList{u8("Центр обліку")});
+    EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"officeName"_s), QStringList{u8("Перше відділення")});
 }
 
 // The title by the row code of the fund and kind and the classifier; the
@@ -497,9 +501,9 @@ TEST(RefinedIndividualPlan, TitleFollowsTheFundKindClassifierAndLevel)
         const report::LaidOutDocument &document = folder.previews.front();
         QStringList lines;
         for (const QString &line : {u"heading"_s, u"secondLine"_s, u"thirdLine"_s})
-            lines << textsOf(document, u"title"_s, line).join(u' ');
+            lines << zsftests::textsOf(document, u"title"_s, line).join(u' ');
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(textsOf(document, u"title"_s, u"office"_s), QStringList{c.office});
+        EXPECT_EQ(zsftests::textsOf(document, u"title"_s, u"office"_s), QStringList{c.office});
     }
 }
 
