@@ -116,8 +116,7 @@ report::Band titleBand(common::Tdm &dm)
                    QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), textFont(9)));
     title.add(computedText(
         QStringLiteral("kvk"), {120, 56, 12, 5},
-        [state](const report::Row &row) { return padded(codeOf(row, u"KVKR"), state ? 3 : 2); },
-        textFont(10, true)));
+        [state](const report::Row &row) { return padded(codeOf(row, u"KVKR"), state ? 3 : 2); }, textFont(10, true)));
     common::Tdm *module = &dm;
     underlined(title,
                computedText(
@@ -239,9 +238,7 @@ report::Report planForm(common::Tdm &dm)
 
     report::Group office;
     office.name = QStringLiteral("office");
-    office.key = [](const report::Row &row) {
-        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
-    };
+    office.key = [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR")); };
     office.header = report::Band(u"officeHeader", 10);
     addLabelled(
         *office.header, QStringLiteral("territory"), 0, 30,
