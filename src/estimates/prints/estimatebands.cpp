@@ -2,8 +2,15 @@
 
 #include "estimates/prints/specialfund_p.h"
 
+#include "common/codenames.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
+
+#include <QDate>
 
 namespace estimates {
 
@@ -12,6 +19,9 @@ namespace {
 const QString kGeneralCell = QStringLiteral("General");
 const QString kSpecialCell = QStringLiteral("Special");
 const QString kBothCell = QStringLiteral("Both");
+
+constexpr double kLevelWidth = 20; // mm
+constexpr double kKekvLeft = 42;   // mm: the economic code after the programme code
 
 data::Money bothFunds(const report::Row &row, const EstimateFunds &funds)
 {
@@ -30,9 +40,12 @@ report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions)
     const double height = 24;
     const double top = 10; // mm: the caption over the two funds
     report::Band header(u"columnHeader", height);
-    header.add(headerCell(QStringLiteral("hLevel"), {0, 0, 20, height}, captions.level));
-    header.add(headerCell(QStringLiteral("hCode"), {20, 0, 22, height}, captions.code));
-    header.add(headerCell(QStringLiteral("hKekv"), {42, 0, 15, height}, captions.kekv));
+    const double codeLeft = captions.level.isEmpty() ? 0 : kLevelWidth;
+    if (codeLeft > 0)
+        header.add(headerCell(QStringLiteral("hLevel"), {0, 0, codeLeft, height}, captions.level));
+    header.add(headerCell(QStringLiteral("hCode"), {codeLeft, 0, kKekvLeft - codeLeft, height}, captions.code));
+    header.add(
+        headerCell(QStringLiteral("hKekv"), {kKekvLeft, 0, kEstimateIdWidth - kKekvLeft, height}, captions.kekv));
     header.add(
         headerCell(QStringLiteral("hTotal"), {kEstimateIdWidth, 0, 2 * kEstimateAmountWidth, top}, captions.total));
     header.add(headerCell(QStringLiteral("hGeneral"), {kEstimateIdWidth, top, kEstimateAmountWidth, height - top},
@@ -96,6 +109,73 @@ report::Band estimateFooter(const QString &group, const QString &caption, report
         footer.add(sum);
     }
     return footer;
+}
+
+QString estimateOfficeCode(bool byRegion, const report::Row &row)
+{
+    const QString region = QString::number(codeOf(row, u"UTRV"));
+    return byRegion ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
+}
+
+report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool namesUnit)
+{
+    const double w = kEstimatePageWidth;
+    const QDate today = qz::today();
+    const QString date = QStringLiteral("на %1 %2 %3р.")
+                             .arg(today.day(), 2, 10, QLatin1Char('0'))
+                             .arg(common::MonthNameGen(today.month()))
+                             .arg(today.year());
+    report::Band title(u"title", 30);
+    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm), kEstimatePoints));
+    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6}, heading, 11, report::HAlign::Center, true));
+    title.add(textCell(QStringLiteral("date"), {0, 12, w, kEstimateRow}, date, 9, report::HAlign::Center));
+    title.add(computedCell(
+        QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
+        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, kEstimatePoints,
+        report::HAlign::Left, true));
+    common::Tdm *module = &dm;
+    title.add(computedCell(
+        QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
+                                                 .trimmed = false,
+                                                 .ownNameAsStored = true});
+        },
+        kEstimatePoints, report::HAlign::Left, true));
+    QString last = QStringLiteral("mainUnit");
+    if (namesUnit) {
+        const auto add = [&](const QString &name, double left, double width, report::RowText text, bool emphasised,
+                             const QString &under) {
+            report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
+                                                report::HAlign::Left, emphasised);
+            cell.font.italic = emphasised;
+            cell.below = under;
+            title.add(cell);
+        };
+        add(
+            QStringLiteral("kpol"), 0, 15, [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); },
+            true, last);
+        add(
+            QStringLiteral("unitName"), 15, w - 15,
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, true,
+            last);
+        const bool byRegion = dm.settings.cxRiv == u"1";
+        add(
+            QStringLiteral("office"), 0, 15,
+            [byRegion](const report::Row &row) { return estimateOfficeCode(byRegion, row); }, false,
+            QStringLiteral("unitName"));
+        add(
+            QStringLiteral("officeName"), 15, w - 15,
+            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); }, false,
+            QStringLiteral("unitName"));
+        last = QStringLiteral("officeName");
+    }
+    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн.)"),
+                                    kEstimatePoints, report::HAlign::Right);
+    unit.below = last;
+    title.add(unit);
+    return title;
 }
 
 } // namespace estimates

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the two consolidated estimate forms share: three amount columns (the
-// general fund, the special fund and both) after the identifying columns,
-// and the footers that total them.
+// What the estimate forms of the general and special fund share: three
+// amount columns (the general fund, the special fund and both) after the
+// identifying columns, the footers that total them, and the title of the
+// refined ones.
 
 #include "platform/report/report.h"
 
@@ -10,6 +11,9 @@
 
 #include <functional>
 
+namespace common {
+class Tdm;
+}
 namespace data {
 class Money;
 }
@@ -27,8 +31,11 @@ struct EstimateFunds {
     QString general;
     QString special;
 };
+// Those of the refined year tables.
+inline const EstimateFunds kRefinedFunds{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")};
 
-// The captions of the identifying columns and over the two funds.
+// The captions of the identifying columns and over the two funds; without
+// a level the programme code takes its room.
 struct EstimateHeaderCaptions {
     QString level;
     QString code;
@@ -53,5 +60,15 @@ void addEstimateSums(report::Report &report, const QString &group, const Estimat
 // the group's three totals; kept on the page of the band after it.
 report::Band estimateFooter(const QString &group, const QString &caption, report::RowText code,
                             const report::Formatter &format);
+
+// The office of a row of a refined table: its regional and district code,
+// or the regional code alone when the network is kept by region.
+QString estimateOfficeCode(bool byRegion, const report::Row &row);
+
+// The title of the refined estimate forms: the current budget, `heading`,
+// today's date line, KVK and the main spending unit by the refined rule,
+// then "(грн.)"; with `namesUnit` the spending unit (KPOL, N_kpol) and its
+// office (the code, N_utrv) come under the main unit.
+report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool namesUnit);
 
 } // namespace estimates

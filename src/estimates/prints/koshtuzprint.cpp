@@ -5,12 +5,9 @@
 #include "estimates/refined/refinedestimate.h"
 
 #include "common/amounts.h"
-#include "common/codenames.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/textroutines.h"
 #include "common/yeartables.h"
-#include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/report.h"
@@ -19,61 +16,9 @@
 #include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
-#include <QDate>
-
 namespace estimates {
 
 namespace {
-
-const EstimateFunds kRefinedFunds{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")};
-
-QString koshtUzDateLine(const QDate &date)
-{
-    return QStringLiteral("на %1 %2 %3р.")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(common::MonthNameGen(date.month()))
-        .arg(date.year());
-}
-
-// The office of a row: its regional and district code, or the regional
-// alone when the network is kept by region.
-QString koshtUzOffice(bool byRegion, const report::Row &row)
-{
-    const QString region = QString::number(codeOf(row, u"UTRV"));
-    return byRegion ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
-}
-
-report::Band koshtUzTitle(common::Tdm &dm)
-{
-    const double w = kEstimatePageWidth;
-    report::Band title(u"title", 30);
-    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm), kEstimatePoints));
-    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6},
-                       QStringLiteral("Уточнений розподіл показників зведених кошторисів"), 11, report::HAlign::Center,
-                       true));
-    title.add(textCell(QStringLiteral("date"), {0, 12, w, kEstimateRow}, koshtUzDateLine(qz::today()), 9,
-                       report::HAlign::Center));
-    title.add(computedCell(
-        QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
-        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, kEstimatePoints,
-        report::HAlign::Left, true));
-    common::Tdm *module = &dm;
-    report::Element name = computedCell(
-        QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
-        [module](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
-                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
-                                                 .trimmed = false,
-                                                 .ownNameAsStored = true});
-        },
-        kEstimatePoints, report::HAlign::Left, true);
-    title.add(name);
-    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн.)"),
-                                    kEstimatePoints, report::HAlign::Right);
-    unit.below = QStringLiteral("mainUnit");
-    title.add(unit);
-    return title;
-}
 
 report::Report koshtUzForm(common::Tdm &dm)
 {
@@ -83,7 +28,7 @@ report::Report koshtUzForm(common::Tdm &dm)
     report::Report r;
     r.title = QStringLiteral("Уточнений розподіл показників зведених кошторисів");
     r.page.margins = {10, 5, 3, 5};
-    r.titleBand = koshtUzTitle(dm);
+    r.titleBand = refinedEstimateTitle(dm, r.title, false);
     r.columnHeader =
         estimateColumnHeader({QStringLiteral("Рівень розпорядника бюджетних коштів"), QStringLiteral("КПК"),
                               QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
@@ -95,7 +40,8 @@ report::Report koshtUzForm(common::Tdm &dm)
     office.header = report::Band(u"officeHeader", 10);
     addCaptioned(
         *office.header, QStringLiteral("officeCode"), {0, 0, 25, kEstimateRow},
-        [byRegion](const report::Row &row) { return koshtUzOffice(byRegion, row); }, QStringLiteral("(код орг.ТРВ)"));
+        [byRegion](const report::Row &row) { return estimateOfficeCode(byRegion, row); },
+        QStringLiteral("(код орг.ТРВ)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {30, 0, 160, kEstimateRow},
         [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
@@ -118,7 +64,7 @@ report::Report koshtUzForm(common::Tdm &dm)
         [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; }, totals);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом по органу ТРВ"),
-        [byRegion](const report::Row &row) { return u'(' + koshtUzOffice(byRegion, row) + u')'; }, totals);
+        [byRegion](const report::Row &row) { return u'(' + estimateOfficeCode(byRegion, row) + u')'; }, totals);
     addEstimateSums(r, unit.name, kRefinedFunds);
     addEstimateSums(r, office.name, kRefinedFunds);
     r.groups = {office, unit};
