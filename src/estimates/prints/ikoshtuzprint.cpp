@@ -1,0 +1,110 @@
+#include "estimates/prints/ikoshtuzprint.h"
+
+#include "estimates/prints/estimatebands_p.h"
+#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/refinedestimate.h"
+
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+
+namespace estimates {
+
+namespace {
+
+report::Report ikoshtUzForm(common::Tdm &dm)
+{
+    const common::Settings s = dm.settings;
+    report::Report r;
+    r.title = QStringLiteral("Уточнений кошторис");
+    r.page.margins = {10, 5, 3, 5};
+    r.titleBand = refinedEstimateTitle(dm, r.title, true);
+    r.columnHeader = estimateColumnHeader(
+        {QString(), QStringLiteral("КПК"), QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
+
+    // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
+    const QString code = s.BudgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    const auto codeText = [code](const report::Row &row) { return QString::number(codeOf(row, code)); };
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
+    report::Group programme =
+        groupOn(QStringLiteral("programme"), [code](const report::Row &row) { return QVariant(codeOf(row, code)); });
+    const report::Formatter totals = sumFormatter(s);
+    unit.footer = estimateFooter(
+        unit.name, QStringLiteral("Разом по розп. бюдж. коштів"),
+        [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; }, totals);
+    programme.footer = estimateFooter(
+        programme.name, QStringLiteral("Разом по КПК"),
+        [codeText](const report::Row &row) { return u'(' + codeText(row) + u')'; }, totals);
+    addEstimateSums(r, unit.name, kRefinedFunds);
+    addEstimateSums(r, programme.name, kRefinedFunds);
+    r.groups = {unit, programme};
+
+    report::Band detail(u"detail", kEstimateRow);
+    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
+        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
+                                            report::HAlign::Center);
+        cell.framed = true;
+        cell.toBandBottom = true;
+        detail.add(cell);
+    };
+    idCell(QStringLiteral("dCode"), 0, 42, codeText);
+    idCell(QStringLiteral("dKekv"), 42, 15,
+           [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+    // Zeros print: the form shows every amount by SumMask.
+    addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
+                       [s](const report::Row &, const data::Money &amount, bool) { return sumText(s, amount, false); });
+    r.detail = detail;
+    r.pageFooter = pageFooterBand(kEstimatePageWidth);
+    return r;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_ikoshtUzPr(common::Tdm &dm, int kind)
+{
+    const OfficeDictionaryCopy offices(dm, true);
+    // The unit is named from the network of its own office: the same code
+    // may name another unit elsewhere.
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.Budget, zr.kvk, zr.kpol,\n"
+        "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+        "zr.Sk, zr.Sutvg, zr.Sutvsg,\n"
+        "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpol = fp.kpol and Zr.utrv = fp.utrv) as N_kpol,\n"
+        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrv = ud.utrv and Zr.vtrv = ud.vtrv) as N_utrv\n"
+        "from\n"
+        "\"UZvdb_gg.dbf\"\n"
+        "zr\n"
+        "where Sk = :paSk\n"
+        "order by kpk, kfk, Kekv"));
+    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
+    query.setParameter(u"paSk", kind == 1 ? 10 : kind == 2 ? 20 : 21);
+    report::Report form = ikoshtUzForm(dm);
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+void ShowR_ikoshtUzPr(common::Tdm &dm, int kind)
+{
+    try {
+        const std::optional<report::LaidOutDocument> document = layOutR_ikoshtUzPr(dm, kind);
+        if (!document) {
+            ui::messages().message(QStringLiteral("Інформація відсутня !"));
+            return;
+        }
+        ui::showReportPreview(*document);
+    } catch (const std::exception &) {
+        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
+    }
+}
+
+} // namespace estimates
