@@ -1,5 +1,7 @@
 #include "estimates/refined/tfrmr_koshtuz.h"
 
+#include "estimates/prints/ikoshtuzprint.h"
+#include "estimates/prints/ikoshtzsfprint.h"
 #include "estimates/prints/iplanprint.h"
 #include "estimates/prints/koshtprint.h"
 #include "estimates/prints/koshtzsfprint.h"
@@ -199,6 +201,8 @@ void ShowR_KoshtUz(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent
     RefinedPrints prints;
     prints.ShowR_koshtUzPr = [&dm](int kind) { ShowR_koshtUzPr(dm, kind); };
     prints.ShowR_koshtzsfUzPr = [&dm](int kind) { ShowR_koshtzsfUzPr(dm, kind); };
+    prints.ShowR_ikoshtUzPr = [&dm](int kind) { ShowR_ikoshtUzPr(dm, kind); };
+    prints.ShowR_ikoshtzsfUzPr = [&dm](int kind) { ShowR_ikoshtzsfUzPr(dm, kind); };
     prints.ShowR_planUzPr = [&dm](int kind, int fund) { ShowR_planUzPr(dm, kind, fund); };
     prints.ShowR_iplanUzPr = [&dm](int kind, int fund) { ShowR_iplanUzPr(dm, kind, fund); };
     TfrmR_KoshtUz window(dm, gauge, prints, parent);

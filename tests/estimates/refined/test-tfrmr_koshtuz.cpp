@@ -4,8 +4,11 @@
 #include "estimates/refined/tfrmr_koshtuz.h"
 
 #include "common/tdm.h"
+#include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/reportpreview.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/texts.h"
@@ -14,8 +17,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,32 @@ TEST_F(RefinedRegisterWindow, TabCaptionFollowsTheKindAndLoadingReadsThatKindsTa
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown[0].contains(QLatin1String(c.missing))) << messages.shown[0].toStdString();
     }
+}
+
+// In individual mode the annual item of the register shown by its Show
+// procedure previews the unit's refined estimate, then its special-fund
+// summary.
+TEST_F(RefinedRegisterWindow, IndividualEstimateItemPreviewsTheUnitsTwoForms)
+{
+    folder.dm().settings.Vrosp = u8("інд.");
+    std::map<QString, QString> values = unitRow(2210, 10);
+    values[u"SUTVG"_qs] = u"800.00"_qs;
+    values[u"SUTVSG"_qs] = values[u"SUTVS"_qs] = values[u"S101"_qs] = u"20.00"_qs;
+    folder.builder().addTable(u"UZvdb_26.dbf"_qs, fixtures::RefinedRowFieldList(), {estimateRow(values)},
+                              dbf::kLanguageByte1251);
+    folder.builder().addTable(u"NDI/Utrv.Dbf"_qs, fixtures::UtrvFieldList(), {}, dbf::kLanguageByte866);
+    QStringList previewed;
+    ui::setReportPreviewShower([&previewed](const report::LaidOutDocument &document) { previewed << document.title; });
+    const auto unset = qScopeGuard([] { ui::setReportPreviewShower({}); });
+    QTimer::singleShot(0, [] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        trigger(window, "acPrintKoshtZmF");
+        window->close();
+    });
+    ShowR_KoshtUz(folder.dm(), gauge);
+    EXPECT_EQ(previewed, (QStringList{u8("Уточнений кошторис"), u8("Уточнені зведені показники спеціального фонду")}));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
 }
 
 } // namespace
