@@ -115,6 +115,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "NDI/ZKpk.Dbf",
         "Zzdbr.Dbf",
         "Zzdbm.Dbf",
+        // the templates of the individual estimate's work tables
+        "Zzdbri.Dbf",
+        "Zzdbri1.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
     };
     // The network, the exchange templates and the exchange file are marked 1251.
@@ -124,10 +127,12 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
-    // The estimate, the schedules, the changes and the other receipts of the
-    // working year.
+    // The estimates of the three kinds, the schedules, the changes and the
+    // other receipts of the working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
+                                  YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
+                                  YearTableName(QLatin1String(kEstimatePrefixes[2]), year),
                                   YearTableName(QLatin1String(kSchedulePrefixes[0]), year),
                                   YearTableName(QLatin1String(kSpecialFundSchedulePrefix), year),
                                   YearTableName(QLatin1String(kChangePrefixes[0]), year),

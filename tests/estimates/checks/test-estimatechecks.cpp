@@ -152,7 +152,9 @@ TEST_F(EstimateCheckMenu, MissingTemplateShowsTheLoadFailureAndNoProtocol)
 namespace {
 
 // The demo folder's year: its estimate deviates from each schedule by one
-// line, and its removed row takes no part.
+// line, and its removed row takes no part. The special-fund protocol also
+// lists the second programme, whose special fund has no scheduled income
+// code: it deviates by nothing.
 TEST(DemoChecks, EachScheduleOfTheDemoYearDeviatesByOneLine)
 {
     testsupport::TempFolder folder;
@@ -171,7 +173,7 @@ TEST(DemoChecks, EachScheduleOfTheDemoYearDeviatesByOneLine)
     fillSpecialFundCheck(dm);
     const auto special = layOutRvSfCheckPr(dm);
     ASSERT_TRUE(special);
-    EXPECT_EQ(linesOf(*special, u"detail"_qs, u"deviation25010100"_qs), QStringList{u"1 500"_qs});
+    EXPECT_EQ(linesOf(*special, u"detail"_qs, u"deviation25010100"_qs), (QStringList{u"1 500"_qs, u"0"_qs}));
 }
 
 } // namespace

@@ -297,7 +297,8 @@ TEST(PlanPrint, NoPlanRowsSayNoInformation)
     EXPECT_EQ(messages.shown, QStringList({u8("message: Інформація відсутня !")}));
 }
 
-// The demo year holds plans of both funds for its three units.
+// The demo year holds plans of both funds for its three units, the demo
+// unit's of its plan codes too.
 TEST(PlanPrint, TheDemoYearPrintsThePlanOfEachFund)
 {
     struct Case {
@@ -305,8 +306,8 @@ TEST(PlanPrint, TheDemoYearPrintsThePlanOfEachFund)
         QStringList unitTotals;
     };
     const Case cases[] = {
-        {"ZF", {u"552 360"_qs, u"504 360"_qs, u"528 360"_qs}},
-        {"SF", {u"55 236"_qs, u"50 436"_qs, u"52 836"_qs}},
+        {"ZF", {u"552 360"_qs, u"957 960"_qs, u"528 360"_qs}},
+        {"SF", {u"55 236"_qs, u"73 116"_qs, u"52 836"_qs}},
     };
     testsupport::TempFolder folder;
     fixtures::buildDemoFolder(folder.path());
