@@ -49,6 +49,7 @@
 #include "common/tdm.h"
 #include "estimates/editors/editortotals.h"
 #include "estimates/forming/consolidatedestimate.h"
+#include "estimates/forming/individualestimate.h"
 #include "estimates/forming/planforming.h"
 #include "estimates/prints/planprint.h"
 #include "estimates/refined/refinedestimate.h"
@@ -75,9 +76,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -157,6 +161,29 @@ void fillOfficeRow(dbf::RecordBuffer &row, int i)
     row.setNumber(row.fieldIndex(u"UTRV"), qint64(26));
     row.setNumber(row.fieldIndex(u"VTRV"), qint64(i));
     row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Відділення %1").arg(i));
+}
+
+// The economic codes of a full dictionary, groups and their codes, in the
+// dictionary's order.
+const int kEconomicCodes[] = {2000, 2100, 2110, 2111, 2112, 2120, 2200, 2210, 2220, 2230, 2240, 2250, 2260, 2270,
+                              2271, 2272, 2273, 2274, 2275, 2276, 2280, 2281, 2282, 2400, 2410, 2420, 2600, 2610,
+                              2620, 2630, 2700, 2710, 2720, 2730, 2800, 3000, 3100, 3110, 3120, 3121, 3122, 3130,
+                              3131, 3132, 3140, 3141, 3142, 3143, 3150, 3160, 3200, 3210, 3220, 3230, 3240, 4000,
+                              4100, 4110, 4111, 4112, 4113, 4120, 4121, 4122, 4123, 4200, 4210, 4220, 9000};
+const qint64 kIncomeCodes[] = {25010000, 25010100, 25010200, 25010300, 25010400, 25020000,
+                               25020100, 25020200, 25020300, 25020400, 25020500};
+
+void fillEconomicCodeRow(dbf::RecordBuffer &row, int i)
+{
+    row.setNumber(row.fieldIndex(u"KEKV"), qint64(kEconomicCodes[i]));
+    row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Код %1").arg(kEconomicCodes[i]));
+    row.setText(row.fieldIndex(u"NA"), QStringLiteral("Видатки за кодом %1").arg(kEconomicCodes[i]));
+}
+
+void fillIncomeCodeRow(dbf::RecordBuffer &row, int i)
+{
+    row.setNumber(row.fieldIndex(u"KFK"), kIncomeCodes[i]);
+    row.setText(row.fieldIndex(u"NAMEP"), QStringLiteral("Доходи за кодом %1").arg(kIncomeCodes[i]));
 }
 
 // A change of row i's key, dated over the year.
@@ -246,6 +273,13 @@ struct Fixture {
                                            std::pair{"Zzdbm.Dbf", fixtures::PlanPrintFieldList().fields},
                                            std::pair{"NDI/ZKpk.Dbf", fixtures::ProgrammeKeyFieldList().fields}})
             dbf::DbfTable::create(folder.filePath(QLatin1String(name)), fields, {dbf::kLanguageByte866});
+        for (const auto &[name, fields] : {std::pair{"Zzdbri.Dbf", fixtures::IndividualFormFieldList().fields},
+                                           std::pair{"Zzdbri1.Dbf", fixtures::IndividualSourceFieldList().fields}})
+            dbf::DbfTable::create(folder.filePath(QLatin1String(name)), fields, {dbf::kLanguageByte866});
+        writeTable(QStringLiteral("NDI/KLstt.dbf"), "klstt", fixtures::KlsttFieldList().fields,
+                   int(std::size(kEconomicCodes)), fillEconomicCodeRow);
+        writeTable(QStringLiteral("NDI/kldoh.dbf"), "kldoh", fixtures::KldohFieldList().fields,
+                   int(std::size(kIncomeCodes)), fillIncomeCodeRow);
         forming = std::make_unique<common::Tdm>(
             common::ProgramFolders{folder.path(), folder.filePath(QStringLiteral("NDI"))});
         forming->settings.OnYear = QStringLiteral("2027");
@@ -715,6 +749,299 @@ void BM_FormPlanBaseline(benchmark::State &state)
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_FormPlanBaseline)->Unit(benchmark::kMillisecond);
+
+// The unit's programme of the forming year with the most annual rows: KPK,
+// KFK, KPOL.
+std::array<qint64, 3> individualProgramme(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT Kpk, Kfk, Kpol FROM zvdb_forming WHERE Sk = 10 AND kvk <> 0 "
+                             "GROUP BY Kpk, Kfk, Kpol ORDER BY count(*) DESC, Kpol LIMIT 1",
+                             -1, &statement, nullptr),
+          db, "prepare");
+    check(sqlite3_step(statement), db, "programme");
+    const std::array<qint64, 3> programme = {sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
+                                             sqlite3_column_int64(statement, 2)};
+    sqlite3_finalize(statement);
+    return programme;
+}
+
+void BM_FormIndividual(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    NoGauge gauge;
+    const std::array<qint64, 3> programme = individualProgramme(f.native);
+    for (auto _ : state) {
+        if (!estimates::acFormKoshtI2(*f.forming, gauge, programme[0], programme[1], programme[2]))
+            state.SkipWithError("the forming failed");
+    }
+    ui::setMessageService(nullptr);
+    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbriTmp.dbf"))).recordCount());
+}
+BENCHMARK(BM_FormIndividual)->Unit(benchmark::kMillisecond);
+
+// The individual forming's statements on the native tables, for one
+// programme (?1 KPK, ?2 KFK, ?3 KPOL) of "zvdb_forming": "zdbrit" the rows
+// gathered, "zdbritm" their total T, "zdbritmv" the scratch rows and
+// "zdbritmp" the form.
+class NativeIndividual {
+public:
+    explicit NativeIndividual(sqlite3 *db)
+        : m_db(db)
+    {
+        // The amounts of the annual rows, up to the plan's year total.
+        for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
+            if (field.name == QLatin1String("SUTVR"))
+                break;
+            if (field.decimals > 0)
+                m_amounts << field.name;
+        }
+        for (const dbf::FieldDef &field : fixtures::IndividualFormFieldList().fields)
+            m_formColumns << field.name;
+        for (const char *name : {"zdbrit", "zdbritm", "zdbritmv", "zdbritmp"})
+            exec(m_db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(name)));
+        exec(m_db, createTable("zdbrit", fixtures::IndividualSourceFieldList().fields));
+        exec(m_db, createTable("zdbritm", fixtures::ConsolidatedRowFieldList().fields));
+        exec(m_db, createTable("zdbritmv", fixtures::IndividualFormFieldList().fields));
+        exec(m_db, createTable("zdbritmp", fixtures::IndividualFormFieldList().fields));
+    }
+
+    void run(const std::array<qint64, 3> &programme)
+    {
+        m_programme = programme;
+        for (const char *name : {"zdbrit", "zdbritm", "zdbritmv", "zdbritmp"})
+            exec(m_db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+        const QString rows = QStringLiteral("FROM zvdb_forming WHERE Sk = 10 AND Kvk <> 0 AND Kpk = ?1 AND Kfk = ?2 "
+                                            "AND Kpol = ?3");
+        statement(QStringLiteral("INSERT INTO zdbrit SELECT %1, 0, MAX(Sk), %2 %3 HAVING COUNT(*) > 0")
+                      .arg(largest(), summed(QString()), rows));
+        statement(QStringLiteral("INSERT INTO zdbritmv %1 FROM zdbrit A WHERE A.KVKRR <> 0")
+                      .arg(formSelect(
+                          QStringLiteral("A.%1RR"), QStringLiteral("11"), QStringLiteral("10"),
+                          [](const QString &amount) {
+                              return amount == u"SUTVSG" ? QStringLiteral("A.SUTVSGRR - A.SUTVIRR")
+                                  : amount == u"SUTVI"   ? QStringLiteral("0")
+                                                         : QStringLiteral("A.%1RR").arg(amount);
+                          },
+                          QStringLiteral("A.SUTVGRR + A.SUTVSGRR"), QStringLiteral("'receipts'"))));
+        QStringList gathered;
+        for (const QString &amount : m_amounts)
+            gathered << QStringLiteral("SUM(%1RR)").arg(amount);
+        statement(QStringLiteral("INSERT INTO zdbritm SELECT %1, 0, MIN(SKRR), %2 FROM zdbrit HAVING COUNT(*) > 0")
+                      .arg(identifiers(QStringLiteral("MAX(%1RR)")), gathered.join(u", ")));
+        if (!hasTotal())
+            return;
+        totals(10);
+        statement(QStringLiteral("INSERT INTO zdbritmp SELECT %1 FROM zdbritmv v, zdbritm T WHERE v.KVKR <> 0 AND "
+                                 "T.KVKR <> 0")
+                      .arg(copiedColumns(true)));
+        captioned(QStringLiteral("zdbritmp"), 12, QStringLiteral("T.SUTVGR"), QString());
+        captioned(QStringLiteral("zdbritmp"), 13, QString(), QStringLiteral("T.SUTVSGR"));
+        exec(m_db, QStringLiteral("DELETE FROM zdbritmv"));
+        const char *const incomeAmounts[] = {"SUTVS", "S101", "S102", "S103", "S104",
+                                             "SUTVD", "S201", "S202", "S203", "S205"};
+        const qint64 incomeCodes[] = {25010000, 25010100, 25010200, 25010300, 25010400,
+                                      25020000, 25020100, 25020200, 25020300, 25020500};
+        for (size_t i = 0; i < std::size(incomeCodes); ++i)
+            captioned(QStringLiteral("zdbritmv"), incomeCodes[i], QString(),
+                      QStringLiteral("T.%1R").arg(QLatin1String(incomeAmounts[i])));
+        copyScratch(QStringLiteral("kldoh"), QStringLiteral("KFK"), QStringLiteral("NAMEP"), false);
+        captioned(QStringLiteral("zdbritmp"), 14, QString(), QStringLiteral("T.SUTVIR"));
+        for (const qint64 code : {15, 16, 26, 17})
+            captioned(QStringLiteral("zdbritmp"), code, QString(), QStringLiteral("0"));
+        if (!hasTotal())
+            return;
+        totals(18);
+        exec(m_db, QStringLiteral("DELETE FROM zdbritmv"));
+        for (const qint64 code : economicCodes(false)) {
+            const bool group = code % 10 == 0;
+            const QString condition = group
+                ? QStringLiteral(" AND CAST(Kekv AS TEXT) LIKE ?4 HAVING COALESCE(SUM(Sutvg) + SUM(Sutvsg), 0) <> 0")
+                : QStringLiteral(" AND Kekv = ?4 HAVING COUNT(*) > 0");
+            const QString text =
+                QStringLiteral("INSERT INTO zdbritmv %1 %2%3")
+                    .arg(formSelect(
+                             QString(), QString::number(code), QStringLiteral("MAX(Sk)"),
+                             [](const QString &amount) { return QStringLiteral("SUM(%1)").arg(amount); },
+                             QStringLiteral("SUM(Sutvg) + SUM(Sutvsg)"), QStringLiteral("''")),
+                         rows, condition);
+            if (statement(text, group ? QVariant(groupPrefix(code)) : QVariant(code)) == 0)
+                captioned(QStringLiteral("zdbritmv"), code, QString(), QString());
+        }
+        // No credits that year: a zero row of each credit code.
+        for (const qint64 code : economicCodes(true))
+            captioned(QStringLiteral("zdbritmv"), code, QString(), QString());
+        copyScratch(QStringLiteral("klstt"), QStringLiteral("KEKV"), QStringLiteral("NA"), true);
+    }
+
+    qint64 rows() const
+    {
+        sqlite3_stmt *count = nullptr;
+        check(sqlite3_prepare_v2(m_db, "SELECT count(*) FROM zdbritmp", -1, &count, nullptr), m_db, "prepare");
+        check(sqlite3_step(count), m_db, "count");
+        const qint64 rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        return rows;
+    }
+
+private:
+    // The identifying fields of the estimate row, each through `pattern`.
+    static QString identifiers(const QString &pattern)
+    {
+        QStringList fields;
+        for (const char *field : {"BUDGET", "SRK", "KVK", "KPOL", "UTRV", "VTRV", "KPK", "KFK"})
+            fields << pattern.arg(QLatin1String(field));
+        return fields.join(u", ");
+    }
+    static QString largest() { return identifiers(QStringLiteral("MAX(%1)")); }
+    QString summed(const QString &suffix) const
+    {
+        QStringList sums;
+        for (const QString &amount : m_amounts)
+            sums << QStringLiteral("SUM(%1%2)").arg(amount, suffix);
+        return sums.join(u", ");
+    }
+
+    // "SELECT" and a value of each column of the form: the identifiers by
+    // `ids` (the largest of the rows when empty), the code, the row code, the
+    // amounts, the total after the general fund, and the caption.
+    QString formSelect(const QString &ids, const QString &code, const QString &sk,
+                       const std::function<QString(const QString &)> &amount, const QString &total,
+                       const QString &caption) const
+    {
+        QStringList columns = {ids.isEmpty() ? largest() : identifiers(ids), code, sk};
+        for (const QString &name : m_amounts) {
+            columns << amount(name);
+            if (name == u"SUTVG")
+                columns << total;
+        }
+        columns << caption;
+        return QStringLiteral("SELECT ") + columns.join(u", ");
+    }
+
+    // A row of T's identifiers (blank without T) with the general and the
+    // special fund given (0 when empty).
+    void captioned(const QString &table, qint64 code, const QString &general, const QString &special)
+    {
+        const QString g = general.isEmpty() ? QStringLiteral("0") : general;
+        const QString sp = special.isEmpty() ? QStringLiteral("0") : special;
+        const QString select = formSelect(
+            QStringLiteral("T.%1R"), QString::number(code), QStringLiteral("10"),
+            [&](const QString &amount) {
+                return amount == u"SUTVG" ? g : amount == u"SUTVSG" ? sp : QStringLiteral("0");
+            },
+            QStringLiteral("%1 + %2").arg(g, sp), QStringLiteral("'caption'"));
+        statement(QStringLiteral("INSERT INTO %1 %2 FROM (SELECT 1 AS one) LEFT JOIN zdbritm T ON T.KVKR <> 0")
+                      .arg(table, select));
+    }
+
+    void totals(qint64 code)
+    {
+        statement(QStringLiteral("INSERT INTO zdbritmp %1 FROM (SELECT 1 AS one) LEFT JOIN zdbritm T ON T.KVKR <> 0")
+                      .arg(formSelect(
+                          QStringLiteral("T.%1R"), QString::number(code), QStringLiteral("10"),
+                          [](const QString &amount) { return QStringLiteral("T.%1R").arg(amount); },
+                          QStringLiteral("T.SUTVGR + T.SUTVSGR"), QStringLiteral("'totals'"))));
+    }
+
+    // The form's columns from the scratch rows `v`, the identifiers from T
+    // when asked; the caption last.
+    QString copiedColumns(bool fromTotal) const
+    {
+        QStringList columns;
+        for (qsizetype i = 0; i < m_formColumns.size(); ++i)
+            columns << (fromTotal && i < 8 ? QStringLiteral("T.") : QStringLiteral("v.")) + m_formColumns[i];
+        return columns.join(u", ");
+    }
+
+    void copyScratch(const QString &dictionary, const QString &codeField, const QString &nameField, bool ordered)
+    {
+        QStringList columns = copiedColumns(false).split(u", "_qs);
+        columns.last() = QStringLiteral("COALESCE((SELECT d.%1 FROM %2 d WHERE d.%3 = v.KEKVR LIMIT 1), '')")
+                             .arg(nameField, dictionary, codeField);
+        statement(QStringLiteral("INSERT INTO zdbritmp SELECT %1 FROM zdbritmv v WHERE v.KVKR <> 0%2")
+                      .arg(columns.join(u", "), ordered ? QStringLiteral(" ORDER BY v.KEKVR") : QString()));
+    }
+
+    bool hasTotal()
+    {
+        sqlite3_stmt *count = nullptr;
+        check(sqlite3_prepare_v2(m_db, "SELECT count(*) FROM zdbritm WHERE KVKR <> 0", -1, &count, nullptr), m_db,
+              "prepare");
+        check(sqlite3_step(count), m_db, "count");
+        const bool total = sqlite3_column_int64(count, 0) > 0;
+        sqlite3_finalize(count);
+        return total;
+    }
+
+    std::vector<qint64> economicCodes(bool credits)
+    {
+        static const std::set<qint64> skipped = {4000, 4100, 4120, 4121, 4122, 4123, 4200, 4220, 5000};
+        sqlite3_stmt *query = nullptr;
+        check(sqlite3_prepare_v2(m_db,
+                                 credits ? "SELECT Kekv FROM klstt WHERE Kekv / 1000 = 4 AND Kekv <> 5000"
+                                         : "SELECT Kekv FROM klstt WHERE Kekv / 1000 <> 4 AND Kekv <> 5000",
+                                 -1, &query, nullptr),
+              m_db, "prepare");
+        std::vector<qint64> codes;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            const qint64 code = sqlite3_column_int64(query, 0);
+            if (!credits || !skipped.count(code))
+                codes.push_back(code);
+        }
+        sqlite3_finalize(query);
+        return codes;
+    }
+
+    // 2000 gives "2%", 2200 "22%", 2210 "221%".
+    static QString groupPrefix(qint64 code)
+    {
+        const qint64 divisor = code % 1000 == 0 ? 1000 : code % 100 == 0 ? 100 : 10;
+        return QString::number(code / divisor) + u'%';
+    }
+
+    // Runs a statement with the programme bound as ?1 to ?3 and `fourth` as
+    // ?4; the rows it changed.
+    int statement(const QString &text, const QVariant &fourth = {})
+    {
+        sqlite3_stmt *prepared = nullptr;
+        check(sqlite3_prepare_v2(m_db, text.toUtf8().constData(), -1, &prepared, nullptr), m_db, "prepare");
+        const int parameters = sqlite3_bind_parameter_count(prepared);
+        for (int i = 0; i < std::min(parameters, 3); ++i)
+            sqlite3_bind_int64(prepared, i + 1, m_programme[size_t(i)]);
+        if (parameters >= 4) {
+            if (fourth.typeId() == QMetaType::QString)
+                sqlite3_bind_text(prepared, 4, fourth.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(prepared, 4, fourth.toLongLong());
+        }
+        check(sqlite3_step(prepared), m_db, "statement");
+        sqlite3_finalize(prepared);
+        return sqlite3_changes(m_db);
+    }
+
+    sqlite3 *m_db;
+    QStringList m_amounts;
+    QStringList m_formColumns;
+    std::array<qint64, 3> m_programme{};
+};
+
+void BM_FormIndividualBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const std::array<qint64, 3> programme = individualProgramme(f.native);
+    NativeIndividual forming(f.native);
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        forming.run(programme);
+        exec(f.native, QStringLiteral("COMMIT"));
+    }
+    state.counters["rows"] = double(forming.rows());
+}
+BENCHMARK(BM_FormIndividualBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
