@@ -20,8 +20,8 @@ const QString kGeneralCell = QStringLiteral("General");
 const QString kSpecialCell = QStringLiteral("Special");
 const QString kBothCell = QStringLiteral("Both");
 
-constexpr double kLevelWidth = 20; // mm
-constexpr double kKekvLeft = 42;   // mm: the economic code after the programme code
+constexpr double kEstimateLevelWidth = 20; // mm
+constexpr double kEstimateKekvLeft = 42;   // mm: the economic code after the programme code
 
 data::Money bothFunds(const report::Row &row, const EstimateFunds &funds)
 {
@@ -40,12 +40,12 @@ report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions)
     const double height = 24;
     const double top = 10; // mm: the caption over the two funds
     report::Band header(u"columnHeader", height);
-    const double codeLeft = captions.level.isEmpty() ? 0 : kLevelWidth;
+    const double codeLeft = captions.level.isEmpty() ? 0 : kEstimateLevelWidth;
     if (codeLeft > 0)
         header.add(headerCell(QStringLiteral("hLevel"), {0, 0, codeLeft, height}, captions.level));
-    header.add(headerCell(QStringLiteral("hCode"), {codeLeft, 0, kKekvLeft - codeLeft, height}, captions.code));
-    header.add(
-        headerCell(QStringLiteral("hKekv"), {kKekvLeft, 0, kEstimateIdWidth - kKekvLeft, height}, captions.kekv));
+    header.add(headerCell(QStringLiteral("hCode"), {codeLeft, 0, kEstimateKekvLeft - codeLeft, height}, captions.code));
+    header.add(headerCell(QStringLiteral("hKekv"), {kEstimateKekvLeft, 0, kEstimateIdWidth - kEstimateKekvLeft, height},
+                          captions.kekv));
     header.add(
         headerCell(QStringLiteral("hTotal"), {kEstimateIdWidth, 0, 2 * kEstimateAmountWidth, top}, captions.total));
     header.add(headerCell(QStringLiteral("hGeneral"), {kEstimateIdWidth, top, kEstimateAmountWidth, height - top},
