@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -91,11 +92,12 @@ TEST_F(DemoIndividual, UnitsProgrammeFillsEveryPartOfTheForm)
 }
 
 // The print of the register in individual mode offers the demo year's units
-// and previews the special-fund summary of each programme of the one chosen.
+// and previews the estimate and the special-fund summary of each programme
+// of the one chosen.
 TEST_F(DemoIndividual, PrintOfTheUnitPreviewsEachProgramme)
 {
-    std::vector<report::LaidOutDocument> previews;
-    ui::setReportPreviewShower([&previews](const report::LaidOutDocument &document) { previews.push_back(document); });
+    QStringList previews; // their titles
+    ui::setReportPreviewShower([&previews](const report::LaidOutDocument &document) { previews << document.title; });
     const auto unset = qScopeGuard([] { ui::setReportPreviewShower({}); });
     int offered = 0;
     estimates::acPrintKoshtI2Execute(*dm, gauge, [&offered](data::MemTable &units) {
@@ -103,7 +105,9 @@ TEST_F(DemoIndividual, PrintOfTheUnitPreviewsEachProgramme)
         return int(kDemoUnit);
     });
     EXPECT_EQ(offered, 3);
-    EXPECT_EQ(previews.size(), 2u) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(previews.size(), 4) << messages.shown.join(u'\n').toStdString();
+    EXPECT_NE(previews.value(0), previews.value(1));
+    EXPECT_EQ(previews.mid(0, 2), previews.mid(2, 2));
 }
 
 // The refined estimates of credits granted and repaid hold the demo unit
