@@ -19,7 +19,7 @@ namespace distributions {
 QString zeroFill(const QVariant &code, int width);
 
 // KPK filled to seven digits, or only its last four when the third is "0"
-// (813 prints "0813", 1010180 "0180", 1210180 unchanged).
+// (813 prints "0813", 1200180 "0180", 1010180 unchanged).
 QString programmeCode(const QVariant &kpk);
 
 // The fund as "Код коштів" prints it: 1 → "0", 6 and 7 → "1", any other
