@@ -82,6 +82,30 @@ std::vector<PdfPage> pdfWords(const QString &pdf)
     return pages;
 }
 
+QStringList pdfLines(const PdfPage &page)
+{
+    std::vector<PdfWord> words = page.words;
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfWord &a, const PdfWord &b) { return a.box.center().y() < b.box.center().y(); });
+    QStringList lines;
+    for (size_t first = 0; first < words.size();) {
+        // A word lower than half the first's height starts the next line.
+        size_t end = first + 1;
+        while (end < words.size()
+               && words[end].box.center().y() - words[first].box.center().y() < words[first].box.height() / 2)
+            ++end;
+        std::vector<PdfWord> line(words.begin() + qsizetype(first), words.begin() + qsizetype(end));
+        std::sort(line.begin(), line.end(),
+                  [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const PdfWord &word : line)
+            texts << word.text;
+        lines << texts.join(u' ');
+        first = end;
+    }
+    return lines;
+}
+
 QStringList wordsReadOtherwise(const report::LaidOutDocument &document, const QString &pdf)
 {
     report::writePdf(document, pdf);

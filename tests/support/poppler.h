@@ -35,6 +35,10 @@ struct PdfPage {
 // The words of every page with their boxes, as pdftotext -bbox-layout finds them.
 std::vector<PdfPage> pdfWords(const QString &pdf);
 
+// The page's words read line by line, top to bottom: the words whose
+// middles stand at one height, left to right, joined by a blank.
+QStringList pdfLines(const PdfPage &page);
+
 // Writes the document as a PDF at `pdf` and reads its words back: each
 // page's words that pdftotext reads other than the texts of the page print
 // them, "page N: word" (the words of two neighbouring texts run together

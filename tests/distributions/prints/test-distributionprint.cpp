@@ -7,6 +7,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "support/dbffixture.h"
+#include "support/poppler.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
 
@@ -166,6 +167,66 @@ TEST_F(DistributionPrint, TransfersGoUnderTheFundTheyCameFromAndTotalWhatIsShown
     EXPECT_EQ(linesOf(doc, "detail", "BudgetName"), list({"Бюджет Коломиї", "Бюджет Коломиї"}));
     EXPECT_TRUE(linesOf(doc, "detail", "Account").isEmpty());
     EXPECT_EQ(linesOf(doc, "title", "KKD"), list({"41051000"}));
+}
+
+// Each form written as a PDF reads back as printed, its Cyrillic intact,
+// line by line: the title, the fund, the totals and a signer.
+TEST_F(DistributionPrint, EachFormsPdfReadsBackLineByLine)
+{
+    common::Settings &settings = folder.dm().settings;
+    settings.PKeru = settings.PKer = QStringLiteral("Керівник");
+    settings.Keru = settings.Ker = QStringLiteral("Євгенія ҐОНТА");
+    const DrRow transfer = with(transferRow(), {{"S1", money("0")}, {"Sk", 0}, {"S2", money("10.00")}});
+    const struct {
+        DistributionForm form;
+        const char *vidB;
+        const char *level;
+        DistributionLayout layout;
+        std::vector<DrRow> rows;
+        std::vector<const char *> lines; // each read whole on a line of its own
+    } cases[] = {
+        {DistributionForm::LocalBudget,
+         "ПКВМБ",
+         "2",
+         DistributionLayout::Others,
+         twoTerritories(),
+         {"Код коштів 1", "з рахунку № UA628201720324110001000012345", "від 01 березня 2025 р. № 12", "УДКС Калуш",
+          "2605 14360570 000101 Школа і сад 0813 2210 26005233566001 5.00 Оплата послуг",
+          "Разом щодо територіальної одиниці 15.00", "Разом щодо територіальної одиниці 2.50", "Сума усього: 17.50",
+          "Керівник Євгенія ҐОНТА"}},
+        {DistributionForm::OpenAllocations,
+         "ДБ",
+         "1",
+         DistributionLayout::Others,
+         twoTerritories(),
+         {"Код коштів 1", "від 01 березня 2025 року № 12", "Разом щодо ГУ Iвано-Франкiвськ 17.50 0.00",
+          "Сума, всього: 17.50", "Суму словами: Сімнадцять грн. 50 коп.", "Керівник Євгенія ҐОНТА"}},
+        {DistributionForm::Transfers,
+         "ДБ",
+         "2",
+         DistributionLayout::Transfers,
+         {transfer, with(transfer, {{"Sk", 6}, {"S2", money("4.00")}})},
+         {"на перерахування міжбюджетних трансфертів", "від 01 березня 2025 року № 12",
+          "загальний фонд спеціальний фонд", "1 02100000000 2210 10.00 0.00 Оплата послуг",
+          "2 02100000000 2210 0.00 4.00 Оплата послуг", "Разом 10.00 4.00", "УСЬОГО 10.00 4.00",
+          "Керівник Євгенія ҐОНТА"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.form));
+        settings.BudgetVidB = QString::fromUtf8(c.vidB);
+        settings.cxRiv = QString::fromLatin1(c.level);
+        const report::LaidOutDocument doc = print(c.layout, c.rows, c.form);
+        const QString pdf = folder.file(QStringLiteral("form.pdf"));
+
+        const QStringList otherwise = testsupport::wordsReadOtherwise(doc, pdf);
+        EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u'\n').toStdString();
+        QStringList read;
+        for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf))
+            read << testsupport::pdfLines(page);
+        for (const char *line : c.lines)
+            EXPECT_TRUE(read.contains(QString::fromUtf8(line))) << line << "\nread:\n"
+                                                                << read.join(u'\n').toStdString();
+    }
 }
 
 class DistributionShow : public DistributionPrint {
