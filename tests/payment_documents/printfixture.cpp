@@ -48,23 +48,6 @@ QString PrintFolder::writeExchangeFile(ExchangeKind kind, const std::vector<exch
     return programDir() + QLatin1Char('/') + name;
 }
 
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
-{
-    QStringList lines;
-    for (const report::Page &page : document.pages) {
-        for (const report::TextRun &run : page.texts) {
-            if (run.band == band && run.element == element)
-                lines << run.text;
-        }
-    }
-    return lines;
-}
-
-QString textOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
-{
-    return linesOf(document, band, element).join(QLatin1Char('\n'));
-}
-
 int countOf(const report::LaidOutDocument &document, const QString &text)
 {
     int count = 0;

@@ -2,6 +2,7 @@
 
 #include "exchangefixture.h"
 #include "platform/report/pages.h"
+#include "support/laidouttexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +32,9 @@ public:
     std::vector<report::LaidOutDocument> previews;
 };
 
-// The lines of the element in the band, in the order they were placed.
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
-// The element's lines joined by "\n".
-QString textOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
+using testsupport::linesOf;
+using testsupport::textOf;
+
 // How many times any band printed the text.
 int countOf(const report::LaidOutDocument &document, const QString &text);
 

@@ -33,18 +33,6 @@ QString DistributionPrintFolder::writeDistributionFile(distributions::Distributi
     return file(name);
 }
 
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
-{
-    QStringList lines;
-    for (const report::Page &page : document.pages) {
-        for (const report::TextRun &run : page.texts) {
-            if (run.band == band && run.element == element)
-                lines << run.text;
-        }
-    }
-    return lines;
-}
-
 QStringList allTexts(const report::LaidOutDocument &document)
 {
     QStringList texts;

@@ -3,6 +3,7 @@
 #include "distributions/exchange/exchangerows.h"
 
 #include "platform/report/pages.h"
+#include "support/laidouttexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,8 @@ public:
     std::vector<report::LaidOutDocument> previews;
 };
 
-// The texts of the element in the band, in the order placed.
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
+using testsupport::linesOf;
+
 // Every text placed, in order.
 QStringList allTexts(const report::LaidOutDocument &document);
 

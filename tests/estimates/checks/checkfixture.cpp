@@ -67,23 +67,6 @@ fixtures::Row checkRow(int kekv, int sk, const std::map<QString, QString> &value
     return estimateRow(row);
 }
 
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
-{
-    QStringList lines;
-    for (const report::Page &page : document.pages) {
-        for (const report::TextRun &run : page.texts) {
-            if (run.band == band && run.element == element)
-                lines << run.text;
-        }
-    }
-    return lines;
-}
-
-QString textOf(const report::LaidOutDocument &document, const QString &band, const QString &element)
-{
-    return linesOf(document, band, element).join(QLatin1Char('\n'));
-}
-
 int bandCount(const report::LaidOutDocument &document, const QString &band)
 {
     // A band's texts all carry its name; count its printings by the first

@@ -3,6 +3,7 @@
 #include "estimates/estimatefixture.h"
 
 #include "platform/report/pages.h"
+#include "support/laidouttexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,9 +35,10 @@ public:
 // given over its own.
 fixtures::Row checkRow(int kekv, int sk, const std::map<QString, QString> &values);
 
-// The lines of a band's element in the order printed, and all texts of a band.
-QStringList linesOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
+using testsupport::linesOf;
+using testsupport::textOf;
+
+// How many times the band printed.
 int bandCount(const report::LaidOutDocument &document, const QString &band);
-QString textOf(const report::LaidOutDocument &document, const QString &band, const QString &element);
 
 } // namespace estimatetests
