@@ -1,13 +1,24 @@
 // A grouped report of 2 000 rows (about 60 A4 pages) written as PDF, against
 // drawing the same texts, rules and frames at the same positions straight
-// onto a QPdfWriter.
+// onto a QPdfWriter (BM_GroupedReportPdf, BM_GroupedReportPdfBaseline).
+//
+// The local-budget form of a distribution file of 2 000 rows (ten
+// territories, A4 landscape, the summary by KPK and KEKV after it) printed
+// to PDF from the file, against drawing its pages the same way
+// (BM_DistributionPrintPdf, BM_DistributionPrintPdfBaseline).
 //
 //     build-NAME/bench/bench_report --benchmark_format=json
 //
-// The case lays the report out and writes it; the baseline draws the pages
-// of one layout, the alignment resolved beforehand. Both write to a file in a
-// folder under the temporary folder (QDir::tempPath(), TMPDIR) removed at exit.
+// The cases lay the report out and write it; the baselines draw the pages
+// of one layout, the alignment resolved beforehand. All write to files in
+// folders under the temporary folder (QDir::tempPath(), TMPDIR) removed at
+// exit.
 
+#include "common/dataaccess.h"
+#include "common/documents/exchangewriter.h"
+#include "common/tdm.h"
+#include "distributions/exchange/distributionexchange.h"
+#include "distributions/prints/distributionprint.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/render.h"
@@ -16,6 +27,8 @@
 #include "platform/report/textmeasure.h"
 #include "platform/sql/rowsource.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -25,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -201,67 +215,193 @@ void BM_GroupedReportPdf(benchmark::State &state)
 }
 BENCHMARK(BM_GroupedReportPdf)->Unit(benchmark::kMillisecond);
 
-// Each text as drawText at its baseline, the alignment resolved beforehand.
-struct PlacedText {
-    QPointF at; // dots
-    int font;
-    QString text;
-};
-
-void BM_GroupedReportPdfBaseline(benchmark::State &state)
-{
-    constexpr double kDotsPerInch = 1200;
-    constexpr double kDots = kDotsPerInch / 25.4;
-    const report::TextMeasure measure;
-    std::vector<FontSpec> specs;
-    std::vector<QFont> fonts;
-    std::vector<std::vector<PlacedText>> texts;
-    for (const report::Page &page : document().pages) {
-        auto &placed = texts.emplace_back();
-        for (const report::TextRun &run : page.texts) {
-            auto found = std::find(specs.begin(), specs.end(), run.font);
-            if (found == specs.end()) {
-                specs.push_back(run.font);
-                fonts.push_back(report::fontOf(run.font));
-                found = specs.end() - 1;
+// The pages of a layout drawn straight onto a QPdfWriter: each text by
+// drawText at its baseline, its font and alignment resolved beforehand;
+// rules and frames with one thin pen.
+class NativePdf {
+public:
+    explicit NativePdf(const report::LaidOutDocument &document)
+        : m_document(document)
+    {
+        const report::TextMeasure measure;
+        std::vector<FontSpec> specs;
+        for (const report::Page &page : document.pages) {
+            auto &placed = m_texts.emplace_back();
+            for (const report::TextRun &run : page.texts) {
+                auto found = std::find(specs.begin(), specs.end(), run.font);
+                if (found == specs.end()) {
+                    specs.push_back(run.font);
+                    m_fonts.push_back(report::fontOf(run.font));
+                    found = specs.end() - 1;
+                }
+                double left = run.box.left();
+                const double free = run.box.width() - measure.width(run.text, run.font);
+                if (run.align == HAlign::Center)
+                    left += free / 2;
+                else if (run.align == HAlign::Right)
+                    left += free;
+                placed.push_back({QPointF(left, run.box.top() + measure.ascent(run.font)) * kDots,
+                                  int(found - specs.begin()), run.text});
             }
-            double left = run.box.left();
-            const double free = run.box.width() - measure.width(run.text, run.font);
-            if (run.align == HAlign::Center)
-                left += free / 2;
-            else if (run.align == HAlign::Right)
-                left += free;
-            placed.push_back({QPointF(left, run.box.top() + measure.ascent(run.font)) * kDots,
-                              int(found - specs.begin()), run.text});
         }
     }
-    for (auto _ : state) {
-        QPdfWriter writer(outputFile());
+
+    void write(const QString &path) const
+    {
+        QPdfWriter writer(path);
         writer.setResolution(int(kDotsPerInch));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(pageLayout(0));
         QPainter painter(&writer);
-        for (size_t p = 0; p < texts.size(); ++p) {
-            if (p > 0)
+        for (size_t p = 0; p < m_texts.size(); ++p) {
+            if (p > 0) {
+                writer.setPageLayout(pageLayout(p));
                 writer.newPage();
-            const report::Page &page = document().pages[p];
+            }
+            const report::Page &page = m_document.pages[p];
             painter.setPen(QPen(Qt::black, 0.1 * kDots));
             for (const report::Rule &rule : page.rules)
                 painter.drawLine(rule.line.p1() * kDots, rule.line.p2() * kDots);
             for (const report::Frame &frame : page.frames)
                 painter.drawRect(QRectF(frame.box.topLeft() * kDots, frame.box.bottomRight() * kDots));
             int font = -1;
-            for (const PlacedText &text : texts[p]) {
+            for (const PlacedText &text : m_texts[p]) {
                 if (text.font != font) {
-                    painter.setFont(fonts[size_t(text.font)]);
+                    painter.setFont(m_fonts[size_t(text.font)]);
                     font = text.font;
                 }
                 painter.drawText(text.at, text.text);
             }
         }
     }
-    state.counters["pages"] = double(texts.size());
+
+    size_t pageCount() const { return m_texts.size(); }
+
+private:
+    static constexpr double kDotsPerInch = 1200;
+    static constexpr double kDots = kDotsPerInch / 25.4;
+
+    struct PlacedText {
+        QPointF at; // dots
+        int font;
+        QString text;
+    };
+
+    // A4 in the page's orientation.
+    QPageLayout pageLayout(size_t page) const
+    {
+        const QSizeF size = m_document.pages.empty() ? QSizeF() : m_document.pages[page].size;
+        return QPageLayout(QPageSize(QPageSize::A4),
+                           size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    }
+
+    const report::LaidOutDocument &m_document;
+    std::vector<QFont> m_fonts;
+    std::vector<std::vector<PlacedText>> m_texts;
+};
+
+void BM_GroupedReportPdfBaseline(benchmark::State &state)
+{
+    const NativePdf native(document());
+    for (auto _ : state)
+        native.write(outputFile());
+    state.counters["pages"] = double(native.pageCount());
 }
 BENCHMARK(BM_GroupedReportPdfBaseline)->Unit(benchmark::kMillisecond);
+
+constexpr int kTerritories = 10;
+
+// A program folder with a distribution file of kRows rows in the layout of
+// other distributions, written by the register's exchange writer: ten
+// territories of 200 rows.
+struct DistributionFile {
+    DistributionFile()
+        : dm(common::ProgramFolders{folder.path(), folder.path() + QStringLiteral("/NDI")})
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("NDI"));
+        dm.ADOConnection2.open();
+        common::Settings &settings = dm.settings;
+        settings.BudgetVidB = QStringLiteral("ПКВМБ");
+        settings.cxRiv = QStringLiteral("2");
+        settings.NameK = QStringLiteral("Фінансове управління міської ради");
+        settings.NameR = QStringLiteral("Управління освіти міської ради");
+        settings.PKeru = QStringLiteral("Начальник управління");
+        settings.Keru = QStringLiteral("Ірина КОВАЛЬ");
+        settings.PBuh = QStringLiteral("Головний бухгалтер");
+        settings.Buh = QStringLiteral("Оксана ШЕВЧУК");
+
+        data::MemTable &rows = dm.dxMemR_DR;
+        rows.open();
+        for (int i = 0; i < kRows; ++i) {
+            const int territory = i * kTerritories / kRows;
+            rows.append();
+            rows.setFieldValue(u"Kvk", 6);
+            rows.setFieldValue(u"Dagl", QDate(2025, 3, 1));
+            rows.setFieldValue(u"Nrgl", 12);
+            rows.setFieldValue(u"Utrv", 9);
+            rows.setFieldValue(u"Vtrv", territory + 1);
+            rows.setFieldValue(u"Nob", QStringLiteral("ГУ Тарвель в Івано-Франківській обл."));
+            rows.setFieldValue(u"Nra", QStringLiteral("УТарвель у громаді № %1").arg(territory + 1));
+            rows.setFieldValue(u"Nlsa", QStringLiteral("UA628201720324110001000012345"));
+            rows.setFieldValue(u"Kokpo", QStringLiteral("%1").arg(20000000 + i % 500));
+            rows.setFieldValue(u"Kpol", 100 + i % 900);
+            rows.setFieldValue(u"Polut", QStringLiteral("Ліцей № %1 міської ради").arg(i % 300));
+            rows.setFieldValue(u"Nlsk", QStringLiteral("UA90305299299000414912%1").arg(i, 7, 10, QLatin1Char('0')));
+            rows.setFieldValue(u"Kekv", 2210 + 30 * (i % 4));
+            rows.setFieldValue(u"Kpk", 611010 + i % 5 * 10);
+            rows.setFieldValue(u"S1", QVariant::fromValue(data::Money::fromUnits(qint64(i) * 12345 + 10000)));
+            rows.setFieldValue(u"Naz", QStringLiteral("Оплата послуг № %1").arg(i));
+            rows.setFieldValue(u"Sk", 1);
+            rows.setFieldValue(u"Budget", QStringLiteral("0900000000"));
+            rows.setFieldValue(u"RecId", i + 1);
+            rows.post();
+        }
+        using distributions::DistributionLayout;
+        common::createTable(dm.folders, kName, distributions::distributionFieldDefs(DistributionLayout::Others), 2);
+        documents::ExchangeWriter writer(dm.ADOConnection2,
+                                         distributions::distributionExchangeLayout(DistributionLayout::Others));
+        for (int row = 0; row < rows.rowCount(); ++row)
+            writer.append(kName, rows, row);
+    }
+
+    QString path() const { return folder.path() + u'/' + kName; }
+    QString pdf() const { return folder.path() + QStringLiteral("/distribution.pdf"); }
+
+    inline static const QString kName = QStringLiteral("vdd_060001.dbf");
+    QTemporaryDir folder;
+    common::Tdm dm;
+};
+
+DistributionFile &distributionFile()
+{
+    static DistributionFile instance;
+    return instance;
+}
+
+void BM_DistributionPrintPdf(benchmark::State &state)
+{
+    DistributionFile &f = distributionFile();
+    size_t pages = 0;
+    for (auto _ : state) {
+        const report::LaidOutDocument laidOut =
+            distributions::layOutDistributionFile(f.dm, f.path(), distributions::DistributionForm::LocalBudget);
+        report::writePdf(laidOut, f.pdf());
+        pages = laidOut.pages.size();
+    }
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_DistributionPrintPdf)->Unit(benchmark::kMillisecond);
+
+void BM_DistributionPrintPdfBaseline(benchmark::State &state)
+{
+    DistributionFile &f = distributionFile();
+    const report::LaidOutDocument laidOut =
+        distributions::layOutDistributionFile(f.dm, f.path(), distributions::DistributionForm::LocalBudget);
+    const NativePdf native(laidOut);
+    for (auto _ : state)
+        native.write(f.pdf());
+    state.counters["pages"] = double(native.pageCount());
+}
+BENCHMARK(BM_DistributionPrintPdfBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
