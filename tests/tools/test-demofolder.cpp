@@ -8,6 +8,8 @@
 #include "common/settings.h"
 #include "common/tablelayouts.h"
 #include "common/yeartables.h"
+#include "distributions/exchange/distributionexchange.h"
+#include "distributions/exchange/orderexchange.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
@@ -171,7 +173,8 @@ TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
         {ExchangeKind::Legal, "DATER", "RRAX"},
     };
     const QStringList files = QDir(path(kExchangeFolder)).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(files.size(), int(std::size(cases))) << files.join(u' ').toStdString();
+    // Besides them, the distribution and the order.
+    EXPECT_EQ(files.size(), int(std::size(cases)) + 2) << files.join(u' ').toStdString();
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.kind));
         const QString prefix =
@@ -199,6 +202,43 @@ TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
         for (const auto &row : written) {
             EXPECT_EQ(row.value(QStringLiteral("KPOL")).trimmed(), u"350021");
             EXPECT_EQ(row.value(QLatin1String(c.accountField)), written.front().value(QLatin1String(c.accountField)));
+        }
+    }
+}
+
+TEST_F(DemoFolder, ExchangeFolderHoldsTheDistributionAndTheOrderAsExported)
+{
+    std::vector<dbf::FieldDef> orderFields;
+    for (const documents::ExchangeField &field : distributions::orderExchangeFields())
+        orderFields.push_back(field.def);
+    const QDate orderDate = QDate::fromString(rows(QStringLiteral("ORDER.DBF")).front().value(u"DAGL"_qs), u"yyyyMMdd");
+    const struct {
+        QString name;
+        const char *source;
+        std::vector<dbf::FieldDef> fields;
+        unsigned char languageByte;
+    } cases[] = {
+        {u"vdd_350021.dbf"_qs, "VddArh.dbf",
+         distributions::distributionFieldDefs(distributions::DistributionLayout::Others), dbf::kLanguageByte1251},
+        {distributions::orderExchangeFile(orderDate), "ORDER.DBF", orderFields, dbf::kLanguageByte866},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = path(kExchangeFolder + u'/' + c.name);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        const dbf::DbfTable table(file);
+        EXPECT_EQ(table.header().languageByte, c.languageByte);
+        EXPECT_EQ(std::vector<dbf::FieldDef>(table.header().fields.begin(), table.header().fields.end()), c.fields);
+
+        // Every row of the document, in its order, with its codes and amount.
+        const Rows written = tableRows(file);
+        const Rows source = rows(QLatin1String(c.source));
+        ASSERT_EQ(written.size(), source.size());
+        for (size_t row = 0; row < written.size(); ++row) {
+            for (const char *field : {"NRGL", "KPOL", "KEKV", "KPK", "S0"}) {
+                const QString name = QLatin1String(field);
+                EXPECT_EQ(written[row].value(name).trimmed(), source[row].value(name).trimmed()) << field;
+            }
         }
     }
 }
