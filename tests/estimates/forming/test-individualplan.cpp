@@ -1,0 +1,194 @@
+#include "estimates/planfixture.h"
+
+#include "estimates/forming/individualplan.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "common/tdm.h"
+#include "platform/dbf/languagebyte.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+#include "support/texts.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace estimates;
+using namespace estimatetests;
+
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+using testsupport::u8;
+
+namespace {
+
+constexpr int kUnit = 350021;
+constexpr qint64 kProgramme = 3501010;
+
+const QString kCannotLoad = u8("message: Неможливо загрузити файл\r помилкова структура або невірні дані!");
+
+// Writes the dictionary of economic codes of the codes, in their order.
+void addEconomicCodes(EstimateFolder &folder, const QString &path, const QStringList &codes)
+{
+    std::vector<fixtures::Row> rows;
+    for (const QString &code : codes)
+        rows.push_back({code, QString(), u8("Код ") + code, QString()});
+    folder.builder().addTable(path, fixtures::KlsttFieldList(), rows, dbf::kLanguageByte866);
+}
+
+// NDI's dictionary: the plan codes out of their order, 2281 missing, a code
+// that is no plan code.
+const QStringList kDictionary = {"5000", "2110", "2111", "2120", "2220", "2230", "2270", "2282", "2700"};
+
+// A formed row as "KEKVR SKR KVKR/KPOLR/UTRVR/VTRVR/KPKR/KFKR: SUTVRR SUTV1R SUTV2R SUTV12R".
+QStringList formedPlan(const EstimateFolder &folder)
+{
+    QStringList rows;
+    for (const auto &record : folder.liveRecords(u"ZdbmiTmp.Dbf"_qs)) {
+        QStringList codes;
+        for (const char *field : {"KVKR", "KPOLR", "UTRVR", "VTRVR", "KPKR", "KFKR"})
+            codes << record.at(QLatin1String(field));
+        rows << QStringLiteral("%1 %2 %3: %4 %5 %6 %7")
+                    .arg(record.at(u"KEKVR"_qs), record.at(u"SKR"_qs), codes.join(u'/'), record.at(u"SUTVRR"_qs),
+                         record.at(u"SUTV1R"_qs), record.at(u"SUTV2R"_qs), record.at(u"SUTV12R"_qs));
+    }
+    return rows;
+}
+
+// The programme's plan rows of the fund `sk`, with rows the forming leaves
+// out around them: two rows of 2110, a second office's row of 2270 (its own
+// identifying fields), 2281 that the dictionary lacks, 2111 that is no plan
+// code, a removed row of 2120, another fund, programme and unit.
+std::vector<fixtures::Row> programmeRows(int sk)
+{
+    const int other = sk == 11 ? 12 : 11;
+    std::vector<fixtures::Row> rows;
+    for (const PlanRow &row : std::vector<PlanRow>{
+             {0, kUnit, 26, 1, kProgramme, 0, 2120, sk, "999.00", {"999.00"}},
+             {350, kUnit, 26, 1, kProgramme, 0, 2110, sk, "1200.00", {"100.00", "50.00"}},
+             {350, kUnit, 26, 1, kProgramme, 0, 2110, other, "7.00", {"7.00"}},
+             {350, kUnit, 26, 1, kProgramme, 0, 2281, sk, "40.00", {"40.00"}},
+             {350,
+              kUnit,
+              26,
+              2,
+              kProgramme,
+              0,
+              2270,
+              sk,
+              "60.00",
+              {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "60.00"}},
+             {350, kUnit, 26, 1, kProgramme, 0, 2111, sk, "30.00", {"30.00"}},
+             {350, kUnit, 26, 1, kProgramme, 0, 2110, sk, "300.00", {"25.00"}},
+             {350, kUnit, 26, 1, 3501020, 0, 2120, sk, "800.00", {"800.00"}},
+             {350, 350022, 26, 2, kProgramme, 0, 2120, sk, "900.00", {"900.00"}},
+         })
+        rows.push_back(planRow(row));
+    return rows;
+}
+
+// What the forming of programmeRows(sk) writes.
+QStringList formedProgramme(int sk)
+{
+    const QString first = QStringLiteral("%1 350/350021/26/1/3501010/0: ").arg(sk);
+    const QString zero = QStringLiteral("0.00 0.00 0.00 0.00");
+    return {"5000 " + first + zero, "2110 " + first + "1500.00 125.00 50.00 0.00",
+            "2120 " + first + zero, "2220 " + first + zero,
+            "2230 " + first + zero, QStringLiteral("2270 %1 350/350021/26/2/3501010/0: 60.00 0.00 0.00 60.00").arg(sk),
+            "2282 " + first + zero, "2700 " + first + zero};
+}
+
+struct FormingCase {
+    const char *name;
+    int sk;
+    std::vector<fixtures::Row> rows;
+    std::function<void(EstimateFolder &)> prepare;
+    QStringList expected;
+};
+
+TEST(IndividualPlanForming, WritesEveryPlanCodeOfTheDictionaryInItsOrder)
+{
+    const auto nothing = [](EstimateFolder &) {};
+    const FormingCase cases[] = {
+        {"general fund, no program-folder copy of the dictionary", 11, programmeRows(11), nothing, formedProgramme(11)},
+        {"special fund: only the row code differs", 12, programmeRows(12), nothing, formedProgramme(12)},
+        {"a stale program-folder copy of the dictionary is refreshed", 11, programmeRows(11),
+         [](EstimateFolder &folder) { addEconomicCodes(folder, u"KLstt.dbf"_qs, {u"2110"_qs}); }, formedProgramme(11)},
+        {"no plan row of the programme: the table is left empty", 11, {}, nothing, {}},
+    };
+    for (const FormingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addPlanFiles(folder);
+        addEconomicCodes(folder, u"NDI/KLstt.dbf"_qs, kDictionary);
+        folder.addYearTable(kYearTable, c.rows);
+        c.prepare(folder);
+        folder.dm().settings.BudgetVidB = u8("ДБ");
+        RecordingMessages messages;
+        RecordingGauge gauge;
+
+        EXPECT_TRUE(acFormPlanI2(folder.dm(), gauge, c.sk, kProgramme, 0, kUnit));
+
+        EXPECT_EQ(formedPlan(folder), c.expected);
+        EXPECT_EQ(messages.shown, QStringList());
+        // Left open for the form, which hides it.
+        EXPECT_EQ(gauge.calls,
+                  QStringList{u8("ShowGauge: КПК: 3501010. Формування даних для індивідуального плану "
+                                 "асигнувань загального фонду ...")});
+    }
+}
+
+TEST(IndividualPlanForming, NamesTheFunctionalCodeUnderTheTypicalClassification)
+{
+    EstimateFolder folder;
+    addPlanFiles(folder);
+    addEconomicCodes(folder, u"NDI/KLstt.dbf"_qs, {u"2110"_qs});
+    folder.addYearTable(kYearTable, {planRow({10, kUnit, 26, 1, 0, 10116, 2110, 12, "5.00", {"5.00"}})});
+    folder.dm().settings.BudgetVidB = u8("ТКВМБ");
+    RecordingGauge gauge;
+
+    EXPECT_TRUE(acFormPlanI2(folder.dm(), gauge, 12, 0, 10116, kUnit));
+
+    EXPECT_EQ(formedPlan(folder), QStringList{u"2110 12 10/350021/26/1/0/10116: 5.00 5.00 0.00 0.00"_qs});
+    EXPECT_EQ(gauge.calls,
+              QStringList{u8("ShowGauge: КФК: 10116. Формування даних для індивідуального плану "
+                             "асигнувань загального фонду ...")});
+}
+
+TEST(IndividualPlanForming, AFailureLeavesNoPlanOfAnEarlierRun)
+{
+    const struct {
+        const char *name;
+        const char *removed;
+    } cases[] = {
+        {"no template", "Zzdbm.Dbf"},
+        {"no dictionary in NDI", "NDI/KLstt.dbf"},
+        {"no year table", "Zvdb_26.dbf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addPlanFiles(folder);
+        addEconomicCodes(folder, u"NDI/KLstt.dbf"_qs, kDictionary);
+        folder.addYearTable(kYearTable, programmeRows(11));
+        RecordingGauge gauge;
+        ASSERT_TRUE(acFormPlanI2(folder.dm(), gauge, 11, kProgramme, 0, kUnit));
+        ASSERT_FALSE(formedPlan(folder).isEmpty());
+        ASSERT_TRUE(QFile::remove(folder.file(QLatin1String(c.removed))));
+        RecordingMessages messages;
+        gauge.calls.clear();
+
+        EXPECT_FALSE(acFormPlanI2(folder.dm(), gauge, 11, kProgramme, 0, kUnit));
+
+        EXPECT_EQ(messages.shown, QStringList{kCannotLoad});
+        EXPECT_FALSE(QFile::exists(folder.file(u"ZdbmiTmp.Dbf"_qs)));
+        EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
+    }
+}
+
+} // namespace
