@@ -18,45 +18,77 @@
 
 namespace estimates {
 
+namespace {
+
+// The programmes of a unit as pairs of KPK and KFK.
+using Programmes = std::vector<std::pair<qint64, qint64>>;
+
+QString assignmentsTable(const common::Tdm &dm)
+{
+    return common::YearTableName(QLatin1String(common::kEstimatePrefixes[0]), dm.settings.OnYear);
+}
+
+// qrSelKpol: the spending units of the rows of the row code, removed rows
+// left out, each named from the network of its own office.
+void selectUnits(common::Tdm &dm, int sk, data::MemTable &units)
+{
+    sql::Query qrSelKpol(&dm.ADOConnection2, QStringLiteral("qrSelKpol"));
+    qrSelKpol.setSql(QStringLiteral("SELECT DISTINCT Zv.Kvk, Zv.kpol, Zv.Utrv, Zv.Vtrv,\n"
+                                    "  (select Fp.Npop from \"Fpo.dbf\" Fp\n"
+                                    " where Zv.kpol = Fp.kpol and Zv.Utrv = Fp.Utrv) as Npopr\n"
+                                    "  from\n%1\n  Zv\nwhere Zv.kvk<>0 and SK = :paSk order by Zv.kpol, Zv.Utrv")
+                         .arg(sql::quoteTableName(assignmentsTable(dm))));
+    qrSelKpol.setParameter(u"paSk", sk);
+    sql::loadMemTable(qrSelKpol, units);
+}
+
+// The unit to print: the only one without a choice, else the one `pick`
+// chooses; 0 for none.
+int chosenUnit(data::MemTable &units, const KpolPicker &pick)
+{
+    if (units.rowCount() > 1)
+        return pick(units);
+    return units.rowCount() == 1 ? units.value(0, u"kpol").toInt() : 0;
+}
+
+// qrDiKpkKfk: the unit's programmes with rows of the row code, by KPK and
+// KFK.
+Programmes programmesOf(common::Tdm &dm, int sk, int kpol)
+{
+    sql::Query qrDiKpkKfk(&dm.ADOConnection2, QStringLiteral("qrDiKpkKfk"));
+    qrDiKpkKfk.setSql(QStringLiteral("SELECT DISTINCT Kpk, Kfk FROM\n%1\nWHERE Sk = :paSk AND Kvk <> 0 AND Kpol = "
+                                     ":paKpol ORDER BY Kpk, Kfk")
+                          .arg(sql::quoteTableName(assignmentsTable(dm))));
+    qrDiKpkKfk.setParameter(u"paSk", sk);
+    qrDiKpkKfk.setParameter(u"paKpol", kpol);
+    qrDiKpkKfk.open();
+    Programmes programmes;
+    for (qrDiKpkKfk.first(); !qrDiKpkKfk.isEof(); qrDiKpkKfk.next())
+        programmes.emplace_back(qrDiKpkKfk.value(0).toLongLong(), qrDiKpkKfk.value(1).toLongLong());
+    return programmes;
+}
+
+} // namespace
+
 void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const KpolPicker &pick)
 {
     if (dm.settings.Vrosp != u"інд.")
         return;
-    const QString yearTable = common::YearTableName(QLatin1String(common::kEstimatePrefixes[0]), dm.settings.OnYear);
+    const QString yearTable = assignmentsTable(dm);
     QString place;
     try {
-        sql::Query qrSelKpol(&dm.ADOConnection2, QStringLiteral("qrSelKpol"));
-        qrSelKpol.setSql(QStringLiteral("SELECT DISTINCT Zv.Kvk, Zv.kpol, Zv.Utrv, Zv.Vtrv,\n"
-                                        "  (select Fp.Npop from \"Fpo.dbf\" Fp\n"
-                                        " where Zv.kpol = Fp.kpol and Zv.Utrv = Fp.Utrv) as Npopr\n"
-                                        "  from\n%1\n  Zv\nwhere Zv.kvk<>0 and SK = :paSk order by Zv.kpol, Zv.Utrv")
-                             .arg(sql::quoteTableName(yearTable)));
-        qrSelKpol.setParameter(u"paSk", 10);
         place = QStringLiteral("можливо проблема в файлах ") + yearTable + QStringLiteral(", fpo.dbf");
         data::MemTable units(QStringLiteral("qrSelKpol"));
-        sql::loadMemTable(qrSelKpol, units);
+        selectUnits(dm, 10, units);
         place = QStringLiteral("дані для друкованої форми відсутні");
         if (units.rowCount() == 0)
             throw qz::Error(place);
-        int kpol = units.value(0, u"kpol").toInt();
-        if (units.rowCount() > 1)
-            kpol = pick(units);
+        const int kpol = chosenUnit(units, pick);
         if (kpol == 0)
             return;
 
         place = QStringLiteral("можливо проблема в файлі ") + yearTable;
-        sql::Query qrDiKpkKfk(&dm.ADOConnection2, QStringLiteral("qrDiKpkKfk"));
-        qrDiKpkKfk.setSql(QStringLiteral("SELECT DISTINCT Kpk, Kfk FROM\n%1\nWHERE Sk = 10 AND Kvk <> 0 AND Kpol = "
-                                         ":paKpol ORDER BY Kpk, Kfk")
-                              .arg(sql::quoteTableName(yearTable)));
-        qrDiKpkKfk.setParameter(u"paKpol", kpol);
-        qrDiKpkKfk.open();
-        std::vector<std::pair<qint64, qint64>> programmes;
-        for (qrDiKpkKfk.first(); !qrDiKpkKfk.isEof(); qrDiKpkKfk.next())
-            programmes.emplace_back(qrDiKpkKfk.value(0).toLongLong(), qrDiKpkKfk.value(1).toLongLong());
-        qrDiKpkKfk.close();
-
-        for (const auto &[kpk, kfk] : programmes) {
+        for (const auto &[kpk, kfk] : programmesOf(dm, 10, kpol)) {
             place = QStringLiteral("проблема під час формування даних");
             if (!acFormKoshtI2(dm, gauge, kpk, kfk, kpol))
                 return;
