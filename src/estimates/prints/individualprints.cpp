@@ -1,9 +1,12 @@
 #include "estimates/prints/individualprints.h"
 
 #include "estimates/forming/individualestimate.h"
+#include "estimates/forming/individualplan.h"
 #include "estimates/prints/ikoshtprint.h"
 #include "estimates/prints/ikoshtzsfprint.h"
+#include "estimates/prints/iplanprint.h"
 
+#include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
@@ -13,6 +16,9 @@
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
+#include <QScopeGuard>
+
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -100,6 +106,27 @@ void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const K
         }
     } catch (const qz::Error &) {
         ui::messages().error(QStringLiteral("Дії: формування друкованої форми індивідуального кошторису.\r\n") + place);
+    }
+}
+
+void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, const KpolPicker &pick)
+{
+    if (dm.settings.Vrosp != u"інд.")
+        return;
+    const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+    try {
+        data::MemTable units(QStringLiteral("qrSelKpol"));
+        selectUnits(dm, sk, units);
+        const int kpol = chosenUnit(units, pick);
+        if (kpol == 0)
+            return;
+        for (const auto &[kpk, kfk] : programmesOf(dm, sk, kpol)) {
+            if (!acFormPlanI2(dm, gauge, sk, kpk, kfk, kpol))
+                return;
+            ShowR_iplanPr2(dm, gauge, kpk, kfk);
+        }
+    } catch (const std::exception &) {
+        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
     }
 }
 

@@ -20,4 +20,15 @@ namespace estimates {
 // кошторису.\r\n" and the step it happened in.
 void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const KpolPicker &pick);
 
+// The individual plan print of the estimate register for the fund `sk` (11
+// general, 12 special), only while Vrosp is "інд.": the spending unit of the
+// fund's plan rows (with one or none no choice; `pick` chooses among several,
+// 0 ends the print silently), then for each of its programmes in the order
+// of KPK and KFK the forming (acFormPlanI2) and the preview of its plan form,
+// one after the other. A failed forming has shown its message and ends the
+// print; another failure shows "Неможливо загрузити файл\r помилкова
+// структура або невірні дані!". The progress window is hidden however the
+// print ends.
+void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, const KpolPicker &pick);
+
 } // namespace estimates

@@ -266,9 +266,11 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
             acPrintKoshtExecute(reg.dm(), gauge, reg.kind);
         if (item == 2 || item == 3)
             acPrintPlanExecute(reg.dm(), gauge, reg.kind, item == 2 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+        const KpolPicker pick = [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); };
         if (item == 4)
-            acPrintKoshtI2Execute(reg.dm(), gauge,
-                                  [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); });
+            acPrintKoshtI2Execute(reg.dm(), gauge, pick);
+        if (item == 5 || item == 6)
+            acPrintPlanI2Execute(reg.dm(), gauge, item == 5 ? 11 : 12, pick);
     };
     windows.acPartAll = [](EstimateRegister &reg) {
         splitEstimate(reg.dm(), reg.kind,

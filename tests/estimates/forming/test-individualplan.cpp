@@ -1,11 +1,14 @@
 #include "estimates/planfixture.h"
 
 #include "estimates/forming/individualplan.h"
+#include "estimates/prints/individualprints.h"
 
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tdm.h"
+#include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/ui/reportpreview.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/texts.h"
@@ -189,6 +192,121 @@ TEST(IndividualPlanForming, AFailureLeavesNoPlanOfAnEarlierRun)
         EXPECT_FALSE(QFile::exists(folder.file(u"ZdbmiTmp.Dbf"_qs)));
         EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
     }
+}
+
+// The plan print of the register in the individual mode, each preview
+// recorded as the programme and fund of the table it shows.
+class IndividualPlanPrint {
+public:
+    explicit IndividualPlanPrint(const std::vector<PlanRow> &rows)
+    {
+        addPlanFiles(folder);
+        addEconomicCodes(folder, u"NDI/KLstt.dbf"_qs, kDictionary);
+        std::vector<fixtures::Row> table;
+        for (const PlanRow &row : rows)
+            table.push_back(planRow(row));
+        folder.addYearTable(kYearTable, table);
+        folder.dm().settings.Vrosp = u8("інд.");
+        folder.dm().settings.BudgetVidB = u8("ДБ");
+        ui::setReportPreviewShower([this](const report::LaidOutDocument &) {
+            const auto records = folder.liveRecords(u"ZdbmiTmp.Dbf"_qs);
+            previews << (records.empty() ? u"(empty)"_qs
+                                         : records.front().at(u"KPKR"_qs) + u' ' + records.front().at(u"SKR"_qs));
+        });
+    }
+    ~IndividualPlanPrint() { ui::setReportPreviewShower({}); }
+
+    // The picker records how many units it was offered and gives `choice`.
+    void run(int sk, int choice = 0)
+    {
+        acPrintPlanI2Execute(folder.dm(), gauge, sk, [this, choice](data::MemTable &units) {
+            offered = units.rowCount();
+            return choice;
+        });
+    }
+
+    EstimateFolder folder;
+    RecordingGauge gauge;
+    RecordingMessages messages;
+    QStringList previews;
+    int offered = 0;
+};
+
+// Two programmes of the unit in both funds, the second one listed first.
+const std::vector<PlanRow> kOneUnit = {
+    {350, kUnit, 26, 1, 3501020, 0, 2110, 11, "20.00"},
+    {350, kUnit, 26, 1, kProgramme, 0, 2110, 11, "10.00"},
+    {350, kUnit, 26, 1, kProgramme, 0, 2120, 12, "5.00"},
+    {0, 350022, 26, 2, kProgramme, 0, 2110, 11, "1.00"}, // removed: no unit
+};
+
+std::vector<PlanRow> twoUnits()
+{
+    std::vector<PlanRow> rows = kOneUnit;
+    rows.push_back({350, 350022, 26, 2, 3501030, 0, 2110, 11, "30.00"});
+    return rows;
+}
+
+TEST(IndividualPlanPrint, PreviewsEveryProgrammeOfTheChosenUnitInTurn)
+{
+    const struct {
+        const char *name;
+        std::vector<PlanRow> rows;
+        int sk;
+        int choice;
+        int offered;
+        QStringList previews;
+    } cases[] = {
+        {"one unit: no choice, its programmes in order", kOneUnit, 11, 0, 0, {"3501010 11", "3501020 11"}},
+        {"special fund: its own programmes", kOneUnit, 12, 0, 0, {"3501010 12"}},
+        {"several units, cancelled", twoUnits(), 11, 0, 2, {}},
+        {"several units, one chosen", twoUnits(), 11, 350022, 2, {"3501030 11"}},
+        {"no plan row of the fund", {{350, kUnit, 26, 1, kProgramme, 0, 2110, 11, "1.00"}}, 12, 0, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IndividualPlanPrint print(c.rows);
+
+        print.run(c.sk, c.choice);
+
+        EXPECT_EQ(print.offered, c.offered);
+        EXPECT_EQ(print.previews, c.previews);
+        EXPECT_EQ(print.messages.shown, QStringList());
+        EXPECT_EQ(print.gauge.calls.last(), u"HideGauge"_qs);
+    }
+}
+
+TEST(IndividualPlanPrint, AFailureSaysSoAndPreviewsNothing)
+{
+    const struct {
+        const char *name;
+        const char *removed;
+    } cases[] = {
+        {"the forming fails", "Zzdbm.Dbf"},
+        {"the units cannot be read", "Zvdb_26.dbf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IndividualPlanPrint print(kOneUnit);
+        ASSERT_TRUE(QFile::remove(print.folder.file(QLatin1String(c.removed))));
+
+        print.run(11);
+
+        EXPECT_EQ(print.previews, QStringList());
+        EXPECT_EQ(print.messages.shown, QStringList{kCannotLoad});
+        EXPECT_EQ(print.gauge.calls.last(), u"HideGauge"_qs);
+    }
+}
+
+TEST(IndividualPlanPrint, DoesNothingOutsideTheIndividualMode)
+{
+    IndividualPlanPrint print(kOneUnit);
+    print.folder.dm().settings.Vrosp = u8("звед.");
+
+    print.run(11);
+
+    EXPECT_EQ(print.previews, QStringList());
+    EXPECT_EQ(print.gauge.calls, QStringList());
 }
 
 } // namespace
