@@ -1,5 +1,7 @@
 #pragma once
 
+#include "estimates/refined/refinedforming.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,20 +19,11 @@ namespace estimates {
 //     if (formRefinedEstimate(dm, kind))        // acSumAll, with its messages
 //         loadRefinedEstimate(dm, kind, gauge); // acExec: into dm.dxMemZvdb_gg
 
-// "UZvdb_26.dbf" for kind 1 in 2026.
-QString refinedTableName(const common::Tdm &dm, int kind);
-
-// Forms the refined table from the estimate table of the kind (missing:
-// "Файл річного кошторису та помісячного плану %s відсутній!") and the
-// ministry and main-unit change tables that exist: their rows of KVK not 0
-// gathered in "ZzdbUTmp.Dbf" (from "Zzdbu1.Dbf"; estimate rows dated 1
-// January of the working year, change rows by their DAT, a blank VTRV as 0),
-// then summed by BUDGET, KVK, KPOL, UTRV, VTRV, KPK, KFK, KEKV, SK with the
-// largest SRK and the latest date. The new table is written beside the old
-// one (from "Zzdbu.Dbf") and replaces it only when whole. Its rows with a
-// negative sum go into "ZzdbUTmV.Dbf" and bring the warning; then
-// "Уточнений кошторис %s зформовано!". A failure shows its message and
-// leaves the old table. True when the table was formed.
+// Forms the refined table (formRefinedTable) from the estimate table of the
+// kind (missing: "Файл річного кошторису та помісячного плану %s
+// відсутній!"); rows with a negative sum bring the warning; then "Уточнений
+// кошторис %s зформовано!". A failure shows its message and leaves the old
+// table. True when the table was formed.
 bool formRefinedEstimate(common::Tdm &dm, int kind);
 
 // Loads the refined table into dm.dxMemZvdb_gg, each row with its running
