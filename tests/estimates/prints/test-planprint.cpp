@@ -12,6 +12,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/report/pages.h"
 #include "platform/ui/reportpreview.h"
+#include "support/poppler.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -112,6 +113,33 @@ TEST(PlanPrint, PrintsTheFormedPlanWithTotalsThatAgreeWithTheSummaryRows)
         EXPECT_EQ(textsOf(document, u"unitHeader"_qs, u"unitName"_qs),
                   QStringList({u8("Центр обліку"), u8("Друга установа")}));
         EXPECT_TRUE(textsOf(document, u"regionalHeader"_qs, u"office"_qs).isEmpty());
+    }
+}
+
+// The PDF of the plan reads back word for word, Cyrillic intact, its title,
+// offices and units in the order printed.
+TEST(PlanPrint, PdfReadsAsPrinted)
+{
+    PlanFolder plan;
+    RecordingMessages messages;
+    RecordedPreviews previews;
+
+    acPrintPlanExecute(plan.folder.dm(), plan.gauge, 1, u"ZF"_qs);
+
+    ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+    const QString pdf = plan.folder.file(u"plan.pdf"_qs);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(previews.documents.front(), pdf), QStringList());
+    QStringList words;
+    for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf)) {
+        for (const testsupport::PdfWord &word : page.words)
+            words << word.text;
+    }
+    const QString text = words.join(u' ');
+    qsizetype at = 0;
+    for (const char *phrase : {"РОЗПОДІЛ ПОКАЗНИКІВ", "зведених планів асигнувань загального фонду державного бюджету",
+                               "Перше відділення", "Центр обліку", "Друге відділення", "Друга установа"}) {
+        at = text.indexOf(u8(phrase), at);
+        ASSERT_GE(at, 0) << phrase;
     }
 }
 
