@@ -49,4 +49,12 @@ void acPrintPlanExecute(common::Tdm &dm, common::GaugeService &gauge, int kind, 
     }
 }
 
+void runConsolidatedPrint(common::Tdm &dm, common::GaugeService &gauge, int kind, int item)
+{
+    if (item == 1)
+        acPrintKoshtExecute(dm, gauge, kind);
+    if (item == 2 || item == 3)
+        acPrintPlanExecute(dm, gauge, kind, item == 2 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+}
+
 } // namespace estimates

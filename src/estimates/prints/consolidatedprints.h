@@ -26,4 +26,9 @@ void acPrintKoshtExecute(common::Tdm &dm, common::GaugeService &gauge, int kind)
 // happened in; the progress window is closed whatever happens.
 void acPrintPlanExecute(common::Tdm &dm, common::GaugeService &gauge, int kind, const QString &fund);
 
+// Items 1 to 3 of the estimate register's print menu for the kind:
+// acPrintKoshtExecute, then acPrintPlanExecute of the general ("ZF") and the
+// special fund ("SF"); another item does nothing.
+void runConsolidatedPrint(common::Tdm &dm, common::GaugeService &gauge, int kind, int item);
+
 } // namespace estimates

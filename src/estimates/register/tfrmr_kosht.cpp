@@ -262,10 +262,7 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     };
     windows.acSaveZvdb = [&owner](EstimateRegister &reg) { exportEstimate(reg.dm(), reg.kind, owner); };
     windows.print = [&gauge](EstimateRegister &reg, int item) {
-        if (item == 1)
-            acPrintKoshtExecute(reg.dm(), gauge, reg.kind);
-        if (item == 2 || item == 3)
-            acPrintPlanExecute(reg.dm(), gauge, reg.kind, item == 2 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+        runConsolidatedPrint(reg.dm(), gauge, reg.kind, item);
         const KpolPicker pick = [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); };
         if (item == 4)
             acPrintKoshtI2Execute(reg.dm(), gauge, pick);
