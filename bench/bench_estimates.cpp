@@ -36,8 +36,9 @@
 // baselines run the same statements on native tables in one transaction:
 // the rows gathered, the keys, a subtotal a key by its prefix, the totals
 // and the rows. The plan's baseline also reads the print's ordered rows
-// with the unit and office names from the native tables, and lays out the
-// same rows through layOutR_planPr (its form is the program's own).
+// with the unit and office names from the native tables into memory and
+// lays them out through layOutPlanRows, the entry layOutR_planPr lays out
+// its own rows through: both sides lay out the same rows with the same form.
 
 #include "recordbinding.h"
 
@@ -62,6 +63,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 #include "platform/report/pages.h"
+#include "platform/sql/rowsource.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
@@ -704,23 +706,62 @@ void BM_FormPlan(benchmark::State &state)
 }
 BENCHMARK(BM_FormPlan)->Unit(benchmark::kMillisecond);
 
+// The rows of a native statement in memory, each value of the kind the
+// program's queries give: integers, doubles, texts, nulls.
+class NativeRows : public sql::RowSource {
+public:
+    NativeRows(sqlite3 *db, const char *text)
+    {
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(db, text, -1, &statement, nullptr), db, "prepare");
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            m_names << QString::fromUtf8(sqlite3_column_name(statement, c));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<QVariant> &row = m_rows.emplace_back(size_t(m_names.size()));
+            for (int c = 0; c < int(m_names.size()); ++c) {
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    row[size_t(c)] = qint64(sqlite3_column_int64(statement, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row[size_t(c)] = sqlite3_column_double(statement, c);
+                    break;
+                case SQLITE_TEXT:
+                    row[size_t(c)] =
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int field) const override { return m_names.at(field); }
+    int recordCount() const override { return int(m_rows.size()); }
+    QVariant value(int record, int field) const override { return m_rows[size_t(record)][size_t(field)]; }
+
+private:
+    QStringList m_names;
+    std::vector<std::vector<QVariant>> m_rows;
+};
+
 void BM_FormPlanBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
-    NoMessages quiet;
-    ui::setMessageService(&quiet);
-    NoGauge gauge;
-    // The rows the baseline lays out: the plan formed once by the program.
-    if (!estimates::acFormPlan(*f.forming, gauge, 1, QStringLiteral("ZF")))
-        state.SkipWithError("the forming failed");
     const NativeForming forming(f.native, "zdbmtmp", fixtures::PlanPrintFieldList());
     const QString year = QStringLiteral("zvdb_forming");
     const char *const printed =
-        "SELECT zr.*, (SELECT fp.Npop FROM fpo fp WHERE zr.kpolr = fp.kpol AND zr.utrvr = fp.utrv) AS N_kpol, "
+        "SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Utrvr, zr.Vtrvr, zr.Kpkr, zr.Kfkr, zr.Kekvr, zr.Skr, "
+        "zr.Sutvrr, zr.Sutv1r, zr.Sutv2r, zr.Sutv3r, zr.Sutv4r, zr.Sutv5r, zr.Sutv6r, zr.Sutv7r, zr.Sutv8r, "
+        "zr.Sutv9r, zr.Sutv10r, zr.Sutv11r, zr.Sutv12r, "
+        "(SELECT fp.Npop FROM fpo fp WHERE zr.kpolr = fp.kpol AND zr.utrvr = fp.utrv) AS N_kpol, "
         "(SELECT ud.Namek FROM utrv ud WHERE zr.utrvr = ud.utrv AND zr.vtrvr = ud.vtrv) AS N_utrv FROM zdbmtmp zr "
         "ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr";
     size_t pages = 0;
-    qint64 read = 0;
+    int read = 0;
     for (auto _ : state) {
         exec(f.native, QStringLiteral("BEGIN"));
         forming.start();
@@ -735,14 +776,10 @@ void BM_FormPlanBaseline(benchmark::State &state)
         }
         forming.totalsAndRows(year, 11);
         exec(f.native, QStringLiteral("COMMIT"));
-        sqlite3_stmt *statement = nullptr;
-        check(sqlite3_prepare_v2(f.native, printed, -1, &statement, nullptr), f.native, "prepare");
-        for (read = 0; sqlite3_step(statement) == SQLITE_ROW; ++read)
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        pages = estimates::layOutR_planPr(*f.forming).pages.size();
+        auto rows = std::make_shared<NativeRows>(f.native, printed);
+        read = rows->recordCount();
+        pages = estimates::layOutPlanRows(*f.forming, std::move(rows)).pages.size();
     }
-    ui::setMessageService(nullptr);
     if (pages == 0)
         state.SkipWithError("nothing laid out");
     state.counters["rows"] = double(read);

@@ -16,6 +16,7 @@
 #include "platform/sql/sqltext.h"
 
 #include <memory>
+#include <utility>
 
 namespace estimates {
 
@@ -359,10 +360,15 @@ report::LaidOutDocument layOutR_planPr(common::Tdm &dm)
                               officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrvr"), QStringLiteral("vtrvr")),
                               sql::quoteTableName(kPlanRows)));
     qrZdbmTmp.open();
-    if (qrZdbmTmp.isEmpty())
+    return layOutPlanRows(dm, sql::rowSourceOf(qrZdbmTmp));
+}
+
+report::LaidOutDocument layOutPlanRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows)
+{
+    if (rows->recordCount() == 0)
         return {};
     report::Report form = planForm(dm);
-    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZdbmTmp)));
+    form.setRows(std::move(rows));
     return report::layOut(form);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+
 namespace common {
 class Tdm;
 }
 namespace report {
 struct LaidOutDocument;
+}
+namespace sql {
+class RowSource;
 }
 
 namespace estimates {
@@ -24,6 +29,10 @@ namespace estimates {
 
 // TfrmR_planPr over "ZdbmTmp.Dbf": summary rows first, then the offices.
 report::LaidOutDocument layOutR_planPr(common::Tdm &dm);
+// The same form over rows read elsewhere, with the fields and in the order
+// of qrZdbmTmp (the print rows, then the unit's N_kpol and the office's
+// N_utrv), as layOutR_planPr lays out its own.
+report::LaidOutDocument layOutPlanRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows);
 void ShowR_planPr(common::Tdm &dm);
 
 // TfrmR_planUzPr over the refined table of the kind (1 to 3), the row code
