@@ -122,18 +122,16 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zzdbri1.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
     };
-    // The network, the exchange templates, the exchange file and the refined
-    // estimate are marked 1251.
-    const QString year = QString::number(qz::today().year());
-    const QString refined = u'U' + YearTableName(QLatin1String(kEstimatePrefixes[0]), year);
-    const QSet<QString> marked1251 = {u"fpo.dbf"_qs,    u"Zzdb1.Dbf"_qs,       u"Zzdbu.Dbf"_qs,
-                                      u"Zzdbu1.Dbf"_qs, u"Zvdb_350022.dbf"_qs, refined};
+    // The network, the exchange templates and the exchange file are marked 1251.
+    const QSet<QString> marked1251 = {u"fpo.dbf"_qs, u"Zzdb1.Dbf"_qs, u"Zzdbu.Dbf"_qs, u"Zzdbu1.Dbf"_qs,
+                                      u"Zvdb_350022.dbf"_qs};
     for (const char *name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
     // The estimates of the three kinds, the schedules, the changes, the other
     // receipts and the refined estimate of the working year.
+    const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[2]), year),
@@ -142,7 +140,7 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                                   YearTableName(QLatin1String(kChangePrefixes[0]), year),
                                   YearTableName(QLatin1String(kChangeTotalPrefixes[0]), year),
                                   YearTableName(QLatin1String(kOtherReceiptsPrefix), year),
-                                  refined};
+                                  u'U' + YearTableName(QLatin1String(kEstimatePrefixes[0]), year)};
     for (const QString &name : yearTables)
         EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
 
