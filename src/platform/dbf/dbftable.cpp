@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -151,13 +152,16 @@ public:
             throw DbfError(QStringLiteral("Файл %1 доступний лише для читання").arg(qz::nativeName(path)));
     }
 
+    // The records counted in the header, and in a change those appended in it.
+    int recordCount() const { return header->recordCount + (session ? int(session->appendedFlags.size()) : 0); }
+
     void requireIndex(int index) const
     {
-        if (index < 0 || index >= header->recordCount) {
+        if (index < 0 || index >= recordCount()) {
             throw DbfError(QStringLiteral("У файлі %1 немає запису №%2 (записів: %3)")
                                .arg(qz::nativeName(path))
                                .arg(index + 1)
-                               .arg(header->recordCount));
+                               .arg(recordCount()));
         }
     }
 
@@ -203,6 +207,9 @@ public:
         std::vector<std::pair<qint64, QByteArray>> overwritten; // offset and old bytes, in write order
         int firstAppended = 0;                                  // index of the first record appended in the change
         std::vector<char> appendedFlags;                        // the deletion flags they get at commit
+        QByteArray gathered;                                    // appended records not yet in the file, marked deleted
+        int firstGathered = 0;                                  // index of the first of them
+        std::shared_ptr<const DbfHeader> finished; // the header counting the appended records, once finish() wrote it
     };
     std::optional<Session> session;
     QByteArray appendBytes; // a record being appended and the end-of-file byte
@@ -243,6 +250,53 @@ public:
         appendStepDone(1);
     }
 
+    // Keeps a record appended in the change for writeGathered(), which runs
+    // first when a chunk is full.
+    void gather(const QByteArray &record)
+    {
+        Session &s = *session;
+        if (!s.gathered.isEmpty() && s.gathered.size() + record.size() > kChunkBytes)
+            writeGathered();
+        if (s.gathered.capacity() <= kChunkBytes)
+            s.gathered.reserve(kChunkBytes + 1); // and the end-of-file byte
+        s.appendedFlags.push_back(record[0]);
+        s.gathered.append(record);
+        s.gathered[s.gathered.size() - record.size()] = kDeletedFlag;
+    }
+
+    // The bytes of record `index` when it is gathered and not yet written.
+    const char *gatheredRecord(int index) const
+    {
+        if (!session || index < session->firstGathered)
+            return nullptr;
+        return session->gathered.constData() + qsizetype(index - session->firstGathered) * header->recordLength;
+    }
+
+    // Writes the gathered records as writeMarked() writes one: marked deleted,
+    // the end-of-file byte after them, in one write. Every read of the file
+    // and the count's write come after it. A failure leaves them gathered,
+    // for rollback() or another try.
+    void writeGathered()
+    {
+        if (!session || session->gathered.isEmpty())
+            return;
+        Session &s = *session;
+        const int records = int(s.gathered.size() / header->recordLength);
+        const qint64 offset = recordOffset(s.firstGathered);
+        s.gathered.append(kFileEnd);
+        auto dropEnd = qScopeGuard([&s] { s.gathered.chop(1); });
+        writeExactly(fd.get(), s.gathered.constData(), s.gathered.size(), offset, path);
+        const qint64 end = offset + s.gathered.size();
+        if (size > end && ::ftruncate(fd.get(), end) != 0)
+            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        dropEnd.dismiss();
+        size = end;
+        s.firstGathered += records;
+        s.gathered.resize(0);
+        for (int i = 0; i < records; ++i)
+            appendStepDone(1);
+    }
+
     // Gives the records appended in the change their own deletion flags, once
     // the count takes them in; one write for every chunk of them.
     void unmarkAppended()
@@ -269,10 +323,14 @@ public:
         appendStepDone(3);
     }
 
-    // Writes bytes into the file; inside a transaction the bytes they replace
-    // are kept first.
+    // Writes bytes into the file, or into a gathered record; inside a
+    // transaction the bytes they replace are kept first.
     void writeAt(const char *bytes, qint64 length, qint64 offset)
     {
+        if (session && offset >= recordOffset(session->firstGathered)) {
+            memcpy(session->gathered.data() + (offset - recordOffset(session->firstGathered)), bytes, size_t(length));
+            return;
+        }
         if (session && offset < session->recordsEnd) {
             const qint64 kept = std::min(length, session->recordsEnd - offset);
             QByteArray old(kept, Qt::Uninitialized);
@@ -280,15 +338,6 @@ public:
             session->overwritten.emplace_back(offset, std::move(old));
         }
         writeExactly(fd.get(), bytes, length, offset, path);
-    }
-
-    // One more record in the header a transaction publishes at commit.
-    void countAppended()
-    {
-        auto updated = std::make_shared<DbfHeader>(*header);
-        writeInt32(updated->bytes.data() + 4, ++updated->recordCount);
-        header = std::move(updated);
-        size = recordOffset(header->recordCount) + 1;
     }
 
     // Writes today's date of last update into the header (a transaction's
@@ -376,7 +425,7 @@ CodePage DbfTable::codePage() const
 
 int DbfTable::recordCount() const
 {
-    return d->header->recordCount;
+    return d->recordCount();
 }
 
 int DbfTable::fieldIndex(QStringView name) const
@@ -406,7 +455,10 @@ RecordBuffer DbfTable::readRecord(int index) const
         d->reloadCount();
     d->requireIndex(index);
     QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
-    readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
+    if (const char *gathered = d->gatheredRecord(index))
+        memcpy(bytes.data(), gathered, size_t(bytes.size()));
+    else
+        readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
     if (const char *flag = d->pendingFlag(index))
         bytes[0] = *flag;
     return RecordBuffer(d->header, d->page, bytes);
@@ -419,13 +471,14 @@ RecordBuffer DbfTable::blankRecord() const
 
 DbfTable::Scanner DbfTable::scan() const
 {
+    d->writeGathered();
     return Scanner(*this);
 }
 
 DbfTable::Scanner::Scanner(const DbfTable &table)
     : m_table(&table),
       m_header(table.d->header),
-      m_count(m_header->recordCount),
+      m_count(table.d->recordCount()),
       m_firstAppended(table.d->session ? table.d->session->firstAppended : m_count)
 {
     const qint64 end = qint64(m_header->headerLength) + qint64(m_count) * m_header->recordLength;
@@ -483,6 +536,7 @@ void DbfTable::begin()
     session.size = d->size;
     session.recordsEnd = d->recordOffset(d->header->recordCount);
     session.firstAppended = d->header->recordCount;
+    session.firstGathered = session.firstAppended;
     session.prefix = d->header->bytes.left(32);
     session.tail.resize(session.size - session.recordsEnd);
     readExactly(d->fd.get(), session.tail.data(), session.tail.size(), session.recordsEnd, d->path);
@@ -499,9 +553,11 @@ void DbfTable::finish()
 {
     if (!d->session)
         return;
+    d->writeGathered();
+    const qint32 count = d->recordCount();
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
-    writeInt32(stamp + 4, d->header->recordCount);
+    writeInt32(stamp + 4, count);
     if (testhooks::countWriteError) {
         if (const int error = testhooks::countWriteError(d->path)) {
             errno = error;
@@ -510,10 +566,18 @@ void DbfTable::finish()
     }
     writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
     d->unmarkAppended();
+    if (count != d->header->recordCount) {
+        auto counted = std::make_shared<DbfHeader>(*d->header);
+        counted->recordCount = count;
+        writeInt32(counted->bytes.data() + 4, count);
+        d->session->finished = std::move(counted);
+    }
 }
 
 void DbfTable::release() noexcept
 {
+    if (d->session && d->session->finished)
+        d->header = std::move(d->session->finished);
     d->session.reset();
 }
 
@@ -543,14 +607,13 @@ int DbfTable::append(const RecordBuffer &record)
     const DbfHeader &h = *d->header;
     if (record.bytes().size() != h.recordLength)
         throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(qz::nativeName(d->path)));
-    const int index = h.recordCount;
-    const qint64 offset = d->recordOffset(index);
-    d->writeMarked(record.bytes(), offset);
+    const int index = d->recordCount();
     if (d->session) {
-        d->session->appendedFlags.push_back(record.bytes()[0]);
-        d->countAppended();
+        d->gather(record.bytes());
         return index;
     }
+    const qint64 offset = d->recordOffset(index);
+    d->writeMarked(record.bytes(), offset);
 
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), h.yearStyle());

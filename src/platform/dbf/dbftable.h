@@ -65,9 +65,12 @@ public:
     static void create(const QString &path, const std::vector<FieldDef> &fields, CreateOptions options);
 
     const QString &path() const;
+    // The header as the file holds it: in a change (begin()), its record
+    // count leaves out the records appended there until the change ends.
     const DbfHeader &header() const;
     std::shared_ptr<const DbfHeader> sharedHeader() const;
     CodePage codePage() const;
+    // The records of the table, those appended in an open change included.
     int recordCount() const;
     // Index of a field without regard to case; throws DbfError when missing.
     int fieldIndex(QStringView name) const;
@@ -106,12 +109,13 @@ public:
     Scanner scan() const;
 
     // Several writes as one change: begin() takes the lock and keeps it until
-    // commit() or rollback(). Records appended meanwhile stay marked deleted
-    // on disk and uncounted until commit() writes the count and then their
-    // flags, so no other reader sees them before (this table reads them with
-    // the flags they will get); rollback() puts back every byte the writes
-    // changed and the file's length. Without begin() each write below is a
-    // change of its own.
+    // commit() or rollback(). Records appended meanwhile are gathered and
+    // written a chunk at a time (the rest before a scan or the count), marked
+    // deleted and uncounted until commit() writes the count and then their
+    // flags, so no other reader sees them before (this table reads them,
+    // gathered or written, with the flags they will get); rollback() puts back
+    // every byte the writes changed and the file's length. Without begin()
+    // each write below is a change of its own.
     //
     // commit() is finish() and then release(), for a caller that ends several
     // changes together: finish() writes the record count, the date and the
@@ -126,7 +130,8 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // Writes the whole record at the end; returns its index.
+    // Writes the whole record at the end (in a change, when its chunk is
+    // written); returns its index.
     int append(const RecordBuffer &record);
     // Writes the fields set in `changes` (and the deletion flag when set)
     // into record `index`; every other byte stays as it is.
@@ -147,8 +152,9 @@ private:
 namespace testhooks {
 // Called after each step of an append: 1 the record written marked deleted
 // with the end-of-file byte after it, 2 the count that takes it in, 3 its own
-// deletion flag. In a change (begin()) step 1 comes once for each record and
-// steps 2 and 3 once at commit. Lets crash tests stop a writer between them.
+// deletion flag. In a change (begin()) step 1 comes once for each record of a
+// chunk once the chunk is written, and steps 2 and 3 once at commit. Lets
+// crash tests stop a writer between them.
 extern void (*afterAppendStep)(int step);
 // Asked before finish() writes the record count of the file at `path`; an
 // errno it returns fails that write as a disk that refuses it would.

@@ -2,11 +2,13 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -503,6 +505,113 @@ TEST_F(DbfTableTest, RecordsAppendedInAChangeStayMarkedDeletedOnDiskUntilCommit)
     EXPECT_EQ(flagsScanned(), QByteArray("  * "));
     EXPECT_EQ(DbfTable(path).recordCount(), 4);
     EXPECT_EQ(DbfTable(path).readRecord(3).number(0), (dbf::Decimal{40, 0}));
+}
+
+namespace {
+
+// Rows of 207 bytes: a change of a few thousand spans several of the chunks
+// (256 KiB) its appends are gathered in before they are written.
+std::vector<FieldDef> gatheredFields()
+{
+    return {{QStringLiteral("ID"), 'N', 6, 0}, {QStringLiteral("NAME"), 'C', 200, 0}};
+}
+
+dbf::RecordBuffer gatheredRow(const DbfTable &table, int id)
+{
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setNumber(0, qint64(id));
+    row.setText(1, QStringLiteral("запис %1").arg(id));
+    return row;
+}
+
+} // namespace
+
+TEST_F(DbfTableTest, RecordsAppendedInAChangeReadBackBeforeAndAfterTheyReachTheFile)
+{
+    constexpr int kRecords = 3000;
+    const QString path = folder.file(QStringLiteral("g.dbf"));
+    DbfTable::create(path, gatheredFields(), {});
+    DbfTable table(path);
+    const qint64 whole = table.header().headerLength + qint64(kRecords) * table.header().recordLength + 1;
+
+    table.begin();
+    for (int id = 0; id < kRecords; ++id)
+        table.append(gatheredRow(table, id));
+    ASSERT_LT(QFileInfo(path).size(), whole) << "the last records are to be still gathered";
+    dbf::RecordBuffer change = table.readRecord(kRecords - 1);
+    change.setText(1, u"новий");
+    table.update(kRecords - 1, change);
+    table.setDeleted(kRecords - 2, true);
+    EXPECT_EQ(table.readRecord(kRecords - 1).text(1), QStringLiteral("новий"));
+    EXPECT_TRUE(table.readRecord(kRecords - 2).isDeleted());
+    EXPECT_EQ(table.readRecord(kRecords - 3).text(1), QStringLiteral("запис 2997"));
+    EXPECT_EQ(table.readRecord(0).text(1), QStringLiteral("запис 0"));
+
+    // A scan reads the file: the change's records are in it first, still
+    // uncounted for every other reader.
+    int scanned = 0;
+    for (auto scan = table.scan(); scan.next(); ++scanned) {
+        const dbf::RecordRef record = scan.record();
+        ASSERT_EQ(record.number(0), (dbf::Decimal{scan.index(), 0}));
+        ASSERT_EQ(record.isDeleted(), scan.index() == kRecords - 2) << scan.index();
+    }
+    EXPECT_EQ(scanned, kRecords);
+    EXPECT_EQ(QFileInfo(path).size(), whole);
+    EXPECT_EQ(DbfTable(path).recordCount(), 0);
+
+    table.commit();
+    const DbfTable reader(path);
+    EXPECT_EQ(reader.recordCount(), kRecords);
+    EXPECT_EQ(reader.readRecord(kRecords - 1).text(1), QStringLiteral("новий"));
+    EXPECT_TRUE(reader.readRecord(kRecords - 2).isDeleted());
+    EXPECT_FALSE(reader.readRecord(kRecords - 3).isDeleted());
+    EXPECT_EQ(readFile(path).back(), dbf::kFileEnd);
+}
+
+TEST_F(DbfTableTest, AChunkOfAppendsTheDiskRefusesFailsNamingTheFileAndRollbackLeavesItAsItWas)
+{
+    struct Case {
+        const char *name;
+        int records;      // appended in the change
+        qint64 room;      // bytes the file may grow by
+        bool appendFails; // an append writing a full chunk fails, else the commit
+    };
+    const Case cases[] = {
+        {"a full chunk written while appending", 3000, 300 * 1024, true},
+        {"the last records written at commit", 1000, 1000, false},
+    };
+    const QString path = folder.file(QStringLiteral("full.dbf"));
+    DbfTable::create(path, gatheredFields(), {});
+    DbfTable table(path);
+    table.append(gatheredRow(table, -1));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = readFile(path);
+        table.begin();
+        try {
+            const testsupport::FileSizeLimit full(before.size() + c.room);
+            for (int id = 0; id < c.records; ++id)
+                table.append(gatheredRow(table, id));
+            EXPECT_FALSE(c.appendFails) << "every append passed";
+            table.commit();
+            ADD_FAILURE() << "the commit passed";
+        } catch (const dbf::DbfError &e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Не вдалося записати у файл %1:").arg(QDir::toNativeSeparators(path))))
+                << e.message().toStdString();
+        }
+        table.rollback();
+        EXPECT_EQ(testsupport::firstDifference(readFile(path), before), "");
+        EXPECT_EQ(table.recordCount(), 1);
+    }
+    // Nothing of the failed changes stays behind: the next one is written whole.
+    table.begin();
+    for (int id = 0; id < 3000; ++id)
+        table.append(gatheredRow(table, id));
+    table.commit();
+    const DbfTable reader(path);
+    EXPECT_EQ(reader.recordCount(), 3001);
+    EXPECT_EQ(reader.readRecord(3000).text(1), QStringLiteral("запис 2999"));
 }
 
 TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)

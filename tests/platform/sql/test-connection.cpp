@@ -3,6 +3,7 @@
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -317,6 +318,31 @@ TEST_F(ConnectionTest, AStatementWhoseCountIsRefusedFailsNamingTheFileAndLeavesE
               QStringList{"1"});
     EXPECT_EQ(run(connection, QStringLiteral("SELECT NAME FROM \"Small.dbf\"")), (QStringList{"перший", "обидва"}));
     EXPECT_EQ(DbfTable(otrim).recordCount(), 7);
+}
+
+TEST_F(ConnectionTest, AnInsertSelectTheDiskCannotHoldFailsNamingTheFileAndLeavesItByteForByte)
+{
+    const QString big = folder.file(QStringLiteral("Big.dbf"));
+    DbfTable::create(big, {{QStringLiteral("ID"), 'N', 6, 0}, {QStringLiteral("NAME"), 'C', 200, 0}}, {});
+    connection.execute(QStringLiteral("INSERT INTO \"Big.dbf\" VALUES (0, 'перший')"));
+    // Three thousand rows of 207 bytes: more than one chunk of the appends.
+    const QString insert =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO \"Big.dbf\" SELECT i, 'запис ' || i FROM n");
+    const QByteArray before = readFile(big);
+    try {
+        const testsupport::FileSizeLimit full(before.size() + 300 * 1024);
+        connection.execute(insert);
+        ADD_FAILURE() << "no error";
+    } catch (const sql::SqlError &e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(big))) << e.message().toStdString();
+    }
+    EXPECT_EQ(testsupport::firstDifference(readFile(big), before), "");
+
+    connection.execute(insert);
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*), MAX(NAME) FROM \"Big.dbf\" WHERE ID = 3000")),
+              QStringList{"1|запис 3000"});
+    EXPECT_EQ(DbfTable(big).recordCount(), 3001);
 }
 
 TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnectionGoesOn)
