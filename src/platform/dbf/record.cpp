@@ -320,7 +320,13 @@ void RecordBuffer::setDate(int index, const QDate &date)
         setBlank(index);
         return;
     }
-    store(index, date.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    // "YYYYMMDD" without QDate::toString(), which goes through the locale
+    // machinery for every record an insert writes.
+    char digits[8];
+    int value = date.year() * 10000 + date.month() * 100 + date.day();
+    for (int i = 7; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    store(index, QByteArrayView(digits, 8));
 }
 
 void RecordBuffer::setLogical(int index, bool value)
