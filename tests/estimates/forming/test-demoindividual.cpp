@@ -1,4 +1,5 @@
 #include "estimates/forming/individualestimate.h"
+#include "estimates/forming/individualplan.h"
 #include "estimates/prints/ikoshtuzprint.h"
 #include "estimates/prints/ikoshtzsfprint.h"
 #include "estimates/prints/individualprints.h"
@@ -12,8 +13,6 @@
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/report/pages.h"
-#include "platform/sql/query.h"
-#include "platform/sql/sqltext.h"
 #include "platform/ui/reportpreview.h"
 #include "support/dbfreadback.h"
 #include "support/recordinggauge.h"
@@ -124,28 +123,25 @@ TEST_F(DemoIndividual, RefinedCreditsPrintForTheOneUnit)
     }
 }
 
-// The plans of both funds of each programme of the demo unit name every
-// plan code of the dictionary but one, which the individual plan shows as a
-// zero row.
-TEST_F(DemoIndividual, PlansLeaveOnePlanCodeOut)
+// The individual plans of both funds of each programme of the demo unit
+// list every plan code of the demo dictionary; 2282, which the plans leave
+// out, as a zero row.
+TEST_F(DemoIndividual, PlansListEveryPlanCodeAndTheMissingOneAsZero)
 {
-    const QString table = common::YearTableName(QLatin1String(common::kEstimatePrefixes[0]), dm->settings.OnYear);
-    sql::Query plans(&dm->ADOConnection2, u"plans"_s);
-    plans.setSql(u"SELECT DISTINCT Kekv FROM %1 WHERE Kpol = :paKpol AND Kpk = :paKpk AND Sk = :paSk "
-                 u"AND Kekv IN (2110, 2120, 2220, 2230, 2270, 2281, 2282, 2700) ORDER BY Kekv"_s.arg(
-                     sql::quoteTableName(table)));
     for (const int kpk : {3501010, 3501020}) {
         for (const int sk : {11, 12}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(kpk).arg(sk).toStdString());
-            plans.setParameter(u"paKpol", kDemoUnit);
-            plans.setParameter(u"paKpk", kpk);
-            plans.setParameter(u"paSk", sk);
-            plans.close();
-            plans.open();
+            ASSERT_TRUE(estimates::acFormPlanI2(*dm, gauge, sk, kpk, 0, kDemoUnit))
+                << messages.shown.join(u'\n').toStdString();
             QStringList codes;
-            for (plans.first(); !plans.isEof(); plans.next())
-                codes << plans.value(0).toString();
-            EXPECT_EQ(codes.join(u' '), u"2110 2120 2220 2230 2270 2281 2700"_s);
+            QString missing;
+            for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(u"ZdbmiTmp.Dbf"_s)).live) {
+                const QString code = QString::fromLatin1(record.at(u"KEKVR"_s)).trimmed();
+                codes << code;
+                const double year = QString::fromLatin1(record.at(u"SUTVRR"_s)).trimmed().toDouble();
+                EXPECT_EQ(year == 0, code == u"2282"_s) << code.toStdString();
+            }
+            EXPECT_EQ(codes.join(u' ').toStdString(), "2110 2120 2220 2230 2270 2281 2282 2700");
         }
     }
 }
