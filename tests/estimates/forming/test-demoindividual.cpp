@@ -8,7 +8,6 @@
 #include "fixtures/demofolder.h"
 
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
