@@ -540,16 +540,8 @@ std::optional<report::LaidOutDocument> layOutRvdbCheckPr(common::Tdm &dm)
 
 void ShowKoshtZfCheckPr(common::Tdm &dm, CheckFund fund)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutKoshtZfCheckPr(dm, fund);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().message(kLoadFailure);
-    }
+    ui::previewForm([&] { return layOutKoshtZfCheckPr(dm, fund); },
+                    {QStringLiteral("Інформація відсутня !"), kLoadFailure, true});
 }
 
 void ShowRvSfCheckPr(common::Tdm &dm)
@@ -564,16 +556,8 @@ void ShowRvSfCheckPr(common::Tdm &dm)
 
 void ShowRvdbCheckPr(common::Tdm &dm)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutRvdbCheckPr(dm);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().message(kLoadFailure);
-    }
+    ui::previewForm([&] { return layOutRvdbCheckPr(dm); },
+                    {QStringLiteral("Інформація відсутня !"), kLoadFailure, true});
 }
 
 } // namespace estimates

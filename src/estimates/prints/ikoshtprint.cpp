@@ -13,7 +13,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QScopeGuard>
@@ -339,23 +338,16 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtPr2(common::Tdm &dm)
 
 void ShowR_ikoshtPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)
 {
-    try {
-        std::optional<report::LaidOutDocument> document;
-        {
-            const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-            gauge.AddGaugeLine(
-                QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."));
-            document = layOutR_ikoshtPr2(dm);
-        }
-        if (!document) {
-            ui::messages().message(QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
-                                   + QString::number(kfk) + QStringLiteral(" інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
-    }
+    const auto layOut = [&] {
+        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+        gauge.AddGaugeLine(
+            QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."));
+        return layOutR_ikoshtPr2(dm);
+    };
+    ui::previewForm(layOut,
+                    {QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
+                         + QString::number(kfk) + QStringLiteral(" інформація відсутня !"),
+                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!")});
 }
 
 } // namespace estimates

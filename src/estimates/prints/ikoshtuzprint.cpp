@@ -10,7 +10,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 namespace estimates {
@@ -95,16 +94,9 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtUzPr(common::Tdm &dm, int k
 
 void ShowR_ikoshtUzPr(common::Tdm &dm, int kind)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutR_ikoshtUzPr(dm, kind);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
-    }
+    ui::previewForm([&] { return layOutR_ikoshtUzPr(dm, kind); },
+                    {QStringLiteral("Інформація відсутня !"),
+                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
 }
 
 } // namespace estimates

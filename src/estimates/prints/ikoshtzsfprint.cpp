@@ -10,7 +10,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 namespace estimates {
@@ -244,16 +243,9 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtzsfPr2(common::Tdm &dm)
 
 void ShowR_ikoshtzsfPr2(common::Tdm &dm, common::GaugeService &gauge)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutOfficialSummary(dm, &gauge);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
-    }
+    ui::previewForm([&] { return layOutOfficialSummary(dm, &gauge); },
+                    {QStringLiteral("Інформація відсутня !"),
+                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!")});
 }
 
 } // namespace estimates

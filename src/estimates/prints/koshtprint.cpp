@@ -12,7 +12,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QScopeGuard>
@@ -325,22 +324,15 @@ std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm)
 
 void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge)
 {
-    try {
-        std::optional<report::LaidOutDocument> document;
-        {
-            const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-            gauge.AddGaugeLine(QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."));
-            document = layOutR_koshtPr(dm);
-        }
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(
-            QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtPr_001)"));
-    }
+    const auto layOut = [&] {
+        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+        gauge.AddGaugeLine(QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."));
+        return layOutR_koshtPr(dm);
+    };
+    ui::previewForm(layOut,
+                    {QStringLiteral("Інформація відсутня !"),
+                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! "
+                                    "(#clR_koshtPr_001)")});
 }
 
 } // namespace estimates

@@ -13,7 +13,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 namespace estimates {
@@ -127,16 +126,9 @@ std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int ki
 
 void ShowR_koshtUzPr(common::Tdm &dm, int kind)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutR_koshtUzPr(dm, kind);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
-    }
+    ui::previewForm([&] { return layOutR_koshtUzPr(dm, kind); },
+                    {QStringLiteral("Інформація відсутня !"),
+                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
 }
 
 } // namespace estimates

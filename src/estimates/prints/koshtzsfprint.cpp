@@ -13,7 +13,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
@@ -392,17 +391,10 @@ std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
 
 void ShowR_koshtzsfPr(common::Tdm &dm)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutR_koshtzsfPr(dm);
-        if (!document) {
-            ui::messages().message(kNoData);
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(
-            QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtzsfPr_001)"));
-    }
+    ui::previewForm([&] { return layOutR_koshtzsfPr(dm); },
+                    {kNoData,
+                     QStringLiteral(
+                         "Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtzsfPr_001)")});
 }
 
 } // namespace estimates

@@ -15,7 +15,6 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
@@ -253,16 +252,9 @@ std::optional<report::LaidOutDocument> layOutRefinedSummary(common::Tdm &dm, int
 
 void showRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)
 {
-    try {
-        const std::optional<report::LaidOutDocument> document = layOutRefinedSummary(dm, kind, summary);
-        if (!document) {
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-            return;
-        }
-        ui::showReportPreview(*document);
-    } catch (const std::exception &) {
-        ui::messages().error(QStringLiteral("Виникли помилки при формуванні друкованої форми !!!"));
-    }
+    ui::previewForm([&] { return layOutRefinedSummary(dm, kind, summary); },
+                    {QStringLiteral("Інформація відсутня !"),
+                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
 }
 
 } // namespace

@@ -213,4 +213,22 @@ void showReportPreview(const report::LaidOutDocument &document, QWidget *parent)
     preview.exec();
 }
 
+void previewForm(const std::function<std::optional<report::LaidOutDocument>()> &layOut, const FormTexts &texts)
+{
+    std::optional<report::LaidOutDocument> document;
+    try {
+        document = layOut();
+    } catch (const std::exception &) {
+        if (texts.failureAsMessage)
+            messages().message(texts.failure);
+        else
+            messages().error(texts.failure);
+        return;
+    }
+    if (!document)
+        messages().message(texts.noRows);
+    else
+        showReportPreview(*document);
+}
+
 } // namespace ui

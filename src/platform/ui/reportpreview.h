@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPrinter;
@@ -72,6 +73,19 @@ private:
 // window), runs it modally and frees it; or hands the document to the shower
 // set in its place.
 void showReportPreview(const report::LaidOutDocument &document, QWidget *parent = nullptr);
+
+// How a print form shows itself: the preview of the pages `layOut` gives;
+// `noRows` as a message when it gives none; `failure` (an error box, or a
+// message when `failureAsMessage`) when it throws.
+//
+//     ui::previewForm([&] { return layOutR_koshtPr(dm); },
+//                     {QStringLiteral("Інформація відсутня !"), QStringLiteral("Неможливо …")});
+struct FormTexts {
+    QString noRows;
+    QString failure;
+    bool failureAsMessage = false;
+};
+void previewForm(const std::function<std::optional<report::LaidOutDocument>()> &layOut, const FormTexts &texts);
 
 // Takes the place of the preview window, so that tests record what the print
 // procedures show instead of blocking; an empty one brings the window back.
