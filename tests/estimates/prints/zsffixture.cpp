@@ -13,22 +13,6 @@ namespace zsftests {
 
 namespace {
 
-// The identifying fields of the work tables, then their amounts.
-std::vector<dbf::FieldDef> workFields(int sumWidth, bool withTotal)
-{
-    std::vector<dbf::FieldDef> fields = {
-        {"BUDGETR", 'C', 10, 0}, {"SRKR", 'N', 1, 0},  {"KVKR", 'N', 3, 0},          {"KPOLR", 'N', 6, 0},
-        {"UTRVR", 'N', 2, 0},    {"VTRVR", 'N', 2, 0}, {"KPKR", 'N', 7, 0},          {"KFKR", 'N', 6, 0},
-        {"KEKVR", 'N', 8, 0},    {"SKR", 'N', 2, 0},   {"SUTVGR", 'N', sumWidth, 2},
-    };
-    if (withTotal)
-        fields.push_back({"SUTVTGR", 'N', sumWidth, 2});
-    for (const char *name : {"SUTVSGR", "SUTVSR", "S100R", "S101R", "S102R", "S103R", "S104R", "SUTVDR", "S200R",
-                             "S201R", "S202R", "S203R", "S204R", "S205R", "SUTVIR"})
-        fields.push_back({name, 'N', sumWidth, 2});
-    return fields;
-}
-
 fixtures::Row rowOf(const dbf::FieldList &layout, const Fields &values)
 {
     fixtures::Row row;
@@ -61,15 +45,13 @@ SummaryFolder::~SummaryFolder()
 
 void SummaryFolder::addConsolidatedTable(const std::vector<Fields> &rows)
 {
-    const dbf::FieldList layout{workFields(17, false), 866};
+    const dbf::FieldList layout = fixtures::ConsolidatedRowFieldList();
     builder().addTable(QStringLiteral("ZdbrTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
 void SummaryFolder::addIndividualTable(const std::vector<Fields> &rows)
 {
-    std::vector<dbf::FieldDef> fields = workFields(15, true);
-    fields.push_back({"NKEKVR", 'C', 254, 0});
-    const dbf::FieldList layout{fields, 866};
+    const dbf::FieldList layout = fixtures::IndividualFormFieldList();
     builder().addTable(QStringLiteral("ZdbriTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
