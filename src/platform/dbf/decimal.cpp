@@ -1,7 +1,9 @@
 #include "platform/dbf/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace dbf {
@@ -138,8 +140,18 @@ std::string Decimal::toString() const
     return digits;
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+} // namespace
+
 double Decimal::toDouble() const
 {
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (scale >= 0 && scale <= 18 && mantissa < kExact && mantissa > -kExact)
+        return double(mantissa) / kPowersOfTen[scale];
     double value = 0;
     const std::string text = toString();
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -150,6 +162,52 @@ bool operator==(const Decimal &a, const Decimal &b)
 {
     return roundDecimalText(a.toString(), std::max(a.scale, b.scale))
         == roundDecimalText(b.toString(), std::max(a.scale, b.scale));
+}
+
+FieldNumber fieldNumberOf(std::string_view bytes, int decimals)
+{
+    // Right-aligned amounts are mostly leading blanks: skip them eight at a
+    // time, then take "-123.45" and trailing blanks in one pass. Anything
+    // else (NULs, stray bytes, a lone sign, more than 18 digits) goes the
+    // exact way.
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    for (quint64 word; end - p >= 8 && (memcpy(&word, p, 8), word == kBlanks);)
+        p += 8;
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    quint64 mantissa = 0; // wraps past 19 digits, unused then
+    int digits = 0;
+    int scale = 0;
+    for (; p != end && unsigned(*p - '0') < 10; ++p, ++digits)
+        mantissa = mantissa * 10 + quint64(*p - '0');
+    if (p != end && *p == '.') {
+        for (++p; p != end && unsigned(*p - '0') < 10; ++p, ++digits, ++scale)
+            mantissa = mantissa * 10 + quint64(*p - '0');
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    std::optional<Decimal> value;
+    if (p == end && digits > 0 && digits <= 18)
+        value = Decimal{negative ? -qint64(mantissa) : qint64(mantissa), scale};
+    else {
+        value = Decimal::parse(bytes);
+        if (!value && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\0'; }))
+            value = Decimal{0, decimals};
+    }
+    FieldNumber result;
+    if (value && value->scale == 0 && decimals == 0) {
+        result.kind = FieldNumber::Kind::Whole;
+        result.whole = value->mantissa;
+    } else if (value) {
+        result.kind = FieldNumber::Kind::Fraction;
+        result.fraction = value->toDouble();
+    }
+    return result;
 }
 
 std::optional<std::string> decimalTextOf(double value)

@@ -29,11 +29,27 @@ struct Decimal {
     std::optional<Decimal> rounded(int decimals) const;
 
     std::string toString() const; // "-12.50", "0.05", "7"
+    // The nearest double: an exact division when the mantissa fits a
+    // double's 53 bits (IEEE division rounds correctly, as parsing the text
+    // would), else through the text.
     double toDouble() const;
 
     // Equal values compare equal whatever their scales (1.50 == 1.5).
     friend bool operator==(const Decimal &a, const Decimal &b);
 };
+
+// The value of a numeric field's bytes for a reader of whole numbers and
+// doubles: a whole number when neither the field nor its bytes have decimals,
+// else the nearest double; a blank field reads as 0, bytes that hold no
+// number (Decimal::parse) as nothing. Gives what Decimal::parse() and
+// toDouble() give, without building them for up to 18 digits.
+struct FieldNumber {
+    enum class Kind { Nothing, Whole, Fraction };
+    Kind kind = Kind::Nothing;
+    qint64 whole = 0;
+    double fraction = 0;
+};
+FieldNumber fieldNumberOf(std::string_view bytes, int decimals);
 
 // The exact decimal text of a double at its shortest round-trip form
 // (0.285 gives "0.285"); nothing for NaN and infinities.

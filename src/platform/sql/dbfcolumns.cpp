@@ -150,13 +150,14 @@ void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record
     switch (field.type) {
     case 'N':
     case 'F': {
-        const auto number = record.number(index);
-        if (!number)
-            sqlite3_result_null(context);
-        else if (number->scale == 0 && field.decimals == 0)
-            sqlite3_result_int64(context, number->mantissa);
+        const dbf::FieldNumber number =
+            dbf::fieldNumberOf(std::string_view(raw.data(), size_t(raw.size())), field.decimals);
+        if (number.kind == dbf::FieldNumber::Kind::Whole)
+            sqlite3_result_int64(context, number.whole);
+        else if (number.kind == dbf::FieldNumber::Kind::Fraction)
+            sqlite3_result_double(context, number.fraction);
         else
-            sqlite3_result_double(context, doubleOf(*number));
+            sqlite3_result_null(context);
         break;
     }
     case 'D':

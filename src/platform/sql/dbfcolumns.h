@@ -102,16 +102,9 @@ inline QByteArrayView trimmed(QByteArrayView bytes)
     return bytes;
 }
 
-// The value of a decimal as a double: an exact division when the mantissa
-// fits a double's 53 bits (IEEE division rounds correctly, as parsing the
-// decimal text would), else through its text.
+// The value of a decimal as a double (Decimal::toDouble()).
 inline double doubleOf(const dbf::Decimal &decimal)
 {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    constexpr qint64 kExact = qint64(1) << 53;
-    if (decimal.scale >= 0 && decimal.scale <= 18 && decimal.mantissa < kExact && decimal.mantissa > -kExact)
-        return double(decimal.mantissa) / kPowers[decimal.scale];
     return decimal.toDouble();
 }
 

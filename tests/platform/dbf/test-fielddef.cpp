@@ -5,6 +5,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using dbf::Decimal;
@@ -188,5 +195,72 @@ TEST(Decimal, RoundsAndReadsDoublesAsTheTextDoes)
         SCOPED_TRACE(value);
         const auto decimal = Decimal::ofDouble(value);
         EXPECT_EQ(decimal ? std::optional(decimal->toString()) : std::nullopt, throughText(value));
+    }
+}
+
+// Queries read numeric fields straight from their bytes: every width and
+// number of decimals must read as the exact way does, Decimal::parse() and
+// the decimal's text, blanks reading 0 and anything else nothing.
+TEST(Decimal, ReadsFieldBytesAsTheirText)
+{
+    auto throughText = [](std::string_view bytes, int decimals) {
+        auto value = Decimal::parse(bytes);
+        if (!value && bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos)
+            value = Decimal{0, decimals};
+        dbf::FieldNumber expected;
+        if (value && value->scale == 0 && decimals == 0) {
+            expected.kind = dbf::FieldNumber::Kind::Whole;
+            expected.whole = value->mantissa;
+        } else if (value) {
+            const std::string text = value->toString();
+            expected.kind = dbf::FieldNumber::Kind::Fraction;
+            std::from_chars(text.data(), text.data() + text.size(), expected.fraction);
+        }
+        return expected;
+    };
+    auto check = [&](const std::string &bytes, int decimals) {
+        SCOPED_TRACE("\"" + bytes + "\" with " + std::to_string(decimals) + " decimals");
+        const dbf::FieldNumber expected = throughText(bytes, decimals);
+        const dbf::FieldNumber read = dbf::fieldNumberOf(bytes, decimals);
+        ASSERT_EQ(read.kind, expected.kind);
+        EXPECT_EQ(read.whole, expected.whole);
+        EXPECT_EQ(std::memcmp(&read.fraction, &expected.fraction, sizeof(double)), 0)
+            << read.fraction << " vs " << expected.fraction;
+    };
+    // Digits as the writer lays them out, and as other writers and damage do.
+    std::mt19937_64 random(46);
+    for (int width = 1; width <= 20; ++width) {
+        for (int decimals = 0; decimals <= std::max(0, width - 2); ++decimals) {
+            std::vector<std::string> texts = {"0",  "-0",  "+0",  ".",     "-",   "+",   "",    "-.5", "+.5",
+                                              "5.", "1e5", "***", "1.2.3", "1-2", "- 5", "5 5", "12,5"};
+            for (int i = 0; i < 40; ++i) {
+                const int digits = 1 + int(random() % 20);
+                std::string text = std::to_string(random() % 10 + (i % 3 == 0 ? 0 : 1));
+                while (int(text.size()) < digits)
+                    text += char('0' + random() % 10);
+                if (decimals > 0 && int(text.size()) > decimals)
+                    text.insert(text.size() - size_t(decimals), 1, '.');
+                if (i % 2)
+                    text.insert(0, 1, '-');
+                texts.push_back(text);
+            }
+            for (const std::string &text : texts) {
+                for (const std::string &shaped : {text, text + "  ", "  " + text + " ", text + std::string(1, '\0'),
+                                                  std::string(1, '\0') + text, std::string(1, '\0')}) {
+                    if (int(shaped.size()) <= width) {
+                        check(std::string(size_t(width) - shaped.size(), ' ') + shaped, decimals);
+                        check(shaped + std::string(size_t(width) - shaped.size(), ' '), decimals);
+                    }
+                }
+            }
+            check(std::string(size_t(width), ' '), decimals);
+            check(std::string(size_t(width), '\0'), decimals);
+        }
+    }
+    // Past what the digits hold: leading zeros do not count, the 19th digit does.
+    for (const char *text : {"000000000000000000000012.50", "  9999999999999999.99", "99999999999999999999",
+                             "-9007199254740993", "9007199254740993.5", "-123456789012345678"}) {
+        check(text, 2);
+        check(text, 0);
     }
 }
