@@ -45,10 +45,44 @@ std::optional<DecimalParts> splitDecimal(std::string_view text)
     return parts;
 }
 
+// "-123.45" with blanks around and up to 18 digits, as a numeric field
+// holds it, in one pass; nothing for anything else (NULs, stray bytes, a lone
+// sign, more digits), which the exact parse decides. Right-aligned amounts are
+// mostly leading blanks: they go eight at a time.
+std::optional<Decimal> parsePlainNumber(std::string_view text)
+{
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    for (quint64 word; end - p >= 8 && (memcpy(&word, p, 8), word == kBlanks);)
+        p += 8;
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    quint64 mantissa = 0; // wraps past 19 digits, unused then
+    int digits = 0;
+    int scale = 0;
+    for (; p != end && unsigned(*p - '0') < 10; ++p, ++digits)
+        mantissa = mantissa * 10 + quint64(*p - '0');
+    if (p != end && *p == '.') {
+        for (++p; p != end && unsigned(*p - '0') < 10; ++p, ++digits, ++scale)
+            mantissa = mantissa * 10 + quint64(*p - '0');
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end || digits == 0 || digits > 18)
+        return std::nullopt;
+    return Decimal{negative ? -qint64(mantissa) : qint64(mantissa), scale};
+}
+
 } // namespace
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
+    if (const auto plain = parsePlainNumber(text))
+        return plain;
     const char *p = text.data();
     const char *end = p + text.size();
     while (p != end && (*p == ' ' || *p == '\0'))
@@ -166,39 +200,9 @@ bool operator==(const Decimal &a, const Decimal &b)
 
 FieldNumber fieldNumberOf(std::string_view bytes, int decimals)
 {
-    // Right-aligned amounts are mostly leading blanks: skip them eight at a
-    // time, then take "-123.45" and trailing blanks in one pass. Anything
-    // else (NULs, stray bytes, a lone sign, more than 18 digits) goes the
-    // exact way.
-    constexpr quint64 kBlanks = 0x2020202020202020ULL;
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
-    for (quint64 word; end - p >= 8 && (memcpy(&word, p, 8), word == kBlanks);)
-        p += 8;
-    while (p != end && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    quint64 mantissa = 0; // wraps past 19 digits, unused then
-    int digits = 0;
-    int scale = 0;
-    for (; p != end && unsigned(*p - '0') < 10; ++p, ++digits)
-        mantissa = mantissa * 10 + quint64(*p - '0');
-    if (p != end && *p == '.') {
-        for (++p; p != end && unsigned(*p - '0') < 10; ++p, ++digits, ++scale)
-            mantissa = mantissa * 10 + quint64(*p - '0');
-    }
-    while (p != end && *p == ' ')
-        ++p;
-    std::optional<Decimal> value;
-    if (p == end && digits > 0 && digits <= 18)
-        value = Decimal{negative ? -qint64(mantissa) : qint64(mantissa), scale};
-    else {
-        value = Decimal::parse(bytes);
-        if (!value && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\0'; }))
-            value = Decimal{0, decimals};
-    }
+    auto value = Decimal::parse(bytes);
+    if (!value && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\0'; }))
+        value = Decimal{0, decimals};
     FieldNumber result;
     if (value && value->scale == 0 && decimals == 0) {
         result.kind = FieldNumber::Kind::Whole;

@@ -41,8 +41,7 @@ struct Decimal {
 // The value of a numeric field's bytes for a reader of whole numbers and
 // doubles: a whole number when neither the field nor its bytes have decimals,
 // else the nearest double; a blank field reads as 0, bytes that hold no
-// number (Decimal::parse) as nothing. Gives what Decimal::parse() and
-// toDouble() give, without building them for up to 18 digits.
+// number (Decimal::parse) as nothing. Queries read every amount through here.
 struct FieldNumber {
     enum class Kind { Nothing, Whole, Fraction };
     Kind kind = Kind::Nothing;

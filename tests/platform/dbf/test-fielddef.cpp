@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -198,29 +199,44 @@ TEST(Decimal, RoundsAndReadsDoublesAsTheTextDoes)
     }
 }
 
-// Queries read numeric fields straight from their bytes: every width and
-// number of decimals must read as the exact way does, Decimal::parse() and
-// the decimal's text, blanks reading 0 and anything else nothing.
-TEST(Decimal, ReadsFieldBytesAsTheirText)
+// Queries read numeric fields straight from their bytes, through a quick
+// pass for plain amounts: every width and number of decimals must read by the
+// rule of a numeric field. Blanks and NULs around, a sign, digits with at
+// most one point, at most 18 of them significant; a blank field reads 0,
+// anything else nothing; a whole number when neither field nor bytes have
+// decimals, else the double nearest the decimal (0 for a negative zero).
+TEST(Decimal, ReadsFieldBytesByTheRule)
 {
-    auto throughText = [](std::string_view bytes, int decimals) {
-        auto value = Decimal::parse(bytes);
-        if (!value && bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos)
-            value = Decimal{0, decimals};
+    auto byTheRule = [](const std::string &bytes, int decimals) {
+        static const std::regex plain(R"(^[ \x00]*([+-]?)(\d*)(?:\.(\d*))?[ \x00]*$)");
         dbf::FieldNumber expected;
-        if (value && value->scale == 0 && decimals == 0) {
+        std::smatch parts;
+        if (!std::regex_match(bytes, parts, plain))
+            return expected;
+        const bool negative = parts.str(1) == "-";
+        const std::string integer = parts.str(2);
+        const std::string fraction = parts.str(3);
+        const std::string digits = integer + fraction;
+        if (digits.empty() && bytes.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos)
+            return expected;
+        if (digits.size() - std::min(digits.find_first_not_of('0'), digits.size()) > 18)
+            return expected;
+        qint64 mantissa = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
+        if (fraction.empty() && decimals == 0) {
             expected.kind = dbf::FieldNumber::Kind::Whole;
-            expected.whole = value->mantissa;
-        } else if (value) {
-            const std::string text = value->toString();
+            expected.whole = negative ? -mantissa : mantissa;
+        } else {
             expected.kind = dbf::FieldNumber::Kind::Fraction;
-            std::from_chars(text.data(), text.data() + text.size(), expected.fraction);
+            const std::string text = (negative ? "-0" : "0") + integer + "." + fraction + "0";
+            if (mantissa != 0)
+                std::from_chars(text.data(), text.data() + text.size(), expected.fraction);
         }
         return expected;
     };
     auto check = [&](const std::string &bytes, int decimals) {
         SCOPED_TRACE("\"" + bytes + "\" with " + std::to_string(decimals) + " decimals");
-        const dbf::FieldNumber expected = throughText(bytes, decimals);
+        const dbf::FieldNumber expected = byTheRule(bytes, decimals);
         const dbf::FieldNumber read = dbf::fieldNumberOf(bytes, decimals);
         ASSERT_EQ(read.kind, expected.kind);
         EXPECT_EQ(read.whole, expected.whole);
