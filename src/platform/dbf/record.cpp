@@ -276,19 +276,38 @@ void RecordBuffer::setNumber(int index, std::string_view decimalText)
 
 void RecordBuffer::setNumber(int index, const Decimal &value)
 {
-    // Rounded on the digits as the text would be, without its allocations:
-    // a long INSERT … SELECT writes every amount through here.
+    // Rounded on the digits as the text would be, and laid out right to left
+    // as Decimal::toString() writes it, without its allocations: a long
+    // INSERT … SELECT writes every amount through here.
     const Field &f = field(index);
     const auto rounded = f.type == 'N' || f.type == 'F' ? value.rounded(f.decimals) : std::nullopt;
-    const std::string text = rounded ? rounded->toString() : std::string();
-    if (!rounded || int(text.size()) > f.width) {
+    char bytes[256];
+    int at = f.width;
+    auto put = [&bytes, &at](char c) {
+        if (at == 0)
+            return false;
+        bytes[--at] = c;
+        return true;
+    };
+    bool fits = rounded.has_value();
+    if (fits) {
+        quint64 digits = rounded->mantissa < 0 ? 0 - quint64(rounded->mantissa) : quint64(rounded->mantissa);
+        for (int place = 0; fits && place < f.decimals; ++place, digits /= 10)
+            fits = put(char('0' + digits % 10));
+        if (fits && f.decimals > 0)
+            fits = put('.');
+        do {
+            fits = fits && put(char('0' + digits % 10));
+            digits /= 10;
+        } while (fits && digits != 0);
+        if (fits && rounded->mantissa < 0)
+            fits = put('-');
+    }
+    if (!fits) {
         setNumber(index, std::string_view(value.toString()));
         return;
     }
-    char bytes[256];
-    const int blanks = f.width - int(text.size());
-    std::fill_n(bytes, blanks, ' ');
-    std::copy(text.begin(), text.end(), bytes + blanks);
+    std::fill_n(bytes, at, ' ');
     store(index, QByteArrayView(bytes, f.width));
 }
 

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -218,6 +221,58 @@ TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
         }
         c.set(row);
         EXPECT_EQ(row.view().raw(c.field).toByteArray(), c.bytes);
+    }
+}
+
+// Amounts from SQL are written from their digits, not their text: every
+// width and number of decimals must take the bytes the text gives, and refuse
+// what the text refuses.
+TEST_F(DbfTableTest, NumbersWriteTheirDigitsAsTheirText)
+{
+    const QString path = folder.file(QStringLiteral("widths.dbf"));
+    std::vector<FieldDef> fields;
+    for (int width = 1; width <= 20; ++width) {
+        for (int decimals = 0; decimals <= std::max(0, width - 2); ++decimals)
+            fields.push_back({QStringLiteral("N%1_%2").arg(width).arg(decimals), 'N', width, decimals});
+    }
+    DbfTable::create(path, fields, {});
+    DbfTable table(path);
+    std::mt19937_64 random(46);
+    std::vector<dbf::Decimal> values = {{0, 0},
+                                        {-1, 3},
+                                        {5, 1},
+                                        {-5, 1},
+                                        {995, 3},
+                                        {-995, 3},
+                                        {9999, 2},
+                                        {-9999, 0},
+                                        {1, 18},
+                                        {-4, 0},
+                                        {999'999'999'999'999'999, 0},
+                                        {-999'999'999'999'999'999, 2}};
+    for (int i = 0; i < 60; ++i) {
+        const qint64 mantissa = qint64(random() % 1'000'000'000'000'000'000ULL >> (random() % 60));
+        values.push_back({i % 2 ? -mantissa : mantissa, int(random() % 8)});
+    }
+    for (int index = 0; index < int(fields.size()); ++index) {
+        for (const dbf::Decimal &value : values) {
+            SCOPED_TRACE(fields[size_t(index)].name.toStdString() + " " + value.toString());
+            dbf::RecordBuffer byDigits = table.blankRecord();
+            dbf::RecordBuffer byText = table.blankRecord();
+            bool textRefused = false;
+            try {
+                byText.setNumber(index, std::string_view(value.toString()));
+            } catch (const dbf::DbfError &) {
+                textRefused = true;
+            }
+            if (textRefused) {
+                EXPECT_THROW(byDigits.setNumber(index, value), dbf::DbfError);
+                EXPECT_EQ(byDigits.bytes(), table.blankRecord().bytes());
+            } else {
+                byDigits.setNumber(index, value);
+                EXPECT_EQ(byDigits.bytes(), byText.bytes());
+            }
+        }
     }
 }
 
