@@ -255,9 +255,11 @@ public:
             kept = std::move(running);
     }
 
-    // Runs the statement, takes its columns and calls `row` on each row.
+    // Runs the statement, takes its columns and calls `row` on each row; with
+    // `firstRowOnly` on the first alone, the statement then reset without
+    // reading further.
     template <typename Row>
-    void run(Connection *connection, Row row)
+    void run(Connection *connection, Row row, bool firstRowOnly = false)
     {
         runStatement(connection, [&](sqlite3_stmt *s) {
             if (!s)
@@ -269,11 +271,41 @@ public:
                 columnTypes << (type ? QString::fromUtf8(type) : QString());
             }
             int rc;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
                 row(s);
+                if (firstRowOnly) {
+                    sqlite3_reset(s);
+                    return;
+                }
+            }
             if (rc != SQLITE_DONE)
                 failed(connection);
         });
+    }
+
+    // Runs the statement and keeps its rows (the first alone with
+    // `firstRowOnly`), the first row current.
+    void openRows(Query &query, bool firstRowOnly)
+    {
+        query.close();
+        auto closeOnError = qScopeGuard([&query] { query.close(); });
+        std::vector<std::vector<QVariant>> taken;
+        taken.reserve(firstRowOnly ? 1 : 256);
+        run(
+            query.m_connection,
+            [&taken](sqlite3_stmt *s) {
+                const int columns = sqlite3_data_count(s);
+                std::vector<QVariant> row;
+                row.reserve(size_t(columns));
+                for (int i = 0; i < columns; ++i)
+                    row.push_back(columnValue(s, i));
+                taken.push_back(std::move(row));
+            },
+            firstRowOnly);
+        closeOnError.dismiss();
+        rows = std::move(taken);
+        current = 0;
+        open = true;
     }
 };
 
@@ -397,22 +429,12 @@ bool Query::isReadOnly() const
 
 void Query::open()
 {
-    close();
-    auto closeOnError = qScopeGuard([this] { close(); });
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(256);
-    d->run(m_connection, [&rows](sqlite3_stmt *s) {
-        const int columns = sqlite3_data_count(s);
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(columnValue(s, i));
-        rows.push_back(std::move(row));
-    });
-    closeOnError.dismiss();
-    d->rows = std::move(rows);
-    d->current = 0;
-    d->open = true;
+    d->openRows(*this, false);
+}
+
+void Query::openFirstRow()
+{
+    d->openRows(*this, true);
 }
 
 void QueryInternals::openEachRow(Query &query, const std::function<void(sqlite3_stmt *)> &row)

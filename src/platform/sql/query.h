@@ -71,6 +71,9 @@ public:
 
     // Runs the statement and keeps all its rows; the first row is current.
     void open();
+    // As open(), but the statement stops at its first row, the only one kept:
+    // for a caller that asks whether there is a row, or for its values.
+    void openFirstRow();
     void close();
     bool isOpen() const;
     // Runs a statement that returns no rows; the number of rows it changed.

@@ -277,3 +277,28 @@ TEST_F(QueryTest, AStatementIsPreparedAgainOnlyWhenItsTextTablesOrConnectionChan
     EXPECT_EQ(nothing.execute(), 0);
     EXPECT_EQ(runsOfPrepared(connection).size(), 1u);
 }
+
+TEST_F(QueryTest, AFirstRowProbeReadsNoFurtherRow)
+{
+    // STR refuses the length of the second row on: a statement that reads it fails.
+    Query q(&connection);
+    q.setSql(QStringLiteral("SELECT alltrim(str(Kpk, 7 - Kfk)) AS Code FROM \"Pklvid.dbf\" WHERE Kpk > :from"));
+    q.setParameter(u"from", 0);
+    EXPECT_THROW(q.open(), sql::SqlError);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        q.openFirstRow();
+        EXPECT_EQ(q.rowCount(), 1);
+        EXPECT_EQ(q.columnName(0), QStringLiteral("Code"));
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("3500000"));
+        // Stopped, not left running over the table.
+        sqlite3 *db = sql::ConnectionInternals::handle(connection);
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            EXPECT_FALSE(sqlite3_stmt_busy(s));
+    }
+    q.setParameter(u"from", 9999999);
+    q.openFirstRow();
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_EQ(q.columnCount(), 1);
+}
