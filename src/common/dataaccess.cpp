@@ -87,7 +87,7 @@ void setParameters(sql::Query &query, const QString &names, const QVariant &valu
 }
 
 // A query on the same connection over part of another's text, with its
-// parameter values and types.
+// parameter values and types, run up to its first row.
 void runPart(const sql::Query &query, const QString &text, sql::Query &part)
 {
     part.setSql(text);
@@ -95,7 +95,7 @@ void runPart(const sql::Query &query, const QString &text, sql::Query &part)
         part.setParameterType(name, query.parameterType(name));
         part.setParameter(name, query.parameter(name));
     }
-    part.open();
+    part.openFirstRow();
 }
 
 template <typename Source, typename Destination>
