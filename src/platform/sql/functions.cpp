@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,17 +25,21 @@ std::string_view textArgument(sqlite3_value *value)
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
 }
 
-// The exact decimal text of a numeric value; nothing for NULL and non-numbers.
-std::optional<std::string> decimalText(sqlite3_value *value)
+constexpr int kMaxStrLength = 255;
+
+// A text result. Given with its terminating zero, SQLite marks it as ended
+// and hands it to LIKE or another function as it is; a text given by length
+// alone gets its buffer regrown for a terminator by every reader, row after
+// row. A text holding a zero byte keeps its length.
+void resultText(sqlite3_context *context, std::string_view text)
 {
-    switch (sqlite3_value_numeric_type(value)) {
-    case SQLITE_INTEGER:
-        return std::to_string(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-        return dbf::decimalTextOf(sqlite3_value_double(value));
-    default:
-        return std::nullopt;
+    char terminated[kMaxStrLength + 1];
+    if (text.size() >= sizeof terminated || text.find('\0') != std::string_view::npos) {
+        sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return;
     }
+    *std::copy(text.begin(), text.end(), terminated) = '\0';
+    sqlite3_result_text(context, terminated, -1, SQLITE_TRANSIENT);
 }
 
 void alltrimFunction(sqlite3_context *context, int, sqlite3_value **argv)
@@ -48,28 +53,56 @@ void alltrimFunction(sqlite3_context *context, int, sqlite3_value **argv)
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    resultText(context, text);
+}
+
+// An integer's text at `decimals` places (zeros after the point) into
+// `buffer`, which holds at least 22 + decimals characters; its length.
+size_t integerText(char *buffer, size_t size, sqlite3_int64 value, int decimals)
+{
+    char *end = std::to_chars(buffer, buffer + size, value).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        end = std::fill_n(end, decimals, '0');
+    }
+    return size_t(end - buffer);
 }
 
 void strFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    const auto text = decimalText(argv[0]);
-    if (!text) {
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    std::optional<std::string> doubleText;
+    if (type == SQLITE_FLOAT)
+        doubleText = dbf::decimalTextOf(sqlite3_value_double(argv[0]));
+    if (type != SQLITE_INTEGER && !doubleText) {
         sqlite3_result_null(context);
         return;
     }
     const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
     const int decimals = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : 0;
-    if (length <= 0 || length > 255) {
+    if (length <= 0 || length > kMaxStrLength) {
         sqlite3_result_error(context, "STR: неприпустима довжина", -1);
         return;
     }
-    std::string rounded = dbf::roundDecimalText(*text, decimals).value_or(std::string());
-    if (int(rounded.size()) > length)
-        rounded = std::string(size_t(length), '*');
-    else
-        rounded.insert(0, size_t(length) - rounded.size(), ' ');
-    sqlite3_result_text(context, rounded.data(), int(rounded.size()), SQLITE_TRANSIENT);
+    // An integer is its own rounding (past the longest length its text has
+    // too many places either way); a double is rounded from its exact text.
+    char digits[2 * kMaxStrLength];
+    std::string_view rounded;
+    if (type == SQLITE_INTEGER) {
+        const int places = std::min(decimals, kMaxStrLength);
+        rounded = std::string_view(digits, integerText(digits, sizeof digits, sqlite3_value_int64(argv[0]), places));
+    } else {
+        doubleText = dbf::roundDecimalText(*doubleText, decimals).value_or(std::string());
+        rounded = *doubleText;
+    }
+    char padded[kMaxStrLength];
+    const size_t width = size_t(length);
+    if (rounded.size() > width) {
+        std::fill_n(padded, width, '*');
+    } else {
+        std::copy(rounded.begin(), rounded.end(), std::fill_n(padded, width - rounded.size(), ' '));
+    }
+    resultText(context, std::string_view(padded, width));
 }
 
 void intFunction(sqlite3_context *context, int, sqlite3_value **argv)

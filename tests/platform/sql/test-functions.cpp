@@ -53,13 +53,30 @@ TEST(Functions, BehaveAsTheProgramsStatementsExpect)
         const char *expected;
     };
     const Case cases[] = {
-        {"ALLTRIM('  ab c  ')", "ab c"}, {"ALLTRIM(NULL)", "NULL"},     {"STR(3501010)", "   3501010"},
-        {"STR(2.5)", "         3"},      {"STR(-2.5)", "        -3"},   {"STR(12345678901)", "**********"},
-        {"STR(1.255, 6, 2)", "  1.26"},  {"STR(NULL)", "NULL"},         {"alltrim(str(350)) LIKE '35%'", "1 (int)"},
-        {"INT(2899/10)", "289 (int)"},   {"INT(-7.9)", "-7 (int)"},     {"INT(4100.0/1000)", "4 (int)"},
-        {"MOD(2800, 100)", "0 (int)"},   {"MOD(2801, 100)", "1 (int)"}, {"MOD(-7, 3)", "2 (int)"},
-        {"MOD(7, -3)", "-2 (int)"},      {"MOD(7.5, 2)", "1.5"},        {"MOD(5, 0)", "NULL"},
-        {"NVL(NULL, 'x')", "x"},         {"NVL(0, 'x')", "0 (int)"},
+        {"ALLTRIM('  ab c  ')", "ab c"},
+        {"ALLTRIM(NULL)", "NULL"},
+        {"STR(3501010)", "   3501010"},
+        {"STR(2.5)", "         3"},
+        {"STR(-2.5)", "        -3"},
+        {"STR(12345678901)", "**********"},
+        {"STR(1.255, 6, 2)", "  1.26"},
+        {"STR(NULL)", "NULL"},
+        {"alltrim(str(350)) LIKE '35%'", "1 (int)"},
+        {"INT(2899/10)", "289 (int)"},
+        {"INT(-7.9)", "-7 (int)"},
+        {"INT(4100.0/1000)", "4 (int)"},
+        {"MOD(2800, 100)", "0 (int)"},
+        {"MOD(2801, 100)", "1 (int)"},
+        {"MOD(-7, 3)", "2 (int)"},
+        {"MOD(7, -3)", "-2 (int)"},
+        {"MOD(7.5, 2)", "1.5"},
+        {"MOD(5, 0)", "NULL"},
+        {"NVL(NULL, 'x')", "x"},
+        {"NVL(0, 'x')", "0 (int)"},
+        {"STR(-350, 7, 2)", "-350.00"},
+        {"STR(-350, 6, 2)", "******"},
+        {"STR('12', 3)", " 12"},
+        {"hex(ALLTRIM(' a' || char(0) || 'b '))", "610062"},
     };
     Expressions db;
     for (const Case &c : cases) {
