@@ -27,10 +27,16 @@ std::string_view textArgument(sqlite3_value *value)
 
 constexpr int kMaxStrLength = 255;
 
-// A text result. Given with its terminating zero, SQLite marks it as ended
-// and hands it to LIKE or another function as it is; a text given by length
-// alone gets its buffer regrown for a terminator by every reader, row after
-// row. A text holding a zero byte keeps its length.
+// A text result, from `text` and the zero byte that ends it there, which
+// is the first. Given so, SQLite marks the result as ended and hands it to
+// LIKE or another function as it is; a text given by length alone would get
+// its buffer regrown for a terminator by every reader, row after row.
+void resultTerminatedText(sqlite3_context *context, const char *text)
+{
+    sqlite3_result_text(context, text, -1, SQLITE_TRANSIENT);
+}
+
+// A text result of any content (one holding a zero byte keeps its length).
 void resultText(sqlite3_context *context, std::string_view text)
 {
     char terminated[kMaxStrLength + 1];
@@ -39,7 +45,7 @@ void resultText(sqlite3_context *context, std::string_view text)
         return;
     }
     *std::copy(text.begin(), text.end(), terminated) = '\0';
-    sqlite3_result_text(context, terminated, -1, SQLITE_TRANSIENT);
+    resultTerminatedText(context, terminated);
 }
 
 void alltrimFunction(sqlite3_context *context, int, sqlite3_value **argv)
@@ -95,14 +101,15 @@ void strFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         doubleText = dbf::roundDecimalText(*doubleText, decimals).value_or(std::string());
         rounded = *doubleText;
     }
-    char padded[kMaxStrLength];
+    char padded[kMaxStrLength + 1];
     const size_t width = size_t(length);
     if (rounded.size() > width) {
         std::fill_n(padded, width, '*');
     } else {
         std::copy(rounded.begin(), rounded.end(), std::fill_n(padded, width - rounded.size(), ' '));
     }
-    resultText(context, std::string_view(padded, width));
+    padded[width] = '\0';
+    resultTerminatedText(context, padded);
 }
 
 void intFunction(sqlite3_context *context, int, sqlite3_value **argv)
