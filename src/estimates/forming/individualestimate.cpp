@@ -120,6 +120,19 @@ std::map<QString, QString> summedAmounts()
     return amounts;
 }
 
+// A form row for each value of `code` in the other receipts: their sum in
+// the special fund and the total, under the largest identifiers.
+FormRow receiptsByCode(const QString &code)
+{
+    FormRow row;
+    row.identifiers = largestIdentifiers();
+    row.code = code;
+    row.sk = QStringLiteral("MAX(Sk)");
+    row.amounts[QStringLiteral("SUTVSG")] = QStringLiteral("SUM(Sutvf)");
+    row.total = QStringLiteral("SUM(Sutvf)");
+    return row;
+}
+
 // The rows of a year table of one programme of the unit, removed rows left
 // out.
 QString programmeRows(const QString &table)
@@ -482,12 +495,7 @@ void IndividualForming::formReceiptIncomes(const QString &receipts)
             0, {{QStringLiteral("paCaption"), common::ToLegacyLetters(kOtherIncomes)}});
     resetScratch();
     enter(33);
-    FormRow byCode;
-    byCode.identifiers = largestIdentifiers();
-    byCode.code = QStringLiteral("Kfd");
-    byCode.sk = QStringLiteral("MAX(Sk)");
-    byCode.amounts[QStringLiteral("SUTVSG")] = QStringLiteral("SUM(Sutvf)");
-    byCode.total = QStringLiteral("SUM(Sutvf)");
+    const FormRow byCode = receiptsByCode(QStringLiteral("Kfd"));
     execute(QStringLiteral("qrInsDoh"),
             QStringLiteral("INSERT INTO %1 (%2)\n%3\n%4 GROUP BY Kfd ORDER BY Kfd")
                 .arg(sql::quoteTableName(kScratchTable), formColumns(), byCode.select(), rows));
@@ -512,12 +520,7 @@ void IndividualForming::formFinancing(const QString &receipts)
     enter(37);
     resetScratch();
     enter(38);
-    FormRow byCode;
-    byCode.identifiers = largestIdentifiers();
-    byCode.code = QStringLiteral("Kfb");
-    byCode.sk = QStringLiteral("MAX(Sk)");
-    byCode.amounts[QStringLiteral("SUTVSG")] = QStringLiteral("SUM(Sutvf)");
-    byCode.total = QStringLiteral("SUM(Sutvf)");
+    const FormRow byCode = receiptsByCode(QStringLiteral("Kfb"));
     execute(QStringLiteral("qrInsFin"),
             QStringLiteral("INSERT INTO %1 (%2)\n%3\n%4 GROUP BY Kfb ORDER BY Kfb")
                 .arg(sql::quoteTableName(kScratchTable), formColumns(), byCode.select(), rows));
