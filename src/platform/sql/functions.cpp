@@ -6,6 +6,9 @@
 #include "platform/sql/sqlerror.h"
 
 #include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -312,11 +315,26 @@ void sumFinal(sqlite3_context *context)
     sqlite3_result_double(context, value);
 }
 
+using TextBuffer = QVarLengthArray<QChar, 128>;
+
+QStringView decodedText(TextBuffer &buffer, int length, const void *bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    buffer.resize(decoder.requiredSpace(length));
+    const QChar *end = decoder.appendToBuffer(buffer.data(), QByteArrayView(static_cast<const char *>(bytes), length));
+    return QStringView(buffer.data(), end);
+}
+
+// Texts of the same bytes are equal, and the sorter of a GROUP BY compares
+// mostly those; the others are decoded on the stack, not into strings.
 int ukrainianCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
-    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lengthB);
-    return data::compareUkrainian(textA, textB);
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
+        return 0;
+    TextBuffer bufferA;
+    TextBuffer bufferB;
+    return data::compareUkrainian(decodedText(bufferA, lengthA, a), decodedText(bufferB, lengthB, b));
 }
 
 } // namespace
