@@ -200,9 +200,13 @@ bool operator==(const Decimal &a, const Decimal &b)
 
 FieldNumber fieldNumberOf(std::string_view bytes, int decimals)
 {
-    auto value = Decimal::parse(bytes);
-    if (!value && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\0'; }))
-        value = Decimal{0, decimals};
+    // Amounts never entered are blank: they are told apart before the
+    // exact parse, which would only refuse them after another pass.
+    auto value = parsePlainNumber(bytes);
+    if (!value) {
+        const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\0'; });
+        value = blank ? Decimal{0, decimals} : Decimal::parse(bytes);
+    }
     FieldNumber result;
     if (value && value->scale == 0 && decimals == 0) {
         result.kind = FieldNumber::Kind::Whole;
