@@ -119,16 +119,20 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
 
 std::optional<Decimal> Decimal::ofDouble(double value)
 {
-    // Amounts have few decimals: the first scale at which the value is a
-    // whole number of units that gives the value back is the one its shortest
-    // form shows. Below 1e11 the product is exact to a small part of a unit,
-    // so no nearer decimal of that scale is missed. The rest go by the text.
-    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    // Amounts have few decimals. Below 1e11 the product by 10^4 lies within a
+    // small part of a unit of the decimal of up to four places the value
+    // stands for, and no other such decimal gives the same double: when the
+    // whole units give the value back, they are that decimal, and its
+    // shortest form drops their trailing zeros. The rest go by the text.
+    constexpr int kPlaces = 4;
+    constexpr double kUnit = 1e4;
     if (std::fabs(value) < 1e11) {
-        for (int scale = 0; scale < int(std::size(kPowers)); ++scale) {
-            const double units = std::round(value * kPowers[scale]);
-            if (units / kPowers[scale] == value)
-                return Decimal{qint64(units), scale};
+        const double units = std::round(value * kUnit);
+        if (units / kUnit == value) {
+            Decimal decimal{qint64(units), kPlaces};
+            for (; decimal.scale > 0 && decimal.mantissa % 10 == 0; --decimal.scale)
+                decimal.mantissa /= 10;
+            return decimal;
         }
     }
     const auto text = decimalTextOf(value);

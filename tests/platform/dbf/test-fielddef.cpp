@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -190,6 +191,11 @@ TEST(Decimal, RoundsAndReadsDoublesAsTheTextDoes)
     };
     std::vector<double> values = {0.1 + 0.2, 0.285, -0.0, 1e-5,   123456.785,        99999999999.99,
                                   1e11,      1e20,  -7.5, 0.3333, 1234567890.12 * 3, 25010100.0 / 3};
+    // Up to four places up to the limit of the quick path, and past it.
+    values.insert(values.end(), {99999999999.9999, -0.0001, 12345.6789, 0.00005, 3e-4, 50.5, 1e11 + 0.25});
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(double(qint64(random() % 1'000'000'000'000'000) - 500'000'000'000'000) / std::pow(10, i % 6));
     for (int i = -2000; i <= 2000; ++i)
         values.push_back(i * 0.01 + i * 1000.37);
     for (const double value : values) {
