@@ -171,7 +171,8 @@ bool RecordRef::isBlank(int field) const
 RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page)
     : m_header(std::move(header)),
       m_page(page),
-      m_bytes(m_header->recordLength, ' ')
+      m_bytes(m_header->recordLength, ' '),
+      m_changed(m_header->fields.size() + 1)
 {
     for (const Field &f : m_header->fields) {
         if (holdsBinary(f))
@@ -182,8 +183,19 @@ RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage pag
 RecordBuffer::RecordBuffer(std::shared_ptr<const DbfHeader> header, CodePage page, QByteArrayView bytes)
     : m_header(std::move(header)),
       m_page(page),
-      m_bytes(bytes.toByteArray())
+      m_bytes(bytes.toByteArray()),
+      m_changed(m_header->fields.size() + 1)
 {
+}
+
+std::vector<int> RecordBuffer::changedFields() const
+{
+    std::vector<int> fields;
+    for (size_t i = 0; i < m_changed.size(); ++i) {
+        if (m_changed[i])
+            fields.push_back(int(i) - 1);
+    }
+    return fields;
 }
 
 int RecordBuffer::fieldIndex(QStringView name) const
@@ -213,8 +225,7 @@ void RecordBuffer::store(int index, QByteArrayView bytes)
     const Field &f = field(index);
     Q_ASSERT(bytes.size() == f.width);
     std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + f.offset);
-    if (std::find(m_changed.begin(), m_changed.end(), index) == m_changed.end())
-        m_changed.push_back(index);
+    m_changed[size_t(index) + 1] = true;
 }
 
 void RecordBuffer::setText(int index, QStringView text)
@@ -364,8 +375,7 @@ void RecordBuffer::setBlank(int index)
 void RecordBuffer::setDeleted(bool deleted)
 {
     m_bytes[0] = deleted ? kDeletedFlag : kLiveFlag;
-    if (std::find(m_changed.begin(), m_changed.end(), -1) == m_changed.end())
-        m_changed.push_back(-1);
+    m_changed[0] = true;
 }
 
 void RecordBuffer::setRaw(int index, QByteArrayView bytes)

@@ -99,8 +99,9 @@ public:
     void setRaw(int field, QByteArrayView bytes);
 
     const QByteArray &bytes() const { return m_bytes; }
-    // Fields set since construction; -1 stands for the deletion flag.
-    const std::vector<int> &changedFields() const { return m_changed; }
+    // Fields set since construction in their order, -1 first for the
+    // deletion flag.
+    std::vector<int> changedFields() const;
 
 private:
     const Field &field(int index) const;
@@ -110,7 +111,7 @@ private:
     std::shared_ptr<const DbfHeader> m_header;
     CodePage m_page;
     QByteArray m_bytes;
-    std::vector<int> m_changed;
+    std::vector<bool> m_changed; // the deletion flag, then the fields
 };
 
 } // namespace dbf
