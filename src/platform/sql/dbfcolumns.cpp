@@ -3,6 +3,7 @@
 #include "platform/data/memfield.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
+#include "platform/dbf/decimal.h"
 #include "platform/dbf/record.h"
 
 #include <QDate>
@@ -178,7 +179,7 @@ void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record
     case 'B':
     case 'Y':
         if (const auto number = record.number(index))
-            sqlite3_result_double(context, doubleOf(*number));
+            sqlite3_result_double(context, number->toDouble());
         else
             sqlite3_result_null(context);
         break;

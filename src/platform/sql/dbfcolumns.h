@@ -6,7 +6,6 @@
 // with parseDeclaredType(). Values go from a record to SQLite through
 // FieldResults and back through storeValue().
 
-#include "platform/dbf/decimal.h"
 #include "platform/dbf/languagebyte.h"
 
 #include <QByteArrayView>
@@ -100,12 +99,6 @@ inline QByteArrayView trimmed(QByteArrayView bytes)
     while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
         bytes.chop(1);
     return bytes;
-}
-
-// The value of a decimal as a double (Decimal::toDouble()).
-inline double doubleOf(const dbf::Decimal &decimal)
-{
-    return decimal.toDouble();
 }
 
 // "YYYY-MM-DD" and a terminating NUL, from the "YYYYMMDD" bytes of a D field.

@@ -216,7 +216,7 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     const auto number = record.number(column);
     if (!number)
         return false;
-    const double value = doubleOf(*number);
+    const double value = number->toDouble();
     return within(c, [value](const Bound &bound) { return value < bound.number ? -1 : value > bound.number ? 1 : 0; });
 }
 

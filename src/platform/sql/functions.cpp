@@ -2,7 +2,6 @@
 
 #include "platform/data/ukrainiancollation.h"
 #include "platform/dbf/decimal.h"
-#include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
 
 #include <QString>
@@ -306,7 +305,7 @@ void sumFinal(sqlite3_context *context)
     }
     constexpr __int128 kExact = __int128(1) << 53;
     if (sum->mantissa < kExact && sum->mantissa > -kExact) {
-        sqlite3_result_double(context, doubleOf(dbf::Decimal{qint64(sum->mantissa), sum->scale}));
+        sqlite3_result_double(context, dbf::Decimal{qint64(sum->mantissa), sum->scale}.toDouble());
         return;
     }
     const std::string text = exactText(*sum);
