@@ -167,6 +167,11 @@ qint64 EstimateRowEditor::code(const QLineEdit *field) const
     return field->text().trimmed().toLongLong();
 }
 
+EditorTotals::Key EstimateRowEditor::totalKey() const
+{
+    return {.KVK = code(cxkvk), .programme = code(programmeField()), .KPOL = code(cxKpol), .SK = code(cxSk)};
+}
+
 QString EstimateRowEditor::programmeRefusal(ui::EllipsisEdit *field)
 {
     field->setText(field->text().trimmed());

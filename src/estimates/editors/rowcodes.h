@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estimates/editors/editortotals.h"
 #include "estimates/editors/rowcheck.h"
 
 #include "app/planroweditor.h"
@@ -49,6 +50,8 @@ protected:
     // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
     ui::EllipsisEdit *programmeField() const;
     qint64 code(const QLineEdit *field) const;
+    // The codes the editor's running totals select by, as the window shows them.
+    EditorTotals::Key totalKey() const;
 
     // What the editor writes: its amounts by field name, the annual or plan
     // totals recomputed from their parts.

@@ -169,11 +169,6 @@ void TfrmKosht::showEvent(QShowEvent *event)
     }
 }
 
-EditorTotals::Key TfrmKosht::totalKey() const
-{
-    return {.KVK = code(cxkvk), .programme = code(programmeField()), .KPOL = code(cxKpol), .SK = code(cxSk)};
-}
-
 void TfrmKosht::fill()
 {
     if (mode() == 0) {

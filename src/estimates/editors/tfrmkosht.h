@@ -59,7 +59,6 @@ private:
     void cxSUTVSExit();
     // Shows the general (SUTVG) or special (SUTVSG) fund's three totals.
     void showTotals(bool general);
-    EditorTotals::Key totalKey() const;
 
     class ReceiptsTotal;
 

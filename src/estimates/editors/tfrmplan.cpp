@@ -129,11 +129,6 @@ int TfrmPlan::chosenSk() const
     return planSk(estimateRegister().kind, special->isChecked());
 }
 
-EditorTotals::Key TfrmPlan::totalKey() const
-{
-    return {.KVK = code(cxkvk), .programme = code(programmeField()), .KPOL = code(cxKpol), .SK = code(cxSk)};
-}
-
 void TfrmPlan::fill()
 {
     if (mode() == 0) {

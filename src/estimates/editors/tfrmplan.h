@@ -43,7 +43,6 @@ private:
     QWidget *buildAmounts();
     void cxSUTV1Exit();
     void cxSUTVRPropertiesEditValueChanged();
-    EditorTotals::Key totalKey() const;
     // The SK of the kind and the fund chosen.
     int chosenSk() const;
 
