@@ -141,16 +141,6 @@ const QString kKeyCondition =
     QStringLiteral("Kpol = :paKpol and Kpk = :paKpk and Kfk =:paKfk and Kekv = :paKekv and Utrv = :paUtrv and "
                    "Sk = :paSk and Kvk <> 0");
 
-void bindKey(sql::Query &query, const EstimateKey &key)
-{
-    query.setParameter(u"paKpol", key.KPOL);
-    query.setParameter(u"paKpk", key.KPK);
-    query.setParameter(u"paKfk", key.KFK);
-    query.setParameter(u"paKekv", key.KEKV);
-    query.setParameter(u"paUtrv", key.UTRV);
-    query.setParameter(u"paSk", key.SK);
-}
-
 // Writes the rows into a copy of the year table and puts the copy in its
 // place once every row is written.
 void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &rows)

@@ -27,6 +27,16 @@ EstimateKey keyOfRow(const data::MemTable &table, int row)
             .SK = code(u"SK")};
 }
 
+void bindKey(sql::Query &query, const EstimateKey &key)
+{
+    query.setParameter(u"paKpol", key.KPOL);
+    query.setParameter(u"paUtrv", key.UTRV);
+    query.setParameter(u"paKpk", key.KPK);
+    query.setParameter(u"paKfk", key.KFK);
+    query.setParameter(u"paKekv", key.KEKV);
+    query.setParameter(u"paSk", key.SK);
+}
+
 QString storedRowCondition()
 {
     return QStringLiteral("rowid = :RecNo and Kpol =:paKpol and Utrv =:paUtrv and Kpk =:paKpk and Kfk =:paKfk and "
@@ -36,12 +46,7 @@ QString storedRowCondition()
 void bindStoredRow(sql::Query &query, const EstimateKey &key, qint64 recordNumber)
 {
     query.setParameter(u"RecNo", recordNumber);
-    query.setParameter(u"paKpol", key.KPOL);
-    query.setParameter(u"paUtrv", key.UTRV);
-    query.setParameter(u"paKpk", key.KPK);
-    query.setParameter(u"paKfk", key.KFK);
-    query.setParameter(u"paKekv", key.KEKV);
-    query.setParameter(u"paSk", key.SK);
+    bindKey(query, key);
 }
 
 bool isRemovedRow(const data::MemTable &table, int row)

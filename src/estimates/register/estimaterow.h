@@ -34,9 +34,11 @@ struct EstimateKey {
 // The key of the table's row (a blank code reads 0).
 EstimateKey keyOfRow(const data::MemTable &table, int row);
 
+// Binds the key as :paKpol, :paUtrv, :paKpk, :paKfk, :paKekv and :paSk.
+void bindKey(sql::Query &query, const EstimateKey &key);
+
 // The condition that finds the stored row of a record number holding a key,
-// and its binding: the record number as :RecNo, the key as :paKpol, :paUtrv,
-// :paKpk, :paKfk, :paKekv and :paSk.
+// and its binding: the record number as :RecNo, the key as bindKey does.
 QString storedRowCondition();
 void bindStoredRow(sql::Query &query, const EstimateKey &key, qint64 recordNumber);
 
