@@ -330,4 +330,15 @@ void EstimateRowEditor::acSaveExecute()
         accept();
 }
 
+void showFilled(EstimateRowEditor &editor)
+{
+    try {
+        editor.fill();
+    } catch (const std::exception &e) {
+        ui::messages().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    editor.exec();
+}
+
 } // namespace estimates

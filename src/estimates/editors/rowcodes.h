@@ -28,6 +28,10 @@ public:
 
     EstimateRegister &estimateRegister() const { return m_reg; }
 
+    // Fills the window by its mode (1 a new row, 0 the working table's
+    // current row, any other nothing). Throws what it cannot read.
+    virtual void fill() = 0;
+
     void acSaveExecute() override;
 
     ui::EllipsisEdit *cxKpk, *cxKfk, *cxUtrv, *cxKpol, *cxKekv;
@@ -76,5 +80,9 @@ private:
 
     EstimateRegister &m_reg;
 };
+
+// Fills the editor and shows it modally; a failure while filling it is shown
+// and nothing opens.
+void showFilled(EstimateRowEditor &editor);
 
 } // namespace estimates

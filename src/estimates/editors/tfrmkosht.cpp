@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <memory>
 
 namespace estimates {
@@ -312,14 +311,8 @@ void TfrmKosht::SpeedButton1Click()
 
 void ShowKosht(EstimateRegister &reg, int mode, const OtherReceipts &otherReceipts, QWidget *parent)
 {
-    auto window = std::make_unique<TfrmKosht>(reg, mode, otherReceipts, parent);
-    try {
-        window->fill();
-    } catch (const std::exception &e) {
-        ui::messages().error(QString::fromUtf8(e.what()));
-        return;
-    }
-    window->exec();
+    const auto window = std::make_unique<TfrmKosht>(reg, mode, otherReceipts, parent);
+    showFilled(*window);
 }
 
 } // namespace estimates

@@ -32,9 +32,7 @@ public:
     TfrmKosht(EstimateRegister &reg, int mode, OtherReceipts otherReceipts = {}, QWidget *parent = nullptr);
     ~TfrmKosht() override;
 
-    // Fills the window by its mode (1 a new row, 0 the working table's
-    // current row, any other nothing). Throws what it cannot read.
-    void fill();
+    void fill() override;
 
     void acClearExecute() override;
     void SpeedButton1Click();

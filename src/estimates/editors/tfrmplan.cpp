@@ -9,7 +9,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
-#include "platform/ui/messageservice.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -20,7 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <memory>
 
 namespace estimates {
@@ -228,14 +226,8 @@ void TfrmPlan::acClearExecute()
 
 void ShowPlan(EstimateRegister &reg, int mode, QWidget *parent)
 {
-    auto window = std::make_unique<TfrmPlan>(reg, mode, parent);
-    try {
-        window->fill();
-    } catch (const std::exception &e) {
-        ui::messages().error(QString::fromUtf8(e.what()));
-        return;
-    }
-    window->exec();
+    const auto window = std::make_unique<TfrmPlan>(reg, mode, parent);
+    showFilled(*window);
 }
 
 } // namespace estimates

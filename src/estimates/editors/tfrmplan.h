@@ -20,8 +20,8 @@ public:
     TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
     ~TfrmPlan() override;
 
-    // As TfrmKosht::fill; a failure ends the opening for editing too.
-    void fill();
+    // A failure while filling ends the opening for editing too.
+    void fill() override;
 
     void acClearExecute() override;
     void cxRadioGroup1PropertiesChange();
