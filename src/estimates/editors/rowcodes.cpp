@@ -16,6 +16,7 @@
 #include "platform/ui/messageservice.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -155,6 +156,23 @@ void EstimateRowEditor::showClassifierFields()
         if (auto *caption = findChild<QLabel *>(field == cxKfk ? QStringLiteral("laKfk") : QStringLiteral("laKpk")))
             caption->setVisible(shown);
     }
+}
+
+QGroupBox *EstimateRowEditor::totalsPanel(QWidget *parent, const EditorTotals &totals,
+                                          std::span<const char *const> captions, int rows, std::span<QLabel *> values)
+{
+    auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), parent);
+    auto *grid = new QGridLayout(panel);
+    for (int i = 0; i < int(captions.size()); ++i) {
+        auto *caption = new QLabel(QString::fromUtf8(captions[i]), panel);
+        caption->setObjectName(QStringLiteral("la") + totals.spec(i).name);
+        values[i] = new QLabel(panel);
+        values[i]->setObjectName(totals.spec(i).name);
+        values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(caption, i % rows, (i / rows) * 2);
+        grid->addWidget(values[i], i % rows, (i / rows) * 2 + 1);
+    }
+    return panel;
 }
 
 ui::EllipsisEdit *EstimateRowEditor::programmeField() const

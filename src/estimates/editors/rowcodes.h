@@ -6,8 +6,10 @@
 #include "app/planroweditor.h"
 
 #include <optional>
+#include <span>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -50,6 +52,12 @@ protected:
     // Throws what a lookup cannot read.
     void fillCodesForEditing();
     void fillCodesForAdding(int sk);
+
+    // The panel "Всього (підсумкові дані)" of the running totals in `rows`
+    // rows, column by column: each total's caption, named "la" and its query's
+    // name, then its value (into `values`), named as the query.
+    static QGroupBox *totalsPanel(QWidget *parent, const EditorTotals &totals, std::span<const char *const> captions,
+                                  int rows, std::span<QLabel *> values);
 
     // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
     ui::EllipsisEdit *programmeField() const;

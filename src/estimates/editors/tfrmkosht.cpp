@@ -132,19 +132,8 @@ QWidget *TfrmKosht::buildAmounts()
     grid->addWidget(cxSUTVI, 7, 1);
     grid->addWidget(SpeedButton1, 7, 2);
 
-    auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), box);
-    auto *totalsGrid = new QGridLayout(panel);
     const char *const captions[] = {"ЗФ по КВК", "СФ по КВК", "ЗФ по КПК", "СФ по КПК", "ЗФ по КПОЛ", "СФ по КПОЛ"};
-    for (int i = 0; i < 6; ++i) {
-        auto *caption = new QLabel(QString::fromUtf8(captions[i]), panel);
-        caption->setObjectName(QStringLiteral("la") + m_totals.spec(i).name);
-        totals[i] = new QLabel(panel);
-        totals[i]->setObjectName(m_totals.spec(i).name);
-        totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsGrid->addWidget(caption, i % 2, (i / 2) * 2);
-        totalsGrid->addWidget(totals[i], i % 2, (i / 2) * 2 + 1);
-    }
-    grid->addWidget(panel, 8, 0, 1, 6);
+    grid->addWidget(totalsPanel(box, m_totals, captions, 2, totals), 8, 0, 1, 6);
 
     setTabOrder(cxKekv, cxSUTVG);
     QWidget *previous = cxSUTVG;

@@ -98,19 +98,8 @@ QWidget *TfrmPlan::buildAmounts()
     grid->addWidget(cxSUTVR, 4, 5);
     connect(cxSUTVR, &QLineEdit::textChanged, this, [this] { cxSUTVRPropertiesEditValueChanged(); });
 
-    auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), box);
-    auto *totalsGrid = new QGridLayout(panel);
     const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
-    for (int i = 0; i < 3; ++i) {
-        auto *caption = new QLabel(QString::fromUtf8(captions[i]), panel);
-        caption->setObjectName(QStringLiteral("la") + m_totals.spec(i).name);
-        totals[i] = new QLabel(panel);
-        totals[i]->setObjectName(m_totals.spec(i).name);
-        totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsGrid->addWidget(caption, 0, i * 2);
-        totalsGrid->addWidget(totals[i], 0, i * 2 + 1);
-    }
-    grid->addWidget(panel, 5, 0, 1, 6);
+    grid->addWidget(totalsPanel(box, m_totals, captions, 1, totals), 5, 0, 1, 6);
     return box;
 }
 
