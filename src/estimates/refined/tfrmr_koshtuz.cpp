@@ -10,6 +10,7 @@
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimatehelp.h"
 #include "estimates/register/estimatekinds.h"
+#include "estimates/register/kindbox.h"
 
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
@@ -24,8 +25,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -72,17 +71,9 @@ public:
 
 void TfrmR_KoshtUz::Private::buildKindBox(QVBoxLayout *layout)
 {
-    auto *row = new QHBoxLayout;
-    cxNrgl = ui::named(new QComboBox(q), "cxNrgl");
-    cxNrgl->addItems(kindItems());
-    row->addWidget(ui::named(new QLabel(QStringLiteral("Вид розпису"), q), "Label1"));
-    row->addWidget(cxNrgl);
-    row->addWidget(ui::named(new QLabel(QStringLiteral("Увага! Виберіть вид розпису !"), q), "Label2"));
-    row->addStretch(1);
-    layout->addLayout(row);
-    QObject::connect(cxNrgl, &QComboBox::currentIndexChanged, q, [this](int index) {
-        if (index >= 0 && opened)
-            ui::runGuarded([this] { cxNrglChange(); });
+    cxNrgl = addKindBox(q, layout, QStringLiteral("Увага! Виберіть вид розпису !"), [this] {
+        if (opened)
+            cxNrglChange();
     });
 }
 

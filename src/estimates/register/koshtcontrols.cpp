@@ -1,7 +1,7 @@
 #include "estimates/register/estimatecolumns.h"
 #include "estimates/register/estimatehelp.h"
-#include "estimates/register/estimatekinds.h"
 #include "estimates/register/estimatesavers.h"
+#include "estimates/register/kindbox.h"
 #include "estimates/register/tfrmr_kosht_p.h"
 
 #include "common/formbuttonicons.h"
@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -46,19 +45,11 @@ void dropDown(QToolButton *button, QMenu *menu)
 
 void TfrmR_Kosht::Private::buildKindBox(QVBoxLayout *layout)
 {
-    auto *row = new QHBoxLayout;
-    cxNrgl = ui::named(new QComboBox(q), "cxNrgl");
-    cxNrgl->addItems(kindItems());
-    cxNrgl->setCurrentIndex(-1);
-    row->addWidget(ui::named(new QLabel(QStringLiteral("Вид розпису"), q), "Label1"));
-    row->addWidget(cxNrgl);
-    row->addWidget(ui::named(new QLabel(QStringLiteral("Виберіть вид розпису !"), q), "Label2"));
-    row->addStretch(1);
-    layout->addLayout(row);
-    QObject::connect(cxNrgl, &QComboBox::currentIndexChanged, q, [this](int index) {
-        if (index >= 0 && opened)
-            ui::runGuarded([this] { cxNrglChange(); });
+    cxNrgl = addKindBox(q, layout, QStringLiteral("Виберіть вид розпису !"), [this] {
+        if (opened)
+            cxNrglChange();
     });
+    cxNrgl->setCurrentIndex(-1);
 }
 
 void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
