@@ -92,6 +92,15 @@ report::Element framed(report::Element element, double size, report::HAlign alig
     return element;
 }
 
+// "(грн.)" at the right end of a title `width` mm wide, `top` mm down.
+report::Element unitsLabel(double width, double top, double size)
+{
+    report::Element units = report::Element::label(u"uah", {width - 30, top, 30, kLine}, QStringLiteral("(грн.)"));
+    units.font = protocolFont(size);
+    units.align = report::HAlign::Right;
+    return units;
+}
+
 // A column of a protocol's table: its caption and width in mm.
 struct ProtocolColumn {
     QString caption;
@@ -209,10 +218,7 @@ report::Report planProtocol(const common::Tdm &dm, CheckFund fund)
                                              fund == CheckFund::General ? QStringLiteral("( загальний фонд )")
                                                                         : QStringLiteral("( спеціальний фонд )")),
                       10, true));
-    report::Element uah = report::Element::label(u"uah", {width - 30, 18, 30, kLine}, QStringLiteral("(грн.)"));
-    uah.font = protocolFont(size);
-    uah.align = report::HAlign::Right;
-    title.add(uah);
+    title.add(unitsLabel(width, 18, size));
     addCaptions(title, 24, 22, columns, size);
     r.titleBand = title;
     r.columnHeader = columnNumbers(columns, size);
@@ -310,10 +316,7 @@ report::Report specialFundProtocol(const common::Tdm &dm)
     report::Element kvk = report::Element::dataField(u"kvk", {12, 13, 20, kLine}, u"KVK");
     kvk.font = protocolFont(10, true);
     title.add(kvk);
-    report::Element uah = report::Element::label(u"uah", {width - 30, 13, 30, kLine}, QStringLiteral("(грн.)"));
-    uah.font = protocolFont(size);
-    uah.align = report::HAlign::Right;
-    title.add(uah);
+    title.add(unitsLabel(width, 13, size));
     title.add(framed(report::Element::label(u"caption1", {0, 19, first, 19}, columns[0].caption), size,
                      report::HAlign::Center));
     title.add(framed(report::Element::label(u"incomes", {first, 19, width - first, 9},
@@ -450,10 +453,7 @@ report::Report scheduleProtocol(common::Tdm &dm)
         centred(report::Element::label(u"note", {0, 18, width, kLine},
                                        QStringLiteral("( Сума відхилень (не введено \"-\", введено зайве \"+\") )")),
                 10));
-    report::Element uah = report::Element::label(u"uah", {width - 30, 23, 30, kLine}, QStringLiteral("(грн.)"));
-    uah.font = protocolFont(size);
-    uah.align = report::HAlign::Right;
-    title.add(uah);
+    title.add(unitsLabel(width, 23, size));
     addCaptions(title, 28, 16, columns, size);
     r.titleBand = title;
     r.columnHeader = columnNumbers(columns, size);
