@@ -35,11 +35,6 @@ void copyCheckTemplate(const common::Tdm &dm, const QString &templateFile, const
                           qz::resolvePath(dm.folders.programDir, table));
 }
 
-QString estimateTableOf(const common::Tdm &dm, int kind)
-{
-    return common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
-}
-
 // The columns of the plan-check work table, in the order the statements
 // select them.
 const QString kPlanCheckColumns =
@@ -143,7 +138,7 @@ void sumSpecialFundEstimate(common::Tdm &dm)
                                 " group by Kvk, Kpk")
                      .arg(sql::quoteTableName(kSpecialFundCheckTable), specialFundColumns(),
                           values.join(QStringLiteral(", ")), kEstimateLine));
-    common::setYearTableLine(query, kEstimateLine, estimateTableOf(dm, 1));
+    common::setYearTableLine(query, kEstimateLine, estimateTableName(dm, 1));
     query.setParameter(u"paSk", kAnnualAssignments);
     query.execute();
 }
@@ -212,7 +207,7 @@ void sumEstimateForSchedule(common::Tdm &dm, int kind)
                                 " group by Budget, Kpk, Kfk, Kekv, Sk")
                      .arg(sql::quoteTableName(kScheduleCheckTable), scheduleCheckColumns(),
                           sums.join(QStringLiteral(", ")), kEstimateLine));
-    common::setYearTableLine(query, kEstimateLine, estimateTableOf(dm, kind));
+    common::setYearTableLine(query, kEstimateLine, estimateTableName(dm, kind));
     query.execute();
 }
 
@@ -259,7 +254,7 @@ const std::vector<common::KekvGroup> &planCheckGroups()
 void fillPlanCheck(common::Tdm &dm, int kind, CheckFund fund)
 {
     copyCheckTemplate(dm, QStringLiteral("ZZdbch.Dbf"), kPlanCheckTable);
-    const QString estimate = estimateTableOf(dm, kind);
+    const QString estimate = estimateTableName(dm, kind);
     if (kind == 1) {
         for (const common::KekvGroup &group : planCheckGroups())
             sumGroup(dm, estimate, group);

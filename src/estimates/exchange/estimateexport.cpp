@@ -1,12 +1,12 @@
 #include "estimates/exchange/estimateexport.h"
 
 #include "estimates/exchange/exchangenames.h"
+#include "estimates/register/estimatekinds.h"
 
 #include "app/workfileexport.h"
 #include "common/documents/printtexts.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -24,11 +24,6 @@ namespace estimates {
 namespace {
 
 const QString kTemplate = QStringLiteral("Zzdb1.Dbf");
-
-QString yearTableOf(const common::Tdm &dm, int kind)
-{
-    return common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
-}
 
 bool rowsLoaded(const common::Tdm &dm)
 {
@@ -77,7 +72,7 @@ KindCodes kindCodes(int kind)
 
 QString planMismatches(common::Tdm &dm, int kind)
 {
-    const QString table = yearTableOf(dm, kind);
+    const QString table = estimateTableName(dm, kind);
     const KindCodes codes = kindCodes(kind);
     QString text;
     if (totalOf(dm, table, QStringLiteral("Sutvg"), codes.annual)
@@ -103,7 +98,7 @@ void exportEstimate(common::Tdm &dm, int kind, QWidget *parent)
         const app::WorkFileExport work{.templateFile = kTemplate,
                                        .workFile = names.workFile,
                                        .columns = estimateColumns(),
-                                       .source = yearTableOf(dm, kind),
+                                       .source = estimateTableName(dm, kind),
                                        .condition = QStringLiteral("kvk<>0")};
         work.write(dm);
         const QString target = work.saveAs(dm, parent, QStringLiteral("Запис кошторису на змінний магнітний носій "),
@@ -122,7 +117,7 @@ void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick)
     if (!rowsLoaded(dm))
         return;
     try {
-        const QString yearTable = yearTableOf(dm, kind);
+        const QString yearTable = estimateTableName(dm, kind);
         sql::Query qrSelKpol(&dm.ADOConnection2, QStringLiteral("qrSelKpol"));
         qrSelKpol.setSql(QStringLiteral("SELECT DISTINCT Zv.Kvk, Zv.kpol, Zv.Utrv, Zv.Vtrv,\n"
                                         "  (select Fp.Npop from \"Fpo.dbf\" Fp\n"

@@ -2,6 +2,7 @@
 
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
+#include "estimates/register/estimatekinds.h"
 #include "estimates/register/estimaterow.h"
 
 #include "common/dataaccess.h"
@@ -205,8 +206,7 @@ QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, 
 
 bool importEstimate(common::Tdm &dm, int kind, const QString &path)
 {
-    const QString yearTable =
-        common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
+    const QString yearTable = estimateTableName(dm, kind);
     const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, 0, path);
     try {
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),

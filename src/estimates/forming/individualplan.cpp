@@ -1,9 +1,10 @@
 #include "estimates/forming/individualplan.h"
 
+#include "estimates/register/estimatekinds.h"
+
 #include "common/gaugeservice.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
@@ -102,9 +103,7 @@ private:
         qrSelZvplan.setSql(
             QStringLiteral("SELECT %1\nFROM\n%2\nwhere (Sk = :paSk) and (Kvk <> 0) and (Kpk = :paKpk) and "
                            "(Kfk = :paKfk) and (Kpol = :paKpol)")
-                .arg(fields.join(QStringLiteral(", ")),
-                     sql::quoteTableName(
-                         common::YearTableName(QLatin1String(common::kEstimatePrefixes[0]), m_dm.settings.OnYear))));
+                .arg(fields.join(QStringLiteral(", ")), sql::quoteTableName(estimateTableName(m_dm, 1))));
         qrSelZvplan.setParameter(u"paSk", m_sk);
         qrSelZvplan.setParameter(u"paKpk", m_kpk);
         qrSelZvplan.setParameter(u"paKfk", m_kfk);

@@ -1,9 +1,10 @@
 #include "estimates/forming/planforming.h"
 
+#include "estimates/register/estimatekinds.h"
+
 #include "common/gaugeservice.h"
 #include "common/subtotals.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
@@ -196,10 +197,7 @@ bool acFormPlan(common::Tdm &dm, common::GaugeService &gauge, int kind, const QS
         const int rowCode = planRowCode(kind, fund);
         copyEmpty(dm.folders.programDir, QStringLiteral("Zzdbm.Dbf"), dm, kPlanRows);
         copyEmpty(dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), dm, kPlanKeys);
-        PlanStatements statements(dm,
-                                  common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)),
-                                                        dm.settings.OnYear),
-                                  rowCode);
+        PlanStatements statements(dm, estimateTableName(dm, kind), rowCode);
         const QString &classifier = dm.settings.BudgetVidB;
         if (classifier == u"ДБ" || classifier == u"ПКВМБ") {
             const bool state = classifier == u"ДБ";

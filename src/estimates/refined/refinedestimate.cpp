@@ -32,8 +32,7 @@ int refinedKpolCount(common::Tdm &dm, int kind)
 
 bool formRefinedEstimate(common::Tdm &dm, int kind)
 {
-    const QString estimate =
-        common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
+    const QString estimate = estimateTableName(dm, kind);
     if (!programFileExists(dm, estimate)) {
         ui::messages().error(QStringLiteral("Файл річного кошторису та помісячного плану %1 відсутній!").arg(estimate));
         return false;

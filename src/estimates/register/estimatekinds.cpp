@@ -86,14 +86,17 @@ QString scheduleTableName(const common::Tdm &dm, int kind)
     return common::YearTableName(QLatin1String(common::kSchedulePrefixes.at(kind - 1)), dm.settings.OnYear);
 }
 
+QString estimateTableName(const common::Tdm &dm, int kind)
+{
+    return common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), dm.settings.OnYear);
+}
+
 void chooseKind(common::Tdm &dm, int kind)
 {
-    const QString &year = dm.settings.OnYear;
-    copyTemplateWhenMissing(dm, QStringLiteral("Zzdb.Dbf"),
-                            common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), year));
+    copyTemplateWhenMissing(dm, QStringLiteral("Zzdb.Dbf"), estimateTableName(dm, kind));
     if (kind == 1 && dm.settings.Vrosp == QStringLiteral("інд."))
         copyTemplateWhenMissing(dm, QStringLiteral("Zzdbf.Dbf"),
-                                common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), year));
+                                common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), dm.settings.OnYear));
     if (kind == 2)
         common::RefreshMem(dm.qrSelKekvCr, dm.dxMemR_ZPK);
     else if (kind == 3)
@@ -124,9 +127,7 @@ void loadEstimateTables(common::Tdm &dm, int kind, common::GaugeService &gauge)
     sql::Query qrSelZvdb(&dm.ADOConnection2, QStringLiteral("qrSelZvdb"));
     qrSelZvdb.setSql(QStringLiteral(" SELECT row_number() OVER () AS RecId, *, rowid AS %1  from \n\"Zvdb_gg.dbf\"")
                          .arg(kRecordNumberField));
-    common::setYearTableLine(qrSelZvdb, QStringLiteral("Zvdb_gg.dbf"),
-                             common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)),
-                                                   dm.settings.OnYear));
+    common::setYearTableLine(qrSelZvdb, QStringLiteral("Zvdb_gg.dbf"), estimateTableName(dm, kind));
     common::RefreshMem(qrSelZvdb, dm.dxMemZvdb_gg);
 }
 

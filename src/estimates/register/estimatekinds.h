@@ -29,6 +29,8 @@ QString estimateCaption(int kind);
 // The schedule table of the kind and the working year (read only, may be
 // missing).
 QString scheduleTableName(const common::Tdm &dm, int kind);
+// The estimate table of the kind and the working year ("Zvdb_26.dbf").
+QString estimateTableName(const common::Tdm &dm, int kind);
 
 // What choosing a kind does: the estimate table of the kind is copied from
 // "Zzdb.Dbf" when missing, and for kind 1 in individual mode the other

@@ -1,9 +1,9 @@
 #include "estimates/register/estimateregister.h"
 
+#include "estimates/register/estimatekinds.h"
 #include "estimates/register/estimatesavers.h"
 
 #include "common/tdm.h"
-#include "common/yeartables.h"
 
 namespace estimates {
 
@@ -14,7 +14,7 @@ EstimateRegister::EstimateRegister(common::Tdm &dm)
 
 QString EstimateRegister::yearTableName() const
 {
-    return common::YearTableName(QLatin1String(common::kEstimatePrefixes.at(kind - 1)), m_dm->settings.OnYear);
+    return estimateTableName(*m_dm, kind);
 }
 
 data::MemTable &EstimateRegister::workingTable() const
