@@ -292,6 +292,16 @@ void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
         QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(shortDate(row.fieldValue(u"DATER").toDate())));
 }
 
+void writeObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, const QDate &daterBefore,
+                     qint64 proposedNree)
+{
+    const qint64 status = row.fieldValue(u"OP").toLongLong();
+    if (status == documents::op::Changed)
+        updateObligation(dm, row, t, daterBefore);
+    else if (status == documents::op::New)
+        insertObligation(dm, row, t, proposedNree);
+}
+
 } // namespace
 
 void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &editedDa, const QString &proposedNd)
@@ -351,22 +361,12 @@ void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &edi
 
 void writeLegalObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree)
 {
-    data::MemTable &row = dm.dxMemR_ZU;
-    const qint64 status = row.fieldValue(u"OP").toLongLong();
-    if (status == documents::op::Changed)
-        updateObligation(dm, row, legalTable(), daterBefore);
-    else if (status == documents::op::New)
-        insertObligation(dm, row, legalTable(), proposedNree);
+    writeObligation(dm, dm.dxMemR_ZU, legalTable(), daterBefore, proposedNree);
 }
 
 void writeFinancialObligation(common::Tdm &dm, const QDate &daterBefore, qint64 proposedNree)
 {
-    data::MemTable &row = dm.dxMemR_ZF;
-    const qint64 status = row.fieldValue(u"OP").toLongLong();
-    if (status == documents::op::Changed)
-        updateObligation(dm, row, financialTable(), daterBefore);
-    else if (status == documents::op::New)
-        insertObligation(dm, row, financialTable(), proposedNree);
+    writeObligation(dm, dm.dxMemR_ZF, financialTable(), daterBefore, proposedNree);
 }
 
 } // namespace payment_documents
