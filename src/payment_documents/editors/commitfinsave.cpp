@@ -2,6 +2,7 @@
 
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/obligationlookups.h"
+#include "payment_documents/editors/obligationpayer_p.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
@@ -156,12 +157,7 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &f)
 {
     data::MemTable &row = reg.dm().dxMemR_ZF;
     const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
-    set(u"DATER", f.baseDate);
-    set(u"RRAX", f.aAccount);
-    set(u"EDRPOUR", f.aCode);
-    set(u"NAMER", f.aName);
-    set(u"SK", reg.fundNumber());
-    set(u"KPOL", f.kpol.isEmpty() ? QVariant() : QVariant(f.kpol));
+    editors::fillPayer(reg, row, f);
     FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});
     set(u"NDOC", f.nDoc);
     set(u"DATEDOC", f.dateDoc);

@@ -1,5 +1,6 @@
 #include "payment_documents/editors/commitursave.h"
 
+#include "payment_documents/editors/obligationpayer_p.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
@@ -119,12 +120,7 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
 {
     data::MemTable &row = reg.dm().dxMemR_ZU;
     const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
-    set(u"DATER", f.baseDate);
-    set(u"RRAX", f.aAccount);
-    set(u"EDRPOUR", f.aCode);
-    set(u"NAMER", f.aName);
-    set(u"SK", reg.fundNumber());
-    set(u"KPOL", f.kpol.isEmpty() ? QVariant() : QVariant(f.kpol));
+    editors::fillPayer(reg, row, f);
     if (reg.dm().settings.BudgetVidB == u"ТКВМБ" && f.kfk.length() > 6)
         throw qz::Error(QStringLiteral("Параметри рахунка не відповідають виду!"));
     FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});

@@ -189,6 +189,20 @@ void readPayer(const PayerPanels &payer, Fields &fields)
 template void readPayer(const PayerPanels &, CommitUrFields &);
 template void readPayer(const PayerPanels &, CommitFinFields &);
 
+template <class Fields>
+void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields)
+{
+    row.setFieldValue(u"DATER", fields.baseDate);
+    row.setFieldValue(u"RRAX", fields.aAccount);
+    row.setFieldValue(u"EDRPOUR", fields.aCode);
+    row.setFieldValue(u"NAMER", fields.aName);
+    row.setFieldValue(u"SK", reg.fundNumber());
+    row.setFieldValue(u"KPOL", fields.kpol.isEmpty() ? QVariant() : QVariant(fields.kpol));
+}
+
+template void fillPayer(DocumentRegister &, data::MemTable &, const CommitUrFields &);
+template void fillPayer(DocumentRegister &, data::MemTable &, const CommitFinFields &);
+
 void showRemainder(QLabel *label, const data::Money &remainder)
 {
     label->setText(data::NumberFormat::parse(u",0.00").apply(remainder));

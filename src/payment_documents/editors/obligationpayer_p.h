@@ -91,6 +91,12 @@ void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPane
 template <class Fields>
 void readPayer(const PayerPanels &payer, Fields &fields);
 
+// The register date, the payer, the register's fund and KPOL of `fields`
+// into the obligation row being appended or edited. Throws
+// data::MemTableError for a value its field cannot hold.
+template <class Fields>
+void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields);
+
 // A remainder in ",0.00", red when below zero.
 void showRemainder(QLabel *label, const data::Money &remainder);
 
