@@ -3,7 +3,6 @@
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
-#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -101,7 +100,6 @@ QString CommitFinFlags(const CommitFinFields &f)
 
 ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f)
 {
-    const QString &kind = reg.dm().settings.BudgetVidB;
     if (f.bMfo.isEmpty())
         return QStringLiteral("Не вказано МФО банку одержувача.");
     if (f.bAccount.isEmpty())
@@ -122,10 +120,8 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
         return QStringLiteral("Не вказано код ЕДРПОУ кредитора.");
     if (f.bName.isEmpty())
         return QStringLiteral("Не вказано назву кредитора.");
-    if (f.kpk.isEmpty() && obligationHasKpk(kind))
-        return QStringLiteral("Не вказано код програмної класифікації!");
-    if (f.kfk.isEmpty() && kind == u"ТКВМБ")
-        return QStringLiteral("Не вказано код функціональної класифікації!");
+    if (QString missing = editors::missingBudgetCode(reg.dm().settings.BudgetVidB, f.kpk, f.kfk); !missing.isEmpty())
+        return missing;
     if (f.kekv.trimmed().isEmpty())
         return QStringLiteral("Не вказано код економічної класифікації видатків.");
     if (f.amount.isZero())

@@ -1,7 +1,6 @@
 #include "payment_documents/editors/commitursave.h"
 
 #include "payment_documents/editors/obligationpayer_p.h"
-#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -67,7 +66,6 @@ bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
 
 ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
 {
-    const QString &kind = reg.dm().settings.BudgetVidB;
     if (f.aAccount.isEmpty())
         return QStringLiteral("Не вказано рахунок платника!");
     if (f.nDoc.trimmed().isEmpty())
@@ -76,10 +74,8 @@ ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
         return QStringLiteral("Не вказано ідентифікаційний код платника!\rзаповніть налаштування програми");
     if (f.aName.isEmpty())
         return QStringLiteral("Не вказано назву платника\rзаповніть налаштування програми");
-    if (f.kpk.isEmpty() && obligationHasKpk(kind))
-        return QStringLiteral("Не вказано код програмної класифікації!");
-    if (f.kfk.isEmpty() && kind == u"ТКВМБ")
-        return QStringLiteral("Не вказано код функціональної класифікації!");
+    if (QString missing = editors::missingBudgetCode(reg.dm().settings.BudgetVidB, f.kpk, f.kfk); !missing.isEmpty())
+        return missing;
     if (f.kekv.trimmed().isEmpty())
         return QStringLiteral("Не вказано код економічної класифікації видатків!");
     if (f.amount.isZero())

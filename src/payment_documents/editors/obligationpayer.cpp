@@ -4,6 +4,7 @@
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/editors/tfrmcommitur.h"
+#include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/register/documentregister.h"
 #include "payment_documents/register/documenttables.h"
 
@@ -202,6 +203,15 @@ void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields)
 
 template void fillPayer(DocumentRegister &, data::MemTable &, const CommitUrFields &);
 template void fillPayer(DocumentRegister &, data::MemTable &, const CommitFinFields &);
+
+QString missingBudgetCode(const QString &budgetKind, const QString &kpk, const QString &kfk)
+{
+    if (kpk.isEmpty() && obligationHasKpk(budgetKind))
+        return QStringLiteral("Не вказано код програмної класифікації!");
+    if (kfk.isEmpty() && budgetKind == u"ТКВМБ")
+        return QStringLiteral("Не вказано код функціональної класифікації!");
+    return {};
+}
 
 void showRemainder(QLabel *label, const data::Money &remainder)
 {

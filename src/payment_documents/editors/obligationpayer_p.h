@@ -97,6 +97,10 @@ void readPayer(const PayerPanels &payer, Fields &fields);
 template <class Fields>
 void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields);
 
+// The refusal of a save whose programme (or functional) code the kind of
+// budget needs and the payer lacks; empty when none is missing.
+QString missingBudgetCode(const QString &budgetKind, const QString &kpk, const QString &kfk);
+
 // A remainder in ",0.00", red when below zero.
 void showRemainder(QLabel *label, const data::Money &remainder);
 
