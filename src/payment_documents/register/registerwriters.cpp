@@ -162,10 +162,11 @@ struct ObligationTable {
     bool flags = false; // an update writes FLAGS, "00" for an empty one
 };
 
-const ObligationTable &legalTable()
+// The fields both obligation tables store alike, then `own`.
+RowFields obligationFields(const RowFields &own)
 {
-    static const ObligationTable t = [] {
-        const RowFields shared = {
+    return joined(
+        {
             RowField::text(u"EDRPOUR"),
             RowField::text(u"NAMER", common::ToOemLetters),
             RowField::amount(u"S"),
@@ -176,13 +177,21 @@ const ObligationTable &legalTable()
             RowField::amount(u"SO"),
             RowField::date(u"DATEDOC"),
             RowField::text(u"NDOC"),
+            RowField::text(u"BUDGET"),
+            RowField::date(u"DATER"),
+        },
+        own);
+}
+
+const ObligationTable &legalTable()
+{
+    static const ObligationTable t = [] {
+        const RowFields shared = obligationFields({
             RowField::text(u"NOTE", common::ToOemLetters),
             RowField::date(u"DATETERM"),
             RowField::date(u"DATEPOCH"),
-            RowField::text(u"BUDGET"),
-            RowField::date(u"DATER"),
             RowField::text(u"OZNTN"),
-        };
+        });
         return ObligationTable{kLegalTable, shared,
                                joined(shared, {RowField::text(u"RRAX"), RowField::integer(u"NREE")}), false};
     }();
@@ -192,29 +201,17 @@ const ObligationTable &legalTable()
 const ObligationTable &financialTable()
 {
     static const ObligationTable t = [] {
-        const RowFields shared = {
-            RowField::text(u"EDRPOUR"),
-            RowField::text(u"NAMER", common::ToOemLetters),
-            RowField::amount(u"S"),
-            RowField::integer(u"SK"),
-            RowField::integer(u"KVK"),
-            RowField::integer(u"KPOL"),
-            RowField::integer(u"KEKV"),
-            RowField::amount(u"SO"),
+        const RowFields shared = obligationFields({
             RowField::integer(u"MFOK"),
-            RowField::date(u"DATEDOC"),
-            RowField::text(u"NDOC"),
             RowField::date(u"NOTE"),
             RowField::text(u"NLSK"),
             RowField::text(u"EDRPOUK"),
             RowField::text(u"POLUT", common::ToOemLetters),
             RowField::integer(u"NPRZ"),
             RowField::date(u"DATERZ"),
-            RowField::text(u"BUDGET"),
             RowField::date(u"DATEDOCF"),
             RowField::text(u"NDOCF"),
-            RowField::date(u"DATER"),
-        };
+        });
         return ObligationTable{kFinancialTable, joined(shared, {RowField::text(u"NAZB")}),
                                joined(shared,
                                       {RowField::text(u"NAZB", common::ToOemLetters), RowField::text(u"RRAX"),
