@@ -100,12 +100,9 @@ std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
         column("NAZ", QStringLiteral("Призначення платежу"), "doc", 300),
     };
     columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
-    for (auto [field, caption] : {std::pair{"NDOC", "№ документа ФЗ"}, std::pair{"DATEDOC", "Дата документа ФЗ"},
-                                  std::pair{"KOKPOR", "Код платника"}}) {
-        ui::GridColumn hidden = column(field, QString::fromUtf8(caption), "doc");
-        hidden.visible = false;
-        columns.push_back(hidden);
-    }
+    columns.push_back(grids::hidden(column("NDOC", QStringLiteral("№ документа ФЗ"), "doc")));
+    columns.push_back(grids::hidden(column("DATEDOC", QStringLiteral("Дата документа ФЗ"), "doc")));
+    columns.push_back(grids::hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
     return columns;
 }
 

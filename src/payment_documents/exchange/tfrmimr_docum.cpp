@@ -57,12 +57,6 @@ QString deleteQuestion(int page)
     return QStringLiteral("Ви бажаєте вилучити запис\r з бази %1?").arg(QString::fromUtf8(bases[page]));
 }
 
-ui::GridColumn hidden(ui::GridColumn column)
-{
-    column.visible = false;
-    return column;
-}
-
 // The band of the budget codes with KFK under its Ukrainian caption.
 std::vector<ui::GridColumn> obligationBudget(std::vector<ui::GridColumn> columns)
 {
@@ -92,8 +86,8 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
     };
     columns[8].format = QStringLiteral(",0.00");
     columns = obligationBudget(std::move(columns));
-    columns.push_back(hidden(column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc")));
-    columns.push_back(hidden(column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200)));
+    columns.push_back(grids::hidden(column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc")));
+    columns.push_back(grids::hidden(column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200)));
     return columns;
 }
 
@@ -144,7 +138,7 @@ std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
         column("Ndocu", QStringLiteral("№ зобов."), "doc", 100),
     };
     columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
-    columns.push_back(hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
+    columns.push_back(grids::hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
     return columns;
 }
 
