@@ -23,11 +23,6 @@ namespace {
 const EstimateFunds kConsolidatedFunds{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")};
 constexpr double kKoshtCaptionRow = 3.5; // mm: the small captions under a value
 
-bool isMainUnitRow(const report::Row &row)
-{
-    return codeOf(row, u"UTRVR") == -2;
-}
-
 QString koshtOfficeCode(const report::Row &row)
 {
     return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);

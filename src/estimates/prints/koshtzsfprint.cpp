@@ -31,11 +31,6 @@ constexpr double kPageWidth = 284;  // mm: A4 landscape inside the margins
 
 const QString kNoData = QStringLiteral("Інформація відсутня !");
 
-bool isSummaryRow(const report::Row &row)
-{
-    return codeOf(row, u"UTRVR") == -2;
-}
-
 // The head's approval at the top right and the heading of the consolidated
 // summary, with the departmental code and the main spending unit's name.
 report::Band consolidatedTitle(common::Tdm &dm)
@@ -162,13 +157,13 @@ report::Band consolidatedHeader(const QString &budgetVidB)
     return header;
 }
 
-// The eleven amounts of a row: zero blank except on the summary rows.
+// The eleven amounts of a row: zero blank except on the main unit's rows.
 report::Band amountsBand(const QString &name, const common::Settings &settings, const QString &suffix)
 {
     report::Band band(name, kRow);
     addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
                  [settings](const report::Row &row, const QString &field) {
-                     return sumText(settings, amountOf(row, field), !isSummaryRow(row));
+                     return sumText(settings, amountOf(row, field), !isMainUnitRow(row));
                  });
     return band;
 }
@@ -182,7 +177,7 @@ report::Band detailBand(const common::Settings &settings)
         report::RowText text;
         if (c.name == u"Srkr")
             text = [](const report::Row &row) {
-                return isSummaryRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
+                return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
             };
         else if (c.name == u"Code")
             text = [vidB](const report::Row &row) {
@@ -328,14 +323,14 @@ report::Report koshtzsfForm(common::Tdm &dm)
                                        : QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
                            [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; });
 
-    const auto outsideSummary = [](report::PrintContext &context) {
-        if (isSummaryRow(context.row()))
+    const auto outsideMainUnit = [](report::PrintContext &context) {
+        if (isMainUnitRow(context.row()))
             context.suppress();
     };
-    region.header->beforePrint = outsideSummary;
-    region.footer->beforePrint = outsideSummary;
-    office.header->beforePrint = outsideSummary;
-    office.footer->beforePrint = outsideSummary;
+    region.header->beforePrint = outsideMainUnit;
+    region.footer->beforePrint = outsideMainUnit;
+    office.header->beforePrint = outsideMainUnit;
+    office.footer->beforePrint = outsideMainUnit;
     const auto ownUnit = [](report::PrintContext &context) {
         if (codeOf(context.row(), u"KPOLR") == 0)
             context.suppress();

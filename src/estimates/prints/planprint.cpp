@@ -31,11 +31,6 @@ QString padded(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-bool summaryRow(const report::Row &row)
-{
-    return codeOf(row, u"UTRVR") == -2;
-}
-
 // The title's lines by the first row's row code: the kind line, the second
 // line, the third line and the year line.
 QStringList titleLines(qint64 skr, bool state, const QString &year)
@@ -157,7 +152,7 @@ std::function<QString(const report::Row &, const QString &)> amountRule(const co
     const int decimals = settings.SumK == u"коп." ? 2 : 0;
     return [settings, decimals](const report::Row &row, const QString &field) {
         const data::Money amount = documents::moneyOf(row.value(field));
-        if (amount.rounded(decimals).isZero() && !summaryRow(row))
+        if (amount.rounded(decimals).isZero() && !isMainUnitRow(row))
             return QString();
         return common::FormatSum(amount, settings);
     };
@@ -200,7 +195,6 @@ report::Report planForm(common::Tdm &dm)
     const auto officeCode = [](const report::Row &row) {
         return QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(' ') + padded(codeOf(row, u"VTRVR"), 2);
     };
-    const auto offices = [](const report::Row &row) { return codeOf(row, u"UTRVR") != -2; };
 
     report::Group regionalOffice;
     regionalOffice.name = QStringLiteral("regional");
@@ -231,8 +225,8 @@ report::Report planForm(common::Tdm &dm)
                          return QLatin1Char('(') + QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(')');
                      });
     for (report::Band *band : {&*regionalOffice.header, &*regionalOffice.footer}) {
-        band->beforePrint = [regional, offices](report::PrintContext &context) {
-            if (!regional || !offices(context.row()))
+        band->beforePrint = [regional](report::PrintContext &context) {
+            if (!regional || isMainUnitRow(context.row()))
                 context.suppress();
         };
     }
@@ -254,8 +248,8 @@ report::Report planForm(common::Tdm &dm)
                                      return QLatin1Char('(') + officeCode(row) + QLatin1Char(')');
                                  });
     for (report::Band *band : {&*office.header, &*office.footer}) {
-        band->beforePrint = [offices](report::PrintContext &context) {
-            if (!offices(context.row()))
+        band->beforePrint = [](report::PrintContext &context) {
+            if (isMainUnitRow(context.row()))
                 context.suppress();
         };
     }
@@ -293,7 +287,7 @@ report::Report planForm(common::Tdm &dm)
     report::Band detail(u"detail", kRow);
     detail.add(computedText(
         QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
-        [](const report::Row &row) { return summaryRow(row) ? QString() : QString::number(codeOf(row, u"SRKR")); },
+        [](const report::Row &row) { return isMainUnitRow(row) ? QString() : QString::number(codeOf(row, u"SRKR")); },
         textFont(8), report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},

@@ -366,6 +366,11 @@ qint64 codeOf(const report::Row &row, QStringView field)
     return value.isNull() ? 0 : value.toLongLong();
 }
 
+bool isMainUnitRow(const report::Row &row)
+{
+    return codeOf(row, u"UTRVR") == -2;
+}
+
 QString paddedCode(qint64 code, int width)
 {
     return QStringLiteral("%1").arg(code, width, 10, QLatin1Char('0'));

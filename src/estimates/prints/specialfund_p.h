@@ -140,6 +140,10 @@ QString budgetLine(const common::Tdm &dm);
 QString trimmedValue(const QVariant &value);
 // A code of a row as a number: null as 0.
 qint64 codeOf(const report::Row &row, QStringView field);
+// Whether a row of a consolidated work table ("ZdbrTmp.dbf", "ZdbmTmp.dbf")
+// totals the whole main spending unit: the forming gives those the office
+// -2.
+bool isMainUnitRow(const report::Row &row);
 // The code left-padded with "0" to `width` digits.
 QString paddedCode(qint64 code, int width);
 // The programme column of the consolidated forms: "ТКВМБ" the functional
