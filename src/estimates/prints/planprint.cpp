@@ -26,11 +26,6 @@ using namespace planbands;
 
 const QString kPlanRows = QStringLiteral("ZdbmTmp.dbf");
 
-QString padded(qint64 value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
-
 // The title's lines by the first row's row code: the kind line, the second
 // line, the third line and the year line.
 QStringList titleLines(qint64 skr, bool state, const QString &year)
@@ -112,7 +107,8 @@ report::Band titleBand(common::Tdm &dm)
                    QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), textFont(9)));
     title.add(computedText(
         QStringLiteral("kvk"), {120, 56, 12, 5},
-        [state](const report::Row &row) { return padded(codeOf(row, u"KVKR"), state ? 3 : 2); }, textFont(10, true)));
+        [state](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), state ? 3 : 2); },
+        textFont(10, true)));
     common::Tdm *module = &dm;
     underlined(title,
                computedText(
@@ -193,7 +189,7 @@ report::Report planForm(common::Tdm &dm)
     };
 
     const auto officeCode = [](const report::Row &row) {
-        return QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(' ') + padded(codeOf(row, u"VTRVR"), 2);
+        return QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(' ') + paddedCode(codeOf(row, u"VTRVR"), 2);
     };
 
     report::Group regionalOffice;
@@ -202,7 +198,7 @@ report::Report planForm(common::Tdm &dm)
     regionalOffice.header = report::Band(u"regionalHeader", 10);
     addLabelled(
         *regionalOffice.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return padded(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
     addLabelled(
         *regionalOffice.header, QStringLiteral("office"), 32, 30,
         [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
@@ -237,7 +233,7 @@ report::Report planForm(common::Tdm &dm)
     office.header = report::Band(u"officeHeader", 10);
     addLabelled(
         *office.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return padded(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
     addLabelled(*office.header, QStringLiteral("office"), 32, 30, officeCode, QStringLiteral("(код органу Тарвель)"));
     addLabelled(
         *office.header, QStringLiteral("officeName"), 64, 220,
@@ -260,7 +256,7 @@ report::Report planForm(common::Tdm &dm)
     unit.header = report::Band(u"unitHeader", 10);
     addLabelled(
         *unit.header, QStringLiteral("unit"), 0, 40,
-        [](const report::Row &row) { return padded(codeOf(row, u"KPOLR"), 6); },
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
         state ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
               : QStringLiteral("(код розпорядника бюджетних коштів)"));
     addLabelled(
@@ -270,7 +266,7 @@ report::Report planForm(common::Tdm &dm)
               : QStringLiteral("(найменування розпорядника бюджетних коштів)"));
     unit.footer = totalsFooter(QStringLiteral("unitFooter"), QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
                                [](const report::Row &row) {
-                                   return QLatin1Char('(') + padded(codeOf(row, u"KPOLR"), 6) + QLatin1Char(')');
+                                   return QLatin1Char('(') + paddedCode(codeOf(row, u"KPOLR"), 6) + QLatin1Char(')');
                                });
     for (report::Band *band : {&*unit.header, &*unit.footer}) {
         band->beforePrint = [](report::PrintContext &context) {
@@ -293,8 +289,8 @@ report::Report planForm(common::Tdm &dm)
         QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
         [typical, programmes](const report::Row &row) {
             if (typical)
-                return padded(codeOf(row, u"KFKR"), 6);
-            const QString code = padded(codeOf(row, u"KPKR"), 7);
+                return paddedCode(codeOf(row, u"KFKR"), 6);
+            const QString code = paddedCode(codeOf(row, u"KPKR"), 7);
             return programmes && code.at(2) == u'0' ? code.mid(3, 4) : code;
         },
         textFont(8), report::HAlign::Center));
