@@ -7,7 +7,6 @@
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
@@ -22,19 +21,6 @@ namespace {
 
 const EstimateFunds kConsolidatedFunds{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")};
 constexpr double kKoshtCaptionRow = 3.5; // mm: the small captions under a value
-
-QString koshtOfficeCode(const report::Row &row)
-{
-    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
-}
-
-QString koshtRegionName(const common::Tdm &dm, qint64 utrv)
-{
-    const data::MemTable &offices = dm.dxMemR_Utrv;
-    const int found =
-        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
-    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
-}
 
 // The head's approval at the top right, the heading, and the departmental
 // code with the main spending unit's name, its rule and caption moved under
@@ -224,7 +210,7 @@ report::Report koshtForm(common::Tdm &dm)
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
-        [module](const report::Row &row) { return koshtRegionName(*module, codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer = estimateFooter(
@@ -239,7 +225,7 @@ report::Report koshtForm(common::Tdm &dm)
     addCaptioned(
         *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kEstimateRow},
         [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
-    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kEstimateRow}, koshtOfficeCode,
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kEstimateRow}, consolidatedOfficeCode,
                  QStringLiteral("(код органу Тарвель)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
@@ -247,7 +233,7 @@ report::Report koshtForm(common::Tdm &dm)
         QStringLiteral("(найменування органу Тарвель)"), true);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
-        [](const report::Row &row) { return u'(' + koshtOfficeCode(row) + u')'; }, sumFormatter(s));
+        [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, sumFormatter(s));
 
     report::Group unit =
         groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });

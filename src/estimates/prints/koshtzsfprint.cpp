@@ -8,7 +8,6 @@
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/clock.h"
-#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
@@ -213,19 +212,6 @@ report::Band consolidatedFooter(const QString &name, const common::Settings &set
                       sumFormatter(settings));
 }
 
-QString officeCode(const report::Row &row)
-{
-    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
-}
-
-QString regionName(const common::Tdm &dm, qint64 utrv)
-{
-    const data::MemTable &offices = dm.dxMemR_Utrv;
-    const int found =
-        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
-    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
-}
-
 report::Band signatureSummary(const common::Settings &settings, const QString &notes)
 {
     report::Band summary(u"summary", 30);
@@ -278,7 +264,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
-        [module](const report::Row &row) { return regionName(*module, codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer =
@@ -293,7 +279,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
     addCaptioned(
         *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kRow},
         [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
-    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kRow}, officeCode,
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kRow}, consolidatedOfficeCode,
                  QStringLiteral("(код органу Тарвель)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {60, 0, 160, kRow},
@@ -301,7 +287,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
         QStringLiteral("(найменування органу Тарвель)"), true);
     office.footer =
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
-                           [](const report::Row &row) { return u'(' + officeCode(row) + u')'; });
+                           [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; });
 
     report::Group unit =
         groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });

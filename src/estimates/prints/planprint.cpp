@@ -8,7 +8,6 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -188,10 +187,6 @@ report::Report planForm(common::Tdm &dm)
             context.suppress();
     };
 
-    const auto officeCode = [](const report::Row &row) {
-        return QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(' ') + paddedCode(codeOf(row, u"VTRVR"), 2);
-    };
-
     report::Group regionalOffice;
     regionalOffice.name = QStringLiteral("regional");
     regionalOffice.setKeyField(QStringLiteral("UTRVR"));
@@ -203,17 +198,10 @@ report::Report planForm(common::Tdm &dm)
         *regionalOffice.header, QStringLiteral("office"), 32, 30,
         [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
         QStringLiteral("(код органу Тарвель)"));
-    const data::MemTable *officeList = &dm.dxMemR_Utrv;
+    const common::Tdm *module = &dm;
     addLabelled(
         *regionalOffice.header, QStringLiteral("officeName"), 64, 220,
-        [officeList](const report::Row &row) {
-            if (!officeList->isActive())
-                return QString();
-            const int found =
-                officeList->find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {codeOf(row, u"UTRVR"), 0});
-            return found < 0 ? QString()
-                             : common::FixUkrLetters(officeList->value(found, u"NAMEK").toString().trimmed());
-        },
+        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"));
     regionalOffice.footer =
         totalsFooter(QStringLiteral("regionalFooter"), QStringLiteral("Разом щодо органу Тарвель"),
@@ -234,14 +222,15 @@ report::Report planForm(common::Tdm &dm)
     addLabelled(
         *office.header, QStringLiteral("territory"), 0, 30,
         [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
-    addLabelled(*office.header, QStringLiteral("office"), 32, 30, officeCode, QStringLiteral("(код органу Тарвель)"));
+    addLabelled(*office.header, QStringLiteral("office"), 32, 30, consolidatedOfficeCode,
+                QStringLiteral("(код органу Тарвель)"));
     addLabelled(
         *office.header, QStringLiteral("officeName"), 64, 220,
         [](const report::Row &row) { return common::FixUkrLetters(row.value(u"N_utrv").toString().trimmed()); },
         QStringLiteral("(найменування органу Тарвель)"));
     office.footer = totalsFooter(QStringLiteral("officeFooter"), QStringLiteral("Разом щодо органу Тарвель"),
-                                 [officeCode](const report::Row &row) {
-                                     return QLatin1Char('(') + officeCode(row) + QLatin1Char(')');
+                                 [](const report::Row &row) {
+                                     return QLatin1Char('(') + consolidatedOfficeCode(row) + QLatin1Char(')');
                                  });
     for (report::Band *band : {&*office.header, &*office.footer}) {
         band->beforePrint = [](report::PrintContext &context) {

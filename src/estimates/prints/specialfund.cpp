@@ -371,6 +371,19 @@ bool isMainUnitRow(const report::Row &row)
     return codeOf(row, u"UTRVR") == -2;
 }
 
+QString consolidatedOfficeCode(const report::Row &row)
+{
+    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
+}
+
+QString regionalOfficeName(const common::Tdm &dm, qint64 utrv)
+{
+    const data::MemTable &offices = dm.dxMemR_Utrv;
+    const int found =
+        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
+    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
+}
+
 QString paddedCode(qint64 code, int width)
 {
     return QStringLiteral("%1").arg(code, width, 10, QLatin1Char('0'));

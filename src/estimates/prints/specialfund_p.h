@@ -144,6 +144,12 @@ qint64 codeOf(const report::Row &row, QStringView field);
 // totals the whole main spending unit: the forming gives those the office
 // -2.
 bool isMainUnitRow(const report::Row &row);
+// The office of a row of a consolidated work table: the regional code, a
+// blank and the district code padded to 2.
+QString consolidatedOfficeCode(const report::Row &row);
+// The name of the regional office `utrv` (district 0) in dm.dxMemR_Utrv;
+// nothing when the table is closed or holds no such office.
+QString regionalOfficeName(const common::Tdm &dm, qint64 utrv);
 // The code left-padded with "0" to `width` digits.
 QString paddedCode(qint64 code, int width);
 // The programme column of the consolidated forms: "ТКВМБ" the functional
