@@ -253,20 +253,7 @@ report::Report koshtForm(common::Tdm &dm)
         unit.name, QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів"),
         [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; }, sumFormatter(s));
 
-    const auto outsideMainUnit = [](report::PrintContext &context) {
-        if (isMainUnitRow(context.row()))
-            context.suppress();
-    };
-    region.header->beforePrint = outsideMainUnit;
-    region.footer->beforePrint = outsideMainUnit;
-    office.header->beforePrint = outsideMainUnit;
-    office.footer->beforePrint = outsideMainUnit;
-    const auto ownUnit = [](report::PrintContext &context) {
-        if (codeOf(context.row(), u"KPOLR") == 0)
-            context.suppress();
-    };
-    unit.header->beforePrint = ownUnit;
-    unit.footer->beforePrint = ownUnit;
+    suppressBandsOutsideUnits(region, office, unit);
 
     for (const QString &level : {unit.name, office.name, region.name})
         addEstimateSums(r, level, kConsolidatedFunds);

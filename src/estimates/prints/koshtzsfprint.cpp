@@ -309,20 +309,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
                                        : QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
                            [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; });
 
-    const auto outsideMainUnit = [](report::PrintContext &context) {
-        if (isMainUnitRow(context.row()))
-            context.suppress();
-    };
-    region.header->beforePrint = outsideMainUnit;
-    region.footer->beforePrint = outsideMainUnit;
-    office.header->beforePrint = outsideMainUnit;
-    office.footer->beforePrint = outsideMainUnit;
-    const auto ownUnit = [](report::PrintContext &context) {
-        if (codeOf(context.row(), u"KPOLR") == 0)
-            context.suppress();
-    };
-    unit.header->beforePrint = ownUnit;
-    unit.footer->beforePrint = ownUnit;
+    suppressBandsOutsideUnits(region, office, unit);
 
     r.groups = {kvk, region, office, unit};
     for (const QString &level : {unit.name, office.name, region.name}) {

@@ -178,6 +178,24 @@ report::Group groupOn(const QString &name, report::RowValue key)
     return group;
 }
 
+void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit)
+{
+    const report::BeforePrint outsideMainUnit = [](report::PrintContext &context) {
+        if (isMainUnitRow(context.row()))
+            context.suppress();
+    };
+    const report::BeforePrint ownUnit = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KPOLR") == 0)
+            context.suppress();
+    };
+    region.header->beforePrint = outsideMainUnit;
+    region.footer->beforePrint = outsideMainUnit;
+    office.header->beforePrint = outsideMainUnit;
+    office.footer->beforePrint = outsideMainUnit;
+    unit.header->beforePrint = ownUnit;
+    unit.footer->beforePrint = ownUnit;
+}
+
 report::Band pageFooterBand(double pageWidth)
 {
     report::Band footer(u"pageFooter", 5);

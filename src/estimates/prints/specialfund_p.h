@@ -80,6 +80,10 @@ report::Band fundFooter(const QString &name, double idWidth, double fundWidth, c
 
 // A group of the report on `key`, without bands.
 report::Group groupOn(const QString &name, report::RowValue key);
+// Keeps the header and footer of each group of the consolidated forms to
+// its own rows: those of the region and the office print on no row of the
+// main unit itself, those of the spending unit on no row without a unit.
+void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit);
 // "Стор." and the page number at the bottom right.
 report::Band pageFooterBand(double pageWidth);
 // A value over a rule and its small caption, both centred in the box.
