@@ -3,7 +3,6 @@
 #include "estimates/prints/estimatebands_p.h"
 #include "estimates/prints/specialfund_p.h"
 
-#include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -133,9 +132,7 @@ report::Band koshtDetail(const common::Settings &settings)
         cell.toBandBottom = true;
         detail.add(cell);
     };
-    idCell(QStringLiteral("dLevel"), 0, 20, [](const report::Row &row) {
-        return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
-    });
+    idCell(QStringLiteral("dLevel"), 0, 20, consolidatedLevelText);
     idCell(QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
         return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
     });
@@ -144,13 +141,7 @@ report::Band koshtDetail(const common::Settings &settings)
         return kekv == 0 ? QString() : QString::number(kekv);
     });
     addKoshtAmounts(detail, settings);
-    detail.beforePrint = [vidB](report::PrintContext &context) {
-        const report::Row &row = context.row();
-        if (vidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
-            context.suppress();
-        if (vidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
-            context.suppress();
-    };
+    detail.beforePrint = consolidatedRowFilter(vidB);
     return detail;
 }
 

@@ -3,7 +3,6 @@
 #include "estimates/prints/specialfund_p.h"
 #include "estimates/refined/refinedestimate.h"
 
-#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -175,9 +174,7 @@ report::Band detailBand(const common::Settings &settings)
     for (const IdColumn &c : idColumns(vidB)) {
         report::RowText text;
         if (c.name == u"Srkr")
-            text = [](const report::Row &row) {
-                return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
-            };
+            text = consolidatedLevelText;
         else if (c.name == u"Code")
             text = [vidB](const report::Row &row) {
                 return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
@@ -194,13 +191,7 @@ report::Band detailBand(const common::Settings &settings)
         detail.add(cell);
         x += c.width;
     }
-    detail.beforePrint = [vidB](report::PrintContext &context) {
-        const report::Row &row = context.row();
-        if (vidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
-            context.suppress();
-        if (vidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
-            context.suppress();
-    };
+    detail.beforePrint = consolidatedRowFilter(vidB);
     return detail;
 }
 

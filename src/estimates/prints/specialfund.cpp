@@ -389,6 +389,22 @@ bool isMainUnitRow(const report::Row &row)
     return codeOf(row, u"UTRVR") == -2;
 }
 
+QString consolidatedLevelText(const report::Row &row)
+{
+    return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
+}
+
+report::BeforePrint consolidatedRowFilter(const QString &budgetVidB)
+{
+    return [budgetVidB](report::PrintContext &context) {
+        const report::Row &row = context.row();
+        if (budgetVidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
+            context.suppress();
+        if (budgetVidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
+            context.suppress();
+    };
+}
+
 QString consolidatedOfficeCode(const report::Row &row)
 {
     return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);

@@ -148,6 +148,13 @@ qint64 codeOf(const report::Row &row, QStringView field);
 // totals the whole main spending unit: the forming gives those the office
 // -2.
 bool isMainUnitRow(const report::Row &row);
+// The level of a row of a consolidated work table; blank on the main
+// unit's rows.
+QString consolidatedLevelText(const report::Row &row);
+// The detail rows a consolidated estimate prints: under "ТКВМБ" none without
+// a functional code, under "ПКВМБ" none whose programme code ends in five
+// zeros.
+report::BeforePrint consolidatedRowFilter(const QString &budgetVidB);
 // The office of a row of a consolidated work table: the regional code, a
 // blank and the district code padded to 2.
 QString consolidatedOfficeCode(const report::Row &row);
