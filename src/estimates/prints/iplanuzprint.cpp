@@ -134,11 +134,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
         textFont(8), report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) {
-            const qint64 kekv = codeOf(row, u"KEKV");
-            return kekv == 0 ? QString() : QString::number(kekv);
-        },
-        textFont(8), report::HAlign::Center));
+        [](const report::Row &row) { return kekvText(row, u"KEKV"); }, textFont(8), report::HAlign::Center));
     for (report::Element &element : detail.elements) {
         element.framed = true;
         element.toBandBottom = true;

@@ -136,10 +136,7 @@ report::Band koshtDetail(const common::Settings &settings)
     idCell(QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
         return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
     });
-    idCell(QStringLiteral("dKekv"), 42, 15, [](const report::Row &row) {
-        const qint64 kekv = codeOf(row, u"KEKVR");
-        return kekv == 0 ? QString() : QString::number(kekv);
-    });
+    idCell(QStringLiteral("dKekv"), 42, 15, [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
     addKoshtAmounts(detail, settings);
     detail.beforePrint = consolidatedRowFilter(vidB);
     return detail;

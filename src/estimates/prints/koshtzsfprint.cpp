@@ -180,10 +180,7 @@ report::Band detailBand(const common::Settings &settings)
                 return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
             };
         else
-            text = [](const report::Row &row) {
-                const qint64 kekv = codeOf(row, u"KEKVR");
-                return kekv == 0 ? QString() : QString::number(kekv);
-            };
+            text = [](const report::Row &row) { return kekvText(row, u"KEKVR"); };
         report::Element cell = computedCell(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text, kCellPoints,
                                             report::HAlign::Center);
         cell.framed = true;

@@ -285,11 +285,7 @@ report::Report planForm(common::Tdm &dm)
         textFont(8), report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) {
-            const qint64 kekv = codeOf(row, u"KEKVR");
-            return kekv == 0 ? QString() : QString::number(kekv);
-        },
-        textFont(8), report::HAlign::Center));
+        [](const report::Row &row) { return kekvText(row, u"KEKVR"); }, textFont(8), report::HAlign::Center));
     addAmountCells(detail, fields, amountRule(settings));
     for (report::Element &element : detail.elements) {
         element.framed = true;

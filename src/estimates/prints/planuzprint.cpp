@@ -1,5 +1,6 @@
 #include "estimates/prints/planbands_p.h"
 #include "estimates/prints/planprint.h"
+#include "estimates/prints/specialfund_p.h"
 
 #include "estimates/forming/planforming.h"
 #include "estimates/refined/refinedestimate.h"
@@ -155,11 +156,7 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
         report::HAlign::Center));
     detail.add(computedText(
         QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) {
-            const qint64 kekv = row.value(u"KEKV").toLongLong();
-            return kekv == 0 ? QString() : QString::number(kekv);
-        },
-        textFont(8), report::HAlign::Center));
+        [](const report::Row &row) { return kekvText(row, u"KEKV"); }, textFont(8), report::HAlign::Center));
     // A stored zero prints blank; any other amount by its mask, so that 0.40
     // in hryvnias shows "0".
     addAmountCells(detail, fields, [settings](const report::Row &row, const QString &field) {

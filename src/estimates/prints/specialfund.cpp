@@ -433,6 +433,12 @@ QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk)
     return code;
 }
 
+QString kekvText(const report::Row &row, QStringView field)
+{
+    const qint64 kekv = codeOf(row, field);
+    return kekv == 0 ? QString() : QString::number(kekv);
+}
+
 data::Money amountOf(const report::Row &row, QStringView field)
 {
     return documents::moneyOf(row.value(field));

@@ -167,6 +167,8 @@ QString paddedCode(qint64 code, int width);
 // code padded to 6; otherwise the programme code padded to 7, of which
 // "ПКВМБ" prints digits 4 to 7 when the third is "0".
 QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
+// The economic code in the field of a row; blank for none.
+QString kekvText(const report::Row &row, QStringView field);
 // The amount of a row's value; a null as 0.
 data::Money amountOf(const report::Row &row, QStringView field);
 
