@@ -59,6 +59,15 @@ report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions)
     return header;
 }
 
+void addEstimateIdCell(report::Band &band, const QString &name, double left, double width, report::RowText text)
+{
+    report::Element cell =
+        computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints, report::HAlign::Center);
+    cell.framed = true;
+    cell.toBandBottom = true;
+    band.add(cell);
+}
+
 void addEstimateAmounts(report::Band &band, const QString &prefix, const EstimateFunds &funds,
                         const EstimateAmountText &text)
 {

@@ -45,6 +45,10 @@ struct EstimateHeaderCaptions {
 
 report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions);
 
+// An identifying cell of a row, from `left` mm and `width` mm wide:
+// centred and framed down to the band's bottom.
+void addEstimateIdCell(report::Band &band, const QString &name, double left, double width, report::RowText text);
+
 // The three amount cells "General", "Special" and "Both" of a band, named
 // with `prefix`: `text` gives a cell's text from the row and its amount,
 // `both` telling the sum of the two funds.

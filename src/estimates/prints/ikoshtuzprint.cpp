@@ -45,16 +45,9 @@ report::Report ikoshtUzForm(common::Tdm &dm)
     r.groups = {unit, programme};
 
     report::Band detail(u"detail", kEstimateRow);
-    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
-        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
-                                            report::HAlign::Center);
-        cell.framed = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    idCell(QStringLiteral("dCode"), 0, 42, codeText);
-    idCell(QStringLiteral("dKekv"), 42, 15,
-           [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+    addEstimateIdCell(detail, QStringLiteral("dCode"), 0, 42, codeText);
+    addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
+                      [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
     // Zeros print: the form shows every amount by SumMask.
     addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
                        [s](const report::Row &, const data::Money &amount, bool) { return sumText(s, amount, false); });

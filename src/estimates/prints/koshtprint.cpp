@@ -125,18 +125,12 @@ report::Band koshtDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kEstimateRow);
     const QString vidB = settings.BudgetVidB;
-    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
-        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
-                                            report::HAlign::Center);
-        cell.framed = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    idCell(QStringLiteral("dLevel"), 0, 20, consolidatedLevelText);
-    idCell(QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
+    addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20, consolidatedLevelText);
+    addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
         return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
     });
-    idCell(QStringLiteral("dKekv"), 42, 15, [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
+    addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
+                      [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
     addKoshtAmounts(detail, settings);
     detail.beforePrint = consolidatedRowFilter(vidB);
     return detail;

@@ -69,19 +69,13 @@ report::Report koshtUzForm(common::Tdm &dm)
     r.groups = {office, unit};
 
     report::Band detail(u"detail", kEstimateRow);
-    const auto idCell = [&detail](const QString &name, double left, double width, report::RowText text) {
-        report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
-                                            report::HAlign::Center);
-        cell.framed = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    idCell(QStringLiteral("dLevel"), 0, 20,
-           [](const report::Row &row) { return QString::number(codeOf(row, u"SRK")); });
-    idCell(QStringLiteral("dCode"), 20, 22,
-           [byFunction](const report::Row &row) { return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK")); });
-    idCell(QStringLiteral("dKekv"), 42, 15,
-           [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+    addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20,
+                      [](const report::Row &row) { return QString::number(codeOf(row, u"SRK")); });
+    addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [byFunction](const report::Row &row) {
+        return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK"));
+    });
+    addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
+                      [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
     // Kopecks show only under "коп."; a fund of zero prints blank, their sum
     // always.
     const data::NumberFormat mask =
