@@ -329,11 +329,7 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtPr2(common::Tdm &dm)
         "zr\n"
         " where Zr.kvkr <> 0 and Zr.kekvr <>11  and Zr.kekvr <>26"));
     report::Report form = ikoshtForm(dm);
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
+    return layOutRows(query, form);
 }
 
 void ShowR_ikoshtPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)

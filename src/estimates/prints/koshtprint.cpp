@@ -265,11 +265,7 @@ std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm)
         "zr\n"
         "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr"));
     report::Report form = koshtForm(dm);
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
+    return layOutRows(query, form);
 }
 
 void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge)

@@ -338,11 +338,7 @@ std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
         "where zr.Sutvsgr <> 0\n"
         "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr"));
     report::Report form = koshtzsfForm(dm);
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
+    return layOutRows(query, form);
 }
 
 void ShowR_koshtzsfPr(common::Tdm &dm)

@@ -488,4 +488,13 @@ bool openRows(sql::Query &query, report::Report &report)
     return true;
 }
 
+std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Report &form)
+{
+    if (!openRows(query, form))
+        return std::nullopt;
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
 } // namespace estimates

@@ -5,11 +5,13 @@
 // the fonts and the texts of codes and amounts.
 
 #include "common/codenames.h"
+#include "platform/report/pages.h"
 #include "platform/report/report.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -196,5 +198,8 @@ private:
 // Opens the query and gives its rows to the report; false, with the query
 // closed, when it returns none.
 bool openRows(sql::Query &query, report::Report &report);
+// The pages of the form over the rows of the query, which is closed
+// again; nothing when it returns none.
+std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Report &form);
 
 } // namespace estimates
