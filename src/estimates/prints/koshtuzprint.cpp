@@ -2,17 +2,14 @@
 
 #include "estimates/prints/estimatebands_p.h"
 #include "estimates/prints/specialfund_p.h"
-#include "estimates/refined/refinedestimate.h"
 
 #include "common/amounts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
 
 namespace estimates {
@@ -93,11 +90,9 @@ report::Report koshtUzForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int kind)
 {
-    const OfficeDictionaryCopy offices(dm, true);
     // A spending unit is named from the network of its own office: the same
     // code may name another unit elsewhere.
-    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    query.setSql(QStringLiteral(
+    const QString statement = QStringLiteral(
         "SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
         "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
         "zr.Sk, zr.Sutvg, zr.Sutvsg,\n"
@@ -107,15 +102,8 @@ std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int ki
         "\"UZvdb_gg.dbf\"\n"
         "zr\n"
         "where Sk = :paSk\n"
-        "order by Utrv, Vtrv, kpol, kpk, kfk, Kekv"));
-    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
-    query.setParameter(u"paSk", kind == 1 ? 10 : kind == 2 ? 20 : 21);
-    report::Report form = koshtUzForm(dm);
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
+        "order by Utrv, Vtrv, kpol, kpk, kfk, Kekv");
+    return layOutRefinedRows(dm, kind, statement, koshtUzForm(dm));
 }
 
 void ShowR_koshtUzPr(common::Tdm &dm, int kind)

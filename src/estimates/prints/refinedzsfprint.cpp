@@ -2,19 +2,16 @@
 #include "estimates/prints/koshtzsfprint.h"
 
 #include "estimates/prints/specialfund_p.h"
-#include "estimates/refined/refinedestimate.h"
 
 #include "common/codenames.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
@@ -52,11 +49,6 @@ QString refinedStatement(RefinedSummary summary)
                "where zr.Sk = :paSk and zr.Sutvsg <> 0\n")
         + (summary == RefinedSummary::Consolidated ? QStringLiteral("order by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
                                                    : QStringLiteral("order by kpk, kfk, Kekv"));
-}
-
-int annualCode(int kind)
-{
-    return kind == 1 ? 10 : kind == 2 ? 20 : 21;
 }
 
 // The office of a row: its regional and district code, or the regional
@@ -237,17 +229,7 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
 
 std::optional<report::LaidOutDocument> layOutRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)
 {
-    const OfficeDictionaryCopy offices(dm, true);
-    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    query.setSql(refinedStatement(summary));
-    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
-    query.setParameter(u"paSk", annualCode(kind));
-    report::Report form = refinedForm(dm, summary);
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
+    return layOutRefinedRows(dm, kind, refinedStatement(summary), refinedForm(dm, summary));
 }
 
 void showRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)

@@ -1,11 +1,14 @@
 #include "estimates/prints/specialfund_p.h"
 
+#include "estimates/refined/refinedforming.h"
+
 #include "common/amounts.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/ndicopies.h"
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -24,6 +27,12 @@ namespace estimates {
 namespace {
 
 const QString kOfficeDictionary = QStringLiteral("Utrv.Dbf");
+
+// The row code of the refined table's annual rows of the kind of schedule.
+int annualCode(int kind)
+{
+    return kind == 1 ? 10 : kind == 2 ? 20 : 21;
+}
 
 } // namespace
 
@@ -495,6 +504,17 @@ std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Rep
     report::LaidOutDocument document = report::layOut(form);
     query.close();
     return document;
+}
+
+std::optional<report::LaidOutDocument> layOutRefinedRows(common::Tdm &dm, int kind, const QString &statement,
+                                                         report::Report form)
+{
+    const OfficeDictionaryCopy offices(dm, true);
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    query.setSql(statement);
+    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
+    query.setParameter(u"paSk", annualCode(kind));
+    return layOutRows(query, form);
 }
 
 } // namespace estimates
