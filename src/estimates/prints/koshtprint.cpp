@@ -200,19 +200,7 @@ report::Report koshtForm(common::Tdm &dm)
         [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; }, sumFormatter(s));
     region.footer->enabled = byRegion;
 
-    report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
-        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
-    });
-    office.header = report::Band(u"officeHeader", 10);
-    addCaptioned(
-        *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kEstimateRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
-    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kEstimateRow}, consolidatedOfficeCode,
-                 QStringLiteral("(код органу Тарвель)"));
-    addCaptioned(
-        *office.header, QStringLiteral("officeName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
-        QStringLiteral("(найменування органу Тарвель)"), true);
+    report::Group office = consolidatedOfficeGroup(kEstimatePageWidth - 60);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
         [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, sumFormatter(s));

@@ -260,19 +260,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
                            [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; });
     region.footer->enabled = byRegion;
 
-    report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
-        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
-    });
-    office.header = report::Band(u"officeHeader", 10);
-    addCaptioned(
-        *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
-    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kRow}, consolidatedOfficeCode,
-                 QStringLiteral("(код органу Тарвель)"));
-    addCaptioned(
-        *office.header, QStringLiteral("officeName"), {60, 0, 160, kRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
-        QStringLiteral("(найменування органу Тарвель)"), true);
+    report::Group office = consolidatedOfficeGroup(160);
     office.footer =
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
                            [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; });

@@ -27,6 +27,7 @@ namespace estimates {
 namespace {
 
 const QString kOfficeDictionary = QStringLiteral("Utrv.Dbf");
+constexpr double kOfficeHeaderRow = 5; // mm: a value over its caption
 
 // The row code of the refined table's annual rows of the kind of schedule.
 int annualCode(int kind)
@@ -185,6 +186,24 @@ report::Group groupOn(const QString &name, report::RowValue key)
     group.name = name;
     group.key = std::move(key);
     return group;
+}
+
+report::Group consolidatedOfficeGroup(double nameWidth)
+{
+    report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
+        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
+    });
+    office.header = report::Band(u"officeHeader", 10);
+    addCaptioned(
+        *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kOfficeHeaderRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kOfficeHeaderRow}, consolidatedOfficeCode,
+                 QStringLiteral("(код органу Тарвель)"));
+    addCaptioned(
+        *office.header, QStringLiteral("officeName"), {60, 0, nameWidth, kOfficeHeaderRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        QStringLiteral("(найменування органу Тарвель)"), true);
+    return office;
 }
 
 void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit)

@@ -82,6 +82,10 @@ report::Band fundFooter(const QString &name, double idWidth, double fundWidth, c
 
 // A group of the report on `key`, without bands.
 report::Group groupOn(const QString &name, report::RowValue key);
+// The group of a consolidated estimate by office, with its header: the
+// territory, the office's code and, `nameWidth` mm wide, its name, each
+// over its caption; the footer is the form's own.
+report::Group consolidatedOfficeGroup(double nameWidth);
 // Keeps the header and footer of each group of the consolidated forms to
 // its own rows: those of the region and the office print on no row of the
 // main unit itself, those of the spending unit on no row without a unit.
