@@ -200,6 +200,15 @@ report::Band footerBand(const QString &name, const QString &caption, report::Row
     return footer;
 }
 
+report::Band pageNumberFooter()
+{
+    report::Band footer(u"pageFooter", 6);
+    report::Element page = report::Element::systemField(u"page", {0, 1, 40, 5}, report::SystemValue::PageNumber);
+    page.font = textFont(8);
+    footer.add(page);
+    return footer;
+}
+
 QString dateLine(const QDate &date)
 {
     return QStringLiteral("на %1 %2 %3р.")

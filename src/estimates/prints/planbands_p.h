@@ -87,6 +87,10 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
 // `code` gives, over the columns before the amounts.
 report::Band footerBand(const QString &name, const QString &caption, report::RowText code);
 
+// The page footer of the consolidated plans: the page number alone at the
+// left.
+report::Band pageNumberFooter();
+
 // The date line of the refined plans: "на " + the day padded to 2, the
 // month's genitive name, the year + "р.".
 QString dateLine(const QDate &date);

@@ -313,11 +313,7 @@ report::Report planForm(common::Tdm &dm)
                      textFont(8)));
     form.summary = summary;
 
-    report::Band pageFooter(u"pageFooter", 6);
-    report::Element page = report::Element::systemField(u"page", {0, 1, 40, 5}, report::SystemValue::PageNumber);
-    page.font = textFont(8);
-    pageFooter.add(page);
-    form.pageFooter = pageFooter;
+    form.pageFooter = pageNumberFooter();
     return form;
 }
 

@@ -165,11 +165,7 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
     });
     form.detail = detail;
 
-    report::Band pageFooter(u"pageFooter", 6);
-    report::Element page = report::Element::systemField(u"page", {0, 1, 40, 5}, report::SystemValue::PageNumber);
-    page.font = textFont(8);
-    pageFooter.add(page);
-    form.pageFooter = pageFooter;
+    form.pageFooter = pageNumberFooter();
     return form;
 }
 
