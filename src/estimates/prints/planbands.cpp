@@ -1,5 +1,7 @@
 #include "estimates/prints/planbands_p.h"
 
+#include "estimates/forming/planforming.h"
+
 #include "common/amounts.h"
 #include "common/documents/printtexts.h"
 #include "common/ndicopies.h"
@@ -9,12 +11,16 @@
 #include "platform/core/filenames.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace estimates::planbands {
 
@@ -170,6 +176,21 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
         cell.toBandBottom = true;
         band.add(cell);
     }
+}
+
+report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, const QString &statement,
+                                          const std::function<report::Report(qint64 sk)> &form)
+{
+    const int sk = planRowCode(kind, fund == 1 ? QStringLiteral("ZF") : QStringLiteral("SF"));
+    sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    qrUZvdb.setSql(statement);
+    qrUZvdb.setParameter(u"paSk", sk);
+    qrUZvdb.open();
+    if (qrUZvdb.isEmpty())
+        return {};
+    report::Report plan = form(sk);
+    plan.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrUZvdb)));
+    return report::layOut(plan);
 }
 
 void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut, const QString &failure)

@@ -95,6 +95,13 @@ report::Band pageNumberFooter();
 // month's genitive name, the year + "р.".
 QString dateLine(const QDate &date);
 
+// The pages of a refined plan: the rows `statement` reads with the row code
+// of the kind of schedule (1 to 3) and the fund (1 general, 2 special) as
+// :paSk, laid out by the form `form` gives for that row code; no pages when
+// there is no row.
+report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, const QString &statement,
+                                          const std::function<report::Report(qint64 sk)> &form);
+
 // Copies "Utrv.Dbf" of NDI into the program folder for the office names (a
 // failed copy goes unreported), previews what `layOut` gives or shows
 // "Інформація відсутня !" for no pages, shows `failure` for an error, and
