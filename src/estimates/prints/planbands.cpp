@@ -1,24 +1,19 @@
 #include "estimates/prints/planbands_p.h"
 
 #include "estimates/forming/planforming.h"
+#include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
 #include "common/documents/printtexts.h"
-#include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "platform/core/error.h"
-#include "platform/core/filenames.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowsource.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
-#include <QFile>
-#include <QScopeGuard>
 
 #include <memory>
 
@@ -193,24 +188,21 @@ report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, c
     return report::layOut(plan);
 }
 
+std::optional<report::LaidOutDocument> pagesIfAny(report::LaidOutDocument document)
+{
+    if (document.pages.empty())
+        return std::nullopt;
+    return document;
+}
+
 void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut, const QString &failure)
 {
-    const QString offices = QStringLiteral("Utrv.Dbf");
-    try {
-        common::CopyFromNdi(dm.folders, offices, common::NdiCopy::Always);
-    } catch (const qz::Error &) {
-        // the names come from whatever copy the program folder holds
-    }
-    const auto remove = qScopeGuard([&] { QFile::remove(qz::resolvePath(dm.folders.programDir, offices)); });
-    try {
-        const report::LaidOutDocument document = layOut();
-        if (document.pages.empty())
-            ui::messages().message(QStringLiteral("Інформація відсутня !"));
-        else
-            ui::showReportPreview(document);
-    } catch (const qz::Error &) {
-        ui::messages().message(failure);
-    }
+    ui::previewForm(
+        [&] {
+            const OfficeDictionaryCopy offices(dm, true);
+            return pagesIfAny(layOut());
+        },
+        {QStringLiteral("Інформація відсутня !"), failure, true});
 }
 
 report::Band footerBand(const QString &name, const QString &caption, report::RowText code)

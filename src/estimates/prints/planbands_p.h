@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QDate;
@@ -102,10 +103,12 @@ QString dateLine(const QDate &date);
 report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, const QString &statement,
                                           const std::function<report::Report(qint64 sk)> &form);
 
-// Copies "Utrv.Dbf" of NDI into the program folder for the office names (a
-// failed copy goes unreported), previews what `layOut` gives or shows
-// "Інформація відсутня !" for no pages, shows `failure` for an error, and
-// deletes the copy again.
+// The pages laid out; nothing when there are none, for ui::previewForm.
+std::optional<report::LaidOutDocument> pagesIfAny(report::LaidOutDocument document);
+
+// Previews what `layOut` gives (ui::previewForm) while a fresh copy of
+// NDI's "Utrv.Dbf" in the program folder gives the office names; no pages
+// say "Інформація відсутня !", an error `failure` as a message.
 void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut,
                         const QString &failure);
 
