@@ -15,7 +15,6 @@
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowsource.h"
-#include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QScopeGuard>
@@ -425,22 +424,15 @@ report::LaidOutDocument layOutR_iplanPr2(common::Tdm &dm)
 
 void ShowR_iplanPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)
 {
-    try {
-        report::LaidOutDocument document;
-        {
-            const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-            gauge.AddGaugeLine(
-                QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."));
-            document = layOutR_iplanPr2(dm);
-        }
-        if (document.pages.empty()) {
-            ui::messages().message(QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk));
-            return;
-        }
-        ui::showReportPreview(document);
-    } catch (const qz::Error &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
-    }
+    const auto layOut = [&] {
+        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+        gauge.AddGaugeLine(
+            QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."));
+        return planbands::pagesIfAny(layOutR_iplanPr2(dm));
+    };
+    ui::previewForm(layOut,
+                    {QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk),
+                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true});
 }
 
 } // namespace estimates
