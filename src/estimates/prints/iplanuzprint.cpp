@@ -11,6 +11,7 @@
 #include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
+#include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
 #include <QDate>
@@ -147,18 +148,18 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
 
 report::LaidOutDocument layOutR_iplanUzPr(common::Tdm &dm, int kind, int fund)
 {
-    const QString statement =
-        QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
-                       "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
-                       "zr.Sk, zr.Sutvr, zr.Sutv1,\n"
-                       "zr.Sutv2, zr.Sutv3, zr.Sutv4,\n"
-                       "zr.Sutv5, zr.Sutv6, zr.Sutv7, zr.Sutv8,\n"
-                       "zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n"
-                       "%1,\n%2\nfrom\n%3\nzr\nwhere Sk = :paSk\norder by kpk, kfk, Kekv")
-            .arg(unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
-                 officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
-                 sql::quoteTableName(refinedTableName(dm, kind)));
-    return layOutRefinedPlan(dm, kind, fund, statement, [&dm](qint64 sk) { return iplanUzForm(dm, sk); });
+    sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    qrUZvdb.setSql(QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
+                                  "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+                                  "zr.Sk, zr.Sutvr, zr.Sutv1,\n"
+                                  "zr.Sutv2, zr.Sutv3, zr.Sutv4,\n"
+                                  "zr.Sutv5, zr.Sutv6, zr.Sutv7, zr.Sutv8,\n"
+                                  "zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n"
+                                  "%1,\n%2\nfrom\n%3\nzr\nwhere Sk = :paSk\norder by kpk, kfk, Kekv")
+                       .arg(unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
+                            officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
+                            sql::quoteTableName(refinedTableName(dm, kind))));
+    return layOutRefinedPlan(qrUZvdb, kind, fund, [&dm](qint64 sk) { return iplanUzForm(dm, sk); });
 }
 
 void ShowR_iplanUzPr(common::Tdm &dm, int kind, int fund)

@@ -173,18 +173,16 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
     }
 }
 
-report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, const QString &statement,
+report::LaidOutDocument layOutRefinedPlan(sql::Query &query, int kind, int fund,
                                           const std::function<report::Report(qint64 sk)> &form)
 {
     const int sk = planRowCode(kind, fund == 1 ? QStringLiteral("ZF") : QStringLiteral("SF"));
-    sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    qrUZvdb.setSql(statement);
-    qrUZvdb.setParameter(u"paSk", sk);
-    qrUZvdb.open();
-    if (qrUZvdb.isEmpty())
+    query.setParameter(u"paSk", sk);
+    query.open();
+    if (query.isEmpty())
         return {};
     report::Report plan = form(sk);
-    plan.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrUZvdb)));
+    plan.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
     return report::layOut(plan);
 }
 

@@ -18,6 +18,9 @@ class QDate;
 namespace common {
 class Tdm;
 }
+namespace sql {
+class Query;
+}
 
 namespace estimates::planbands {
 
@@ -96,11 +99,11 @@ report::Band pageNumberFooter();
 // month's genitive name, the year + "р.".
 QString dateLine(const QDate &date);
 
-// The pages of a refined plan: the rows `statement` reads with the row code
-// of the kind of schedule (1 to 3) and the fund (1 general, 2 special) as
+// The pages of a refined plan: the rows `query` reads with the row code of
+// the kind of schedule (1 to 3) and the fund (1 general, 2 special) as
 // :paSk, laid out by the form `form` gives for that row code; no pages when
 // there is no row.
-report::LaidOutDocument layOutRefinedPlan(common::Tdm &dm, int kind, int fund, const QString &statement,
+report::LaidOutDocument layOutRefinedPlan(sql::Query &query, int kind, int fund,
                                           const std::function<report::Report(qint64 sk)> &form);
 
 // The pages laid out; nothing when there are none, for ui::previewForm.

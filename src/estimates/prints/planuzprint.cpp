@@ -13,6 +13,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
+#include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
 #include <QDate>
@@ -168,15 +169,15 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
 
 report::LaidOutDocument layOutR_planUzPr(common::Tdm &dm, int kind, int fund)
 {
-    const QString statement =
-        QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol, zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, "
-                       "zr.Kekv, zr.Sk, zr.Sutvr, zr.Sutv1, zr.Sutv2, zr.Sutv3, zr.Sutv4, zr.Sutv5, "
-                       "zr.Sutv6, zr.Sutv7, zr.Sutv8, zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n%1,\n%2\n"
-                       "from\n%3\nzr\nwhere Sk = :paSk\norder by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
-            .arg(unitNameColumn(QStringLiteral("zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
-                 officeNameColumn(QStringLiteral("zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
-                 sql::quoteTableName(refinedTableName(dm, kind)));
-    return layOutRefinedPlan(dm, kind, fund, statement, [&dm](qint64 sk) { return planUzForm(dm, sk); });
+    sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
+    qrUZvdb.setSql(QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol, zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, "
+                                  "zr.Kekv, zr.Sk, zr.Sutvr, zr.Sutv1, zr.Sutv2, zr.Sutv3, zr.Sutv4, zr.Sutv5, "
+                                  "zr.Sutv6, zr.Sutv7, zr.Sutv8, zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n%1,\n%2\n"
+                                  "from\n%3\nzr\nwhere Sk = :paSk\norder by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
+                       .arg(unitNameColumn(QStringLiteral("zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
+                            officeNameColumn(QStringLiteral("zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
+                            sql::quoteTableName(refinedTableName(dm, kind))));
+    return layOutRefinedPlan(qrUZvdb, kind, fund, [&dm](qint64 sk) { return planUzForm(dm, sk); });
 }
 
 void ShowR_planUzPr(common::Tdm &dm, int kind, int fund)
