@@ -1,20 +1,14 @@
 #include "estimates/prints/koshtzsfprint.h"
 
 #include "estimates/prints/specialfund_p.h"
-#include "estimates/refined/refinedestimate.h"
 
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
-#include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
-
-#include <QDate>
-#include <QDateTime>
 
 namespace estimates {
 
