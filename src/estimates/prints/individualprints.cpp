@@ -130,4 +130,12 @@ void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, 
     }
 }
 
+void runIndividualPrint(common::Tdm &dm, common::GaugeService &gauge, int item, const KpolPicker &pick)
+{
+    if (item == 4)
+        acPrintKoshtI2Execute(dm, gauge, pick);
+    if (item == 5 || item == 6)
+        acPrintPlanI2Execute(dm, gauge, item == 5 ? 11 : 12, pick);
+}
+
 } // namespace estimates

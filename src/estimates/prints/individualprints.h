@@ -31,4 +31,9 @@ void acPrintKoshtI2Execute(common::Tdm &dm, common::GaugeService &gauge, const K
 // print ends.
 void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, const KpolPicker &pick);
 
+// Items 4 to 6 of the estimate register's print menu: acPrintKoshtI2Execute,
+// then acPrintPlanI2Execute of the general (11) and the special fund (12);
+// another item does nothing.
+void runIndividualPrint(common::Tdm &dm, common::GaugeService &gauge, int item, const KpolPicker &pick);
+
 } // namespace estimates

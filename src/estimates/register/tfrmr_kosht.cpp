@@ -263,11 +263,8 @@ void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     windows.acSaveZvdb = [&owner](EstimateRegister &reg) { exportEstimate(reg.dm(), reg.kind, owner); };
     windows.print = [&gauge](EstimateRegister &reg, int item) {
         runConsolidatedPrint(reg.dm(), gauge, reg.kind, item);
-        const KpolPicker pick = [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); };
-        if (item == 4)
-            acPrintKoshtI2Execute(reg.dm(), gauge, pick);
-        if (item == 5 || item == 6)
-            acPrintPlanI2Execute(reg.dm(), gauge, item == 5 ? 11 : 12, pick);
+        runIndividualPrint(reg.dm(), gauge, item,
+                           [&reg](data::MemTable &units) { return dictionaries::PickKpol(reg.dm(), units); });
     };
     windows.acPartAll = [](EstimateRegister &reg) {
         splitEstimate(reg.dm(), reg.kind,
