@@ -19,6 +19,8 @@ const QString kRecipientAccountSelect = QStringLiteral(
     R"(where (Account like :pa1NLSA or Account like :pa2NLSA or Account like :pa3NLSA or Account like :pa4NLSA )"
     R"(or Account like :pa5NLSA or Account like :pa1IBAN or Account like :pa2IBAN or Account like :pa3IBAN )"
     R"(or Account like :pa4IBAN or Account like :pa5IBAN ) and Kpk =:paKpk and Sk =:paSk)");
+// Its narrowing to the two offices of a recipient.
+const QString kOfficeCondition = QStringLiteral(" and Utrv =:paUtrv and Vtrv =:paVtrv");
 
 const char16_t *const kRecipientMaskParameters[] = {u"pa1NLSA", u"pa2NLSA", u"pa3NLSA", u"pa4NLSA", u"pa5NLSA",
                                                     u"pa1IBAN", u"pa2IBAN", u"pa3IBAN", u"pa4IBAN", u"pa5IBAN"};
@@ -39,15 +41,19 @@ QStringList recipientAccountMasks(const common::Settings &settings)
     return masks;
 }
 
-bool loadRecipientAccounts(common::Tdm &dm, qint64 sk, qint64 kpk)
+bool loadRecipientAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, std::optional<AccountOffices> offices)
 {
     sql::Query select(&dm.ADOConnection1, QStringLiteral("qrSelAccKr"));
-    select.setSql(kRecipientAccountSelect);
+    select.setSql(offices ? kRecipientAccountSelect + kOfficeCondition : kRecipientAccountSelect);
     const QStringList masks = recipientAccountMasks(dm.settings);
     for (qsizetype i = 0; i < masks.size(); ++i)
         select.setParameter(QStringView(kRecipientMaskParameters[i]), masks[i], sql::Query::ParameterType::Text);
     select.setParameter(u"paKpk", kpk, sql::Query::ParameterType::Integer);
     select.setParameter(u"paSk", sk, sql::Query::ParameterType::Integer);
+    if (offices) {
+        select.setParameter(u"paUtrv", offices->utrv, sql::Query::ParameterType::Integer);
+        select.setParameter(u"paVtrv", offices->vtrv, sql::Query::ParameterType::Integer);
+    }
     return common::LoadQueryToMem(select, dm.dxMemAccKr);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace common {
@@ -21,10 +23,17 @@ namespace distributions {
 // "32" as older numbers, then each in its IBAN form of the bank MFOA.
 QStringList recipientAccountMasks(const common::Settings &settings);
 
+// The regional and the district office of a recipient.
+struct AccountOffices {
+    qint64 utrv = 0;
+    qint64 vtrv = 0;
+};
+
 // Loads dm.dxMemAccKr with the rows of AccDisKr.dbf whose account fits one
-// of those patterns, of the fund `sk` and the programme `kpk`. A failure is
-// shown (LoadQueryToMem) and leaves the cache as it was; false then.
-bool loadRecipientAccounts(common::Tdm &dm, qint64 sk, qint64 kpk);
+// of those patterns, of the fund `sk` and the programme `kpk` and, when
+// given, of the two `offices`. A failure is shown (LoadQueryToMem) and
+// leaves the cache as it was; false then.
+bool loadRecipientAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, std::optional<AccountOffices> offices = {});
 
 // The account and the fund text ("1-Загальний фонд") of a distribution's
 // parameters.

@@ -5,7 +5,6 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/recipientupkeep.h"
-#include "distributions/accounts/payeraccount.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -15,18 +14,6 @@
 namespace distributions {
 
 namespace {
-
-// The data module's select of the recipients' accounts, narrowed to the two
-// offices of the recipient, with the IBAN forms beside the older masks.
-const QString kOfficeAccountSelect = QStringLiteral(
-    R"(SELECT Sk, Utrv, Vtrv, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag from "AccDisKr.dbf" )"
-    R"(where (Account like :pa1NLSA or Account like :pa2NLSA or Account like :pa3NLSA or Account like :pa4NLSA )"
-    R"(or Account like :pa5NLSA or Account like :pa1IBAN or Account like :pa2IBAN or Account like :pa3IBAN )"
-    R"(or Account like :pa4IBAN or Account like :pa5IBAN ) and Kpk =:paKpk and Sk =:paSk and Utrv =:paUtrv )"
-    R"(and Vtrv =:paVtrv)");
-
-const char16_t *const kOfficeMaskParameters[] = {u"pa1NLSA", u"pa2NLSA", u"pa3NLSA", u"pa4NLSA", u"pa5NLSA",
-                                                 u"pa1IBAN", u"pa2IBAN", u"pa3IBAN", u"pa4IBAN", u"pa5IBAN"};
 
 // The rewrite of a recipient whose tax id may change: the data module's
 // qrUpOTR selects the row by the entered tax id and so cannot.
@@ -74,20 +61,6 @@ bool loadRegionalOffice(common::Tdm &dm, qint64 utrv)
 bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv)
 {
     return loadByOffice(dm.qrSelFpo, dm.dxMemR_FPO, utrv);
-}
-
-bool loadOfficeAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, qint64 utrv, qint64 vtrv)
-{
-    sql::Query select(&dm.ADOConnection1, QStringLiteral("qrSelAccKr"));
-    select.setSql(kOfficeAccountSelect);
-    const QStringList masks = recipientAccountMasks(dm.settings);
-    for (qsizetype i = 0; i < masks.size(); ++i)
-        select.setParameter(QStringView(kOfficeMaskParameters[i]), masks[i], sql::Query::ParameterType::Text);
-    select.setParameter(u"paKpk", kpk, sql::Query::ParameterType::Integer);
-    select.setParameter(u"paSk", sk, sql::Query::ParameterType::Integer);
-    select.setParameter(u"paUtrv", utrv, sql::Query::ParameterType::Integer);
-    select.setParameter(u"paVtrv", vtrv, sql::Query::ParameterType::Integer);
-    return common::LoadQueryToMem(select, dm.dxMemAccKr);
 }
 
 std::optional<CreditRecipient> findCreditRecipient(const common::Tdm &dm, const QString &account)

@@ -25,13 +25,6 @@ bool loadRegionalOffice(common::Tdm &dm, qint64 utrv);
 // be read.
 bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv);
 
-// Loads dm.dxMemAccKr with the rows of AccDisKr.dbf of the fund `sk`, the
-// programme `kpk` and the two offices whose account fits one of the
-// recipients' account patterns, older numbers and IBANs
-// (recipientAccountMasks). A failure is shown (LoadQueryToMem) and leaves
-// the cache as it was; false then.
-bool loadOfficeAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, qint64 utrv, qint64 vtrv);
-
 // The recipient dm.dxMemAccKr holds for an account.
 struct CreditRecipient {
     QString kpol; // "0" when the row has none

@@ -1,5 +1,6 @@
 #include "distributions/editors/tfrmdistrib.h"
 
+#include "distributions/accounts/payeraccount.h"
 #include "distributions/editors/distribrecipients.h"
 #include "distributions/editors/distribsave.h"
 #include "distributions/register/distributionregister.h"
@@ -154,7 +155,8 @@ void TfrmDistrib::installLeaveChecks()
         if (!data::locateIn(dm.dxMemR_Vtrv, QStringLiteral("Vtrv"), code.toLongLong()))
             return QStringLiteral("Код УТРВ відсутній в довіднику!");
         cxNra->setText(common::FixUkrLetters(textOf(dm.dxMemR_Vtrv.fieldValue(u"Namek")).trimmed()));
-        loadOfficeAccounts(dm, m_payerSk, m_payerKpk, cxUtrv->text().toLongLong(), code.toLongLong());
+        loadRecipientAccounts(dm, m_payerSk, m_payerKpk,
+                              AccountOffices{cxUtrv->text().toLongLong(), code.toLongLong()});
         return QString();
     });
     ui::setLeaveCheck(cxMfo, [this] { return bankLeft(); });

@@ -5,6 +5,7 @@
 
 #include "common/tdm.h"
 #include "dictionaries/recipientupkeep.h"
+#include "distributions/accounts/payeraccount.h"
 #include "distributions/editors/distribrecipients.h"
 #include "platform/data/memtable.h"
 
@@ -72,7 +73,7 @@ TEST(DistribRecipients, BankCodeThatIsNoNumberIsRefusedAndWritesNothing)
 TEST(DistribRecipients, TypedAccountFillsTheRecipientOfItsCreditAccountOnly)
 {
     EditorFolder folder;
-    ASSERT_TRUE(loadOfficeAccounts(folder.dm(), 1, 3501010, 26, 3));
+    ASSERT_TRUE(loadRecipientAccounts(folder.dm(), 1, 3501010, AccountOffices{26, 3}));
     EXPECT_EQ(folder.dm().dxMemAccKr.rowCount(), 1);
 
     const std::optional<CreditRecipient> found = findCreditRecipient(folder.dm(), EditorFolder::kCreditIban);
@@ -81,6 +82,6 @@ TEST(DistribRecipients, TypedAccountFillsTheRecipientOfItsCreditAccountOnly)
     EXPECT_EQ(found->name, u"Лікарня"_s);
     EXPECT_FALSE(findCreditRecipient(folder.dm(), EditorFolder::kIban));
 
-    ASSERT_TRUE(loadOfficeAccounts(folder.dm(), 1, 3501010, 26, 4));
+    ASSERT_TRUE(loadRecipientAccounts(folder.dm(), 1, 3501010, AccountOffices{26, 4}));
     EXPECT_EQ(folder.dm().dxMemAccKr.rowCount(), 0);
 }
