@@ -1,10 +1,12 @@
 #include "distributions/editors/distribrecipients.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/recipientupkeep.h"
+#include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -61,6 +63,18 @@ bool loadRegionalOffice(common::Tdm &dm, qint64 utrv)
 bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv)
 {
     return loadByOffice(dm.qrSelFpo, dm.dxMemR_FPO, utrv);
+}
+
+std::optional<NetworkRecipient> findNetworkRecipient(common::Tdm &dm, const QString &kpol)
+{
+    data::MemTable &network = dm.dxMemR_FPO;
+    if (!data::locateIn(network, QStringLiteral("Kpol"), kpol.toLongLong()))
+        return std::nullopt;
+    return NetworkRecipient{.code = documents::textOf(network.fieldValue(u"Kokpo")).trimmed(),
+                            .name = common::FixUkrLetters(documents::textOf(network.fieldValue(u"Npo")).trimmed()),
+                            .kobl = network.fieldValue(u"Kobl").toInt(),
+                            .kraj = network.fieldValue(u"Kraj").toInt(),
+                            .ksel = network.fieldValue(u"Ksel").toInt()};
 }
 
 std::optional<CreditRecipient> findCreditRecipient(const common::Tdm &dm, const QString &account)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The recipients a row editor of network levels 2 and 3 reads and keeps: the
-// offices and the network of a regional office, the recipients' accounts of
-// a district office, and the upkeep of the recipients dictionary.
+// The recipients the row editors read and keep: the offices and the
+// network of a regional office and its recipients, the recipients' accounts
+// of a district office, and the upkeep of the recipients dictionary.
 
 #include <QString>
 
@@ -24,6 +24,16 @@ bool loadRegionalOffice(common::Tdm &dm, qint64 utrv);
 // Loads dm.dxMemR_FPO alone; false, and the cache as it was, when it cannot
 // be read.
 bool loadOfficeNetwork(common::Tdm &dm, qint64 utrv);
+
+// The recipient of a network row (dm.dxMemR_FPO) and the codes of its
+// place: region, district, settlement.
+struct NetworkRecipient {
+    QString code; // the tax id
+    QString name; // as the window shows it (FixUkrLetters)
+    int kobl = 0, kraj = 0, ksel = 0;
+};
+// The recipient of network code `kpol`; the network then stands on its row.
+std::optional<NetworkRecipient> findNetworkRecipient(common::Tdm &dm, const QString &kpol);
 
 // The recipient dm.dxMemAccKr holds for an account.
 struct CreditRecipient {

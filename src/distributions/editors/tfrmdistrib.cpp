@@ -32,6 +32,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace distributions {
@@ -168,14 +170,12 @@ void TfrmDistrib::installLeaveChecks()
             return QStringLiteral("Відсутній код одержувача(КПОЛ)!");
         if (paymentType() != PaymentType::Financing)
             return QString();
-        if (!data::locateIn(dm.dxMemR_FPO, QStringLiteral("Kpol"), code.toLongLong()))
+        const std::optional<NetworkRecipient> recipient = findNetworkRecipient(dm, code);
+        if (!recipient)
             return QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
-        const data::MemTable &network = dm.dxMemR_FPO;
-        cxCode->setText(textOf(network.fieldValue(u"Kokpo")).trimmed());
-        cxPolut->setText(common::FixUkrLetters(textOf(network.fieldValue(u"Npo")).trimmed()));
-        Kobl = network.fieldValue(u"Kobl").toInt();
-        Kraj = network.fieldValue(u"Kraj").toInt();
-        Ksel = network.fieldValue(u"Ksel").toInt();
+        cxCode->setText(recipient->code);
+        cxPolut->setText(recipient->name);
+        std::tie(Kobl, Kraj, Ksel) = std::tuple(recipient->kobl, recipient->kraj, recipient->ksel);
         return QString();
     });
     ui::setLeaveCheck(cxCode, [this] {

@@ -1,14 +1,11 @@
 #include "distributions/editors/tfrmdistribr.h"
 
+#include "distributions/editors/distribrecipients.h"
 #include "distributions/register/distributionregister.h"
 
-#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
-#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "platform/data/cachemoves.h"
-#include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
@@ -20,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace distributions {
@@ -95,14 +94,12 @@ QString TfrmDistribR::networkUnitLeft()
         ui::focusAfterRefusal(cxUtrv);
         return QStringLiteral("Відсутній код ГУТРВ");
     }
-    data::MemTable &network = dm().dxMemR_FPO;
-    if (!data::locateIn(network, QStringLiteral("Kpol"), code.toLongLong()))
+    const std::optional<NetworkRecipient> recipient = findNetworkRecipient(dm(), code);
+    if (!recipient)
         return QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
-    cxCode->setText(documents::textOf(network.fieldValue(u"Kokpo")).trimmed());
-    cxPolut->setText(common::FixUkrLetters(documents::textOf(network.fieldValue(u"Npo")).trimmed()));
-    Kobl = network.fieldValue(u"Kobl").toInt();
-    Kraj = network.fieldValue(u"Kraj").toInt();
-    Ksel = network.fieldValue(u"Ksel").toInt();
+    cxCode->setText(recipient->code);
+    cxPolut->setText(recipient->name);
+    std::tie(Kobl, Kraj, Ksel) = std::tuple(recipient->kobl, recipient->kraj, recipient->ksel);
     return {};
 }
 
