@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QDialog;
@@ -30,6 +31,8 @@ class EllipsisEdit;
 }
 
 namespace distributions {
+
+class DistributionRegister;
 
 // A field the window fills and the user only reads, out of the tab chain.
 QLineEdit *shownOnly(QWidget *parent, const char *name);
@@ -97,5 +100,15 @@ struct EditorButtons {
 };
 EditorButtons buildEditorButtons(QDialog *window, const std::function<void()> &save,
                                  const std::function<void()> &clear);
+
+// The Show… procedure of a row editor: shows it modally on the register with
+// dm.EditMode = `mode` and frees it on return, also when an error escapes.
+template <class Editor>
+void showRowEditor(DistributionRegister &reg, int mode, QWidget *parent)
+{
+    auto window = std::make_unique<Editor>(reg, parent);
+    window->prepare(mode);
+    window->exec();
+}
 
 } // namespace distributions

@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -378,9 +377,7 @@ void TfrmDistrib::acClearExecute()
 
 void ShowDistrib(DistributionRegister &reg, int mode, QWidget *parent)
 {
-    auto window = std::make_unique<TfrmDistrib>(reg, parent);
-    window->prepare(mode);
-    window->exec();
+    showRowEditor<TfrmDistrib>(reg, mode, parent);
 }
 
 } // namespace distributions

@@ -139,9 +139,7 @@ void TfrmDistribR::acClearExecute()
 
 void ShowDistribR(DistributionRegister &reg, int mode, QWidget *parent)
 {
-    auto window = std::make_unique<TfrmDistribR>(reg, parent);
-    window->prepare(mode);
-    window->exec();
+    showRowEditor<TfrmDistribR>(reg, mode, parent);
 }
 
 } // namespace distributions

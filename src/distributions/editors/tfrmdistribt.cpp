@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <memory>
 #include <utility>
 
 namespace distributions {
@@ -161,9 +160,7 @@ void TfrmDistribT::acClearExecute()
 
 void ShowDistribT(DistributionRegister &reg, int mode, QWidget *parent)
 {
-    auto window = std::make_unique<TfrmDistribT>(reg, parent);
-    window->prepare(mode);
-    window->exec();
+    showRowEditor<TfrmDistribT>(reg, mode, parent);
 }
 
 } // namespace distributions
