@@ -3,8 +3,10 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "dictionaries/dictionarydescription.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/gridcolumn.h"
 
 #include <exception>
 #include <utility>
@@ -13,17 +15,39 @@ namespace distributions {
 
 namespace {
 
-bool cellNamed(const QString &field, const char *name)
-{
-    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 bool emptiedCell(const QVariant &value)
 {
     return value.isNull() || value.toString().trimmed().isEmpty();
 }
 
+QVariant blankWhenEmpty(const QVariant &value, const QVariant &)
+{
+    return emptiedCell(value) ? QVariant(QStringLiteral(" ")) : value;
+}
+
+QVariant zeroWhenShort(const QVariant &value, const QVariant &)
+{
+    return value.toString().trimmed().size() < 2 ? QVariant(qint64(0)) : value;
+}
+
+CellPick showingFailures(CellPick pick)
+{
+    return [pick = std::move(pick)](const QString &text) -> std::optional<QVariant> {
+        try {
+            return pick(text);
+        } catch (const std::exception &error) {
+            ui::reportUnhandledError(error);
+            return std::nullopt;
+        }
+    };
+}
+
 } // namespace
+
+bool cellNamed(const QString &field, const char *name)
+{
+    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
 
 ShownValues writeRecipientCell(const common::Tdm &dm, const ListCorrection &list, const QString &field,
                                const QVariant &value, int row)
@@ -66,26 +90,21 @@ QVariant zeroAmountWhenEmpty(const QVariant &value, const QVariant &)
     return emptiedCell(value) ? QVariant(QStringLiteral("0")) : value;
 }
 
-QVariant blankWhenEmpty(const QVariant &value, const QVariant &)
+CellNormaliser recipientCellNormaliser(const QString &field)
 {
-    return emptiedCell(value) ? QVariant(QStringLiteral(" ")) : value;
+    if (cellNamed(field, "Kpol") || cellNamed(field, "Kekv"))
+        return dictionaries::currentWhenEmpty;
+    if (cellNamed(field, "Nlsk"))
+        return blankWhenEmpty;
+    if (cellNamed(field, "Mfo"))
+        return zeroWhenShort;
+    return {};
 }
 
-QVariant zeroWhenShort(const QVariant &value, const QVariant &)
+void setCellPick(ui::GridColumn &column, CellPick pick)
 {
-    return value.toString().trimmed().size() < 2 ? QVariant(qint64(0)) : value;
-}
-
-CellPick showingFailures(CellPick pick)
-{
-    return [pick = std::move(pick)](const QString &text) -> std::optional<QVariant> {
-        try {
-            return pick(text);
-        } catch (const std::exception &error) {
-            ui::reportUnhandledError(error);
-            return std::nullopt;
-        }
-    };
+    column.editor.kind = ui::GridEditor::Kind::Ellipsis;
+    column.editor.pick = showingFailures(std::move(pick));
 }
 
 std::optional<QVariant> confirmedCode(common::Tdm &dm, const DictionaryPick &pick, const QString &text)

@@ -11,6 +11,9 @@
 namespace common {
 class Tdm;
 }
+namespace ui {
+struct GridColumn;
+}
 
 namespace distributions {
 
@@ -28,20 +31,26 @@ namespace distributions {
 ShownValues writeRecipientCell(const common::Tdm &dm, const ListCorrection &list, const QString &field,
                                const QVariant &value, int row);
 
-// Normalisers of typed values (ui::GridColumn::normalise): an emptied
-// amount is "0"; an emptied account one blank; a bank code shorter than two
-// characters 0.
+// True when `field` is the field `name`, the case of its letters aside.
+bool cellNamed(const QString &field, const char *name);
+
+// A normaliser of typed values (ui::GridColumn::normalise).
+using CellNormaliser = std::function<QVariant(const QVariant &value, const QVariant &current)>;
+// An emptied amount is "0".
 QVariant zeroAmountWhenEmpty(const QVariant &value, const QVariant &current);
-QVariant blankWhenEmpty(const QVariant &value, const QVariant &current);
-QVariant zeroWhenShort(const QVariant &value, const QVariant &current);
+// What a typed cell of a recipient becomes: an emptied recipient Kpol or
+// economic code Kekv the current one, an emptied account Nlsk one blank, a
+// bank code Mfo shorter than two characters 0; none for another field.
+CellNormaliser recipientCellNormaliser(const QString &field);
 
 // The pick of a "…" button (ui::GridEditor::pick).
 using CellPick = std::function<std::optional<QVariant>(const QString &text)>;
 // A dictionary's pick (data module, the cell's text) → the chosen code.
 using DictionaryPick = std::function<QString(common::Tdm &, const QString &)>;
 
-// The pick whose failure is shown in the error box; the cell stays as it was.
-CellPick showingFailures(CellPick pick);
+// Gives the column a "…" button that runs `pick`; a failure of the pick is
+// shown in the error box and the cell stays as it was.
+void setCellPick(ui::GridColumn &column, CellPick pick);
 
 // The code `pick` chooses for the cell's text ("0" for an empty cell); none
 // unless it sets dm.PickConfirmed to 1.

@@ -25,11 +25,6 @@ namespace {
 
 constexpr QStringView kStatus = u"Kvkd";
 
-bool namedAs(const QString &field, const char *name)
-{
-    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 bool onNetworkLevel(const common::Tdm &dm)
 {
     return dm.settings.cxRiv == u"2" || dm.settings.cxRiv == u"3";
@@ -71,7 +66,7 @@ bool DistributionRowCorrection::isReadOnly(const data::MemTable &rows, int row)
 void DistributionRowCorrection::correct(const QString &field, const QVariant &value, int row)
 {
     data::MemTable &rows = m_dm.dxMemR_DR;
-    const auto is = [&field](const char *name) { return namedAs(field, name); };
+    const auto is = [&field](const char *name) { return cellNamed(field, name); };
     if (is("Vtrv")) {
         if (!onNetworkLevel(m_dm))
             return; // only the row on screen takes the 0
@@ -131,13 +126,13 @@ void DistributionRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns
     };
     for (ui::GridColumn &column : columns) {
         const QString field = column.field;
-        const auto is = [&field](const char *name) { return namedAs(field, name); };
+        const auto is = [&field](const char *name) { return cellNamed(field, name); };
         if (field.isEmpty() || is("Kvkd") || is("RecId") || is("KOD") || column.readOnly)
             continue;
         column.beforeWrite = [this, field](const data::MemTable &, int row, const QVariant &value) {
             correct(field, value, row);
         };
-        if (is("Utrv") || is("Kpk") || is("Kfk") || is("Kekv") || is("Kpol"))
+        if (is("Utrv") || is("Kpk") || is("Kfk"))
             column.normalise = dictionaries::currentWhenEmpty;
         else if (is("Vtrv"))
             column.normalise = [this](const QVariant &value, const QVariant &current) {
@@ -145,10 +140,8 @@ void DistributionRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns
             };
         else if (is("S1") || is("S2"))
             column.normalise = zeroAmountWhenEmpty;
-        else if (is("Nlsk"))
-            column.normalise = blankWhenEmpty;
-        else if (is("Mfo"))
-            column.normalise = zeroWhenShort;
+        else
+            column.normalise = recipientCellNormaliser(field);
 
         CellPick pick;
         if (is("Utrv"))
@@ -166,10 +159,8 @@ void DistributionRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns
             pick = confirmed(m_picks.bank);
         else if (is("Nlsk"))
             pick = [this](const QString &text) { return pickNlsk(text); };
-        if (pick) {
-            column.editor.kind = ui::GridEditor::Kind::Ellipsis;
-            column.editor.pick = showingFailures(std::move(pick));
-        }
+        if (pick)
+            setCellPick(column, std::move(pick));
     }
 }
 

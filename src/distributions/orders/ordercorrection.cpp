@@ -17,15 +17,6 @@
 
 namespace distributions {
 
-namespace {
-
-bool orderFieldIs(const QString &field, const char *name)
-{
-    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 StoredRows orderStoredRows(const QString &budgetVidB)
 {
     const bool byTypicalCode = budgetVidB == u"ТКВМБ";
@@ -106,30 +97,26 @@ void OrderRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns)
 {
     for (ui::GridColumn &column : columns) {
         const QString field = column.field;
-        const auto is = [&field](const char *name) { return orderFieldIs(field, name); };
+        const auto is = [&field](const char *name) { return cellNamed(field, name); };
         if (field.isEmpty() || column.readOnly)
             continue;
         column.beforeWrite = [this, field](const data::MemTable &, int row, const QVariant &value) {
             correct(field, value, row);
         };
-        if (is("Kpol") || is("TPKVKMB") || is("Kekv"))
+        if (is("TPKVKMB"))
             column.normalise = dictionaries::currentWhenEmpty;
         else if (is("S0"))
             column.normalise = zeroAmountWhenEmpty;
-        else if (is("Nlsk"))
-            column.normalise = blankWhenEmpty;
-        else if (is("Mfo"))
-            column.normalise = zeroWhenShort;
+        else
+            column.normalise = recipientCellNormaliser(field);
 
         CellPick pick;
         if (is("Mfo"))
             pick = [this](const QString &text) { return confirmedCode(m_dm, m_picks.bank, text); };
         else if (is("Nlsk"))
             pick = [this](const QString &text) { return pickNlsk(text); };
-        if (pick) {
-            column.editor.kind = ui::GridEditor::Kind::Ellipsis;
-            column.editor.pick = showingFailures(std::move(pick));
-        }
+        if (pick)
+            setCellPick(column, std::move(pick));
     }
 }
 
