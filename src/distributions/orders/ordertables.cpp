@@ -120,14 +120,7 @@ void loadOrder(common::Tdm &dm, const QString &number)
     sql::Query query(&dm.ADOConnection2);
     query.setSql(QStringLiteral("SELECT *, rowid AS RecNo from %1 where LTRIM(NRGL) = :cxDBNrgl").arg(orderTable()));
     query.setParameter(u"cxDBNrgl", number.trimmed(), sql::Query::ParameterType::Text);
-    data::MemTable loaded(QStringLiteral("Order"));
-    sql::loadMemTable(query, loaded);
-
-    data::MemTable &rows = dm.dxMemR_OR;
-    std::vector<data::MemField> fields;
-    for (int i = 0; i < rows.fieldCount(); ++i)
-        fields.push_back(rows.field(i));
-    sql::putRowsInFields(loaded, std::move(fields), rows, u"RecId");
+    sql::loadKeepingFields(query, dm.dxMemR_OR, u"RecId");
 }
 
 void insertOrderRow(common::Tdm &dm)

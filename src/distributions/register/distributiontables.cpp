@@ -67,14 +67,7 @@ void loadWorkingRows(common::Tdm &dm)
 {
     sql::Query query(&dm.ADOConnection2);
     query.setSql(QStringLiteral("SELECT *, rowid AS RecNo FROM %1").arg(tableName(kWorkingFile)));
-    data::MemTable loaded(QStringLiteral("Vdd"));
-    sql::loadMemTable(query, loaded);
-
-    data::MemTable &rows = dm.dxMemR_DR;
-    std::vector<data::MemField> fields;
-    for (int i = 0; i < rows.fieldCount(); ++i)
-        fields.push_back(rows.field(i));
-    sql::putRowsInFields(loaded, std::move(fields), rows, u"RecId");
+    sql::loadKeepingFields(query, dm.dxMemR_DR, u"RecId");
 }
 
 void loadDistributionList(common::Tdm &dm, data::MemTable &list)

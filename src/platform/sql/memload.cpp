@@ -360,4 +360,14 @@ void putRowsInFields(const data::MemTable &loaded, std::vector<data::MemField> f
     table.replaceContent(std::move(fields), std::move(rows));
 }
 
+void loadKeepingFields(Query &query, data::MemTable &table, QStringView runningNumberField)
+{
+    data::MemTable loaded(table.name());
+    loadMemTable(query, loaded);
+    std::vector<data::MemField> fields;
+    for (int i = 0; i < table.fieldCount(); ++i)
+        fields.push_back(table.field(i));
+    putRowsInFields(loaded, std::move(fields), table, runningNumberField);
+}
+
 } // namespace sql

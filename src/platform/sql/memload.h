@@ -41,4 +41,8 @@ void loadMemTable(Query &query, data::MemTable &table);
 void putRowsInFields(const data::MemTable &loaded, std::vector<data::MemField> fields, data::MemTable &table,
                      QStringView runningNumberField = {});
 
+// Runs the query as loadMemTable() does and puts its rows into the fields the
+// table already has, as putRowsInFields() does.
+void loadKeepingFields(Query &query, data::MemTable &table, QStringView runningNumberField = {});
+
 } // namespace sql

@@ -330,3 +330,30 @@ TEST_F(MemLoadTest, AnAmountOutOfRangeLeavesTheTableAsItWas)
     EXPECT_EQ(table.field(0).name, QStringLiteral("ND"));
     EXPECT_EQ(table.value(0, 0).toString(), QStringLiteral("1"));
 }
+
+TEST_F(MemLoadTest, RowsGoIntoTheFieldsTheTableKeeps)
+{
+    const QString select = QStringLiteral("SELECT ND, KPK FROM \"Pay.dbf\" WHERE rowid <= 5");
+    Query all(&connection);
+    all.setSql(select);
+    MemTable expected(QStringLiteral("dxMemAll"));
+    sql::loadMemTable(all, expected);
+    ASSERT_GT(expected.rowCount(), 1);
+
+    MemTable table(QStringLiteral("dxMemKept"));
+    table.setFields({{QStringLiteral("RecId"), MemFieldKind::Integer},
+                     {QStringLiteral("Kpk"), MemFieldKind::Integer},
+                     {QStringLiteral("Note"), MemFieldKind::Text, 20}});
+    Query kept(&connection);
+    kept.setSql(select);
+    sql::loadKeepingFields(kept, table, u"RecId");
+
+    ASSERT_EQ(table.fieldCount(), 3);
+    EXPECT_EQ(table.field(2).name, QStringLiteral("Note"));
+    ASSERT_EQ(table.rowCount(), expected.rowCount());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        EXPECT_EQ(table.value(row, u"RecId").toLongLong(), row + 1);
+        EXPECT_EQ(table.value(row, u"Kpk"), expected.value(row, u"KPK"));
+        EXPECT_TRUE(table.value(row, u"Note").isNull());
+    }
+}
