@@ -6,6 +6,7 @@
 #include "common/letterforms.h"
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "distributions/register/rowinsert.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -125,23 +126,7 @@ void loadOrder(common::Tdm &dm, const QString &number)
 
 void insertOrderRow(common::Tdm &dm)
 {
-    data::MemTable &rows = dm.dxMemR_OR;
-    const sql::RowFields fields = orderRowFields();
-    sql::Query insert(&dm.ADOConnection2);
-    insert.setSql(sql::insertSql(QLatin1String(kOrderFile), fields));
-    sql::bind(insert, rows, rows.currentRow(), fields);
-    sql::bind(insert, sql::RowField::integer(u"KVKD"), qint64(documents::op::Stored));
-    insert.execute();
-
-    sql::Query appended(&dm.ADOConnection2);
-    appended.setSql(
-        QStringLiteral("SELECT rowid AS RecNo FROM %1 WHERE rowid = last_insert_rowid()").arg(orderTable()));
-    appended.open();
-    const QVariant recNo = appended.value(0);
-    appended.close();
-    rows.edit();
-    rows.setFieldValue(u"RecNo", recNo);
-    rows.post();
+    insertRegisterRow(dm.ADOConnection2, QLatin1String(kOrderFile), orderRowFields(), dm.dxMemR_OR);
 }
 
 void deleteOrderRow(common::Tdm &dm, int row)

@@ -1,5 +1,6 @@
 #include "distributions/register/rowinsert.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "distributions/register/distributionregister.h"
@@ -66,27 +67,31 @@ sql::RowFields distributionRowFields(const QString &level)
 
 } // namespace
 
-void insertDistributionRow(DistributionRegister &reg)
+void insertRegisterRow(sql::Connection &connection, const QString &file, const sql::RowFields &fields,
+                       data::MemTable &rows)
 {
-    common::Tdm &dm = reg.dm();
-    data::MemTable &rows = dm.dxMemR_DR;
-    const QString table = sql::quoteTableName(QLatin1String(kWorkingFile));
-    const sql::RowFields fields = distributionRowFields(dm.settings.cxRiv);
-
-    sql::Query insert(&dm.ADOConnection2);
-    insert.setSql(sql::insertSql(QLatin1String(kWorkingFile), fields));
+    sql::Query insert(&connection);
+    insert.setSql(sql::insertSql(file, fields));
     sql::bind(insert, rows, rows.currentRow(), fields);
-    sql::bind(insert, sql::RowField::integer(u"KVKD"), qint64(0)); // a stored row is always active
+    sql::bind(insert, sql::RowField::integer(u"KVKD"), qint64(documents::op::Stored));
     insert.execute();
 
-    sql::Query appended(&dm.ADOConnection2);
-    appended.setSql(QStringLiteral("SELECT rowid AS RecNo FROM %1 WHERE rowid = last_insert_rowid()").arg(table));
+    sql::Query appended(&connection);
+    appended.setSql(QStringLiteral("SELECT rowid AS RecNo FROM %1 WHERE rowid = last_insert_rowid()")
+                        .arg(sql::quoteTableName(file)));
     appended.open();
     const QVariant recNo = appended.value(0);
     appended.close();
     rows.edit();
     rows.setFieldValue(u"RecNo", recNo);
     rows.post();
+}
+
+void insertDistributionRow(DistributionRegister &reg)
+{
+    common::Tdm &dm = reg.dm();
+    insertRegisterRow(dm.ADOConnection2, QLatin1String(kWorkingFile), distributionRowFields(dm.settings.cxRiv),
+                      dm.dxMemR_DR);
     ui::messages().message(QStringLiteral("Запис внесено в базу розподілів !"));
 }
 

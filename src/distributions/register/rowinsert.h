@@ -1,8 +1,27 @@
 #pragma once
 
+#include "platform/sql/rowstatement.h"
+
+class QString;
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Connection;
+}
+
 namespace distributions {
 
 class DistributionRegister;
+
+// The insert of a register's row: the current row of `rows` is appended to
+// the table `file` of `connection` as `fields` give it, with KVKD 0 (a
+// stored row is always active), and takes the number of the record it
+// became in its RecNo. Throws on any failure, with nothing written and the
+// row's RecNo as it was.
+void insertRegisterRow(sql::Connection &connection, const QString &file, const sql::RowFields &fields,
+                       data::MemTable &rows);
 
 // The row insert the row editors call (the register's acSaveRecordExecute):
 // the current row of dm.dxMemR_DR, which the editor has appended, filled and
