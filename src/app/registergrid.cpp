@@ -17,9 +17,9 @@ ui::GridColumn sumColumn(const char *field, const QString &caption, const char *
     return ui::moneyColumn(QLatin1String(field), caption, 100, QLatin1String(band));
 }
 
-ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages)
+ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages, const QString &statusField)
 {
-    return ui::imageColumn(QStringLiteral("OP"), formButtonImages,
+    return ui::imageColumn(statusField, formButtonImages,
                            [](const QVariant &status) { return documents::statusImage(status.toInt()); });
 }
 

@@ -15,9 +15,11 @@ ui::GridColumn column(const char *field, const QString &caption, const char *ban
 // An amount with its sum in the footer.
 ui::GridColumn sumColumn(const char *field, const QString &caption, const char *band = "");
 
-// The "*" column of a document table over `OP`: the removed-row picture for a
-// deleted document, the select picture for a marked one.
-ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages);
+// The "*" column of a document table over its status (`OP` unless another
+// field is given): the removed-row picture for a deleted document, the select
+// picture for a marked one.
+ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages,
+                                 const QString &statusField = QStringLiteral("OP"));
 
 // The "*" column of a year table over `KVK`: the removed-row picture
 // (picture 2 of the form buttons) for a row with KVK 0, none else.

@@ -1,6 +1,6 @@
 #include "distributions/orders/ordercolumns.h"
 
-#include "common/documents/recordstatus.h"
+#include "distributions/register/registercolumns.h"
 
 #include <QString>
 
@@ -17,19 +17,12 @@ ui::GridColumn orderColumn(const char *field, const char *caption, int width, bo
 
 std::vector<ui::GridColumn> orderRowColumns(const QList<QIcon> &formButtonImages)
 {
-    ui::GridColumn status = ui::imageColumn(QStringLiteral("Kvkd"), formButtonImages,
-                                            [](const QVariant &kvkd) { return documents::statusImage(kvkd.toInt()); });
-    status.name = QStringLiteral("cxKvkd");
-    status.caption = QStringLiteral("*");
-    status.width = 24;
-    status.readOnly = true;
-
     ui::GridColumn s0 = orderColumn("S0", "Сума на перерах.", 100);
     s0.format = QStringLiteral("#0.00;-#0.00");
     s0.summary = {.kind = ui::GridSummary::Kind::Sum, .format = QStringLiteral(",0.00;-,0.00")};
 
     return {
-        status,
+        rowStatusColumn(formButtonImages),
         orderColumn("RecId", "№ з/п", 45, true),
         orderColumn("Kpol", "КПОЛ", 60),
         orderColumn("Kokpo", "Код за ЕДРПОУ", 80),

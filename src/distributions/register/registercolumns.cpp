@@ -1,6 +1,6 @@
 #include "distributions/register/registercolumns.h"
 
-#include "common/documents/recordstatus.h"
+#include "app/registergrid.h"
 
 #include <QString>
 
@@ -16,6 +16,14 @@ ui::GridColumn rowColumn(const char *field, const char *caption, int width)
 }
 
 } // namespace
+
+ui::GridColumn rowStatusColumn(const QList<QIcon> &formButtonImages)
+{
+    ui::GridColumn status = app::statusImageColumn(formButtonImages, QStringLiteral("Kvkd"));
+    status.name = QStringLiteral("cxKvkd");
+    status.width = 24;
+    return status;
+}
 
 std::vector<ui::GridColumn> distributionListColumns()
 {
@@ -34,12 +42,6 @@ std::vector<ui::GridColumn> distributionListColumns()
 
 std::vector<ui::GridColumn> distributionRowColumns(const QList<QIcon> &formButtonImages, const QString &budgetVidB)
 {
-    ui::GridColumn status = ui::imageColumn(QStringLiteral("Kvkd"), formButtonImages,
-                                            [](const QVariant &kvkd) { return documents::statusImage(kvkd.toInt()); });
-    status.name = QStringLiteral("cxKvkd");
-    status.caption = QStringLiteral("*");
-    status.width = 24;
-
     ui::GridColumn s1 = rowColumn("S1", "Сума на перерах.", 100);
     s1.format = QStringLiteral("#0.00;-#0.00");
     s1.nullText = QStringLiteral("0");
@@ -59,7 +61,7 @@ std::vector<ui::GridColumn> distributionRowColumns(const QList<QIcon> &formButto
     kod.editor.maxLength = 8; // at most 99999999
 
     return {
-        status,
+        rowStatusColumn(formButtonImages),
         rowColumn("RecId", "№ з/п", 45),
         rowColumn("Utrv", "Код ГУТРВ", 50),
         nob,

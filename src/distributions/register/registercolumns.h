@@ -11,6 +11,10 @@ class QString;
 
 namespace distributions {
 
+// The status picture "*" (cxKvkd) of a register's rows over their Kvkd, from
+// the form buttons' images.
+ui::GridColumn rowStatusColumn(const QList<QIcon> &formButtonImages);
+
 // The list of saved distributions (DBGrid1): "№", "Дата", "Сума".
 std::vector<ui::GridColumn> distributionListColumns();
 
