@@ -27,18 +27,23 @@ const char16_t *const kRecipientMaskParameters[] = {u"pa1NLSA", u"pa2NLSA", u"pa
 
 } // namespace
 
-QStringList recipientAccountMasks(const common::Settings &settings)
+QStringList accountMasks(const QStringList &prefixes, const QString &mfoa)
 {
-    const bool state = settings.BudgetVidB == u"ДБ";
-    const QStringList prefixes = {state ? QStringLiteral("351") : QStringLiteral("353"),
-                                  state ? QStringLiteral("352") : QStringLiteral("354"), QStringLiteral("907"),
-                                  QStringLiteral("31"), QStringLiteral("32")};
     QStringList masks;
     for (const QString &prefix : prefixes)
         masks << prefix + u'%';
     for (const QString &prefix : prefixes)
-        masks << dictionaries::creditAccountIbanPattern(settings.MFOA, prefix);
+        masks << dictionaries::creditAccountIbanPattern(mfoa, prefix);
     return masks;
+}
+
+QStringList recipientAccountMasks(const common::Settings &settings)
+{
+    const bool state = settings.BudgetVidB == u"ДБ";
+    return accountMasks({state ? QStringLiteral("351") : QStringLiteral("353"),
+                         state ? QStringLiteral("352") : QStringLiteral("354"), QStringLiteral("907"),
+                         QStringLiteral("31"), QStringLiteral("32")},
+                        settings.MFOA);
 }
 
 bool loadRecipientAccounts(common::Tdm &dm, qint64 sk, qint64 kpk, std::optional<AccountOffices> offices)

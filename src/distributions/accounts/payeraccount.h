@@ -17,6 +17,10 @@ struct Settings;
 
 namespace distributions {
 
+// The LIKE patterns of the accounts that begin with one of `prefixes`: each
+// as an older number, then each in its IBAN form of the bank `mfoa`.
+QStringList accountMasks(const QStringList &prefixes, const QString &mfoa);
+
 // The LIKE patterns of the recipients' accounts, in the order of the
 // select's parameters pa1NLSA..pa5NLSA, then pa1IBAN..pa5IBAN: the prefixes
 // "351", "352" (other budget kinds than "ДБ": "353", "354"), "907", "31" and

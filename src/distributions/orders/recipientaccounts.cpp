@@ -3,7 +3,7 @@
 #include "common/dataaccess.h"
 #include "common/settings.h"
 #include "common/tdm.h"
-#include "dictionaries/descriptions.h"
+#include "distributions/accounts/payeraccount.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -63,14 +63,8 @@ QStringList orderRecipientMasks(const common::Settings &settings)
 
 QStringList kpolRecipientMasks(const common::Settings &settings)
 {
-    const QStringList prefixes = {QStringLiteral("353"), QStringLiteral("354"), QStringLiteral("31"),
-                                  QStringLiteral("32")};
-    QStringList masks;
-    for (const QString &prefix : prefixes)
-        masks << prefix + u'%';
-    for (const QString &prefix : prefixes)
-        masks << dictionaries::creditAccountIbanPattern(settings.MFOA, prefix);
-    return masks;
+    return accountMasks({QStringLiteral("353"), QStringLiteral("354"), QStringLiteral("31"), QStringLiteral("32")},
+                        settings.MFOA);
 }
 
 bool loadOrderRecipients(common::Tdm &dm)
