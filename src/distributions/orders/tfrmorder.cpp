@@ -7,6 +7,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
+#include "distributions/editors/distribentry.h"
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/ordertables.h"
 #include "distributions/orders/recipientaccounts.h"
@@ -304,12 +305,8 @@ QString TfrmOrder::Private::accountLeft()
         return {};
     const QString account = cxNlsk->text().trimmed();
     cxNlsk->setText(account);
-    if (account.isEmpty())
-        return QStringLiteral("Відсутній рахунок!");
-    if (account.size() <= 5)
-        return QStringLiteral("Не повністю заданий рахунок!");
-    if (!common::CheckAccountKey(mfo, account) && !common::CheckIban(mfo, account))
-        return QStringLiteral("Помилка значення рахунку!");
+    if (const QString refusal = accountRefusal(mfo, account); !refusal.isEmpty())
+        return refusal;
     std::optional<RecipientAccount> found;
     try {
         found = findRecipientAccount(dm, account);
