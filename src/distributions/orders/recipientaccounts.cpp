@@ -45,7 +45,7 @@ void setMasks(sql::Query &query, const QStringList &masks)
         query.setParameter(QStringView(kMaskParameters[i]), masks[i], sql::Query::ParameterType::Text);
 }
 
-void loadKeepingFields(common::Tdm &dm, sql::Query &query)
+void loadIntoRecipientCache(common::Tdm &dm, sql::Query &query)
 {
     data::MemTable loaded(query.name());
     sql::loadMemTable(query, loaded);
@@ -87,7 +87,7 @@ void loadDistinctRecipients(common::Tdm &dm)
     select.setSql(QStringLiteral(R"(SELECT DISTINCT Utrv, Vtrv, Naz, Kpol, Kokpo, Tag from "AccDisKr.dbf" where )")
                   + kMaskCondition);
     setMasks(select, orderRecipientMasks(dm.settings));
-    loadKeepingFields(dm, select);
+    loadIntoRecipientCache(dm, select);
 }
 
 void loadRecipientsOfKpol(common::Tdm &dm, const QString &kpol)
@@ -100,7 +100,7 @@ void loadRecipientsOfKpol(common::Tdm &dm, const QString &kpol)
                                  R"(and Kpol =:paKpol)"));
     setMasks(select, kpolRecipientMasks(dm.settings));
     select.setParameter(u"paKpol", kpol.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
-    loadKeepingFields(dm, select);
+    loadIntoRecipientCache(dm, select);
 }
 
 void loadKpolRecipientAccounts(common::Tdm &dm)
@@ -111,7 +111,7 @@ void loadKpolRecipientAccounts(common::Tdm &dm)
                                  R"(or Account like :pa4NLSA or Account like :pa1IBAN or Account like :pa2IBAN or )"
                                  R"(Account like :pa3IBAN or Account like :pa4IBAN ))"));
     setMasks(select, kpolRecipientMasks(dm.settings));
-    loadKeepingFields(dm, select);
+    loadIntoRecipientCache(dm, select);
     dm.dxMemAccKr.first();
 }
 
