@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/variantnumbers.h"
+#include "platform/data/dates.h"
 #include "platform/data/money.h"
 #include "platform/sql/rowsource.h"
 #include "platform/xlsx/sheet.h"
@@ -166,7 +167,7 @@ void writeValue(xlsx::Sheet &sheet, const xlsx::CellRef &ref, const QVariant &va
         if (!date.isValid())
             clearKeepingFormat(sheet, ref);
         else if (date < kFirstSerialDate)
-            sheet.setText(ref, date.toString(QStringLiteral("dd.MM.yyyy")));
+            sheet.setText(ref, data::dottedDate(date));
         else
             sheet.setDate(ref, date);
     } else {

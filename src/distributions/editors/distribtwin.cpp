@@ -8,6 +8,7 @@
 #include "dictionaries/dictionaries.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -172,8 +173,8 @@ void DistribTwin::prepare(int mode)
     for (data::MemTable *cache : {&d.dxMemR_ZPK, &programmeCodes(d), &d.dxMemAccD})
         data::moveFirst(*cache);
     cxNrgl->setText(QString::number(m_reg.number));
-    cxDagl->setText(m_reg.date.toString(QStringLiteral("dd.MM.yyyy")));
-    OperDate->setText(qz::today().toString(QStringLiteral("dd.MM.yyyy")));
+    cxDagl->setText(data::dottedDate(m_reg.date));
+    OperDate->setText(data::dottedDate(qz::today()));
 
     const data::MemTable &payers = d.dxMemAccD;
     const int payer = payers.isActive() ? payers.find({QStringLiteral("Account")}, {m_reg.account}) : -1;

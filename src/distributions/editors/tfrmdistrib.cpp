@@ -14,6 +14,7 @@
 #include "dictionaries/recipientupkeep.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -214,10 +215,10 @@ void TfrmDistrib::prepare(int mode)
         data::moveFirst(*cache);
 
     cxNrgl->setText(QString::number(m_reg.number));
-    cxDagl->setText(m_reg.date.toString(QStringLiteral("dd.MM.yyyy")));
+    cxDagl->setText(data::dottedDate(m_reg.date));
     cxAccount->setText(m_reg.account);
     cxBudget->setText(m_reg.budget);
-    OperDate->setText(qz::today().toString(QStringLiteral("dd.MM.yyyy")));
+    OperDate->setText(data::dottedDate(qz::today()));
     const data::MemTable &budgets = dm.dxMemR_ZPBudg;
     const int budget = budgets.isActive() ? budgets.find({QStringLiteral("CODE")}, {m_reg.budget}) : -1;
     cxkvk->setText(budget < 0 ? QString() : documents::numberText(budgets.value(budget, u"KVK")));

@@ -13,6 +13,7 @@
 #include "distributions/orders/recipientaccounts.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -375,9 +376,9 @@ void TfrmOrder::prepareNewRow()
     for (data::MemTable *cache : {&dm.dxMemR_ZPK, &dm.dxMemR_ZPF, &dm.dxMemR_ZPB})
         data::moveFirst(*cache);
     d->cxNrgl->setText(d->header.number);
-    d->cxDagl->setText(d->header.date.toString(QStringLiteral("dd.MM.yyyy")));
+    d->cxDagl->setText(data::dottedDate(d->header.date));
     d->cxAccount->setText(d->header.account);
-    d->OperDate->setText(qz::today().toString(QStringLiteral("dd.MM.yyyy")));
+    d->OperDate->setText(data::dottedDate(qz::today()));
 
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
     const bool hasBudget = budget.isActive() && budget.currentRow() >= 0;

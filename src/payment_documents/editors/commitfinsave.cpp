@@ -10,6 +10,7 @@
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "dictionaries/recipientupkeep.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -31,11 +32,6 @@ QString table(const char *fileName)
 QString dayText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
-QString shortDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString text(const data::MemTable &row, const char16_t *field)
@@ -136,8 +132,8 @@ ObligationRefusal CommitFinError(DocumentRegister &reg, const CommitFinFields &f
         return {QStringLiteral(
                     "У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок платника- %4, "
                     "№ зобов. %5 від %6, КЕКВ - %7, ЄДРПОУ кредитора- %8, рахунок одерж.- %9 !")
-                    .arg(shortDate(f.baseDate), f.nDocF, shortDate(f.dateDocF), f.aAccount, f.nDoc,
-                         shortDate(f.dateDoc), f.kekv, f.bCode, f.bAccount),
+                    .arg(data::dottedDate(f.baseDate), f.nDocF, data::dottedDate(f.dateDocF), f.aAccount, f.nDoc,
+                         data::dottedDate(f.dateDoc), f.kekv, f.bCode, f.bAccount),
                 ObligationFocus::NDocF};
 
     const data::Money remainder = LegalObligationRemainder(reg.dm().ADOConnection2, f.aAccount, f.kekv, f.nDoc);

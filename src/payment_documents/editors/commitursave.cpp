@@ -7,6 +7,7 @@
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -28,11 +29,6 @@ QString legalTable()
 QString dayText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
-QString shortDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 // An edit that keeps the dates, KEKV and number of its row cannot duplicate
@@ -87,7 +83,7 @@ ObligationRefusal CommitUrError(DocumentRegister &reg, const CommitUrFields &f)
     if (checkDuplicate && f.amount > data::Money() && duplicateStored(reg, f))
         return QStringLiteral(
                    "У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок - %4, КЕКВ - %5 ")
-            .arg(shortDate(f.baseDate), f.nDoc, shortDate(f.dateDoc), f.aAccount, f.kekv);
+            .arg(data::dottedDate(f.baseDate), f.nDoc, data::dottedDate(f.dateDoc), f.aAccount, f.kekv);
     return {};
 }
 

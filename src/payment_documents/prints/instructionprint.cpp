@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "payment_documents/register/documentregister.h"
 #include "platform/core/error.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -125,8 +126,7 @@ QString fileNameOf(const data::MemTable &rows)
 {
     const auto numbered = [&rows](int row) {
         return QStringLiteral("№ %1 від %2")
-            .arg(rows.value(row, u"ND").toString().trimmed(),
-                 rows.value(row, u"DA").toDate().toString(QStringLiteral("dd.MM.yyyy")));
+            .arg(rows.value(row, u"ND").toString().trimmed(), data::dottedDate(rows.value(row, u"DA").toDate()));
     };
     QString name = QStringLiteral("Платіжна інструкція ") + numbered(0);
     if (rows.rowCount() > 1)

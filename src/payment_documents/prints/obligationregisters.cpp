@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "payment_documents/prints/printrows_p.h"
 #include "platform/core/error.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/report.h"
@@ -45,10 +46,9 @@ QString text(const report::Row &row, QStringView field)
     return row.value(field).toString().trimmed();
 }
 
-QString dateText(const QVariant &value)
+QString dateText(const report::Row &row, QStringView field)
 {
-    const QDate date = value.toDate();
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return data::dottedDate(row.value(field).toDate());
 }
 
 QString padded(const QString &textValue, int width)
@@ -312,9 +312,9 @@ void declareFinancial(report::Report &r, common::Tdm &dm)
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"RecNo", QString::number(row.record() + 1));
         set(u"KEKV", text(row, u"KEKV"));
-        set(u"DATEDOC", dateText(row.value(u"DATEDOC")));
+        set(u"DATEDOC", dateText(row, u"DATEDOC"));
         set(u"NDOC", printing::breakLongWord(text(row, u"NDOC"), 22, 40));
-        set(u"DATEDOCF", dateText(row.value(u"DATEDOCF")));
+        set(u"DATEDOCF", dateText(row, u"DATEDOCF"));
         set(u"NDOCF", printing::breakLongWord(text(row, u"NDOCF"), 22, 40));
         set(u"S", amountMask()(row.value(u"S")));
         set(u"SO", amountMask()(row.value(u"SO")));
@@ -330,8 +330,8 @@ void declareFinancial(report::Report &r, common::Tdm &dm)
             flags.mid(1, 1) == QStringLiteral("1")       ? QStringLiteral("ПД")
                 : flags.mid(0, 1) == QStringLiteral("1") ? QStringLiteral("НО")
                                                          : QString());
-        QString note = dateText(row.value(u"NOTE"));
-        const QString daterz = dateText(row.value(u"DATERZ"));
+        QString note = dateText(row, u"NOTE");
+        const QString daterz = dateText(row, u"DATERZ");
         if (!daterz.isEmpty())
             note += (note.isEmpty() ? QString() : QStringLiteral(", ")) + daterz;
         set(u"Note", note);
@@ -362,9 +362,9 @@ void declareLegal(report::Report &r, common::Tdm &dm)
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"RecNo", QString::number(row.record() + 1));
         set(u"KEKV", text(row, u"KEKV"));
-        set(u"DATEDOC", dateText(row.value(u"DATEDOC")));
+        set(u"DATEDOC", dateText(row, u"DATEDOC"));
         set(u"NDOC", printing::breakLongWord(text(row, u"NDOC"), 28, 40));
-        set(u"Term", dateText(row.value(u"DATEPOCH")) + QStringLiteral("\r\n-\r\n") + dateText(row.value(u"DATETERM")));
+        set(u"Term", dateText(row, u"DATEPOCH") + QStringLiteral("\r\n-\r\n") + dateText(row, u"DATETERM"));
         set(u"S", amountMask()(row.value(u"S")));
         set(u"SO", amountMask()(row.value(u"SO")));
         set(u"OZNTN", text(row, u"OZNTN"));

@@ -6,6 +6,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -40,11 +41,6 @@ data::MemTable &tableOf(DocumentRegister &reg, Sheet sheet)
 bool countsMarks(Sheet sheet)
 {
     return sheet != Sheet::Financial;
-}
-
-QString shortDate(const QVariant &date)
-{
-    return date.toDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString table(const char *fileName)
@@ -109,7 +105,8 @@ void cascadeToInstructions(DocumentRegister &reg, const data::MemTable &obligati
 {
     const QString question = QStringLiteral("Фінзобо\"язання № ")
         + obligations.value(row, u"NDOCF").toString().trimmed() + QStringLiteral(" від ")
-        + shortDate(obligations.value(row, u"DATEDOCF")) + QStringLiteral(" вилучено з бази фінансових зобов\"язань.\r")
+        + data::dottedDate(obligations.value(row, u"DATEDOCF").toDate())
+        + QStringLiteral(" вилучено з бази фінансових зобов\"язань.\r")
         + QStringLiteral("Ви бажаєте одночасно вилучити платіжні доручення, які відповідають вилученому "
                          "фінзобов\"язанню?");
     if (!ui::messages().question(question))
@@ -149,9 +146,9 @@ QString stepText(Sheet sheet, const data::MemTable &t, int row)
 {
     if (sheet == Sheet::Legal)
         return QStringLiteral("вилучення зобо\"язання №  ") + t.value(row, u"NDOC").toString().trimmed()
-            + QStringLiteral(" від ") + shortDate(t.value(row, u"DATEDOC"));
+            + QStringLiteral(" від ") + data::dottedDate(t.value(row, u"DATEDOC").toDate());
     return QStringLiteral("вилучення платіжного документа № ") + t.value(row, u"ND").toString().trimmed()
-        + QStringLiteral(" від ") + shortDate(t.value(row, u"DA"));
+        + QStringLiteral(" від ") + data::dottedDate(t.value(row, u"DA").toDate());
 }
 
 QString baseName(Sheet sheet)

@@ -9,6 +9,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
+#include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
@@ -29,11 +30,6 @@ namespace {
 
 using sql::RowField;
 using sql::RowFields;
-
-QString shortDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 RowFields joined(RowFields fields, const RowFields &more)
 {
@@ -240,8 +236,8 @@ void updateObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
     }
     if (query.execute() == 0)
         throw qz::Error(QStringLiteral("%1: немає запису реєстру №%2 від %3 з №%4")
-                            .arg(QLatin1String(t.file), row.fieldValue(u"NREE").toString(), shortDate(daterBefore),
-                                 row.fieldValue(u"NP").toString()));
+                            .arg(QLatin1String(t.file), row.fieldValue(u"NREE").toString(),
+                                 data::dottedDate(daterBefore), row.fieldValue(u"NP").toString()));
     markStored(row);
 }
 
@@ -286,7 +282,7 @@ void insertObligation(common::Tdm &dm, data::MemTable &row, const ObligationTabl
         });
     markStored(row, {{u"NP", np}, {u"NREE", nree}});
     ui::messages().message(
-        QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(shortDate(row.fieldValue(u"DATER").toDate())));
+        QStringLiteral("Додано запис за №%1 від %2.").arg(np).arg(data::dottedDate(row.fieldValue(u"DATER").toDate())));
 }
 
 void writeObligation(common::Tdm &dm, data::MemTable &row, const ObligationTable &t, const QDate &daterBefore,
@@ -352,7 +348,7 @@ void writeInstruction(common::Tdm &dm, const QString &editedNd, const QDate &edi
             markStored(row);
         ui::messages().message(
             QStringLiteral("Додано документ за №%1 від %2.")
-                .arg(row.fieldValue(u"ND").toString().trimmed(), shortDate(row.fieldValue(u"DA").toDate())));
+                .arg(row.fieldValue(u"ND").toString().trimmed(), data::dottedDate(row.fieldValue(u"DA").toDate())));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "platform/core/clock.h"
+#include "platform/data/dates.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/report.h"
@@ -53,13 +54,6 @@ report::Formatter detailAmount(const char *mask)
         const QString plain = amount->toString();
         return plain == u"0.00" ? plain : format.apply(*amount);
     };
-}
-
-// A date as dd.MM.yyyy; nothing for a row that carries none.
-QString dateText(const QVariant &value)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 // A column of the form: its field, caption, width and how its amounts print;
@@ -156,7 +150,9 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
         }
         report::Element field = report::Element::dataField(QStringLiteral("d") + key, {x, 0, c.width, kDetailRow}, key,
                                                            c.mask       ? detailAmount(c.mask)
-                                                               : c.date ? report::Formatter(dateText)
+                                                               : c.date ? report::Formatter([](const QVariant &value) {
+                                                                     return data::dottedDate(value.toDate());
+                                                                 })
                                                                         : report::Formatter());
         field.framed = true;
         field.toBandBottom = true;
@@ -196,7 +192,7 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
     page.font = font();
     footer.add(page);
     report::Element printed = report::Element::computed(u"printed", {width - 50, 1, 50, 5}, [](const report::Row &) {
-        return QStringLiteral("Віддрук. ") + qz::now().date().toString(QStringLiteral("dd.MM.yyyy"));
+        return QStringLiteral("Віддрук. ") + data::dottedDate(qz::now().date());
     });
     printed.font = font();
     printed.align = report::HAlign::Right;

@@ -39,6 +39,11 @@ QString isoDate(const QDate &date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
+QString dottedDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 QDate dateFromIso(QStringView text)
 {
     return parseIsoDate(text.utf16(), text.size());

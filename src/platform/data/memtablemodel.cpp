@@ -1,4 +1,5 @@
 #include "platform/data/memtablemodel.h"
+#include "platform/data/dates.h"
 
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -23,7 +24,7 @@ QString displayText(const QVariant &value, MemFieldKind kind)
     case MemFieldKind::Money:
         return value.value<Money>().toString();
     case MemFieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return dottedDate(value.toDate());
     case MemFieldKind::DateTime:
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     case MemFieldKind::Boolean:

@@ -1,4 +1,5 @@
 #include "platform/data/numberformat.h"
+#include "platform/data/dates.h"
 
 #include "platform/core/error.h"
 #include "platform/data/money.h"
@@ -231,7 +232,7 @@ QString defaultText(const QVariant &value)
         return value.value<Money>().toString(2);
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return dottedDate(value.toDate());
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     case QMetaType::Bool:

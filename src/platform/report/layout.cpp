@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/variantnumbers.h"
+#include "platform/data/dates.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/report.h"
@@ -305,7 +306,7 @@ QString Run::textOf(const Element &element, const Row &row) const
         case SystemValue::PageNumber:
             return {}; // filled in where the page is known
         case SystemValue::PrintDate:
-            return qz::now().date().toString(QStringLiteral("dd.MM.yyyy"));
+            return data::dottedDate(qz::now().date());
         case SystemValue::RecordNumber:
             return QString::number(row.record() + 1);
         case SystemValue::RecordCount:
