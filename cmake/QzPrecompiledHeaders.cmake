@@ -85,15 +85,12 @@ function(qz_precompile_headers)
     endif()
     # Targets compiled with the same definitions share one precompiled header:
     # clang refuses one made with other macros. Those come from the Qt modules
-    # linked, the target's own definitions and, with QtTest, its folders.
+    # linked and the target's own definitions (tests/CMakeLists.txt keeps
+    # QtTest's per-folder ones out).
     list(FILTER linked INCLUDE REGEX "^Qt6::")
     list(SORT linked)
     get_target_property(defines ${target} COMPILE_DEFINITIONS)
     set(key "${headers}|${linked}|${defines}")
-    if(Qt6::Test IN_LIST linked)
-      get_target_property(dir ${target} BINARY_DIR)
-      string(APPEND key "|${dir}")
-    endif()
     string(MD5 key "${key}")
     if(DEFINED donor_${key})
       target_precompile_headers(${target} REUSE_FROM ${donor_${key}})
