@@ -19,12 +19,6 @@ ui::GridColumn statusColumn(const QList<QIcon> &images)
     });
 }
 
-ui::GridColumn hidden(ui::GridColumn column)
-{
-    column.visible = false;
-    return column;
-}
-
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
                                           std::initializer_list<const char *> fields)
 {

@@ -17,9 +17,6 @@ namespace payment_documents::grids {
 // row and the place after it for a changed one.
 ui::GridColumn statusColumn(const QList<QIcon> &images);
 
-// `column` kept in the grid's data but not shown.
-ui::GridColumn hidden(ui::GridColumn column);
-
 // The codes under the band "budget"; KFK keeps its name.
 std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
                                           std::initializer_list<const char *> fields);

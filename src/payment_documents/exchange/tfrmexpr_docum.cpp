@@ -100,9 +100,9 @@ std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
         column("NAZ", QStringLiteral("Призначення платежу"), "doc", 300),
     };
     columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
-    columns.push_back(grids::hidden(column("NDOC", QStringLiteral("№ документа ФЗ"), "doc")));
-    columns.push_back(grids::hidden(column("DATEDOC", QStringLiteral("Дата документа ФЗ"), "doc")));
-    columns.push_back(grids::hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
+    columns.push_back(ui::hiddenColumn(column("NDOC", QStringLiteral("№ документа ФЗ"), "doc")));
+    columns.push_back(ui::hiddenColumn(column("DATEDOC", QStringLiteral("Дата документа ФЗ"), "doc")));
+    columns.push_back(ui::hiddenColumn(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
     return columns;
 }
 

@@ -86,8 +86,8 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
     };
     columns[8].format = QStringLiteral(",0.00");
     columns = obligationBudget(std::move(columns));
-    columns.push_back(grids::hidden(column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc")));
-    columns.push_back(grids::hidden(column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200)));
+    columns.push_back(ui::hiddenColumn(column("EDRPOUK", QStringLiteral("ЄДРПОУ_К"), "doc")));
+    columns.push_back(ui::hiddenColumn(column("POLUT", QStringLiteral("Назва організації одержувача"), "doc", 200)));
     return columns;
 }
 
@@ -138,7 +138,7 @@ std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
         column("Ndocu", QStringLiteral("№ зобов."), "doc", 100),
     };
     columns = budgetColumns(std::move(columns), {"KVK", "KPK", "KEKV", "KPOL"});
-    columns.push_back(grids::hidden(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
+    columns.push_back(ui::hiddenColumn(column("KOKPOR", QStringLiteral("Код платника"), "doc")));
     return columns;
 }
 

@@ -24,12 +24,6 @@ ui::GridColumn amount(const char *field, const char *caption)
     return column;
 }
 
-ui::GridColumn hidden(ui::GridColumn hiddenColumn)
-{
-    hiddenColumn.visible = false;
-    return hiddenColumn;
-}
-
 } // namespace
 
 std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
@@ -43,8 +37,8 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
             column("Ndoc", "№ док-та", 100),
             amount("S", "Сума зобов\"язання"),
             amount("So", "Сума поп. оплати"),
-            hidden(column("Edrpouk", "ЄДРПОУ_К")),
-            hidden(column("Polut", "Назва організації одержувача", 200)),
+            ui::hiddenColumn(column("Edrpouk", "ЄДРПОУ_К")),
+            ui::hiddenColumn(column("Polut", "Назва організації одержувача", 200)),
             column("DATEPOCH", "Дата поч. дії договору", 155),
             column("DateTerm", "Дата закінч. дії договору", 170),
             column("OZNTN", "Проц.закуп.", 85),

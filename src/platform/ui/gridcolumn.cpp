@@ -24,4 +24,10 @@ GridColumn moneyColumn(const QString &field, const QString &caption, int width, 
     return column;
 }
 
+GridColumn hiddenColumn(GridColumn column)
+{
+    column.visible = false;
+    return column;
+}
+
 } // namespace ui

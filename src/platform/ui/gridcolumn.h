@@ -138,4 +138,7 @@ GridColumn imageColumn(const QString &field, const QList<QIcon> &images,
 // filter lets through in the footer, written the same way.
 GridColumn moneyColumn(const QString &field, const QString &caption, int width, const QString &band = {});
 
+// `column` kept in the grid's data but not shown.
+GridColumn hiddenColumn(GridColumn column);
+
 } // namespace ui
