@@ -3,13 +3,13 @@
 
 #include "dictionaries/otherreceiptswindow.h"
 
-#include "app/registergrid.h"
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/gridcolumn.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
 
@@ -113,7 +113,7 @@ DictionarySpec OtherReceiptsDictionary(OtherReceipts &receipts, ReceiptsTotal &t
                    }};
     ui::GridColumn amount = receiptColumn("SUTVF", QStringLiteral("Сума доходів (фінанс.)"), 120);
     amount.format = QStringLiteral(",0;-,0");
-    amount.summary = app::yearTableSum(dm.settings.SumK);
+    amount.summary = ui::yearTableSum(dm.settings.SumK);
     ui::GridColumn name = receiptColumn("N_kr", QStringLiteral("Назва доходів ( фінансування )"), 380);
     name.readOnly = true;
     spec.columns = {

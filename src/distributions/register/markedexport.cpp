@@ -1,9 +1,9 @@
 #include "distributions/register/markedexport.h"
 
-#include "app/workfileexport.h"
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
 #include "common/documents/recordstatus.h"
+#include "common/documents/workfileexport.h"
 #include "common/tdm.h"
 #include "distributions/exchange/distributionexchange.h"
 #include "distributions/register/distributionregister.h"
@@ -81,7 +81,7 @@ bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const MarkedRowsEx
     const QString copy = accountFolderTarget(chosen, how.account, how.accountFolderCase);
     try {
         common::EnsureDir(QFileInfo(copy).path(), true);
-        app::copyWorkFile(dm, target.workFile, copy);
+        documents::copyWorkFile(dm, target.workFile, copy);
     } catch (const qz::Error &error) {
         ui::messages().error(error.message());
         return false;

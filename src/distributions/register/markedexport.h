@@ -48,7 +48,7 @@ struct MarkedRowsExport {
 // work file of the program folder (made by common::createTable in its code mode,
 // rows by documents::ExchangeWriter on dm.ADOConnection2), offers the save
 // dialog (ui::chooseFileToSave) in `lastFolder` (where removable disks are
-// mounted while it is no folder), copies the work file (app::copyWorkFile)
+// mounted while it is no folder), copies the work file (documents::copyWorkFile)
 // to accountFolderTarget of the choice, the account's subfolder made with
 // its parents, and shows `done`. `lastFolder` then takes the chosen folder.
 // The rows are unmarked only when the copy succeeded, the first of them

@@ -1,6 +1,6 @@
 #include "distributions/register/registercolumns.h"
 
-#include "app/registergrid.h"
+#include "documentwindows/registergrid.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ ui::GridColumn rowColumn(const char *field, const char *caption, int width)
 
 ui::GridColumn rowStatusColumn(const QList<QIcon> &formButtonImages)
 {
-    ui::GridColumn status = app::statusImageColumn(formButtonImages, QStringLiteral("Kvkd"));
+    ui::GridColumn status = documentwindows::statusImageColumn(formButtonImages, QStringLiteral("Kvkd"));
     status.name = QStringLiteral("cxKvkd");
     status.width = 24;
     return status;

@@ -54,7 +54,7 @@ QString nameIn(const data::MemTable &table, const QString &field, const QString 
 } // namespace
 
 EstimateRowEditor::EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent)
-    : app::PlanRowEditor(reg.dm(), mode, parent),
+    : documentwindows::PlanRowEditor(reg.dm(), mode, parent),
       m_reg(reg)
 {
     common::Tdm &dm = reg.dm();

@@ -3,7 +3,7 @@
 #include "estimates/editors/editortotals.h"
 #include "estimates/editors/rowcheck.h"
 
-#include "app/planroweditor.h"
+#include "documentwindows/planroweditor.h"
 
 #include <optional>
 #include <span>
@@ -22,7 +22,7 @@ class EstimateRegister;
 // level, KEKV and the departmental code, with their names, picks and checks
 // on leaving; the filling of a stored or a new row; the save through the
 // register. The editors add their amounts and totals.
-class EstimateRowEditor : public app::PlanRowEditor {
+class EstimateRowEditor : public documentwindows::PlanRowEditor {
     Q_OBJECT
 public:
     EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent = nullptr);

@@ -3,10 +3,11 @@
 #include "estimates/exchange/exchangenames.h"
 #include "estimates/register/estimatekinds.h"
 
-#include "app/workfileexport.h"
 #include "common/documents/printtexts.h"
+#include "common/documents/workfileexport.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/workfilesave.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -95,14 +96,16 @@ void exportEstimate(common::Tdm &dm, int kind, QWidget *parent)
                                         + QStringLiteral("\r\rВи бажаєте виконати запис на змінний магнітний носій ?")))
             return;
         const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, exportKpol(dm));
-        const app::WorkFileExport work{.templateFile = kTemplate,
-                                       .workFile = names.workFile,
-                                       .columns = estimateColumns(),
-                                       .source = estimateTableName(dm, kind),
-                                       .condition = QStringLiteral("kvk<>0")};
+        const documents::WorkFileExport work{.templateFile = kTemplate,
+                                             .workFile = names.workFile,
+                                             .columns = estimateColumns(),
+                                             .source = estimateTableName(dm, kind),
+                                             .condition = QStringLiteral("kvk<>0")};
         work.write(dm);
-        const QString target = work.saveAs(dm, parent, QStringLiteral("Запис кошторису на змінний магнітний носій "),
-                                           qz::joinPath(ui::removableMediaFolder(), names.exportName));
+        const QString target =
+            documentwindows::saveWorkFileAs(dm, work, parent,
+                                            QStringLiteral("Запис кошторису на змінний магнітний носій "),
+                                            qz::joinPath(ui::removableMediaFolder(), names.exportName));
         if (target.isEmpty())
             return;
         ui::messages().message(
@@ -131,12 +134,14 @@ void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick)
         if (kpol == 0)
             return;
         const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, kpol);
-        const app::WorkFileExport work{.templateFile = kTemplate,
-                                       .workFile = names.splitFile,
-                                       .columns = estimateColumns(),
-                                       .source = yearTable,
-                                       .condition = QStringLiteral("(Kpol =:paKpol) and (kvk<>0)"),
-                                       .bind = [kpol](sql::Query &insert) { insert.setParameter(u"paKpol", kpol); }};
+        const documents::WorkFileExport work{.templateFile = kTemplate,
+                                             .workFile = names.splitFile,
+                                             .columns = estimateColumns(),
+                                             .source = yearTable,
+                                             .condition = QStringLiteral("(Kpol =:paKpol) and (kvk<>0)"),
+                                             .bind = [kpol](sql::Query &insert) {
+                                                 insert.setParameter(u"paKpol", kpol);
+                                             }};
         work.write(dm);
         const QString target = work.copyInto(dm, qz::resolvePath(dm.folders.programDir, QStringLiteral("TEMP")));
         ui::messages().message(QStringLiteral("Індивідуальний кошторис %1 зформовано!").arg(qz::nativeName(target)));

@@ -1,6 +1,6 @@
 #include "estimates/register/estimatecolumns.h"
 
-#include "app/registergrid.h"
+#include "documentwindows/registergrid.h"
 #include "platform/ui/gridcolumn.h"
 
 namespace estimates {
@@ -11,7 +11,7 @@ const QString kWhole = QStringLiteral(",0;-,0");
 
 ui::GridColumn codeColumn(const char *field, const char *caption, int width = 60)
 {
-    return app::column(field, QString::fromUtf8(caption), "", width);
+    return documentwindows::column(field, QString::fromUtf8(caption), "", width);
 }
 
 // The sums and months both tabs show, in order, S204 hidden.
@@ -28,7 +28,7 @@ std::vector<ui::GridColumn> amountColumns()
     };
     std::vector<ui::GridColumn> columns;
     for (const auto &[field, caption] : amounts) {
-        ui::GridColumn amount = app::column(field, QString::fromUtf8(caption), "", 100);
+        ui::GridColumn amount = documentwindows::column(field, QString::fromUtf8(caption), "", 100);
         amount.format = kWhole;
         amount.visible = QLatin1String(field) != QLatin1String("S204");
         columns.push_back(amount);
@@ -76,16 +76,22 @@ std::vector<ui::GridColumn> scheduleColumns()
 std::vector<ui::GridColumn> estimateColumns(const QList<QIcon> &images, const QString &sumK)
 {
     std::vector<ui::GridColumn> columns = {
-        app::removedRowColumn(images),      runningNumber(),
-        codeColumn("BUDGET", "Бюджет", 80), codeColumn("SRK", "Рів.розп.", 60),
-        codeColumn("KVK", "КВК", 40),       codeColumn("KPOL", "Код одерж. ", 70),
-        codeColumn("UTRV", "ГУТРВ", 50),    codeColumn("VTRV", "УТРВ", 50),
-        codeColumn("KPK", "КПК"),           codeColumn("KFK", "КФК"),
-        codeColumn("KEKV", "КЕКВ"),         codeColumn("SK", "Вид розп.", 60),
+        documentwindows::removedRowColumn(images),
+        runningNumber(),
+        codeColumn("BUDGET", "Бюджет", 80),
+        codeColumn("SRK", "Рів.розп.", 60),
+        codeColumn("KVK", "КВК", 40),
+        codeColumn("KPOL", "Код одерж. ", 70),
+        codeColumn("UTRV", "ГУТРВ", 50),
+        codeColumn("VTRV", "УТРВ", 50),
+        codeColumn("KPK", "КПК"),
+        codeColumn("KFK", "КФК"),
+        codeColumn("KEKV", "КЕКВ"),
+        codeColumn("SK", "Вид розп.", 60),
     };
     const std::vector<ui::GridColumn> amounts = amountColumns();
     columns.insert(columns.end(), amounts.begin(), amounts.end());
-    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"}, app::yearTableSum(sumK));
+    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"}, ui::yearTableSum(sumK));
     return columns;
 }
 

@@ -1,9 +1,9 @@
 #include "payment_documents/exchange/exchangeexport.h"
 
-#include "app/workfileexport.h"
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
 #include "common/documents/recordstatus.h"
+#include "common/documents/workfileexport.h"
 #include "common/tdm.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/filenames.h"
@@ -148,7 +148,7 @@ bool copyTargets(common::Tdm &dm, const std::vector<Target> &targets, const QStr
         for (const Target &target : targets) {
             if (target.rows.empty())
                 continue;
-            app::copyWorkFile(dm, target.workingName, staging.filePath(target.finalName));
+            documents::copyWorkFile(dm, target.workingName, staging.filePath(target.finalName));
             copied.push_back(&target);
         }
         size_t placed = 0;

@@ -1,6 +1,6 @@
 #include "payment_documents/exchange/exchangegrids_p.h"
 
-#include "app/registergrid.h"
+#include "documentwindows/registergrid.h"
 
 #include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
@@ -33,7 +33,7 @@ std::vector<ui::GridColumn> budgetColumns(std::vector<ui::GridColumn> columns,
             caption = QStringLiteral("КПК");
         else if (name == "KPOL")
             caption = QStringLiteral("КПОЛ");
-        columns.push_back(app::column(field, caption, "budget", 60));
+        columns.push_back(documentwindows::column(field, caption, "budget", 60));
     }
     return columns;
 }

@@ -2,10 +2,10 @@
 
 #include "common/documents/recordstatus.h"
 
-#include "app/registergrid.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "documentwindows/registergrid.h"
 #include "payment_documents/exchange/exchangeexport.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "payment_documents/exchange/exchangegrids_p.h"
@@ -37,8 +37,8 @@ namespace payment_documents {
 
 namespace {
 
-using app::column;
-using app::sumColumn;
+using documentwindows::column;
+using documentwindows::sumColumn;
 using grids::budgetColumns;
 using grids::statusColumn;
 

@@ -1,8 +1,8 @@
 #include "payment_documents/exchange/tfrmimr_docum.h"
 
-#include "app/registergrid.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
+#include "documentwindows/registergrid.h"
 #include "payment_documents/exchange/exchangegrids_p.h"
 #include "payment_documents/exchange/exchangeviewer.h"
 #include "payment_documents/prints/instructionprint.h"
@@ -32,8 +32,8 @@ namespace payment_documents {
 
 namespace {
 
-using app::column;
-using app::sumColumn;
+using documentwindows::column;
+using documentwindows::sumColumn;
 using grids::budgetColumns;
 
 constexpr int kInstructionPage = 2;

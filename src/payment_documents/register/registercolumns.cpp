@@ -1,7 +1,7 @@
 #include "payment_documents/register/registercolumns.h"
 
-#include "app/registergrid.h"
 #include "common/documents/recordstatus.h"
+#include "documentwindows/registergrid.h"
 #include "platform/ui/gridcolumn.h"
 
 namespace payment_documents {
@@ -28,7 +28,7 @@ ui::GridColumn amount(const char *field, const char *caption)
 
 std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 {
-    return {app::statusImageColumn(images),
+    return {documentwindows::statusImageColumn(images),
             column("Nree", "№ реєстру", 75),
             column("Dater", "Дата реєстру", 90),
             column("Np", "№ з/п", 50),
@@ -52,7 +52,7 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
 
 std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
 {
-    return {app::statusImageColumn(images),
+    return {documentwindows::statusImageColumn(images),
             column("Nree", "№ реєстру", 75),
             column("Np", "№ з/п", 50),
             column("Dater", "Дата реєстру", 90),
@@ -87,7 +87,7 @@ std::vector<ui::GridColumn> paymentColumns(const QList<QIcon> &images)
     prepayment.display = [](const QVariant &value) {
         return value.toString().trimmed() == u"1" ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
     };
-    return {app::statusImageColumn(images),
+    return {documentwindows::statusImageColumn(images),
             number,
             column("Da", "Дата док-та", 85),
             column("Daterz", "Дата введення", 95),

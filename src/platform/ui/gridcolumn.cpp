@@ -1,6 +1,8 @@
 #include "platform/ui/gridcolumn.h"
 
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/data/numberformat.h"
 
 namespace ui {
 
@@ -22,6 +24,17 @@ GridColumn moneyColumn(const QString &field, const QString &caption, int width, 
     GridColumn column{.field = field, .caption = caption, .width = width, .format = format, .band = band};
     column.summary = {.kind = GridSummary::Kind::Sum, .format = format};
     return column;
+}
+
+GridSummary yearTableSum(const QString &sumK)
+{
+    static const data::NumberFormat whole = data::NumberFormat::parse(u",0;-,0");
+    static const data::NumberFormat kopecks = data::NumberFormat::parse(u",0.00;-,0.00");
+    const bool inKopecks = sumK == QStringLiteral("коп.");
+    return {.kind = GridSummary::Kind::Sum, .display = [inKopecks](const QVariant &value) {
+                const data::Money sum = value.canConvert<data::Money>() ? value.value<data::Money>() : data::Money();
+                return (inKopecks && sum.units() % 10000 != 0 ? kopecks : whole).apply(sum);
+            }};
 }
 
 GridColumn hiddenColumn(GridColumn column)

@@ -1,4 +1,4 @@
-#include "app/workfileexport.h"
+#include "common/documents/workfileexport.h"
 
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
@@ -7,9 +7,8 @@
 #include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/desktop.h"
 
-namespace app {
+namespace documents {
 
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target)
 {
@@ -29,16 +28,6 @@ void WorkFileExport::write(common::Tdm &dm) const
     insert.execute();
 }
 
-QString WorkFileExport::saveAs(common::Tdm &dm, QWidget *parent, const QString &caption,
-                               const QString &defaultPath) const
-{
-    const QString target =
-        ui::chooseFileToSave(parent, caption, QStringLiteral("Файл бази даних (*.dbf)"), defaultPath);
-    if (!target.isEmpty())
-        copyWorkFile(dm, workFile, target);
-    return target;
-}
-
 QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder) const
 {
     common::EnsureDir(folder, true);
@@ -47,4 +36,4 @@ QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder) const
     return target;
 }
 
-} // namespace app
+} // namespace documents

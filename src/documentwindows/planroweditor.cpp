@@ -1,4 +1,4 @@
-#include "app/planroweditor.h"
+#include "documentwindows/planroweditor.h"
 
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace app {
+namespace documentwindows {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool PlanRowEditor::writeRow(data::MemTable &table, const std::function<void()> 
     return documents::WriteWorkingRow(table, QString(), adding(), fill, write);
 }
 
-} // namespace app
+} // namespace documentwindows

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace app {
+namespace documentwindows {
 
 // The columns the registers' grids share.
 
@@ -25,9 +25,4 @@ ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages,
 // (picture 2 of the form buttons) for a row with KVK 0, none else.
 ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages);
 
-// The footer of a year table's sum: ",0;-,0", or with `sumK` "коп."
-// ",0.00;-,0.00" while the sum has kopecks. Computed from the value each time
-// the footer changes.
-ui::GridSummary yearTableSum(const QString &sumK);
-
-} // namespace app
+} // namespace documentwindows

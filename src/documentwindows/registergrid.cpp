@@ -1,11 +1,9 @@
-#include "app/registergrid.h"
+#include "documentwindows/registergrid.h"
 
 #include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
-#include "platform/data/money.h"
-#include "platform/data/numberformat.h"
 
-namespace app {
+namespace documentwindows {
 
 ui::GridColumn column(const char *field, const QString &caption, const char *band, int width)
 {
@@ -32,15 +30,4 @@ ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages)
     return removed;
 }
 
-ui::GridSummary yearTableSum(const QString &sumK)
-{
-    static const data::NumberFormat whole = data::NumberFormat::parse(u",0;-,0");
-    static const data::NumberFormat kopecks = data::NumberFormat::parse(u",0.00;-,0.00");
-    const bool inKopecks = sumK == QStringLiteral("коп.");
-    return {.kind = ui::GridSummary::Kind::Sum, .display = [inKopecks](const QVariant &value) {
-                const data::Money sum = value.canConvert<data::Money>() ? value.value<data::Money>() : data::Money();
-                return (inKopecks && sum.units() % 10000 != 0 ? kopecks : whole).apply(sum);
-            }};
-}
-
-} // namespace app
+} // namespace documentwindows

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace common {
 class Tdm;
 }
@@ -13,18 +11,18 @@ namespace sql {
 class Query;
 }
 
-namespace app {
+namespace documents {
 
 // An export that writes its rows into a work file of the program folder and
 // then copies that file where the user chooses: the work file is made from an
 // empty template, filled by one INSERT … SELECT on dm.ADOConnection2, and
 // stays in the program folder.
 //
-//     const app::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
-//                                    .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
-//                                    .condition = "kvk<>0"};
+//     const documents::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
+//                                          .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
+//                                          .condition = "kvk<>0"};
 //     work.write(dm);                                           // throws qz::Error
-//     const QString target = work.saveAs(dm, parent, caption, QStringLiteral("Zvdb_123.dbf"));
+//     const QString target = documentwindows::saveWorkFileAs(dm, work, parent, caption, u"Zvdb_123.dbf"_s);
 struct WorkFileExport {
     QString templateFile; // the empty table copied over the work file
     QString workFile;
@@ -37,14 +35,6 @@ struct WorkFileExport {
     // qz::Error (a missing template, a value the work file cannot hold).
     void write(common::Tdm &dm) const;
 
-    // Offers the save dialog (ui::chooseFileToSave) with `caption` and
-    // `defaultPath`, replacing an existing file only when the user agrees,
-    // then copies the work file there (qz::copyFileReplacing, so the target
-    // is the old file or the new one whole). The chosen path, empty when the
-    // choice was cancelled (nothing copied). Throws qz::Error when the copy
-    // fails.
-    QString saveAs(common::Tdm &dm, QWidget *parent, const QString &caption, const QString &defaultPath) const;
-
     // Copies the work file into `folder` under its own name, the folder made
     // when missing; the path of the copy.
     QString copyInto(common::Tdm &dm, const QString &folder) const;
@@ -56,4 +46,4 @@ struct WorkFileExport {
 // target when the copy fails; the target is then as it was.
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target);
 
-} // namespace app
+} // namespace documents

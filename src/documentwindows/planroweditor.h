@@ -21,13 +21,13 @@ namespace ui {
 class EllipsisEdit;
 }
 
-namespace app {
+namespace documentwindows {
 
 // The base of the editors of one row of a year table (the annual estimate,
 // the monthly plan, the change lines, the period plans): what they share of
 // building, checking and saving.
 //
-//     class TfrmKosht : public app::PlanRowEditor {
+//     class TfrmKosht : public documentwindows::PlanRowEditor {
 //         ...
 //         cxKpk = codeBox("cxKpk", [this](const QString &typed) { return PickKpk(dm(), typed); },
 //                         [this] { return kpkRefusal(); });
@@ -97,4 +97,4 @@ private:
     int m_mode;
 };
 
-} // namespace app
+} // namespace documentwindows
