@@ -6,10 +6,7 @@
 #include "payorderfixture.h"
 #include "registerfixture.h"
 
-#include "support/dbfreadback.h"
-#include "support/recordingfolderchooser.h"
-#include "support/recordingmessages.h"
-#include "support/tempfolder.h"
+#include "support/roundtrip.h"
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
@@ -19,14 +16,10 @@
 #include "payment_documents/exchange/exchangeexport.h"
 #include "payment_documents/exchange/exportdocuments.h"
 #include "payment_documents/register/documentregister.h"
-#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -128,21 +121,12 @@ bool saveFinancial(RegisterFolder &folder)
     return SaveCommitFin(folder.reg(), f);
 }
 
-// A field of the exchange file and what python3-dbfread reads in it: a text
-// without its trailing blanks, a number or a date as written, "" for blank
-// (a number the file leaves unfilled holds 0).
 // Every і entered comes out as the Latin i: the document tables are in code
 // page 866, which has no і, and the names and purposes pass ToOemLetters.
-struct Golden {
-    const char *name;
-    char type;
-    int width;
-    int decimals;
-    const char *value;
-};
+using testsupport::GoldenField;
 
 // Fp: the payment instruction.
-const std::vector<Golden> kInstructionFile = {
+const std::vector<GoldenField> kInstructionFile = {
     {"OP", 'N', 1, 0, "0"},
     {"KPOL", 'N', 6, 0, "12345"},
     {"NDOCU", 'C', 32, 0, "ЮЗ-1"},
@@ -211,7 +195,7 @@ const std::vector<Golden> kInstructionFile = {
 };
 
 // Fu: the legal obligation.
-const std::vector<Golden> kLegalFile = {
+const std::vector<GoldenField> kLegalFile = {
     {"OP", 'N', 1, 0, "0"},
     {"NP", 'N', 9, 0, "1"},
     {"DATER", 'D', 8, 0, "20250305"},
@@ -239,7 +223,7 @@ const std::vector<Golden> kLegalFile = {
 };
 
 // Ff: the financial obligation.
-const std::vector<Golden> kFinancialFile = {
+const std::vector<GoldenField> kFinancialFile = {
     {"OP", 'N', 1, 0, "0"},
     {"NP", 'N', 9, 0, "1"},
     {"DATER", 'D', 8, 0, "20250305"},
@@ -278,36 +262,12 @@ struct DocumentKind {
     ExportPage page;
     data::MemTable common::Tdm::*workingTable;
     const char *file; // as the export names it
-    const std::vector<Golden> &golden;
-};
-
-// The header and the records of a file as python3-dbfread reads it, the
-// text in the code page it takes from the language byte.
-QJsonObject readExchangeFile(const QString &path)
-{
-    const char *script = R"(
-import json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], raw=True, load=True)
-def shown(field, raw):
-    return raw.decode(t.encoding).rstrip(' ') if field.type == 'C' else raw.decode('ascii').strip()
-print(json.dumps({'version': t.header.dbversion, 'language': t.header.language_driver, 'encoding': t.encoding,
-                  'date': str(t.date),
-                  'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
-                  'records': [[shown(f, r[f.name]) for f in t.fields] for r in t.records]}))
-)";
-    return QJsonDocument::fromJson(testsupport::dbfreadOutput(script, path)).object();
-}
-
-class RoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override { qz::setClockForTesting(QDateTime(kDay, QTime(10, 0))); }
-    void TearDown() override { qz::resetClock(); }
+    const std::vector<GoldenField> &golden;
 };
 
 } // namespace
 
-TEST_F(RoundTrip, EachDocumentComesOutOfItsExchangeFileAsEntered)
+TEST(RoundTrip, EachDocumentComesOutOfItsExchangeFileAsEntered)
 {
     const DocumentKind kinds[] = {
         {"payment instruction", saveInstruction, ExportPage::Instructions, &common::Tdm::dxMemR_ZP,
@@ -318,37 +278,24 @@ TEST_F(RoundTrip, EachDocumentComesOutOfItsExchangeFileAsEntered)
     };
     for (const DocumentKind &kind : kinds) {
         SCOPED_TRACE(kind.name);
+        testsupport::RoundTrip trip(QDateTime(kDay, QTime(10, 0)));
         RegisterFolder folder;
         common::Tdm &dm = folder.dm();
         dm.OwnKpol = u"1234"_s;
-        testsupport::TempFolder destination;
-        testsupport::RecordingFolderChooser chooser;
-        chooser.answers = {destination.path()};
-        testsupport::RecordingMessages messages;
+        trip.answerFolderDialog();
 
-        ASSERT_TRUE(kind.save(folder)) << messages.shown.join(u'\n').toStdString();
+        ASSERT_TRUE(kind.save(folder)) << trip.shown();
         ASSERT_TRUE(LoadExportDocuments(dm, kDay, RegisterFolder::kAccount));
         ASSERT_EQ(documents::markAll(dm.*kind.workingTable, u"OP"), 1);
-        ASSERT_TRUE(ExportMarked(dm, kind.page, RegisterFolder::kAccount, kSuffix))
-            << messages.shown.join(u'\n').toStdString();
+        ASSERT_TRUE(ExportMarked(dm, kind.page, RegisterFolder::kAccount, kSuffix)) << trip.shown();
 
-        const QJsonObject read = readExchangeFile(destination.path() + u'/' + RegisterFolder::kAccount + kSuffix + u'/'
-                                                  + QLatin1String(kind.file));
-        EXPECT_EQ(read[u"version"_s].toInt(), 0x03);
-        EXPECT_EQ(read[u"language"_s].toInt(), 0xC9);
-        EXPECT_EQ(read[u"encoding"_s].toString(), u"cp1251"_s);
-        EXPECT_EQ(read[u"date"_s].toString(), u"2025-03-05"_s);
-        const QJsonArray fields = read[u"fields"_s].toArray();
-        const QJsonArray records = read[u"records"_s].toArray();
-        ASSERT_EQ(records.size(), 1);
-        const QJsonArray values = records[0].toArray();
-        ASSERT_EQ(fields.size(), qsizetype(kind.golden.size()));
-        for (size_t i = 0; i < kind.golden.size(); ++i) {
-            const Golden &g = kind.golden[i];
-            SCOPED_TRACE(g.name);
-            EXPECT_EQ(fields[qsizetype(i)].toArray(),
-                      (QJsonArray{QLatin1String(g.name), QString(QLatin1Char(g.type)), g.width, g.decimals}));
-            EXPECT_EQ(values[qsizetype(i)].toString().toStdString(), g.value);
-        }
+        const testsupport::DbfRead read =
+            testsupport::readDbf(trip.file(RegisterFolder::kAccount + kSuffix + u'/' + QLatin1String(kind.file)));
+        EXPECT_EQ(read.version, 0x03);
+        EXPECT_EQ(read.languageByte, 0xC9);
+        EXPECT_EQ(read.encoding, u"cp1251"_s);
+        EXPECT_EQ(read.date, u"2025-03-05"_s);
+        ASSERT_EQ(read.records.size(), 1u);
+        testsupport::expectRecord(read, 0, kind.golden);
     }
 }
