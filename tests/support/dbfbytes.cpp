@@ -18,8 +18,7 @@ void putInt32(QByteArray &bytes, int at, qint32 value)
         bytes[at + i] = char((quint32(value) >> (8 * i)) & 0xFF);
 }
 
-QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByteArray> &records,
-                    unsigned char languageByte, int extraHeaderBytes)
+QByteArray dbfHeader(const std::vector<RawField> &fields, int records, unsigned char languageByte, int extraHeaderBytes)
 {
     const int headerLength = 32 + 32 * int(fields.size()) + 1 + extraHeaderBytes;
     int recordLength = 1;
@@ -30,7 +29,7 @@ QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByte
     bytes[1] = 126; // 2026-03-05
     bytes[2] = 3;
     bytes[3] = 5;
-    putInt32(bytes, 4, qint32(records.size()));
+    putInt32(bytes, 4, qint32(records));
     putUInt16(bytes, 8, quint16(headerLength));
     putUInt16(bytes, 10, quint16(recordLength));
     bytes[29] = char(languageByte);
@@ -44,6 +43,25 @@ QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByte
     }
     bytes += '\r';
     bytes += QByteArray(extraHeaderBytes, '\0');
+    return bytes;
+}
+
+QByteArray undatedHeader(const QByteArray &file)
+{
+    if (file.size() < 32) {
+        ADD_FAILURE() << "no DBF header in " << file.size() << " bytes";
+        return {};
+    }
+    QByteArray header = file.left(quint8(file[8]) | quint8(file[9]) << 8);
+    header[1] = header[2] = header[3] = '\0';
+    return header;
+}
+
+QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByteArray> &records,
+                    unsigned char languageByte, int extraHeaderBytes)
+{
+    QByteArray bytes = dbfHeader(fields, int(records.size()), languageByte, extraHeaderBytes);
+    const int recordLength = quint8(bytes[10]) | quint8(bytes[11]) << 8;
     for (const QByteArray &record : records) {
         EXPECT_EQ(record.size(), recordLength) << "fixture record " << record.toHex().toStdString();
         bytes += record;

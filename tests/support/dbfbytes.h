@@ -23,6 +23,16 @@ struct RawField {
 QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByteArray> &records,
                     unsigned char languageByte = dbf::kLanguageByte866, int extraHeaderBytes = 0);
 
+// The header alone of such a file with `records` records: for a golden
+// header of a file the program writes.
+QByteArray dbfHeader(const std::vector<RawField> &fields, int records,
+                     unsigned char languageByte = dbf::kLanguageByte866, int extraHeaderBytes = 0);
+
+// The header of a DBF file (as long as its bytes 8 and 9 say) with the date
+// of the last update (bytes 1 to 3) as zeros: what a golden header compares
+// with, both undated, when the file was written on another day.
+QByteArray undatedHeader(const QByteArray &file);
+
 // Little-endian integers written into a file's bytes at `at`.
 void putUInt16(QByteArray &bytes, int at, quint16 value);
 void putInt32(QByteArray &bytes, int at, qint32 value);

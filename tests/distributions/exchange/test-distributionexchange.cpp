@@ -9,6 +9,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
+#include "support/dbfbytes.h"
 #include "support/dbfreadback.h"
 #include "support/tempfolder.h"
 
@@ -167,32 +168,20 @@ TEST(DistributionExchange, HeaderAndRecordMatchTheLayoutTables)
         const std::vector<GoldenField> fields = c.fields();
         ASSERT_EQ(fields.size(), 39u);
 
-        QByteArray header(headerLength, '\0');
-        header[0] = 0x03;
-        header[4] = 1;
-        header[8] = char(headerLength & 0xFF);
-        header[9] = char(headerLength >> 8);
-        header[10] = char(c.recordLength & 0xFF);
-        header[11] = char(c.recordLength >> 8);
-        header[29] = char(0xC9);
+        std::vector<testsupport::RawField> descriptors;
         QByteArray record(1, ' ');
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const GoldenField &f = fields[i];
-            char *d = header.data() + 32 + 32 * int(i);
-            memcpy(d, f.name, strlen(f.name));
-            d[11] = f.type;
-            d[16] = char(f.width);
-            d[17] = char(f.decimals);
+        for (const GoldenField &f : fields) {
+            descriptors.push_back({f.name, f.type, f.width, f.decimals});
             ASSERT_EQ(record.size(), f.offset) << f.name;
             record += fieldBytes(f);
         }
-        header[headerLength - 1] = 0x0D;
+        const QByteArray header = testsupport::dbfHeader(descriptors, 1, dbf::kLanguageByte1251);
+        ASSERT_EQ(header.size(), headerLength);
         ASSERT_EQ(record.size(), c.recordLength);
 
         ASSERT_EQ(file.size(), headerLength + c.recordLength + 1);
-        QByteArray undated = file.left(headerLength);
-        undated[1] = undated[2] = undated[3] = '\0';
-        EXPECT_EQ(testsupport::firstDifference(undated, header), "");
+        EXPECT_EQ(testsupport::firstDifference(testsupport::undatedHeader(file), testsupport::undatedHeader(header)),
+                  "");
         EXPECT_EQ(testsupport::firstDifference(file.mid(headerLength, c.recordLength), record), "");
         EXPECT_EQ(file.back(), 0x1A);
     }

@@ -10,6 +10,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/desktop.h"
+#include "support/dbfbytes.h"
 #include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 
 namespace {
@@ -177,33 +177,18 @@ TEST_F(OrderExport, HeaderAndRecordMatchTheExchangeTable)
     ASSERT_TRUE(run());
     const QByteArray file = testsupport::readFile(folder.file(QStringLiteral("fr050326.dbf")));
 
-    const int count = int(std::size(kGolden));
-    const int headerLength = 32 + count * 32 + 1;
-    QByteArray header(headerLength, '\0');
+    std::vector<testsupport::RawField> descriptors;
     QByteArray record(1, ' ');
-    for (int i = 0; i < count; ++i) {
-        const GoldenField &f = kGolden[i];
-        char *d = header.data() + 32 + 32 * i;
-        memcpy(d, f.name, strlen(f.name));
-        d[11] = f.type;
-        d[16] = char(f.width);
-        d[17] = char(f.decimals);
+    for (const GoldenField &f : kGolden) {
+        descriptors.push_back({f.name, f.type, f.width, f.decimals});
         record += fieldBytes(f);
     }
     ASSERT_EQ(record.size(), 622);
-    header[0] = 0x03;
-    header[4] = 1;
-    header[8] = char(headerLength & 0xFF);
-    header[9] = char(headerLength >> 8);
-    header[10] = char(record.size() & 0xFF);
-    header[11] = char(record.size() >> 8);
-    header[29] = 0x65; // code page 866
-    header[headerLength - 1] = 0x0D;
+    const QByteArray header = testsupport::dbfHeader(descriptors, 1, dbf::kLanguageByte866);
+    const int headerLength = int(header.size());
 
     ASSERT_EQ(file.size(), headerLength + record.size() + 1);
-    QByteArray undated = file.left(headerLength);
-    undated[1] = undated[2] = undated[3] = '\0';
-    EXPECT_EQ(testsupport::firstDifference(undated, header), "");
+    EXPECT_EQ(testsupport::firstDifference(testsupport::undatedHeader(file), testsupport::undatedHeader(header)), "");
     EXPECT_EQ(testsupport::firstDifference(file.mid(headerLength, record.size()), record), "");
     EXPECT_EQ(file.back(), 0x1A);
 }
