@@ -27,7 +27,8 @@ namespace testsupport {
 // While it lives: the clock stands at `moment`, every box is recorded, the
 // save and folder dialogs answer from their scripts, and a previewed form is
 // saved as a PDF through the preview's own "save as PDF" (which asks the
-// save dialog) instead of being shown.
+// save dialog) instead of being shown. Made after a fixture that records the
+// boxes itself, it records them in its place.
 class RoundTrip {
 public:
     explicit RoundTrip(const QDateTime &moment);
