@@ -1,6 +1,8 @@
 // An estimate row and a plan row go the way the user takes them: typed into
-// their editor and saved, the register's rows exported. The exchange file is
-// read back by python3-dbfread against the values as entered.
+// their editor and saved, the register's rows exported; an annual row also
+// printed in the consolidated estimate and saved as a PDF from the preview.
+// The exchange file is read back by python3-dbfread, the PDF by pdftotext,
+// against the values as entered.
 
 #include "estimates/editors/editorfixture.h"
 
@@ -11,6 +13,9 @@
 #include "estimates/editors/tfrmkosht.h"
 #include "estimates/editors/tfrmplan.h"
 #include "estimates/exchange/estimateexport.h"
+#include "estimates/prints/consolidatedprints.h"
+#include "fixtures/dictionarylayouts.h"
+#include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
 
@@ -201,4 +206,39 @@ TEST(EstimateRoundTrip, EachEditorsRowComesOutOfTheExchangeFileAsEntered)
         ASSERT_EQ(read.records.size(), 4u) << trip.shown();
         testsupport::expectRecord(read, 3, kind.golden);
     }
+}
+
+TEST(EstimateRoundTrip, TheConsolidatedEstimatePrintsTheSavedRow)
+{
+    EditorFolder folder;
+    testsupport::RoundTrip trip(kMoment);
+    common::Tdm &dm = folder.dm();
+    dm.settings.Vrosp = u"звед."_s;
+    fixtures::FolderBuilder &builder = folder.folder.builder();
+    builder.addTable(u"Zzdbr.Dbf"_s, fixtures::ConsolidatedRowFieldList(), {}, dbf::kLanguageByte866);
+    builder.addTable(u"NDI/ZKpk.Dbf"_s, fixtures::ProgrammeKeyFieldList(), {}, dbf::kLanguageByte866);
+    builder.addTable(u"NDI/Utrv.Dbf"_s, fixtures::UtrvFieldList(), {}, dbf::kLanguageByte866);
+    // The programmes with their full names too, as the print reads them.
+    dm.dxMemR_ZPP.replaceContent({{u"KPK"_s, data::MemFieldKind::Integer}, {u"Namek"_s}, {u"Namep"_s}},
+                                 {{3501010, u"Освіта"_s, u"Освіта"_s},
+                                  {3501020, u"Наука"_s, u"Наукові дослідження"_s}});
+    dm.dxMemR_ZPP.open();
+    dm.dxMemR_ZPP.first();
+    saveAnnualRow(folder);
+    ASSERT_EQ(trip.shown(), "message: Запис внесено в базу кошторисів !");
+
+    const QString pdf = trip.answerSaveDialog(u"estimate.pdf"_s);
+    testsupport::RecordingGauge gauge;
+    acPrintKoshtExecute(dm, gauge, 1);
+
+    // The estimate saved, then the special fund's summary offered too.
+    ASSERT_EQ(trip.saveChooser.offered.size(), 2) << trip.shown();
+    // The saved row under its unit of district office 3 of office 26, in
+    // its programme's totals, and in the unit's and the office's totals; the
+    // form prints whole hryvnias.
+    testsupport::expectLinesInOrder(testsupport::pdfText(pdf),
+                                    {u"3501020 1 500 300 1 800"_s, u"3501020 2240 1 500 300 1 800"_s, u"26 26 03"_s,
+                                     u"2 3501020 2240 1 500 300 1 800"_s,
+                                     u"Разом щодо розпорядника/одержувача 1 500 300 1 800"_s, u"(350022)"_s,
+                                     u"Разом щодо органу Тарвель 1 500 300 1 800"_s, u"(26 03)"_s});
 }

@@ -107,4 +107,17 @@ QStringList pdfText(const QString &pdf)
     return lines;
 }
 
+void expectLinesInOrder(const QStringList &text, const QStringList &golden)
+{
+    qsizetype from = 0;
+    for (const QString &line : golden) {
+        const qsizetype at = text.indexOf(line, from);
+        EXPECT_GE(at, 0) << "not found after line " << from << ": " << line.toStdString() << "\nin:\n"
+                         << text.join(u'\n').toStdString();
+        if (at < 0)
+            return;
+        from = at + 1;
+    }
+}
+
 } // namespace testsupport

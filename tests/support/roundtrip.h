@@ -89,4 +89,8 @@ void expectRecord(const DbfRead &file, std::size_t record, const std::vector<Gol
 // (pdfLines).
 QStringList pdfText(const QString &pdf);
 
+// Expects the golden lines among the text's lines, in their order; other
+// lines may come between them.
+void expectLinesInOrder(const QStringList &text, const QStringList &golden);
+
 } // namespace testsupport
