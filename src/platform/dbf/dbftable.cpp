@@ -8,6 +8,7 @@
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/filemapping.h"
 #include "platform/dbf/posixfile.h"
+#include "platform/dbf/rollbackjournal.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ namespace dbf {
 namespace testhooks {
 void (*afterAppendStep)(int step) = nullptr;
 int (*countWriteError)(const QString &path) = nullptr;
+void (*afterJournaledWrite)() = nullptr;
 } // namespace testhooks
 
 namespace {
@@ -200,16 +203,18 @@ public:
     // What a transaction needs to put the file back as it was.
     struct Session {
         FileLock lock;
-        qint64 size = 0;       // length of the file at begin()
-        qint64 recordsEnd = 0; // end of the last record counted at begin()
-        QByteArray prefix;     // header bytes 0-31 at begin()
-        QByteArray tail;       // bytes from recordsEnd to the end of the file at begin()
-        std::vector<std::pair<qint64, QByteArray>> overwritten; // offset and old bytes, in write order
-        int firstAppended = 0;                                  // index of the first record appended in the change
-        std::vector<char> appendedFlags;                        // the deletion flags they get at commit
-        QByteArray gathered;                                    // appended records not yet in the file, marked deleted
-        int firstGathered = 0;                                  // index of the first of them
+        qint64 size = 0;                   // length of the file at begin()
+        qint64 recordsEnd = 0;             // end of the last record counted at begin()
+        QByteArray prefix;                 // header bytes 0-31 at begin()
+        QByteArray tail;                   // bytes from recordsEnd to the end of the file at begin()
+        std::map<int, QByteArray> changed; // records counted at begin() as the change leaves them, written by finish()
+        int firstAppended = 0;             // index of the first record appended in the change
+        std::vector<char> appendedFlags;   // the deletion flags they get at commit
+        QByteArray gathered;               // appended records not yet in the file, marked deleted
+        int firstGathered = 0;             // index of the first of them
         std::shared_ptr<const DbfHeader> finished; // the header counting the appended records, once finish() wrote it
+        std::optional<RollbackJournal> journal;    // what finish() kept before it wrote in place
+        bool journalOnDisk = false;                // its file is there
     };
     std::optional<Session> session;
     QByteArray appendBytes; // a record being appended and the end-of-file byte
@@ -223,14 +228,14 @@ public:
         return &session->appendedFlags[size_t(index - session->firstAppended)];
     }
 
-    // Writes a record's deletion flag; one appended in the open change keeps
-    // it for commit().
+    // Writes a record's deletion flag in the open change; one appended in it
+    // keeps the flag for commit().
     void writeFlag(int index, char flag)
     {
-        if (session && index >= session->firstAppended)
+        if (index >= session->firstAppended)
             session->appendedFlags[size_t(index - session->firstAppended)] = flag;
         else
-            writeAt(&flag, 1, recordOffset(index));
+            writeInRecord(index, &flag, 1, recordOffset(index));
     }
 
     // Writes a record to be appended marked deleted, and the end-of-file byte
@@ -323,32 +328,93 @@ public:
         appendStepDone(3);
     }
 
-    // Writes bytes into the file, or into a gathered record; inside a
-    // transaction the bytes they replace are kept first.
-    void writeAt(const char *bytes, qint64 length, qint64 offset)
+    // Writes bytes of record `index` in the change: into a gathered record,
+    // one appended and written (uncounted, so no reader sees it), or the
+    // change's copy of a record counted before it, which finish() writes.
+    void writeInRecord(int index, const char *bytes, qint64 length, qint64 offset)
     {
-        if (session && offset >= recordOffset(session->firstGathered)) {
-            memcpy(session->gathered.data() + (offset - recordOffset(session->firstGathered)), bytes, size_t(length));
-            return;
+        Session &s = *session;
+        if (index >= s.firstGathered) {
+            memcpy(s.gathered.data() + (offset - recordOffset(s.firstGathered)), bytes, size_t(length));
+        } else if (index >= s.firstAppended) {
+            writeExactly(fd.get(), bytes, length, offset, path);
+        } else {
+            auto [it, added] = s.changed.try_emplace(index);
+            if (added) {
+                it->second.resize(header->recordLength);
+                readExactly(fd.get(), it->second.data(), it->second.size(), recordOffset(index), path);
+            }
+            memcpy(it->second.data() + (offset - recordOffset(index)), bytes, size_t(length));
         }
-        if (session && offset < session->recordsEnd) {
-            const qint64 kept = std::min(length, session->recordsEnd - offset);
-            QByteArray old(kept, Qt::Uninitialized);
-            readExactly(fd.get(), old.data(), kept, offset, path);
-            session->overwritten.emplace_back(offset, std::move(old));
-        }
-        writeExactly(fd.get(), bytes, length, offset, path);
     }
 
-    // Writes today's date of last update into the header (a transaction's
-    // commit writes it once).
-    void stampDate()
+    // Record `index` as the open change leaves it, when the change wrote it
+    // and it was counted before; null otherwise.
+    const char *changedRecord(int index) const
     {
-        if (session)
-            return;
-        char prefix[4];
-        stampHeaderDate(prefix, qz::today(), header->yearStyle());
-        writeExactly(fd.get(), prefix + 1, 3, 1, path);
+        if (!session || session->changed.empty())
+            return nullptr;
+        const auto it = session->changed.find(index);
+        return it == session->changed.end() ? nullptr : it->second.constData();
+    }
+
+    // A commit that makes more than one write visible keeps a journal: one
+    // writing counted records, or giving several appended records their
+    // flags (a kill among those writes would leave some of them live). A
+    // single append needs none: its count hides it until its one flag write.
+    bool needsJournal() const { return !session->changed.empty() || session->appendedFlags.size() > 1; }
+
+    // Keeps in the journal, synced, every byte finish() is about to write
+    // over, and the file's length, before any of them is written.
+    void writeJournal()
+    {
+        Session &s = *session;
+        RollbackJournal journal(path);
+        journal.setLength(s.size);
+        journal.keep(0, s.prefix);
+        journal.keep(s.recordsEnd, s.tail);
+        forEachChangedRun([&](qint64 offset, const QByteArray &run) {
+            QByteArray old(run.size(), Qt::Uninitialized);
+            readExactly(fd.get(), old.data(), old.size(), offset, path);
+            journal.keep(offset, std::move(old));
+        });
+        journal.write();
+        s.journal = std::move(journal);
+        s.journalOnDisk = true;
+        journaledWriteDone();
+    }
+
+    // Writes the changed records counted before the change, a run of
+    // neighbours at a time.
+    void writeChanged()
+    {
+        forEachChangedRun([&](qint64 offset, const QByteArray &run) {
+            writeExactly(fd.get(), run.constData(), run.size(), offset, path);
+            journaledWriteDone();
+        });
+    }
+
+    // Calls `use` with the offset and bytes of each run of neighbouring
+    // changed records.
+    template <typename Use>
+    void forEachChangedRun(Use use) const
+    {
+        const auto &changed = session->changed;
+        QByteArray run;
+        for (auto it = changed.begin(); it != changed.end();) {
+            const int first = it->first;
+            int next = first;
+            run.resize(0);
+            for (; it != changed.end() && it->first == next && run.size() < kChunkBytes; ++it, ++next)
+                run.append(it->second);
+            use(recordOffset(first), run);
+        }
+    }
+
+    void journaledWriteDone() const
+    {
+        if (session->journal && testhooks::afterJournaledWrite)
+            testhooks::afterJournaledWrite();
     }
 
     // The lock for one change: the transaction's, or one of its own.
@@ -457,6 +523,8 @@ RecordBuffer DbfTable::readRecord(int index) const
     QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
     if (const char *gathered = d->gatheredRecord(index))
         memcpy(bytes.data(), gathered, size_t(bytes.size()));
+    else if (const char *changed = d->changedRecord(index))
+        memcpy(bytes.data(), changed, size_t(bytes.size()));
     else
         readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
     if (const char *flag = d->pendingFlag(index))
@@ -523,6 +591,8 @@ RecordRef DbfTable::Scanner::record() const
             m_unmarked[0] = *flag;
             bytes = m_unmarked.constData();
         }
+    } else if (const char *changed = m_table->d->changedRecord(m_index)) {
+        bytes = changed;
     }
     return RecordRef(QByteArrayView(bytes, length), m_header.get(), m_table->d->page);
 }
@@ -554,6 +624,9 @@ void DbfTable::finish()
     if (!d->session)
         return;
     d->writeGathered();
+    if (d->needsJournal())
+        d->writeJournal();
+    d->writeChanged();
     const qint32 count = d->recordCount();
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), d->header->yearStyle());
@@ -565,7 +638,17 @@ void DbfTable::finish()
         }
     }
     writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
+    d->journaledWriteDone();
     d->unmarkAppended();
+    if (Private::Session &s = *d->session; s.journal) {
+        d->journaledWriteDone();
+        if (::fsync(d->fd.get()) != 0)
+            throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
+        d->journaledWriteDone();
+        s.journal->remove();
+        s.journalOnDisk = false;
+        d->journaledWriteDone();
+    }
     if (count != d->header->recordCount) {
         auto counted = std::make_shared<DbfHeader>(*d->header);
         counted->recordCount = count;
@@ -586,12 +669,21 @@ void DbfTable::rollback()
     if (!d->session)
         return;
     Private::Session &s = *d->session;
-    for (auto it = s.overwritten.rbegin(); it != s.overwritten.rend(); ++it)
-        writeExactly(d->fd.get(), it->second.constData(), it->second.size(), it->first, d->path);
-    if (::ftruncate(d->fd.get(), s.recordsEnd) != 0)
-        throw ioError(QStringLiteral("Не вдалося відновити файл"), d->path);
-    writeExactly(d->fd.get(), s.tail.constData(), s.tail.size(), s.recordsEnd, d->path);
-    writeExactly(d->fd.get(), s.prefix.constData(), s.prefix.size(), 0, d->path);
+    if (s.journal) {
+        // finish() wrote in place: the journal goes back to disk while the
+        // old bytes are put back, so that a kill meanwhile loses neither.
+        if (!s.journalOnDisk) {
+            s.journal->write();
+            s.journalOnDisk = true;
+        }
+        s.journal->putBack(d->fd.get());
+        s.journal->remove();
+    } else {
+        if (::ftruncate(d->fd.get(), s.recordsEnd) != 0)
+            throw ioError(QStringLiteral("Не вдалося відновити файл"), d->path);
+        writeExactly(d->fd.get(), s.tail.constData(), s.tail.size(), s.recordsEnd, d->path);
+        writeExactly(d->fd.get(), s.prefix.constData(), s.prefix.size(), 0, d->path);
+    }
     d->session.reset();
     d->reloadCount();
 }
@@ -628,7 +720,8 @@ int DbfTable::append(const RecordBuffer &record)
 
 void DbfTable::update(int index, const RecordBuffer &changes)
 {
-    const FileLock lock = d->lockForChange();
+    if (!d->session)
+        return asChangeOfItsOwn([&] { update(index, changes); });
     d->requireIndex(index);
     const qint64 offset = d->recordOffset(index);
     const char *bytes = changes.bytes().constData();
@@ -638,17 +731,32 @@ void DbfTable::update(int index, const RecordBuffer &changes)
             continue;
         }
         const Field &f = d->header->fields.at(size_t(field));
-        d->writeAt(bytes + f.offset, f.width, offset + f.offset);
+        d->writeInRecord(index, bytes + f.offset, f.width, offset + f.offset);
     }
-    d->stampDate();
 }
 
 void DbfTable::setDeleted(int index, bool deleted)
 {
-    const FileLock lock = d->lockForChange();
+    if (!d->session)
+        return asChangeOfItsOwn([&] { setDeleted(index, deleted); });
     d->requireIndex(index);
     d->writeFlag(index, deleted ? kDeletedFlag : kLiveFlag);
-    d->stampDate();
+}
+
+void DbfTable::asChangeOfItsOwn(const std::function<void()> &write)
+{
+    begin();
+    try {
+        write();
+        commit();
+    } catch (const qz::Error &) {
+        try {
+            rollback();
+        } catch (const qz::Error &) {
+            // The write's error is the one to report.
+        }
+        throw;
+    }
 }
 
 void DbfTable::pack(const FileLock *held)

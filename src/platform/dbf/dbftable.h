@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,8 +34,12 @@ class FileMapping;
 // the count, then the record's own deletion flag: a process killed at any
 // point leaves a file that readers going by the count, by the file's length
 // or by the end-of-file byte all read as before, or with a deleted record
-// more. Pack and create write a new file and rename it over the old one. A
-// file replaced behind an open table is read anew by refresh().
+// more. Writes in place (a deletion flag, an update) are a change's own until
+// its commit, which first keeps the bytes they replace in a journal beside
+// the table (RollbackJournal); a change killed half-way is put back whole by
+// whoever next opens, refreshes or locks the table. Pack and create write a
+// new file and rename it over the old one. A file replaced behind an open
+// table is read anew by refresh().
 class DbfTable {
 public:
     struct OpenOptions {
@@ -113,9 +118,15 @@ public:
     // written a chunk at a time (the rest before a scan or the count), marked
     // deleted and uncounted until commit() writes the count and then their
     // flags, so no other reader sees them before (this table reads them,
-    // gathered or written, with the flags they will get); rollback() puts back
-    // every byte the writes changed and the file's length. Without begin()
-    // each write below is a change of its own.
+    // gathered or written, with the flags they will get). Records counted
+    // before the change that it writes are kept in memory until commit()
+    // (this table reads them as written). A commit that writes such records,
+    // or the flags of more than one appended record, first writes the bytes
+    // it replaces and the file's length to the journal and syncs it, then
+    // writes the table, syncs it and removes the journal: a kill at any point
+    // leaves the change whole or none of it. rollback() puts back every byte
+    // and the file's length. Without begin() each write below is a change of
+    // its own.
     //
     // commit() is finish() and then release(), for a caller that ends several
     // changes together: finish() writes the record count, the date and the
@@ -145,6 +156,8 @@ public:
     void pack(const FileLock *held = nullptr);
 
 private:
+    void asChangeOfItsOwn(const std::function<void()> &write);
+
     class Private;
     std::unique_ptr<Private> d;
 };
@@ -156,6 +169,10 @@ namespace testhooks {
 // chunk once the chunk is written, and steps 2 and 3 once at commit. Lets
 // crash tests stop a writer between them.
 extern void (*afterAppendStep)(int step);
+// Called after each write of a commit that keeps a journal: the journal,
+// each run of records written in place, the count, the appended records'
+// flags, the table's sync and the journal's removal.
+extern void (*afterJournaledWrite)();
 // Asked before finish() writes the record count of the file at `path`; an
 // errno it returns fails that write as a disk that refuses it would.
 extern int (*countWriteError)(const QString &path);

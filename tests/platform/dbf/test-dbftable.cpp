@@ -2,6 +2,7 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "platform/dbf/rollbackjournal.h"
 #include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
@@ -13,10 +14,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <random>
@@ -491,6 +494,143 @@ TEST_F(DbfTableTest, RollbackPutsBackEveryByteOfTheChange)
         abandoned.setDeleted(0, true);
     }
     EXPECT_FALSE(DbfTable(path).readRecord(0).isDeleted());
+}
+
+TEST_F(DbfTableTest, RecordsAChangeWritesInPlaceReachTheFileAtItsCommit)
+{
+    const QString path = folder.file(QStringLiteral("w.dbf"));
+    DbfTable::create(path, {{QStringLiteral("ID"), 'N', 3, 0}}, {});
+    DbfTable table(path);
+    for (qint64 id = 0; id < 3; ++id) {
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setNumber(0, id);
+        table.append(row);
+    }
+    const QByteArray before = readFile(path);
+    const auto scanned = [](const DbfTable &t) {
+        QString text;
+        for (auto scan = t.scan(); scan.next();)
+            text += scan.record().text(0).trimmed() + (scan.record().isDeleted() ? u'*' : u' ');
+        return text;
+    };
+
+    table.begin();
+    dbf::RecordBuffer change = table.readRecord(2);
+    change.setNumber(0, qint64(20));
+    table.update(2, change);
+    table.setDeleted(0, true);
+    EXPECT_EQ(scanned(table), QStringLiteral("0*1 20 "));
+    EXPECT_EQ(table.readRecord(2).number(0), (dbf::Decimal{20, 0}));
+    EXPECT_EQ(readFile(path), before) << "written before the commit";
+    EXPECT_EQ(scanned(DbfTable(path)), QStringLiteral("0 1 2 "));
+    table.commit();
+    EXPECT_EQ(scanned(DbfTable(path)), QStringLiteral("0*1 20 "));
+}
+
+namespace {
+
+// Whether the journal of the table the hooks below watch was seen on disk
+// during a commit.
+QString watchedTable;
+bool journalSeen = false;
+
+void lookForJournal()
+{
+    journalSeen = journalSeen || dbf::RollbackJournal::exists(watchedTable);
+}
+
+} // namespace
+
+TEST_F(DbfTableTest, OnlyACommitWritingMoreThanOnePlaceKeepsAJournalAndNoEndedChangeLeavesOne)
+{
+    struct Case {
+        const char *name;
+        void (*write)(DbfTable &table);
+        bool journaled;    // the commit keeps a journal
+        const char *after; // the IDs once committed, deleted ones marked
+        bool oneWrite;     // also written without begin(), as a change of its own
+    };
+    const Case cases[] = {
+        {"one record appended", [](DbfTable &t) { t.append(t.blankRecord()); }, false, "1 2 3  ", true},
+        {"two records appended",
+         [](DbfTable &t) {
+             t.append(t.blankRecord());
+             t.append(t.blankRecord());
+         },
+         true, "1 2 3   ", false},
+        {"a record deleted", [](DbfTable &t) { t.setDeleted(1, true); }, true, "1 2*3 ", true},
+        {"a record updated and one appended",
+         [](DbfTable &t) {
+             dbf::RecordBuffer row = t.readRecord(0);
+             row.setNumber(0, qint64(9));
+             t.update(0, row);
+             t.append(row);
+         },
+         true, "9 2 3 9 ", false},
+    };
+    enum class End { Commit, Rollback, FailedCommit, Abandoned, AloneWithoutBegin };
+    const std::pair<End, const char *> ends[] = {{End::Commit, "committed"},
+                                                 {End::Rollback, "rolled back"},
+                                                 {End::FailedCommit, "commit failed, then rolled back"},
+                                                 {End::Abandoned, "abandoned"},
+                                                 {End::AloneWithoutBegin, "written without begin()"}};
+    const QString path = folder.file(QStringLiteral("j.dbf"));
+    watchedTable = path;
+    dbf::testhooks::afterJournaledWrite = lookForJournal;
+    dbf::testhooks::afterAppendStep = [](int) { lookForJournal(); };
+    const auto unhook = qScopeGuard([] {
+        dbf::testhooks::afterJournaledWrite = nullptr;
+        dbf::testhooks::afterAppendStep = nullptr;
+        dbf::testhooks::countWriteError = nullptr;
+    });
+    const auto ids = [&] {
+        QString text;
+        const DbfTable table(path);
+        for (auto scan = table.scan(); scan.next();)
+            text += scan.record().text(0).trimmed() + (scan.record().isDeleted() ? u'*' : u' ');
+        return text;
+    };
+    for (const Case &c : cases) {
+        for (const auto &[end, endName] : ends) {
+            SCOPED_TRACE(std::string(c.name) + ", " + endName);
+            DbfTable::create(path, {{QStringLiteral("ID"), 'N', 1, 0}}, {});
+            DbfTable table(path);
+            for (qint64 id = 1; id <= 3; ++id) {
+                dbf::RecordBuffer row = table.blankRecord();
+                row.setNumber(0, id);
+                table.append(row);
+            }
+            const QByteArray before = readFile(path);
+            journalSeen = false;
+            dbf::testhooks::countWriteError =
+                end == End::FailedCommit ? [](const QString &) { return ENOSPC; } : nullptr;
+            if (end == End::AloneWithoutBegin) {
+                if (!c.oneWrite)
+                    continue;
+                c.write(table);
+            } else if (end == End::Abandoned) {
+                DbfTable abandoned(path);
+                abandoned.begin();
+                c.write(abandoned);
+            } else {
+                table.begin();
+                c.write(table);
+                if (end == End::Commit)
+                    table.commit();
+                if (end == End::FailedCommit)
+                    EXPECT_THROW(table.commit(), dbf::DbfError);
+                table.rollback();
+            }
+            const bool committed = end == End::Commit || end == End::AloneWithoutBegin;
+            if (committed) {
+                EXPECT_EQ(ids(), QString::fromUtf8(c.after));
+                EXPECT_EQ(journalSeen, c.journaled);
+            } else {
+                EXPECT_EQ(testsupport::firstDifference(readFile(path), before), "");
+            }
+            EXPECT_EQ(testsupport::namesUnder(folder.path()), QStringList{QStringLiteral("j.dbf")});
+        }
+    }
 }
 
 TEST_F(DbfTableTest, RecordsAppendedInAChangeAreCountedOnlyAtCommit)
