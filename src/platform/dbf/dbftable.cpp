@@ -77,9 +77,25 @@ public:
             throw ioError(QStringLiteral("Не вдалося відкрити файл"), path);
         }
         FileDescriptor opened(fd);
+        putBackLeftChange(opened.get());
         readHeaderFrom(opened.get());
         mapping.reset();
         this->fd.reset(opened.release());
+    }
+
+    // Puts back a change of the file open on `fd` that a killed program left
+    // (taking the lock does it); true when there was one.
+    bool putBackLeftChange(int fd) const
+    {
+        if (!RollbackJournal::exists(path))
+            return false;
+        if (!writable) {
+            throw DbfError(QStringLiteral("Зміну файлу %1 перервано, а повернути його попередній стан не можна: "
+                                          "файл доступний лише для читання")
+                               .arg(qz::nativeName(path)));
+        }
+        const FileLock lock = FileLock::exclusive(fd, path);
+        return true;
     }
 
     void readHeaderFrom(int fd)
@@ -512,7 +528,8 @@ bool DbfTable::refresh()
         d->open();
         return true;
     }
-    return d->reloadCount();
+    const bool putBack = d->putBackLeftChange(d->fd.get());
+    return d->reloadCount() || putBack;
 }
 
 RecordBuffer DbfTable::readRecord(int index) const

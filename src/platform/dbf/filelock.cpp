@@ -1,6 +1,7 @@
 #include "platform/dbf/filelock.h"
 
 #include "platform/dbf/dbferror.h"
+#include "platform/dbf/rollbackjournal.h"
 
 #include <QDir>
 #include <QString>
@@ -54,15 +55,20 @@ FileLock FileLock::exclusive(int fd, const QString &path)
         ::close(copy);
         throw lockError(path);
     }
-    return FileLock(copy);
+    FileLock taken(copy);
+    RollbackJournal::recover(copy, path);
+    return taken;
 }
 
 FileLock FileLock::tryExclusive(int fd, const QString &path)
 {
     const int copy = duplicate(fd, path);
     struct flock lock = wholeFile(F_WRLCK);
-    if (::fcntl(copy, F_OFD_SETLK, &lock) == 0)
-        return FileLock(copy);
+    if (::fcntl(copy, F_OFD_SETLK, &lock) == 0) {
+        FileLock taken(copy);
+        RollbackJournal::recover(copy, path);
+        return taken;
+    }
     const int error = errno;
     ::close(copy);
     if (error == EAGAIN || error == EACCES)

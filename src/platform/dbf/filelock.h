@@ -9,6 +9,11 @@ namespace dbf {
 // same process never drops it, and two descriptors of one process exclude
 // each other like two programs do. The lock keeps its own duplicate of the
 // descriptor, so it outlives the descriptor it was taken on.
+//
+// The first thing done under a new lock is putting back a change of the file
+// that a killed program left (RollbackJournal::recover): whoever takes the
+// lock, to write, replace or only read the file, finds it whole. The
+// descriptor must be open for writing.
 class FileLock {
 public:
     FileLock() = default;
@@ -16,7 +21,8 @@ public:
     FileLock(FileLock &&other) noexcept;
     FileLock &operator=(FileLock &&other) noexcept;
 
-    // Waits for the lock. Throws DbfError naming the file on failure.
+    // Waits for the lock. Throws DbfError naming the file on failure, and
+    // when a change left to put back cannot be.
     static FileLock exclusive(int fd, const QString &path);
     // Takes the lock only if nobody holds it; an unlocked FileLock otherwise.
     static FileLock tryExclusive(int fd, const QString &path);

@@ -9,11 +9,13 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
+#include "platform/dbf/rollbackjournal.h"
 #include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -333,8 +335,9 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
         {"one append killed after giving the record its flag", 1, 3, 1, true, 0},
         {"three appends in a change killed after the second record", 3, 1, 2, false, 0},
         {"three appends in a change killed after the third record, before commit", 3, 1, 3, false, 0},
-        {"three appends in a change killed after the commit's count", 3, 2, 1, false, 3},
-        {"three appends in a change killed after the commit gave the flags", 3, 3, 1, true, 0},
+        // The journal of the commit puts the count back, and the flags.
+        {"three appends in a change killed after the commit's count", 3, 2, 1, false, 0},
+        {"three appends in a change killed after the commit gave the flags", 3, 3, 1, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +384,76 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
         EXPECT_EQ(read.deleted, 0);
         EXPECT_TRUE(noProblem(shapeProblem(path)));
     }
+}
+
+// A change that deletes, updates and appends, killed after each write of its
+// commit: whoever next opens the table, refreshes a table opened before or
+// takes the file's lock finds it exactly as it was before the change, or,
+// once the journal is gone, as the change left it.
+TEST(DbfTableProcesses, AChangeKilledAtEachWriteOfItsCommitIsPutBackWholeAtTheNextOpen)
+{
+    const TempFolder folder;
+    const QString path = createTable(folder, QStringLiteral("CUT.DBF"));
+    appendRows(path, 0, 0, 6);
+    const QByteArray before = testsupport::readFile(path);
+    const std::vector<Key> old = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}};
+    const std::vector<Key> changed = {{0, 0}, {0, 2}, {0, 3}, {2, 4}, {0, 5}, {1, 0}, {1, 1}};
+    const QString journal = dbf::RollbackJournal::pathOf(path);
+
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE("killed after write " + std::to_string(cut));
+        DbfTable survivor(path);
+        Child writer("killed writer", [&] {
+            DbfTable table(path);
+            testsupport::armKill(cut);
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            table.begin();
+            table.setDeleted(1, true);
+            table.update(4, rowOf(table, {2, 4}));
+            table.append(rowOf(table, {1, 0}));
+            table.append(rowOf(table, {1, 1}));
+            table.commit();
+            return kAppendFinished;
+        });
+        const int status = writer.wait();
+        if (status == W_EXITCODE(kAppendFinished, 0)) {
+            EXPECT_EQ(cut, 8) << "the commit writes the journal, two runs of records, the count and the flags, "
+                                 "syncs the table and removes the journal";
+            break;
+        }
+        ASSERT_TRUE(killedBySigkill(status));
+        const bool journalLeft = QFileInfo::exists(journal);
+        if (journalLeft)
+            EXPECT_NE(testsupport::readFile(path), before) << "the kill left the change half-way";
+        switch (cut % 3) {
+        case 0: {
+            const DbfTable opened(path);
+            break;
+        }
+        case 1:
+            survivor.refresh();
+            break;
+        default: {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0) << strerror(errno);
+            EXPECT_TRUE(dbf::FileLock::tryExclusive(fd, path).isLocked());
+            ::close(fd);
+        }
+        }
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        const TableRead read = readByBoth(path);
+        EXPECT_TRUE(noProblem(read.problem));
+        if (journalLeft) {
+            EXPECT_EQ(testsupport::firstDifference(testsupport::readFile(path), before), "");
+            EXPECT_TRUE(noProblem(firstMismatch(read.keys, old)));
+        } else {
+            EXPECT_TRUE(noProblem(firstMismatch(read.keys, changed)));
+            EXPECT_EQ(read.deleted, 1);
+            testsupport::writeFile(path, before);
+        }
+    }
+    EXPECT_TRUE(noProblem(firstMismatch(readByBoth(path).keys, changed)));
+    EXPECT_EQ(testsupport::namesUnder(folder.path()), QStringList{QStringLiteral("CUT.DBF")});
 }
 
 TEST(DbfTableProcesses, APackKilledBeforeItsRenameLeavesTheOldTableAndTheNextPackClearsUp)
