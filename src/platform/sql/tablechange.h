@@ -10,8 +10,11 @@ class Connection;
 // table's lock is taken when the change begins and kept until it ends, so
 // that no other program writes the table between what one statement reads
 // and what a later one writes. Statements that write the table join the
-// change; their records stay uncounted (hidden from other readers) until
-// commit(), and a change that ends without commit() puts back every byte.
+// change; what they write stays hidden from other readers until commit(), and
+// a change that ends without commit() puts back every byte. A program killed
+// during the commit leaves the table's journal (dbf::RollbackJournal), and
+// whoever next opens or locks the table finds it as it was before the change:
+// a change is kept whole or not at all.
 //
 //     sql::TableChange change(connection, QStringLiteral("QZ.dbf")); // waits for the lock
 //     largest.open();                                  // reads under the lock

@@ -145,6 +145,56 @@ TEST(TableChange, AFailedStatementPutsBackTheWholeChange)
     EXPECT_EQ(storedNumbers(path), (std::vector<qint64>{1, 2})) << "the table is free again";
 }
 
+// Rows deleted, updated and added in one change, killed after each write of
+// its commit: the next open finds the rows before the change or those after
+// it, and no journal.
+TEST(TableChange, AChangeKilledAtAnyWriteOfItsCommitLeavesTheOldRowsOrTheNew)
+{
+    constexpr int kFinished = 104;
+    testsupport::nameExitCode(kFinished, "finished its change without being killed");
+    const TempFolder folder;
+    const QString path = createNumbers(folder);
+    {
+        Connection connection(folder.path());
+        connection.open();
+        for (qint64 n = 1; n <= 5; ++n)
+            insertNumber(connection, n, 1);
+    }
+    const QByteArray before = readFile(path);
+    const std::vector<qint64> old{1, 2, 3, 4, 5};
+    const std::vector<qint64> changed{10, 4, 5, 6, 7};
+
+    std::vector<qint64> last;
+    int cut = 1;
+    for (;; ++cut) {
+        SCOPED_TRACE("killed after write " + std::to_string(cut));
+        Child writer("killed writer", [&] {
+            Connection connection(folder.path());
+            connection.open();
+            testsupport::armKill(cut);
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            TableChange change(connection, QStringLiteral("Num.dbf"));
+            connection.execute(QStringLiteral("DELETE FROM \"Num.dbf\" WHERE N IN (2, 3)"));
+            connection.execute(QStringLiteral("UPDATE \"Num.dbf\" SET N = 10 WHERE N = 1"));
+            insertNumber(connection, 6, 2);
+            insertNumber(connection, 7, 2);
+            change.commit();
+            return kFinished;
+        });
+        const int status = writer.wait();
+        if (status == W_EXITCODE(kFinished, 0))
+            break;
+        ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
+        last = storedNumbers(path);
+        EXPECT_TRUE(last == old || last == changed) << "the rows read are neither the old nor the new ones";
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), QStringList{QStringLiteral("Num.dbf")});
+        testsupport::writeFile(path, before);
+    }
+    EXPECT_GT(cut, 2) << "the commit was cut at its journal and at its writes";
+    EXPECT_EQ(last, changed) << "killed after the journal's removal";
+    EXPECT_EQ(storedNumbers(path), changed);
+}
+
 TEST(TableChange, AMissingTableIsNamedAndNothingBegins)
 {
     const TempFolder folder;
