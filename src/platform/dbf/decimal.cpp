@@ -96,6 +96,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     int significant = 0;
     int digits = 0;
     int scale = 0;
+    int zerosAfterPoint = 0; // zeros of the fraction not yet known to be followed by another digit
     bool point = false;
     for (; p != end; ++p) {
         const char c = *p;
@@ -106,6 +107,15 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         if (c < '0' || c > '9')
             return std::nullopt;
         ++digits;
+        if (point && c == '0' && significant > 0) {
+            ++zerosAfterPoint;
+            continue;
+        }
+        for (; zerosAfterPoint > 0; --zerosAfterPoint, ++scale) {
+            if (++significant > 18)
+                return std::nullopt;
+            mantissa *= 10;
+        }
         if (point)
             ++scale;
         if ((significant > 0 || c != '0') && ++significant > 18)
@@ -114,6 +124,9 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     }
     if (digits == 0)
         return std::nullopt;
+    // The zeros ending the fraction stay in the value as far as they fit.
+    for (; zerosAfterPoint > 0 && significant < 18; --zerosAfterPoint, ++significant, ++scale)
+        mantissa *= 10;
     return Decimal{negative ? -mantissa : mantissa, scale};
 }
 

@@ -17,7 +17,10 @@ struct Decimal {
     int scale = 0;
 
     // "-12.50", "7", ".5", "+3." with blanks around; nothing for any other text
-    // and for more digits than 18.
+    // and for more than 18 significant digits. Neither the zeros leading the
+    // number nor those ending its fraction are significant: the latter stay
+    // in the scale as far as 18 digits allow ("2.000000000000000000" is 2 at
+    // 17 places).
     static std::optional<Decimal> parse(std::string_view text);
 
     // The decimal a double stands for at its shortest round-trip form

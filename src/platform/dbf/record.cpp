@@ -280,6 +280,8 @@ void RecordBuffer::setNumber(int index, std::string_view decimalText)
     if (int(rounded->size()) > f.width)
         refuse(index, QString::fromStdString(*rounded),
                QStringLiteral("ширше за поле (%1.%2)").arg(f.width).arg(f.decimals));
+    if (!Decimal::parse(*rounded))
+        refuse(index, QString::fromStdString(*rounded), QStringLiteral("має понад 18 значущих цифр"));
     QByteArray bytes(f.width - int(rounded->size()), ' ');
     bytes.append(rounded->data(), qsizetype(rounded->size()));
     store(index, bytes);

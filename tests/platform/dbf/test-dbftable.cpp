@@ -192,7 +192,9 @@ print(json.dumps({'fields': [[f.name, f.type, f.length, f.decimal_count] for f i
 TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
 {
     const QString path = folder.file(QStringLiteral("n.dbf"));
-    DbfTable::create(path, {{QStringLiteral("S"), 'N', 15, 2}, {QStringLiteral("K"), 'N', 4, 0}}, {});
+    DbfTable::create(
+        path, {{QStringLiteral("S"), 'N', 15, 2}, {QStringLiteral("K"), 'N', 4, 0}, {QStringLiteral("W"), 'N', 20, 18}},
+        {});
     DbfTable table(path);
     struct Case {
         const char *name;
@@ -212,6 +214,11 @@ TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
         {"integer field", 1, [](auto &r) { r.setNumber(1, qint64(-999)); }, "-999"},
         {"text that is no number", 1, [](auto &r) { r.setText(1, u"12a"); }, ""},
         {"not a finite double", 0, [](auto &r) { r.setNumber(0, std::numeric_limits<double>::infinity()); }, ""},
+        // Zeros ending the fraction are not significant; a 19th digit that
+        // is would not read back.
+        {"a wide field's 2", 2, [](auto &r) { r.setNumber(2, qint64(2)); }, "2.000000000000000000"},
+        {"19 significant digits", 2, [](auto &r) { r.setNumber(2, std::string_view("9.123456789012345678")); }, ""},
+        {"19 significant digits as text", 2, [](auto &r) { r.setText(2, u"-1.000000000000000001"); }, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +231,8 @@ TEST_F(DbfTableTest, NumbersAreRoundedHalfAwayFromZeroAndMustFit)
         }
         c.set(row);
         EXPECT_EQ(row.view().raw(c.field).toByteArray(), c.bytes);
+        EXPECT_EQ(row.number(c.field), dbf::Decimal::parse(c.bytes.toStdString())) << "read back";
+        EXPECT_TRUE(row.number(c.field)) << "read back";
     }
 }
 

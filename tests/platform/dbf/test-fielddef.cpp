@@ -225,7 +225,8 @@ TEST(Decimal, ReadsFieldBytesByTheRule)
         const std::string digits = integer + fraction;
         if (digits.empty() && bytes.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos)
             return expected;
-        if (digits.size() - std::min(digits.find_first_not_of('0'), digits.size()) > 18)
+        const std::string significant = integer + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+        if (significant.size() - std::min(significant.find_first_not_of('0'), significant.size()) > 18)
             return expected;
         qint64 mantissa = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
@@ -235,7 +236,7 @@ TEST(Decimal, ReadsFieldBytesByTheRule)
         } else {
             expected.kind = dbf::FieldNumber::Kind::Fraction;
             const std::string text = (negative ? "-0" : "0") + integer + "." + fraction + "0";
-            if (mantissa != 0)
+            if (digits.find_first_not_of('0') != std::string::npos)
                 std::from_chars(text.data(), text.data() + text.size(), expected.fraction);
         }
         return expected;
@@ -279,9 +280,12 @@ TEST(Decimal, ReadsFieldBytesByTheRule)
             check(std::string(size_t(width), '\0'), decimals);
         }
     }
-    // Past what the digits hold: leading zeros do not count, the 19th digit does.
+    // Past what the digits hold: leading zeros and those ending the fraction
+    // do not count, the 19th digit does.
     for (const char *text : {"000000000000000000000012.50", "  9999999999999999.99", "99999999999999999999",
-                             "-9007199254740993", "9007199254740993.5", "-123456789012345678"}) {
+                             "-9007199254740993", "9007199254740993.5", "-123456789012345678", "2.000000000000000000",
+                             "-1.2000000000000000000000", "1.000000000000000001", "20000000000000000000.0"}) {
+        check(text, 18);
         check(text, 2);
         check(text, 0);
     }
