@@ -134,7 +134,7 @@ quint16 DbfHeader::headerLengthOf(QByteArrayView first32, qint64 fileSize, const
     return length;
 }
 
-DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName)
+DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName, CodePage namesPage)
 {
     DbfHeader h;
     h.fileName = fileName;
@@ -164,15 +164,20 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
         int nameLength = 0;
         while (nameLength < 11 && d[nameLength] != '\0')
             ++nameLength;
+        QByteArrayView rawName(d, nameLength);
+        while (!rawName.isEmpty() && rawName.front() == ' ')
+            rawName = rawName.sliced(1);
+        while (!rawName.isEmpty() && rawName.back() == ' ')
+            rawName.chop(1);
         Field f;
-        f.name = QString::fromLatin1(d, nameLength).trimmed().toUpper();
+        f.name = decode(namesPage, rawName).toUpper();
         f.type = char(QChar::fromLatin1(d[11]).toUpper().toLatin1());
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
         f.offset = offset;
-        const QString where = QStringLiteral("поле %1 (№%2)")
-                                  .arg(shown(QByteArray(d, nameLength).trimmed().toUpper()))
-                                  .arg(h.fields.size() + 1);
+        const bool printable = std::all_of(f.name.begin(), f.name.end(), [](QChar c) { return c.isPrint(); });
+        const QString where =
+            QStringLiteral("поле %1 (№%2)").arg(printable ? f.name : shown(rawName)).arg(h.fields.size() + 1);
         if (f.name.isEmpty())
             throw malformed(fileName, QStringLiteral("поле №%1 без назви").arg(h.fields.size() + 1));
         if (!knownType(f.type))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,12 +56,13 @@ struct DbfHeader {
     static quint16 headerLengthOf(QByteArrayView first32, qint64 fileSize, const QString &fileName);
 
     // Parses `bytes` (at least headerLengthOf() bytes from the start of the
-    // file). Throws DbfError naming the file for a short or impossible header,
-    // a missing 0x0D, an unknown field type, two fields of one name, field
-    // widths that do not add up to the record length, or fewer bytes in the
-    // file than its records need; header bytes it shows other than printable
-    // ASCII are hex codes (\x0A).
-    static DbfHeader parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName);
+    // file), field names decoded in `namesPage`, blanks around them dropped,
+    // and upper-cased. Throws DbfError naming the file for a short or
+    // impossible header, a missing 0x0D, an unknown field type, two fields of one name,
+    // field widths that do not add up to the record length, or fewer bytes in
+    // the file than its records need; header bytes it shows other than
+    // printable ASCII are hex codes (\x0A).
+    static DbfHeader parse(QByteArrayView bytes, qint64 fileSize, const QString &fileName, CodePage namesPage);
 
     // The header of an empty table of these (valid) fields, 0x0D included.
     static QByteArray build(const std::vector<FieldDef> &fields, unsigned char languageByte, const QDate &date,

@@ -110,20 +110,24 @@ public:
         // The size is taken after the count: a writer appends the record
         // before it counts it, so this size holds every counted record.
         const struct stat st = statOf(fd, path);
-        auto parsed = std::make_shared<DbfHeader>(DbfHeader::parse(bytes, st.st_size, path));
-        page = codePageFor(fd, *parsed, st.st_size);
+        // Field names are in the table's code page: where only the records
+        // tell it, the header is read again once they have.
+        const auto named =
+            requestedPage ? requestedPage : codePageOfLanguageByte(static_cast<unsigned char>(bytes[29]));
+        const CodePage guess = named.value_or(CodePage::Cp1251);
+        auto parsed = std::make_shared<DbfHeader>(DbfHeader::parse(bytes, st.st_size, path, guess));
+        page = named ? *named : codePageOfRecords(fd, *parsed, st.st_size);
+        if (page != guess)
+            parsed = std::make_shared<DbfHeader>(DbfHeader::parse(bytes, st.st_size, path, page));
         header = std::move(parsed);
         device = st.st_dev;
         inode = st.st_ino;
         size = st.st_size;
     }
 
-    CodePage codePageFor(int fd, const DbfHeader &h, qint64 fileSize) const
+    // The page the first records' text shows; 1251 without records.
+    CodePage codePageOfRecords(int fd, const DbfHeader &h, qint64 fileSize) const
     {
-        if (requestedPage)
-            return *requestedPage;
-        if (const auto named = codePageOfLanguageByte(h.languageByte))
-            return *named;
         if (h.recordCount == 0)
             return CodePage::Cp1251;
         const qint64 wanted = qint64(std::min(h.recordCount, CodePageEvidence::kRecords)) * h.recordLength;

@@ -3,6 +3,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/rollbackjournal.h"
+#include "support/dbfbytes.h"
 #include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
@@ -844,5 +845,39 @@ TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
         FAIL() << "no error";
     } catch (const dbf::DbfError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("big.dbf"))) << e.message().toStdString();
+    }
+}
+
+// Field names of other writers with bytes past ASCII are read in the table's
+// code page; only blanks around them go.
+TEST_F(DbfTableTest, FieldNamesAreReadInTheTablesCodePage)
+{
+    struct Case {
+        const char *name;
+        std::vector<testsupport::RawField> fields;
+        unsigned char languageByte;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"two names that differ in their last byte (866)",
+         {{"SUM\xA0", 'N', 3}, {"SUM\x85", 'N', 3}},
+         dbf::kLanguageByte866,
+         {QStringLiteral("SUMА"), QStringLiteral("SUMЕ")}},
+        {"a Cyrillic name (1251) with blanks around",
+         {{" \xd1\xf3\xec\xe0 ", 'N', 3}},
+         dbf::kLanguageByte1251,
+         {QStringLiteral("СУМА")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QStringLiteral("names.dbf"));
+        std::vector<QByteArray> records{QByteArray(" ") + QByteArray(3 * int(c.fields.size()), '1')};
+        testsupport::writeFile(path, testsupport::dbfBytes(c.fields, records, c.languageByte));
+        const DbfTable table(path);
+        QStringList names;
+        for (const dbf::Field &f : table.header().fields)
+            names << f.name;
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(table.fieldIndex(c.names.last().toLower()), int(c.names.size()) - 1);
     }
 }
