@@ -14,6 +14,14 @@ namespace {
 
 constexpr int kPrefixLength = 32;
 constexpr int kDescriptorLength = 32;
+// Flags of a field in a Visual FoxPro table (descriptor byte 18).
+constexpr unsigned char kSystemField = 0x01;
+constexpr unsigned char kNullableField = 0x02;
+
+bool visualFoxPro(unsigned char version)
+{
+    return version == 0x30 || version == 0x31 || version == 0x32;
+}
 
 DbfError malformed(const QString &fileName, const QString &why)
 {
@@ -152,6 +160,8 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
 
     bool terminated = false;
     int offset = 1;
+    int nullFlagsWidth = 0;
+    int nullable = 0;                 // fields that can hold a null so far: the next one's bit
     QHash<QString, int> numberByName; // names are upper case
     for (int at = kPrefixLength; at < h.headerLength; at += kDescriptorLength) {
         if (p[at] == kHeaderEnd) {
@@ -169,7 +179,20 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
             rawName = rawName.sliced(1);
         while (!rawName.isEmpty() && rawName.back() == ' ')
             rawName.chop(1);
+        const unsigned char flags = visualFoxPro(h.version) ? static_cast<unsigned char>(d[18]) : 0;
+        if (flags & kSystemField) {
+            // Read by no one but its writer, as a field the program does not
+            // read is; only the null flags tell anything about the others.
+            if (d[11] == '0') {
+                h.nullFlagsOffset = offset;
+                nullFlagsWidth = static_cast<unsigned char>(d[16]);
+            }
+            offset += static_cast<unsigned char>(d[16]);
+            continue;
+        }
         Field f;
+        if (flags & kNullableField)
+            f.nullBit = nullable++;
         f.name = decode(namesPage, rawName).toUpper();
         f.type = char(QChar::fromLatin1(d[11]).toUpper().toLatin1());
         f.width = static_cast<unsigned char>(d[16]);
@@ -194,6 +217,10 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
     }
     if (!terminated)
         throw malformed(fileName, QStringLiteral("немає ознаки кінця опису полів (0x0D)"));
+    for (Field &f : h.fields) {
+        if (f.nullBit >= nullFlagsWidth * 8)
+            f.nullBit = -1;
+    }
     if (h.fields.empty())
         throw malformed(fileName, QStringLiteral("таблиця без полів"));
     if (offset != h.recordLength)

@@ -23,6 +23,9 @@ bool isBinaryType(char type);
 // (byte 0 of a record is the deletion flag, so the first field is at 1).
 struct Field : FieldDef {
     int offset = 0;
+    // Its bit in the record's null flags, for a field of a Visual FoxPro
+    // table that can hold a null; -1 for any other.
+    int nullBit = -1;
 };
 
 // How the header's year byte is written: dBase's year - 1900 (modulo 256) or
@@ -45,6 +48,9 @@ struct DbfHeader {
     quint16 headerLength = 0;
     quint16 recordLength = 0;
     std::vector<Field> fields;
+    // Where a Visual FoxPro record's null flags start (its hidden system
+    // field "_NullFlags"); 0 when the table has none.
+    int nullFlagsOffset = 0;
     QByteArray bytes;
 
     // Index of a field by name without regard to case; -1 when there is none.
@@ -57,8 +63,9 @@ struct DbfHeader {
 
     // Parses `bytes` (at least headerLengthOf() bytes from the start of the
     // file), field names decoded in `namesPage`, blanks around them dropped,
-    // and upper-cased. Throws DbfError naming the file for a short or
-    // impossible header, a missing 0x0D, an unknown field type, two fields of one name,
+    // and upper-cased; the hidden system fields of a Visual FoxPro table are
+    // left out. Throws DbfError naming the file for a short or impossible
+    // header, a missing 0x0D, an unknown field type, two fields of one name,
     // field widths that do not add up to the record length, or fewer bytes in
     // the file than its records need; header bytes it shows other than
     // printable ASCII are hex codes (\x0A).

@@ -71,6 +71,11 @@ QByteArray emptyBytes(const Field &f)
 QByteArrayView RecordRef::raw(int field) const
 {
     const Field &f = m_header->fields.at(size_t(field));
+    if (f.nullBit >= 0 && (m_bytes[m_header->nullFlagsOffset + f.nullBit / 8] >> (f.nullBit % 8) & 1)) {
+        static const QByteArray blanks(255, ' ');
+        static const QByteArray zeros(255, '\0');
+        return QByteArrayView(holdsBinary(f) ? zeros : blanks).first(f.width);
+    }
     return m_bytes.sliced(f.offset, f.width);
 }
 
@@ -96,7 +101,7 @@ QString RecordRef::text(int field) const
 std::optional<Decimal> RecordRef::number(int field) const
 {
     const Field &f = m_header->fields.at(size_t(field));
-    const QByteArrayView bytes = m_bytes.sliced(f.offset, f.width);
+    const QByteArrayView bytes = raw(field);
     switch (f.type) {
     case 'I':
         return Decimal{readInt32(bytes.data()), 0};

@@ -30,6 +30,7 @@ struct Field;
 //   at its shortest exact form; nothing past 18 digits); T: its date, and its
 //   date and time; zeros read as 0 and as no date. Text gives the number or
 //   "YYYY-MM-DD hh:mm:ss".
+// A null of a Visual FoxPro table reads as its field's blank.
 class RecordRef {
 public:
     RecordRef(QByteArrayView bytes, const DbfHeader *header, CodePage page)

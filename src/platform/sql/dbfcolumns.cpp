@@ -147,7 +147,7 @@ FieldResults::FieldResults(dbf::CodePage page)
 
 void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index)
 {
-    const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
+    const QByteArrayView raw = record.raw(index);
     switch (field.type) {
     case 'N':
     case 'F': {

@@ -205,8 +205,7 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     if (dates) {
         // The text is compared first: most records fall outside the range, and
         // checking that the date exists costs more.
-        const dbf::Field &field = c->header->fields[size_t(column)];
-        const QByteArrayView raw = record.raw().sliced(field.offset, field.width);
+        const QByteArrayView raw = record.raw(column);
         if (raw.size() != 8)
             return false;
         const auto iso = isoDateOf(raw);

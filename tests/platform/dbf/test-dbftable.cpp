@@ -5,6 +5,7 @@
 #include "platform/dbf/rollbackjournal.h"
 #include "support/dbfbytes.h"
 #include "support/filesizelimit.h"
+#include "support/python.h"
 #include "support/tempfolder.h"
 
 #include <QDateTime>
@@ -845,6 +846,54 @@ TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
         FAIL() << "no error";
     } catch (const dbf::DbfError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("big.dbf"))) << e.message().toStdString();
+    }
+}
+
+// A Visual FoxPro table with columns that can hold a null: its hidden
+// "_NullFlags" field is left out, and a null reads as its field's blank.
+TEST_F(DbfTableTest, AVisualFoxProTableReadsItsNullsAsBlanks)
+{
+    for (const bool withPythonDbf : {true, false}) {
+        SCOPED_TRACE(withPythonDbf ? "written by python3-dbf" : "written byte by byte");
+        const QString path = folder.file(withPythonDbf ? QStringLiteral("py.dbf") : QStringLiteral("raw.dbf"));
+        if (withPythonDbf) {
+            testsupport::pythonOutput(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'NAME C(6) null; SUMA N(6,2) null; KOD N(3,0) null', dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+t.append(('abc', 1.5, 7))
+t.append((dbf.Null, dbf.Null, 8))
+t.close()
+)",
+                                      {path});
+        } else {
+            // NAME and KOD can hold a null (bits 0 and 1), SUMA cannot; the
+            // nulls' bytes are not blank.
+            QByteArray bytes =
+                testsupport::dbfBytes({{"NAME", 'C', 6}, {"SUMA", 'N', 6, 2}, {"KOD", 'N', 3}, {"_NullFlags", '0', 1}},
+                                      {QByteArray(" abc     1.50  7") + '\0', QByteArray(" xxxxxx  1.50999") + '\x03'},
+                                      dbf::kLanguageByte866, 263);
+            bytes[0] = '\x30';
+            for (const int nullable : {0, 2})
+                bytes[32 + 32 * nullable + 18] = 0x02;
+            bytes[32 + 32 * 3 + 18] = 0x05;
+            testsupport::writeFile(path, bytes);
+        }
+        const DbfTable table(path);
+        ASSERT_EQ(table.header().fields.size(), 3u);
+        const dbf::RecordBuffer full = table.readRecord(0);
+        const dbf::RecordBuffer nulls = table.readRecord(1);
+        EXPECT_EQ(full.text(0), QStringLiteral("abc"));
+        EXPECT_EQ(full.number(1), (dbf::Decimal{150, 2}));
+        EXPECT_EQ(nulls.text(0), QString());
+        EXPECT_TRUE(nulls.isBlank(0));
+        if (withPythonDbf) {
+            EXPECT_EQ(nulls.number(1), (dbf::Decimal{0, 2}));
+            EXPECT_EQ(nulls.number(2), (dbf::Decimal{8, 0}));
+        } else {
+            EXPECT_EQ(nulls.number(1), (dbf::Decimal{150, 2}));
+            EXPECT_EQ(nulls.number(2), (dbf::Decimal{0, 0}));
+        }
     }
 }
 
