@@ -126,7 +126,7 @@ report::Report groupedReport()
             placed(report::Element::label(QString::fromUtf8(cell.caption), QRectF(cell.left, 0, cell.width, 8),
                                           QString::fromUtf8(cell.caption)),
                    kCaption, HAlign::Center);
-        caption.framed = true;
+        caption.hasFrame = true;
         caption.lineWidth = 0.3;
         r.columnHeader->add(caption);
     }

@@ -47,7 +47,7 @@ Element cell(const QString &name, double left, double width, double top, double 
              double points)
 {
     Element e = textAt(name, {left, top, width, height}, text, points);
-    e.framed = true;
+    e.hasFrame = true;
     e.toBandBottom = true;
     return e;
 }
@@ -87,7 +87,7 @@ void addCells(report::Band &band, const std::vector<Column> &columns, double hei
 Element recordNumberCell(const Column &column)
 {
     Element e = Element::systemField(column.name, {column.left, 0, column.width, 5}, report::SystemValue::RecordNumber);
-    e.framed = true;
+    e.hasFrame = true;
     e.toBandBottom = true;
     e.font.pointSize = 8;
     e.align = report::HAlign::Right;

@@ -87,7 +87,7 @@ report::Element framed(report::Element element, double size, report::HAlign alig
 {
     element.font = protocolFont(size, bold);
     element.align = align;
-    element.framed = true;
+    element.hasFrame = true;
     element.toBandBottom = true;
     return element;
 }
@@ -343,7 +343,7 @@ report::Report specialFundProtocol(const common::Tdm &dm)
         report::Element label =
             report::Element::label(QStringLiteral("line%1").arg(line + 1), box, QString::fromUtf8(lines[line]));
         label.font = protocolFont(size, bold);
-        label.framed = true;
+        label.hasFrame = true;
         detail.add(label);
     }
     report::Band summary(u"summary", kLine);
@@ -362,7 +362,7 @@ report::Report specialFundProtocol(const common::Tdm &dm)
             element.box = {x, kLine * line, income, kLine};
             element.font = protocolFont(size, line == 3);
             element.align = report::HAlign::Right;
-            element.framed = true;
+            element.hasFrame = true;
             detail.add(element);
         };
         amount(QStringLiteral("schedule") + key, 1,

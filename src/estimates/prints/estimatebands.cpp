@@ -63,7 +63,7 @@ void addEstimateIdCell(report::Band &band, const QString &name, double left, dou
 {
     report::Element cell =
         computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints, report::HAlign::Center);
-    cell.framed = true;
+    cell.hasFrame = true;
     cell.toBandBottom = true;
     band.add(cell);
 }
@@ -77,7 +77,7 @@ void addEstimateAmounts(report::Band &band, const QString &prefix, const Estimat
             prefix + name, amountBox(column),
             [text, amount, both](const report::Row &row) { return text(row, amount(row), both); }, kEstimatePoints,
             report::HAlign::Right);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
     };
@@ -113,7 +113,7 @@ report::Band estimateFooter(const QString &group, const QString &caption, report
             report::Element::sumField(QString(u's' + cell), amountBox(column++), QString(group + u'_' + cell), format);
         sum.font = printFont(kEstimatePoints, true);
         sum.align = report::HAlign::Right;
-        sum.framed = true;
+        sum.hasFrame = true;
         sum.toBandBottom = true;
         footer.add(sum);
     }

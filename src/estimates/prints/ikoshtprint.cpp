@@ -209,7 +209,7 @@ report::Band ikoshtDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kEstimateRow);
     const auto framed = [&detail](report::Element cell) {
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
     };

@@ -99,7 +99,7 @@ report::Band formDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kFormRow);
     const auto framed = [&detail](report::Element cell) {
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
     };

@@ -266,7 +266,7 @@ report::Band iplanDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", planbands::kRow);
     const auto framed = [&detail](report::Element cell) {
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
     };
@@ -361,7 +361,7 @@ report::Report iplanForm(common::Tdm &dm, bool generalFund, const QString &appro
     report::Element total =
         textCell(QStringLiteral("caption"), {0, 0, kPlanNameWidth + kPlanCodeWidth, planbands::kRow},
                  QStringLiteral("УСЬОГО"), 8, report::HAlign::Left, true);
-    total.framed = true;
+    total.hasFrame = true;
     total.toBandBottom = true;
     unit.footer->add(total);
     planbands::addTotalCells(form, *unit.footer, unit.name, fields, settings, kPlanAmounts);

@@ -132,7 +132,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
         QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
         [](const report::Row &row) { return kekvText(row, u"KEKV"); }, textFont(8), report::HAlign::Center));
     for (report::Element &element : detail.elements) {
-        element.framed = true;
+        element.hasFrame = true;
         element.toBandBottom = true;
     }
     // An amount that shows as zero by its mask prints blank.

@@ -81,7 +81,7 @@ report::Band koshtTitle(common::Tdm &dm)
         QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
         [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kEstimatePoints,
         report::HAlign::Center, true);
-    kvk.framed = true;
+    kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);

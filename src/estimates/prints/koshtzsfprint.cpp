@@ -82,7 +82,7 @@ report::Band consolidatedTitle(common::Tdm &dm)
         QStringLiteral("kvk"), {102, 0, 14, kRow},
         [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kTextPoints,
         report::HAlign::Center, true);
-    kvk.framed = true;
+    kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);
@@ -177,7 +177,7 @@ report::Band detailBand(const common::Settings &settings)
             text = [](const report::Row &row) { return kekvText(row, u"KEKVR"); };
         report::Element cell = computedCell(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text, kCellPoints,
                                             report::HAlign::Center);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
         x += c.width;

@@ -35,7 +35,7 @@ report::FontSpec figuresFont()
 report::Element framedCaption(const QString &name, const QRectF &box, const QString &caption)
 {
     report::Element element = text(name, box, caption, textFont(7), report::HAlign::Center);
-    element.framed = true;
+    element.hasFrame = true;
     return element;
 }
 
@@ -140,7 +140,7 @@ void addAmountCells(report::Band &band, const QStringList &fields,
             QStringLiteral("amount_") + field, places.box(i, 0, kRow),
             [amount, field](const report::Row &row) { return amount(row, field); }, figuresFont(),
             report::HAlign::Right);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
     }
@@ -167,7 +167,7 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
         cell.font = figuresFont();
         cell.font.bold = true;
         cell.align = report::HAlign::Right;
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
     }

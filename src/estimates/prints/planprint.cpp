@@ -288,7 +288,7 @@ report::Report planForm(common::Tdm &dm)
         [](const report::Row &row) { return kekvText(row, u"KEKVR"); }, textFont(8), report::HAlign::Center));
     addAmountCells(detail, fields, amountRule(settings));
     for (report::Element &element : detail.elements) {
-        element.framed = true;
+        element.hasFrame = true;
         element.toBandBottom = true;
     }
     // Every row counts in the totals (the engine's sums), printed or not, so

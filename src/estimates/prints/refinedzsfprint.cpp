@@ -157,7 +157,7 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
         header.add(headerCell(QStringLiteral("h") + c.name, {idWidth, 0, c.width, header.height}, c.caption));
         report::Element cell = computedCell(QStringLiteral("d") + c.name, {idWidth, 0, c.width, kRefinedRow}, c.text,
                                             kRefinedPoints, report::HAlign::Center);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
         idWidth += c.width;

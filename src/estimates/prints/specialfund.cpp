@@ -109,7 +109,7 @@ report::FontSpec printFont(double points, bool bold, bool italic)
 report::Element headerCell(const QString &name, const QRectF &box, const QString &text, double points)
 {
     report::Element cell = report::Element::label(name, box, text);
-    cell.framed = true;
+    cell.hasFrame = true;
     cell.align = report::HAlign::Center;
     cell.font = printFont(points);
     return cell;
@@ -142,7 +142,7 @@ void addFundCells(report::Band &band, double left, double width, double points, 
         report::Element cell = computedCell(
             QStringLiteral("d") + field, {left + double(i) * width, 0, width, band.height},
             [text, field](const report::Row &row) { return text(row, field); }, points, report::HAlign::Right);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
     }
@@ -159,7 +159,7 @@ void addFundSums(report::Band &band, double left, double width, double points, c
                                       sumPrefix + field, format);
         cell.align = report::HAlign::Right;
         cell.font = printFont(points, true);
-        cell.framed = true;
+        cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
     }

@@ -237,7 +237,7 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
     for (const Column &c : columns) {
         const double top = c.creditor ? 12 : c.group > 0 ? 6 : 0;
         Element caption = textAt(c.name, {left, top, c.width, height - top}, QString::fromUtf8(c.caption), 6);
-        caption.framed = true;
+        caption.hasFrame = true;
         caption.align = report::HAlign::Center;
         header.add(caption);
         if (c.group > 0) {
@@ -251,7 +251,7 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
             creditorWidth += c.width;
         }
         Element value = textAt(c.name, {left, 0, c.width, 5}, {}, 7);
-        value.framed = true;
+        value.hasFrame = true;
         value.toBandBottom = true;
         if (c.right)
             value.align = report::HAlign::Right;
@@ -262,13 +262,13 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
         if (groupWidth[g] == 0)
             continue;
         Element e = textAt(g == 1 ? "gObligation" : "gFinancial", {groupLeft[g], 0, groupWidth[g], 6}, groups[g], 6);
-        e.framed = true;
+        e.hasFrame = true;
         e.align = report::HAlign::Center;
         header.add(e);
     }
     if (creditorWidth > 0) {
         Element e = textAt("gCreditor", {creditorLeft, 6, creditorWidth, 6}, QStringLiteral("реквізити кредитора"), 6);
-        e.framed = true;
+        e.hasFrame = true;
         e.align = report::HAlign::Center;
         header.add(e);
     }

@@ -68,7 +68,7 @@ Element textAt(const char *name, const QRectF &box, const QString &caption = {},
 
 Element framed(Element e)
 {
-    e.framed = true;
+    e.hasFrame = true;
     e.toBandBottom = true;
     return e;
 }

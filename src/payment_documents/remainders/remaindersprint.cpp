@@ -78,7 +78,7 @@ report::FontSpec font(bool bold = false, double size = kFontSize)
 report::Element framedLabel(const QString &name, const QRectF &box, const QString &text)
 {
     report::Element element = report::Element::label(name, box, text);
-    element.framed = true;
+    element.hasFrame = true;
     element.align = report::HAlign::Center;
     element.font = font();
     return element;
@@ -154,7 +154,7 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
                                                                      return data::dottedDate(value.toDate());
                                                                  })
                                                                         : report::Formatter());
-        field.framed = true;
+        field.hasFrame = true;
         field.toBandBottom = true;
         field.font = font();
         field.align = c.mask || key == u"NP" ? report::HAlign::Right : report::HAlign::Left;

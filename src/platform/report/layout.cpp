@@ -325,6 +325,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
     const TextMeasure &measure = m_document.measure;
     struct Resolved {
         const Element *element;
+        FontSpec font;
         QRectF box;
         QStringList lines;
     };
@@ -334,11 +335,12 @@ PlacedBand Run::render(const Band &band, const Row &row) const
 
     double height = band.height;
     for (const Element &e : band.elements) {
+        const FontSpec font = e.font.over(m_report.font);
         QRectF box = e.box;
         const bool isText = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Sum
             || e.kind == ElementKind::System;
         if (e.heightLines > 0 && isText)
-            box.setHeight(e.heightLines * measure.lineHeight(e.font));
+            box.setHeight(e.heightLines * measure.lineHeight(font));
         if (!e.below.isEmpty()) {
             const auto above = boxes.constFind(e.below);
             if (above == boxes.cend())
@@ -350,14 +352,14 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         QStringList lines;
         if (e.visible && isText) {
             const QString text = textOf(e, row);
-            lines = e.wordWrap ? measure.wrap(text, e.font, box.width() - 2 * e.padding) : linesOf(text);
-            box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(e.font)));
+            lines = e.wordWrap ? measure.wrap(text, font, box.width() - 2 * e.padding) : linesOf(text);
+            box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(font)));
         }
         boxes.insert(e.name, box);
         if (!e.visible)
             continue;
         height = std::max(height, box.bottom());
-        resolved.push_back(Resolved{&e, box, lines});
+        resolved.push_back(Resolved{&e, font, box, lines});
     }
 
     PlacedBand placed;
@@ -366,6 +368,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
     placed.keepWithPrevious = band.keepWithPrevious;
     for (const Resolved &r : resolved) {
         const Element &e = *r.element;
+        const FontSpec &font = r.font;
         QRectF box = r.box;
         if (e.toBandBottom)
             box.setBottom(height);
@@ -390,26 +393,26 @@ PlacedBand Run::render(const Band &band, const Row &row) const
                 const QRectF cellBox(box.left() + n * cell, box.top(), cell, box.height());
                 placed.frames.push_back(Frame{cellBox, e.lineWidth});
                 if (n < text.size())
-                    placed.texts.push_back(TextRun{cellBox, text.mid(n, 1), e.font, e.align, band.name, e.name});
+                    placed.texts.push_back(TextRun{cellBox, text.mid(n, 1), font, e.align, band.name, e.name});
             }
             break;
         }
         default: {
-            const double lineHeight = measure.lineHeight(e.font);
+            const double lineHeight = measure.lineHeight(font);
             const double left = box.left() + e.padding;
             const double width = box.width() - 2 * e.padding;
             if (e.kind == ElementKind::System && e.system == SystemValue::PageNumber) {
                 placed.pageNumbers.push_back(placed.texts.size());
                 placed.texts.push_back(
-                    TextRun{QRectF(left, box.top(), width, lineHeight), QString(), e.font, e.align, band.name, e.name});
+                    TextRun{QRectF(left, box.top(), width, lineHeight), QString(), font, e.align, band.name, e.name});
             }
             for (int i = 0; i < r.lines.size(); ++i) {
                 if (r.lines[i].isEmpty())
                     continue;
                 const QRectF lineBox(left, box.top() + i * lineHeight, width, lineHeight);
-                placed.texts.push_back(TextRun{lineBox, r.lines[i], e.font, e.align, band.name, e.name});
+                placed.texts.push_back(TextRun{lineBox, r.lines[i], font, e.align, band.name, e.name});
             }
-            if (e.framed)
+            if (e.hasFrame)
                 placed.frames.push_back(Frame{box, e.lineWidth});
             break;
         }

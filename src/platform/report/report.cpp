@@ -62,6 +62,20 @@ void setFontSize(Band &band, QStringView column, double points)
 
 } // namespace
 
+FontChange::FontChange(const FontSpec &font)
+    : family(font.family),
+      pointSize(font.pointSize),
+      bold(font.bold),
+      italic(font.italic)
+{
+}
+
+FontSpec FontChange::over(const FontSpec &base) const
+{
+    return FontSpec{family.value_or(base.family), pointSize.value_or(base.pointSize), bold.value_or(base.bold),
+                    italic.value_or(base.italic)};
+}
+
 Element Element::label(QStringView name, const QRectF &box, const QString &text)
 {
     Element e = make(name, ElementKind::Text, box);
@@ -127,6 +141,93 @@ Element Element::codeBoxes(QStringView name, const QRectF &box, int cells, const
     return e;
 }
 
+Element Element::points(double size) const &
+{
+    return Element(*this).points(size);
+}
+
+Element Element::points(double size) &&
+{
+    font.pointSize = size;
+    return std::move(*this);
+}
+
+Element Element::bold(bool on) const &
+{
+    return Element(*this).bold(on);
+}
+
+Element Element::bold(bool on) &&
+{
+    font.bold = on;
+    return std::move(*this);
+}
+
+Element Element::italic(bool on) const &
+{
+    return Element(*this).italic(on);
+}
+
+Element Element::italic(bool on) &&
+{
+    font.italic = on;
+    return std::move(*this);
+}
+
+Element Element::aligned(HAlign to) const &
+{
+    return Element(*this).aligned(to);
+}
+
+Element Element::aligned(HAlign to) &&
+{
+    align = to;
+    return std::move(*this);
+}
+
+Element Element::centred() const &
+{
+    return aligned(HAlign::Center);
+}
+
+Element Element::centred() &&
+{
+    return std::move(*this).aligned(HAlign::Center);
+}
+
+Element Element::rightAligned() const &
+{
+    return aligned(HAlign::Right);
+}
+
+Element Element::rightAligned() &&
+{
+    return std::move(*this).aligned(HAlign::Right);
+}
+
+Element Element::framed() const &
+{
+    return Element(*this).framed();
+}
+
+Element Element::framed() &&
+{
+    hasFrame = true;
+    return std::move(*this);
+}
+
+Element Element::framedToBandBottom() const &
+{
+    return Element(*this).framedToBandBottom();
+}
+
+Element Element::framedToBandBottom() &&
+{
+    hasFrame = true;
+    toBandBottom = true;
+    return std::move(*this);
+}
+
 Band::Band(QStringView name, double height)
     : name(name.toString()),
       height(height)
@@ -189,6 +290,15 @@ void Report::addSum(QStringView name, RowValue value, QStringView group)
 void Report::setColumnFontSize(QStringView column, double points)
 {
     forEachBand(*this, [&](Band &band) { setFontSize(band, column, points); });
+}
+
+Band pageNumberFooter(QStringView element, const QRectF &box, HAlign align, std::optional<double> points)
+{
+    Band footer(u"pageFooter", box.bottom());
+    Element page = Element::systemField(element, box, SystemValue::PageNumber).aligned(align);
+    page.font.pointSize = points;
+    footer.add(std::move(page));
+    return footer;
 }
 
 Band &Report::band(QStringView name)

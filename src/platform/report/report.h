@@ -33,11 +33,10 @@ struct Band;
 //     report::Report r;
 //     r.setRows(sql::rowSourceOf(query));
 //     r.page.margins = {5, 3, 10, 5};
+//     r.font.pointSize = 9;
 //     r.detail.height = 5;
-//     r.detail.add(report::Element::dataField(u"name", {0, 0, 80, 5}, u"NAME"));
-//     r.pageFooter = report::Band{u"footer", 5};
-//     r.pageFooter->add(report::Element::systemField(u"page", {170, 0, 30, 5},
-//                                               report::SystemValue::PageNumber));
+//     r.detail.add(report::Element::dataField(u"name", {0, 0, 80, 5}, u"NAME").bold().framedToBandBottom());
+//     r.pageFooter = report::pageNumberFooter(u"page", {170, 0, 30, 5}, report::HAlign::Right);
 //     report::LaidOutDocument pages = report::layOut(r);
 
 enum class ElementKind {
@@ -70,6 +69,20 @@ using RowValue = std::function<QVariant(const Row &row)>;
 // into each other.
 inline constexpr double kCellPadding = 1;
 
+// What an element's face changes of its report's font; a part left unset
+// is the report's. A FontSpec changes every part.
+struct FontChange {
+    std::optional<QString> family;
+    std::optional<double> pointSize;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+
+    FontChange() = default;
+    FontChange(const FontSpec &font); // NOLINT(google-explicit-constructor): a face stated whole
+
+    FontSpec over(const FontSpec &base) const;
+};
+
 struct Element {
     QString name; // unique in its band; TextRun::element
     ElementKind kind = ElementKind::Text;
@@ -82,11 +95,11 @@ struct Element {
     SystemValue system = SystemValue::PageNumber;
     int cells = 0; // CodeBoxes: how many boxes share box.width()
 
-    FontSpec font;
+    FontChange font; // over the report's font
     HAlign align = HAlign::Left;
     bool visible = true;
     bool wordWrap = true;      // otherwise broken at CR LF only
-    bool framed = false;       // a text element with a frame round its box
+    bool hasFrame = false;     // a text element with a frame round its box
     double lineWidth = 0.2;    // mm; lines, boxes, frames
     bool toBandBottom = false; // Box, frames, lines: the bottom follows the band's height;
                                // a horizontal line moves down whole
@@ -109,6 +122,30 @@ struct Element {
     static Element line(QStringView name, const QLineF &line, double width = 0.2);
     static Element frame(QStringView name, const QRectF &box, double width = 0.2);
     static Element codeBoxes(QStringView name, const QRectF &box, int cells, const QString &text = {});
+
+    // Modifiers: the element changed, to chain on a factory's, so that a
+    // form states only what differs from the report's font and the left
+    // alignment:
+    //     Element::label(u"n1", box, u"1"_s).points(7).bold().centred().framed()
+    [[nodiscard]] Element points(double size) const &;
+    [[nodiscard]] Element points(double size) &&;
+    [[nodiscard]] Element bold(bool on = true) const &;
+    [[nodiscard]] Element bold(bool on = true) &&;
+    [[nodiscard]] Element italic(bool on = true) const &;
+    [[nodiscard]] Element italic(bool on = true) &&;
+    [[nodiscard]] Element aligned(HAlign to) const &;
+    [[nodiscard]] Element aligned(HAlign to) &&;
+    [[nodiscard]] Element centred() const &;
+    [[nodiscard]] Element centred() &&;
+    [[nodiscard]] Element rightAligned() const &;
+    [[nodiscard]] Element rightAligned() &&;
+    // A frame round the box.
+    [[nodiscard]] Element framed() const &;
+    [[nodiscard]] Element framed() &&;
+    // A cell of a table row: framed, the box and its frame reaching down to
+    // the band's bottom when another cell of the band grew.
+    [[nodiscard]] Element framedToBandBottom() const &;
+    [[nodiscard]] Element framedToBandBottom() &&;
 };
 
 // Before a band prints, for its row: suppress it, change its elements (or
@@ -182,6 +219,7 @@ public:
     QString title;    // the document's, as the preview names it
     QString fileName; // the name a saved copy is offered under, without a suffix; empty: the title
     PageSetup page;
+    FontSpec font; // what every element prints in, but for what its own font changes
 
     std::optional<Band> titleBand;    // first page, first row
     std::optional<Band> columnHeader; // top of every page, under the title
@@ -225,6 +263,12 @@ public:
     virtual data::Money sum(QStringView name) const = 0;
     virtual int recordCount() const = 0;
 };
+
+// The page footer of a form: "Стор." and the page number, an element named
+// `element` in `box` (mm from the band's top left, the band reaching down to
+// the box's bottom), in the report's font or of `points`.
+Band pageNumberFooter(QStringView element, const QRectF &box, HAlign align = HAlign::Left,
+                      std::optional<double> points = std::nullopt);
 
 // Lays the report out on pages. Throws qz::Error for a run without rows (a
 // caller checks before it shows a preview) and for a report that names a

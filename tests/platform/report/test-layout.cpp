@@ -589,7 +589,7 @@ TEST(ReportLayout, TextsKeepTheirPaddingInsideTheirCells)
         report::Element cell = fieldAt("cell", 20, width, "T");
         cell.align = c.align;
         cell.padding = c.padding;
-        cell.framed = true;
+        cell.hasFrame = true;
         r.detail.add(cell);
 
         const report::Page page = report::layOut(r).pages.at(0);
@@ -619,7 +619,7 @@ TEST(ReportLayout, FieldsCodeBoxesHeightsAndColumnFonts)
     r.detail.add(report::Element::codeBoxes(u"code", QRectF(30, 0, 40, 5), 8));
     r.detail.add(fieldAt("tall", 80, 20, "CODE")).heightLines = 3;
     r.detail.element(u"tall").column = QStringLiteral("amounts");
-    r.detail.element(u"tall").framed = true;
+    r.detail.element(u"tall").hasFrame = true;
     bool hasIbana = true;
     bool hasCode = false;
     r.detail.beforePrint = [&](report::PrintContext &c) {
