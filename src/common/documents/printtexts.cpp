@@ -43,14 +43,15 @@ data::Money moneyOf(const QVariant &value)
     return parsed ? *parsed : data::Money();
 }
 
-QString dateLine(const QDate &date, const QString &suffix)
+QString dateLine(const QDate &date, const QString &prefix, const QString &suffix)
 {
     if (!date.isValid())
         return {};
-    return QStringLiteral("від %1 %2 %3")
-               .arg(date.day(), 2, 10, QLatin1Char('0'))
-               .arg(common::MonthNameGen(date.month()))
-               .arg(date.year())
+    return prefix
+        + QStringLiteral("%1 %2 %3")
+              .arg(date.day(), 2, 10, QLatin1Char('0'))
+              .arg(common::MonthNameGen(date.month()))
+              .arg(date.year())
         + suffix;
 }
 

@@ -26,9 +26,9 @@ QDate dateOr(const QVariant &value, const QDate &otherwise);
 // nearest) or its text; zero for a null or a text that is no amount.
 data::Money moneyOf(const QVariant &value);
 
-// The date line of the prints: "від 05 березня 2025" + suffix; nothing for no
-// date.
-QString dateLine(const QDate &date, const QString &suffix);
+// The date line of the prints: prefix + "05 березня 2025" + suffix, the
+// month in the genitive; nothing for no date.
+QString dateLine(const QDate &date, const QString &prefix, const QString &suffix);
 
 // Points the read-only connection at the folder of the file at `path` and
 // opens the query: `selectHead`, the quoted file name and `tail` (an order,

@@ -74,7 +74,8 @@ QString dateText(const QDate &date)
 
 QString distributionDateLine(const QDate &date, const QVariant &nrgl)
 {
-    return documents::dateLine(date, QStringLiteral(" року № ") + documents::textOf(nrgl).trimmed());
+    return documents::dateLine(date, QStringLiteral("від "),
+                               QStringLiteral(" року № ") + documents::textOf(nrgl).trimmed());
 }
 
 QString wordsOf(data::Money amount)

@@ -6,6 +6,7 @@
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
@@ -39,7 +40,7 @@ report::Band iplanUzTitle(common::Tdm &dm, qint64 sk)
     const bool stateBudget = settings.BudgetVidB == u"ДБ";
     const bool regionalOnly = settings.cxRiv == u"1";
     const bool generalFund = sk == 11 || sk == 22 || sk == 24;
-    const QString date = dateLine(qz::today());
+    const QString date = documents::dateLine(qz::today(), QStringLiteral("на "), QStringLiteral("р."));
     report::Band title(u"title", 42);
     title.add(text(QStringLiteral("budget"), {0, 0, 120, 5}, budgetLine(dm), textFont(9)));
     title.add(text(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, iplanUzHeading(sk, stateBudget),

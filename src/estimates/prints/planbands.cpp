@@ -6,14 +6,11 @@
 #include "common/amounts.h"
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
-#include "common/textroutines.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
-
-#include <QDate>
 
 #include <memory>
 
@@ -218,14 +215,6 @@ report::Band pageNumberFooter()
     page.font = textFont(8);
     footer.add(page);
     return footer;
-}
-
-QString dateLine(const QDate &date)
-{
-    return QStringLiteral("на %1 %2 %3р.")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(common::MonthNameGen(date.month()))
-        .arg(date.year());
 }
 
 QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv)

@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QDate;
-
 namespace common {
 class Tdm;
 }
@@ -94,10 +92,6 @@ report::Band footerBand(const QString &name, const QString &caption, report::Row
 // The page footer of the consolidated plans: the page number alone at the
 // left.
 report::Band pageNumberFooter();
-
-// The date line of the refined plans: "на " + the day padded to 2, the
-// month's genitive name, the year + "р.".
-QString dateLine(const QDate &date);
 
 // The pages of a refined plan: the rows `query` reads with the row code of
 // the kind of schedule (1 to 3) and the fund (1 general, 2 special) as

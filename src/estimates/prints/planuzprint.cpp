@@ -44,7 +44,7 @@ report::Band titleBand(common::Tdm &dm, qint64 sk)
 {
     const bool state = dm.settings.BudgetVidB == u"ДБ";
     const bool annualKind = sk == 11 || sk == 22 || sk == 24;
-    const QString date = dateLine(qz::today());
+    const QString date = documents::dateLine(qz::today(), QStringLiteral("на "), QStringLiteral("р."));
     report::Band title(u"title", 36);
     data::MemTable &budget = dm.dxMemR_ZPBudg;
     const QString budgetText = budget.isActive() && budget.currentRow() >= 0

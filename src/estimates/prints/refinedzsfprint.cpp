@@ -67,7 +67,8 @@ report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
     title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kRefinedRow}, budgetLine(dm), 8));
     title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6}, kRefinedTitle, 11, report::HAlign::Center, true));
     title.add(textCell(QStringLiteral("date"), {0, 12, w, kRefinedRow},
-                       documents::dateLine(qz::today(), QStringLiteral("р.")), 9, report::HAlign::Center));
+                       documents::dateLine(qz::today(), QStringLiteral("від "), QStringLiteral("р.")), 9,
+                       report::HAlign::Center));
     title.add(computedCell(
         QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
         [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, 8, report::HAlign::Left, true));

@@ -240,7 +240,8 @@ report::BeforePrint fillCopy(sql::Query &qrSelR_BNK, InstructionForm form, const
         const data::Money sum = documents::moneyOf(row.value(u"S"));
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"ND", text(row, u"ND").trimmed());
-        set(u"DateLine", documents::dateLine(row.value(u"DA").toDate(), QStringLiteral(" року")));
+        set(u"DateLine",
+            documents::dateLine(row.value(u"DA").toDate(), QStringLiteral("від "), QStringLiteral(" року")));
         set(u"NAMER", text(row, u"NAMER"));
         set(u"KOKPOR", text(row, u"KOKPOR"));
         set(u"AccountA", text(row, oneCopy || row.has(u"IBANA") ? u"IBANA" : u"NLSA"));

@@ -190,7 +190,8 @@ report::Band titleBand(common::Tdm &dm, ObligationRegister kind, double width)
         const QString budgetCode = budget.isEmpty() ? QStringLiteral("0") : budget;
         const qint64 kpk = row.value(u"KPK").toLongLong();
         const qint64 kfk = row.value(u"KFK").toLongLong();
-        set(u"DateLine", documents::dateLine(row.value(u"DATER").toDate(), QStringLiteral(" року")));
+        set(u"DateLine",
+            documents::dateLine(row.value(u"DATER").toDate(), QStringLiteral("від "), QStringLiteral(" року")));
         set(u"NREE", text(row, u"NREE"));
         set(u"EDRPOUR", padded(text(row, u"EDRPOUR"), 8));
         set(u"NAMER", text(row, u"NAMER"));

@@ -116,7 +116,8 @@ void declareList(report::Report &r)
     title.add(fund);
     title.beforePrint = [](report::PrintContext &context) {
         const report::Row &row = context.row();
-        context.element(u"DateLine").text = documents::dateLine(row.value(u"DA").toDate(), QStringLiteral("р."));
+        context.element(u"DateLine").text =
+            documents::dateLine(row.value(u"DA").toDate(), QStringLiteral("від "), QStringLiteral("р."));
         context.element(u"NAMER").text = row.value(u"NAMER").toString();
         context.element(u"Account").text = payerAccount(row.value(u"MFOP"), row.value(u"IBANA"), row.value(u"NLSA"));
         context.element(u"SK").text = fundText(row.value(u"SK"));

@@ -44,8 +44,22 @@ TEST(PrintTexts, NullsShowAsNothingOrTheGivenDate)
 
 TEST(PrintTexts, TheDateLineNamesTheMonthInTheGenitive)
 {
-    EXPECT_EQ(dateLine(QDate(2025, 3, 5), u" р."_s), u"від 05 березня 2025 р."_s);
-    EXPECT_EQ(dateLine(QDate(), u" р."_s), QString());
+    struct Case {
+        const char *name;
+        QDate date;
+        QString prefix;
+        QString suffix;
+        QString line;
+    };
+    const Case cases[] = {
+        {"a document's date", QDate(2025, 3, 5), u"від "_s, u" р."_s, u"від 05 березня 2025 р."_s},
+        {"a plan's date, the suffix joined", QDate(2025, 12, 31), u"на "_s, u"р."_s, u"на 31 грудня 2025р."_s},
+        {"no date, no line", QDate(), u"від "_s, u" р."_s, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dateLine(c.date, c.prefix, c.suffix), c.line);
+    }
 }
 
 } // namespace
