@@ -134,13 +134,6 @@ QString fileNameOf(const data::MemTable &rows)
     return name;
 }
 
-Element textAt(const char *name, const QRectF &box, const QString &caption = {}, double points = 9)
-{
-    Element e = Element::label(QString::fromLatin1(name), box, caption);
-    e.font.pointSize = points;
-    return e;
-}
-
 // One copy: the heading (labels left, values right, each line under the
 // value above it), purpose, signatures and separator bands.
 struct CopyBands {
@@ -155,25 +148,25 @@ CopyBands copyBands(const QString &suffix)
                    report::Band(QStringLiteral("separator") + suffix, 4)};
     report::Band &h = copy.heading;
     // The heading and the number read as one line: no room kept between them.
-    Element title = textAt("lTitle", {30, 0, 95, 6}, QStringLiteral("ПЛАТІЖНА ІНСТРУКЦІЯ №"), 11);
+    Element title = Element::label(u"lTitle", {30, 0, 95, 6}, QStringLiteral("ПЛАТІЖНА ІНСТРУКЦІЯ №")).points(11);
     title.font.bold = true;
     title.align = report::HAlign::Right;
     title.padding = 0;
     h.add(title);
-    Element nd = textAt("ND", {127, 0, 50, 6}, {}, 11);
+    Element nd = Element::label(u"ND", {127, 0, 50, 6}, {}).points(11);
     nd.font.bold = true;
     nd.padding = 0;
     h.add(nd);
-    Element date = textAt("DateLine", {30, 6, 130, 5});
+    Element date = Element::label(u"DateLine", {30, 6, 130, 5}, {}).points(9);
     date.align = report::HAlign::Center;
     h.add(date);
-    Element made = textAt("lDateMade", {30, 11, 130, 4}, QStringLiteral("(дата складання)"), 7);
+    Element made = Element::label(u"lDateMade", {30, 11, 130, 4}, QStringLiteral("(дата складання)")).points(7);
     made.align = report::HAlign::Center;
     h.add(made);
-    h.add(textAt("lReceived", {0, 16, 35, 5}, QStringLiteral("Дата отримання"), 8));
-    h.add(textAt("lReceivedBlank", {35, 16, 55, 5}, QStringLiteral("___ _________20___ року"), 8));
-    h.add(textAt("lValued", {100, 16, 35, 5}, QStringLiteral("Дата валютування"), 8));
-    h.add(textAt("lValuedBlank", {135, 16, 55, 5}, QStringLiteral("___ _________20___ року"), 8));
+    h.add(Element::label(u"lReceived", {0, 16, 35, 5}, QStringLiteral("Дата отримання")).points(8));
+    h.add(Element::label(u"lReceivedBlank", {35, 16, 55, 5}, QStringLiteral("___ _________20___ року")).points(8));
+    h.add(Element::label(u"lValued", {100, 16, 35, 5}, QStringLiteral("Дата валютування")).points(8));
+    h.add(Element::label(u"lValuedBlank", {135, 16, 55, 5}, QStringLiteral("___ _________20___ року")).points(8));
 
     struct Line {
         const char *label;
@@ -198,8 +191,11 @@ CopyBands copyBands(const QString &suffix)
     };
     QString above;
     for (const Line &line : lines) {
-        Element label = textAt(line.label, {0, 23, kLabelWidth, 5}, QString::fromUtf8(line.caption), 8);
-        Element value = textAt(line.value, {kLabelWidth, 23, kWidth - kLabelWidth, 5});
+        Element label =
+            Element::label(QString::fromLatin1(line.label), {0, 23, kLabelWidth, 5}, QString::fromUtf8(line.caption))
+                .points(8);
+        Element value =
+            Element::label(QString::fromLatin1(line.value), {kLabelWidth, 23, kWidth - kLabelWidth, 5}, {}).points(9);
         if (!above.isEmpty()) {
             label.below = value.below = above;
             label.gap = value.gap = 0.5;
@@ -215,17 +211,17 @@ CopyBands copyBands(const QString &suffix)
     h.element(u"PayerBank").text = kAuthority;
     h.keepWithNext = true;
 
-    copy.purpose.add(textAt("lPurpose", {0, 1, 35, 5}, QStringLiteral("Призначення платежу "), 8));
-    copy.purpose.add(textAt("Purpose", {35, 1, kWidth - 35, 5}));
+    copy.purpose.add(Element::label(u"lPurpose", {0, 1, 35, 5}, QStringLiteral("Призначення платежу ")).points(8));
+    copy.purpose.add(Element::label(u"Purpose", {35, 1, kWidth - 35, 5}, {}).points(9));
     copy.purpose.keepWithNext = true;
 
     report::Band &s = copy.signatures;
-    s.add(textAt("lDr", {0, 1, 8, 5}, QStringLiteral("ДР"), 8));
-    s.add(textAt("PRM1", {8, 1, 40, 5}));
-    s.add(textAt("lStamp", {55, 1, 35, 5}, QStringLiteral("М.П. платника"), 8));
-    s.add(textAt("lSignatures", {95, 1, 45, 5}, QStringLiteral("Підписи платника"), 8));
-    s.add(textAt("lExecuted", {0, 7, 30, 5}, QStringLiteral("Дата виконання"), 8));
-    s.add(textAt("lExecutedBlank", {30, 7, 60, 5}, QStringLiteral("___  __________20___року"), 8));
+    s.add(Element::label(u"lDr", {0, 1, 8, 5}, QStringLiteral("ДР")).points(8));
+    s.add(Element::label(u"PRM1", {8, 1, 40, 5}, {}).points(9));
+    s.add(Element::label(u"lStamp", {55, 1, 35, 5}, QStringLiteral("М.П. платника")).points(8));
+    s.add(Element::label(u"lSignatures", {95, 1, 45, 5}, QStringLiteral("Підписи платника")).points(8));
+    s.add(Element::label(u"lExecuted", {0, 7, 30, 5}, QStringLiteral("Дата виконання")).points(8));
+    s.add(Element::label(u"lExecutedBlank", {30, 7, 60, 5}, QStringLiteral("___  __________20___року")).points(8));
 
     copy.separator.add(Element::line(u"Separator", QLineF(0, 2, kWidth, 2)));
     return copy;

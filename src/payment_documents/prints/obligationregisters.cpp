@@ -86,13 +86,6 @@ report::Formatter amountMask()
     return report::numberText(data::NumberFormat::parse(u"# ### ### ##0.00"));
 }
 
-Element textAt(const char *name, const QRectF &box, const QString &caption = {}, double points = 8)
-{
-    Element e = Element::label(QString::fromLatin1(name), box, caption);
-    e.font.pointSize = points;
-    return e;
-}
-
 Element boxes(const char *name, double left, double top, int cells)
 {
     Element e = Element::codeBoxes(QString::fromLatin1(name), {left, top, cells * 5.0, 5}, cells);
@@ -106,44 +99,51 @@ report::Band titleBand(common::Tdm &dm, ObligationRegister kind, double width)
 {
     const bool financial = kind == ObligationRegister::Financial;
     report::Band title(u"title", 150);
-    Element annex = textAt("lAnnex", {width - 85, 0, 85, 20},
-                           QStringLiteral("%1\r\nдо Порядку реєстрації та обліку бюджетних зобов'язань розпорядників "
-                                          "бюджетних коштів та одержувачів бюджетних коштів в органах Тарвель\r\n%2")
-                               .arg(financial ? QStringLiteral("Додаток 2") : QStringLiteral("Додаток 1"),
-                                    financial ? QStringLiteral("(пункт 2.4)") : QStringLiteral("(пункт 2.2)")),
-                           7);
+    Element annex =
+        Element::label(u"lAnnex", {width - 85, 0, 85, 20},
+                       QStringLiteral("%1\r\nдо Порядку реєстрації та обліку бюджетних зобов'язань розпорядників "
+                                      "бюджетних коштів та одержувачів бюджетних коштів в органах Тарвель\r\n%2")
+                           .arg(financial ? QStringLiteral("Додаток 2") : QStringLiteral("Додаток 1"),
+                                financial ? QStringLiteral("(пункт 2.4)") : QStringLiteral("(пункт 2.2)")))
+            .points(7);
     title.add(annex);
-    title.add(textAt("lReceived", {0, 20, 90, 4}, QStringLiteral("Одержано Тарвель (органом Тарвель)")));
-    title.add(textAt("lReceivedDate", {0, 24, 90, 4}, QStringLiteral("\"_____\"_________________20___ року")));
-    title.add(textAt("lReceivedSign", {0, 28, 90, 4}, QStringLiteral("(підпис відповідальної особи)"), 7));
-    Element heading = textAt("lHeading", {0, 34, width, 5},
-                             financial ? QStringLiteral("Реєстр бюджетних фінансових зобов'язань розпорядників "
-                                                        "(одержувачів) бюджетних коштів")
-                                       : QStringLiteral("Реєстр бюджетних зобов'язань розпорядників (одержувачів) "
-                                                        "бюджетних коштів"),
-                             10);
+    title.add(
+        Element::label(u"lReceived", {0, 20, 90, 4}, QStringLiteral("Одержано Тарвель (органом Тарвель)")).points(8));
+    title.add(Element::label(u"lReceivedDate", {0, 24, 90, 4}, QStringLiteral("\"_____\"_________________20___ року"))
+                  .points(8));
+    title.add(
+        Element::label(u"lReceivedSign", {0, 28, 90, 4}, QStringLiteral("(підпис відповідальної особи)")).points(7));
+    Element heading =
+        Element::label(u"lHeading", {0, 34, width, 5},
+                       financial ? QStringLiteral("Реєстр бюджетних фінансових зобов'язань розпорядників "
+                                                  "(одержувачів) бюджетних коштів")
+                                 : QStringLiteral("Реєстр бюджетних зобов'язань розпорядників (одержувачів) "
+                                                  "бюджетних коштів"));
     heading.font.bold = true;
     heading.align = report::HAlign::Center;
     title.add(heading);
-    Element date = textAt("DateLine", {40, 44, 80, 5}, {}, 9);
+    Element date = Element::label(u"DateLine", {40, 44, 80, 5}, {}).points(9);
     date.align = report::HAlign::Right;
     title.add(date);
-    title.add(textAt("lNree", {125, 44, 6, 5}, QStringLiteral("№"), 9));
-    title.add(textAt("NREE", {131, 44, 30, 5}, {}, 9));
-    Element section = textAt("lSection", {0, 50, width, 5},
-                             financial ? QStringLiteral("Дані розпорядника (одержувача) бюджетних коштів")
-                                       : QStringLiteral("Дані розпорядника (одержувача) бюджетних коштів)"),
-                             9);
+    title.add(Element::label(u"lNree", {125, 44, 6, 5}, QStringLiteral("№")).points(9));
+    title.add(Element::label(u"NREE", {131, 44, 30, 5}, {}).points(9));
+    Element section = Element::label(u"lSection", {0, 50, width, 5},
+                                     financial ? QStringLiteral("Дані розпорядника (одержувача) бюджетних коштів")
+                                               : QStringLiteral("Дані розпорядника (одержувача) бюджетних коштів)"))
+                          .points(9);
     section.font.bold = true;
     title.add(section);
 
-    title.add(textAt("lCode", {0, 56, 60, 4}, QStringLiteral("Код за ЄДРПОУ клієнта")));
-    title.add(textAt("lCodeNote", {0, 60, 60, 4}, QStringLiteral("(розпорядника (одержувача) бюджетних коштів)"), 6));
+    title.add(Element::label(u"lCode", {0, 56, 60, 4}, QStringLiteral("Код за ЄДРПОУ клієнта")).points(8));
+    title.add(
+        Element::label(u"lCodeNote", {0, 60, 60, 4}, QStringLiteral("(розпорядника (одержувача) бюджетних коштів)"))
+            .points(6));
     title.add(boxes("EDRPOUR", 62, 56, 10));
-    title.add(textAt("lClient", {0, 66, 60, 4}, QStringLiteral("Клієнт")));
-    title.add(textAt("lClientNote", {0, 70, 60, 4},
-                     QStringLiteral("(найменування розпорядника (одержувача) бюджетних коштів)"), 6));
-    title.add(textAt("NAMER", {62, 66, width - 62, 5}));
+    title.add(Element::label(u"lClient", {0, 66, 60, 4}, QStringLiteral("Клієнт")).points(8));
+    title.add(Element::label(u"lClientNote", {0, 70, 60, 4},
+                             QStringLiteral("(найменування розпорядника (одержувача) бюджетних коштів)"))
+                  .points(6));
+    title.add(Element::label(u"NAMER", {62, 66, width - 62, 5}, {}).points(8));
 
     // Rows of a code with its boxes and a name.
     struct CodeRow {
@@ -159,25 +159,34 @@ report::Band titleBand(common::Tdm &dm, ObligationRegister kind, double width)
         {"Фонд", "SK", 2, "FundName", 120},
     };
     for (const CodeRow &r : rows) {
-        title.add(textAt((QByteArray("l") + r.boxes).constData(), {0, r.top, 40, 5}, QString::fromUtf8(r.caption)));
-        title.add(textAt((QByteArray("lCode") + r.boxes).constData(), {42, r.top, 12, 5}, QStringLiteral("Код")));
+        title.add(Element::label(QString::fromLatin1((QByteArray("l") + r.boxes).constData()), {0, r.top, 40, 5},
+                                 QString::fromUtf8(r.caption))
+                      .points(8));
+        title.add(Element::label(QString::fromLatin1((QByteArray("lCode") + r.boxes).constData()), {42, r.top, 12, 5},
+                                 QStringLiteral("Код"))
+                      .points(8));
         title.add(boxes(r.boxes, 55, r.top, r.cells));
-        title.add(textAt((QByteArray("lName") + r.boxes).constData(), {110, r.top, 12, 5}, QStringLiteral("Назва")));
-        title.add(textAt(r.name, {122, r.top, width - 122, 5}));
+        title.add(Element::label(QString::fromLatin1((QByteArray("lName") + r.boxes).constData()), {110, r.top, 12, 5},
+                                 QStringLiteral("Назва"))
+                      .points(8));
+        title.add(Element::label(QString::fromLatin1(r.name), {122, r.top, width - 122, 5}, {}).points(8));
     }
-    title.add(textAt("lKpolCode", {0, 99, 8, 5}, QStringLiteral("Код")));
-    title.add(textAt("lKpol", {8, 99, 46, 6},
-                     QStringLiteral("розпорядника (одержувача) бюджетних коштів відповідно до Єдиного реєстру"), 6));
+    title.add(Element::label(u"lKpolCode", {0, 99, 8, 5}, QStringLiteral("Код")).points(8));
+    title.add(Element::label(u"lKpol", {8, 99, 46, 6},
+                             QStringLiteral("розпорядника (одержувача) бюджетних коштів відповідно до Єдиного реєстру"))
+                  .points(6));
     title.add(boxes("KPOL", 55, 99, 6));
-    title.add(textAt("lLevel", {0, 113, 90, 5}, QStringLiteral("Рівень розпорядника (одержувача) бюджетних коштів")));
-    title.add(textAt("cxSrk", {92, 113, 20, 5}));
-    title.add(textAt("lRegNumber", {0, 127, 40, 5}, QStringLiteral("Реєстраційний номер")));
-    title.add(textAt("lRegNumberValue", {42, 127, 40, 5}, QStringLiteral("XXXXXXXXXX")));
-    title.add(textAt("lAccepted", {90, 127, 40, 5}, QStringLiteral("Дата прийняття")));
-    Element data = textAt("lData", {0, 136, width, 5},
-                          financial ? QStringLiteral("Дані бюджетних фінансових зобов'язань")
-                                    : QStringLiteral("Дані бюджетних зобов'язань"),
-                          9);
+    title.add(
+        Element::label(u"lLevel", {0, 113, 90, 5}, QStringLiteral("Рівень розпорядника (одержувача) бюджетних коштів"))
+            .points(8));
+    title.add(Element::label(u"cxSrk", {92, 113, 20, 5}, {}).points(8));
+    title.add(Element::label(u"lRegNumber", {0, 127, 40, 5}, QStringLiteral("Реєстраційний номер")).points(8));
+    title.add(Element::label(u"lRegNumberValue", {42, 127, 40, 5}, QStringLiteral("XXXXXXXXXX")).points(8));
+    title.add(Element::label(u"lAccepted", {90, 127, 40, 5}, QStringLiteral("Дата прийняття")).points(8));
+    Element data = Element::label(u"lData", {0, 136, width, 5},
+                                  financial ? QStringLiteral("Дані бюджетних фінансових зобов'язань")
+                                            : QStringLiteral("Дані бюджетних зобов'язань"))
+                       .points(9);
     data.font.bold = true;
     title.add(data);
 
@@ -237,7 +246,9 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
     double creditorLeft = 0, creditorWidth = 0;
     for (const Column &c : columns) {
         const double top = c.creditor ? 12 : c.group > 0 ? 6 : 0;
-        Element caption = textAt(c.name, {left, top, c.width, height - top}, QString::fromUtf8(c.caption), 6);
+        Element caption = Element::label(QString::fromLatin1(c.name), {left, top, c.width, height - top},
+                                         QString::fromUtf8(c.caption))
+                              .points(6);
         caption.hasFrame = true;
         caption.align = report::HAlign::Center;
         header.add(caption);
@@ -251,7 +262,7 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
                 creditorLeft = left;
             creditorWidth += c.width;
         }
-        Element value = textAt(c.name, {left, 0, c.width, 5}, {}, 7);
+        Element value = Element::label(QString::fromLatin1(c.name), {left, 0, c.width, 5}, {}).points(7);
         value.hasFrame = true;
         value.toBandBottom = true;
         if (c.right)
@@ -262,13 +273,17 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
     for (int g = 1; g <= 2; ++g) {
         if (groupWidth[g] == 0)
             continue;
-        Element e = textAt(g == 1 ? "gObligation" : "gFinancial", {groupLeft[g], 0, groupWidth[g], 6}, groups[g], 6);
+        Element e = Element::label(QString::fromLatin1(g == 1 ? "gObligation" : "gFinancial"),
+                                   {groupLeft[g], 0, groupWidth[g], 6}, groups[g])
+                        .points(6);
         e.hasFrame = true;
         e.align = report::HAlign::Center;
         header.add(e);
     }
     if (creditorWidth > 0) {
-        Element e = textAt("gCreditor", {creditorLeft, 6, creditorWidth, 6}, QStringLiteral("реквізити кредитора"), 6);
+        Element e =
+            Element::label(u"gCreditor", {creditorLeft, 6, creditorWidth, 6}, QStringLiteral("реквізити кредитора"))
+                .points(6);
         e.hasFrame = true;
         e.align = report::HAlign::Center;
         header.add(e);
@@ -279,12 +294,12 @@ void declareColumns(report::Report &r, const std::vector<Column> &columns, doubl
 
 void signatures(report::Band &summary, const common::Settings &settings, double top)
 {
-    summary.add(textAt("PBuh", {0, top, 90, 5}, settings.PBuh.trimmed()));
-    summary.add(textAt("Buh", {130, top, 60, 5}, settings.Buh.trimmed()));
-    summary.add(textAt("lBuhSign", {95, top + 5, 30, 4}, QStringLiteral("(підпис)"), 7));
-    summary.add(textAt("lVik", {0, top + 11, 90, 5}, QStringLiteral("Виконавець")));
-    summary.add(textAt("Vik", {130, top + 11, 60, 5}, settings.Vik.trimmed()));
-    summary.add(textAt("lVikSign", {95, top + 16, 30, 4}, QStringLiteral("(підпис)"), 7));
+    summary.add(Element::label(u"PBuh", {0, top, 90, 5}, settings.PBuh.trimmed()).points(8));
+    summary.add(Element::label(u"Buh", {130, top, 60, 5}, settings.Buh.trimmed()).points(8));
+    summary.add(Element::label(u"lBuhSign", {95, top + 5, 30, 4}, QStringLiteral("(підпис)")).points(7));
+    summary.add(Element::label(u"lVik", {0, top + 11, 90, 5}, QStringLiteral("Виконавець")).points(8));
+    summary.add(Element::label(u"Vik", {130, top + 11, 60, 5}, settings.Vik.trimmed()).points(8));
+    summary.add(Element::label(u"lVikSign", {95, top + 16, 30, 4}, QStringLiteral("(підпис)")).points(7));
 }
 
 void declareFinancial(report::Report &r, common::Tdm &dm)
@@ -376,10 +391,11 @@ void declareLegal(report::Report &r, common::Tdm &dm)
         set(u"NOTE", pieces);
     };
     report::Band summary(u"summary", 36);
-    summary.add(textAt("lFootnote", {0, 1, width, 8},
+    summary.add(
+        Element::label(u"lFootnote", {0, 1, width, 8},
                        QStringLiteral("* Заповнюється розпорядниками (одержувачами) бюджетних коштів, якщо сума "
-                                      "проставлена в договорі, за відсутності - сума проставляється розрахункова."),
-                       7));
+                                      "проставлена в договорі, за відсутності - сума проставляється розрахункова."))
+            .points(7));
     signatures(summary, dm.settings, 13);
     r.summary = std::move(summary);
 }
@@ -420,10 +436,7 @@ report::LaidOutDocument layOutObligationRegister(common::Tdm &dm, const QString 
         declareFinancial(r, dm);
     else
         declareLegal(r, dm);
-    report::Band footer(u"pageFooter", 5);
-    footer.add(Element::systemField(u"Page", {150, 0, 40, 5}, report::SystemValue::PageNumber));
-    footer.elements.back().align = report::HAlign::Right;
-    r.pageFooter = std::move(footer);
+    r.pageFooter = report::pageNumberFooter(u"Page", {150, 0, 40, 5}, report::HAlign::Right);
     return report::layOut(r);
 }
 

@@ -59,20 +59,6 @@ report::Formatter moneyMask(const char *mask)
     return report::numberText(data::NumberFormat::parse(QString::fromLatin1(mask)));
 }
 
-Element textAt(const char *name, const QRectF &box, const QString &caption = {}, double points = 9)
-{
-    Element e = Element::label(QString::fromLatin1(name), box, caption);
-    e.font.pointSize = points;
-    return e;
-}
-
-Element framed(Element e)
-{
-    e.hasFrame = true;
-    e.toBandBottom = true;
-    return e;
-}
-
 // qrR_ZPR1: the list of the instructions.
 void declareList(report::Report &r)
 {
@@ -81,36 +67,39 @@ void declareList(report::Report &r)
 
     report::Band title(u"title", 40);
     Element heading =
-        textAt("lTitle", {0, 0, width, 6},
-               QStringLiteral("Реєстр платіжних інструкцій розпорядників (одержувачів) бюджетних коштів "), 11);
+        Element::label(u"lTitle", {0, 0, width, 6},
+                       QStringLiteral("Реєстр платіжних інструкцій розпорядників (одержувачів) бюджетних коштів "))
+            .points(11);
     heading.font.bold = true;
     heading.align = report::HAlign::Center;
     title.add(heading);
-    Element date = textAt("DateLine", {0, 0, width, 5});
+    Element date = Element::label(u"DateLine", {0, 0, width, 5}, {}).points(9);
     date.align = report::HAlign::Center;
     date.below = heading.name;
     title.add(date);
-    Element namer = textAt("NAMER", {0, 0, width, 5});
+    Element namer = Element::label(u"NAMER", {0, 0, width, 5}, {}).points(9);
     namer.below = date.name;
     namer.gap = 2;
     namer.align = report::HAlign::Center;
     title.add(namer);
-    Element namerCaption = textAt("lNamer", {0, 0, width, 4}, QStringLiteral("Найменування розпорядника коштів"), 7);
+    Element namerCaption =
+        Element::label(u"lNamer", {0, 0, width, 4}, QStringLiteral("Найменування розпорядника коштів")).points(7);
     namerCaption.below = namer.name;
     namerCaption.align = report::HAlign::Center;
     title.add(namerCaption);
-    Element account = textAt("Account", {0, 0, 90, 5});
+    Element account = Element::label(u"Account", {0, 0, 90, 5}, {}).points(9);
     account.below = namerCaption.name;
     account.gap = 1;
     title.add(account);
-    Element accountCaption = textAt("lAccount", {0, 0, 90, 4}, QStringLiteral("Номер реєстраційного рахунку"), 7);
+    Element accountCaption =
+        Element::label(u"lAccount", {0, 0, 90, 4}, QStringLiteral("Номер реєстраційного рахунку")).points(7);
     accountCaption.below = account.name;
     title.add(accountCaption);
-    Element fundCaption = textAt("lFund", {120, 0, 25, 5}, QStringLiteral("Код коштів:"));
+    Element fundCaption = Element::label(u"lFund", {120, 0, 25, 5}, QStringLiteral("Код коштів:")).points(9);
     fundCaption.below = namerCaption.name;
     fundCaption.gap = 1;
     title.add(fundCaption);
-    Element fund = textAt("SK", {145, 0, 20, 5});
+    Element fund = Element::label(u"SK", {145, 0, 20, 5}, {}).points(9);
     fund.below = namerCaption.name;
     fund.gap = 1;
     title.add(fund);
@@ -140,14 +129,20 @@ void declareList(report::Report &r)
     report::Band header(u"columnHeader", 9);
     report::Band detail(u"detail", 5);
     for (const Column &c : columns) {
-        Element caption = framed(textAt(c.name, {c.left, 0, c.width, 9}, QString::fromUtf8(c.caption), 8));
+        Element caption =
+            Element::label(QString::fromLatin1(c.name), {c.left, 0, c.width, 9}, QString::fromUtf8(c.caption))
+                .points(8)
+                .framedToBandBottom();
         caption.align = report::HAlign::Center;
         header.add(caption);
-        Element value = framed(textAt(c.name, {c.left, 0, c.width, 5}, {}, 8));
+        Element value =
+            Element::label(QString::fromLatin1(c.name), {c.left, 0, c.width, 5}, {}).points(8).framedToBandBottom();
         if (QLatin1String(c.name) == QLatin1String("RecNo"))
-            value = framed(Element::systemField(u"RecNo", {c.left, 0, c.width, 5}, report::SystemValue::RecordNumber));
+            value = Element::systemField(u"RecNo", {c.left, 0, c.width, 5}, report::SystemValue::RecordNumber)
+                        .framedToBandBottom();
         if (QLatin1String(c.name) == QLatin1String("S"))
-            value = framed(Element::dataField(u"S", {c.left, 0, c.width, 5}, u"S", moneyMask("### ### ##0.00")));
+            value = Element::dataField(u"S", {c.left, 0, c.width, 5}, u"S", moneyMask("### ### ##0.00"))
+                        .framedToBandBottom();
         if (QLatin1String(c.name) == QLatin1String("S") || QLatin1String(c.name) == QLatin1String("RecNo"))
             value.align = report::HAlign::Right;
         value.font.pointSize = 8;
@@ -180,7 +175,7 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
     const double width = 190;
 
     report::Band title(u"kekvTitle", 7);
-    Element caption = textAt("lByKekv", {0, 0, 60, 6}, QStringLiteral("По КЕКВ:"), 10);
+    Element caption = Element::label(u"lByKekv", {0, 0, 60, 6}, QStringLiteral("По КЕКВ:"));
     caption.font.bold = true;
     title.add(caption);
     r.titleBand = std::move(title);
@@ -194,17 +189,19 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
     };
     static const Column columns[] = {{"NLSA", 0, 70, "Рахунок"}, {"KEKV", 70, 20, "КЕКВ"}, {"S", 90, 35, "Сума"}};
     for (const Column &c : columns) {
-        Element e = framed(textAt(c.name, {c.left, 0, c.width, 6}, QString::fromUtf8(c.caption), 8));
+        Element e = Element::label(QString::fromLatin1(c.name), {c.left, 0, c.width, 6}, QString::fromUtf8(c.caption))
+                        .points(8)
+                        .framedToBandBottom();
         e.align = report::HAlign::Center;
         header.add(e);
     }
-    detail.add(framed(Element::dataField(u"NLSA", {0, 0, 70, 5}, u"NLSA")));
-    Element kekv = framed(Element::dataField(u"KEKV", {70, 0, 20, 5}, u"KEKV", [](const QVariant &value) {
-        return common::PadLeft(QString::number(value.toLongLong()), 4, QLatin1Char('0'));
-    }));
+    detail.add(Element::dataField(u"NLSA", {0, 0, 70, 5}, u"NLSA").framedToBandBottom());
+    Element kekv = Element::dataField(u"KEKV", {70, 0, 20, 5}, u"KEKV", [](const QVariant &value) {
+                       return common::PadLeft(QString::number(value.toLongLong()), 4, QLatin1Char('0'));
+                   }).framedToBandBottom();
     kekv.align = report::HAlign::Center;
     detail.add(kekv);
-    Element s = framed(Element::dataField(u"S", {90, 0, 35, 5}, u"S", moneyMask("### ### ##0.00")));
+    Element s = Element::dataField(u"S", {90, 0, 35, 5}, u"S", moneyMask("### ### ##0.00")).framedToBandBottom();
     s.align = report::HAlign::Right;
     detail.add(s);
     for (Element &e : detail.elements)
@@ -214,8 +211,9 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
 
     r.addSum(u"Total", u"S");
     report::Band summary(u"kekvSummary", 50);
-    summary.add(
-        textAt("Count", {0, 1, 60, 5}, QStringLiteral("Введено:  ") + QString::number(count) + QStringLiteral(" док")));
+    summary.add(Element::label(u"Count", {0, 1, 60, 5},
+                               QStringLiteral("Введено:  ") + QString::number(count) + QStringLiteral(" док"))
+                    .points(9));
     Element total = Element::sumField(u"Total", {90, 1, 35, 5}, u"Total", moneyMask("### ### ### ##0.00"));
     total.font.bold = true;
     total.align = report::HAlign::Right;
@@ -223,9 +221,10 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
     const auto signature = [&summary, width](const char *position, const char *name, const char *line, double top,
                                              const QString &positionText, const QString &nameText,
                                              const QString &lineText) {
-        summary.add(textAt(position, {0, top, 110, 5}, positionText.trimmed().left(155)));
-        summary.add(textAt(name, {130, top, width - 130, 5}, nameText));
-        Element under = textAt(line, {60, 0, width - 60, 4}, lineText, 7);
+        summary.add(Element::label(QString::fromLatin1(position), {0, top, 110, 5}, positionText.trimmed().left(155))
+                        .points(9));
+        summary.add(Element::label(QString::fromLatin1(name), {130, top, width - 130, 5}, nameText).points(9));
+        Element under = Element::label(QString::fromLatin1(line), {60, 0, width - 60, 4}, lineText).points(7);
         under.below = QString::fromLatin1(position);
         summary.add(under);
     };
@@ -233,12 +232,10 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
               QStringLiteral("підпис                                                        прізвище "));
     signature("PBuh", "Buh", "lBuhLine", 25, settings.PBuh, settings.Buh,
               QStringLiteral("підпис                                                        прізвище"));
-    summary.add(textAt("lStamp", {0, 40, 20, 5}, QStringLiteral("М.П.")));
+    summary.add(Element::label(u"lStamp", {0, 40, 20, 5}, QStringLiteral("М.П.")).points(9));
     r.summary = std::move(summary);
 
-    report::Band footer(u"pageFooter", 5);
-    footer.add(Element::systemField(u"Page", {width - 30, 0, 30, 5}, report::SystemValue::PageNumber));
-    r.pageFooter = std::move(footer);
+    r.pageFooter = report::pageNumberFooter(u"Page", {width - 30, 0, 30, 5});
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "payment_documents/remainders/remainders.h"
 
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/textroutines.h"
 #include "platform/core/clock.h"
 #include "platform/data/dates.h"
 #include "platform/data/money.h"
@@ -67,23 +67,6 @@ struct Column {
     QString group{};
 };
 
-report::FontSpec font(bool bold = false, double size = kFontSize)
-{
-    report::FontSpec spec;
-    spec.pointSize = size;
-    spec.bold = bold;
-    return spec;
-}
-
-report::Element framedLabel(const QString &name, const QRectF &box, const QString &text)
-{
-    report::Element element = report::Element::label(name, box, text);
-    element.hasFrame = true;
-    element.align = report::HAlign::Center;
-    element.font = font();
-    return element;
-}
-
 // The heading, the date and account line, and the code line over the first
 // row; the column header with the group captions; the detail; "Усього" with
 // the sums of `sums` (field names); the page footer.
@@ -94,31 +77,22 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
     r.title = heading;
     r.page.orientation = report::Orientation::Portrait;
     r.page.margins = {10, 10, 10, 10};
+    r.font.pointSize = kFontSize;
     double width = 0;
     for (const Column &c : columns)
         width += c.width;
 
     report::Band title(u"title", 22);
-    report::Element head = report::Element::label(u"heading", {0, 0, width, 6}, heading);
-    head.font = font(true, 11);
-    head.align = report::HAlign::Center;
-    title.add(head);
-    const QString date = QStringLiteral("на %1 %2 %3р.,")
-                             .arg(finDa.day(), 2, 10, QLatin1Char('0'))
-                             .arg(common::MonthNameGen(finDa.month()))
-                             .arg(finDa.year());
-    report::Element onDate = report::Element::computed(u"onDate", {0, 7, width, 5}, [date](const report::Row &row) {
-        return date + QStringLiteral(" рахунок № ") + row.value(u"RRAX").toString();
-    });
-    onDate.font = font(false, 10);
-    onDate.align = report::HAlign::Center;
-    title.add(onDate);
-    report::Element code = report::Element::label(u"kekvCaption", {0, 14, 12, 5}, QStringLiteral("КЕКВ"));
-    code.font = font(true, 10);
-    title.add(code);
-    report::Element kekv = report::Element::dataField(u"kekv", {12, 14, 12, 5}, u"KEKV");
-    kekv.font = font(true, 10);
-    title.add(kekv);
+    title.add(report::Element::label(u"heading", {0, 0, width, 6}, heading).points(11).bold().centred());
+    const QString date = documents::dateLine(finDa, QStringLiteral("на "), QStringLiteral("р.,"));
+    title.add(report::Element::computed(u"onDate", {0, 7, width, 5},
+                                        [date](const report::Row &row) {
+                                            return date + QStringLiteral(" рахунок № ") + row.value(u"RRAX").toString();
+                                        })
+                  .points(10)
+                  .centred());
+    title.add(report::Element::label(u"kekvCaption", {0, 14, 12, 5}, QStringLiteral("КЕКВ")).points(10).bold());
+    title.add(report::Element::dataField(u"kekv", {12, 14, 12, 5}, u"KEKV").points(10).bold());
     data::MemTable *codes = &dm.dxMemR_ZPK;
     report::Element name =
         report::Element::computed(u"kekvName", {25, 14, width - 25, 5}, [codes](const report::Row &row) {
@@ -127,8 +101,7 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
             const int found = codes->find({QStringLiteral("Kekv")}, {row.value(u"KEKV")});
             return found < 0 ? QString() : common::FixUkrLetters(codes->value(found, u"Namek").toString());
         });
-    name.font = font(false, 10);
-    title.add(name);
+    title.add(name.points(10));
     r.titleBand = title;
 
     report::Band header(u"columnHeader", kGroupRow + kCaptionRow);
@@ -138,14 +111,22 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
         const Column &c = columns[i];
         const QString key = QString::fromLatin1(c.field);
         if (c.group.isEmpty()) {
-            header.add(framedLabel(QStringLiteral("h") + key, {x, 0, c.width, kGroupRow + kCaptionRow}, c.caption));
+            header.add(
+                report::Element::label(QStringLiteral("h") + key, {x, 0, c.width, kGroupRow + kCaptionRow}, c.caption)
+                    .centred()
+                    .framed());
         } else {
-            header.add(framedLabel(QStringLiteral("h") + key, {x, kGroupRow, c.width, kCaptionRow}, c.caption));
+            header.add(
+                report::Element::label(QStringLiteral("h") + key, {x, kGroupRow, c.width, kCaptionRow}, c.caption)
+                    .centred()
+                    .framed());
             if (i == 0 || columns[i - 1].group != c.group) {
                 double span = 0;
                 for (size_t j = i; j < columns.size() && columns[j].group == c.group; ++j)
                     span += columns[j].width;
-                header.add(framedLabel(QStringLiteral("g") + key, {x, 0, span, kGroupRow}, c.group));
+                header.add(report::Element::label(QStringLiteral("g") + key, {x, 0, span, kGroupRow}, c.group)
+                               .centred()
+                               .framed());
             }
         }
         report::Element field = report::Element::dataField(QStringLiteral("d") + key, {x, 0, c.width, kDetailRow}, key,
@@ -154,20 +135,15 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
                                                                      return data::dottedDate(value.toDate());
                                                                  })
                                                                         : report::Formatter());
-        field.hasFrame = true;
-        field.toBandBottom = true;
-        field.font = font();
-        field.align = c.mask || key == u"NP" ? report::HAlign::Right : report::HAlign::Left;
-        detail.add(field);
+        detail.add(
+            field.aligned(c.mask || key == u"NP" ? report::HAlign::Right : report::HAlign::Left).framedToBandBottom());
         x += c.width;
     }
     r.columnHeader = header;
     r.detail = detail;
 
     report::Band summary(u"summary", kDetailRow + 1);
-    report::Element total = report::Element::label(u"total", {0, 1, 40, kDetailRow}, QStringLiteral("Усього"));
-    total.font = font(true);
-    summary.add(total);
+    summary.add(report::Element::label(u"total", {0, 1, 40, kDetailRow}, QStringLiteral("Усього")).bold());
     const report::Formatter sumText =
         report::numberText(data::NumberFormat::parse(QStringLiteral("### ### ### ##0.00")));
     x = 0;
@@ -177,27 +153,18 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
                 continue;
             const QString key = QString::fromLatin1(c.field);
             r.addSum(key, key);
-            report::Element sum =
-                report::Element::sumField(QStringLiteral("s") + key, {x, 1, c.width, kDetailRow}, key, sumText);
-            sum.font = font(true);
-            sum.align = report::HAlign::Right;
-            summary.add(sum);
+            summary.add(report::Element::sumField(QStringLiteral("s") + key, {x, 1, c.width, kDetailRow}, key, sumText)
+                            .bold()
+                            .rightAligned());
         }
         x += c.width;
     }
     r.summary = summary;
 
-    report::Band footer(u"pageFooter", 6);
-    report::Element page = report::Element::systemField(u"page", {0, 1, 40, 5}, report::SystemValue::PageNumber);
-    page.font = font();
-    footer.add(page);
-    report::Element printed = report::Element::computed(u"printed", {width - 50, 1, 50, 5}, [](const report::Row &) {
-        return QStringLiteral("Віддрук. ") + data::dottedDate(qz::now().date());
-    });
-    printed.font = font();
-    printed.align = report::HAlign::Right;
-    footer.add(printed);
-    r.pageFooter = footer;
+    r.pageFooter = report::pageNumberFooter(u"page", {0, 1, 40, 5});
+    r.pageFooter->add(report::Element::computed(u"printed", {width - 50, 1, 50, 5}, [](const report::Row &) {
+                          return QStringLiteral("Віддрук. ") + data::dottedDate(qz::now().date());
+                      }).rightAligned());
     return r;
 }
 
