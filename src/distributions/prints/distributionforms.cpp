@@ -51,7 +51,7 @@ void setLandscape(report::Report &r)
 // A caption under a value, small.
 Element captionUnder(const QString &name, const QString &above, double width, const QString &text, double left = 0)
 {
-    Element e = textAt(name, {left, 0, width, 4}, text, 7);
+    Element e = Element::label(name, {left, 0, width, 4}, text).points(7);
     e.below = above;
     return e;
 }
@@ -87,10 +87,11 @@ QString transferBudgetName(const data::MemTable &budgets, const QString &mf)
 // the name, from `top`.
 void addSigner(report::Band &band, const QString &name, double top, const QString &post, const QString &person)
 {
-    band.add(textAt(QStringLiteral("P") + name, {0, top, 120, 5}, post.trimmed()));
-    band.add(textAt(QStringLiteral("l") + name + QStringLiteral("Sign"), {125, top + 4, 40, 4},
-                    QStringLiteral("(підпис)"), 7));
-    band.add(textAt(name, {170, top, 90, 5}, person.trimmed()));
+    band.add(Element::label(QStringLiteral("P") + name, {0, top, 120, 5}, post.trimmed()).points(9));
+    band.add(Element::label(QStringLiteral("l") + name + QStringLiteral("Sign"), {125, top + 4, 40, 4},
+                            QStringLiteral("(підпис)"))
+                 .points(7));
+    band.add(Element::label(name, {170, top, 90, 5}, person.trimmed()).points(9));
 }
 
 report::Formatter codeText(int width)
@@ -118,41 +119,44 @@ report::Band localTitle(const common::Tdm &dm)
 {
     const common::Settings &settings = dm.settings;
     report::Band title(u"title", 70);
-    title.add(textAt(QStringLiteral("NameK"), {0, 0, 150, 5}, settings.NameK));
+    title.add(Element::label(QStringLiteral("NameK"), {0, 0, 150, 5}, settings.NameK).points(9));
     title.add(captionUnder(QStringLiteral("lNameK"), QStringLiteral("NameK"), 150,
                            QStringLiteral("(найменування органу Тарвель)")));
-    Element budget = textAt(QStringLiteral("Budget"), {0, 0, 150, 5});
+    Element budget = Element::label(QStringLiteral("Budget"), {0, 0, 150, 5}, {}).points(9);
     budget.below = QStringLiteral("lNameK");
     budget.gap = 1;
     title.add(budget);
     title.add(captionUnder(QStringLiteral("lBudget"), QStringLiteral("Budget"), 150,
                            QStringLiteral("(назва бюджету, код бюджету)")));
-    Element nameR = textAt(QStringLiteral("NameR"), {0, 0, 150, 5}, settings.NameR);
+    Element nameR = Element::label(QStringLiteral("NameR"), {0, 0, 150, 5}, settings.NameR).points(9);
     nameR.below = QStringLiteral("lBudget");
     nameR.gap = 1;
     title.add(nameR);
     title.add(captionUnder(QStringLiteral("lNameR"), QStringLiteral("NameR"), 150,
                            QStringLiteral("(найменування розпорядника бюджетних коштів)")));
-    title.add(textAt(QStringLiteral("lKvk"), {200, 0, 30, 5}, QStringLiteral("КВК")));
-    title.add(textAt(QStringLiteral("KVK"), {230, 0, 30, 5}));
-    title.add(textAt(QStringLiteral("lSk"), {200, 6, 30, 5}, QStringLiteral("Код коштів")));
-    title.add(textAt(QStringLiteral("SK"), {230, 6, 30, 5}));
+    title.add(Element::label(QStringLiteral("lKvk"), {200, 0, 30, 5}, QStringLiteral("КВК")).points(9));
+    title.add(Element::label(QStringLiteral("KVK"), {230, 0, 30, 5}, {}).points(9));
+    title.add(Element::label(QStringLiteral("lSk"), {200, 6, 30, 5}, QStringLiteral("Код коштів")).points(9));
+    title.add(Element::label(QStringLiteral("SK"), {230, 6, 30, 5}, {}).points(9));
 
-    title.add(heading(QStringLiteral("lTitle"), 32, kLandscapeWidth, QStringLiteral("РОЗПОДІЛ")));
-    Element kind = textAt(QStringLiteral("lKind"), {0, 38, kLandscapeWidth, 5},
-                          QStringLiteral("виділених бюджетних асигнувань"), 10);
+    title.add(Element::label(QStringLiteral("lTitle"), {0, 32, kLandscapeWidth, 6}, QStringLiteral("РОЗПОДІЛ"))
+                  .points(11)
+                  .bold()
+                  .centred());
+    Element kind = Element::label(QStringLiteral("lKind"), {0, 38, kLandscapeWidth, 5},
+                                  QStringLiteral("виділених бюджетних асигнувань"));
     kind.align = report::HAlign::Center;
     title.add(kind);
-    Element fromAccount = textAt(QStringLiteral("lAccount"), {60, 43, 60, 5}, QStringLiteral("з рахунку № "), 10);
+    Element fromAccount = Element::label(QStringLiteral("lAccount"), {60, 43, 60, 5}, QStringLiteral("з рахунку № "));
     fromAccount.align = report::HAlign::Right;
     title.add(fromAccount);
-    title.add(textAt(QStringLiteral("Account"), {120, 43, 90, 5}, {}, 10));
-    Element from = textAt(QStringLiteral("lFrom"), {80, 48, 10, 5}, QStringLiteral("від"), 10);
+    title.add(Element::label(QStringLiteral("Account"), {120, 43, 90, 5}, {}));
+    Element from = Element::label(QStringLiteral("lFrom"), {80, 48, 10, 5}, QStringLiteral("від"));
     from.align = report::HAlign::Right;
     title.add(from);
-    title.add(textAt(QStringLiteral("Date"), {90, 48, 50, 5}, {}, 10));
-    title.add(textAt(QStringLiteral("lNo"), {140, 48, 8, 5}, QStringLiteral("№"), 10));
-    title.add(textAt(QStringLiteral("NRGL"), {148, 48, 30, 5}, {}, 10));
+    title.add(Element::label(QStringLiteral("Date"), {90, 48, 50, 5}, {}));
+    title.add(Element::label(QStringLiteral("lNo"), {140, 48, 8, 5}, QStringLiteral("№")));
+    title.add(Element::label(QStringLiteral("NRGL"), {148, 48, 30, 5}, {}));
     addHeads(title, localColumns(),
              {QStringLiteral("Код території"), QStringLiteral("Код за ЄДРПОУ"),
               QStringLiteral("Код розпорядника бюджетних коштів"),
@@ -188,7 +192,7 @@ void declareLocalMain(report::Report &r, common::Tdm &dm)
     territory.name = QStringLiteral("territory");
     territory.key = [](const Row &row) { return territoryCode(row.value(u"UTRV"), row.value(u"VTRV")); };
     report::Band header(u"territoryHeader", 10);
-    Element name = textAt(QStringLiteral("TerritoryName"), {0, 1, 150, 5});
+    Element name = Element::label(QStringLiteral("TerritoryName"), {0, 1, 150, 5}, {}).points(9);
     name.font.bold = true;
     header.add(name);
     header.add(captionUnder(QStringLiteral("lTerritoryName"), QStringLiteral("TerritoryName"), 150,
@@ -201,11 +205,13 @@ void declareLocalMain(report::Report &r, common::Tdm &dm)
 
     const std::vector<Column> &columns = localColumns();
     report::Band footer(u"territoryFooter", 6);
-    Element caption = textAt(QStringLiteral("lTerritoryTotal"), {0, 0, columns[7].left, 5},
-                             QStringLiteral("Разом щодо територіальної одиниці"));
+    Element caption = Element::label(QStringLiteral("lTerritoryTotal"), {0, 0, columns[7].left, 5},
+                                     QStringLiteral("Разом щодо територіальної одиниці"))
+                          .points(9);
     caption.font.bold = true;
     footer.add(caption);
-    Element total = textAt(QStringLiteral("TerritoryTotal"), {columns[7].left, 0, columns[7].width, 5});
+    Element total =
+        Element::label(QStringLiteral("TerritoryTotal"), {columns[7].left, 0, columns[7].width, 5}, {}).points(9);
     total.font.bold = true;
     total.align = report::HAlign::Right;
     footer.add(total);
@@ -234,7 +240,7 @@ void declareLocalMain(report::Report &r, common::Tdm &dm)
         totals->s0 += money(row, u"S0");
     };
     r.detail = std::move(detail);
-    r.pageFooter = pageFooter(kLandscapeWidth);
+    r.pageFooter = report::pageNumberFooter(u"Page", {kLandscapeWidth - 30, 0, 30, 5}, report::HAlign::Right, 8);
 }
 
 // The summary's code by the classifier.
@@ -261,7 +267,7 @@ void declareSummaryTable(report::Report &r, const QString &titleText, const QStr
 {
     setLandscape(r);
     report::Band title(u"summaryTitle", 12);
-    Element caption = textAt(QStringLiteral("lSummary"), {0, 0, kLandscapeWidth, 5}, titleText, 10);
+    Element caption = Element::label(QStringLiteral("lSummary"), {0, 0, kLandscapeWidth, 5}, titleText);
     caption.font.bold = true;
     title.add(caption);
     r.titleBand = std::move(title);
@@ -281,7 +287,7 @@ void declareSummaryTable(report::Report &r, const QString &titleText, const QStr
     r.addSum(u"Total", u"S0");
 
     report::Band summary(u"summarySummary", 60);
-    Element totalLabel = textAt(QStringLiteral("lTotal"), {0, 1, 55, 5}, totalCaption);
+    Element totalLabel = Element::label(QStringLiteral("lTotal"), {0, 1, 55, 5}, totalCaption).points(9);
     totalLabel.font.bold = true;
     summary.add(totalLabel);
     Element total = Element::sumField(u"Total", {55, 1, 40, 5}, u"Total",
@@ -290,7 +296,7 @@ void declareSummaryTable(report::Report &r, const QString &titleText, const QStr
     total.align = report::HAlign::Right;
     summary.add(total);
     r.summary = std::move(summary);
-    r.pageFooter = pageFooter(kLandscapeWidth);
+    r.pageFooter = report::pageNumberFooter(u"Page", {kLandscapeWidth - 30, 0, 30, 5}, report::HAlign::Right, 8);
 }
 
 // ---- TfrmR_DistrPrDbSF ----
@@ -317,24 +323,34 @@ report::Band openTitle(const common::Tdm &dm)
 {
     const std::vector<Column> &columns = openColumns();
     report::Band title(u"title", 72);
-    Element nameR = textAt(QStringLiteral("NameR"), {0, 0, 180, 5}, dm.settings.NameR);
+    Element nameR = Element::label(QStringLiteral("NameR"), {0, 0, 180, 5}, dm.settings.NameR).points(9);
     nameR.font.bold = true;
     title.add(nameR);
     title.add(captionUnder(QStringLiteral("lNameR"), QStringLiteral("NameR"), 180,
                            QStringLiteral("(найменування розпорядника бюджетних коштів)")));
-    Element kvkCaption = textAt(QStringLiteral("lKvk"), {0, 11, 150, 5},
-                                QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"));
+    Element kvkCaption =
+        Element::label(QStringLiteral("lKvk"), {0, 11, 150, 5},
+                       QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+            .points(9);
     kvkCaption.font.bold = true;
     title.add(kvkCaption);
-    title.add(textAt(QStringLiteral("KVK"), {150, 11, 20, 5}));
-    title.add(textAt(QStringLiteral("lSk"), {0, 17, 30, 5}, QStringLiteral("Код коштів")));
-    title.add(textAt(QStringLiteral("SK"), {30, 17, 20, 5}));
-    title.add(heading(QStringLiteral("lTitle"), 24, kLandscapeWidth, QStringLiteral("РОЗПОДІЛ")));
-    title.add(heading(QStringLiteral("lKind"), 30, kLandscapeWidth, QStringLiteral("ВІДКРИТИХ АСИГНУВАНЬ")));
-    Element date = textAt(QStringLiteral("DateLine"), {0, 36, kLandscapeWidth, 5}, {}, 10);
+    title.add(Element::label(QStringLiteral("KVK"), {150, 11, 20, 5}, {}).points(9));
+    title.add(Element::label(QStringLiteral("lSk"), {0, 17, 30, 5}, QStringLiteral("Код коштів")).points(9));
+    title.add(Element::label(QStringLiteral("SK"), {30, 17, 20, 5}, {}).points(9));
+    title.add(Element::label(QStringLiteral("lTitle"), {0, 24, kLandscapeWidth, 6}, QStringLiteral("РОЗПОДІЛ"))
+                  .points(11)
+                  .bold()
+                  .centred());
+    title.add(
+        Element::label(QStringLiteral("lKind"), {0, 30, kLandscapeWidth, 6}, QStringLiteral("ВІДКРИТИХ АСИГНУВАНЬ"))
+            .points(11)
+            .bold()
+            .centred());
+    Element date = Element::label(QStringLiteral("DateLine"), {0, 36, kLandscapeWidth, 5}, {});
     date.align = report::HAlign::Center;
     title.add(date);
-    Element unit = textAt(QStringLiteral("lUnit"), {kLandscapeWidth - 20, 41, 20, 4}, QStringLiteral("(грн.)"), 8);
+    Element unit =
+        Element::label(QStringLiteral("lUnit"), {kLandscapeWidth - 20, 41, 20, 4}, QStringLiteral("(грн.)")).points(8);
     unit.align = report::HAlign::Right;
     title.add(unit);
 
@@ -357,16 +373,21 @@ report::Band openTitle(const common::Tdm &dm)
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
         const bool under = c.name == u"NAZB" || c.name == u"Account" || c.name == u"S1" || c.name == u"S2";
-        Element e = cell(QStringLiteral("h") + c.name, c.left, c.width, under ? headTop + 8 : headTop,
-                         under ? headHeight - 8 : headHeight, captions.at(qsizetype(i)), 7);
+        Element e =
+            Element::label(QStringLiteral("h") + c.name,
+                           {c.left, under ? headTop + 8 : headTop, c.width, under ? headHeight - 8 : headHeight},
+                           captions.at(qsizetype(i)))
+                .points(7)
+                .framedToBandBottom();
         e.align = report::HAlign::Center;
         title.add(e);
     }
     const auto over = [&title, headTop](const QString &name, const Column &first, const Column &second,
                                         const QString &caption) {
-        Element e = cell(name, first.left, first.width + second.width, headTop, 8, caption, 7);
-        e.toBandBottom = false;
-        e.align = report::HAlign::Center;
+        Element e = Element::label(name, {first.left, headTop, first.width + second.width, 8}, caption)
+                        .points(7)
+                        .centred()
+                        .framed();
         title.add(e);
     };
     over(QStringLiteral("hBank"), columns[5], columns[6], QStringLiteral("Банківські реквізити"));
@@ -415,7 +436,7 @@ void declareOpenMain(report::Report &r, common::Tdm &dm)
     };
     report::Band note(u"note", 5);
     const Column &from = columns[8];
-    note.add(textAt(QStringLiteral("NAZ"), {from.left, 0, kLandscapeWidth - from.left, 5}, {}, 8));
+    note.add(Element::label(QStringLiteral("NAZ"), {from.left, 0, kLandscapeWidth - from.left, 5}, {}).points(8));
     note.beforePrint = [](PrintContext &context) {
         const QString naz = text(context.row(), u"NAZ").trimmed();
         if (naz.isEmpty())
@@ -430,12 +451,13 @@ void declareOpenMain(report::Report &r, common::Tdm &dm)
     office.name = QStringLiteral("office");
     office.setKeyField(QStringLiteral("UTRV"));
     report::Band footer(u"officeFooter", 6);
-    Element caption = textAt(QStringLiteral("OfficeName"), {0, 0, columns[10].left, 5});
+    Element caption = Element::label(QStringLiteral("OfficeName"), {0, 0, columns[10].left, 5}, {}).points(9);
     caption.font.bold = true;
     footer.add(caption);
     for (const char *field : {"S0", "S2"}) {
         const Column &c = field[1] == '0' ? columns[10] : columns[12];
-        Element total = textAt(QStringLiteral("Total") + QLatin1String(field), {c.left, 0, c.width, 5}, {}, 8);
+        Element total =
+            Element::label(QStringLiteral("Total") + QLatin1String(field), {c.left, 0, c.width, 5}, {}).points(8);
         total.align = report::HAlign::Right;
         total.font.bold = true;
         footer.add(total);
@@ -454,7 +476,7 @@ void declareOpenMain(report::Report &r, common::Tdm &dm)
     footer.afterPrint = [totals](PrintContext &, bool) { *totals = {}; };
     office.footer = std::move(footer);
     r.groups.push_back(std::move(office));
-    r.pageFooter = pageFooter(kLandscapeWidth);
+    r.pageFooter = report::pageNumberFooter(u"Page", {kLandscapeWidth - 30, 0, 30, 5}, report::HAlign::Right, 8);
 }
 
 // ---- TfrmR_DistrPrDbMF ----
@@ -493,29 +515,40 @@ report::Band transferTitle(common::Tdm &dm)
 {
     const std::vector<Column> &columns = transferColumns();
     report::Band title(u"title", 84);
-    title.add(heading(QStringLiteral("lTitle"), 0, kLandscapeWidth, QStringLiteral("РЕЄСТР")));
-    title.add(heading(QStringLiteral("lKind"), 6, kLandscapeWidth,
-                      QStringLiteral("на перерахування міжбюджетних трансфертів")));
-    Element date = textAt(QStringLiteral("DateLine"), {0, 12, kLandscapeWidth, 5}, {}, 10);
+    title.add(Element::label(QStringLiteral("lTitle"), {0, 0, kLandscapeWidth, 6}, QStringLiteral("РЕЄСТР"))
+                  .points(11)
+                  .bold()
+                  .centred());
+    title.add(Element::label(QStringLiteral("lKind"), {0, 6, kLandscapeWidth, 6},
+                             QStringLiteral("на перерахування міжбюджетних трансфертів"))
+                  .points(11)
+                  .bold()
+                  .centred());
+    Element date = Element::label(QStringLiteral("DateLine"), {0, 12, kLandscapeWidth, 5}, {});
     date.align = report::HAlign::Center;
     title.add(date);
-    Element kvkCaption = textAt(QStringLiteral("lKvk"), {0, 19, 150, 5},
-                                QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"));
+    Element kvkCaption =
+        Element::label(QStringLiteral("lKvk"), {0, 19, 150, 5},
+                       QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+            .points(9);
     kvkCaption.font.bold = true;
     title.add(kvkCaption);
-    title.add(textAt(QStringLiteral("KVK"), {150, 19, 20, 5}));
-    Element nameR = textAt(QStringLiteral("NameR"), {0, 25, 180, 5}, dm.settings.NameR);
+    title.add(Element::label(QStringLiteral("KVK"), {150, 19, 20, 5}, {}).points(9));
+    Element nameR = Element::label(QStringLiteral("NameR"), {0, 25, 180, 5}, dm.settings.NameR).points(9);
     nameR.font.bold = true;
     title.add(nameR);
     title.add(captionUnder(QStringLiteral("lNameR"), QStringLiteral("NameR"), 180,
                            QStringLiteral("(найменування головного розпорядника бюджетних коштів)")));
-    title.add(textAt(QStringLiteral("lKpk"), {0, 36, 110, 5},
-                     QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) ")));
-    title.add(textAt(QStringLiteral("KPK"), {110, 36, 20, 5}));
-    title.add(textAt(QStringLiteral("KpkName"), {130, 36, kLandscapeWidth - 130, 5}));
-    title.add(textAt(QStringLiteral("lKkd"), {0, 42, 110, 5}, QStringLiteral("Код класифікації доходів (ККД)")));
-    title.add(textAt(QStringLiteral("KKD"), {110, 42, 20, 5}));
-    Element unit = textAt(QStringLiteral("lUnit"), {kLandscapeWidth - 20, 48, 20, 4}, QStringLiteral("(грн.)"), 8);
+    title.add(Element::label(QStringLiteral("lKpk"), {0, 36, 110, 5},
+                             QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) "))
+                  .points(9));
+    title.add(Element::label(QStringLiteral("KPK"), {110, 36, 20, 5}, {}).points(9));
+    title.add(Element::label(QStringLiteral("KpkName"), {130, 36, kLandscapeWidth - 130, 5}, {}).points(9));
+    title.add(Element::label(QStringLiteral("lKkd"), {0, 42, 110, 5}, QStringLiteral("Код класифікації доходів (ККД)"))
+                  .points(9));
+    title.add(Element::label(QStringLiteral("KKD"), {110, 42, 20, 5}, {}).points(9));
+    Element unit =
+        Element::label(QStringLiteral("lUnit"), {kLandscapeWidth - 20, 48, 20, 4}, QStringLiteral("(грн.)")).points(8);
     unit.align = report::HAlign::Right;
     title.add(unit);
 
@@ -531,16 +564,20 @@ report::Band transferTitle(common::Tdm &dm)
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
         const bool under = c.name == u"General" || c.name == u"Special";
-        Element e = cell(QStringLiteral("h") + c.name, c.left, c.width, under ? headTop + 7 : headTop,
-                         under ? 20 - 7 : 20, captions.at(qsizetype(i)), 7);
-        e.toBandBottom = false;
-        e.align = report::HAlign::Center;
+        Element e = Element::label(QStringLiteral("h") + c.name,
+                                   {c.left, under ? headTop + 7 : headTop, c.width, under ? 20.0 - 7 : 20.0},
+                                   captions.at(qsizetype(i)))
+                        .points(7)
+                        .centred()
+                        .framed();
         title.add(e);
     }
-    Element sum = cell(QStringLiteral("hSum"), columns[5].left, columns[5].width + columns[6].width, headTop, 7,
-                       QStringLiteral("Сума"), 7);
-    sum.toBandBottom = false;
-    sum.align = report::HAlign::Center;
+    Element sum =
+        Element::label(QStringLiteral("hSum"), {columns[5].left, headTop, columns[5].width + columns[6].width, 7},
+                       QStringLiteral("Сума"))
+            .points(7)
+            .centred()
+            .framed();
     title.add(sum);
     addNumbers(title, columns, headTop + 20);
 
@@ -562,7 +599,9 @@ report::Band transferSummary(const common::Settings &settings)
     const std::vector<Column> &columns = transferColumns();
     report::Band summary(u"summary", 48);
     const auto totalLine = [&summary, &columns](const QString &suffix, double top, const QString &caption, bool bold) {
-        Element label = textAt(QStringLiteral("l") + suffix, {columns[4].left, top, columns[4].width, 5}, caption);
+        Element label =
+            Element::label(QStringLiteral("l") + suffix, {columns[4].left, top, columns[4].width, 5}, caption)
+                .points(9);
         label.font.bold = bold;
         summary.add(label);
         for (const char *fund : {"General", "Special"}) {
@@ -579,12 +618,14 @@ report::Band transferSummary(const common::Settings &settings)
     totalLine(QStringLiteral("Total"), 0, QStringLiteral("Разом"), false);
     totalLine(QStringLiteral("GrandTotal"), 6, QStringLiteral("УСЬОГО"), true);
     const auto signer = [&summary](const QString &name, double top, const QString &post, const QString &person) {
-        summary.add(textAt(QStringLiteral("P") + name, {0, top, 120, 5}, post.trimmed().left(125)));
-        summary.add(textAt(QStringLiteral("l") + name + QStringLiteral("Sign"), {125, top + 5, 40, 4},
-                           QStringLiteral("(підпис)"), 7));
-        summary.add(textAt(name, {180, top, 90, 5}, person.trimmed()));
-        summary.add(textAt(QStringLiteral("l") + name + QStringLiteral("Name"), {180, top + 5, 90, 4},
-                           QStringLiteral("(ініціали, прізвище)"), 7));
+        summary.add(Element::label(QStringLiteral("P") + name, {0, top, 120, 5}, post.trimmed().left(125)).points(9));
+        summary.add(Element::label(QStringLiteral("l") + name + QStringLiteral("Sign"), {125, top + 5, 40, 4},
+                                   QStringLiteral("(підпис)"))
+                        .points(7));
+        summary.add(Element::label(name, {180, top, 90, 5}, person.trimmed()).points(9));
+        summary.add(Element::label(QStringLiteral("l") + name + QStringLiteral("Name"), {180, top + 5, 90, 4},
+                                   QStringLiteral("(ініціали, прізвище)"))
+                        .points(7));
     };
     signer(QStringLiteral("Ker"), 16, settings.PKer, settings.Ker);
     signer(QStringLiteral("Buh"), 30, settings.PBuh, settings.Buh);
@@ -607,11 +648,12 @@ void declareLocalBudget(report::Report &main, report::Report &summary, common::T
     const common::Settings &settings = dm.settings;
     addSigner(band, QStringLiteral("Keru"), 10, settings.PKeru, settings.Keru);
     addSigner(band, QStringLiteral("Buh"), 20, settings.PBuh, settings.Buh);
-    band.add(textAt(QStringLiteral("lStamp"), {0, 30, 20, 5}, QStringLiteral("М.П.")));
-    band.add(textAt(QStringLiteral("lNote"), {0, 38, kLandscapeWidth, 5},
-                    QStringLiteral("* Якщо перерахування коштів проводиться за цільовим спрямуванням, то робиться "
-                                   "відповідна примітка щодо призначення коштів."),
-                    8));
+    band.add(Element::label(QStringLiteral("lStamp"), {0, 30, 20, 5}, QStringLiteral("М.П.")).points(9));
+    band.add(
+        Element::label(QStringLiteral("lNote"), {0, 38, kLandscapeWidth, 5},
+                       QStringLiteral("* Якщо перерахування коштів проводиться за цільовим спрямуванням, то робиться "
+                                      "відповідна примітка щодо призначення коштів."))
+            .points(8));
 }
 
 void declareOpenAllocations(report::Report &main, report::Report &summary, common::Tdm &dm)
@@ -623,13 +665,13 @@ void declareOpenAllocations(report::Report &main, report::Report &summary, commo
                         {QStringLiteral("КПКВК"), QStringLiteral("КЕКВ/ККК"), QStringLiteral("Сума")}, codeText(7),
                         QStringLiteral("Сума, всього:"));
     report::Band &band = *summary.summary;
-    band.add(textAt(QStringLiteral("lWords"), {0, 7, 30, 5}, QStringLiteral("Суму словами:")));
-    band.add(textAt(QStringLiteral("Words"), {30, 7, kLandscapeWidth - 30, 5}));
+    band.add(Element::label(QStringLiteral("lWords"), {0, 7, 30, 5}, QStringLiteral("Суму словами:")).points(9));
+    band.add(Element::label(QStringLiteral("Words"), {30, 7, kLandscapeWidth - 30, 5}, {}).points(9));
     band.beforePrint = [](PrintContext &context) { context.element(u"Words").text = wordsOf(context.sum(u"Total")); };
     const common::Settings &settings = dm.settings;
     addSigner(band, QStringLiteral("Keru"), 16, settings.PKeru, settings.Keru);
     addSigner(band, QStringLiteral("Buh"), 26, settings.PBuh, settings.Buh);
-    band.add(textAt(QStringLiteral("lStamp"), {0, 36, 20, 5}, QStringLiteral("М.П.")));
+    band.add(Element::label(QStringLiteral("lStamp"), {0, 36, 20, 5}, QStringLiteral("М.П.")).points(9));
 }
 
 void declareTransfers(report::Report &main, common::Tdm &dm)
@@ -655,7 +697,7 @@ void declareTransfers(report::Report &main, common::Tdm &dm)
     main.addSum(u"General", [](const Row &row) { return QVariant::fromValue(generalAmount(row)); });
     main.addSum(u"Special", [](const Row &row) { return QVariant::fromValue(specialAmount(row)); });
     main.summary = transferSummary(dm.settings);
-    main.pageFooter = pageFooter(kLandscapeWidth);
+    main.pageFooter = report::pageNumberFooter(u"Page", {kLandscapeWidth - 30, 0, 30, 5}, report::HAlign::Right, 8);
 }
 
 } // namespace distributions::printing

@@ -66,46 +66,50 @@ QString orderProgramme(bool functional, const Row &row)
 
 Element smallCaption(const QString &name, const QRectF &box, const QString &text)
 {
-    Element e = printing::textAt(name, box, text, 7);
+    Element e = Element::label(name, box, text).points(7);
     e.align = report::HAlign::Center;
     return e;
 }
 
 report::Band orderTitle(const common::Tdm &dm)
 {
-    using printing::textAt;
     const common::Settings &settings = dm.settings;
     report::Band title(u"title", 96);
-    title.add(textAt(QStringLiteral("NameK"), {0, 0, 110, 5}, settings.NameK));
+    title.add(Element::label(QStringLiteral("NameK"), {0, 0, 110, 5}, settings.NameK).points(9));
     title.add(smallCaption(QStringLiteral("lNameK"), {0, 5, 110, 4}, QStringLiteral("(найменування органу Тарвель)")));
-    title.add(textAt(QStringLiteral("Budget"), {0, 11, 110, 5}));
+    title.add(Element::label(QStringLiteral("Budget"), {0, 11, 110, 5}, {}).points(9));
     title.add(smallCaption(QStringLiteral("lBudget"), {0, 16, 110, 4}, QStringLiteral("(назва бюджету, код бюджету)")));
 
     const double right = 120;
     const double blockWidth = kPortraitWidth - right;
-    title.add(textAt(QStringLiteral("lApprove"), {right, 0, blockWidth, 5}, QStringLiteral("ЗАТВЕРДЖУЮ"), 10));
-    title.add(textAt(QStringLiteral("PON"), {right, 6, blockWidth, 5}));
+    title.add(Element::label(QStringLiteral("lApprove"), {right, 0, blockWidth, 5}, QStringLiteral("ЗАТВЕРДЖУЮ")));
+    title.add(Element::label(QStringLiteral("PON"), {right, 6, blockWidth, 5}, {}).points(9));
     title.add(smallCaption(QStringLiteral("lPon"), {right, 11, blockWidth, 4}, QStringLiteral("( посада )")));
-    title.add(textAt(QStringLiteral("FN"), {right, 15, blockWidth, 5}));
+    title.add(Element::label(QStringLiteral("FN"), {right, 15, blockWidth, 5}, {}).points(9));
     title.add(smallCaption(QStringLiteral("lFn"), {right, 20, blockWidth, 4}, QStringLiteral("(підпис)")));
-    title.add(textAt(QStringLiteral("lStamp"), {right, 25, blockWidth, 5},
-                     QStringLiteral("М.П. \"____\" _________________20__ року")));
+    title.add(Element::label(QStringLiteral("lStamp"), {right, 25, blockWidth, 5},
+                             QStringLiteral("М.П. \"____\" _________________20__ року"))
+                  .points(9));
 
-    title.add(printing::heading(QStringLiteral("lTitle"), 34, kPortraitWidth, QStringLiteral("Розпорядження"), 12));
-    Element fund = textAt(QStringLiteral("FundLine"), {0, 41, 128, 5}, {}, 10);
+    title.add(Element::label(QStringLiteral("lTitle"), {0, 34, kPortraitWidth, 6}, QStringLiteral("Розпорядження"))
+                  .points(12)
+                  .bold()
+                  .centred());
+    Element fund = Element::label(QStringLiteral("FundLine"), {0, 41, 128, 5}, {});
     fund.align = report::HAlign::Right;
     title.add(fund);
-    Element account = textAt(QStringLiteral("NLSA"), {128, 41, 62, 5}, {}, 10);
+    Element account = Element::label(QStringLiteral("NLSA"), {128, 41, 62, 5}, {});
     account.font.bold = true;
     title.add(account);
-    Element from = textAt(QStringLiteral("lFrom"), {40, 48, 10, 5}, QStringLiteral("від"), 10);
+    Element from = Element::label(QStringLiteral("lFrom"), {40, 48, 10, 5}, QStringLiteral("від"));
     from.align = report::HAlign::Right;
     title.add(from);
-    title.add(textAt(QStringLiteral("Date"), {50, 48, 50, 5}, {}, 10));
-    title.add(textAt(QStringLiteral("lNo"), {100, 48, 8, 5}, QStringLiteral("№ "), 10));
-    title.add(textAt(QStringLiteral("NRGL"), {108, 48, 30, 5}, {}, 10));
+    title.add(Element::label(QStringLiteral("Date"), {50, 48, 50, 5}, {}));
+    title.add(Element::label(QStringLiteral("lNo"), {100, 48, 8, 5}, QStringLiteral("№ ")));
+    title.add(Element::label(QStringLiteral("NRGL"), {108, 48, 30, 5}, {}));
     title.add(smallCaption(QStringLiteral("lDate"), {50, 53, 50, 4}, QStringLiteral("(число, місяць, рік)")));
-    Element unit = textAt(QStringLiteral("lUnit"), {kPortraitWidth - 20, 53, 20, 4}, QStringLiteral("(грн.)"), 8);
+    Element unit =
+        Element::label(QStringLiteral("lUnit"), {kPortraitWidth - 20, 53, 20, 4}, QStringLiteral("(грн.)")).points(8);
     unit.align = report::HAlign::Right;
     title.add(unit);
 
@@ -136,25 +140,26 @@ report::Band orderTitle(const common::Tdm &dm)
 // and the signer that follow it.
 report::Band orderSummary()
 {
-    using printing::textAt;
     report::Band total(u"summary", 12);
     total.keepWithNext = true;
-    Element caption = textAt(QStringLiteral("lTotal"), {0, 1, 20, 5}, QStringLiteral("Усього"), 10);
+    Element caption = Element::label(QStringLiteral("lTotal"), {0, 1, 20, 5}, QStringLiteral("Усього"));
     caption.font.bold = true;
     total.add(caption);
-    total.add(textAt(QStringLiteral("Words"), {20, 1, kPortraitWidth - 20, 5}, {}, 10));
+    total.add(Element::label(QStringLiteral("Words"), {20, 1, kPortraitWidth - 20, 5}, {}));
     total.add(
         smallCaption(QStringLiteral("lWords"), {20, 6, kPortraitWidth - 20, 4}, QStringLiteral("(сума словами)")));
     total.beforePrint = [](PrintContext &context) { context.element(u"Words").text = wordsOf(context.sum(u"Total")); };
 
     report::Band closing(u"closing", 24);
-    closing.add(textAt(QStringLiteral("lNote"), {0, 1, kPortraitWidth, 8},
+    closing.add(
+        Element::label(QStringLiteral("lNote"), {0, 1, kPortraitWidth, 8},
                        QStringLiteral("* Реквізити банку, в якому відкритий рахунок, на який спрямовуються кошти за "
-                                      "операціями із фінансування, та інша інформація"),
-                       8));
-    closing.add(textAt(QStringLiteral("lResponsible"), {0, 14, 50, 5}, QStringLiteral("Відповідальна особа")));
-    closing.add(textAt(QStringLiteral("lSign"), {60, 14, 30, 5}, QStringLiteral("(підпис) ")));
-    closing.add(textAt(QStringLiteral("FB"), {100, 14, 90, 5}));
+                                      "операціями із фінансування, та інша інформація"))
+            .points(8));
+    closing.add(Element::label(QStringLiteral("lResponsible"), {0, 14, 50, 5}, QStringLiteral("Відповідальна особа"))
+                    .points(9));
+    closing.add(Element::label(QStringLiteral("lSign"), {60, 14, 30, 5}, QStringLiteral("(підпис) ")).points(9));
+    closing.add(Element::label(QStringLiteral("FB"), {100, 14, 90, 5}, {}).points(9));
     closing.beforePrint = [](PrintContext &context) {
         context.element(u"FB").text = common::FixUkrLettersPrint(orderField(context.row(), u"FB"));
     };
@@ -191,7 +196,7 @@ void declareOrder(report::Report &r, const common::Tdm &dm)
     r.detail = std::move(detail);
     r.addSum(u"Total", u"S0");
     r.summary = orderSummary();
-    r.pageFooter = printing::pageFooter(kPortraitWidth);
+    r.pageFooter = report::pageNumberFooter(u"Page", {kPortraitWidth - 30, 0, 30, 5}, report::HAlign::Right, 8);
 }
 
 } // namespace

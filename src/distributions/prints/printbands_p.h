@@ -15,11 +15,6 @@ inline constexpr char16_t kGroupedMask[] = u"### ### ### ##0.00";
 inline constexpr char16_t kPlainMask[] = u"###########0.00";
 QString amountText(const data::Money &amount, const char16_t *mask);
 
-// A text of `points` at `box` (mm).
-report::Element textAt(const QString &name, const QRectF &box, const QString &text = {}, double points = 9);
-// The same, bold and centred across `width`.
-report::Element heading(const QString &name, double top, double width, const QString &text, double points = 11);
-
 // A table column: its element's name, left edge and width in mm.
 struct Column {
     QString name;
@@ -31,9 +26,6 @@ std::vector<Column> columnsOf(const std::vector<std::pair<QString, double>> &wid
 // The right edge of the last column.
 double tableWidth(const std::vector<Column> &columns);
 
-// A framed cell of a table row, reaching the band's bottom.
-report::Element cell(const QString &name, double left, double width, double top, double height,
-                     const QString &text = {}, double points = 8);
 // The framed cells of `columns` at `top`, captioned in turn by `captions`
 // (centred), each named "h" + the column's name.
 void addHeads(report::Band &band, const std::vector<Column> &columns, const QStringList &captions, double top,
@@ -47,8 +39,5 @@ void addCells(report::Band &band, const std::vector<Column> &columns, double hei
 
 // The running number of the row in the report, framed in the column.
 report::Element recordNumberCell(const Column &column);
-
-// "Стор." and the page number at the right of `width`.
-report::Band pageFooter(double width);
 
 } // namespace distributions::printing
