@@ -26,14 +26,6 @@ const QString kLoadFailure = QStringLiteral("Неможливо загрузит
 
 constexpr double kLine = 5; // mm, a line of figures
 
-report::FontSpec protocolFont(double size, bool bold = false)
-{
-    report::FontSpec font;
-    font.pointSize = size;
-    font.bold = bold;
-    return font;
-}
-
 // A null amount (a blank sum) counts as 0.
 Money amountOf(const QVariant &value)
 {
@@ -76,29 +68,10 @@ report::RowText programmeCode(const common::Tdm &dm)
     };
 }
 
-report::Element centred(report::Element element, double size, bool bold = false)
-{
-    element.font = protocolFont(size, bold);
-    element.align = report::HAlign::Center;
-    return element;
-}
-
-report::Element framed(report::Element element, double size, report::HAlign align, bool bold = false)
-{
-    element.font = protocolFont(size, bold);
-    element.align = align;
-    element.hasFrame = true;
-    element.toBandBottom = true;
-    return element;
-}
-
 // "(грн.)" at the right end of a title `width` mm wide, `top` mm down.
-report::Element unitsLabel(double width, double top, double size)
+report::Element unitsLabel(double width, double top)
 {
-    report::Element units = report::Element::label(u"uah", {width - 30, top, 30, kLine}, QStringLiteral("(грн.)"));
-    units.font = protocolFont(size);
-    units.align = report::HAlign::Right;
-    return units;
+    return report::Element::label(u"uah", {width - 30, top, 30, kLine}, QStringLiteral("(грн.)")).rightAligned();
 }
 
 // A column of a protocol's table: its caption and width in mm.
@@ -117,48 +90,43 @@ double widthOf(const std::vector<ProtocolColumn> &columns)
 
 // The captions in framed boxes at `top`, and the band of the column numbers
 // "1", "2", ... repeated on every page.
-void addCaptions(report::Band &title, double top, double height, const std::vector<ProtocolColumn> &columns,
-                 double size)
+void addCaptions(report::Band &title, double top, double height, const std::vector<ProtocolColumn> &columns)
 {
     double x = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        title.add(framed(report::Element::label(QStringLiteral("caption%1").arg(i + 1),
-                                                {x, top, columns[i].width, height}, columns[i].caption),
-                         size, report::HAlign::Center));
+        title.add(report::Element::label(QStringLiteral("caption%1").arg(i + 1), {x, top, columns[i].width, height},
+                                         columns[i].caption)
+                      .centred()
+                      .framedToBandBottom());
         x += columns[i].width;
     }
 }
 
-report::Band columnNumbers(const std::vector<ProtocolColumn> &columns, double size)
+report::Band columnNumbers(const std::vector<ProtocolColumn> &columns)
 {
     report::Band band(u"columnHeader", kLine);
     double x = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        band.add(framed(report::Element::label(QStringLiteral("number%1").arg(i + 1), {x, 0, columns[i].width, kLine},
-                                               QString::number(i + 1)),
-                        size, report::HAlign::Center));
+        band.add(report::Element::label(QStringLiteral("number%1").arg(i + 1), {x, 0, columns[i].width, kLine},
+                                        QString::number(i + 1))
+                     .centred()
+                     .framedToBandBottom());
         x += columns[i].width;
     }
     return band;
 }
 
-report::Band pageFooter(double size)
-{
-    report::Band band(u"pageFooter", 6);
-    report::Element page = report::Element::systemField(u"page", {0, 1, 40, kLine}, report::SystemValue::PageNumber);
-    page.font = protocolFont(size);
-    band.add(page);
-    return band;
-}
-
-// A4 at zoom 80, 5 mm at top and bottom, 10 mm left, 3 mm right.
-report::Report protocolReport(const QString &title, report::Orientation orientation)
+// A4 at zoom 80, 5 mm at top and bottom, 10 mm left, 3 mm right; texts of
+// `size` points; the page number at the bottom left.
+report::Report protocolReport(const QString &title, report::Orientation orientation, double size)
 {
     report::Report r;
     r.title = title;
     r.page.orientation = orientation;
     r.page.margins = {10, 5, 3, 5};
     r.page.zoom = 80;
+    r.font.pointSize = size;
+    r.pageFooter = report::pageNumberFooter(u"page", {0, 1, 40, kLine});
     return r;
 }
 
@@ -204,24 +172,29 @@ report::Report planProtocol(const common::Tdm &dm, CheckFund fund)
         {QStringLiteral("Відхилення"), 37},
     };
     const double width = widthOf(columns);
-    report::Report r = protocolReport(QStringLiteral("ПРОТОКОЛ відхилень"), report::Orientation::Portrait);
+    report::Report r = protocolReport(QStringLiteral("ПРОТОКОЛ відхилень"), report::Orientation::Portrait, size);
 
     report::Band title(u"title", 46);
-    title.add(
-        centred(report::Element::label(u"heading", {0, 0, width, 7}, QStringLiteral("ПРОТОКОЛ відхилень")), 12, true));
-    title.add(centred(report::Element::computed(u"subject", {0, 7, width, kLine},
-                                                [](const report::Row &row) {
-                                                    return planProtocolSubject(row.value(u"SKR_").toLongLong());
-                                                }),
-                      10));
-    title.add(centred(report::Element::label(u"fund", {0, 12, width, kLine},
-                                             fund == CheckFund::General ? QStringLiteral("( загальний фонд )")
-                                                                        : QStringLiteral("( спеціальний фонд )")),
-                      10, true));
-    title.add(unitsLabel(width, 18, size));
-    addCaptions(title, 24, 22, columns, size);
+    title.add(report::Element::label(u"heading", {0, 0, width, 7}, QStringLiteral("ПРОТОКОЛ відхилень"))
+                  .points(12)
+                  .bold()
+                  .centred());
+    title.add(report::Element::computed(u"subject", {0, 7, width, kLine},
+                                        [](const report::Row &row) {
+                                            return planProtocolSubject(row.value(u"SKR_").toLongLong());
+                                        })
+                  .points(10)
+                  .centred());
+    title.add(report::Element::label(u"fund", {0, 12, width, kLine},
+                                     fund == CheckFund::General ? QStringLiteral("( загальний фонд )")
+                                                                : QStringLiteral("( спеціальний фонд )"))
+                  .points(10)
+                  .bold()
+                  .centred());
+    title.add(unitsLabel(width, 18));
+    addCaptions(title, 24, 22, columns);
     r.titleBand = title;
-    r.columnHeader = columnNumbers(columns, size);
+    r.columnHeader = columnNumbers(columns);
 
     const data::NumberFormat format = amountFormat(dm);
     const auto deviation = [estimateField](const report::Row &row) {
@@ -234,32 +207,34 @@ report::Report planProtocol(const common::Tdm &dm, CheckFund fund)
                                                            {"vtrv", "VTRV_"}};
     double x = 0;
     for (std::size_t i = 0; i < std::size(codes); ++i) {
-        detail.add(
-            framed(report::Element::dataField(QString::fromLatin1(codes[i].first), {x, 0, columns[i].width, kLine},
-                                              QString::fromLatin1(codes[i].second)),
-                   size, report::HAlign::Center));
+        detail.add(report::Element::dataField(QString::fromLatin1(codes[i].first), {x, 0, columns[i].width, kLine},
+                                              QString::fromLatin1(codes[i].second))
+                       .centred()
+                       .framedToBandBottom());
         x += columns[i].width;
     }
-    detail.add(framed(report::Element::computed(u"programme", {x, 0, columns[4].width, kLine}, programmeCode(dm)), size,
-                      report::HAlign::Center));
+    detail.add(report::Element::computed(u"programme", {x, 0, columns[4].width, kLine}, programmeCode(dm))
+                   .centred()
+                   .framedToBandBottom());
     x += columns[4].width;
-    detail.add(framed(report::Element::dataField(u"kekv", {x, 0, columns[5].width, kLine}, u"KEKVR"), size,
-                      report::HAlign::Center));
+    detail.add(
+        report::Element::dataField(u"kekv", {x, 0, columns[5].width, kLine}, u"KEKVR").centred().framedToBandBottom());
     x += columns[5].width;
     const double amounts = x;
-    detail.add(framed(report::Element::dataField(u"estimate", {x, 0, columns[6].width, kLine}, estimateField,
-                                                 amountText(format)),
-                      size, report::HAlign::Right));
-    x += columns[6].width;
     detail.add(
-        framed(report::Element::dataField(u"plan", {x, 0, columns[7].width, kLine}, u"SUTVRR_", amountText(format)),
-               size, report::HAlign::Right));
+        report::Element::dataField(u"estimate", {x, 0, columns[6].width, kLine}, estimateField, amountText(format))
+            .rightAligned()
+            .framedToBandBottom());
+    x += columns[6].width;
+    detail.add(report::Element::dataField(u"plan", {x, 0, columns[7].width, kLine}, u"SUTVRR_", amountText(format))
+                   .rightAligned()
+                   .framedToBandBottom());
     x += columns[7].width;
-    detail.add(framed(report::Element::computed(u"deviation", {x, 0, columns[8].width, kLine},
-                                                [format, deviation](const report::Row &row) {
-                                                    return format.apply(deviation(row));
-                                                }),
-                      size, report::HAlign::Right));
+    detail.add(
+        report::Element::computed(u"deviation", {x, 0, columns[8].width, kLine},
+                                  [format, deviation](const report::Row &row) { return format.apply(deviation(row)); })
+            .rightAligned()
+            .framedToBandBottom());
     detail.beforePrint = [deviation](report::PrintContext &context) {
         if (deviation(context.row()).isZero())
             context.suppress();
@@ -270,18 +245,20 @@ report::Report planProtocol(const common::Tdm &dm, CheckFund fund)
     r.addSum(u"plan", u"SUTVRR_");
     r.addSum(u"deviation", [deviation](const report::Row &row) { return QVariant::fromValue(deviation(row)); });
     report::Band summary(u"summary", kLine);
-    summary.add(framed(report::Element::label(u"total", {0, 0, amounts, kLine}, QStringLiteral("Всього:")), size,
-                       report::HAlign::Left, true));
+    summary.add(report::Element::label(u"total", {0, 0, amounts, kLine}, QStringLiteral("Всього:"))
+                    .bold()
+                    .framedToBandBottom());
     x = amounts;
     for (const char *sum : {"estimate", "plan", "deviation"}) {
-        summary.add(framed(report::Element::sumField(QStringLiteral("sum") + QLatin1String(sum),
-                                                     {x, 0, columns[6].width, kLine}, QString::fromLatin1(sum),
-                                                     amountText(format)),
-                           size, report::HAlign::Right, true));
+        summary.add(report::Element::sumField(QStringLiteral("sum") + QLatin1String(sum),
+                                              {x, 0, columns[6].width, kLine}, QString::fromLatin1(sum),
+                                              amountText(format))
+                        .bold()
+                        .rightAligned()
+                        .framedToBandBottom());
         x += columns[6].width;
     }
     r.summary = summary;
-    r.pageFooter = pageFooter(size);
     return r;
 }
 
@@ -300,41 +277,47 @@ report::Report specialFundProtocol(const common::Tdm &dm)
     for (const auto &[code, sum] : kProtocolIncomes)
         columns.push_back({QLatin1String(code), income});
     const double width = widthOf(columns);
-    report::Report r = protocolReport(QStringLiteral("Протокол відхилення"), report::Orientation::Portrait);
+    report::Report r = protocolReport(QStringLiteral("Протокол відхилення"), report::Orientation::Portrait, size);
 
     report::Band title(u"title", 38);
-    title.add(
-        centred(report::Element::label(u"heading", {0, 0, width, 6}, QStringLiteral("Протокол відхилення")), 12, true));
-    title.add(
-        centred(report::Element::label(
-                    u"subject", {0, 6, width, 6},
-                    QStringLiteral("кошторису спеціального фонду від розпису витрат головного розпорядника коштів")),
-                10, true));
+    title.add(report::Element::label(u"heading", {0, 0, width, 6}, QStringLiteral("Протокол відхилення"))
+                  .points(12)
+                  .bold()
+                  .centred());
+    title.add(report::Element::label(
+                  u"subject", {0, 6, width, 6},
+                  QStringLiteral("кошторису спеціального фонду від розпису витрат головного розпорядника коштів"))
+                  .points(10)
+                  .bold()
+                  .centred());
     report::Element kvkCaption = report::Element::label(u"kvkCaption", {0, 13, 12, kLine}, QStringLiteral("КВК"));
-    kvkCaption.font = protocolFont(10, true);
+    kvkCaption.font.pointSize = 10;
+    kvkCaption.font.bold = true;
     title.add(kvkCaption);
     report::Element kvk = report::Element::dataField(u"kvk", {12, 13, 20, kLine}, u"KVK");
-    kvk.font = protocolFont(10, true);
+    kvk.font.pointSize = 10;
+    kvk.font.bold = true;
     title.add(kvk);
-    title.add(unitsLabel(width, 13, size));
-    title.add(framed(report::Element::label(u"caption1", {0, 19, first, 19}, columns[0].caption), size,
-                     report::HAlign::Center));
-    title.add(framed(report::Element::label(u"incomes", {first, 19, width - first, 9},
-                                            QStringLiteral("К о д и  н а д х о д ж е н ь")),
-                     size, report::HAlign::Center));
+    title.add(unitsLabel(width, 13));
+    title.add(
+        report::Element::label(u"caption1", {0, 19, first, 19}, columns[0].caption).centred().framedToBandBottom());
+    title.add(report::Element::label(u"incomes", {first, 19, width - first, 9},
+                                     QStringLiteral("К о д и  н а д х о д ж е н ь"))
+                  .centred()
+                  .framedToBandBottom());
     for (std::size_t i = 1; i < columns.size(); ++i) {
-        title.add(framed(report::Element::label(QStringLiteral("caption%1").arg(i + 1),
-                                                {first + income * double(i - 1), 28, income, 10}, columns[i].caption),
-                         size, report::HAlign::Center));
+        title.add(report::Element::label(QStringLiteral("caption%1").arg(i + 1),
+                                         {first + income * double(i - 1), 28, income, 10}, columns[i].caption)
+                      .centred()
+                      .framedToBandBottom());
     }
     r.titleBand = title;
-    r.columnHeader = columnNumbers(columns, size);
+    r.columnHeader = columnNumbers(columns);
 
     const data::NumberFormat sumFormat = amountFormat(dm);
     const data::NumberFormat difference = data::NumberFormat::parse(QStringLiteral("### ### ### ##0"));
     report::Band detail(u"detail", 4 * kLine);
     report::Element kpk = report::Element::dataField(u"kpk", {0, 0, first, kLine}, u"KPK");
-    kpk.font = protocolFont(size);
     detail.add(kpk);
     const char *const lines[] = {"Розпис витрат", "Кошторис", "Відхилення"};
     for (int line = 0; line < 3; ++line) {
@@ -342,13 +325,14 @@ report::Report specialFundProtocol(const common::Tdm &dm)
         const QRectF box(0, kLine * (line + 1), first, kLine);
         report::Element label =
             report::Element::label(QStringLiteral("line%1").arg(line + 1), box, QString::fromUtf8(lines[line]));
-        label.font = protocolFont(size, bold);
+        label.font.bold = bold;
         label.hasFrame = true;
         detail.add(label);
     }
     report::Band summary(u"summary", kLine);
-    summary.add(framed(report::Element::label(u"total", {0, 0, first, kLine}, QStringLiteral("Всього відхилення")),
-                       size, report::HAlign::Left, true));
+    summary.add(report::Element::label(u"total", {0, 0, first, kLine}, QStringLiteral("Всього відхилення"))
+                    .bold()
+                    .framedToBandBottom());
     double x = first;
     for (const auto &[code, sum] : kProtocolIncomes) {
         const QString schedule = QLatin1String(sum) + QStringLiteral("RR_");
@@ -360,7 +344,7 @@ report::Report specialFundProtocol(const common::Tdm &dm)
         const auto amount = [&detail, x](const QString &name, int line, report::Element element) {
             element.name = name;
             element.box = {x, kLine * line, income, kLine};
-            element.font = protocolFont(size, line == 3);
+            element.font.bold = line == 3;
             element.align = report::HAlign::Right;
             element.hasFrame = true;
             detail.add(element);
@@ -374,14 +358,15 @@ report::Report specialFundProtocol(const common::Tdm &dm)
                    return difference.apply(deviation(row));
                }));
         r.addSum(key, [deviation](const report::Row &row) { return QVariant::fromValue(deviation(row)); });
-        summary.add(framed(report::Element::sumField(QStringLiteral("sum") + key, {x, 0, income, kLine}, key,
-                                                     amountText(difference)),
-                           size, report::HAlign::Right, true));
+        summary.add(
+            report::Element::sumField(QStringLiteral("sum") + key, {x, 0, income, kLine}, key, amountText(difference))
+                .bold()
+                .rightAligned()
+                .framedToBandBottom());
         x += income;
     }
     r.detail = detail;
     r.summary = summary;
-    r.pageFooter = pageFooter(size);
     return r;
 }
 
@@ -435,45 +420,48 @@ report::Report scheduleProtocol(common::Tdm &dm)
         columns.push_back({QString::fromUtf8(month), monthWidth});
     const double width = widthOf(columns);
     const QString heading = QStringLiteral("Протокол відхилень кошторису від розпису");
-    report::Report r = protocolReport(heading, report::Orientation::Landscape);
+    report::Report r = protocolReport(heading, report::Orientation::Landscape, size);
 
     const auto [budget, kvk] = scheduleProtocolHolder(dm);
     report::Band title(u"title", 44);
     const auto titleText = [&title](QStringView name, const QRectF &box, const QString &text, bool bold) {
         report::Element element = report::Element::label(name, box, text);
-        element.font = protocolFont(10, bold);
+        element.font.pointSize = 10;
+        element.font.bold = bold;
         title.add(element);
     };
     titleText(u"budgetCaption", {0, 0, 16, kLine}, QStringLiteral("Бюджет"), true);
     titleText(u"budget", {16, 0, 30, kLine}, budget, false);
     titleText(u"kvk", {0, 6, 16, kLine}, kvk, false);
     titleText(u"nameR", {16, 6, 150, kLine}, dm.settings.NameR, true);
-    title.add(centred(report::Element::label(u"heading", {0, 12, width, 6}, heading), 12, true));
-    title.add(
-        centred(report::Element::label(u"note", {0, 18, width, kLine},
-                                       QStringLiteral("( Сума відхилень (не введено \"-\", введено зайве \"+\") )")),
-                10));
-    title.add(unitsLabel(width, 23, size));
-    addCaptions(title, 28, 16, columns, size);
+    title.add(report::Element::label(u"heading", {0, 12, width, 6}, heading).points(12).bold().centred());
+    title.add(report::Element::label(u"note", {0, 18, width, kLine},
+                                     QStringLiteral("( Сума відхилень (не введено \"-\", введено зайве \"+\") )"))
+                  .points(10)
+                  .centred());
+    title.add(unitsLabel(width, 23));
+    addCaptions(title, 28, 16, columns);
     r.titleBand = title;
-    r.columnHeader = columnNumbers(columns, size);
+    r.columnHeader = columnNumbers(columns);
 
     const data::NumberFormat format = amountFormat(dm);
     report::Band detail(u"detail", kLine);
-    detail.add(framed(report::Element::computed(u"programme", {0, 0, columns[0].width, kLine}, programmeCode(dm)), size,
-                      report::HAlign::Center));
+    detail.add(report::Element::computed(u"programme", {0, 0, columns[0].width, kLine}, programmeCode(dm))
+                   .centred()
+                   .framedToBandBottom());
     double x = columns[0].width;
-    detail.add(framed(report::Element::dataField(u"kekv", {x, 0, columns[1].width, kLine}, u"KEKV"), size,
-                      report::HAlign::Center));
+    detail.add(
+        report::Element::dataField(u"kekv", {x, 0, columns[1].width, kLine}, u"KEKV").centred().framedToBandBottom());
     x += columns[1].width;
-    detail.add(framed(report::Element::dataField(u"sk", {x, 0, columns[2].width, kLine}, u"SK"), size,
-                      report::HAlign::Center));
+    detail.add(
+        report::Element::dataField(u"sk", {x, 0, columns[2].width, kLine}, u"SK").centred().framedToBandBottom());
     x += columns[2].width;
     QStringList sums;
     for (const auto &[field, sum] : scheduleProtocolSums()) {
         const double w = columns[std::size_t(sums.size()) + 3].width;
-        detail.add(framed(report::Element::dataField(sum.toLower(), {x, 0, w, kLine}, sum, amountText(format)), size,
-                          report::HAlign::Right));
+        detail.add(report::Element::dataField(sum.toLower(), {x, 0, w, kLine}, sum, amountText(format))
+                       .rightAligned()
+                       .framedToBandBottom());
         sums << sum;
         x += w;
     }
@@ -485,7 +473,6 @@ report::Report scheduleProtocol(common::Tdm &dm)
         context.suppress();
     };
     r.detail = detail;
-    r.pageFooter = pageFooter(size);
     return r;
 }
 
