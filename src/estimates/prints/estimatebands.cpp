@@ -42,27 +42,53 @@ report::Band estimateColumnHeader(const EstimateHeaderCaptions &captions)
     report::Band header(u"columnHeader", height);
     const double codeLeft = captions.level.isEmpty() ? 0 : kEstimateLevelWidth;
     if (codeLeft > 0)
-        header.add(headerCell(QStringLiteral("hLevel"), {0, 0, codeLeft, height}, captions.level));
-    header.add(headerCell(QStringLiteral("hCode"), {codeLeft, 0, kEstimateKekvLeft - codeLeft, height}, captions.code));
-    header.add(headerCell(QStringLiteral("hKekv"), {kEstimateKekvLeft, 0, kEstimateIdWidth - kEstimateKekvLeft, height},
-                          captions.kekv));
+        header.add(report::Element::label(QStringLiteral("hLevel"), {0, 0, codeLeft, height}, captions.level)
+                       .points(7)
+                       .centred()
+                       .framed());
+    header.add(report::Element::label(QStringLiteral("hCode"), {codeLeft, 0, kEstimateKekvLeft - codeLeft, height},
+                                      captions.code)
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hKekv"),
+                                      {kEstimateKekvLeft, 0, kEstimateIdWidth - kEstimateKekvLeft, height},
+                                      captions.kekv)
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hTotal"), {kEstimateIdWidth, 0, 2 * kEstimateAmountWidth, top},
+                                      captions.total)
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hGeneral"),
+                                      {kEstimateIdWidth, top, kEstimateAmountWidth, height - top},
+                                      QStringLiteral("загальний фонд"))
+                   .points(7)
+                   .centred()
+                   .framed());
     header.add(
-        headerCell(QStringLiteral("hTotal"), {kEstimateIdWidth, 0, 2 * kEstimateAmountWidth, top}, captions.total));
-    header.add(headerCell(QStringLiteral("hGeneral"), {kEstimateIdWidth, top, kEstimateAmountWidth, height - top},
-                          QStringLiteral("загальний фонд")));
-    header.add(headerCell(QStringLiteral("hSpecial"),
-                          {kEstimateIdWidth + kEstimateAmountWidth, top, kEstimateAmountWidth, height - top},
-                          QStringLiteral("спеціальний фонд")));
-    header.add(headerCell(QStringLiteral("hBoth"),
-                          {kEstimateIdWidth + 2 * kEstimateAmountWidth, 0, kEstimateAmountWidth, height},
-                          QStringLiteral("Разом на рік")));
+        report::Element::label(QStringLiteral("hSpecial"),
+                               {kEstimateIdWidth + kEstimateAmountWidth, top, kEstimateAmountWidth, height - top},
+                               QStringLiteral("спеціальний фонд"))
+            .points(7)
+            .centred()
+            .framed());
+    header.add(report::Element::label(QStringLiteral("hBoth"),
+                                      {kEstimateIdWidth + 2 * kEstimateAmountWidth, 0, kEstimateAmountWidth, height},
+                                      QStringLiteral("Разом на рік"))
+                   .points(7)
+                   .centred()
+                   .framed());
     return header;
 }
 
 void addEstimateIdCell(report::Band &band, const QString &name, double left, double width, report::RowText text)
 {
-    report::Element cell =
-        computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints, report::HAlign::Center);
+    report::Element cell = report::Element::computed(name, {left, 0, width, kEstimateRow}, std::move(text))
+                               .points(kEstimatePoints)
+                               .centred();
     cell.hasFrame = true;
     cell.toBandBottom = true;
     band.add(cell);
@@ -73,10 +99,12 @@ void addEstimateAmounts(report::Band &band, const QString &prefix, const Estimat
 {
     const auto add = [&](int column, const QString &name, std::function<data::Money(const report::Row &)> amount) {
         const bool both = column == 2;
-        report::Element cell = computedCell(
-            prefix + name, amountBox(column),
-            [text, amount, both](const report::Row &row) { return text(row, amount(row), both); }, kEstimatePoints,
-            report::HAlign::Right);
+        report::Element cell = report::Element::computed(prefix + name, amountBox(column),
+                                                         [text, amount, both](const report::Row &row) {
+                                                             return text(row, amount(row), both);
+                                                         })
+                                   .points(kEstimatePoints)
+                                   .rightAligned();
         cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
@@ -101,17 +129,21 @@ report::Band estimateFooter(const QString &group, const QString &caption, report
     const QString name = group + QStringLiteral("Footer");
     report::Band footer(name, 10);
     footer.keepWithNext = true;
-    footer.add(textCell(name + QStringLiteral("Caption"), {0, 0, kEstimateIdWidth, kEstimateRow}, caption, 7,
-                        report::HAlign::Left, true));
-    report::Element codeText = computedCell(name + QStringLiteral("Code"), {0, 0, kEstimateIdWidth, kEstimateRow},
-                                            std::move(code), 7, report::HAlign::Left, true);
+    footer.add(report::Element::label(name + QStringLiteral("Caption"), {0, 0, kEstimateIdWidth, kEstimateRow}, caption)
+                   .points(7)
+                   .bold());
+    report::Element codeText = report::Element::computed(name + QStringLiteral("Code"),
+                                                         {0, 0, kEstimateIdWidth, kEstimateRow}, std::move(code))
+                                   .points(7)
+                                   .bold();
     codeText.below = name + QStringLiteral("Caption");
     footer.add(codeText);
     int column = 0;
     for (const QString &cell : {kGeneralCell, kSpecialCell, kBothCell}) {
         report::Element sum =
             report::Element::sumField(QString(u's' + cell), amountBox(column++), QString(group + u'_' + cell), format);
-        sum.font = printFont(kEstimatePoints, true);
+        sum.font.pointSize = kEstimatePoints;
+        sum.font.bold = true;
         sum.align = report::HAlign::Right;
         sum.hasFrame = true;
         sum.toBandBottom = true;
@@ -135,29 +167,33 @@ report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool 
                              .arg(common::MonthNameGen(today.month()))
                              .arg(today.year());
     report::Band title(u"title", 30);
-    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm), kEstimatePoints));
-    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6}, heading, 11, report::HAlign::Center, true));
-    title.add(textCell(QStringLiteral("date"), {0, 12, w, kEstimateRow}, date, 9, report::HAlign::Center));
-    title.add(computedCell(
-        QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
-        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, kEstimatePoints,
-        report::HAlign::Left, true));
+    title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm))
+                  .points(kEstimatePoints));
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 6, w, 6}, heading).points(11).bold().centred());
+    title.add(report::Element::label(QStringLiteral("date"), {0, 12, w, kEstimateRow}, date).points(9).centred());
+    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
+                                        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); })
+                  .points(kEstimatePoints)
+                  .bold());
     common::Tdm *module = &dm;
-    title.add(computedCell(
-        QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
-        [module](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
-                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
-                                                 .trimmed = false,
-                                                 .ownNameAsStored = true});
-        },
-        kEstimatePoints, report::HAlign::Left, true));
+    title.add(
+        report::Element::computed(QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
+                                  [module](const report::Row &row) {
+                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                                          {.programmeField =
+                                                                               common::MainUnitNameRule::Field::Namek,
+                                                                           .trimmed = false,
+                                                                           .ownNameAsStored = true});
+                                  })
+            .points(kEstimatePoints)
+            .bold());
     QString last = QStringLiteral("mainUnit");
     if (namesUnit) {
         const auto add = [&](const QString &name, double left, double width, report::RowText text, bool emphasised,
                              const QString &under) {
-            report::Element cell = computedCell(name, {left, 0, width, kEstimateRow}, std::move(text), kEstimatePoints,
-                                                report::HAlign::Left, emphasised);
+            report::Element cell = report::Element::computed(name, {left, 0, width, kEstimateRow}, std::move(text))
+                                       .points(kEstimatePoints)
+                                       .bold(emphasised);
             cell.font.italic = emphasised;
             cell.below = under;
             title.add(cell);
@@ -180,8 +216,10 @@ report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool 
             QStringLiteral("unitName"));
         last = QStringLiteral("officeName");
     }
-    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн.)"),
-                                    kEstimatePoints, report::HAlign::Right);
+    report::Element unit =
+        report::Element::label(QStringLiteral("unit"), {w - 20, 0, 20, kEstimateRow}, QStringLiteral("(грн.)"))
+            .points(kEstimatePoints)
+            .rightAligned();
     unit.below = last;
     title.add(unit);
     return title;

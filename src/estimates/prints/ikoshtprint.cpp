@@ -126,8 +126,10 @@ void addIkoshtCaptioned(report::Band &band, report::Element value, const QString
     const QString name = value.name;
     band.add(ikoshtBelow(std::move(value), above, gap));
     band.add(ikoshtBelow(report::Element::line(name + QStringLiteral("Rule"), {box.left(), 0, box.right(), 0}), name));
-    band.add(ikoshtBelow(textCell(name + QStringLiteral("Caption"), {box.left(), 0, box.width(), kIkoshtCaptionRow},
-                                  caption, 6, report::HAlign::Center),
+    band.add(ikoshtBelow(report::Element::label(name + QStringLiteral("Caption"),
+                                                {box.left(), 0, box.width(), kIkoshtCaptionRow}, caption)
+                             .points(6)
+                             .centred(),
                          name));
 }
 
@@ -139,34 +141,48 @@ report::Band ikoshtTitle(common::Tdm &dm)
     const double w = kEstimatePageWidth;
     const double x = 110;
     report::Band title(u"title", 60);
-    title.add(textCell(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow}, QStringLiteral("Затверджений у сумі"),
-                       kIkoshtPoints, report::HAlign::Center, true));
+    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow},
+                                     QStringLiteral("Затверджений у сумі"))
+                  .points(kIkoshtPoints)
+                  .bold()
+                  .centred());
     addIkoshtCaptioned(title,
-                       computedCell(QStringLiteral("approvedSum"), {x, 0, w - x, kEstimateRow}, approvedSumText,
-                                    kIkoshtPoints, report::HAlign::Center),
+                       report::Element::computed(QStringLiteral("approvedSum"), {x, 0, w - x, kEstimateRow},
+                                                 approvedSumText)
+                           .points(kIkoshtPoints)
+                           .centred(),
                        QStringLiteral("approve"), 1, QStringLiteral("(сума словами і цифрами)"));
     addIkoshtCaptioned(title,
-                       textCell(QStringLiteral("pKer"), {x, 0, w - x, kEstimateRow}, s.PKer.trimmed(), kIkoshtPoints,
-                                report::HAlign::Center),
+                       report::Element::label(QStringLiteral("pKer"), {x, 0, w - x, kEstimateRow}, s.PKer.trimmed())
+                           .points(kIkoshtPoints)
+                           .centred(),
                        QStringLiteral("approvedSumCaption"), 2, QStringLiteral("( посада )"));
-    addIkoshtCaptioned(title, textCell(QStringLiteral("sign"), {x, 0, 38, kEstimateRow}, QString(), kIkoshtPoints),
-                       QStringLiteral("pKerCaption"), 3, QStringLiteral("(підпис)"));
-    title.add(ikoshtBelow(textCell(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow}, s.Ker.trimmed(),
-                                   kIkoshtPoints),
+    addIkoshtCaptioned(
+        title,
+        report::Element::label(QStringLiteral("sign"), {x, 0, 38, kEstimateRow}, QString()).points(kIkoshtPoints),
+        QStringLiteral("pKerCaption"), 3, QStringLiteral("(підпис)"));
+    title.add(ikoshtBelow(report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow},
+                                                 s.Ker.trimmed())
+                              .points(kIkoshtPoints),
                           QStringLiteral("pKerCaption"), 3));
-    title.add(ikoshtBelow(textCell(QStringLiteral("date"), {x, 0, 60, kEstimateRow},
-                                   QStringLiteral("\"____\" ______________ 20__ р."), kIkoshtPoints),
+    title.add(ikoshtBelow(report::Element::label(QStringLiteral("date"), {x, 0, 60, kEstimateRow},
+                                                 QStringLiteral("\"____\" ______________ 20__ р."))
+                              .points(kIkoshtPoints),
                           QStringLiteral("signCaption"), 2));
-    title.add(ikoshtBelow(textCell(QStringLiteral("stamp"), {x + 62, 0, w - x - 62, kEstimateRow},
-                                   QStringLiteral("М.П."), kIkoshtPoints),
+    title.add(ikoshtBelow(report::Element::label(QStringLiteral("stamp"), {x + 62, 0, w - x - 62, kEstimateRow},
+                                                 QStringLiteral("М.П."))
+                              .points(kIkoshtPoints),
                           QStringLiteral("signCaption"), 2));
 
-    title.add(ikoshtBelow(textCell(QStringLiteral("heading"), {0, 0, w, 6}, QStringLiteral("КОШТОРИС"), 12,
-                                   report::HAlign::Center, true),
+    title.add(ikoshtBelow(report::Element::label(QStringLiteral("heading"), {0, 0, w, 6}, QStringLiteral("КОШТОРИС"))
+                              .points(12)
+                              .bold()
+                              .centred(),
                           QStringLiteral("date"), 4));
-    title.add(ikoshtBelow(textCell(QStringLiteral("year"), {0, 0, w, 6},
-                                   QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"), 10,
-                                   report::HAlign::Center, true),
+    title.add(ikoshtBelow(report::Element::label(QStringLiteral("year"), {0, 0, w, 6},
+                                                 QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"))
+                              .bold()
+                              .centred(),
                           QStringLiteral("heading")));
     addOfficialHeading(title, dm,
                        {QStringLiteral("year"), w, QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи)"),
@@ -181,26 +197,49 @@ report::Band ikoshtHeader()
     const double top = 6; // mm: "Усього на рік" over the two funds
     const double left = kIkoshtNameWidth + kIkoshtCodeWidth;
     report::Band header(u"columnHeader", height);
-    header.add(headerCell(QStringLiteral("hName"), {0, 0, kIkoshtNameWidth, height}, QStringLiteral("Найменування")));
-    header.add(
-        headerCell(QStringLiteral("hCode"), {kIkoshtNameWidth, 0, kIkoshtCodeWidth, height}, QStringLiteral("Код")));
-    header.add(
-        headerCell(QStringLiteral("hYear"), {left, 0, 2 * kIkoshtAmountWidth, top}, QStringLiteral("Усього на рік")));
-    header.add(headerCell(QStringLiteral("hGeneral"), {left, top, kIkoshtAmountWidth, height - top},
-                          QStringLiteral("загальний фонд")));
-    header.add(headerCell(QStringLiteral("hSpecial"),
-                          {left + kIkoshtAmountWidth, top, kIkoshtAmountWidth, height - top},
-                          QStringLiteral("спеціальний фонд")));
-    header.add(headerCell(QStringLiteral("hTotal"), {left + 2 * kIkoshtAmountWidth, 0, kIkoshtAmountWidth, height},
-                          QStringLiteral("Разом")));
+    header.add(report::Element::label(QStringLiteral("hName"), {0, 0, kIkoshtNameWidth, height},
+                                      QStringLiteral("Найменування"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hCode"), {kIkoshtNameWidth, 0, kIkoshtCodeWidth, height},
+                                      QStringLiteral("Код"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hYear"), {left, 0, 2 * kIkoshtAmountWidth, top},
+                                      QStringLiteral("Усього на рік"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hGeneral"), {left, top, kIkoshtAmountWidth, height - top},
+                                      QStringLiteral("загальний фонд"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hSpecial"),
+                                      {left + kIkoshtAmountWidth, top, kIkoshtAmountWidth, height - top},
+                                      QStringLiteral("спеціальний фонд"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hTotal"),
+                                      {left + 2 * kIkoshtAmountWidth, 0, kIkoshtAmountWidth, height},
+                                      QStringLiteral("Разом"))
+                   .points(7)
+                   .centred()
+                   .framed());
 
     report::Band numbers(u"columnNumbers", 4);
     const double lefts[] = {0, kIkoshtNameWidth, left, left + kIkoshtAmountWidth, left + 2 * kIkoshtAmountWidth};
     const double widths[] = {kIkoshtNameWidth, kIkoshtCodeWidth, kIkoshtAmountWidth, kIkoshtAmountWidth,
                              kIkoshtAmountWidth};
     for (int i = 0; i < 5; ++i)
-        numbers.add(
-            headerCell(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4}, QString::number(i + 1), 6));
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4},
+                                           QString::number(i + 1))
+                        .points(6)
+                        .centred()
+                        .framed());
     header.addChild(numbers);
     return header;
 }
@@ -208,19 +247,17 @@ report::Band ikoshtHeader()
 report::Band ikoshtDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kEstimateRow);
-    const auto framed = [&detail](report::Element cell) {
-        cell.hasFrame = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    framed(computedCell(
-        QStringLiteral("dName"), {0, 0, kIkoshtNameWidth, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR"))); },
-        kIkoshtPoints));
-    framed(computedCell(
-        QStringLiteral("dCode"), {kIkoshtNameWidth, 0, kIkoshtCodeWidth, kEstimateRow},
-        [](const report::Row &row) { return ikoshtCodeText(codeOf(row, u"KEKVR")); }, kIkoshtPoints,
-        report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("dName"), {0, 0, kIkoshtNameWidth, kEstimateRow},
+                                         [](const report::Row &row) {
+                                             return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR")));
+                                         })
+                   .points(kIkoshtPoints)
+                   .framedToBandBottom());
+    detail.add(report::Element::computed(QStringLiteral("dCode"), {kIkoshtNameWidth, 0, kIkoshtCodeWidth, kEstimateRow},
+                                         [](const report::Row &row) { return ikoshtCodeText(codeOf(row, u"KEKVR")); })
+                   .points(kIkoshtPoints)
+                   .centred()
+                   .framedToBandBottom());
 
     using AmountText = QString (*)(const IkoshtAmounts &, qint64, const data::Money &);
     const struct {
@@ -236,12 +273,13 @@ report::Band ikoshtDetail(const common::Settings &settings)
     for (const auto &column : columns) {
         const QString field = QString::fromUtf16(column.field);
         const AmountText text = column.text;
-        framed(computedCell(
-            QStringLiteral("d") + field, {x, 0, kIkoshtAmountWidth, kEstimateRow},
-            [amounts, field, text](const report::Row &row) {
-                return text(amounts, codeOf(row, u"KEKVR"), amountOf(row, field));
-            },
-            kIkoshtPoints, report::HAlign::Right));
+        detail.add(report::Element::computed(QStringLiteral("d") + field, {x, 0, kIkoshtAmountWidth, kEstimateRow},
+                                             [amounts, field, text](const report::Row &row) {
+                                                 return text(amounts, codeOf(row, u"KEKVR"), amountOf(row, field));
+                                             })
+                       .points(kIkoshtPoints)
+                       .rightAligned()
+                       .framedToBandBottom());
         x += kIkoshtAmountWidth;
     }
 
@@ -262,11 +300,15 @@ report::Band ikoshtDetail(const common::Settings &settings)
 // A signer's post, the rule to sign on and the name, at `top` mm.
 void addIkoshtSigner(report::Band &band, const QString &name, double top, const QString &post, const QString &person)
 {
-    band.add(textCell(name + QStringLiteral("Post"), {0, top, 90, kEstimateRow}, post, kIkoshtPoints));
+    band.add(
+        report::Element::label(name + QStringLiteral("Post"), {0, top, 90, kEstimateRow}, post).points(kIkoshtPoints));
     band.add(report::Element::line(name + QStringLiteral("Rule"), {95, top + 5, 135, top + 5}));
-    band.add(textCell(name + QStringLiteral("Sign"), {95, top + 5, 40, kIkoshtCaptionRow}, QStringLiteral("(підпис)"),
-                      6, report::HAlign::Center));
-    band.add(textCell(name, {140, top, kEstimatePageWidth - 140, kEstimateRow}, person, kIkoshtPoints));
+    band.add(report::Element::label(name + QStringLiteral("Sign"), {95, top + 5, 40, kIkoshtCaptionRow},
+                                    QStringLiteral("(підпис)"))
+                 .points(6)
+                 .centred());
+    band.add(
+        report::Element::label(name, {140, top, kEstimatePageWidth - 140, kEstimateRow}, person).points(kIkoshtPoints));
 }
 
 // The head of the institution, then the chief accountant, the stamp and the
@@ -283,17 +325,20 @@ report::Band ikoshtSummary(const common::Settings &settings)
 
     report::Band notes(u"notes", 20);
     notes.keepWithPrevious = true;
-    notes.add(textCell(QStringLiteral("stamp"), {0, 1, 30, kEstimateRow}, QStringLiteral("М.П. ***"), kIkoshtPoints));
-    notes.add(textCell(QStringLiteral("date"), {30, 1, 80, kEstimateRow},
-                       QStringLiteral("\"____\" ______________ 20___р."), kIkoshtPoints));
+    notes.add(report::Element::label(QStringLiteral("stamp"), {0, 1, 30, kEstimateRow}, QStringLiteral("М.П. ***"))
+                  .points(kIkoshtPoints));
+    notes.add(report::Element::label(QStringLiteral("date"), {30, 1, 80, kEstimateRow},
+                                     QStringLiteral("\"____\" ______________ 20___р."))
+                  .points(kIkoshtPoints));
     notes.add(report::Element::line(QStringLiteral("notesRule"), {0, 8, 40, 8}));
-    notes.add(textCell(QStringLiteral("notes"), {0, 9, kEstimatePageWidth, 2 * kEstimateRow},
-                       QStringLiteral("** Сума проставляється за кодом відповідно до класифікації кредитування "
-                                      "бюджету та не враховується у рядку \"НАДХОДЖЕННЯ - усього\".\r\n"
-                                      "*** Заповнюється розпорядниками нижчого рівня,  крім головних розпорядників "
-                                      "та національних закладів вищої оствіти, яким безпосередньо встановлені "
-                                      "призначення у державному бюджеті."),
-                       7));
+    notes.add(report::Element::label(QStringLiteral("notes"), {0, 9, kEstimatePageWidth, 2 * kEstimateRow},
+                                     QStringLiteral(
+                                         "** Сума проставляється за кодом відповідно до класифікації кредитування "
+                                         "бюджету та не враховується у рядку \"НАДХОДЖЕННЯ - усього\".\r\n"
+                                         "*** Заповнюється розпорядниками нижчого рівня,  крім головних розпорядників "
+                                         "та національних закладів вищої оствіти, яким безпосередньо встановлені "
+                                         "призначення у державному бюджеті."))
+                  .points(7));
     summary.addChild(notes);
     return summary;
 }
@@ -307,7 +352,7 @@ report::Report ikoshtForm(common::Tdm &dm)
     r.columnHeader = ikoshtHeader();
     r.detail = ikoshtDetail(dm.settings);
     r.summary = ikoshtSummary(dm.settings);
-    r.pageFooter = pageFooterBand(kEstimatePageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kEstimatePageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

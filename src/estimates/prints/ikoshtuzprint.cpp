@@ -49,7 +49,7 @@ report::Report ikoshtUzForm(common::Tdm &dm)
     addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
                        [s](const report::Row &, const data::Money &amount, bool) { return sumText(s, amount, false); });
     r.detail = detail;
-    r.pageFooter = pageFooterBand(kEstimatePageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kEstimatePageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

@@ -45,19 +45,15 @@ const std::vector<FundColumn> &formColumns()
     return columns;
 }
 
-report::Element formText(const QString &name, const QRectF &box, const QString &text, double points = kFormPoints,
-                         report::HAlign align = report::HAlign::Left, bool bold = false)
-{
-    return textCell(name, box, text, points, align, bold);
-}
-
 report::Band formTitle(common::Tdm &dm)
 {
     report::Band title(u"title", 60);
-    title.add(formText(QStringLiteral("heading"), {0, 0, kFormPageWidth, 6},
-                       QStringLiteral("Зведення показників спеціального фонду кошторису") + QStringLiteral(" на ")
-                           + dm.settings.OnYear + QStringLiteral(" рік"),
-                       11, report::HAlign::Center, true));
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 0, kFormPageWidth, 6},
+                                     QStringLiteral("Зведення показників спеціального фонду кошторису")
+                                         + QStringLiteral(" на ") + dm.settings.OnYear + QStringLiteral(" рік"))
+                  .points(11)
+                  .bold()
+                  .centred());
     addOfficialHeading(title, dm,
                        {QStringLiteral("heading"), kFormPageWidth,
                         QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
@@ -69,8 +65,16 @@ report::Band formTitle(common::Tdm &dm)
 report::Band formHeader()
 {
     report::Band header(u"columnHeader", 30);
-    header.add(headerCell(QStringLiteral("hName"), {0, 0, kNameWidth, header.height}, QStringLiteral("Найменування")));
-    header.add(headerCell(QStringLiteral("hCode"), {kNameWidth, 0, kCodeWidth, header.height}, QStringLiteral("Код")));
+    header.add(report::Element::label(QStringLiteral("hName"), {0, 0, kNameWidth, header.height},
+                                      QStringLiteral("Найменування"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hCode"), {kNameWidth, 0, kCodeWidth, header.height},
+                                      QStringLiteral("Код"))
+                   .points(7)
+                   .centred()
+                   .framed());
     const double left = kNameWidth + kCodeWidth;
     std::vector<FundColumn> inner = formColumns();
     inner.pop_back(); // the other receipts take three columns of their own
@@ -80,16 +84,25 @@ report::Band formHeader()
                    QStringLiteral("Інші джерела власних надходжень бюджетних установ **"), QStringLiteral("25020300")},
                   inner);
     const double others = left + double(inner.size()) * kAmountWidth;
-    header.add(headerCell(QStringLiteral("gSUTVI"), {others, 0, 3 * kAmountWidth, 18},
-                          QStringLiteral("Інші над-ходження***")));
-    header.add(headerCell(QStringLiteral("hSUTVI"), {others, 18, 3 * kAmountWidth, header.height - 18},
-                          QStringLiteral("назва інших надходжень за видами")));
+    header.add(report::Element::label(QStringLiteral("gSUTVI"), {others, 0, 3 * kAmountWidth, 18},
+                                      QStringLiteral("Інші над-ходження***"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hSUTVI"), {others, 18, 3 * kAmountWidth, header.height - 18},
+                                      QStringLiteral("назва інших надходжень за видами"))
+                   .points(7)
+                   .centred()
+                   .framed());
 
     report::Band numbers(u"columnNumbers", 4);
     for (int n = 1; n <= 16; ++n) {
         const double x = n == 1 ? 0 : n == 2 ? kNameWidth : left + (n - 3) * kAmountWidth;
         const double width = n == 1 ? kNameWidth : n == 2 ? kCodeWidth : kAmountWidth;
-        numbers.add(headerCell(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n), 6));
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n))
+                        .points(6)
+                        .centred()
+                        .framed());
     }
     header.addChild(numbers);
     return header;
@@ -98,22 +111,20 @@ report::Band formHeader()
 report::Band formDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kFormRow);
-    const auto framed = [&detail](report::Element cell) {
-        cell.hasFrame = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    framed(computedCell(
-        QStringLiteral("dName"), {0, 0, kNameWidth, kFormRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR"))); },
-        kFormCellPoints));
-    framed(computedCell(
-        QStringLiteral("dCode"), {kNameWidth, 0, kCodeWidth, kFormRow},
-        [](const report::Row &row) {
-            const qint64 code = codeOf(row, u"KEKVR");
-            return technicalRow(code) ? QStringLiteral("x") : QString::number(code);
-        },
-        kFormCellPoints, report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("dName"), {0, 0, kNameWidth, kFormRow},
+                                         [](const report::Row &row) {
+                                             return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR")));
+                                         })
+                   .points(kFormCellPoints)
+                   .framedToBandBottom());
+    detail.add(report::Element::computed(QStringLiteral("dCode"), {kNameWidth, 0, kCodeWidth, kFormRow},
+                                         [](const report::Row &row) {
+                                             const qint64 code = codeOf(row, u"KEKVR");
+                                             return technicalRow(code) ? QStringLiteral("x") : QString::number(code);
+                                         })
+                   .points(kFormCellPoints)
+                   .centred()
+                   .framedToBandBottom());
     const std::vector<FundColumn> &columns = formColumns();
     const double left = kNameWidth + kCodeWidth;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -121,18 +132,21 @@ report::Band formDetail(const common::Settings &settings)
         const bool summed = i == 0 || i + 1 == columns.size(); // the special fund and the other receipts
         const double x =
             i + 1 == columns.size() ? left + double(i + 2) * kAmountWidth : left + double(i) * kAmountWidth;
-        framed(computedCell(
-            QStringLiteral("d") + field, {x, 0, kAmountWidth, kFormRow},
-            [settings, field, summed](const report::Row &row) {
-                if (!summed && codeOf(row, u"KEKVR") == 26)
-                    return QStringLiteral("x");
-                return common::FormatSum(amountOf(row, field), settings);
-            },
-            kFormCellPoints, report::HAlign::Right));
+        detail.add(report::Element::computed(QStringLiteral("d") + field, {x, 0, kAmountWidth, kFormRow},
+                                             [settings, field, summed](const report::Row &row) {
+                                                 if (!summed && codeOf(row, u"KEKVR") == 26)
+                                                     return QStringLiteral("x");
+                                                 return common::FormatSum(amountOf(row, field), settings);
+                                             })
+                       .points(kFormCellPoints)
+                       .rightAligned()
+                       .framedToBandBottom());
     }
     for (int n = 14; n <= 15; ++n)
-        framed(formText(QStringLiteral("d%1").arg(n), {left + (n - 3) * kAmountWidth, 0, kAmountWidth, kFormRow},
-                        QString(), kFormCellPoints));
+        detail.add(report::Element::label(QStringLiteral("d%1").arg(n),
+                                          {left + (n - 3) * kAmountWidth, 0, kAmountWidth, kFormRow}, QString())
+                       .points(kFormCellPoints)
+                       .framedToBandBottom());
 
     detail.beforePrint = officialRowStyler({
         {{10, 18, 2000}, {.bold = true, .centred = true, .codeBold = true}},
@@ -150,23 +164,28 @@ report::Band formSummary(const common::Settings &settings)
 {
     report::Band summary(u"summary", 50);
     const auto signer = [&summary](const QString &name, double top, const QString &post, const QString &person) {
-        summary.add(formText(name + QStringLiteral("Post"), {0, top, 110, kFormRow}, post));
+        summary.add(
+            report::Element::label(name + QStringLiteral("Post"), {0, top, 110, kFormRow}, post).points(kFormPoints));
         summary.add(report::Element::line(name + QStringLiteral("Rule"), {120, top + 5, 160, top + 5}));
-        summary.add(formText(name + QStringLiteral("Sign"), {120, top + 5, 40, 3.5}, QStringLiteral("(підпис)"), 6,
-                             report::HAlign::Center));
-        summary.add(formText(name, {170, top, 110, kFormRow}, person));
+        summary.add(
+            report::Element::label(name + QStringLiteral("Sign"), {120, top + 5, 40, 3.5}, QStringLiteral("(підпис)"))
+                .points(6)
+                .centred());
+        summary.add(report::Element::label(name, {170, top, 110, kFormRow}, person).points(kFormPoints));
     };
     signer(QStringLiteral("keru"), 3, settings.PKeru.trimmed().left(125), settings.Keru.trimmed());
     signer(QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
-    summary.add(formText(QStringLiteral("stamp"), {0, 23, 150, kFormRow},
-                         QStringLiteral("М.П.      \"____\" ______________ 20___р.")));
+    summary.add(report::Element::label(QStringLiteral("stamp"), {0, 23, 150, kFormRow},
+                                       QStringLiteral("М.П.      \"____\" ______________ 20___р."))
+                    .points(kFormPoints));
     report::Element notes =
-        formText(QStringLiteral("notes"), {0, 30, kFormPageWidth, kFormRow},
-                 QStringLiteral("** Плануються за наявності підстав.\r\n"
-                                "*** Заповнюється за відповідними видами інших надходжень згідно з кошторисом.\r\n"
-                                "**** Проставляється сума залишків грошових коштів, на яку внесено зміни до "
-                                "кошторису."),
-                 6.5);
+        report::Element::label(QStringLiteral("notes"), {0, 30, kFormPageWidth, kFormRow},
+                               QStringLiteral(
+                                   "** Плануються за наявності підстав.\r\n"
+                                   "*** Заповнюється за відповідними видами інших надходжень згідно з кошторисом.\r\n"
+                                   "**** Проставляється сума залишків грошових коштів, на яку внесено зміни до "
+                                   "кошторису."))
+            .points(6.5);
     notes.wordWrap = false;
     summary.add(notes);
     return summary;
@@ -182,7 +201,7 @@ report::Report ikoshtzsfForm(common::Tdm &dm)
     r.columnHeader = formHeader();
     r.detail = formDetail(dm.settings);
     r.summary = formSummary(dm.settings);
-    r.pageFooter = pageFooterBand(kFormPageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kFormPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

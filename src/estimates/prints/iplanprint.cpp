@@ -77,8 +77,9 @@ void ruleUnder(report::Band &band, const QString &over, double left, double righ
     band.add(placedUnder(rule, over, gap));
     if (caption.isEmpty())
         return;
-    band.add(placedUnder(textCell(over + QStringLiteral("Caption"), {left, 0, right - left, 3.5}, caption,
-                                  kCaptionPoints, report::HAlign::Center),
+    band.add(placedUnder(report::Element::label(over + QStringLiteral("Caption"), {left, 0, right - left, 3.5}, caption)
+                             .points(kCaptionPoints)
+                             .centred(),
                          over + QStringLiteral("Rule"), 0));
 }
 
@@ -86,23 +87,25 @@ void addApproval(report::Band &title, const common::Settings &settings, const QS
 {
     const double x = kApprovalX;
     const double w = kPlanPageWidth - kApprovalX;
-    title.add(textCell(QStringLiteral("approveCaption"), {x, 0, w, 5}, QStringLiteral("Затверджений у сумі"), 10));
-    report::Element sum =
-        textCell(QStringLiteral("approvedSum"), {x, 5, w, 5}, approvedSum, 10, report::HAlign::Center);
-    sum.font = printFont(10, true, true);
+    title.add(
+        report::Element::label(QStringLiteral("approveCaption"), {x, 0, w, 5}, QStringLiteral("Затверджений у сумі")));
+    report::Element sum = report::Element::label(QStringLiteral("approvedSum"), {x, 5, w, 5}, approvedSum).centred();
+    sum.font.bold = true;
+    sum.font.italic = true;
     title.add(sum);
     ruleUnder(title, QStringLiteral("approvedSum"), x, kPlanPageWidth, QStringLiteral("(сума словами і цифрами)"));
-    title.add(placedUnder(textCell(QStringLiteral("approverPost"), {x, 0, w, 5}, settings.PKer.trimmed(), 10,
-                                   report::HAlign::Center),
-                          QStringLiteral("approvedSumCaption"), 1));
+    title.add(placedUnder(
+        report::Element::label(QStringLiteral("approverPost"), {x, 0, w, 5}, settings.PKer.trimmed()).centred(),
+        QStringLiteral("approvedSumCaption"), 1));
     ruleUnder(title, QStringLiteral("approverPost"), x, kPlanPageWidth, QStringLiteral("( посада )"));
-    title.add(placedUnder(textCell(QStringLiteral("approverSignature"), {x, 0, 35, 5}, QString(), 10),
+    title.add(placedUnder(report::Element::label(QStringLiteral("approverSignature"), {x, 0, 35, 5}, QString()),
                           QStringLiteral("approverPostCaption"), 1));
     ruleUnder(title, QStringLiteral("approverSignature"), x, x + 35, QStringLiteral("(підпис)"));
-    title.add(placedUnder(textCell(QStringLiteral("approver"), {x + 37, 0, w - 37, 5}, settings.Ker.trimmed(), 10),
-                          QStringLiteral("approverPostCaption"), 1));
-    title.add(placedUnder(textCell(QStringLiteral("approveDate"), {x, 0, w, 5},
-                                   QStringLiteral("\"____\" ______________20___р.  М.П."), 10),
+    title.add(
+        placedUnder(report::Element::label(QStringLiteral("approver"), {x + 37, 0, w - 37, 5}, settings.Ker.trimmed()),
+                    QStringLiteral("approverPostCaption"), 1));
+    title.add(placedUnder(report::Element::label(QStringLiteral("approveDate"), {x, 0, w, 5},
+                                                 QStringLiteral("\"____\" ______________20___р.  М.П.")),
                           QStringLiteral("approverSignatureCaption"), 1));
 }
 
@@ -113,111 +116,136 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     report::Band title(u"title", 10);
     addApproval(title, settings, approvedSum);
 
-    report::Element heading =
-        textCell(QStringLiteral("heading"), {40, 0, kPlanPageWidth - 80, 5}, planTitle(generalFund, settings.OnYear),
-                 generalFund ? 11 : 10, report::HAlign::Center, true);
+    report::Element heading = report::Element::label(QStringLiteral("heading"), {40, 0, kPlanPageWidth - 80, 5},
+                                                     planTitle(generalFund, settings.OnYear))
+                                  .points(generalFund ? 11 : 10)
+                                  .bold()
+                                  .centred();
     title.add(placedUnder(heading, QStringLiteral("approveDate"), 2));
     ruleUnder(title, QStringLiteral("heading"), 40, kPlanPageWidth - 40, QString());
 
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("kokpo"), {0, 0, 30, 5},
-                              [](const report::Row &row) { return row.value(u"N_kokpo").toString(); }, kValuePoints,
-                              report::HAlign::Center, true),
-                          QStringLiteral("headingRule"), 3));
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("kpolName"), {32, 0, kPlanPageWidth - 32, 5},
-                              [](const report::Row &row) {
-                                  return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
-                              },
-                              kValuePoints, report::HAlign::Left, true),
+    title.add(
+        placedUnder(report::Element::computed(QStringLiteral("kokpo"), {0, 0, 30, 5},
+                                              [](const report::Row &row) { return row.value(u"N_kokpo").toString(); })
+                        .points(kValuePoints)
+                        .bold()
+                        .centred(),
+                    QStringLiteral("headingRule"), 3));
+    title.add(placedUnder(report::Element::computed(QStringLiteral("kpolName"), {32, 0, kPlanPageWidth - 32, 5},
+                                                    [](const report::Row &row) {
+                                                        return common::FixUkrLetters(
+                                                            trimmedValue(row.value(u"N_kpol")));
+                                                    })
+                              .points(kValuePoints)
+                              .bold(),
                           QStringLiteral("headingRule"), 3));
     ruleUnder(title, QStringLiteral("kpolName"), 0, kPlanPageWidth,
               QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи)"));
 
-    title.add(placedUnder(textCell(QStringLiteral("nReg"), {0, 0, kPlanPageWidth, 5}, settings.NReg.trimmed(),
-                                   kValuePoints, report::HAlign::Center, true),
-                          QStringLiteral("kpolNameCaption"), 1));
+    title.add(
+        placedUnder(report::Element::label(QStringLiteral("nReg"), {0, 0, kPlanPageWidth, 5}, settings.NReg.trimmed())
+                        .points(kValuePoints)
+                        .bold()
+                        .centred(),
+                    QStringLiteral("kpolNameCaption"), 1));
     ruleUnder(title, QStringLiteral("nReg"), 0, kPlanPageWidth,
               QStringLiteral("(найменування міста, району, області)"));
 
     title.add(
-        placedUnder(textCell(QStringLiteral("kindCaption"), {0, 0, 30, 5}, QStringLiteral("Вид бюджету"), kValuePoints),
+        placedUnder(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, 5}, QStringLiteral("Вид бюджету"))
+                        .points(kValuePoints),
                     QStringLiteral("nRegCaption"), 1));
-    title.add(placedUnder(textCell(QStringLiteral("kind"), {32, 0, 80, 5},
-                                   stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"),
-                                   kValuePoints, report::HAlign::Left, true),
+    title.add(placedUnder(report::Element::label(QStringLiteral("kind"), {32, 0, 80, 5},
+                                                 stateBudget ? QStringLiteral("державний бюджет")
+                                                             : QStringLiteral("місцевий"))
+                              .points(kValuePoints)
+                              .bold(),
                           QStringLiteral("nRegCaption"), 1));
     ruleUnder(title, QStringLiteral("kind"), 32, 112, QString());
 
     // The name boxes take their lines from the first row's names (the
     // title's hook); each code shares its name's box, both on the rule.
     const int kvkWidth = stateBudget ? 3 : 2;
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("kvk"), {0, 0, 14, 5},
-                              [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); },
-                              kValuePoints, report::HAlign::Center, true),
+    title.add(placedUnder(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, 5},
+                                                    [kvkWidth](const report::Row &row) {
+                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
+                                                    })
+                              .points(kValuePoints)
+                              .bold()
+                              .centred(),
                           QStringLiteral("kindRule"), 3));
     common::Tdm *module = &dm;
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("mainUnitName"), {16, 0, kPlanPageWidth - 16, 5},
-                              [module](const report::Row &row) {
-                                  return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
-                                                                      {.trimmed = false, .ownNameAsStored = true});
-                              },
-                              kValuePoints, report::HAlign::Left, true),
+    title.add(placedUnder(report::Element::computed(QStringLiteral("mainUnitName"), {16, 0, kPlanPageWidth - 16, 5},
+                                                    [module](const report::Row &row) {
+                                                        return common::mainSpendingUnitName(*module,
+                                                                                            codeOf(row, u"KVKR"),
+                                                                                            {.trimmed = false,
+                                                                                             .ownNameAsStored = true});
+                                                    })
+                              .points(kValuePoints)
+                              .bold(),
                           QStringLiteral("kindRule"), 3));
     ruleUnder(title, QStringLiteral("mainUnitName"), 0, kPlanPageWidth,
               QStringLiteral("код та назва відомчої класифікації видатків та кредитування"), kOverRuleGap);
 
     const QString vidB = settings.BudgetVidB;
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("stateProgramme"), {0, 0, 18, 5},
-                              [stateBudget](const report::Row &row) {
-                                  return stateBudget ? paddedCode(codeOf(row, u"KPKR"), 7) : QString();
-                              },
-                              kValuePoints, report::HAlign::Center, true),
+    title.add(placedUnder(report::Element::computed(QStringLiteral("stateProgramme"), {0, 0, 18, 5},
+                                                    [stateBudget](const report::Row &row) {
+                                                        return stateBudget ? paddedCode(codeOf(row, u"KPKR"), 7)
+                                                                           : QString();
+                                                    })
+                              .points(kValuePoints)
+                              .bold()
+                              .centred(),
                           QStringLiteral("mainUnitNameCaption"), 2));
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("stateProgrammeName"), {20, 0, kPlanPageWidth - 20, 5},
-                              [module, stateBudget](const report::Row &row) {
-                                  return stateBudget
-                                      ? common::getKKKName(*module, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"))
-                                      : QString();
-                              },
-                              kValuePoints, report::HAlign::Left, true),
-                          QStringLiteral("mainUnitNameCaption"), 2));
+    title.add(
+        placedUnder(report::Element::computed(QStringLiteral("stateProgrammeName"), {20, 0, kPlanPageWidth - 20, 5},
+                                              [module, stateBudget](const report::Row &row) {
+                                                  return stateBudget ? common::getKKKName(*module, codeOf(row, u"KPKR"),
+                                                                                          codeOf(row, u"KFKR"))
+                                                                     : QString();
+                                              })
+                        .points(kValuePoints)
+                        .bold(),
+                    QStringLiteral("mainUnitNameCaption"), 2));
     ruleUnder(title, QStringLiteral("stateProgrammeName"), 0, kPlanPageWidth,
               QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  "
                              "бюджету  "),
               kOverRuleGap);
 
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("localProgramme"), {0, 0, 18, 5},
-                              [stateBudget, vidB](const report::Row &row) {
-                                  return stateBudget
-                                      ? QString()
-                                      : programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
-                              },
-                              kValuePoints, report::HAlign::Center, true),
+    title.add(placedUnder(report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 18, 5},
+                                                    [stateBudget, vidB](const report::Row &row) {
+                                                        return stateBudget
+                                                            ? QString()
+                                                            : programmeCodeText(vidB, codeOf(row, u"KPKR"),
+                                                                                codeOf(row, u"KFKR"));
+                                                    })
+                              .points(kValuePoints)
+                              .bold()
+                              .centred(),
                           QStringLiteral("stateProgrammeNameCaption"), 2));
-    title.add(placedUnder(computedCell(
-                              QStringLiteral("localProgrammeName"), {20, 0, kPlanPageWidth - 26, 5},
-                              [module, stateBudget](const report::Row &row) {
-                                  return stateBudget
-                                      ? QString()
-                                      : common::getKKKName(*module, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
-                              },
-                              kValuePoints, report::HAlign::Left, true),
-                          QStringLiteral("stateProgrammeNameCaption"), 2));
+    title.add(
+        placedUnder(report::Element::computed(QStringLiteral("localProgrammeName"), {20, 0, kPlanPageWidth - 26, 5},
+                                              [module, stateBudget](const report::Row &row) {
+                                                  return stateBudget ? QString()
+                                                                     : common::getKKKName(*module, codeOf(row, u"KPKR"),
+                                                                                          codeOf(row, u"KFKR"));
+                                              })
+                        .points(kValuePoints)
+                        .bold(),
+                    QStringLiteral("stateProgrammeNameCaption"), 2));
     ruleUnder(title, QStringLiteral("localProgrammeName"), 0, kPlanPageWidth - 4,
               QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код "
                              "та назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"),
               kOverRuleGap);
-    title.add(placedUnder(textCell(QStringLiteral("localProgrammeClose"), {kPlanPageWidth - 4, 0, 4, 5},
-                                   QStringLiteral(")"), kValuePoints),
+    title.add(placedUnder(report::Element::label(QStringLiteral("localProgrammeClose"), {kPlanPageWidth - 4, 0, 4, 5},
+                                                 QStringLiteral(")"))
+                              .points(kValuePoints),
                           QStringLiteral("stateProgrammeNameCaption"), 2));
-    title.add(placedUnder(textCell(QStringLiteral("currency"), {kPlanPageWidth - 20, 0, 20, 5}, QStringLiteral("(грн)"),
-                                   kValuePoints, report::HAlign::Right),
+    title.add(placedUnder(report::Element::label(QStringLiteral("currency"), {kPlanPageWidth - 20, 0, 20, 5},
+                                                 QStringLiteral("(грн)"))
+                              .points(kValuePoints)
+                              .rightAligned(),
                           QStringLiteral("localProgrammeNameCaption"), 1));
 
     title.beforePrint = [module, stateBudget](report::PrintContext &context) {
@@ -242,22 +270,45 @@ report::Band iplanColumnHeader(bool generalFund)
                                          "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
     const double height = 12;
     report::Band header(u"columnHeader", height);
-    header.add(
-        headerCell(QStringLiteral("nameCaption"), {0, 0, kPlanNameWidth, height}, QStringLiteral("Найменування"), 8));
-    header.add(headerCell(QStringLiteral("kekvCaption"), {kPlanNameWidth, 0, kPlanCodeWidth, height},
-                          generalFund ? QStringLiteral("КЕКВ") : QStringLiteral("код"), 8));
+    header.add(report::Element::label(QStringLiteral("nameCaption"), {0, 0, kPlanNameWidth, height},
+                                      QStringLiteral("Найменування"))
+                   .points(8)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("kekvCaption"), {kPlanNameWidth, 0, kPlanCodeWidth, height},
+                                      generalFund ? QStringLiteral("КЕКВ") : QStringLiteral("код"))
+                   .points(8)
+                   .centred()
+                   .framed());
     for (int month = 1; month <= 12; ++month)
-        header.add(headerCell(QStringLiteral("month%1").arg(month), kPlanAmounts.box(month, 0, height),
-                              QString::fromUtf8(months[month - 1]), 8));
-    header.add(
-        headerCell(QStringLiteral("yearCaption"), kPlanAmounts.box(0, 0, height), QStringLiteral("Разом на  рік"), 8));
+        header.add(report::Element::label(QStringLiteral("month%1").arg(month), kPlanAmounts.box(month, 0, height),
+                                          QString::fromUtf8(months[month - 1]))
+                       .points(8)
+                       .centred()
+                       .framed());
+    header.add(report::Element::label(QStringLiteral("yearCaption"), kPlanAmounts.box(0, 0, height),
+                                      QStringLiteral("Разом на  рік"))
+                   .points(8)
+                   .centred()
+                   .framed());
 
     report::Band numbers(u"columnNumbers", 4);
-    numbers.add(headerCell(QStringLiteral("number1"), {0, 0, kPlanNameWidth, 4}, QStringLiteral("1"), 6));
-    numbers.add(headerCell(QStringLiteral("number2"), {kPlanNameWidth, 0, kPlanCodeWidth, 4}, QStringLiteral("2"), 6));
+    numbers.add(report::Element::label(QStringLiteral("number1"), {0, 0, kPlanNameWidth, 4}, QStringLiteral("1"))
+                    .points(6)
+                    .centred()
+                    .framed());
+    numbers.add(
+        report::Element::label(QStringLiteral("number2"), {kPlanNameWidth, 0, kPlanCodeWidth, 4}, QStringLiteral("2"))
+            .points(6)
+            .centred()
+            .framed());
     for (int column = 3; column <= 15; ++column)
-        numbers.add(headerCell(QStringLiteral("number%1").arg(column),
-                               kPlanAmounts.box(column == 15 ? 0 : column - 2, 0, 4), QString::number(column), 6));
+        numbers.add(report::Element::label(QStringLiteral("number%1").arg(column),
+                                           kPlanAmounts.box(column == 15 ? 0 : column - 2, 0, 4),
+                                           QString::number(column))
+                        .points(6)
+                        .centred()
+                        .framed());
     header.addChild(numbers);
     return header;
 }
@@ -265,22 +316,21 @@ report::Band iplanColumnHeader(bool generalFund)
 report::Band iplanDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", planbands::kRow);
-    const auto framed = [&detail](report::Element cell) {
-        cell.hasFrame = true;
-        cell.toBandBottom = true;
-        detail.add(cell);
-    };
-    framed(computedCell(
-        QStringLiteral("name"), {0, 0, kPlanNameWidth, planbands::kRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"Nkekvr"))); }, 8));
+    detail.add(report::Element::computed(QStringLiteral("name"), {0, 0, kPlanNameWidth, planbands::kRow},
+                                         [](const report::Row &row) {
+                                             return common::FixUkrLetters(trimmedValue(row.value(u"Nkekvr")));
+                                         })
+                   .points(8)
+                   .framedToBandBottom());
     // The technical code of all other expenditure is marked for its footnote.
-    framed(computedCell(
-        QStringLiteral("kekv"), {kPlanNameWidth, 0, kPlanCodeWidth, planbands::kRow},
-        [](const report::Row &row) {
-            const qint64 kekv = codeOf(row, u"KEKVR");
-            return kekv == 5000 ? QStringLiteral(" 5000*") : QString::number(kekv);
-        },
-        8, report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("kekv"), {kPlanNameWidth, 0, kPlanCodeWidth, planbands::kRow},
+                                         [](const report::Row &row) {
+                                             const qint64 kekv = codeOf(row, u"KEKVR");
+                                             return kekv == 5000 ? QStringLiteral(" 5000*") : QString::number(kekv);
+                                         })
+                   .points(8)
+                   .centred()
+                   .framedToBandBottom());
     planbands::addAmountCells(
         detail, planbands::amountFields(QStringLiteral("R")),
         [settings](const report::Row &row, const QString &field) {
@@ -297,11 +347,12 @@ report::Band signerBand(const QString &name, const QString &post, const QString 
     report::Band band(name, 9);
     const double top = afterSigner ? 3.5 : 0;
     if (afterSigner)
-        band.add(textCell(QStringLiteral("signed"), {105, 0, 50, 3.5}, QStringLiteral("(підпис)"), kCaptionPoints,
-                          report::HAlign::Center));
-    band.add(textCell(name + QStringLiteral("Post"), {0, top, 100, 5}, post, 10));
+        band.add(report::Element::label(QStringLiteral("signed"), {105, 0, 50, 3.5}, QStringLiteral("(підпис)"))
+                     .points(kCaptionPoints)
+                     .centred());
+    band.add(report::Element::label(name + QStringLiteral("Post"), {0, top, 100, 5}, post));
     band.add(report::Element::line(QString(name + QStringLiteral("Rule")), {105, top + 5, 155, top + 5}));
-    band.add(textCell(name, {160, top, 120, 5}, person, 10));
+    band.add(report::Element::label(name, {160, top, 120, 5}, person));
     return band;
 }
 
@@ -318,25 +369,28 @@ report::Band iplanSummary(const common::Settings &settings, bool generalFund)
 
     report::Band stamp(u"stamp", 10);
     stamp.keepWithNext = true;
-    stamp.add(textCell(QStringLiteral("signed"), {105, 0, 50, 3.5}, QStringLiteral("(підпис)"), kCaptionPoints,
-                       report::HAlign::Center));
-    stamp.add(textCell(QStringLiteral("seal"), {0, 4, 25, 5}, QStringLiteral("М.П.**"), 10));
-    stamp.add(textCell(QStringLiteral("date"), {25, 4, 120, 5},
-                       QStringLiteral("   \"____\" ___________________20___р."), 10));
+    stamp.add(report::Element::label(QStringLiteral("signed"), {105, 0, 50, 3.5}, QStringLiteral("(підпис)"))
+                  .points(kCaptionPoints)
+                  .centred());
+    stamp.add(report::Element::label(QStringLiteral("seal"), {0, 4, 25, 5}, QStringLiteral("М.П.**")));
+    stamp.add(report::Element::label(QStringLiteral("date"), {25, 4, 120, 5},
+                                     QStringLiteral("   \"____\" ___________________20___р.")));
     summary.addChild(stamp);
 
     report::Band footnotes(u"footnotes", 10);
     footnotes.enabled = generalFund;
-    footnotes.add(textCell(QStringLiteral("technicalCode"), {0, 1, kPlanPageWidth, 4},
-                           QStringLiteral("* Технічний код, який включає в себе всі коди економічної класифікації "
-                                          "видатків бюджету, крім тих, що виділені окремо."),
-                           8));
+    footnotes.add(
+        report::Element::label(QStringLiteral("technicalCode"), {0, 1, kPlanPageWidth, 4},
+                               QStringLiteral("* Технічний код, який включає в себе всі коди економічної класифікації "
+                                              "видатків бюджету, крім тих, що виділені окремо."))
+            .points(8));
     footnotes.add(placedUnder(
-        textCell(QStringLiteral("lowerLevels"), {0, 0, kPlanPageWidth, 4},
-                 QStringLiteral("** Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та "
-                                "національних вищих навчальних закладів, яким безпосередньо встановлені призначення у "
-                                "державному бюджеті."),
-                 8),
+        report::Element::label(
+            QStringLiteral("lowerLevels"), {0, 0, kPlanPageWidth, 4},
+            QStringLiteral("** Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та "
+                           "національних вищих навчальних закладів, яким безпосередньо встановлені призначення у "
+                           "державному бюджеті."))
+            .points(8),
         QStringLiteral("technicalCode"), 0));
     summary.addChild(footnotes);
     return summary;
@@ -359,8 +413,10 @@ report::Report iplanForm(common::Tdm &dm, bool generalFund, const QString &appro
     unit.footer = report::Band(u"unitFooter", planbands::kRow);
     unit.footer->keepWithNext = true;
     report::Element total =
-        textCell(QStringLiteral("caption"), {0, 0, kPlanNameWidth + kPlanCodeWidth, planbands::kRow},
-                 QStringLiteral("УСЬОГО"), 8, report::HAlign::Left, true);
+        report::Element::label(QStringLiteral("caption"), {0, 0, kPlanNameWidth + kPlanCodeWidth, planbands::kRow},
+                               QStringLiteral("УСЬОГО"))
+            .points(8)
+            .bold();
     total.hasFrame = true;
     total.toBandBottom = true;
     unit.footer->add(total);
@@ -369,7 +425,7 @@ report::Report iplanForm(common::Tdm &dm, bool generalFund, const QString &appro
 
     form.detail = iplanDetail(settings);
     form.summary = iplanSummary(settings, generalFund);
-    form.pageFooter = pageFooterBand(kPlanPageWidth);
+    form.pageFooter = report::pageNumberFooter(u"page", {kPlanPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return form;
 }
 

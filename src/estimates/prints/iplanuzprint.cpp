@@ -42,50 +42,51 @@ report::Band iplanUzTitle(common::Tdm &dm, qint64 sk)
     const bool generalFund = sk == 11 || sk == 22 || sk == 24;
     const QString date = documents::dateLine(qz::today(), QStringLiteral("на "), QStringLiteral("р."));
     report::Band title(u"title", 42);
-    title.add(text(QStringLiteral("budget"), {0, 0, 120, 5}, budgetLine(dm), textFont(9)));
-    title.add(text(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, iplanUzHeading(sk, stateBudget),
-                   textFont(11, true), report::HAlign::Center));
-    title.add(text(QStringLiteral("secondLine"), {0, 12, kPageWidth, 5},
-                   generalFund
-                       ? date
-                       : QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"),
-                   textFont(10), report::HAlign::Center));
-    title.add(text(QStringLiteral("thirdLine"), {0, 17, kPageWidth, 5}, generalFund ? QString() : date, textFont(10),
-                   report::HAlign::Center));
+    title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 120, 5}, budgetLine(dm)).points(9));
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, iplanUzHeading(sk, stateBudget))
+                  .points(11)
+                  .bold()
+                  .centred());
+    title.add(report::Element::label(
+                  QStringLiteral("secondLine"), {0, 12, kPageWidth, 5},
+                  generalFund
+                      ? date
+                      : QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"))
+                  .centred());
+    title.add(
+        report::Element::label(QStringLiteral("thirdLine"), {0, 17, kPageWidth, 5}, generalFund ? QString() : date)
+            .centred());
 
     const auto number = [](QStringView field) {
         return [field](const report::Row &row) { return QString::number(codeOf(row, field)); };
     };
-    title.add(computedText(QStringLiteral("kvk"), {0, 24, 15, 5}, number(u"KVK"), textFont(10, true)));
+    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 24, 15, 5}, number(u"KVK")).bold());
     common::Tdm *module = &dm;
-    title.add(computedText(
-        QStringLiteral("mainUnitName"), {15, 24, 220, 5},
-        [module](const report::Row &row) {
+    title.add(
+        report::Element::computed(QStringLiteral("mainUnitName"), {15, 24, 220, 5}, [module](const report::Row &row) {
             return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
                                                 {common::MainUnitNameRule::Field::Namek, false, true});
-        },
-        textFont(10, true)));
+        }).bold());
 
-    report::FontSpec unitFont = textFont(10, true);
-    unitFont.italic = true;
-    title.add(computedText(QStringLiteral("kpol"), {0, 30, 15, 5}, number(u"KPOL"), unitFont));
-    title.add(computedText(
-        QStringLiteral("kpolName"), {15, 30, 220, 5},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, unitFont));
+    title.add(report::Element::computed(QStringLiteral("kpol"), {0, 30, 15, 5}, number(u"KPOL")).bold().italic());
+    title.add(report::Element::computed(QStringLiteral("kpolName"), {15, 30, 220, 5},
+                                        [](const report::Row &row) {
+                                            return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
+                                        })
+                  .bold()
+                  .italic());
 
-    title.add(computedText(
-        QStringLiteral("office"), {0, 36, 15, 5},
-        [regionalOnly](const report::Row &row) {
+    title.add(
+        report::Element::computed(QStringLiteral("office"), {0, 36, 15, 5}, [regionalOnly](const report::Row &row) {
             const QString utrv = QString::number(codeOf(row, u"UTRV"));
             return regionalOnly ? utrv : utrv + QLatin1Char(' ') + QString::number(codeOf(row, u"VTRV"));
-        },
-        textFont(10)));
-    title.add(computedText(
-        QStringLiteral("officeName"), {15, 36, 220, 5},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
-        textFont(10)));
-    title.add(text(QStringLiteral("currency"), {kPageWidth - 20, 36, 20, 5}, QStringLiteral("(грн.)"), textFont(9),
-                   report::HAlign::Right));
+        }));
+    title.add(report::Element::computed(QStringLiteral("officeName"), {15, 36, 220, 5}, [](const report::Row &row) {
+        return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv")));
+    }));
+    title.add(report::Element::label(QStringLiteral("currency"), {kPageWidth - 20, 36, 20, 5}, QStringLiteral("(грн.)"))
+                  .points(9)
+                  .rightAligned());
     return title;
 }
 
@@ -125,13 +126,16 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
     form.groups = {unit, programme};
 
     report::Band detail(u"detail", kRow);
-    detail.add(computedText(
-        QStringLiteral("code"), {0, 0, codeWidth, kRow},
-        [typical](const report::Row &row) { return QString::number(codeOf(row, typical ? u"KFK" : u"KPK")); },
-        textFont(8), report::HAlign::Center));
-    detail.add(computedText(
-        QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) { return kekvText(row, u"KEKV"); }, textFont(8), report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("code"), {0, 0, codeWidth, kRow},
+                                         [typical](const report::Row &row) {
+                                             return QString::number(codeOf(row, typical ? u"KFK" : u"KPK"));
+                                         })
+                   .points(8)
+                   .centred());
+    detail.add(report::Element::computed(QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
+                                         [](const report::Row &row) { return kekvText(row, u"KEKV"); })
+                   .points(8)
+                   .centred());
     for (report::Element &element : detail.elements) {
         element.hasFrame = true;
         element.toBandBottom = true;
@@ -141,7 +145,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
         return sumText(settings, amountOf(row, field), true);
     });
     form.detail = detail;
-    form.pageFooter = pageFooterBand(kPageWidth);
+    form.pageFooter = report::pageNumberFooter(u"page", {kPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return form;
 }
 

@@ -30,57 +30,74 @@ report::Band koshtTitle(common::Tdm &dm)
     const double w = kEstimatePageWidth;
     const double x = 120;
     report::Band title(u"title", 60);
-    title.add(textCell(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow}, QStringLiteral("ЗАТВЕРДЖУЮ"), 9,
-                       report::HAlign::Center, true));
-    title.add(textCell(QStringLiteral("pKer"), {x, 6, w - x, kEstimateRow}, s.PKer.trimmed(), kEstimatePoints,
-                       report::HAlign::Center));
+    title.add(
+        report::Element::label(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow}, QStringLiteral("ЗАТВЕРДЖУЮ"))
+            .points(9)
+            .bold()
+            .centred());
+    title.add(report::Element::label(QStringLiteral("pKer"), {x, 6, w - x, kEstimateRow}, s.PKer.trimmed())
+                  .points(kEstimatePoints)
+                  .centred());
     report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, w, 0});
     postRule.below = QStringLiteral("pKer");
     title.add(postRule);
-    report::Element post = textCell(QStringLiteral("pKerCaption"), {x, 0, w - x, kKoshtCaptionRow},
-                                    QStringLiteral("(найменування  посади)"), 6, report::HAlign::Center);
+    report::Element post = report::Element::label(QStringLiteral("pKerCaption"), {x, 0, w - x, kKoshtCaptionRow},
+                                                  QStringLiteral("(найменування  посади)"))
+                               .points(6)
+                               .centred();
     post.below = QStringLiteral("pKer");
     title.add(post);
     report::Element ker =
-        textCell(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow}, s.Ker.trimmed(), kEstimatePoints);
+        report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow}, s.Ker.trimmed())
+            .points(kEstimatePoints);
     ker.below = QStringLiteral("pKerCaption");
     ker.gap = 4;
     title.add(ker);
     report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
     signRule.below = QStringLiteral("ker");
     title.add(signRule);
-    report::Element sign = textCell(QStringLiteral("signCaption"), {x, 0, 38, kKoshtCaptionRow},
-                                    QStringLiteral("(підпис)"), 6, report::HAlign::Center);
+    report::Element sign =
+        report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, kKoshtCaptionRow}, QStringLiteral("(підпис)"))
+            .points(6)
+            .centred();
     sign.below = QStringLiteral("ker");
     title.add(sign);
-    report::Element stamp = textCell(QStringLiteral("stamp"), {x, 0, w - x, kEstimateRow},
-                                     QStringLiteral("М.П.      \"____\" ______________ 20__ року"), kEstimatePoints);
+    report::Element stamp = report::Element::label(QStringLiteral("stamp"), {x, 0, w - x, kEstimateRow},
+                                                   QStringLiteral("М.П.      \"____\" ______________ 20__ року"))
+                                .points(kEstimatePoints);
     stamp.below = QStringLiteral("signCaption");
     stamp.gap = 1;
     title.add(stamp);
 
-    report::Element heading =
-        textCell(QStringLiteral("heading"), {0, 0, w, 6}, QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"), 11,
-                 report::HAlign::Center, true);
+    report::Element heading = report::Element::label(QStringLiteral("heading"), {0, 0, w, 6},
+                                                     QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"))
+                                  .points(11)
+                                  .bold()
+                                  .centred();
     heading.below = QStringLiteral("stamp");
     heading.gap = 3;
     title.add(heading);
-    report::Element year =
-        textCell(QStringLiteral("year"), {0, 0, w, 6}, QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"), 10,
-                 report::HAlign::Center, true);
+    report::Element year = report::Element::label(QStringLiteral("year"), {0, 0, w, 6},
+                                                  QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"))
+                               .bold()
+                               .centred();
     year.below = QStringLiteral("heading");
     title.add(year);
     report::Element kvkCaption =
-        textCell(QStringLiteral("kvkCaption"), {0, 0, 60, 2 * kEstimateRow},
-                 QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), kEstimatePoints);
+        report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 60, 2 * kEstimateRow},
+                               QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+            .points(kEstimatePoints);
     kvkCaption.below = QStringLiteral("year");
     kvkCaption.gap = 3;
     title.add(kvkCaption);
     const int kvkWidth = s.BudgetVidB == u"ДБ" ? 3 : 2;
-    report::Element kvk = computedCell(
-        QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
-        [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kEstimatePoints,
-        report::HAlign::Center, true);
+    report::Element kvk = report::Element::computed(QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
+                                                    [kvkWidth](const report::Row &row) {
+                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
+                                                    })
+                              .points(kEstimatePoints)
+                              .bold()
+                              .centred();
     kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
@@ -106,8 +123,11 @@ report::Band koshtHeader(bool stateBudget)
                             kEstimateIdWidth + 2 * kEstimateAmountWidth};
     const double widths[] = {20, 22, 15, kEstimateAmountWidth, kEstimateAmountWidth, kEstimateAmountWidth};
     for (int i = 0; i < 6; ++i)
-        numbers.add(
-            headerCell(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4}, QString::number(i + 1), 6));
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4},
+                                           QString::number(i + 1))
+                        .points(6)
+                        .centred()
+                        .framed());
     header.addChild(numbers);
     return header;
 }
@@ -139,19 +159,23 @@ report::Band koshtDetail(const common::Settings &settings)
 report::Band koshtSummary(const common::Settings &settings)
 {
     report::Band summary(u"summary", 26);
-    summary.add(textCell(QStringLiteral("pBuh"), {0, 4, 70, kEstimateRow}, settings.PBuh.trimmed(), kEstimatePoints));
+    summary.add(report::Element::label(QStringLiteral("pBuh"), {0, 4, 70, kEstimateRow}, settings.PBuh.trimmed())
+                    .points(kEstimatePoints));
     summary.add(report::Element::line(QStringLiteral("buhRule"), {75, 9, 115, 9}));
-    summary.add(textCell(QStringLiteral("buhSign"), {75, 9, 40, kKoshtCaptionRow}, QStringLiteral("(підпис)"), 6,
-                         report::HAlign::Center));
-    summary.add(textCell(QStringLiteral("buh"), {120, 4, kEstimatePageWidth - 120, kEstimateRow},
-                         settings.Buh.trimmed(), kEstimatePoints));
+    summary.add(
+        report::Element::label(QStringLiteral("buhSign"), {75, 9, 40, kKoshtCaptionRow}, QStringLiteral("(підпис)"))
+            .points(6)
+            .centred());
+    summary.add(report::Element::label(QStringLiteral("buh"), {120, 4, kEstimatePageWidth - 120, kEstimateRow},
+                                       settings.Buh.trimmed())
+                    .points(kEstimatePoints));
     summary.add(report::Element::line(QStringLiteral("notesRule"), {0, 16, 40, 16}));
-    summary.add(textCell(QStringLiteral("notes"), {0, 17, kEstimatePageWidth, 2 * kEstimateRow},
-                         settings.BudgetVidB == u"ДБ"
-                             ? QStringLiteral("* Якщо одержувачем бюджетних коштів є фізична особа - підприємець, "
-                                              "зазначаються прізвище, власне ім’я фізичної особи - підприємця.")
-                             : QString(),
-                         7));
+    summary.add(report::Element::label(QStringLiteral("notes"), {0, 17, kEstimatePageWidth, 2 * kEstimateRow},
+                                       settings.BudgetVidB == u"ДБ" ? QStringLiteral(
+                                           "* Якщо одержувачем бюджетних коштів є фізична особа - підприємець, "
+                                           "зазначаються прізвище, власне ім’я фізичної особи - підприємця.")
+                                                                    : QString())
+                    .points(7));
     return summary;
 }
 
@@ -169,9 +193,10 @@ report::Report koshtForm(common::Tdm &dm)
 
     report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
     kvk.header = report::Band(u"kvkHeader", kEstimateRow);
-    kvk.header->add(textCell(QStringLiteral("kvkHeaderCaption"), {0, 0, kEstimateIdWidth, kEstimateRow},
-                             QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), 7,
-                             report::HAlign::Left, true));
+    kvk.header->add(report::Element::label(QStringLiteral("kvkHeaderCaption"), {0, 0, kEstimateIdWidth, kEstimateRow},
+                                           QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
+                        .points(7)
+                        .bold());
     addKoshtAmounts(*kvk.header, s);
     kvk.header->enabled = vidB == u"ТКВМБ";
     kvk.header->beforePrint = [](report::PrintContext &context) {

@@ -82,7 +82,7 @@ report::Report koshtUzForm(common::Tdm &dm)
                            return both || !amount.isZero() ? mask.apply(amount) : QString();
                        });
     r.detail = detail;
-    r.pageFooter = pageFooterBand(kEstimatePageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kEstimatePageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

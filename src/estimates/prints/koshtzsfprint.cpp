@@ -32,56 +32,73 @@ report::Band consolidatedTitle(common::Tdm &dm)
     report::Band title(u"title", 70);
     const double x = 200;
     const double w = kPageWidth - x;
-    title.add(textCell(QStringLiteral("approve"), {x, 0, w, kRow}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""), 9,
-                       report::HAlign::Center, true));
-    title.add(textCell(QStringLiteral("pKer"), {x, 6, w, kRow}, s.PKer.trimmed(), kTextPoints, report::HAlign::Center));
+    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w, kRow}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
+                  .points(9)
+                  .bold()
+                  .centred());
+    title.add(report::Element::label(QStringLiteral("pKer"), {x, 6, w, kRow}, s.PKer.trimmed())
+                  .points(kTextPoints)
+                  .centred());
     report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, kPageWidth, 0});
     postRule.below = QStringLiteral("pKer");
     title.add(postRule);
-    report::Element post = textCell(QStringLiteral("pKerCaption"), {x, 0, w, kCaptionRow},
-                                    stateBudget ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"),
-                                    6, report::HAlign::Center);
+    report::Element post =
+        report::Element::label(QStringLiteral("pKerCaption"), {x, 0, w, kCaptionRow},
+                               stateBudget ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"))
+            .points(6)
+            .centred();
     post.below = QStringLiteral("pKer");
     title.add(post);
-    report::Element ker = textCell(QStringLiteral("ker"), {x + 40, 0, w - 40, kRow}, s.Ker.trimmed(), kTextPoints);
+    report::Element ker =
+        report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - 40, kRow}, s.Ker.trimmed()).points(kTextPoints);
     ker.below = QStringLiteral("pKerCaption");
     ker.gap = 4;
     title.add(ker);
     report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
     signRule.below = QStringLiteral("ker");
     title.add(signRule);
-    report::Element sign = textCell(QStringLiteral("signCaption"), {x, 0, 38, kCaptionRow}, QStringLiteral("(підпис)"),
-                                    6, report::HAlign::Center);
+    report::Element sign =
+        report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, kCaptionRow}, QStringLiteral("(підпис)"))
+            .points(6)
+            .centred();
     sign.below = QStringLiteral("ker");
     title.add(sign);
-    report::Element stamp = textCell(QStringLiteral("stamp"), {x, 0, w, kRow},
-                                     QStringLiteral("М.П.      \"____\" ______________ 20___ року"), kTextPoints);
+    report::Element stamp = report::Element::label(QStringLiteral("stamp"), {x, 0, w, kRow},
+                                                   QStringLiteral("М.П.      \"____\" ______________ 20___ року"))
+                                .points(kTextPoints);
     stamp.below = QStringLiteral("signCaption");
     stamp.gap = 1;
     title.add(stamp);
 
-    report::Element heading =
-        textCell(QStringLiteral("heading"), {0, 0, kPageWidth, 6},
-                 QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"), 11, report::HAlign::Center, true);
+    report::Element heading = report::Element::label(QStringLiteral("heading"), {0, 0, kPageWidth, 6},
+                                                     QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"))
+                                  .points(11)
+                                  .bold()
+                                  .centred();
     heading.below = QStringLiteral("stamp");
     heading.gap = 3;
     title.add(heading);
-    report::Element year =
-        textCell(QStringLiteral("year"), {0, 0, kPageWidth, 6},
-                 QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"), 10, report::HAlign::Center, true);
+    report::Element year = report::Element::label(QStringLiteral("year"), {0, 0, kPageWidth, 6},
+                                                  QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"))
+                               .bold()
+                               .centred();
     year.below = QStringLiteral("heading");
     title.add(year);
     report::Element kvkCaption =
-        textCell(QStringLiteral("kvkCaption"), {0, 0, 100, kRow},
-                 QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), kTextPoints);
+        report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 100, kRow},
+                               QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+            .points(kTextPoints);
     kvkCaption.below = QStringLiteral("year");
     kvkCaption.gap = 3;
     title.add(kvkCaption);
     const int kvkWidth = stateBudget ? 3 : 2;
-    report::Element kvk = computedCell(
-        QStringLiteral("kvk"), {102, 0, 14, kRow},
-        [kvkWidth](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), kvkWidth); }, kTextPoints,
-        report::HAlign::Center, true);
+    report::Element kvk = report::Element::computed(QStringLiteral("kvk"), {102, 0, 14, kRow},
+                                                    [kvkWidth](const report::Row &row) {
+                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
+                                                    })
+                              .points(kTextPoints)
+                              .bold()
+                              .centred();
     kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
@@ -122,7 +139,10 @@ report::Band consolidatedHeader(const QString &budgetVidB)
     report::Band header(u"columnHeader", 30);
     double x = 0;
     for (const IdColumn &c : idColumns(budgetVidB)) {
-        header.add(headerCell(QStringLiteral("h") + c.name, {x, 0, c.width, header.height}, c.caption));
+        header.add(report::Element::label(QStringLiteral("h") + c.name, {x, 0, c.width, header.height}, c.caption)
+                       .points(7)
+                       .centred()
+                       .framed());
         x += c.width;
     }
     addFundHeader(header, kIdWidth, kFundWidth, header.height,
@@ -136,13 +156,20 @@ report::Band consolidatedHeader(const QString &budgetVidB)
     x = 0;
     int number = 1;
     for (const IdColumn &c : idColumns(budgetVidB)) {
-        numbers.add(headerCell(QStringLiteral("n") + c.name, {x, 0, c.width, 4}, QString::number(number++), 6));
+        numbers.add(report::Element::label(QStringLiteral("n") + c.name, {x, 0, c.width, 4}, QString::number(number++))
+                        .points(6)
+                        .centred()
+                        .framed());
         x += c.width;
     }
     for (const FundColumn &c : fundColumns()) {
         if (number == 14)
             ++number; // the form has no column 14
-        numbers.add(headerCell(QStringLiteral("n") + c.field, {x, 0, kFundWidth, 4}, QString::number(number++), 6));
+        numbers.add(
+            report::Element::label(QStringLiteral("n") + c.field, {x, 0, kFundWidth, 4}, QString::number(number++))
+                .points(6)
+                .centred()
+                .framed());
         x += kFundWidth;
     }
     header.addChild(numbers);
@@ -175,8 +202,9 @@ report::Band detailBand(const common::Settings &settings)
             };
         else
             text = [](const report::Row &row) { return kekvText(row, u"KEKVR"); };
-        report::Element cell = computedCell(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text, kCellPoints,
-                                            report::HAlign::Center);
+        report::Element cell = report::Element::computed(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text)
+                                   .points(kCellPoints)
+                                   .centred();
         cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
@@ -197,13 +225,17 @@ report::Band consolidatedFooter(const QString &name, const common::Settings &set
 report::Band signatureSummary(const common::Settings &settings, const QString &notes)
 {
     report::Band summary(u"summary", 30);
-    summary.add(textCell(QStringLiteral("pBuh"), {0, 4, 90, kRow}, settings.PBuh.trimmed(), kTextPoints));
+    summary.add(
+        report::Element::label(QStringLiteral("pBuh"), {0, 4, 90, kRow}, settings.PBuh.trimmed()).points(kTextPoints));
     summary.add(report::Element::line(QStringLiteral("buhRule"), {100, 9, 140, 9}));
-    summary.add(textCell(QStringLiteral("buhSign"), {100, 9, 40, kCaptionRow}, QStringLiteral("(підпис)"), 6,
-                         report::HAlign::Center));
-    summary.add(textCell(QStringLiteral("buh"), {150, 4, 100, kRow}, settings.Buh.trimmed(), kTextPoints));
+    summary.add(report::Element::label(QStringLiteral("buhSign"), {100, 9, 40, kCaptionRow}, QStringLiteral("(підпис)"))
+                    .points(6)
+                    .centred());
+    summary.add(
+        report::Element::label(QStringLiteral("buh"), {150, 4, 100, kRow}, settings.Buh.trimmed()).points(kTextPoints));
     summary.add(report::Element::line(QStringLiteral("notesRule"), {0, 16, 40, 16}));
-    report::Element text = textCell(QStringLiteral("notes"), {0, 17, kPageWidth, kRow}, notes, kCellPoints);
+    report::Element text =
+        report::Element::label(QStringLiteral("notes"), {0, 17, kPageWidth, kRow}, notes).points(kCellPoints);
     text.wordWrap = false;
     summary.add(text);
     return summary;
@@ -224,9 +256,10 @@ report::Report koshtzsfForm(common::Tdm &dm)
 
     report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
     kvk.header = amountsBand(QStringLiteral("kvkHeader"), s, QStringLiteral("R"));
-    kvk.header->add(textCell(QStringLiteral("kvkHeaderCaption"), {0, 0, kIdWidth, kRow},
-                             QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), kCellPoints,
-                             report::HAlign::Left, true));
+    kvk.header->add(report::Element::label(QStringLiteral("kvkHeaderCaption"), {0, 0, kIdWidth, kRow},
+                                           QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
+                        .points(kCellPoints)
+                        .bold());
     kvk.header->enabled = vidB == u"ТКВМБ";
     kvk.header->beforePrint = [](report::PrintContext &context) {
         if (codeOf(context.row(), u"KFKR") != 0)
@@ -293,7 +326,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
                                      "підприємець, зазначаються прізвище, власне ім’я фізичної особи - підприємця.")
                     : QStringLiteral("* Показники розписуються за кодами економічної класифікації видатків та "
                                      "кодами класифікації кредитування.\r\n** Плануються за наявності підстави."));
-    r.pageFooter = pageFooterBand(kPageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

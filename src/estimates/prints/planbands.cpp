@@ -29,13 +29,6 @@ report::FontSpec figuresFont()
     return font;
 }
 
-report::Element framedCaption(const QString &name, const QRectF &box, const QString &caption)
-{
-    report::Element element = text(name, box, caption, textFont(7), report::HAlign::Center);
-    element.hasFrame = true;
-    return element;
-}
-
 QRectF amountBox(int index, double top, double height)
 {
     return AmountPlaces().box(index, top, height);
@@ -47,32 +40,6 @@ QRectF AmountPlaces::box(int index, double top, double height) const
 {
     return index == 0 ? QRectF(yearX, top, yearWidth, height)
                       : QRectF(monthsX + (index - 1) * monthWidth, top, monthWidth, height);
-}
-
-report::FontSpec textFont(double points, bool bold)
-{
-    report::FontSpec font;
-    font.pointSize = points;
-    font.bold = bold;
-    return font;
-}
-
-report::Element text(const QString &name, const QRectF &box, const QString &value, const report::FontSpec &font,
-                     report::HAlign align)
-{
-    report::Element element = report::Element::label(name, box, value);
-    element.font = font;
-    element.align = align;
-    return element;
-}
-
-report::Element computedText(const QString &name, const QRectF &box, report::RowText compute,
-                             const report::FontSpec &font, report::HAlign align)
-{
-    report::Element element = report::Element::computed(name, box, std::move(compute));
-    element.font = font;
-    element.align = align;
-    return element;
 }
 
 QStringList amountFields(const QString &suffix)
@@ -98,30 +65,48 @@ report::Band columnHeader(const std::vector<LeadingColumn> &leading, bool number
     report::Band header(u"columnHeader", kHeaderHeight);
     double x = 0;
     for (const LeadingColumn &column : leading) {
-        header.add(framedCaption(column.name, {x, 0, column.width, kHeaderHeight}, column.caption));
+        header.add(report::Element::label(column.name, {x, 0, column.width, kHeaderHeight}, column.caption)
+                       .points(7)
+                       .centred()
+                       .framed());
         x += column.width;
     }
-    header.add(framedCaption(QStringLiteral("yearCaption"), {kYearX, 0, kYearWidth, kHeaderHeight},
-                             QStringLiteral("Усього на  рік")));
-    header.add(framedCaption(QStringLiteral("monthsCaption"), {kMonthsX, 0, 12 * kMonthWidth, kCaptionTop},
-                             QStringLiteral("У тому числі за місяцями")));
+    header.add(report::Element::label(QStringLiteral("yearCaption"), {kYearX, 0, kYearWidth, kHeaderHeight},
+                                      QStringLiteral("Усього на  рік"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("monthsCaption"), {kMonthsX, 0, 12 * kMonthWidth, kCaptionTop},
+                                      QStringLiteral("У тому числі за місяцями"))
+                   .points(7)
+                   .centred()
+                   .framed());
     for (int month = 0; month < 12; ++month)
-        header.add(framedCaption(QStringLiteral("month%1").arg(month + 1),
-                                 amountBox(month + 1, kCaptionTop, kHeaderHeight - kCaptionTop),
-                                 QString::fromUtf8(months[month])));
+        header.add(report::Element::label(QStringLiteral("month%1").arg(month + 1),
+                                          amountBox(month + 1, kCaptionTop, kHeaderHeight - kCaptionTop),
+                                          QString::fromUtf8(months[month]))
+                       .points(7)
+                       .centred()
+                       .framed());
     if (numbered) {
         report::Band numbers(u"columnNumbers", 4);
         x = 0;
         int column = 1;
         for (const LeadingColumn &lead : leading) {
-            numbers.add(
-                framedCaption(QStringLiteral("number%1").arg(column), {x, 0, lead.width, 4}, QString::number(column)));
+            numbers.add(report::Element::label(QStringLiteral("number%1").arg(column), {x, 0, lead.width, 4},
+                                               QString::number(column))
+                            .points(7)
+                            .centred()
+                            .framed());
             x += lead.width;
             ++column;
         }
         for (int amount = 0; amount < 13; ++amount, ++column)
-            numbers.add(framedCaption(QStringLiteral("number%1").arg(column), amountBox(amount, 0, 4),
-                                      QString::number(column)));
+            numbers.add(report::Element::label(QStringLiteral("number%1").arg(column), amountBox(amount, 0, 4),
+                                               QString::number(column))
+                            .points(7)
+                            .centred()
+                            .framed());
         header.addChild(numbers);
     }
     return header;
@@ -133,13 +118,11 @@ void addAmountCells(report::Band &band, const QStringList &fields,
 {
     for (int i = 0; i < fields.size(); ++i) {
         const QString field = fields[i];
-        report::Element cell = computedText(
-            QStringLiteral("amount_") + field, places.box(i, 0, kRow),
-            [amount, field](const report::Row &row) { return amount(row, field); }, figuresFont(),
-            report::HAlign::Right);
-        cell.hasFrame = true;
-        cell.toBandBottom = true;
-        band.add(cell);
+        report::Element cell =
+            report::Element::computed(QStringLiteral("amount_") + field, places.box(i, 0, kRow),
+                                      [amount, field](const report::Row &row) { return amount(row, field); });
+        cell.font = figuresFont();
+        band.add(cell.rightAligned().framedToBandBottom());
     }
 }
 
@@ -162,11 +145,7 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
                                                                  : common::FormatSum(total, settings);
                                                          });
         cell.font = figuresFont();
-        cell.font.bold = true;
-        cell.align = report::HAlign::Right;
-        cell.hasFrame = true;
-        cell.toBandBottom = true;
-        band.add(cell);
+        band.add(cell.bold().rightAligned().framedToBandBottom());
     }
 }
 
@@ -203,17 +182,10 @@ void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocu
 report::Band footerBand(const QString &name, const QString &caption, report::RowText code)
 {
     report::Band footer(name, kRow);
-    footer.add(text(QStringLiteral("caption"), {0, 0, kYearX - 16, kRow}, caption, textFont(8, true)));
-    footer.add(computedText(QStringLiteral("code"), {kYearX - 16, 0, 16, kRow}, std::move(code), textFont(8, true)));
-    return footer;
-}
-
-report::Band pageNumberFooter()
-{
-    report::Band footer(u"pageFooter", 6);
-    report::Element page = report::Element::systemField(u"page", {0, 1, 40, 5}, report::SystemValue::PageNumber);
-    page.font = textFont(8);
-    footer.add(page);
+    footer.add(report::Element::label(QStringLiteral("caption"), {0, 0, kYearX - 16, kRow}, caption).points(8).bold());
+    footer.add(report::Element::computed(QStringLiteral("code"), {kYearX - 16, 0, 16, kRow}, std::move(code))
+                   .points(8)
+                   .bold());
     return footer;
 }
 

@@ -32,14 +32,6 @@ constexpr double kMonthsX = kYearX + kYearWidth;
 constexpr double kMonthWidth = 18;
 constexpr double kRow = 5; // mm: a row of figures
 
-report::FontSpec textFont(double points = 8, bool bold = false);
-
-// A text of `box` in `font`, aligned as asked.
-report::Element text(const QString &name, const QRectF &box, const QString &value, const report::FontSpec &font,
-                     report::HAlign align = report::HAlign::Left);
-report::Element computedText(const QString &name, const QRectF &box, report::RowText compute,
-                             const report::FontSpec &font, report::HAlign align = report::HAlign::Left);
-
 // The year and month fields of a plan row, each name followed by `suffix`:
 // "SUTVR", "SUTV1" ... "SUTV12" for none, "SUTVRR", "SUTV1R" ... for "R".
 QStringList amountFields(const QString &suffix);
@@ -88,10 +80,6 @@ void addTotalCells(report::Report &form, report::Band &band, const QString &grou
 // A group footer of the refined plans: its caption and, after it, the code
 // `code` gives, over the columns before the amounts.
 report::Band footerBand(const QString &name, const QString &caption, report::RowText code);
-
-// The page footer of the consolidated plans: the page number alone at the
-// left.
-report::Band pageNumberFooter();
 
 // The pages of a refined plan: the rows `query` reads with the row code of
 // the kind of schedule (1 to 3) and the fund (1 general, 2 special) as

@@ -59,8 +59,10 @@ void underlined(report::Band &band, report::Element element, const QString &capt
     band.add(element);
     report::Element rule = report::Element::line(name + QStringLiteral("Rule"),
                                                  QLineF(box.left(), box.bottom(), box.right(), box.bottom()));
-    report::Element under = text(name + QStringLiteral("Caption"), {box.left(), box.bottom(), box.width(), 4}, caption,
-                                 textFont(7), report::HAlign::Center);
+    report::Element under =
+        report::Element::label(name + QStringLiteral("Caption"), {box.left(), box.bottom(), box.width(), 4}, caption)
+            .points(7)
+            .centred();
     if (ruleGap > 0) {
         rule.below = name;
         rule.gap = ruleGap;
@@ -74,7 +76,7 @@ void underlined(report::Band &band, report::Element element, const QString &capt
 void underlined(report::Band &band, const QString &name, const QRectF &box, const QString &value,
                 const QString &caption)
 {
-    underlined(band, text(name, box, value, textFont(10)), caption);
+    underlined(band, report::Element::label(name, box, value), caption);
 }
 
 report::Band titleBand(common::Tdm &dm)
@@ -83,43 +85,50 @@ report::Band titleBand(common::Tdm &dm)
     const bool state = settings.BudgetVidB == u"ДБ";
     report::Band title(u"title", 72);
     const double right = kPageWidth - 80;
-    title.add(text(QStringLiteral("approve"), {right, 0, 80, 5}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""), textFont(10, true),
-                   report::HAlign::Center));
+    title.add(report::Element::label(QStringLiteral("approve"), {right, 0, 80, 5}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
+                  .bold()
+                  .centred());
     underlined(title, QStringLiteral("approverPost"), {right, 6, 80, 5}, settings.PKer.trimmed(),
                state ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"));
     underlined(title, QStringLiteral("approverSignature"), {right, 15, 30, 5}, QString(), QStringLiteral("(підпис)"));
-    title.add(text(QStringLiteral("approver"), {right + 32, 15, 48, 5}, settings.Ker.trimmed(), textFont(10)));
-    title.add(text(QStringLiteral("approveDate"), {right, 24, 80, 5},
-                   QStringLiteral("М.П. \"____\" ________________20__ року"), textFont(10)));
+    title.add(report::Element::label(QStringLiteral("approver"), {right + 32, 15, 48, 5}, settings.Ker.trimmed()));
+    title.add(report::Element::label(QStringLiteral("approveDate"), {right, 24, 80, 5},
+                                     QStringLiteral("М.П. \"____\" ________________20__ року")));
 
     const char *const lines[] = {"kindLine", "secondLine", "thirdLine", "yearLine"};
-    title.add(text(QStringLiteral("heading"), {0, 30, kPageWidth, 5}, QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ"),
-                   textFont(11, true), report::HAlign::Center));
+    title.add(
+        report::Element::label(QStringLiteral("heading"), {0, 30, kPageWidth, 5}, QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ"))
+            .points(11)
+            .bold()
+            .centred());
     const QString year = settings.OnYear;
     for (int i = 0; i < 4; ++i) {
-        title.add(computedText(
-            QLatin1String(lines[i]), {0, 35.0 + 5 * i, kPageWidth, 5},
-            [i, state, year](const report::Row &row) { return titleLines(codeOf(row, u"SKR"), state, year).at(i); },
-            textFont(10, true), report::HAlign::Center));
+        title.add(report::Element::computed(QString(QLatin1String(lines[i])), {0, 35.0 + 5 * i, kPageWidth, 5},
+                                            [i, state, year](const report::Row &row) {
+                                                return titleLines(codeOf(row, u"SKR"), state, year).at(i);
+                                            })
+                      .bold()
+                      .centred());
     }
-    title.add(text(QStringLiteral("kvkCaption"), {0, 56, 120, 5},
-                   QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"), textFont(9)));
-    title.add(computedText(
-        QStringLiteral("kvk"), {120, 56, 12, 5},
-        [state](const report::Row &row) { return paddedCode(codeOf(row, u"KVKR"), state ? 3 : 2); },
-        textFont(10, true)));
+    title.add(report::Element::label(QStringLiteral("kvkCaption"), {0, 56, 120, 5},
+                                     QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+                  .points(9));
+    title.add(report::Element::computed(QStringLiteral("kvk"), {120, 56, 12, 5}, [state](const report::Row &row) {
+                  return paddedCode(codeOf(row, u"KVKR"), state ? 3 : 2);
+              }).bold());
     common::Tdm *module = &dm;
     underlined(title,
-               computedText(
-                   QStringLiteral("mainUnitName"), {135, 56, 130, 5},
-                   [module](const report::Row &row) {
-                       return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"),
-                                                           {common::MainUnitNameRule::Field::Namep, false, true});
-                   },
-                   textFont(10, true)),
+               report::Element::computed(QStringLiteral("mainUnitName"), {135, 56, 130, 5},
+                                         [module](const report::Row &row) {
+                                             return common::mainSpendingUnitName(
+                                                 *module, codeOf(row, u"KVKR"),
+                                                 {common::MainUnitNameRule::Field::Namep, false, true});
+                                         })
+                   .bold(),
                QStringLiteral("(найменування розпорядника бюджетних коштів)"), 2, 6);
-    title.add(text(QStringLiteral("currency"), {kPageWidth - 15, 67, 15, 5}, QStringLiteral("(грн)"), textFont(9),
-                   report::HAlign::Right));
+    title.add(report::Element::label(QStringLiteral("currency"), {kPageWidth - 15, 67, 15, 5}, QStringLiteral("(грн)"))
+                  .points(9)
+                  .rightAligned());
     return title;
 }
 
@@ -127,15 +136,17 @@ report::Band titleBand(common::Tdm &dm)
 void addLabelled(report::Band &band, const QString &name, double x, double width, report::RowText value,
                  const QString &caption)
 {
-    band.add(computedText(name, {x, 0, width, 5}, std::move(value), textFont(9, true), report::HAlign::Center));
-    band.add(text(name + QStringLiteral("Caption"), {x, 5, width, 4}, caption, textFont(7), report::HAlign::Center));
+    band.add(report::Element::computed(name, {x, 0, width, 5}, std::move(value)).points(9).bold().centred());
+    band.add(report::Element::label(name + QStringLiteral("Caption"), {x, 5, width, 4}, caption).points(7).centred());
 }
 
 report::Band totalsFooter(const QString &name, const QString &caption, report::RowText code)
 {
     report::Band footer(name, kRow);
-    footer.add(text(QStringLiteral("caption"), {0, 0, kYearX - 18, kRow}, caption, textFont(8, true)));
-    footer.add(computedText(QStringLiteral("code"), {kYearX - 18, 0, 18, kRow}, std::move(code), textFont(8, true)));
+    footer.add(report::Element::label(QStringLiteral("caption"), {0, 0, kYearX - 18, kRow}, caption).points(8).bold());
+    footer.add(report::Element::computed(QStringLiteral("code"), {kYearX - 18, 0, 18, kRow}, std::move(code))
+                   .points(8)
+                   .bold());
     footer.keepWithNext = true;
     return footer;
 }
@@ -179,8 +190,10 @@ report::Report planForm(common::Tdm &dm)
     mainUnit.name = QStringLiteral("mainUnit");
     mainUnit.setKeyField(QStringLiteral("KVKR"));
     mainUnit.header = report::Band(u"mainUnitHeader", kRow);
-    mainUnit.header->add(text(QStringLiteral("caption"), {0, 0, kYearX, kRow},
-                              QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"), textFont(8, true)));
+    mainUnit.header->add(report::Element::label(QStringLiteral("caption"), {0, 0, kYearX, kRow},
+                                                QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
+                             .points(8)
+                             .bold());
     addAmountCells(*mainUnit.header, fields, amountRule(settings));
     mainUnit.header->beforePrint = [typical](report::PrintContext &context) {
         if (!typical || codeOf(context.row(), u"KFKR") != 0)
@@ -270,22 +283,26 @@ report::Report planForm(common::Tdm &dm)
     form.groups = {mainUnit, regionalOffice, office, unit};
 
     report::Band detail(u"detail", kRow);
-    detail.add(computedText(
-        QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
-        [](const report::Row &row) { return isMainUnitRow(row) ? QString() : QString::number(codeOf(row, u"SRKR")); },
-        textFont(8), report::HAlign::Center));
-    detail.add(computedText(
-        QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
-        [typical, programmes](const report::Row &row) {
-            if (typical)
-                return paddedCode(codeOf(row, u"KFKR"), 6);
-            const QString code = paddedCode(codeOf(row, u"KPKR"), 7);
-            return programmes && code.at(2) == u'0' ? code.mid(3, 4) : code;
-        },
-        textFont(8), report::HAlign::Center));
-    detail.add(computedText(
-        QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) { return kekvText(row, u"KEKVR"); }, textFont(8), report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
+                                         [](const report::Row &row) {
+                                             return isMainUnitRow(row) ? QString()
+                                                                       : QString::number(codeOf(row, u"SRKR"));
+                                         })
+                   .points(8)
+                   .centred());
+    detail.add(report::Element::computed(QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
+                                         [typical, programmes](const report::Row &row) {
+                                             if (typical)
+                                                 return paddedCode(codeOf(row, u"KFKR"), 6);
+                                             const QString code = paddedCode(codeOf(row, u"KPKR"), 7);
+                                             return programmes && code.at(2) == u'0' ? code.mid(3, 4) : code;
+                                         })
+                   .points(8)
+                   .centred());
+    detail.add(report::Element::computed(QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
+                                         [](const report::Row &row) { return kekvText(row, u"KEKVR"); })
+                   .points(8)
+                   .centred());
     addAmountCells(detail, fields, amountRule(settings));
     for (report::Element &element : detail.elements) {
         element.hasFrame = true;
@@ -304,16 +321,18 @@ report::Report planForm(common::Tdm &dm)
     form.detail = detail;
 
     report::Band summary(u"summary", 22);
-    summary.add(text(QStringLiteral("accountantPost"), {0, 4, 90, 5}, settings.PBuh.trimmed(), textFont(10)));
+    summary.add(report::Element::label(QStringLiteral("accountantPost"), {0, 4, 90, 5}, settings.PBuh.trimmed()));
     underlined(summary, QStringLiteral("accountantSignature"), {95, 4, 40, 5}, QString(), QStringLiteral("(підпис)"));
-    summary.add(text(QStringLiteral("accountant"), {140, 4, 80, 5}, settings.Buh.trimmed(), textFont(10)));
-    summary.add(text(QStringLiteral("footnote"), {0, 15, kPageWidth, 5},
-                     QStringLiteral("* Якщо одержувачем бюджетних коштів є фізична особа - підприємець, зазначаються "
-                                    "прізвище, власне ім'я фізичної особи підприємця"),
-                     textFont(8)));
+    summary.add(report::Element::label(QStringLiteral("accountant"), {140, 4, 80, 5}, settings.Buh.trimmed()));
+    summary.add(
+        report::Element::label(QStringLiteral("footnote"), {0, 15, kPageWidth, 5},
+                               QStringLiteral(
+                                   "* Якщо одержувачем бюджетних коштів є фізична особа - підприємець, зазначаються "
+                                   "прізвище, власне ім'я фізичної особи підприємця"))
+            .points(8));
     form.summary = summary;
 
-    form.pageFooter = pageNumberFooter();
+    form.pageFooter = report::pageNumberFooter(u"page", {0, 1, 40, 5}, report::HAlign::Left, 8);
     return form;
 }
 

@@ -51,29 +51,31 @@ report::Band titleBand(common::Tdm &dm, qint64 sk)
         ? budget.fieldValue(u"Code").toString().trimmed() + QLatin1Char('-')
             + budget.fieldValue(u"Name").toString().trimmed()
         : QString();
-    title.add(text(QStringLiteral("budget"), {0, 0, 120, 5}, budgetText, textFont(9)));
-    title.add(text(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, refinedTitle(sk, state), textFont(11, true),
-                   report::HAlign::Center));
-    title.add(text(QStringLiteral("secondLine"), {0, 12, kPageWidth, 5},
-                   annualKind
-                       ? date
-                       : QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"),
-                   textFont(10), report::HAlign::Center));
-    title.add(text(QStringLiteral("thirdLine"), {0, 17, kPageWidth, 5}, annualKind ? QString() : date, textFont(10),
-                   report::HAlign::Center));
-    title.add(computedText(
-        QStringLiteral("kvk"), {0, 24, 15, 5}, [](const report::Row &row) { return numberOrZero(row.value(u"KVK")); },
-        textFont(10, true)));
+    title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 120, 5}, budgetText).points(9));
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, refinedTitle(sk, state))
+                  .points(11)
+                  .bold()
+                  .centred());
+    title.add(report::Element::label(
+                  QStringLiteral("secondLine"), {0, 12, kPageWidth, 5},
+                  annualKind
+                      ? date
+                      : QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"))
+                  .centred());
+    title.add(report::Element::label(QStringLiteral("thirdLine"), {0, 17, kPageWidth, 5}, annualKind ? QString() : date)
+                  .centred());
+    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 24, 15, 5}, [](const report::Row &row) {
+                  return numberOrZero(row.value(u"KVK"));
+              }).bold());
     common::Tdm *module = &dm;
-    title.add(computedText(
-        QStringLiteral("mainUnitName"), {15, 24, 220, 5},
-        [module](const report::Row &row) {
+    title.add(
+        report::Element::computed(QStringLiteral("mainUnitName"), {15, 24, 220, 5}, [module](const report::Row &row) {
             return common::mainSpendingUnitName(*module, row.value(u"KVK").toLongLong(),
                                                 {common::MainUnitNameRule::Field::Namek, false, true});
-        },
-        textFont(10, true)));
-    title.add(text(QStringLiteral("currency"), {kPageWidth - 20, 30, 20, 5}, QStringLiteral("(грн.)"), textFont(9),
-                   report::HAlign::Right));
+        }).bold());
+    title.add(report::Element::label(QStringLiteral("currency"), {kPageWidth - 20, 30, 20, 5}, QStringLiteral("(грн.)"))
+                  .points(9)
+                  .rightAligned());
     return title;
 }
 
@@ -81,11 +83,11 @@ report::Band titleBand(common::Tdm &dm, qint64 sk)
 void addCodeAndName(report::Band &band, report::RowText code, const QString &codeCaption, report::RowText name,
                     const QString &nameCaption)
 {
-    band.add(computedText(QStringLiteral("code"), {0, 0, 40, 5}, std::move(code), textFont(9, true),
-                          report::HAlign::Center));
-    band.add(text(QStringLiteral("codeCaption"), {0, 5, 40, 4}, codeCaption, textFont(7), report::HAlign::Center));
-    band.add(computedText(QStringLiteral("name"), {45, 0, 240, 5}, std::move(name), textFont(9, true)));
-    band.add(text(QStringLiteral("nameCaption"), {45, 5, 240, 4}, nameCaption, textFont(7)));
+    band.add(
+        report::Element::computed(QStringLiteral("code"), {0, 0, 40, 5}, std::move(code)).points(9).bold().centred());
+    band.add(report::Element::label(QStringLiteral("codeCaption"), {0, 5, 40, 4}, codeCaption).points(7).centred());
+    band.add(report::Element::computed(QStringLiteral("name"), {45, 0, 240, 5}, std::move(name)).points(9).bold());
+    band.add(report::Element::label(QStringLiteral("nameCaption"), {45, 5, 240, 4}, nameCaption).points(7));
 }
 
 report::Report planUzForm(common::Tdm &dm, qint64 sk)
@@ -143,16 +145,20 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
     form.groups = {office, unit};
 
     report::Band detail(u"detail", kRow);
-    detail.add(computedText(
-        QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
-        [](const report::Row &row) { return numberOrZero(row.value(u"SRK")); }, textFont(8), report::HAlign::Center));
-    detail.add(computedText(
-        QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
-        [typical](const report::Row &row) { return numberOrZero(row.value(typical ? u"KFK" : u"KPK")); }, textFont(8),
-        report::HAlign::Center));
-    detail.add(computedText(
-        QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-        [](const report::Row &row) { return kekvText(row, u"KEKV"); }, textFont(8), report::HAlign::Center));
+    detail.add(report::Element::computed(QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
+                                         [](const report::Row &row) { return numberOrZero(row.value(u"SRK")); })
+                   .points(8)
+                   .centred());
+    detail.add(report::Element::computed(QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
+                                         [typical](const report::Row &row) {
+                                             return numberOrZero(row.value(typical ? u"KFK" : u"KPK"));
+                                         })
+                   .points(8)
+                   .centred());
+    detail.add(report::Element::computed(QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
+                                         [](const report::Row &row) { return kekvText(row, u"KEKV"); })
+                   .points(8)
+                   .centred());
     // A stored zero prints blank; any other amount by its mask, so that 0.40
     // in hryvnias shows "0".
     addAmountCells(detail, fields, [settings](const report::Row &row, const QString &field) {
@@ -161,7 +167,7 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
     });
     form.detail = detail;
 
-    form.pageFooter = pageNumberFooter();
+    form.pageFooter = report::pageNumberFooter(u"page", {0, 1, 40, 5}, report::HAlign::Left, 8);
     return form;
 }
 

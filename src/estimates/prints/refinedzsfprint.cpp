@@ -64,55 +64,70 @@ report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
     const common::Settings &s = dm.settings;
     const double w = kRefinedPageWidth;
     report::Band title(u"title", 40);
-    title.add(textCell(QStringLiteral("budget"), {0, 0, 150, kRefinedRow}, budgetLine(dm), 8));
-    title.add(textCell(QStringLiteral("heading"), {0, 6, w, 6}, kRefinedTitle, 11, report::HAlign::Center, true));
-    title.add(textCell(QStringLiteral("date"), {0, 12, w, kRefinedRow},
-                       documents::dateLine(qz::today(), QStringLiteral("від "), QStringLiteral("р.")), 9,
-                       report::HAlign::Center));
-    title.add(computedCell(
-        QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
-        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); }, 8, report::HAlign::Left, true));
+    title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 150, kRefinedRow}, budgetLine(dm)).points(8));
+    title.add(
+        report::Element::label(QStringLiteral("heading"), {0, 6, w, 6}, kRefinedTitle).points(11).bold().centred());
+    title.add(report::Element::label(QStringLiteral("date"), {0, 12, w, kRefinedRow},
+                                     documents::dateLine(qz::today(), QStringLiteral("від "), QStringLiteral("р.")))
+                  .points(9)
+                  .centred());
+    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
+                                        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); })
+                  .points(8)
+                  .bold());
     common::Tdm *module = &dm;
-    title.add(computedCell(
-        QStringLiteral("mainUnit"), {15, 19, w - 15, kRefinedRow},
-        [module](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
-                                                {.programmeField = common::MainUnitNameRule::Field::Namek,
-                                                 .trimmed = false,
-                                                 .ownNameAsStored = true});
-        },
-        8, report::HAlign::Left, true));
+    title.add(
+        report::Element::computed(QStringLiteral("mainUnit"), {15, 19, w - 15, kRefinedRow},
+                                  [module](const report::Row &row) {
+                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                                                          {.programmeField =
+                                                                               common::MainUnitNameRule::Field::Namek,
+                                                                           .trimmed = false,
+                                                                           .ownNameAsStored = true});
+                                  })
+            .points(8)
+            .bold());
     QString last = QStringLiteral("mainUnit");
     if (summary == RefinedSummary::Individual) {
-        report::Element kpol = computedCell(
-            QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
-            [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); }, 8, report::HAlign::Left,
-            true);
+        report::Element kpol =
+            report::Element::computed(QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
+                                      [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); })
+                .points(8)
+                .bold();
         kpol.font.italic = true;
         kpol.below = last;
         title.add(kpol);
-        report::Element name = computedCell(
-            QStringLiteral("unitName"), {15, 0, w - 15, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, 8,
-            report::HAlign::Left, true);
+        report::Element name =
+            report::Element::computed(QStringLiteral("unitName"), {15, 0, w - 15, kRefinedRow},
+                                      [](const report::Row &row) {
+                                          return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
+                                      })
+                .points(8)
+                .bold();
         name.font.italic = true;
         name.below = last;
         title.add(name);
         const common::Settings settings = s;
-        report::Element office = computedCell(
-            QStringLiteral("office"), {0, 0, 15, kRefinedRow},
-            [settings](const report::Row &row) { return refinedOfficeCode(settings, row); }, 8);
+        report::Element office =
+            report::Element::computed(QStringLiteral("office"), {0, 0, 15, kRefinedRow},
+                                      [settings](const report::Row &row) { return refinedOfficeCode(settings, row); })
+                .points(8);
         office.below = QStringLiteral("unitName");
         title.add(office);
-        report::Element officeName = computedCell(
-            QStringLiteral("officeName"), {15, 0, w - 15, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); }, 8);
+        report::Element officeName =
+            report::Element::computed(QStringLiteral("officeName"), {15, 0, w - 15, kRefinedRow},
+                                      [](const report::Row &row) {
+                                          return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv")));
+                                      })
+                .points(8);
         officeName.below = QStringLiteral("unitName");
         title.add(officeName);
         last = QStringLiteral("officeName");
     }
-    report::Element unit = textCell(QStringLiteral("unit"), {w - 20, 0, 20, kRefinedRow}, QStringLiteral("(грн.)"), 8,
-                                    report::HAlign::Right);
+    report::Element unit =
+        report::Element::label(QStringLiteral("unit"), {w - 20, 0, 20, kRefinedRow}, QStringLiteral("(грн.)"))
+            .points(8)
+            .rightAligned();
     unit.below = last;
     title.add(unit);
     return title;
@@ -155,9 +170,14 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     report::Band header(u"columnHeader", 26);
     report::Band detail(u"detail", kRefinedRow);
     for (const RefinedIdColumn &c : ids) {
-        header.add(headerCell(QStringLiteral("h") + c.name, {idWidth, 0, c.width, header.height}, c.caption));
-        report::Element cell = computedCell(QStringLiteral("d") + c.name, {idWidth, 0, c.width, kRefinedRow}, c.text,
-                                            kRefinedPoints, report::HAlign::Center);
+        header.add(report::Element::label(QStringLiteral("h") + c.name, {idWidth, 0, c.width, header.height}, c.caption)
+                       .points(7)
+                       .centred()
+                       .framed());
+        report::Element cell =
+            report::Element::computed(QStringLiteral("d") + c.name, {idWidth, 0, c.width, kRefinedRow}, c.text)
+                .points(kRefinedPoints)
+                .centred();
         cell.hasFrame = true;
         cell.toBandBottom = true;
         detail.add(cell);
@@ -224,7 +244,7 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
         });
         r.groups = {unit, programme};
     }
-    r.pageFooter = pageFooterBand(kRefinedPageWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kRefinedPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;
 }
 

@@ -77,7 +77,7 @@ void addFundHeader(report::Band &header, double left, double width, double heigh
         const double x = left + double(i) * width;
         const QString name = QStringLiteral("h") + c.field;
         if (c.group == 0) {
-            header.add(headerCell(name, {x, 0, width, height}, c.caption));
+            header.add(report::Element::label(name, {x, 0, width, height}, c.caption).points(7).centred().framed());
             continue;
         }
         const bool first = i == 0 || columns[i - 1].group != c.group;
@@ -85,52 +85,30 @@ void addFundHeader(report::Band &header, double left, double width, double heigh
             int span = 0;
             while (i + span < columns.size() && columns[i + span].group == c.group)
                 ++span;
-            header.add(headerCell(QStringLiteral("g") + c.field, {x, 0, span * width, groupRow},
-                                  c.group == 1 ? captions.fees : captions.ownRevenues));
-            header.add(headerCell(name, {x, groupRow, width, subRow + codeRow}, c.caption));
-            header.add(headerCell(QStringLiteral("p") + c.field, {x + width, groupRow, (span - 1) * width, subRow},
-                                  QStringLiteral("у т.ч. за підгрупами")));
+            header.add(report::Element::label(QStringLiteral("g") + c.field, {x, 0, span * width, groupRow},
+                                              c.group == 1 ? captions.fees : captions.ownRevenues)
+                           .points(7)
+                           .centred()
+                           .framed());
+            header.add(report::Element::label(name, {x, groupRow, width, subRow + codeRow}, c.caption)
+                           .points(7)
+                           .centred()
+                           .framed());
+            header.add(report::Element::label(QStringLiteral("p") + c.field,
+                                              {x + width, groupRow, (span - 1) * width, subRow},
+                                              QStringLiteral("у т.ч. за підгрупами"))
+                           .points(7)
+                           .centred()
+                           .framed());
             continue;
         }
         const bool lastOwn = c.field == u"S203";
-        header.add(headerCell(name, {x, groupRow + subRow, width, codeRow}, lastOwn ? captions.lastCode : c.caption));
+        header.add(report::Element::label(name, {x, groupRow + subRow, width, codeRow},
+                                          lastOwn ? captions.lastCode : c.caption)
+                       .points(7)
+                       .centred()
+                       .framed());
     }
-}
-
-report::FontSpec printFont(double points, bool bold, bool italic)
-{
-    report::FontSpec font;
-    font.pointSize = points;
-    font.bold = bold;
-    font.italic = italic;
-    return font;
-}
-
-report::Element headerCell(const QString &name, const QRectF &box, const QString &text, double points)
-{
-    report::Element cell = report::Element::label(name, box, text);
-    cell.hasFrame = true;
-    cell.align = report::HAlign::Center;
-    cell.font = printFont(points);
-    return cell;
-}
-
-report::Element textCell(const QString &name, const QRectF &box, const QString &text, double points,
-                         report::HAlign align, bool bold)
-{
-    report::Element cell = report::Element::label(name, box, text);
-    cell.align = align;
-    cell.font = printFont(points, bold);
-    return cell;
-}
-
-report::Element computedCell(const QString &name, const QRectF &box, report::RowText compute, double points,
-                             report::HAlign align, bool bold)
-{
-    report::Element cell = report::Element::computed(name, box, std::move(compute));
-    cell.align = align;
-    cell.font = printFont(points, bold);
-    return cell;
 }
 
 void addFundCells(report::Band &band, double left, double width, double points, const QString &suffix,
@@ -139,9 +117,11 @@ void addFundCells(report::Band &band, double left, double width, double points, 
     const std::vector<FundColumn> &columns = fundColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString field = columns[i].field + suffix;
-        report::Element cell = computedCell(
-            QStringLiteral("d") + field, {left + double(i) * width, 0, width, band.height},
-            [text, field](const report::Row &row) { return text(row, field); }, points, report::HAlign::Right);
+        report::Element cell =
+            report::Element::computed(QStringLiteral("d") + field, {left + double(i) * width, 0, width, band.height},
+                                      [text, field](const report::Row &row) { return text(row, field); })
+                .points(points)
+                .rightAligned();
         cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
@@ -158,7 +138,8 @@ void addFundSums(report::Band &band, double left, double width, double points, c
             report::Element::sumField(QStringLiteral("s") + field, {left + double(i) * width, 0, width, band.height},
                                       sumPrefix + field, format);
         cell.align = report::HAlign::Right;
-        cell.font = printFont(points, true);
+        cell.font.pointSize = points;
+        cell.font.bold = true;
         cell.hasFrame = true;
         cell.toBandBottom = true;
         band.add(cell);
@@ -171,9 +152,9 @@ report::Band fundFooter(const QString &name, double idWidth, double fundWidth, c
 {
     report::Band footer(name, 10);
     footer.keepWithNext = true;
-    footer.add(textCell(name + QStringLiteral("Caption"), {0, 0, idWidth, 5}, caption, 7, report::HAlign::Left, true));
+    footer.add(report::Element::label(name + QStringLiteral("Caption"), {0, 0, idWidth, 5}, caption).points(7).bold());
     report::Element codeText =
-        computedCell(name + QStringLiteral("Code"), {0, 0, idWidth, 5}, std::move(code), 7, report::HAlign::Left, true);
+        report::Element::computed(name + QStringLiteral("Code"), {0, 0, idWidth, 5}, std::move(code)).points(7).bold();
     codeText.below = name + QStringLiteral("Caption");
     footer.add(codeText);
     addFundSums(footer, idWidth, fundWidth, 7, sumPrefix, suffix, format);
@@ -224,26 +205,17 @@ void suppressBandsOutsideUnits(report::Group &region, report::Group &office, rep
     unit.footer->beforePrint = ownUnit;
 }
 
-report::Band pageFooterBand(double pageWidth)
-{
-    report::Band footer(u"pageFooter", 5);
-    report::Element page =
-        report::Element::systemField(u"page", {pageWidth - 40, 0, 40, 5}, report::SystemValue::PageNumber);
-    page.font = printFont(7);
-    page.align = report::HAlign::Right;
-    footer.add(page);
-    return footer;
-}
-
 void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
                   const QString &caption, bool bold)
 {
-    band.add(computedCell(name, box, std::move(value), 8, report::HAlign::Center, bold));
+    band.add(report::Element::computed(name, box, std::move(value)).points(8).bold(bold).centred());
     report::Element rule = report::Element::line(name + QStringLiteral("Rule"), {box.left(), 0, box.right(), 0});
     rule.below = name;
     band.add(rule);
-    report::Element under = textCell(name + QStringLiteral("Caption"), {box.left(), 0, box.width(), 3.5}, caption, 6,
-                                     report::HAlign::Center);
+    report::Element under =
+        report::Element::label(name + QStringLiteral("Caption"), {box.left(), 0, box.width(), 3.5}, caption)
+            .points(6)
+            .centred();
     under.below = name;
     band.add(under);
 }
@@ -253,12 +225,14 @@ void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &
     common::Tdm *module = &dm;
     const common::MainUnitNameRule rule = place.rule;
     const double width = place.right - place.left;
-    report::Element name = computedCell(
-        QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
-        [module, rule](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), rule);
-        },
-        place.points, report::HAlign::Center, true);
+    report::Element name =
+        report::Element::computed(QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
+                                  [module, rule](const report::Row &row) {
+                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), rule);
+                                  })
+            .points(place.points)
+            .bold()
+            .centred();
     name.below = QStringLiteral("year");
     name.gap = 3;
     title.add(name);
@@ -266,12 +240,16 @@ void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &
     nameRule.below = QStringLiteral("mainUnit");
     title.add(nameRule);
     report::Element nameCaption =
-        textCell(QStringLiteral("mainUnitCaption"), {place.left, 0, width, place.captionRow},
-                 QStringLiteral("(найменування розпорядника бюджетних коштів)"), 6, report::HAlign::Center);
+        report::Element::label(QStringLiteral("mainUnitCaption"), {place.left, 0, width, place.captionRow},
+                               QStringLiteral("(найменування розпорядника бюджетних коштів)"))
+            .points(6)
+            .centred();
     nameCaption.below = QStringLiteral("mainUnit");
     title.add(nameCaption);
-    report::Element unit = textCell(QStringLiteral("unit"), {place.right - 20, 0, 20, place.row},
-                                    QStringLiteral("(грн)"), place.points, report::HAlign::Right);
+    report::Element unit =
+        report::Element::label(QStringLiteral("unit"), {place.right - 20, 0, 20, place.row}, QStringLiteral("(грн)"))
+            .points(place.points)
+            .rightAligned();
     unit.below = QStringLiteral("mainUnitCaption");
     title.add(unit);
 }
@@ -287,50 +265,63 @@ void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHead
         element.gap = gap;
         title.add(std::move(element));
     };
-    add(computedCell(
-            QStringLiteral("kokpo"), {0, 0, 30, row},
-            [](const report::Row &r) { return trimmedValue(r.value(u"N_kokpo")); }, points, report::HAlign::Center,
-            true),
+    add(report::Element::computed(QStringLiteral("kokpo"), {0, 0, 30, row},
+                                  [](const report::Row &r) { return trimmedValue(r.value(u"N_kokpo")); })
+            .points(points)
+            .bold()
+            .centred(),
         heading.above, 3);
-    add(computedCell(
-            QStringLiteral("kpolName"), {30, 0, w - 30, row},
-            [](const report::Row &r) { return common::FixUkrLetters(trimmedValue(r.value(u"N_kpol"))); }, points,
-            report::HAlign::Left, true),
+    add(report::Element::computed(QStringLiteral("kpolName"), {30, 0, w - 30, row},
+                                  [](const report::Row &r) {
+                                      return common::FixUkrLetters(trimmedValue(r.value(u"N_kpol")));
+                                  })
+            .points(points)
+            .bold(),
         heading.above, 3);
-    add(textCell(QStringLiteral("kpolCaption"), {0, 0, w, captionRow}, heading.unitCaption, 6, report::HAlign::Center),
+    add(report::Element::label(QStringLiteral("kpolCaption"), {0, 0, w, captionRow}, heading.unitCaption)
+            .points(6)
+            .centred(),
         QStringLiteral("kpolName"));
-    add(textCell(QStringLiteral("nReg"), {0, 0, w, row}, dm.settings.NReg.trimmed(), points, report::HAlign::Center,
-                 true),
+    add(report::Element::label(QStringLiteral("nReg"), {0, 0, w, row}, dm.settings.NReg.trimmed())
+            .points(points)
+            .bold()
+            .centred(),
         QStringLiteral("kpolCaption"), 1);
-    add(textCell(QStringLiteral("nRegCaption"), {0, 0, w, captionRow},
-                 QStringLiteral("(найменування міста, району, області)"), 6, report::HAlign::Center),
+    add(report::Element::label(QStringLiteral("nRegCaption"), {0, 0, w, captionRow},
+                               QStringLiteral("(найменування міста, району, області)"))
+            .points(6)
+            .centred(),
         QStringLiteral("nReg"));
 
     const QString vidB = dm.settings.BudgetVidB;
     const bool stateBudget = vidB == u"ДБ";
-    add(textCell(QStringLiteral("kindCaption"), {0, 0, 30, row}, QStringLiteral("Вид бюджету"), points),
+    add(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, row}, QStringLiteral("Вид бюджету"))
+            .points(points),
         QStringLiteral("nRegCaption"), 1);
-    add(textCell(QStringLiteral("kind"), {30, 0, 60, row},
-                 stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"), points,
-                 report::HAlign::Left, true),
+    add(report::Element::label(QStringLiteral("kind"), {30, 0, 60, row},
+                               stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"))
+            .points(points)
+            .bold(),
         QStringLiteral("nRegCaption"), 1);
     const int kvkWidth = stateBudget ? 3 : 2;
-    add(computedCell(
-            QStringLiteral("kvk"), {0, 0, 14, row},
-            [kvkWidth](const report::Row &r) { return paddedCode(codeOf(r, u"KVKR"), kvkWidth); }, points,
-            report::HAlign::Center, true),
+    add(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, row},
+                                  [kvkWidth](const report::Row &r) { return paddedCode(codeOf(r, u"KVKR"), kvkWidth); })
+            .points(points)
+            .bold()
+            .centred(),
         QStringLiteral("kind"));
     common::Tdm *module = &dm;
-    add(computedCell(
-            QStringLiteral("mainUnit"), {16, 0, w - 16, row},
-            [module](const report::Row &r) {
-                return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"),
-                                                    {.trimmed = false, .ownNameAsStored = true});
-            },
-            points, report::HAlign::Left, true),
+    add(report::Element::computed(QStringLiteral("mainUnit"), {16, 0, w - 16, row},
+                                  [module](const report::Row &r) {
+                                      return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"),
+                                                                          {.trimmed = false, .ownNameAsStored = true});
+                                  })
+            .points(points)
+            .bold(),
         QStringLiteral("kind"));
-    add(textCell(QStringLiteral("kvkCaption"), {0, 0, w, captionRow},
-                 QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"), 6),
+    add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, w, captionRow},
+                               QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"))
+            .points(6),
         QStringLiteral("mainUnit"));
 
     // Both programme rows print their captions; the code and the name only
@@ -338,37 +329,52 @@ void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHead
     const auto programmeName = [module](const report::Row &r) {
         return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
     };
-    report::Element state = computedCell(
-        QStringLiteral("programme"), {0, 0, 16, row},
-        [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); }, points, report::HAlign::Center, true);
+    report::Element state =
+        report::Element::computed(QStringLiteral("programme"), {0, 0, 16, row},
+                                  [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); })
+            .points(points)
+            .bold()
+            .centred();
     state.visible = stateBudget;
     add(state, QStringLiteral("kvkCaption"), 1);
-    report::Element stateName = computedCell(QStringLiteral("programmeName"), {18, 0, w - 18, row}, programmeName,
-                                             points, report::HAlign::Left, true);
+    report::Element stateName =
+        report::Element::computed(QStringLiteral("programmeName"), {18, 0, w - 18, row}, programmeName)
+            .points(points)
+            .bold();
     stateName.visible = stateBudget;
     add(stateName, QStringLiteral("kvkCaption"), 1);
-    add(textCell(QStringLiteral("programmeCaption"), {0, 0, w, captionRow}, heading.stateCaption, 6),
+    add(report::Element::label(QStringLiteral("programmeCaption"), {0, 0, w, captionRow}, heading.stateCaption)
+            .points(6),
         QStringLiteral("programmeName"));
 
-    report::Element local = computedCell(
-        QStringLiteral("localProgramme"), {0, 0, 16, row},
-        [vidB](const report::Row &r) { return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR")); },
-        points, report::HAlign::Center, true);
+    report::Element local =
+        report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 16, row},
+                                  [vidB](const report::Row &r) {
+                                      return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
+                                  })
+            .points(points)
+            .bold()
+            .centred();
     local.visible = !stateBudget;
     add(local, QStringLiteral("programmeCaption"), 1);
-    report::Element localName = computedCell(QStringLiteral("localName"), {18, 0, w - 18, row}, programmeName, points,
-                                             report::HAlign::Left, true);
+    report::Element localName =
+        report::Element::computed(QStringLiteral("localName"), {18, 0, w - 18, row}, programmeName)
+            .points(points)
+            .bold();
     localName.visible = !stateBudget;
     add(localName, QStringLiteral("programmeCaption"), 1);
-    add(textCell(QStringLiteral("localCaption"), {0, 0, w - 4, captionRow},
-                 QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
-                                "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
-                                "бюджетів)"),
-                 6),
+    add(report::Element::label(QStringLiteral("localCaption"), {0, 0, w - 4, captionRow},
+                               QStringLiteral(
+                                   "(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
+                                   "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
+                                   "бюджетів)"))
+            .points(6),
         QStringLiteral("localName"));
-    add(textCell(QStringLiteral("localClose"), {w - 4, 0, 4, captionRow}, QStringLiteral(")"), 6),
+    add(report::Element::label(QStringLiteral("localClose"), {w - 4, 0, 4, captionRow}, QStringLiteral(")")).points(6),
         QStringLiteral("localName"));
-    add(textCell(QStringLiteral("unit"), {w - 20, 0, 20, row}, QStringLiteral("(грн)"), points, report::HAlign::Right),
+    add(report::Element::label(QStringLiteral("unit"), {w - 20, 0, 20, row}, QStringLiteral("(грн)"))
+            .points(points)
+            .rightAligned(),
         QStringLiteral("localCaption"), 1);
 }
 

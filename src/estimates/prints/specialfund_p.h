@@ -55,15 +55,6 @@ struct FundCaptions {
 void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
                    const std::vector<FundColumn> &columns = fundColumns());
 
-report::FontSpec printFont(double points, bool bold = false, bool italic = false);
-// A framed label centred in its box.
-report::Element headerCell(const QString &name, const QRectF &box, const QString &text, double points = 7);
-// A text at its box: left, or centred or right as `align` says.
-report::Element textCell(const QString &name, const QRectF &box, const QString &text, double points,
-                         report::HAlign align = report::HAlign::Left, bool bold = false);
-report::Element computedCell(const QString &name, const QRectF &box, report::RowText compute, double points,
-                             report::HAlign align = report::HAlign::Left, bool bold = false);
-
 // The eleven fund cells of a band from `left` mm, each `width` mm wide:
 // `text` gives a cell's text from the row and the field (suffix appended).
 using FundCellText = std::function<QString(const report::Row &row, const QString &field)>;
@@ -90,8 +81,6 @@ report::Group consolidatedOfficeGroup(double nameWidth);
 // its own rows: those of the region and the office print on no row of the
 // main unit itself, those of the spending unit on no row without a unit.
 void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit);
-// "Стор." and the page number at the bottom right.
-report::Band pageFooterBand(double pageWidth);
 // A value over a rule and its small caption, both centred in the box.
 void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
                   const QString &caption, bool bold = false);
