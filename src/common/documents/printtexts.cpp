@@ -31,6 +31,16 @@ QDate dateOr(const QVariant &value, const QDate &otherwise)
     return value.isNull() ? otherwise : value.toDate();
 }
 
+QString trimmedValue(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+QString paddedCode(qint64 code, int width)
+{
+    return QStringLiteral("%1").arg(code, width, 10, QLatin1Char('0'));
+}
+
 data::Money moneyOf(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

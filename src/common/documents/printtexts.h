@@ -22,6 +22,10 @@ namespace documents {
 QString textOf(const QVariant &value);
 QString numberText(const QVariant &value);
 QDate dateOr(const QVariant &value, const QDate &otherwise);
+// A text value trimmed; a null as "".
+QString trimmedValue(const QVariant &value);
+// The code left-padded with "0" to `width` digits.
+QString paddedCode(qint64 code, int width);
 // An amount of a row: Money, a number (a double rounded to the amount
 // nearest) or its text; zero for a null or a text that is no amount.
 data::Money moneyOf(const QVariant &value);

@@ -3,6 +3,8 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
@@ -154,8 +156,8 @@ report::Band estimateFooter(const QString &group, const QString &caption, report
 
 QString estimateOfficeCode(bool byRegion, const report::Row &row)
 {
-    const QString region = QString::number(codeOf(row, u"UTRV"));
-    return byRegion ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
+    const QString region = QString::number(documents::codeOf(row, u"UTRV"));
+    return byRegion ? region : region + u' ' + QString::number(documents::codeOf(row, u"VTRV"));
 }
 
 report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool namesUnit)
@@ -172,14 +174,16 @@ report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool 
     title.add(report::Element::label(QStringLiteral("heading"), {0, 6, w, 6}, heading).points(11).bold().centred());
     title.add(report::Element::label(QStringLiteral("date"), {0, 12, w, kEstimateRow}, date).points(9).centred());
     title.add(report::Element::computed(QStringLiteral("kvk"), {0, 19, 15, kEstimateRow},
-                                        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); })
+                                        [](const report::Row &row) {
+                                            return QString::number(documents::codeOf(row, u"KVK"));
+                                        })
                   .points(kEstimatePoints)
                   .bold());
     common::Tdm *module = &dm;
     title.add(
         report::Element::computed(QStringLiteral("mainUnit"), {15, 19, w - 15, kEstimateRow},
                                   [module](const report::Row &row) {
-                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVK"),
                                                                           {.programmeField =
                                                                                common::MainUnitNameRule::Field::Namek,
                                                                            .trimmed = false,
@@ -199,12 +203,12 @@ report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool 
             title.add(cell);
         };
         add(
-            QStringLiteral("kpol"), 0, 15, [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); },
-            true, last);
+            QStringLiteral("kpol"), 0, 15,
+            [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); }, true, last);
         add(
             QStringLiteral("unitName"), 15, w - 15,
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, true,
-            last);
+            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
+            true, last);
         const bool byRegion = dm.settings.cxRiv == u"1";
         add(
             QStringLiteral("office"), 0, 15,
@@ -212,8 +216,8 @@ report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool 
             QStringLiteral("unitName"));
         add(
             QStringLiteral("officeName"), 15, w - 15,
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); }, false,
-            QStringLiteral("unitName"));
+            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
+            false, QStringLiteral("unitName"));
         last = QStringLiteral("officeName");
     }
     report::Element unit =

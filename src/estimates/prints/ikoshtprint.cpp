@@ -4,6 +4,8 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/settings.h"
@@ -184,10 +186,11 @@ report::Band ikoshtTitle(common::Tdm &dm)
                               .bold()
                               .centred(),
                           QStringLiteral("heading")));
-    addOfficialHeading(title, dm,
-                       {QStringLiteral("year"), w, QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи)"),
-                        QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  "
-                                       "державного  бюджету  ")});
+    documents::addOfficialHeading(
+        title, dm,
+        {QStringLiteral("year"), w, QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи)"),
+         QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  "
+                        "державного  бюджету  ")});
     return title;
 }
 
@@ -249,12 +252,15 @@ report::Band ikoshtDetail(const common::Settings &settings)
     report::Band detail(u"detail", kEstimateRow);
     detail.add(report::Element::computed(QStringLiteral("dName"), {0, 0, kIkoshtNameWidth, kEstimateRow},
                                          [](const report::Row &row) {
-                                             return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR")));
+                                             return common::FixUkrLetters(
+                                                 documents::trimmedValue(row.value(u"NKEKVR")));
                                          })
                    .points(kIkoshtPoints)
                    .framedToBandBottom());
     detail.add(report::Element::computed(QStringLiteral("dCode"), {kIkoshtNameWidth, 0, kIkoshtCodeWidth, kEstimateRow},
-                                         [](const report::Row &row) { return ikoshtCodeText(codeOf(row, u"KEKVR")); })
+                                         [](const report::Row &row) {
+                                             return ikoshtCodeText(documents::codeOf(row, u"KEKVR"));
+                                         })
                    .points(kIkoshtPoints)
                    .centred()
                    .framedToBandBottom());
@@ -275,7 +281,8 @@ report::Band ikoshtDetail(const common::Settings &settings)
         const AmountText text = column.text;
         detail.add(report::Element::computed(QStringLiteral("d") + field, {x, 0, kIkoshtAmountWidth, kEstimateRow},
                                              [amounts, field, text](const report::Row &row) {
-                                                 return text(amounts, codeOf(row, u"KEKVR"), amountOf(row, field));
+                                                 return text(amounts, documents::codeOf(row, u"KEKVR"),
+                                                             amountOf(row, field));
                                              })
                        .points(kIkoshtPoints)
                        .rightAligned()
@@ -283,7 +290,7 @@ report::Band ikoshtDetail(const common::Settings &settings)
         x += kIkoshtAmountWidth;
     }
 
-    detail.beforePrint = officialRowStyler({
+    detail.beforePrint = documents::officialRowStyler({
         {{10, 18, 2000}, {.bold = true, .centred = true, .codeBold = true}},
         {{2700, 2800, 3000, 3100, 3200, 9000}, {.bold = true, .codeBold = true}},
         {{2110, 2120, 2200, 2400, 2600}, {.bold = true, .italic = true, .codeBold = true, .codeItalic = true}},

@@ -3,6 +3,7 @@
 #include "estimates/prints/estimatebands_p.h"
 #include "estimates/prints/specialfund_p.h"
 
+#include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
@@ -25,15 +26,16 @@ report::Report ikoshtUzForm(common::Tdm &dm)
 
     // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
     const QString code = s.BudgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
-    const auto codeText = [code](const report::Row &row) { return QString::number(codeOf(row, code)); };
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
-    report::Group programme =
-        groupOn(QStringLiteral("programme"), [code](const report::Row &row) { return QVariant(codeOf(row, code)); });
+    const auto codeText = [code](const report::Row &row) { return QString::number(documents::codeOf(row, code)); };
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
+    report::Group programme = groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
+        return QVariant(documents::codeOf(row, code));
+    });
     const report::Formatter totals = sumFormatter(s);
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом по розп. бюдж. коштів"),
-        [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; }, totals);
+        [](const report::Row &row) { return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')'; }, totals);
     programme.footer = estimateFooter(
         programme.name, QStringLiteral("Разом по КПК"),
         [codeText](const report::Row &row) { return u'(' + codeText(row) + u')'; }, totals);
@@ -44,7 +46,7 @@ report::Report ikoshtUzForm(common::Tdm &dm)
     report::Band detail(u"detail", kEstimateRow);
     addEstimateIdCell(detail, QStringLiteral("dCode"), 0, 42, codeText);
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
-                      [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+                      [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); });
     // Zeros print: the form shows every amount by SumMask.
     addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
                        [s](const report::Row &, const data::Money &amount, bool) { return sumText(s, amount, false); });

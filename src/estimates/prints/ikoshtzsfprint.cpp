@@ -3,6 +3,8 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -54,11 +56,11 @@ report::Band formTitle(common::Tdm &dm)
                   .points(11)
                   .bold()
                   .centred());
-    addOfficialHeading(title, dm,
-                       {QStringLiteral("heading"), kFormPageWidth,
-                        QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
-                        QStringLiteral(
-                            "код та назва програмної класифікації видатків та кредитування  державного бюджету ")});
+    documents::addOfficialHeading(
+        title, dm,
+        {QStringLiteral("heading"), kFormPageWidth,
+         QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
+         QStringLiteral("код та назва програмної класифікації видатків та кредитування  державного бюджету ")});
     return title;
 }
 
@@ -113,13 +115,14 @@ report::Band formDetail(const common::Settings &settings)
     report::Band detail(u"detail", kFormRow);
     detail.add(report::Element::computed(QStringLiteral("dName"), {0, 0, kNameWidth, kFormRow},
                                          [](const report::Row &row) {
-                                             return common::FixUkrLetters(trimmedValue(row.value(u"NKEKVR")));
+                                             return common::FixUkrLetters(
+                                                 documents::trimmedValue(row.value(u"NKEKVR")));
                                          })
                    .points(kFormCellPoints)
                    .framedToBandBottom());
     detail.add(report::Element::computed(QStringLiteral("dCode"), {kNameWidth, 0, kCodeWidth, kFormRow},
                                          [](const report::Row &row) {
-                                             const qint64 code = codeOf(row, u"KEKVR");
+                                             const qint64 code = documents::codeOf(row, u"KEKVR");
                                              return technicalRow(code) ? QStringLiteral("x") : QString::number(code);
                                          })
                    .points(kFormCellPoints)
@@ -134,7 +137,7 @@ report::Band formDetail(const common::Settings &settings)
             i + 1 == columns.size() ? left + double(i + 2) * kAmountWidth : left + double(i) * kAmountWidth;
         detail.add(report::Element::computed(QStringLiteral("d") + field, {x, 0, kAmountWidth, kFormRow},
                                              [settings, field, summed](const report::Row &row) {
-                                                 if (!summed && codeOf(row, u"KEKVR") == 26)
+                                                 if (!summed && documents::codeOf(row, u"KEKVR") == 26)
                                                      return QStringLiteral("x");
                                                  return common::FormatSum(amountOf(row, field), settings);
                                              })
@@ -148,7 +151,7 @@ report::Band formDetail(const common::Settings &settings)
                        .points(kFormCellPoints)
                        .framedToBandBottom());
 
-    detail.beforePrint = officialRowStyler({
+    detail.beforePrint = documents::officialRowStyler({
         {{10, 18, 2000}, {.bold = true, .centred = true, .codeBold = true}},
         {{2110, 2120, 2200, 3000, 3100, 3200, 4110, 9000}, {.bold = true, .codeBold = true}},
         {{2100, 4210}, {.bold = true}},

@@ -5,6 +5,7 @@
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
@@ -134,7 +135,7 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     title.add(placedUnder(report::Element::computed(QStringLiteral("kpolName"), {32, 0, kPlanPageWidth - 32, 5},
                                                     [](const report::Row &row) {
                                                         return common::FixUkrLetters(
-                                                            trimmedValue(row.value(u"N_kpol")));
+                                                            documents::trimmedValue(row.value(u"N_kpol")));
                                                     })
                               .points(kValuePoints)
                               .bold(),
@@ -168,7 +169,8 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     const int kvkWidth = stateBudget ? 3 : 2;
     title.add(placedUnder(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, 5},
                                                     [kvkWidth](const report::Row &row) {
-                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
+                                                        return documents::paddedCode(documents::codeOf(row, u"KVKR"),
+                                                                                     kvkWidth);
                                                     })
                               .points(kValuePoints)
                               .bold()
@@ -177,10 +179,9 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     common::Tdm *module = &dm;
     title.add(placedUnder(report::Element::computed(QStringLiteral("mainUnitName"), {16, 0, kPlanPageWidth - 16, 5},
                                                     [module](const report::Row &row) {
-                                                        return common::mainSpendingUnitName(*module,
-                                                                                            codeOf(row, u"KVKR"),
-                                                                                            {.trimmed = false,
-                                                                                             .ownNameAsStored = true});
+                                                        return common::mainSpendingUnitName(
+                                                            *module, documents::codeOf(row, u"KVKR"),
+                                                            {.trimmed = false, .ownNameAsStored = true});
                                                     })
                               .points(kValuePoints)
                               .bold(),
@@ -191,8 +192,9 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     const QString vidB = settings.BudgetVidB;
     title.add(placedUnder(report::Element::computed(QStringLiteral("stateProgramme"), {0, 0, 18, 5},
                                                     [stateBudget](const report::Row &row) {
-                                                        return stateBudget ? paddedCode(codeOf(row, u"KPKR"), 7)
-                                                                           : QString();
+                                                        return stateBudget
+                                                            ? documents::paddedCode(documents::codeOf(row, u"KPKR"), 7)
+                                                            : QString();
                                                     })
                               .points(kValuePoints)
                               .bold()
@@ -201,9 +203,10 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     title.add(
         placedUnder(report::Element::computed(QStringLiteral("stateProgrammeName"), {20, 0, kPlanPageWidth - 20, 5},
                                               [module, stateBudget](const report::Row &row) {
-                                                  return stateBudget ? common::getKKKName(*module, codeOf(row, u"KPKR"),
-                                                                                          codeOf(row, u"KFKR"))
-                                                                     : QString();
+                                                  return stateBudget
+                                                      ? common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
+                                                                           documents::codeOf(row, u"KFKR"))
+                                                      : QString();
                                               })
                         .points(kValuePoints)
                         .bold(),
@@ -213,23 +216,26 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
                              "бюджету  "),
               kOverRuleGap);
 
-    title.add(placedUnder(report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 18, 5},
-                                                    [stateBudget, vidB](const report::Row &row) {
-                                                        return stateBudget
-                                                            ? QString()
-                                                            : programmeCodeText(vidB, codeOf(row, u"KPKR"),
-                                                                                codeOf(row, u"KFKR"));
-                                                    })
-                              .points(kValuePoints)
-                              .bold()
-                              .centred(),
-                          QStringLiteral("stateProgrammeNameCaption"), 2));
+    title.add(
+        placedUnder(report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 18, 5},
+                                              [stateBudget, vidB](const report::Row &row) {
+                                                  return stateBudget
+                                                      ? QString()
+                                                      : documents::programmeCodeText(vidB,
+                                                                                     documents::codeOf(row, u"KPKR"),
+                                                                                     documents::codeOf(row, u"KFKR"));
+                                              })
+                        .points(kValuePoints)
+                        .bold()
+                        .centred(),
+                    QStringLiteral("stateProgrammeNameCaption"), 2));
     title.add(
         placedUnder(report::Element::computed(QStringLiteral("localProgrammeName"), {20, 0, kPlanPageWidth - 26, 5},
                                               [module, stateBudget](const report::Row &row) {
-                                                  return stateBudget ? QString()
-                                                                     : common::getKKKName(*module, codeOf(row, u"KPKR"),
-                                                                                          codeOf(row, u"KFKR"));
+                                                  return stateBudget
+                                                      ? QString()
+                                                      : common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
+                                                                           documents::codeOf(row, u"KFKR"));
                                               })
                         .points(kValuePoints)
                         .bold(),
@@ -251,10 +257,13 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
     title.beforePrint = [module, stateBudget](report::PrintContext &context) {
         const report::Row &row = context.row();
         const common::NameCaches caches = module->nameCaches();
-        const QString budget = trimmedValue(row.value(u"BUDGETR"));
-        const int unitLines = unitNameLines(common::KvkName(caches, codeOf(row, u"KVKR"), budget).size());
-        const int programmeLines = programmeNameLines(
-            common::ClassificationName(caches, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"), budget).size(), stateBudget);
+        const QString budget = documents::trimmedValue(row.value(u"BUDGETR"));
+        const int unitLines = unitNameLines(common::KvkName(caches, documents::codeOf(row, u"KVKR"), budget).size());
+        const int programmeLines =
+            programmeNameLines(common::ClassificationName(caches, documents::codeOf(row, u"KPKR"),
+                                                          documents::codeOf(row, u"KFKR"), budget)
+                                   .size(),
+                               stateBudget);
         const QString programme = stateBudget ? QStringLiteral("stateProgramme") : QStringLiteral("localProgramme");
         for (const QString &name : {QStringLiteral("kvk"), QStringLiteral("mainUnitName")})
             context.element(name).heightLines = unitLines;
@@ -318,14 +327,15 @@ report::Band iplanDetail(const common::Settings &settings)
     report::Band detail(u"detail", planbands::kRow);
     detail.add(report::Element::computed(QStringLiteral("name"), {0, 0, kPlanNameWidth, planbands::kRow},
                                          [](const report::Row &row) {
-                                             return common::FixUkrLetters(trimmedValue(row.value(u"Nkekvr")));
+                                             return common::FixUkrLetters(
+                                                 documents::trimmedValue(row.value(u"Nkekvr")));
                                          })
                    .points(8)
                    .framedToBandBottom());
     // The technical code of all other expenditure is marked for its footnote.
     detail.add(report::Element::computed(QStringLiteral("kekv"), {kPlanNameWidth, 0, kPlanCodeWidth, planbands::kRow},
                                          [](const report::Row &row) {
-                                             const qint64 kekv = codeOf(row, u"KEKVR");
+                                             const qint64 kekv = documents::codeOf(row, u"KEKVR");
                                              return kekv == 5000 ? QStringLiteral(" 5000*") : QString::number(kekv);
                                          })
                    .points(8)
@@ -407,8 +417,8 @@ report::Report iplanForm(common::Tdm &dm, bool generalFund, const QString &appro
     form.columnHeader = iplanColumnHeader(generalFund);
 
     const QStringList fields = planbands::amountFields(QStringLiteral("R"));
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
     unit.header = report::Band(u"unitHeader", 0);
     unit.footer = report::Band(u"unitFooter", planbands::kRow);
     unit.footer->keepWithNext = true;

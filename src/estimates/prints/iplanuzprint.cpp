@@ -6,6 +6,7 @@
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -58,31 +59,31 @@ report::Band iplanUzTitle(common::Tdm &dm, qint64 sk)
             .centred());
 
     const auto number = [](QStringView field) {
-        return [field](const report::Row &row) { return QString::number(codeOf(row, field)); };
+        return [field](const report::Row &row) { return QString::number(documents::codeOf(row, field)); };
     };
     title.add(report::Element::computed(QStringLiteral("kvk"), {0, 24, 15, 5}, number(u"KVK")).bold());
     common::Tdm *module = &dm;
     title.add(
         report::Element::computed(QStringLiteral("mainUnitName"), {15, 24, 220, 5}, [module](const report::Row &row) {
-            return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+            return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVK"),
                                                 {common::MainUnitNameRule::Field::Namek, false, true});
         }).bold());
 
     title.add(report::Element::computed(QStringLiteral("kpol"), {0, 30, 15, 5}, number(u"KPOL")).bold().italic());
     title.add(report::Element::computed(QStringLiteral("kpolName"), {15, 30, 220, 5},
                                         [](const report::Row &row) {
-                                            return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
+                                            return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol")));
                                         })
                   .bold()
                   .italic());
 
     title.add(
         report::Element::computed(QStringLiteral("office"), {0, 36, 15, 5}, [regionalOnly](const report::Row &row) {
-            const QString utrv = QString::number(codeOf(row, u"UTRV"));
-            return regionalOnly ? utrv : utrv + QLatin1Char(' ') + QString::number(codeOf(row, u"VTRV"));
+            const QString utrv = QString::number(documents::codeOf(row, u"UTRV"));
+            return regionalOnly ? utrv : utrv + QLatin1Char(' ') + QString::number(documents::codeOf(row, u"VTRV"));
         }));
     title.add(report::Element::computed(QStringLiteral("officeName"), {15, 36, 220, 5}, [](const report::Row &row) {
-        return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv")));
+        return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv")));
     }));
     title.add(report::Element::label(QStringLiteral("currency"), {kPageWidth - 20, 36, 20, 5}, QStringLiteral("(грн.)"))
                   .points(9)
@@ -107,7 +108,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
     // Both groups open without a header; their footers carry the sums.
     const auto bracketed = [](QStringView field) {
         return [field](const report::Row &row) {
-            return QLatin1Char('(') + QString::number(codeOf(row, field)) + QLatin1Char(')');
+            return QLatin1Char('(') + QString::number(documents::codeOf(row, field)) + QLatin1Char(')');
         };
     };
     report::Group unit = groupOn(QStringLiteral("unit"), [](const report::Row &row) { return row.value(u"KPOL"); });
@@ -128,7 +129,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
     report::Band detail(u"detail", kRow);
     detail.add(report::Element::computed(QStringLiteral("code"), {0, 0, codeWidth, kRow},
                                          [typical](const report::Row &row) {
-                                             return QString::number(codeOf(row, typical ? u"KFK" : u"KPK"));
+                                             return QString::number(documents::codeOf(row, typical ? u"KFK" : u"KPK"));
                                          })
                    .points(8)
                    .centred());
@@ -154,16 +155,17 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
 report::LaidOutDocument layOutR_iplanUzPr(common::Tdm &dm, int kind, int fund)
 {
     sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    qrUZvdb.setSql(QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
-                                  "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
-                                  "zr.Sk, zr.Sutvr, zr.Sutv1,\n"
-                                  "zr.Sutv2, zr.Sutv3, zr.Sutv4,\n"
-                                  "zr.Sutv5, zr.Sutv6, zr.Sutv7, zr.Sutv8,\n"
-                                  "zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n"
-                                  "%1,\n%2\nfrom\n%3\nzr\nwhere Sk = :paSk\norder by kpk, kfk, Kekv")
-                       .arg(unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
-                            officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
-                            sql::quoteTableName(refinedTableName(dm, kind))));
+    qrUZvdb.setSql(
+        QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
+                       "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
+                       "zr.Sk, zr.Sutvr, zr.Sutv1,\n"
+                       "zr.Sutv2, zr.Sutv3, zr.Sutv4,\n"
+                       "zr.Sutv5, zr.Sutv6, zr.Sutv7, zr.Sutv8,\n"
+                       "zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n"
+                       "%1,\n%2\nfrom\n%3\nzr\nwhere Sk = :paSk\norder by kpk, kfk, Kekv")
+            .arg(documents::unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
+                 documents::officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
+                 sql::quoteTableName(refinedTableName(dm, kind))));
     return layOutRefinedPlan(qrUZvdb, kind, fund, [&dm](qint64 sk) { return iplanUzForm(dm, sk); });
 }
 

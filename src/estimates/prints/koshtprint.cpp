@@ -3,6 +3,8 @@
 #include "estimates/prints/estimatebands_p.h"
 #include "estimates/prints/specialfund_p.h"
 
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -91,13 +93,14 @@ report::Band koshtTitle(common::Tdm &dm)
     kvkCaption.gap = 3;
     title.add(kvkCaption);
     const int kvkWidth = s.BudgetVidB == u"ДБ" ? 3 : 2;
-    report::Element kvk = report::Element::computed(QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
-                                                    [kvkWidth](const report::Row &row) {
-                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
-                                                    })
-                              .points(kEstimatePoints)
-                              .bold()
-                              .centred();
+    report::Element kvk =
+        report::Element::computed(QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
+                                  [kvkWidth](const report::Row &row) {
+                                      return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
+                                  })
+            .points(kEstimatePoints)
+            .bold()
+            .centred();
     kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
@@ -147,7 +150,7 @@ report::Band koshtDetail(const common::Settings &settings)
     const QString vidB = settings.BudgetVidB;
     addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20, consolidatedLevelText);
     addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
-        return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+        return documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"));
     });
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
                       [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
@@ -200,29 +203,31 @@ report::Report koshtForm(common::Tdm &dm)
     addKoshtAmounts(*kvk.header, s);
     kvk.header->enabled = vidB == u"ТКВМБ";
     kvk.header->beforePrint = [](report::PrintContext &context) {
-        if (codeOf(context.row(), u"KFKR") != 0)
+        if (documents::codeOf(context.row(), u"KFKR") != 0)
             context.suppress();
     };
 
-    report::Group region =
-        groupOn(QStringLiteral("region"), [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR")); });
+    report::Group region = groupOn(QStringLiteral("region"),
+                                   [](const report::Row &row) { return QVariant(documents::codeOf(row, u"UTRVR")); });
     region.header = report::Band(u"regionHeader", 10);
     addCaptioned(
         *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kEstimateRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
     addCaptioned(
         *region.header, QStringLiteral("regionCode"), {25, 0, 30, kEstimateRow},
-        [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
+        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
-        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer = estimateFooter(
         region.name, QStringLiteral("Разом щодо органу Тарвель"),
-        [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; }, sumFormatter(s));
+        [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2) + u')'; },
+        sumFormatter(s));
     region.footer->enabled = byRegion;
 
     report::Group office = consolidatedOfficeGroup(kEstimatePageWidth - 60);
@@ -230,23 +235,24 @@ report::Report koshtForm(common::Tdm &dm)
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
         [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, sumFormatter(s));
 
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
     unit.header = report::Band(u"unitHeader", 10);
     addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
                     : QStringLiteral("(код розпорядника бюджетних коштів)"));
     addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, kEstimatePageWidth - 30, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)*")
                     : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
         true);
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів"),
-        [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; }, sumFormatter(s));
+        [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')'; },
+        sumFormatter(s));
 
     suppressBandsOutsideUnits(region, office, unit);
 
@@ -262,7 +268,7 @@ report::Report koshtForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm)
 {
-    const OfficeDictionaryCopy offices(dm, false);
+    const documents::OfficeDictionaryCopy offices(dm, false);
     // A spending unit is named from the network of its own office: the same
     // code may name another unit elsewhere.
     sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZdbrTmp"));

@@ -4,6 +4,8 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -30,8 +32,8 @@ report::Report koshtUzForm(common::Tdm &dm)
                               QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
 
     report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
-        const qint64 region = codeOf(row, u"UTRV");
-        return QVariant(byRegion ? region : region * 100 + codeOf(row, u"VTRV"));
+        const qint64 region = documents::codeOf(row, u"UTRV");
+        return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
     });
     office.header = report::Band(u"officeHeader", 10);
     addCaptioned(
@@ -40,24 +42,25 @@ report::Report koshtUzForm(common::Tdm &dm)
         QStringLiteral("(код орг.ТРВ)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {30, 0, 160, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
         QStringLiteral("(найменування органу ТРВ)"), true);
 
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
     unit.header = report::Band(u"unitHeader", 10);
     addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
-        [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); }, QStringLiteral("(код розп.)"));
+        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
+        QStringLiteral("(код розп.)"));
     addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, 160, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         QStringLiteral("(найменування розпорядника) "), true);
 
     const report::Formatter totals = sumFormatter(s);
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
-        [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; }, totals);
+        [](const report::Row &row) { return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')'; }, totals);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом по органу ТРВ"),
         [byRegion](const report::Row &row) { return u'(' + estimateOfficeCode(byRegion, row) + u')'; }, totals);
@@ -67,12 +70,12 @@ report::Report koshtUzForm(common::Tdm &dm)
 
     report::Band detail(u"detail", kEstimateRow);
     addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20,
-                      [](const report::Row &row) { return QString::number(codeOf(row, u"SRK")); });
+                      [](const report::Row &row) { return QString::number(documents::codeOf(row, u"SRK")); });
     addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [byFunction](const report::Row &row) {
-        return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK"));
+        return QString::number(documents::codeOf(row, byFunction ? u"KFK" : u"KPK"));
     });
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
-                      [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); });
+                      [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); });
     // Kopecks show only under "коп."; a fund of zero prints blank, their sum
     // always.
     const data::NumberFormat mask =

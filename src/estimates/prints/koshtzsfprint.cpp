@@ -2,6 +2,8 @@
 
 #include "estimates/prints/specialfund_p.h"
 
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -92,13 +94,14 @@ report::Band consolidatedTitle(common::Tdm &dm)
     kvkCaption.gap = 3;
     title.add(kvkCaption);
     const int kvkWidth = stateBudget ? 3 : 2;
-    report::Element kvk = report::Element::computed(QStringLiteral("kvk"), {102, 0, 14, kRow},
-                                                    [kvkWidth](const report::Row &row) {
-                                                        return paddedCode(codeOf(row, u"KVKR"), kvkWidth);
-                                                    })
-                              .points(kTextPoints)
-                              .bold()
-                              .centred();
+    report::Element kvk =
+        report::Element::computed(QStringLiteral("kvk"), {102, 0, 14, kRow},
+                                  [kvkWidth](const report::Row &row) {
+                                      return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
+                                  })
+            .points(kTextPoints)
+            .bold()
+            .centred();
     kvk.hasFrame = true;
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
@@ -198,7 +201,8 @@ report::Band detailBand(const common::Settings &settings)
             text = consolidatedLevelText;
         else if (c.name == u"Code")
             text = [vidB](const report::Row &row) {
-                return programmeCodeText(vidB, codeOf(row, u"KPKR"), codeOf(row, u"KFKR"));
+                return documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"),
+                                                    documents::codeOf(row, u"KFKR"));
             };
         else
             text = [](const report::Row &row) { return kekvText(row, u"KEKVR"); };
@@ -262,29 +266,32 @@ report::Report koshtzsfForm(common::Tdm &dm)
                         .bold());
     kvk.header->enabled = vidB == u"ТКВМБ";
     kvk.header->beforePrint = [](report::PrintContext &context) {
-        if (codeOf(context.row(), u"KFKR") != 0)
+        if (documents::codeOf(context.row(), u"KFKR") != 0)
             context.suppress();
     };
 
-    report::Group region =
-        groupOn(QStringLiteral("region"), [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR")); });
+    report::Group region = groupOn(QStringLiteral("region"),
+                                   [](const report::Row &row) { return QVariant(documents::codeOf(row, u"UTRVR")); });
     region.header = report::Band(u"regionHeader", 10);
     addCaptioned(
         *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
     addCaptioned(
         *region.header, QStringLiteral("regionCode"), {25, 0, 30, kRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); },
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
-        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer =
         consolidatedFooter(QStringLiteral("regionFooter"), s, region.name, QStringLiteral("Разом по органу Тарвель"),
-                           [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"UTRVR"), 2) + u')'; });
+                           [](const report::Row &row) {
+                               return u'(' + documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2) + u')';
+                           });
     region.footer->enabled = byRegion;
 
     report::Group office = consolidatedOfficeGroup(160);
@@ -292,17 +299,17 @@ report::Report koshtzsfForm(common::Tdm &dm)
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
                            [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; });
 
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOLR")); });
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
     unit.header = report::Band(u"unitHeader", 10);
     addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
                     : QStringLiteral("(код розпорядника бюджетних коштів)"));
     addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)**")
                     : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
         true);
@@ -310,7 +317,9 @@ report::Report koshtzsfForm(common::Tdm &dm)
         consolidatedFooter(QStringLiteral("unitFooter"), s, unit.name,
                            stateBudget ? QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів")
                                        : QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
-                           [](const report::Row &row) { return u'(' + paddedCode(codeOf(row, u"KPOLR"), 6) + u')'; });
+                           [](const report::Row &row) {
+                               return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')';
+                           });
 
     suppressBandsOutsideUnits(region, office, unit);
 
@@ -334,7 +343,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
 {
-    const OfficeDictionaryCopy offices(dm, false);
+    const documents::OfficeDictionaryCopy offices(dm, false);
     // A spending unit's name is looked up in the network of its own office:
     // the same code may name another unit elsewhere.
     sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZdbrTmp"));

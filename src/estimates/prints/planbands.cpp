@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/amounts.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -173,7 +174,7 @@ void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocu
 {
     ui::previewForm(
         [&] {
-            const OfficeDictionaryCopy offices(dm, true);
+            const documents::OfficeDictionaryCopy offices(dm, true);
             return pagesIfAny(layOut());
         },
         {QStringLiteral("Інформація відсутня !"), failure, true});
@@ -187,18 +188,6 @@ report::Band footerBand(const QString &name, const QString &caption, report::Row
                    .points(8)
                    .bold());
     return footer;
-}
-
-QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv)
-{
-    return QStringLiteral("(select ud.Namek from \"utrv.dbf\" ud where %1.%2 = ud.utrv and %1.%3 = ud.vtrv) as N_utrv")
-        .arg(alias, utrv, vtrv);
-}
-
-QString unitNameColumn(const QString &alias, const QString &kpol, const QString &utrv)
-{
-    return QStringLiteral("(select fp.Npop from \"fpo.dbf\" fp where %1.%2 = fp.kpol and %1.%3 = fp.utrv) as N_kpol")
-        .arg(alias, kpol, utrv);
 }
 
 } // namespace estimates::planbands

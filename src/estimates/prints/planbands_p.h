@@ -97,10 +97,4 @@ std::optional<report::LaidOutDocument> pagesIfAny(report::LaidOutDocument docume
 void previewWithOffices(common::Tdm &dm, const std::function<report::LaidOutDocument()> &layOut,
                         const QString &failure);
 
-// The office name of a statement's row: "utrv.dbf" by UTRV and VTRV.
-QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv);
-// The spending unit's name: "fpo.dbf" by KPOL of its office, as KPOL is
-// unique only there.
-QString unitNameColumn(const QString &alias, const QString &kpol, const QString &utrv);
-
 } // namespace estimates::planbands

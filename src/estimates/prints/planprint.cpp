@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -105,7 +106,7 @@ report::Band titleBand(common::Tdm &dm)
     for (int i = 0; i < 4; ++i) {
         title.add(report::Element::computed(QString(QLatin1String(lines[i])), {0, 35.0 + 5 * i, kPageWidth, 5},
                                             [i, state, year](const report::Row &row) {
-                                                return titleLines(codeOf(row, u"SKR"), state, year).at(i);
+                                                return titleLines(documents::codeOf(row, u"SKR"), state, year).at(i);
                                             })
                       .bold()
                       .centred());
@@ -114,14 +115,14 @@ report::Band titleBand(common::Tdm &dm)
                                      QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
                   .points(9));
     title.add(report::Element::computed(QStringLiteral("kvk"), {120, 56, 12, 5}, [state](const report::Row &row) {
-                  return paddedCode(codeOf(row, u"KVKR"), state ? 3 : 2);
+                  return documents::paddedCode(documents::codeOf(row, u"KVKR"), state ? 3 : 2);
               }).bold());
     common::Tdm *module = &dm;
     underlined(title,
                report::Element::computed(QStringLiteral("mainUnitName"), {135, 56, 130, 5},
                                          [module](const report::Row &row) {
                                              return common::mainSpendingUnitName(
-                                                 *module, codeOf(row, u"KVKR"),
+                                                 *module, documents::codeOf(row, u"KVKR"),
                                                  {common::MainUnitNameRule::Field::Namep, false, true});
                                          })
                    .bold(),
@@ -196,7 +197,7 @@ report::Report planForm(common::Tdm &dm)
                              .bold());
     addAmountCells(*mainUnit.header, fields, amountRule(settings));
     mainUnit.header->beforePrint = [typical](report::PrintContext &context) {
-        if (!typical || codeOf(context.row(), u"KFKR") != 0)
+        if (!typical || documents::codeOf(context.row(), u"KFKR") != 0)
             context.suppress();
     };
 
@@ -206,20 +207,21 @@ report::Report planForm(common::Tdm &dm)
     regionalOffice.header = report::Band(u"regionalHeader", 10);
     addLabelled(
         *regionalOffice.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
     addLabelled(
         *regionalOffice.header, QStringLiteral("office"), 32, 30,
-        [](const report::Row &row) { return QString::number(codeOf(row, u"UTRVR")); },
+        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
     addLabelled(
         *regionalOffice.header, QStringLiteral("officeName"), 64, 220,
-        [module](const report::Row &row) { return regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(найменування органу Тарвель)"));
     regionalOffice.footer =
         totalsFooter(QStringLiteral("regionalFooter"), QStringLiteral("Разом щодо органу Тарвель"),
                      [](const report::Row &row) {
-                         return QLatin1Char('(') + QString::number(codeOf(row, u"UTRVR")) + QLatin1Char(')');
+                         return QLatin1Char('(') + QString::number(documents::codeOf(row, u"UTRVR")) + QLatin1Char(')');
                      });
     for (report::Band *band : {&*regionalOffice.header, &*regionalOffice.footer}) {
         band->beforePrint = [regional](report::PrintContext &context) {
@@ -230,11 +232,14 @@ report::Report planForm(common::Tdm &dm)
 
     report::Group office;
     office.name = QStringLiteral("office");
-    office.key = [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR")); };
+    office.key = [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"UTRVR") * 100 + documents::codeOf(row, u"VTRVR"));
+    };
     office.header = report::Band(u"officeHeader", 10);
     addLabelled(
         *office.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
     addLabelled(*office.header, QStringLiteral("office"), 32, 30, consolidatedOfficeCode,
                 QStringLiteral("(код органу Тарвель)"));
     addLabelled(
@@ -258,7 +263,7 @@ report::Report planForm(common::Tdm &dm)
     unit.header = report::Band(u"unitHeader", 10);
     addLabelled(
         *unit.header, QStringLiteral("unit"), 0, 40,
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"KPOLR"), 6); },
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         state ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
               : QStringLiteral("(код розпорядника бюджетних коштів)"));
     addLabelled(
@@ -268,11 +273,12 @@ report::Report planForm(common::Tdm &dm)
               : QStringLiteral("(найменування розпорядника бюджетних коштів)"));
     unit.footer = totalsFooter(QStringLiteral("unitFooter"), QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
                                [](const report::Row &row) {
-                                   return QLatin1Char('(') + paddedCode(codeOf(row, u"KPOLR"), 6) + QLatin1Char(')');
+                                   return QLatin1Char('(') + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6)
+                                       + QLatin1Char(')');
                                });
     for (report::Band *band : {&*unit.header, &*unit.footer}) {
         band->beforePrint = [](report::PrintContext &context) {
-            if (codeOf(context.row(), u"KPOLR") == 0)
+            if (documents::codeOf(context.row(), u"KPOLR") == 0)
                 context.suppress();
         };
     }
@@ -285,16 +291,18 @@ report::Report planForm(common::Tdm &dm)
     report::Band detail(u"detail", kRow);
     detail.add(report::Element::computed(QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
                                          [](const report::Row &row) {
-                                             return isMainUnitRow(row) ? QString()
-                                                                       : QString::number(codeOf(row, u"SRKR"));
+                                             return isMainUnitRow(row)
+                                                 ? QString()
+                                                 : QString::number(documents::codeOf(row, u"SRKR"));
                                          })
                    .points(8)
                    .centred());
     detail.add(report::Element::computed(QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
                                          [typical, programmes](const report::Row &row) {
                                              if (typical)
-                                                 return paddedCode(codeOf(row, u"KFKR"), 6);
-                                             const QString code = paddedCode(codeOf(row, u"KPKR"), 7);
+                                                 return documents::paddedCode(documents::codeOf(row, u"KFKR"), 6);
+                                             const QString code =
+                                                 documents::paddedCode(documents::codeOf(row, u"KPKR"), 7);
                                              return programmes && code.at(2) == u'0' ? code.mid(3, 4) : code;
                                          })
                    .points(8)
@@ -312,8 +320,8 @@ report::Report planForm(common::Tdm &dm)
     // that the footers agree with the summary rows.
     detail.beforePrint = [typical, programmes](report::PrintContext &context) {
         const report::Row &row = context.row();
-        const bool printed = typical ? codeOf(row, u"KFKR") != 0
-            : programmes             ? codeOf(row, u"KPKR") % 100000 != 0
+        const bool printed = typical ? documents::codeOf(row, u"KFKR") != 0
+            : programmes             ? documents::codeOf(row, u"KPKR") % 100000 != 0
                                      : !documents::moneyOf(row.value(u"SUTVRR")).isZero();
         if (!printed)
             context.suppress();
@@ -341,14 +349,15 @@ report::Report planForm(common::Tdm &dm)
 report::LaidOutDocument layOutR_planPr(common::Tdm &dm)
 {
     sql::Query qrZdbmTmp(&dm.ADOConnection2, QStringLiteral("qrZdbmTmp"));
-    qrZdbmTmp.setSql(QStringLiteral("SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Utrvr, zr.Vtrvr, zr.Kpkr, "
-                                    "zr.Kfkr, zr.Kekvr, zr.Skr, zr.Sutvrr, zr.Sutv1r, zr.Sutv2r, zr.Sutv3r, zr.Sutv4r, "
-                                    "zr.Sutv5r, zr.Sutv6r, zr.Sutv7r, zr.Sutv8r, zr.Sutv9r, zr.Sutv10r, zr.Sutv11r, "
-                                    "zr.Sutv12r,\n%1,\n%2\nfrom\n%3\nzr\n"
-                                    "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr")
-                         .arg(unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpolr"), QStringLiteral("utrvr")),
-                              officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrvr"), QStringLiteral("vtrvr")),
-                              sql::quoteTableName(kPlanRows)));
+    qrZdbmTmp.setSql(
+        QStringLiteral("SELECT zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Utrvr, zr.Vtrvr, zr.Kpkr, "
+                       "zr.Kfkr, zr.Kekvr, zr.Skr, zr.Sutvrr, zr.Sutv1r, zr.Sutv2r, zr.Sutv3r, zr.Sutv4r, "
+                       "zr.Sutv5r, zr.Sutv6r, zr.Sutv7r, zr.Sutv8r, zr.Sutv9r, zr.Sutv10r, zr.Sutv11r, "
+                       "zr.Sutv12r,\n%1,\n%2\nfrom\n%3\nzr\n"
+                       "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr")
+            .arg(documents::unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpolr"), QStringLiteral("utrvr")),
+                 documents::officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrvr"), QStringLiteral("vtrvr")),
+                 sql::quoteTableName(kPlanRows)));
     qrZdbmTmp.open();
     return layOutPlanRows(dm, sql::rowSourceOf(qrZdbmTmp));
 }

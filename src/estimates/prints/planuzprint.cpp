@@ -6,6 +6,7 @@
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -176,13 +177,14 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
 report::LaidOutDocument layOutR_planUzPr(common::Tdm &dm, int kind, int fund)
 {
     sql::Query qrUZvdb(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    qrUZvdb.setSql(QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol, zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, "
-                                  "zr.Kekv, zr.Sk, zr.Sutvr, zr.Sutv1, zr.Sutv2, zr.Sutv3, zr.Sutv4, zr.Sutv5, "
-                                  "zr.Sutv6, zr.Sutv7, zr.Sutv8, zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n%1,\n%2\n"
-                                  "from\n%3\nzr\nwhere Sk = :paSk\norder by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
-                       .arg(unitNameColumn(QStringLiteral("zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
-                            officeNameColumn(QStringLiteral("zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
-                            sql::quoteTableName(refinedTableName(dm, kind))));
+    qrUZvdb.setSql(
+        QStringLiteral("SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol, zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, "
+                       "zr.Kekv, zr.Sk, zr.Sutvr, zr.Sutv1, zr.Sutv2, zr.Sutv3, zr.Sutv4, zr.Sutv5, "
+                       "zr.Sutv6, zr.Sutv7, zr.Sutv8, zr.Sutv9, zr.Sutv10, zr.Sutv11, zr.Sutv12,\n%1,\n%2\n"
+                       "from\n%3\nzr\nwhere Sk = :paSk\norder by Utrv, Vtrv, kpol, kpk, kfk, Kekv")
+            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("kpol"), QStringLiteral("utrv")),
+                 documents::officeNameColumn(QStringLiteral("zr"), QStringLiteral("utrv"), QStringLiteral("vtrv")),
+                 sql::quoteTableName(refinedTableName(dm, kind))));
     return layOutRefinedPlan(qrUZvdb, kind, fund, [&dm](qint64 sk) { return planUzForm(dm, sk); });
 }
 

@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund_p.h"
 
 #include "common/codenames.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -55,8 +56,8 @@ QString refinedStatement(RefinedSummary summary)
 // alone when the network is kept by region.
 QString refinedOfficeCode(const common::Settings &settings, const report::Row &row)
 {
-    const QString region = QString::number(codeOf(row, u"UTRV"));
-    return settings.cxRiv == u"1" ? region : region + u' ' + QString::number(codeOf(row, u"VTRV"));
+    const QString region = QString::number(documents::codeOf(row, u"UTRV"));
+    return settings.cxRiv == u"1" ? region : region + u' ' + QString::number(documents::codeOf(row, u"VTRV"));
 }
 
 report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
@@ -72,14 +73,16 @@ report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
                   .points(9)
                   .centred());
     title.add(report::Element::computed(QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
-                                        [](const report::Row &row) { return QString::number(codeOf(row, u"KVK")); })
+                                        [](const report::Row &row) {
+                                            return QString::number(documents::codeOf(row, u"KVK"));
+                                        })
                   .points(8)
                   .bold());
     common::Tdm *module = &dm;
     title.add(
         report::Element::computed(QStringLiteral("mainUnit"), {15, 19, w - 15, kRefinedRow},
                                   [module](const report::Row &row) {
-                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVK"),
+                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVK"),
                                                                           {.programmeField =
                                                                                common::MainUnitNameRule::Field::Namek,
                                                                            .trimmed = false,
@@ -89,18 +92,19 @@ report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
             .bold());
     QString last = QStringLiteral("mainUnit");
     if (summary == RefinedSummary::Individual) {
-        report::Element kpol =
-            report::Element::computed(QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
-                                      [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); })
-                .points(8)
-                .bold();
+        report::Element kpol = report::Element::computed(QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
+                                                         [](const report::Row &row) {
+                                                             return QString::number(documents::codeOf(row, u"KPOL"));
+                                                         })
+                                   .points(8)
+                                   .bold();
         kpol.font.italic = true;
         kpol.below = last;
         title.add(kpol);
         report::Element name =
             report::Element::computed(QStringLiteral("unitName"), {15, 0, w - 15, kRefinedRow},
                                       [](const report::Row &row) {
-                                          return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol")));
+                                          return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol")));
                                       })
                 .points(8)
                 .bold();
@@ -117,7 +121,7 @@ report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
         report::Element officeName =
             report::Element::computed(QStringLiteral("officeName"), {15, 0, w - 15, kRefinedRow},
                                       [](const report::Row &row) {
-                                          return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv")));
+                                          return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv")));
                                       })
                 .points(8);
         officeName.below = QStringLiteral("unitName");
@@ -148,10 +152,10 @@ std::vector<RefinedIdColumn> refinedIdColumns(const common::Settings &settings, 
         columns.push_back({QStringLiteral("Srk"), QStringLiteral("Рівень розпорядника бюджетних коштів"), 15,
                            [](const report::Row &row) { return documents::numberText(row.value(u"SRK")); }});
     columns.push_back({QStringLiteral("Code"), QStringLiteral("КПК"), 15, [byFunction](const report::Row &row) {
-                           return QString::number(codeOf(row, byFunction ? u"KFK" : u"KPK"));
+                           return QString::number(documents::codeOf(row, byFunction ? u"KFK" : u"KPK"));
                        }});
     columns.push_back({QStringLiteral("Kekv"), QStringLiteral("КЕКВ/ КККБ"), 13,
-                       [](const report::Row &row) { return QString::number(codeOf(row, u"KEKV")); }});
+                       [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); }});
     return columns;
 }
 
@@ -204,15 +208,16 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     const bool byFunction = s.BudgetVidB == u"ТКВМБ";
     const QString unitCaption =
         consolidated ? QStringLiteral("Разом щодо розпор.бюдж.коштів") : QStringLiteral("Разом по розп. бюдж. коштів");
-    report::Group unit =
-        groupOn(QStringLiteral("unit"), [](const report::Row &row) { return QVariant(codeOf(row, u"KPOL")); });
-    unit.footer = footer(unit.name, unitCaption,
-                         [](const report::Row &row) { return u'(' + QString::number(codeOf(row, u"KPOL")) + u')'; });
+    report::Group unit = groupOn(QStringLiteral("unit"),
+                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
+    unit.footer = footer(unit.name, unitCaption, [](const report::Row &row) {
+        return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')';
+    });
     if (consolidated) {
         const bool byRegion = s.cxRiv == u"1";
         report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
-            const qint64 region = codeOf(row, u"UTRV");
-            return QVariant(byRegion ? region : region * 100 + codeOf(row, u"VTRV"));
+            const qint64 region = documents::codeOf(row, u"UTRV");
+            return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
         });
         office.header = report::Band(u"officeHeader", 10);
         addCaptioned(
@@ -220,27 +225,28 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
             [s](const report::Row &row) { return refinedOfficeCode(s, row); }, QStringLiteral("(код орг.ТРВ)"));
         addCaptioned(
             *office.header, QStringLiteral("officeName"), {30, 0, 190, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
             QStringLiteral("(найменування органу ТРВ)"), true);
         office.footer = footer(office.name, QStringLiteral("Разом по органу ТРВ"),
                                [s](const report::Row &row) { return u'(' + refinedOfficeCode(s, row) + u')'; });
         unit.header = report::Band(u"unitHeader", 10);
         addCaptioned(
             *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRefinedRow},
-            [](const report::Row &row) { return QString::number(codeOf(row, u"KPOL")); },
+            [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
             QStringLiteral("(код розп.)"));
         addCaptioned(
             *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); },
+            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
             QStringLiteral("(найменування розпорядника) "), true);
         r.groups = {office, unit};
     } else {
         // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
         const QString code = byFunction ? QStringLiteral("KFK") : QStringLiteral("KPK");
-        report::Group programme = groupOn(QStringLiteral("programme"),
-                                          [code](const report::Row &row) { return QVariant(codeOf(row, code)); });
+        report::Group programme = groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
+            return QVariant(documents::codeOf(row, code));
+        });
         programme.footer = footer(programme.name, QStringLiteral("Разом по КПК"), [code](const report::Row &row) {
-            return u'(' + QString::number(codeOf(row, code)) + u')';
+            return u'(' + QString::number(documents::codeOf(row, code)) + u')';
         });
         r.groups = {unit, programme};
     }

@@ -3,6 +3,7 @@
 #include "estimates/refined/refinedforming.h"
 
 #include "common/amounts.h"
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/ndicopies.h"
@@ -26,7 +27,6 @@ namespace estimates {
 
 namespace {
 
-const QString kOfficeDictionary = QStringLiteral("Utrv.Dbf");
 constexpr double kOfficeHeaderRow = 5; // mm: a value over its caption
 
 // The row code of the refined table's annual rows of the kind of schedule.
@@ -172,17 +172,18 @@ report::Group groupOn(const QString &name, report::RowValue key)
 report::Group consolidatedOfficeGroup(double nameWidth)
 {
     report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {
-        return QVariant(codeOf(row, u"UTRVR") * 100 + codeOf(row, u"VTRVR"));
+        return QVariant(documents::codeOf(row, u"UTRVR") * 100 + documents::codeOf(row, u"VTRVR"));
     });
     office.header = report::Band(u"officeHeader", 10);
     addCaptioned(
         *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kOfficeHeaderRow},
-        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
     addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kOfficeHeaderRow}, consolidatedOfficeCode,
                  QStringLiteral("(код органу Тарвель)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {60, 0, nameWidth, kOfficeHeaderRow},
-        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_utrv"))); },
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
         QStringLiteral("(найменування органу Тарвель)"), true);
     return office;
 }
@@ -194,7 +195,7 @@ void suppressBandsOutsideUnits(report::Group &region, report::Group &office, rep
             context.suppress();
     };
     const report::BeforePrint ownUnit = [](report::PrintContext &context) {
-        if (codeOf(context.row(), u"KPOLR") == 0)
+        if (documents::codeOf(context.row(), u"KPOLR") == 0)
             context.suppress();
     };
     region.header->beforePrint = outsideMainUnit;
@@ -228,7 +229,8 @@ void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &
     report::Element name =
         report::Element::computed(QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
                                   [module, rule](const report::Row &row) {
-                                      return common::mainSpendingUnitName(*module, codeOf(row, u"KVKR"), rule);
+                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"),
+                                                                          rule);
                                   })
             .points(place.points)
             .bold()
@@ -254,173 +256,18 @@ void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &
     title.add(unit);
 }
 
-void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading)
-{
-    const double w = heading.width;
-    const double row = 5;          // mm
-    const double captionRow = 3.5; // mm
-    const double points = 8;
-    const auto add = [&title](report::Element element, const QString &above, double gap = 0) {
-        element.below = above;
-        element.gap = gap;
-        title.add(std::move(element));
-    };
-    add(report::Element::computed(QStringLiteral("kokpo"), {0, 0, 30, row},
-                                  [](const report::Row &r) { return trimmedValue(r.value(u"N_kokpo")); })
-            .points(points)
-            .bold()
-            .centred(),
-        heading.above, 3);
-    add(report::Element::computed(QStringLiteral("kpolName"), {30, 0, w - 30, row},
-                                  [](const report::Row &r) {
-                                      return common::FixUkrLetters(trimmedValue(r.value(u"N_kpol")));
-                                  })
-            .points(points)
-            .bold(),
-        heading.above, 3);
-    add(report::Element::label(QStringLiteral("kpolCaption"), {0, 0, w, captionRow}, heading.unitCaption)
-            .points(6)
-            .centred(),
-        QStringLiteral("kpolName"));
-    add(report::Element::label(QStringLiteral("nReg"), {0, 0, w, row}, dm.settings.NReg.trimmed())
-            .points(points)
-            .bold()
-            .centred(),
-        QStringLiteral("kpolCaption"), 1);
-    add(report::Element::label(QStringLiteral("nRegCaption"), {0, 0, w, captionRow},
-                               QStringLiteral("(найменування міста, району, області)"))
-            .points(6)
-            .centred(),
-        QStringLiteral("nReg"));
-
-    const QString vidB = dm.settings.BudgetVidB;
-    const bool stateBudget = vidB == u"ДБ";
-    add(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, row}, QStringLiteral("Вид бюджету"))
-            .points(points),
-        QStringLiteral("nRegCaption"), 1);
-    add(report::Element::label(QStringLiteral("kind"), {30, 0, 60, row},
-                               stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"))
-            .points(points)
-            .bold(),
-        QStringLiteral("nRegCaption"), 1);
-    const int kvkWidth = stateBudget ? 3 : 2;
-    add(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, row},
-                                  [kvkWidth](const report::Row &r) { return paddedCode(codeOf(r, u"KVKR"), kvkWidth); })
-            .points(points)
-            .bold()
-            .centred(),
-        QStringLiteral("kind"));
-    common::Tdm *module = &dm;
-    add(report::Element::computed(QStringLiteral("mainUnit"), {16, 0, w - 16, row},
-                                  [module](const report::Row &r) {
-                                      return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"),
-                                                                          {.trimmed = false, .ownNameAsStored = true});
-                                  })
-            .points(points)
-            .bold(),
-        QStringLiteral("kind"));
-    add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, w, captionRow},
-                               QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"))
-            .points(6),
-        QStringLiteral("mainUnit"));
-
-    // Both programme rows print their captions; the code and the name only
-    // on the row of the classifier.
-    const auto programmeName = [module](const report::Row &r) {
-        return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
-    };
-    report::Element state =
-        report::Element::computed(QStringLiteral("programme"), {0, 0, 16, row},
-                                  [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); })
-            .points(points)
-            .bold()
-            .centred();
-    state.visible = stateBudget;
-    add(state, QStringLiteral("kvkCaption"), 1);
-    report::Element stateName =
-        report::Element::computed(QStringLiteral("programmeName"), {18, 0, w - 18, row}, programmeName)
-            .points(points)
-            .bold();
-    stateName.visible = stateBudget;
-    add(stateName, QStringLiteral("kvkCaption"), 1);
-    add(report::Element::label(QStringLiteral("programmeCaption"), {0, 0, w, captionRow}, heading.stateCaption)
-            .points(6),
-        QStringLiteral("programmeName"));
-
-    report::Element local =
-        report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 16, row},
-                                  [vidB](const report::Row &r) {
-                                      return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
-                                  })
-            .points(points)
-            .bold()
-            .centred();
-    local.visible = !stateBudget;
-    add(local, QStringLiteral("programmeCaption"), 1);
-    report::Element localName =
-        report::Element::computed(QStringLiteral("localName"), {18, 0, w - 18, row}, programmeName)
-            .points(points)
-            .bold();
-    localName.visible = !stateBudget;
-    add(localName, QStringLiteral("programmeCaption"), 1);
-    add(report::Element::label(QStringLiteral("localCaption"), {0, 0, w - 4, captionRow},
-                               QStringLiteral(
-                                   "(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
-                                   "(код та назва Типової програмної класифікації видатків та кредитування місцевих "
-                                   "бюджетів)"))
-            .points(6),
-        QStringLiteral("localName"));
-    add(report::Element::label(QStringLiteral("localClose"), {w - 4, 0, 4, captionRow}, QStringLiteral(")")).points(6),
-        QStringLiteral("localName"));
-    add(report::Element::label(QStringLiteral("unit"), {w - 20, 0, 20, row}, QStringLiteral("(грн)"))
-            .points(points)
-            .rightAligned(),
-        QStringLiteral("localCaption"), 1);
-}
-
-report::BeforePrint officialRowStyler(std::vector<StyledCodes> table)
-{
-    return [table = std::move(table)](report::PrintContext &context) {
-        const qint64 code = codeOf(context.row(), u"KEKVR");
-        OfficialRowStyle style;
-        for (const StyledCodes &styled : table) {
-            if (std::find(styled.codes.begin(), styled.codes.end(), code) != styled.codes.end()) {
-                style = styled.style;
-                break;
-            }
-        }
-        report::Element &name = context.element(u"dName");
-        name.font.bold = style.bold;
-        name.font.italic = style.italic;
-        name.align = style.centred ? report::HAlign::Center : report::HAlign::Left;
-        report::Element &codeCell = context.element(u"dCode");
-        codeCell.font.bold = style.codeBold;
-        codeCell.font.italic = style.codeItalic;
-    };
-}
-
 QString budgetLine(const common::Tdm &dm)
 {
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
     if (!budget.isActive() || budget.currentRow() < 0)
         return QString();
-    return trimmedValue(budget.fieldValue(u"Code")) + u'-' + trimmedValue(budget.fieldValue(u"Name"));
-}
-
-QString trimmedValue(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString().trimmed();
-}
-
-qint64 codeOf(const report::Row &row, QStringView field)
-{
-    const QVariant value = row.value(field);
-    return value.isNull() ? 0 : value.toLongLong();
+    return documents::trimmedValue(budget.fieldValue(u"Code")) + u'-'
+        + documents::trimmedValue(budget.fieldValue(u"Name"));
 }
 
 bool isMainUnitRow(const report::Row &row)
 {
-    return codeOf(row, u"UTRVR") == -2;
+    return documents::codeOf(row, u"UTRVR") == -2;
 }
 
 QString consolidatedLevelText(const report::Row &row)
@@ -432,16 +279,17 @@ report::BeforePrint consolidatedRowFilter(const QString &budgetVidB)
 {
     return [budgetVidB](report::PrintContext &context) {
         const report::Row &row = context.row();
-        if (budgetVidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
+        if (budgetVidB == u"ТКВМБ" && documents::codeOf(row, u"KFKR") == 0)
             context.suppress();
-        if (budgetVidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
+        if (budgetVidB == u"ПКВМБ" && documents::codeOf(row, u"KPKR") % 100000 == 0)
             context.suppress();
     };
 }
 
 QString consolidatedOfficeCode(const report::Row &row)
 {
-    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
+    return QString::number(documents::codeOf(row, u"UTRVR")) + u' '
+        + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
 }
 
 QString regionalOfficeName(const common::Tdm &dm, qint64 utrv)
@@ -449,27 +297,12 @@ QString regionalOfficeName(const common::Tdm &dm, qint64 utrv)
     const data::MemTable &offices = dm.dxMemR_Utrv;
     const int found =
         offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
-    return found < 0 ? QString() : common::FixUkrLetters(trimmedValue(offices.value(found, u"NAMEK")));
-}
-
-QString paddedCode(qint64 code, int width)
-{
-    return QStringLiteral("%1").arg(code, width, 10, QLatin1Char('0'));
-}
-
-QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk)
-{
-    if (budgetVidB == u"ТКВМБ")
-        return paddedCode(kfk, 6);
-    const QString code = paddedCode(kpk, 7);
-    if (budgetVidB == u"ПКВМБ" && code.size() == 7 && code[2] == u'0')
-        return code.mid(3);
-    return code;
+    return found < 0 ? QString() : common::FixUkrLetters(documents::trimmedValue(offices.value(found, u"NAMEK")));
 }
 
 QString kekvText(const report::Row &row, QStringView field)
 {
-    const qint64 kekv = codeOf(row, field);
+    const qint64 kekv = documents::codeOf(row, field);
     return kekv == 0 ? QString() : QString::number(kekv);
 }
 
@@ -486,28 +319,6 @@ QString sumText(const common::Settings &settings, const data::Money &amount, boo
 report::Formatter sumFormatter(const common::Settings &settings)
 {
     return report::numberText(data::NumberFormat::parse(common::SumMask(settings)));
-}
-
-OfficeDictionaryCopy::OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter)
-    : m_dm(dm),
-      m_removeAfter(removeAfter)
-{
-    try {
-        common::CopyFromNdi(dm.folders, kOfficeDictionary, common::NdiCopy::Always);
-    } catch (const qz::Error &) {
-        // the statements then join the copy the program folder holds
-    }
-}
-
-OfficeDictionaryCopy::~OfficeDictionaryCopy()
-{
-    if (!m_removeAfter)
-        return;
-    try {
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, kOfficeDictionary));
-    } catch (const qz::Error &) {
-        // several spellings of the copy: none is removed
-    }
 }
 
 bool openRows(sql::Query &query, report::Report &report)
@@ -534,7 +345,7 @@ std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Rep
 std::optional<report::LaidOutDocument> layOutRefinedRows(common::Tdm &dm, int kind, const QString &statement,
                                                          report::Report form)
 {
-    const OfficeDictionaryCopy offices(dm, true);
+    const documents::OfficeDictionaryCopy offices(dm, true);
     sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
     query.setSql(statement);
     common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));

@@ -2,7 +2,9 @@
 
 // What the special-fund summaries share, their columns and the captions
 // over them, and what the other estimate and plan prints share with them:
-// the fonts and the texts of codes and amounts.
+// the consolidated forms' groups and the texts of codes and amounts; not
+// public API. What the official forms of several subsystems share is in
+// common/documents/officialforms.h.
 
 #include "common/codenames.h"
 #include "platform/report/pages.h"
@@ -98,47 +100,9 @@ struct MainUnitPlace {
 };
 void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place);
 
-// The heading of the official forms of one programme of one spending unit,
-// under the title's element `above`: the unit's tax code and name over
-// `unitCaption`, the setting NReg, the kind of budget, the departmental code
-// with the main spending unit's name, the state programme over
-// `stateCaption` and the local one over its own caption, the code and name
-// of the programme printed on the row of the classifier, "(грн)" at the
-// right. Read from the title's row of "ZdbriTmp.dbf".
-struct OfficialHeading {
-    QString above;
-    double width; // mm
-    QString unitCaption;
-    QString stateCaption;
-};
-void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading);
-
-// How a row of an official form prints its name ("dName") and its code
-// ("dCode").
-struct OfficialRowStyle {
-    bool bold = false;
-    bool italic = false;
-    bool centred = false; // the name; otherwise left
-    bool codeBold = false;
-    bool codeItalic = false;
-};
-// Row codes that print with one style.
-struct StyledCodes {
-    std::vector<qint64> codes;
-    OfficialRowStyle style;
-};
-// Styles the name and code cells of the detail band for each row by the
-// table. A code the table does not name prints regular and left, so that no
-// style passes on from the row before.
-report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
-
 // The current budget of the refined forms' titles: its code, "-" and its
 // name; nothing without a current budget.
 QString budgetLine(const common::Tdm &dm);
-// A text value trimmed; a null as "".
-QString trimmedValue(const QVariant &value);
-// A code of a row as a number: null as 0.
-qint64 codeOf(const report::Row &row, QStringView field);
 // Whether a row of a consolidated work table ("ZdbrTmp.dbf", "ZdbmTmp.dbf")
 // totals the whole main spending unit: the forming gives those the office
 // -2.
@@ -156,12 +120,6 @@ QString consolidatedOfficeCode(const report::Row &row);
 // The name of the regional office `utrv` (district 0) in dm.dxMemR_Utrv;
 // nothing when the table is closed or holds no such office.
 QString regionalOfficeName(const common::Tdm &dm, qint64 utrv);
-// The code left-padded with "0" to `width` digits.
-QString paddedCode(qint64 code, int width);
-// The programme column of the consolidated forms: "ТКВМБ" the functional
-// code padded to 6; otherwise the programme code padded to 7, of which
-// "ПКВМБ" prints digits 4 to 7 when the third is "0".
-QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
 // The economic code in the field of a row; blank for none.
 QString kekvText(const report::Row &row, QStringView field);
 // The amount of a row's value; a null as 0.
@@ -172,21 +130,6 @@ data::Money amountOf(const report::Row &row, QStringView field);
 QString sumText(const common::Settings &settings, const data::Money &amount, bool blankZero);
 // Engine sums by SumMask, zero included.
 report::Formatter sumFormatter(const common::Settings &settings);
-
-// The copy of the office dictionary "Utrv.Dbf" in the program folder that
-// the statements join: copied from NDI, a failed copy leaving the one there
-// is; `removeAfter` deletes the copy again when the holder goes.
-class OfficeDictionaryCopy {
-public:
-    OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter);
-    ~OfficeDictionaryCopy();
-    OfficeDictionaryCopy(const OfficeDictionaryCopy &) = delete;
-    OfficeDictionaryCopy &operator=(const OfficeDictionaryCopy &) = delete;
-
-private:
-    common::Tdm &m_dm;
-    bool m_removeAfter;
-};
 
 // Opens the query and gives its rows to the report; false, with the query
 // closed, when it returns none.

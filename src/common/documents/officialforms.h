@@ -1,0 +1,82 @@
+#pragma once
+
+// What the official print forms of the document subsystems share: the
+// heading of one programme of one spending unit, the styles of their rows by
+// code, the office and unit names their statements join from a fresh copy
+// of the office dictionary, and the codes as those forms print them.
+
+#include "platform/report/report.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace common {
+class Tdm;
+}
+
+namespace documents {
+
+// The heading of the official forms of one programme of one spending unit,
+// under the title's element `above`: the unit's tax code and name over
+// `unitCaption`, the setting NReg, the kind of budget, the departmental code
+// with the main spending unit's name, the state programme over
+// `stateCaption` and the local one over its own caption, the code and name
+// of the programme printed on the row of the classifier, "(грн)" at the
+// right. Read from the title's row of "ZdbriTmp.dbf".
+struct OfficialHeading {
+    QString above;
+    double width; // mm
+    QString unitCaption;
+    QString stateCaption;
+};
+void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading);
+
+// How a row of an official form prints its name ("dName") and its code
+// ("dCode").
+struct OfficialRowStyle {
+    bool bold = false;
+    bool italic = false;
+    bool centred = false; // the name; otherwise left
+    bool codeBold = false;
+    bool codeItalic = false;
+};
+// Row codes that print with one style.
+struct StyledCodes {
+    std::vector<qint64> codes;
+    OfficialRowStyle style;
+};
+// Styles the name and code cells of the detail band for each row by the
+// table. A code the table does not name prints regular and left, so that no
+// style passes on from the row before.
+report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
+
+// The copy of the office dictionary "Utrv.Dbf" in the program folder that
+// the statements join: copied from NDI, a failed copy leaving the one there
+// is; `removeAfter` deletes the copy again when the holder goes.
+class OfficeDictionaryCopy {
+public:
+    OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter);
+    ~OfficeDictionaryCopy();
+    OfficeDictionaryCopy(const OfficeDictionaryCopy &) = delete;
+    OfficeDictionaryCopy &operator=(const OfficeDictionaryCopy &) = delete;
+
+private:
+    common::Tdm &m_dm;
+    bool m_removeAfter;
+};
+
+// The office name of a statement's row: "utrv.dbf" by UTRV and VTRV.
+QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv);
+// The spending unit's name: "fpo.dbf" by KPOL of its office, as KPOL is
+// unique only there.
+QString unitNameColumn(const QString &alias, const QString &kpol, const QString &utrv);
+
+// A code of a row as a number: null as 0.
+qint64 codeOf(const report::Row &row, QStringView field);
+// The programme column of the consolidated forms: "ТКВМБ" the functional
+// code padded to 6; otherwise the programme code padded to 7, of which
+// "ПКВМБ" prints digits 4 to 7 when the third is "0".
+QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
+
+} // namespace documents
