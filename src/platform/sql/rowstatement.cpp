@@ -2,6 +2,7 @@
 
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/sql/sqltext.h"
 
 #include <QStringList>
@@ -42,6 +43,28 @@ RowField RowField::date(QStringView name)
     return {name.toString(), Query::ParameterType::Date};
 }
 
+RowField RowField::constant(QStringView name, const QVariant &value)
+{
+    RowField field{name.toString()};
+    field.fixed = value;
+    return field;
+}
+
+RowField RowField::fromDbf(const dbf::FieldDef &field, TextConversion convert)
+{
+    switch (field.type) {
+    case 'C':
+        return text(field.name, std::move(convert));
+    case 'N':
+    case 'F':
+        return field.decimals > 0 ? amount(field.name) : integer(field.name);
+    case 'D':
+        return date(field.name);
+    default:
+        return {field.name};
+    }
+}
+
 QString insertSql(const QString &table, const RowFields &fields)
 {
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -71,11 +94,15 @@ QString assignmentList(const RowFields &fields)
 void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields)
 {
     for (const RowField &field : fields)
-        bind(query, field, table.value(row, field.name));
+        bind(query, field, field.fixed ? QVariant() : table.value(row, field.name));
 }
 
 void bind(Query &query, const RowField &field, const QVariant &value)
 {
+    if (field.fixed) {
+        query.setParameter(field.name, *field.fixed, field.type);
+        return;
+    }
     QVariant written = value.isNull() ? field.ifNull : value;
     if (field.convert && !written.isNull())
         written = field.convert(written.toString());

@@ -6,10 +6,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace data {
 class MemTable;
+}
+namespace dbf {
+struct FieldDef;
 }
 
 namespace sql {
@@ -32,6 +36,11 @@ namespace sql {
 //     query.execute();
 //
 // The names are the columns' own, written into the text as they are given.
+// A field list may also hold a constant (a value the row never carries) and
+// fields made from a table's layout:
+//
+//     RowField::constant(u"S100", QVariant::fromValue(data::Money()));
+//     RowField::fromDbf({"BUDGET", 'C', 10, 0}, common::ToOemLetters);
 struct RowField {
     using TextConversion = std::function<QString(const QString &)>;
 
@@ -39,6 +48,8 @@ struct RowField {
     Query::ParameterType type = Query::ParameterType::Auto;
     QVariant ifNull{};
     TextConversion convert{};
+    // The value of a constant field, bound whatever the row holds.
+    std::optional<QVariant> fixed{};
 
     // A null gives "".
     static RowField text(QStringView name, TextConversion convert = {});
@@ -48,6 +59,13 @@ struct RowField {
     static RowField amount(QStringView name);
     // A null stays null: the empty date.
     static RowField date(QStringView name);
+    // Written as `value` whatever the row holds; the row need not have the
+    // field.
+    static RowField constant(QStringView name, const QVariant &value);
+    // The field of a DBF table as its type asks: C a text through `convert`,
+    // N and F an integer without decimals and an amount with them, D a date;
+    // any other type (L) bound as the row holds it, a null kept.
+    static RowField fromDbf(const dbf::FieldDef &field, TextConversion convert = {});
 };
 using RowFields = std::vector<RowField>;
 
@@ -61,11 +79,11 @@ QString columnList(const RowFields &fields);
 QString parameterList(const RowFields &fields);
 QString assignmentList(const RowFields &fields);
 
-// Binds each field from the field of the same name of the table's row.
-// Throws SqlError for a field the query's text does not name and
-// data::MemTableError for one the table does not have.
+// Binds each field from the field of the same name of the table's row, a
+// constant as its value. Throws SqlError for a field the query's text does
+// not name and data::MemTableError for one the table does not have.
 void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields);
-// Binds one value of the field.
+// Binds one value of the field; a constant its own.
 void bind(Query &query, const RowField &field, const QVariant &value);
 
 } // namespace sql

@@ -166,3 +166,42 @@ TEST(RowStatement, RowsAreInsertedAndUpdatedThroughTheirFieldLists)
               (QStringList{QStringLiteral("007|<Іван>|1014030|12.50|2024-03-05|"),
                            QStringLiteral("008|<Петро>|0|3.10|no date|")}));
 }
+
+TEST(RowStatement, ConstantsAndFieldsOfALayoutAreBoundAsTheirKindAsks)
+{
+    struct Case {
+        const char *name;
+        RowField field;
+        int row;
+        QVariant bound;
+        Type type;
+    };
+    const QVariant zero = QVariant::fromValue(Money());
+    const Case cases[] = {
+        {"a constant whatever the row holds", RowField::constant(u"S", zero), 0, zero, Type::Auto},
+        {"a constant the row lacks", RowField::constant(u"KVKD", qint64(0)), 0, qint64(0), Type::Auto},
+        {"C: a text through its conversion", RowField::fromDbf({"NAME", 'C', 20, 0}, marked), 0,
+         QStringLiteral("<Іван>"), Type::Text},
+        {"C: a digit text stays text", RowField::fromDbf({"ND", 'C', 10, 0}), 0, QStringLiteral("007"), Type::Text},
+        {"N without decimals: an integer, a null 0", RowField::fromDbf({"KPK", 'N', 7, 0}), 1, qint64(0),
+         Type::Integer},
+        {"N with decimals: an amount", RowField::fromDbf({"S", 'N', 12, 2}), 0,
+         QVariant::fromValue(Money::parse(u"12.50")), Type::Auto},
+        {"F with decimals: a null amount 0.00", RowField::fromDbf({"S", 'F', 12, 2}), 1, zero, Type::Auto},
+        {"D: a date", RowField::fromDbf({"DA", 'D', 8, 0}), 0, QDate(2024, 3, 5), Type::Date},
+        {"D: a null date stays null", RowField::fromDbf({"DA", 'D', 8, 0}), 1, QVariant(), Type::Date},
+        {"L: as the row holds it, a null kept", RowField::fromDbf({"NAME", 'L', 1, 0}), 1, QVariant(), Type::Auto},
+    };
+    data::MemTable table(QStringLiteral("dxMemDoc"));
+    fillDocuments(table);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Query query;
+        query.setSql(sql::insertSql(QStringLiteral("Doc.dbf"), {c.field}));
+        sql::bind(query, table, c.row, {c.field});
+        const QVariant bound = query.parameter(c.field.name);
+        EXPECT_EQ(bound.metaType(), c.bound.metaType());
+        EXPECT_EQ(bound, c.bound);
+        EXPECT_EQ(query.parameterType(c.field.name), c.type);
+    }
+}
