@@ -40,7 +40,7 @@ sql::RowFields orderRowFields()
     using sql::RowField;
     using Type = sql::Query::ParameterType;
     return {
-        RowField::integer(u"KVKD"),
+        RowField::constant(u"KVKD", qint64(documents::op::Stored)),
         RowField::integer(u"KVK"),
         RowField::date(u"DAGL"),
         RowField{QStringLiteral("NRGL"), Type::Text, QStringLiteral("0"), orderNumberText},

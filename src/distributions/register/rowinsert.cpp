@@ -6,9 +6,7 @@
 #include "distributions/register/distributionregister.h"
 #include "distributions/register/distributiontables.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
-#include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
 namespace distributions {
@@ -60,7 +58,7 @@ sql::RowFields distributionRowFields(const QString &level)
         RowField::integer(u"RIV"),
         RowField::integer(u"SK"),
         RowField::text(u"BUDGET"),
-        RowField::integer(u"KVKD"),
+        RowField::constant(u"KVKD", qint64(documents::op::Stored)),
         RowField::integer(u"KOD"),
     };
 }
@@ -70,18 +68,7 @@ sql::RowFields distributionRowFields(const QString &level)
 void insertRegisterRow(sql::Connection &connection, const QString &file, const sql::RowFields &fields,
                        data::MemTable &rows)
 {
-    sql::Query insert(&connection);
-    insert.setSql(sql::insertSql(file, fields));
-    sql::bind(insert, rows, rows.currentRow(), fields);
-    sql::bind(insert, sql::RowField::integer(u"KVKD"), qint64(documents::op::Stored));
-    insert.execute();
-
-    sql::Query appended(&connection);
-    appended.setSql(QStringLiteral("SELECT rowid AS RecNo FROM %1 WHERE rowid = last_insert_rowid()")
-                        .arg(sql::quoteTableName(file)));
-    appended.open();
-    const QVariant recNo = appended.value(0);
-    appended.close();
+    const qint64 recNo = sql::insertRow(connection, file, fields, rows, rows.currentRow());
     rows.edit();
     rows.setFieldValue(u"RecNo", recNo);
     rows.post();

@@ -109,4 +109,17 @@ void bind(Query &query, const RowField &field, const QVariant &value)
     query.setParameter(field.name, written, field.type);
 }
 
+qint64 insertRow(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
+                 int row)
+{
+    Query insert(&connection);
+    insert.setSql(insertSql(file, fields));
+    bind(insert, table, row, fields);
+    insert.execute();
+    Query appended(&connection);
+    appended.setSql(QStringLiteral("SELECT last_insert_rowid()"));
+    appended.open();
+    return appended.value(0).toLongLong();
+}
+
 } // namespace sql

@@ -18,6 +18,8 @@ struct FieldDef;
 
 namespace sql {
 
+class Connection;
+
 // A field a statement writes from a row: the column and the parameter of the
 // same name, bound as `type`. A null value is bound as `ifNull` (by default
 // the null itself: blanks, the empty date); a value that is not null then
@@ -85,5 +87,12 @@ QString assignmentList(const RowFields &fields);
 void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields);
 // Binds one value of the field; a constant its own.
 void bind(Query &query, const RowField &field, const QVariant &value);
+
+// Appends row `row` of the table to the table `file` of `connection` as
+// `fields` give it (insertSql, bind) and gives the number of the record it
+// became (its rowid, from 1). Throws SqlError, with nothing written, as the
+// insert does.
+qint64 insertRow(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
+                 int row);
 
 } // namespace sql

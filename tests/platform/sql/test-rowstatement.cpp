@@ -205,3 +205,56 @@ TEST(RowStatement, ConstantsAndFieldsOfALayoutAreBoundAsTheirKindAsks)
         EXPECT_EQ(query.parameterType(c.field.name), c.type);
     }
 }
+
+TEST(RowStatement, AnInsertedRowGivesTheNumberOfItsRecord)
+{
+    struct Case {
+        const char *name;
+        std::vector<QStringList> stored;
+        bool deleteFirst;
+        QString nd;
+        qint64 recordNumber; // 0: refused
+    };
+    const Case cases[] = {
+        {"into an empty table", {}, false, QStringLiteral("1"), 1},
+        {"after two records", {{QStringLiteral("1")}, {QStringLiteral("2")}}, false, QStringLiteral("3"), 3},
+        {"a deleted record keeps its number",
+         {{QStringLiteral("1")}, {QStringLiteral("2")}},
+         true,
+         QStringLiteral("3"),
+         3},
+        {"a value wider than its field", {{QStringLiteral("1")}}, false, QStringLiteral("12345678901"), 0},
+    };
+    const sql::RowFields fields = {RowField::text(u"ND"), RowField::constant(u"KVKD", qint64(0))};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        testsupport::makeTable(folder.file(QStringLiteral("Doc.dbf")),
+                               {{QStringLiteral("ND"), 'C', 10, 0}, {QStringLiteral("KVKD"), 'N', 1, 0}}, c.stored);
+        sql::Connection connection(folder.path());
+        connection.open();
+        if (c.deleteFirst)
+            connection.execute(QStringLiteral(R"(DELETE FROM "Doc.dbf" WHERE rowid = 1)"));
+        data::MemTable table(QStringLiteral("dxMemDoc"));
+        table.replaceContent({{QStringLiteral("ND"), MemFieldKind::Text},
+                              {QStringLiteral("KVKD"), MemFieldKind::Integer}},
+                             {{c.nd, qint64(2)}});
+
+        if (c.recordNumber == 0) {
+            EXPECT_THROW(sql::insertRow(connection, QStringLiteral("Doc.dbf"), fields, table, 0), sql::SqlError);
+        } else {
+            EXPECT_EQ(sql::insertRow(connection, QStringLiteral("Doc.dbf"), fields, table, 0), c.recordNumber);
+        }
+
+        Query read(&connection);
+        read.setSql(QStringLiteral(R"(SELECT rowid || ':' || ND || ':' || KVKD FROM "Doc.dbf")"));
+        read.open();
+        QStringList rows;
+        for (read.first(); !read.isEof(); read.next())
+            rows << read.value(0).toString();
+        const qsizetype live = qsizetype(c.stored.size()) - (c.deleteFirst ? 1 : 0);
+        ASSERT_EQ(rows.size(), live + (c.recordNumber == 0 ? 0 : 1));
+        if (c.recordNumber != 0)
+            EXPECT_EQ(rows.last(), QStringLiteral("%1:%2:0").arg(c.recordNumber).arg(c.nd));
+    }
+}
