@@ -334,8 +334,6 @@ void EstimateRowEditor::acSaveExecute()
             table.setFieldValue(u"KEKV", code(cxKekv));
             table.setFieldValue(u"KPK", programme.KPK);
             table.setFieldValue(u"KFK", programme.KFK);
-            for (const char *zero : {"S100", "S200", "S204"})
-                table.setFieldValue(QString::fromLatin1(zero), QVariant::fromValue(data::Money()));
             for (const auto &[field, amount] : input.amounts)
                 table.setFieldValue(field, QVariant::fromValue(amount));
         },

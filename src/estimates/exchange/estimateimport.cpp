@@ -9,6 +9,7 @@
 #include "common/documents/printtexts.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -118,26 +119,6 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
     return faults;
 }
 
-sql::RowField rowFieldOf(const dbf::FieldDef &field)
-{
-    if (!isNumeric(field.type))
-        return sql::RowField::text(field.name);
-    return field.decimals > 0 ? sql::RowField::amount(field.name) : sql::RowField::integer(field.name);
-}
-
-bool writtenAsZero(const QString &field)
-{
-    return field == QLatin1String("S100") || field == QLatin1String("S200") || field == QLatin1String("S204");
-}
-
-// Binds the fields from the row, the amounts written as 0 as 0.
-void bindImportRow(sql::Query &query, const data::MemTable &rows, int row, const sql::RowFields &fields)
-{
-    for (const sql::RowField &field : fields)
-        sql::bind(query, field,
-                  writtenAsZero(field.name) ? QVariant::fromValue(data::Money()) : rows.value(row, field.name));
-}
-
 const QString kKeyCondition =
     QStringLiteral("Kpol = :paKpol and Kpk = :paKpk and Kfk =:paKfk and Kekv = :paKekv and Utrv = :paUtrv and "
                    "Sk = :paSk and Kvk <> 0");
@@ -151,13 +132,9 @@ void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &
     const auto removeWork = qScopeGuard([&] { QFile::remove(workPath); });
     qz::copyFileReplacing(tablePath, workPath);
 
-    sql::RowFields all;
-    sql::RowFields sums;
-    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
-        all.push_back(rowFieldOf(field));
-        if (field.decimals > 0)
-            sums.push_back(all.back());
-    }
+    const common::YearTableRow estimate = common::estimateRow();
+    const sql::RowFields &all = estimate.fields();
+    const sql::RowFields sums = estimate.amounts();
     sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
     qrSelZdbP.setSql(
         QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(kImportWork), kKeyCondition));
@@ -173,10 +150,10 @@ void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &
         const bool stored = qrSelZdbP.value(0).toLongLong() > 0;
         qrSelZdbP.close();
         if (!stored) {
-            bindImportRow(insert, rows, row, all);
+            sql::bind(insert, rows, row, all);
             insert.execute();
         } else {
-            bindImportRow(qrUpR_ZvdbP, rows, row, sums);
+            sql::bind(qrUpR_ZvdbP, rows, row, sums);
             bindKey(qrUpR_ZvdbP, key);
             qrUpR_ZvdbP.execute();
         }

@@ -4,85 +4,38 @@
 
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
-#include <QStringList>
-
 namespace estimates {
 
 namespace {
 
-// The table line every statement of the register is written with.
+// The table line the update is written with.
 const QString kPlaceholder = QStringLiteral("Zvdb_gg.dbf");
 
-// Written as 0 whatever the row holds.
-const char *const kZeroAmounts[] = {"S100", "S200", "S204"};
-
-// The fields of the estimate row an insert writes, in file order. The
-// amounts after the key are shared with the update.
-sql::RowFields amountFields()
-{
-    sql::RowFields fields;
-    for (const char *name : {"SUTVG", "SUTVSG", "SUTVS", "S100", "S101", "S102", "S103", "S104", "SUTVD", "S200",
-                             "S201", "S202", "S203", "S204", "S205", "SUTVI", "SUTVR"})
-        fields.push_back(sql::RowField::amount(QString::fromLatin1(name)));
-    for (int month = 1; month <= 12; ++month)
-        fields.push_back(sql::RowField::amount(QStringLiteral("SUTV%1").arg(month)));
-    return fields;
-}
-
-sql::RowFields codeFields(bool blankVtrv)
-{
-    sql::RowField vtrv = sql::RowField::integer(u"VTRV");
-    if (blankVtrv)
-        vtrv.ifNull = QVariant();
-    sql::RowFields fields = {sql::RowField::integer(u"SRK"), sql::RowField::integer(u"KPOL"),
-                             sql::RowField::integer(u"UTRV"), vtrv};
-    for (const char *name : {"KPK", "KFK", "KEKV", "SK"})
-        fields.push_back(sql::RowField::integer(QString::fromLatin1(name)));
-    return fields;
-}
-
+// Every field of the estimate row, a blank VTRV of a new row left blank.
 sql::RowFields insertFields()
 {
-    sql::RowFields fields = {sql::RowField::text(u"BUDGET"), sql::RowField::integer(u"SRK"),
-                             sql::RowField::integer(u"KVK")};
-    sql::RowFields codes = codeFields(true);
-    fields.insert(fields.end(), codes.begin() + 1, codes.end());
-    const sql::RowFields amounts = amountFields();
-    fields.insert(fields.end(), amounts.begin(), amounts.end());
+    sql::RowFields fields = common::estimateRow().fields();
+    for (sql::RowField &field : fields) {
+        if (field.name == u"VTRV")
+            field.ifNull = QVariant();
+    }
     return fields;
 }
 
+// The fields after the key the update rewrites: BUDGET and KVK stay, a blank
+// VTRV becomes 0.
 sql::RowFields updateFields()
 {
-    sql::RowFields fields = codeFields(false);
-    const sql::RowFields amounts = amountFields();
-    fields.insert(fields.end(), amounts.begin(), amounts.end());
-    return fields;
-}
-
-// Binds the row's fields, the zero amounts as 0.
-void bindRow(sql::Query &query, const data::MemTable &table, int row, const sql::RowFields &fields)
-{
-    sql::RowFields fromRow;
-    for (const sql::RowField &field : fields) {
-        bool zero = false;
-        for (const char *name : kZeroAmounts)
-            zero = zero || field.name == QLatin1String(name);
-        if (zero)
-            sql::bind(query, field, QVariant::fromValue(data::Money()));
-        else
-            fromRow.push_back(field);
-    }
-    sql::bind(query, table, row, fromRow);
+    return common::estimateRow().without({u"BUDGET", u"KVK"});
 }
 
 void removeWorkingRow(data::MemTable &table, qint64 recId)
@@ -137,22 +90,15 @@ void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
 {
     data::MemTable &table = dm.dxMemZvdb_gg;
     const qint64 appended = table.recId();
+    qint64 recordNumber = 0;
     try {
-        const sql::RowFields fields = insertFields();
-        sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInR_Zvdb"));
-        insert.setSql(QStringLiteral("INSERT INTO\n\"%1\"\n(%2)\nVALUES (%3)")
-                          .arg(kPlaceholder, sql::columnList(fields), sql::parameterList(fields)));
-        common::setYearTableLine(insert, kPlaceholder, yearTable);
-        bindRow(insert, table, table.currentRow(), fields);
-        insert.execute();
+        recordNumber = sql::insertRow(dm.ADOConnection2, yearTable, insertFields(), table, table.currentRow());
     } catch (...) {
         removeWorkingRow(table, appended);
         throw;
     }
-    sql::Query stored(&dm.ADOConnection2);
-    stored.setSql(QStringLiteral("SELECT last_insert_rowid()"));
-    stored.open();
-    setRecordNumber(table, stored.value(0).toLongLong());
+    common::estimateRow().showFixedValues(table);
+    setRecordNumber(table, recordNumber);
     ui::messages().message(QStringLiteral("Запис внесено в базу кошторисів !"));
 }
 
@@ -165,7 +111,7 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
         update.setSql(QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
                           .arg(kPlaceholder, sql::assignmentList(fields), storedRowCondition()));
         common::setYearTableLine(update, kPlaceholder, yearTable);
-        bindRow(update, table, table.currentRow(), fields);
+        sql::bind(update, table, table.currentRow(), fields);
         bindStoredRow(update, oldKey, recordNumber);
         if (update.execute() == 0)
             throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, oldKey.text()));
@@ -173,6 +119,7 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
         takeBackStoredRow(dm, yearTable, recordNumber);
         throw;
     }
+    common::estimateRow().showFixedValues(table);
 }
 
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
