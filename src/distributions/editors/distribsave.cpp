@@ -1,7 +1,6 @@
 #include "distributions/editors/distribsave.h"
 
 #include "common/documents/workingrow.h"
-#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "distributions/register/distributionregister.h"
 #include "distributions/register/rowinsert.h"
@@ -130,12 +129,12 @@ void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)
     row.setFieldValue(u"S0", QVariant::fromValue(f.amount));
     row.setFieldValue(u"S1", QVariant::fromValue(financing ? f.amount : data::Money()));
     row.setFieldValue(u"S2", QVariant::fromValue(financing ? data::Money() : f.amount));
-    row.setFieldValue(u"Fn", common::ToOemLetters(settings.Keru));
-    row.setFieldValue(u"Fb", common::ToOemLetters(settings.Buh));
-    row.setFieldValue(u"Pon", common::ToOemLetters(settings.PKeru));
-    row.setFieldValue(u"Pob", common::ToOemLetters(settings.PBuh));
+    row.setFieldValue(u"Fn", settings.Keru);
+    row.setFieldValue(u"Fb", settings.Buh);
+    row.setFieldValue(u"Pon", settings.PKeru);
+    row.setFieldValue(u"Pob", settings.PBuh);
     row.setFieldValue(u"Riv", codeOr0(settings.cxRiv));
-    row.setFieldValue(u"Naz", common::ToOemLetters(f.naz));
+    row.setFieldValue(u"Naz", f.naz);
 }
 
 bool SaveDistrib(DistributionRegister &reg, const DistribFields &fields, const DistribVariant &variant)

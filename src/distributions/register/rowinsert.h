@@ -30,8 +30,9 @@ void insertRegisterRow(sql::Connection &connection, const QString &file, const s
 // Every field is written as the row holds it but:
 //  - KVKD always 0; MFO, KPK, KFK and the other numbers 0 when empty, texts
 //    "" when empty;
-//  - NOB, NRA, POLUT and NAZB through ToOemLetters, NAZB trimmed first at
-//    network levels other than "2" and "3".
+//  - NOB, NRA, POLUT, NAZB, NAZ and the signers (FN, PON, FB, POB) through
+//    ToOemLetters, NAZB trimmed first at network levels other than "2" and
+//    "3".
 // Throws on any failure (a value wider than its field names the field), with
 // nothing written and the row's RecNo as it was.
 void insertDistributionRow(DistributionRegister &reg);
