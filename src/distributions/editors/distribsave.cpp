@@ -3,9 +3,9 @@
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "distributions/register/distributionregister.h"
+#include "distributions/register/distributiontables.h"
 #include "distributions/register/rowinsert.h"
 #include "platform/data/memtable.h"
-#include "platform/ui/messageservice.h"
 
 #include <QVariant>
 
@@ -82,21 +82,31 @@ void fillTransferRow(const DistributionRegister &reg, const DistribFields &f)
     row.setFieldValue(u"Nlsk", f.mf);
 }
 
+// The texts of a row as the editors show them.
+const DistribText kOffice{u"Назва ГУТРВ", u"NOB", &DistribFields::nob};
+const DistribText kDistrictOffice{u"Назва УТРВ", u"NRA", &DistribFields::nra};
+const DistribText kBank{u"Назва банку", u"NAZB", &DistribFields::bankName};
+const DistribText kRecipient{u"Назва одержувача", u"POLUT", &DistribFields::polut};
+const DistribText kNote{u"Примітка", u"NAZ", &DistribFields::naz};
+
 } // namespace
 
 DistribVariant networkLevelVariant()
 {
-    return {networkLevelChecks(), fillNetworkRow, insertDistributionRow};
+    return {networkLevelChecks(),
+            fillNetworkRow,
+            insertDistributionRow,
+            {kOffice, kDistrictOffice, kBank, kRecipient, kNote}};
 }
 
 DistribVariant levelOneVariant()
 {
-    return {levelOneChecks(), fillLevelOneRow, insertDistributionRow};
+    return {levelOneChecks(), fillLevelOneRow, insertDistributionRow, {kOffice, kRecipient, kNote}};
 }
 
 DistribVariant transferVariant()
 {
-    return {transferChecks(), fillTransferRow, insertDistributionRow};
+    return {transferChecks(), fillTransferRow, insertDistributionRow, {kOffice, kNote}};
 }
 
 void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)
@@ -104,7 +114,6 @@ void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)
     const common::Tdm &dm = reg.dm();
     data::MemTable &row = reg.dm().dxMemR_DR;
     const common::Settings &settings = dm.settings;
-    row.setFieldValue(u"Kvkd", 0);
     row.setFieldValue(u"Dagl", reg.date);
     row.setFieldValue(u"Nrgl", reg.number);
     row.setFieldValue(u"Nlsa", reg.account);
@@ -139,18 +148,25 @@ void FillDistribRow(const DistributionRegister &reg, const DistribFields &f)
 
 bool SaveDistrib(DistributionRegister &reg, const DistribFields &fields, const DistribVariant &variant)
 {
-    const QString errors = collectErrors(variant.checks, reg.dm(), fields);
-    if (!errors.isEmpty()) {
-        ui::messages().error(errors);
-        return false;
-    }
-    return documents::WriteWorkingRow(
-        reg.dm().dxMemR_DR, QStringLiteral("Kvkd"), true,
-        [&] {
-            FillDistribRow(reg, fields);
-            variant.fill(reg, fields);
-        },
-        [&] { variant.store(reg); });
+    common::Tdm &dm = reg.dm();
+    std::vector<documents::TypedText> texts;
+    for (const DistribText &text : variant.texts)
+        texts.push_back({QString::fromUtf16(text.caption), QString::fromUtf16(text.field), fields.*text.typed});
+    return documents::saveWorkingRow({
+        .table = dm.dxMemR_DR,
+        .statusField = QStringLiteral("Kvkd"),
+        .isNew = true,
+        .check = [&] { return collectErrors(variant.checks, dm, fields); },
+        .fill =
+            [&] {
+                FillDistribRow(reg, fields);
+                variant.fill(reg, fields);
+            },
+        .write = [&] { variant.store(reg); },
+        .texts = texts,
+        .connection = &dm.ADOConnection2,
+        .file = QLatin1String(kWorkingFile),
+    });
 }
 
 } // namespace distributions

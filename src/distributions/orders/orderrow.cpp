@@ -1,6 +1,5 @@
 #include "distributions/orders/orderrow.h"
 
-#include "common/documents/recordstatus.h"
 #include "common/identifierchecks.h"
 #include "common/settings.h"
 #include "common/tdm.h"
@@ -82,7 +81,6 @@ void fillOrderRow(common::Tdm &dm, const OrderHeader &header, const OrderRowInpu
     const common::Settings &settings = dm.settings;
     data::MemTable &rows = dm.dxMemR_OR;
     const auto set = [&rows](QStringView field, const QVariant &value) { rows.setFieldValue(field, value); };
-    set(u"Kvkd", documents::op::Stored);
     set(u"Dk", 10);
     set(u"Dagl", header.date);
     set(u"Nrgl", header.number.trimmed());

@@ -47,7 +47,8 @@ void loadOrder(common::Tdm &dm, const QString &number);
 // The insert of the register (acSaveDExecute): the current row of
 // dm.dxMemR_OR is appended to Order.dbf, with NRGL as the decimal text of its
 // whole number, the texts through ToOemLetters (NOB and NAZB trimmed first),
-// the absent codes 0 and KVKD 0; the row takes the record number in RecNo.
+// the absent codes 0 and KVKD 0; the row then shows itself stored (Kvkd 0)
+// and takes the record number in RecNo.
 void insertOrderRow(common::Tdm &dm);
 
 // Removes the stored record of the row of dm.dxMemR_OR (by its RecNo): KVKD 3

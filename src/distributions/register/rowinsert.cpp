@@ -70,6 +70,7 @@ void insertRegisterRow(sql::Connection &connection, const QString &file, const s
 {
     const qint64 recNo = sql::insertRow(connection, file, fields, rows, rows.currentRow());
     rows.edit();
+    rows.setFieldValue(u"Kvkd", documents::op::Stored);
     rows.setFieldValue(u"RecNo", recNo);
     rows.post();
 }

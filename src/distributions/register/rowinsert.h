@@ -17,9 +17,9 @@ class DistributionRegister;
 
 // The insert of a register's row: the current row of `rows` is appended to
 // the table `file` of `connection` as `fields` give it (KVKD among them as
-// the constant 0: a stored row is always active), and takes the number of
-// the record it became in its RecNo. Throws on any failure, with nothing
-// written and the row's RecNo as it was.
+// the constant 0: a stored row is always active); then the row shows itself
+// stored (Kvkd 0) and takes the number of the record it became in its RecNo.
+// Throws on any failure, with nothing written and the row as it was.
 void insertRegisterRow(sql::Connection &connection, const QString &file, const sql::RowFields &fields,
                        data::MemTable &rows);
 
