@@ -1,6 +1,5 @@
 #include "documentwindows/planroweditor.h"
 
-#include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -121,10 +120,10 @@ void PlanRowEditor::finishBuilding()
     ui::exemptFromLeaveChecks(bCancel);
 }
 
-bool PlanRowEditor::writeRow(data::MemTable &table, const std::function<void()> &fill,
-                             const std::function<void()> &write)
+bool PlanRowEditor::saveRow(documents::WorkingRowSave save)
 {
-    return documents::WriteWorkingRow(table, QString(), adding(), fill, write);
+    save.isNew = adding();
+    return documents::saveWorkingRow(save);
 }
 
 } // namespace documentwindows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/documents/workingrow.h"
 #include "platform/ui/formbehaviour.h"
 
 #include <QDialog>
@@ -14,9 +15,8 @@ namespace common {
 class Tdm;
 }
 namespace data {
-class MemTable;
 class Money;
-} // namespace data
+}
 namespace ui {
 class EllipsisEdit;
 }
@@ -87,10 +87,16 @@ protected:
     // takes its colour, "Закрити" runs no check.
     void finishBuilding();
 
-    // Writes the working row: appended when adding, else the current row
-    // edited; `fill` sets its fields, `write` stores it. A failure is shown
-    // and leaves the working table as it was (documents::WriteWorkingRow).
-    bool writeRow(data::MemTable &table, const std::function<void()> &fill, const std::function<void()> &write);
+    // Saves the working row through the editors' door
+    // (documents::saveWorkingRow): appended when adding, else the current row
+    // edited (the mode sets `save.isNew`). The typed texts it names are
+    // checked first, then `check`; a refusal or a failure is shown and leaves
+    // the working table as it was. True when the row was written.
+    //
+    //     saveRow({.table = reg.workingTable(), .check = ..., .fill = ..., .write = ...,
+    //              .texts = {{u"Код бюджету"_s, u"BUDGET"_s, budget}},
+    //              .connection = &dm().ADOConnection2, .file = yearTable});
+    bool saveRow(documents::WorkingRowSave save);
 
 private:
     common::Tdm *m_dm;

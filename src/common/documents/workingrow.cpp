@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace documents {
@@ -48,16 +49,16 @@ void removeRow(data::MemTable &table, qint64 recId)
 // exchange files cannot store unchanged.
 void checkTypedTexts(const WorkingRowSave &save)
 {
-    if (save.texts.empty())
-        return;
-    const qz::CodePage pages[] = {save.connection->codePage(save.file), qz::CodePage::Cp1251};
     const data::MemTable &table = save.table;
+    std::optional<qz::CodePage> tablePage; // asked for only when a text is checked
     for (const TypedText &typed : save.texts) {
         const bool held = !save.isNew && table.currentRow() >= 0 && table.fieldIndex(typed.field) >= 0
             && table.fieldValue(typed.field).toString() == typed.text;
         if (held)
             continue; // the row's own text, not entered now
-        for (const qz::CodePage page : pages)
+        if (!tablePage)
+            tablePage = save.connection->codePage(save.file);
+        for (const qz::CodePage page : {*tablePage, qz::CodePage::Cp1251})
             qz::checkEnteredText(page, typed.caption, typed.text, typed.lineBreaks);
     }
 }

@@ -307,37 +307,42 @@ void EstimateRowEditor::acSaveExecute()
                            .SRK = cxSrk->text(),
                            .KEKV = cxKekv->text(),
                            .amounts = amounts()};
-    const QString refusal = CheckRow(dm, m_reg.yearTableName(), input, m_edited, duplicateWording());
-    for (const auto &[field, text] :
-         {std::pair{cxKpk, input.KPK}, std::pair{cxKfk, input.KFK}, std::pair{cxKekv, input.KEKV},
-          std::pair{cxUtrv, input.UTRV}, std::pair{cxKpol, input.KPOL}})
-        field->setText(text);
-    if (!refusal.isEmpty()) {
-        ui::messages().error(refusal);
-        return;
-    }
-    const common::ProgrammeCode programme = common::programmeCode(dm, code(programmeField()));
     const EstimateKey oldKey = m_edited ? m_edited->key : EstimateKey{};
     const qint64 recordNumber = m_edited ? m_edited->recordNumber : 0;
     const int mode = this->mode();
     data::MemTable &table = m_reg.workingTable();
-    const bool written = writeRow(
-        table,
-        [&] {
-            table.setFieldValue(u"SK", code(cxSk));
-            table.setFieldValue(u"BUDGET", input.BUDGET);
-            table.setFieldValue(u"SRK", code(cxSrk));
-            table.setFieldValue(u"KVK", code(cxkvk));
-            table.setFieldValue(u"UTRV", code(cxUtrv));
-            table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
-            table.setFieldValue(u"KPOL", code(cxKpol));
-            table.setFieldValue(u"KEKV", code(cxKekv));
-            table.setFieldValue(u"KPK", programme.KPK);
-            table.setFieldValue(u"KFK", programme.KFK);
-            for (const auto &[field, amount] : input.amounts)
-                table.setFieldValue(field, QVariant::fromValue(amount));
-        },
-        [&] { m_reg.acSaveDExecute(mode, oldKey, recordNumber); });
+    const bool written = saveRow({
+        .table = table,
+        .check =
+            [&] {
+                const QString refusal = CheckRow(dm, m_reg.yearTableName(), input, m_edited, duplicateWording());
+                for (const auto &[field, text] :
+                     {std::pair{cxKpk, input.KPK}, std::pair{cxKfk, input.KFK}, std::pair{cxKekv, input.KEKV},
+                      std::pair{cxUtrv, input.UTRV}, std::pair{cxKpol, input.KPOL}})
+                    field->setText(text);
+                return refusal;
+            },
+        .fill =
+            [&] {
+                const common::ProgrammeCode programme = common::programmeCode(dm, code(programmeField()));
+                table.setFieldValue(u"SK", code(cxSk));
+                table.setFieldValue(u"BUDGET", input.BUDGET);
+                table.setFieldValue(u"SRK", code(cxSrk));
+                table.setFieldValue(u"KVK", code(cxkvk));
+                table.setFieldValue(u"UTRV", code(cxUtrv));
+                table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
+                table.setFieldValue(u"KPOL", code(cxKpol));
+                table.setFieldValue(u"KEKV", code(cxKekv));
+                table.setFieldValue(u"KPK", programme.KPK);
+                table.setFieldValue(u"KFK", programme.KFK);
+                for (const auto &[field, amount] : input.amounts)
+                    table.setFieldValue(field, QVariant::fromValue(amount));
+            },
+        .write = [&] { m_reg.acSaveDExecute(mode, oldKey, recordNumber); },
+        .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
+        .connection = &dm.ADOConnection2,
+        .file = m_reg.yearTableName(),
+    });
     if (!written)
         return;
     if (adding())

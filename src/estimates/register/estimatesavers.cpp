@@ -38,18 +38,6 @@ sql::RowFields updateFields()
     return common::estimateRow().without({u"BUDGET", u"KVK"});
 }
 
-void removeWorkingRow(data::MemTable &table, qint64 recId)
-{
-    table.cancel();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.recId(row) == recId) {
-            table.setCurrentRow(row);
-            table.deleteCurrent();
-            return;
-        }
-    }
-}
-
 void setRecordNumber(data::MemTable &table, qint64 recordNumber)
 {
     if (table.fieldIndex(kRecordNumberField) < 0)
@@ -59,44 +47,12 @@ void setRecordNumber(data::MemTable &table, qint64 recordNumber)
     table.post();
 }
 
-// Gives the working row the values its stored row holds, as far as the file
-// can still be read.
-void takeBackStoredRow(common::Tdm &dm, const QString &yearTable, qint64 recordNumber)
-{
-    data::MemTable &table = dm.dxMemZvdb_gg;
-    table.cancel();
-    try {
-        sql::Query stored(&dm.ADOConnection2);
-        stored.setSql(QStringLiteral("SELECT * FROM %1 WHERE rowid = :RecNo").arg(sql::quoteTableName(yearTable)));
-        stored.setParameter(u"RecNo", recordNumber);
-        stored.open();
-        if (stored.isEmpty())
-            return;
-        table.edit();
-        for (int column = 0; column < stored.columnCount(); ++column) {
-            const QString name = stored.columnName(column);
-            if (table.fieldIndex(name) >= 0)
-                table.setFieldValue(name, stored.value(column));
-        }
-        table.post();
-    } catch (const std::exception &) {
-        table.cancel();
-    }
-}
-
 } // namespace
 
 void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
 {
     data::MemTable &table = dm.dxMemZvdb_gg;
-    const qint64 appended = table.recId();
-    qint64 recordNumber = 0;
-    try {
-        recordNumber = sql::insertRow(dm.ADOConnection2, yearTable, insertFields(), table, table.currentRow());
-    } catch (...) {
-        removeWorkingRow(table, appended);
-        throw;
-    }
+    const qint64 recordNumber = sql::insertRow(dm.ADOConnection2, yearTable, insertFields(), table, table.currentRow());
     common::estimateRow().showFixedValues(table);
     setRecordNumber(table, recordNumber);
     ui::messages().message(QStringLiteral("Запис внесено в базу кошторисів !"));
@@ -105,20 +61,15 @@ void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
 void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const EstimateKey &oldKey, qint64 recordNumber)
 {
     data::MemTable &table = dm.dxMemZvdb_gg;
-    try {
-        const sql::RowFields fields = updateFields();
-        sql::Query update(&dm.ADOConnection2, QStringLiteral("qrUpR_Zvdb"));
-        update.setSql(QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
-                          .arg(kPlaceholder, sql::assignmentList(fields), storedRowCondition()));
-        common::setYearTableLine(update, kPlaceholder, yearTable);
-        sql::bind(update, table, table.currentRow(), fields);
-        bindStoredRow(update, oldKey, recordNumber);
-        if (update.execute() == 0)
-            throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, oldKey.text()));
-    } catch (...) {
-        takeBackStoredRow(dm, yearTable, recordNumber);
-        throw;
-    }
+    const sql::RowFields fields = updateFields();
+    sql::Query update(&dm.ADOConnection2, QStringLiteral("qrUpR_Zvdb"));
+    update.setSql(QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
+                      .arg(kPlaceholder, sql::assignmentList(fields), storedRowCondition()));
+    common::setYearTableLine(update, kPlaceholder, yearTable);
+    sql::bind(update, table, table.currentRow(), fields);
+    bindStoredRow(update, oldKey, recordNumber);
+    if (update.execute() == 0)
+        throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, oldKey.text()));
     common::estimateRow().showFixedValues(table);
 }
 

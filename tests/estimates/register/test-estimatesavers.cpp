@@ -6,6 +6,7 @@
 #include "estimates/register/estimatesavers.h"
 
 #include "common/documents/rowremoval.h"
+#include "common/documents/workingrow.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -139,17 +140,20 @@ TEST_F(EstimateSavers, UpdateFindsTheRowByItsOldKeyAndKeepsBudgetAndKvk)
 
 TEST_F(EstimateSavers, UpdateOfARowTheFileNoLongerHoldsNamesFileAndKey)
 {
-    const EstimateKey old = edit(27, {{u"SUTVG"_qs, money("1")}});
-    EstimateKey other = old;
+    ASSERT_TRUE(table().locate({u"UTRV"_qs}, {27}));
+    EstimateKey other = keyOfRow(table(), table().currentRow());
     other.KPK = 3501020;
+    const qint64 stored = recordNumber();
 
-    try {
-        updateEstimateRow(folder.dm(), kYearTable, other, recordNumber());
-        FAIL() << "no error";
-    } catch (const qz::Error &e) {
-        EXPECT_TRUE(e.message().contains(kYearTable));
-        EXPECT_TRUE(e.message().contains(u"КПК 3501020"));
-    }
+    // The editors' save (documents::WriteWorkingRow) around the update.
+    const bool written = documents::WriteWorkingRow(
+        table(), QString(), false, [&] { table().setFieldValue(u"SUTVG", money("1")); },
+        [&] { updateEstimateRow(folder.dm(), kYearTable, other, stored); });
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(kYearTable));
+    EXPECT_TRUE(messages.shown.front().contains(u"КПК 3501020"));
     EXPECT_EQ(folder.liveRecords(kYearTable)[1].at(u"SUTVG"_qs), u"200.00"_qs);
     EXPECT_EQ(table().fieldValue(u"SUTVG").value<Money>(), Money::parse(u"200"));
 }
@@ -190,18 +194,21 @@ TEST_F(EstimateSavers, DeleteAsksNothingOnARemovedRowAndChangesNothingOnNo)
     EXPECT_EQ(testsupport::readBack(folder.file(kYearTable)).live, before.live);
 }
 
-// The file is written first: a failure leaves the file and the working row
-// as they were.
+// The file is written first: a failure leaves the file as it was, and the
+// editors' save (documents::WriteWorkingRow) the working row.
 TEST_F(EstimateSavers, InsertRefusedByTheFileLeavesNoWorkingRow)
 {
-    appendWorking(folder.dm(), {{u"KPOL"_qs, 1234567}, {u"UTRV"_qs, 26}, {u"SK"_qs, 10}});
+    const bool written = documents::WriteWorkingRow(
+        table(), QString(), true,
+        [&] {
+            for (const auto &[name, value] : Values{{u"KPOL"_qs, 1234567}, {u"UTRV"_qs, 26}, {u"SK"_qs, 10}})
+                table().setFieldValue(name, value);
+        },
+        [&] { insertEstimateRow(folder.dm(), kYearTable); });
 
-    try {
-        insertEstimateRow(folder.dm(), kYearTable);
-        FAIL() << "no error";
-    } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"KPOL")) << e.what();
-    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"KPOL")) << messages.shown.front().toStdString();
     EXPECT_EQ(folder.liveRecords(kYearTable).size(), 2u);
     EXPECT_EQ(table().rowCount(), 2);
 }
@@ -209,10 +216,19 @@ TEST_F(EstimateSavers, InsertRefusedByTheFileLeavesNoWorkingRow)
 TEST_F(EstimateSavers, UpdateRefusedByTheFileGivesTheWorkingRowItsStoredValues)
 {
     const auto before = testsupport::readBack(folder.file(kYearTable));
-    const EstimateKey old = edit(26, {{u"KPOL"_qs, 1234567}, {u"SUTVG"_qs, money("5")}});
+    ASSERT_TRUE(table().locate({u"UTRV"_qs}, {26}));
+    const EstimateKey old = keyOfRow(table(), table().currentRow());
+    const qint64 stored = recordNumber();
 
-    EXPECT_THROW(updateEstimateRow(folder.dm(), kYearTable, old, recordNumber()), std::exception);
+    const bool written = documents::WriteWorkingRow(
+        table(), QString(), false,
+        [&] {
+            table().setFieldValue(u"KPOL", 1234567);
+            table().setFieldValue(u"SUTVG", money("5"));
+        },
+        [&] { updateEstimateRow(folder.dm(), kYearTable, old, stored); });
 
+    EXPECT_FALSE(written);
     EXPECT_EQ(testsupport::readBack(folder.file(kYearTable)).live, before.live);
     EXPECT_EQ(table().fieldValue(u"KPOL").toLongLong(), 350021);
     EXPECT_EQ(table().fieldValue(u"SUTVG").value<Money>(), Money::parse(u"100"));
