@@ -8,6 +8,7 @@
 #include "common/tdm.h"
 #include "distributions/register/distributionregister.h"
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 namespace distributiontests {
 
 using data::MemFieldKind;
+using distributions::DistribFields;
+using distributions::PaymentType;
 using namespace Qt::StringLiterals;
 
 const QString EditorFolder::kPayer = QStringLiteral("UA458201720343110001000000001");
@@ -76,6 +79,62 @@ EditorFolder::EditorFolder()
     r.account = kPayer;
     r.fund = QStringLiteral("1-Загальний фонд");
     r.budget = QStringLiteral("9900000000");
+}
+
+// A row that every check accepts: an invoice to a recipient of the own
+// regional office 26.
+DistribFields acceptedRow()
+{
+    DistribFields f;
+    f.kpk = u"3501010"_s;
+    f.kekv = u"2610"_s;
+    f.paymentType = PaymentType::Invoices;
+    f.utrv = u"26"_s;
+    f.nob = u"ГУ ДКСУ 26"_s;
+    f.vtrv = u"3"_s;
+    f.nra = u"УДКСУ 3"_s;
+    f.mfo = u"820172"_s;
+    f.bankName = u"Тарвель"_s;
+    f.account = EditorFolder::kIban;
+    f.kpol = u"101"_s;
+    f.code = EditorFolder::kCode;
+    f.polut = u"Школа №1"_s;
+    f.amount = data::Money::parse(u"125.50");
+    f.naz = u"Іспит"_s;
+    return f;
+}
+
+// A level-1 row every check accepts: network unit 101 of regional office 26.
+DistribFields acceptedLevelOneRow()
+{
+    DistribFields f;
+    f.kpk = u"3501010"_s;
+    f.kekv = u"2610"_s;
+    f.utrv = u"26"_s;
+    f.nob = u"ГУ ДКСУ 26"_s;
+    f.kpol = u"101"_s;
+    f.code = EditorFolder::kCode;
+    f.polut = u"Школа №1"_s;
+    f.amount = data::Money::parse(u"125.50");
+    f.naz = u"Іспит"_s;
+    f.kobl = 5;
+    f.kraj = 6;
+    f.ksel = 7;
+    return f;
+}
+
+// A transfer every check accepts: to budget 2610100000 of region 26.
+DistribFields acceptedTransfer()
+{
+    DistribFields f;
+    f.kpk = u"3501010"_s;
+    f.kekv = u"2610"_s;
+    f.utrv = u"26"_s;
+    f.nob = u"ГУ ДКСУ 26"_s;
+    f.kod = u"41020100"_s;
+    f.mf = u"2610100000"_s;
+    f.amount = data::Money::parse(u"300.00");
+    return f;
 }
 
 } // namespace distributiontests

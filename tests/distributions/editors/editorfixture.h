@@ -2,6 +2,8 @@
 
 #include "distributions/distributionfixture.h"
 
+#include "distributions/editors/distribentry.h"
+
 #include <QString>
 
 namespace distributiontests {
@@ -22,5 +24,13 @@ public:
     static const QString kOtherIban;  // one at bank 305299
     static const QString kCreditIban; // the credit account's IBAN
 };
+
+// Rows of the editors that every check accepts, in an EditorFolder: an
+// invoice to a recipient of the own regional office 26 (levels 2 and 3),
+// network unit 101 of office 26 (level 1), a transfer to budget 2610100000
+// of region 26.
+distributions::DistribFields acceptedRow();
+distributions::DistribFields acceptedLevelOneRow();
+distributions::DistribFields acceptedTransfer();
 
 } // namespace distributiontests

@@ -18,29 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A row that every check accepts: an invoice to a recipient of the own
-// regional office 26.
-DistribFields acceptedRow()
-{
-    DistribFields f;
-    f.kpk = u"3501010"_s;
-    f.kekv = u"2610"_s;
-    f.paymentType = PaymentType::Invoices;
-    f.utrv = u"26"_s;
-    f.nob = u"ГУ ДКСУ 26"_s;
-    f.vtrv = u"3"_s;
-    f.nra = u"УДКСУ 3"_s;
-    f.mfo = u"820172"_s;
-    f.bankName = u"Тарвель"_s;
-    f.account = EditorFolder::kIban;
-    f.kpol = u"101"_s;
-    f.code = EditorFolder::kCode;
-    f.polut = u"Школа №1"_s;
-    f.amount = data::Money::parse(u"125.50");
-    f.naz = u"Іспит"_s;
-    return f;
-}
-
 const QString kHead = u"Виявлено помилки:\r"_s;
 
 } // namespace

@@ -22,39 +22,6 @@ namespace {
 
 const QString kTwinHead = u"Виявлено помилки:\r"_s;
 
-// A level-1 row every check accepts: network unit 101 of regional office 26.
-DistribFields acceptedLevelOneRow()
-{
-    DistribFields f;
-    f.kpk = u"3501010"_s;
-    f.kekv = u"2610"_s;
-    f.utrv = u"26"_s;
-    f.nob = u"ГУ ДКСУ 26"_s;
-    f.kpol = u"101"_s;
-    f.code = EditorFolder::kCode;
-    f.polut = u"Школа №1"_s;
-    f.amount = data::Money::parse(u"125.50");
-    f.naz = u"Іспит"_s;
-    f.kobl = 5;
-    f.kraj = 6;
-    f.ksel = 7;
-    return f;
-}
-
-// A transfer every check accepts: to budget 2610100000 of region 26.
-DistribFields acceptedTransfer()
-{
-    DistribFields f;
-    f.kpk = u"3501010"_s;
-    f.kekv = u"2610"_s;
-    f.utrv = u"26"_s;
-    f.nob = u"ГУ ДКСУ 26"_s;
-    f.kod = u"41020100"_s;
-    f.mf = u"2610100000"_s;
-    f.amount = data::Money::parse(u"300.00");
-    return f;
-}
-
 // The ministry's budgets of regions 26 and 07.
 void addMinistryBudgets(common::Tdm &dm)
 {
