@@ -10,6 +10,8 @@
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
+#include "support/refusedtexts.h"
+#include "support/tempfolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,6 +21,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,47 @@ TEST_F(EstimateEditors, AFailedWriteLeavesTheWorkingRowAndTheWindowOpen)
     ASSERT_EQ(folder.messages.shown.size(), 1);
     EXPECT_TRUE(folder.messages.shown.front().startsWith(u"error: "_qs));
     EXPECT_EQ(folder.dm().dxMemZvdb_gg.fieldValue(u"SUTVG").value<data::Money>(), data::Money::parse(u"100"));
+}
+
+// The typed-text door of both row editors: a budget code the year table
+// (code page 866) or the exchange files cannot hold is refused by its field,
+// and nothing is written.
+TEST_F(EstimateEditors, ABudgetCodeTheTablesCannotHoldIsRefusedByItsField)
+{
+    struct Editor {
+        const char *name;
+        std::function<std::unique_ptr<EstimateRowEditor>(EstimateRegister &)> make;
+    };
+    const Editor editors[] = {
+        {"the annual estimate", [](EstimateRegister &reg) { return std::make_unique<TfrmKosht>(reg, 1); }},
+        {"the monthly plan", [](EstimateRegister &reg) { return std::make_unique<TfrmPlan>(reg, 1); }},
+    };
+    for (const Editor &editor : editors) {
+        for (const testsupport::RefusedText &refused : testsupport::refusedTexts()) {
+            SCOPED_TRACE(std::string(editor.name) + ": " + refused.name);
+            folder.messages.shown.clear();
+            const QByteArray before = testsupport::readFile(folder.folder.file(kYearTable));
+            const int rows = folder.dm().dxMemZvdb_gg.rowCount();
+            const std::unique_ptr<EstimateRowEditor> window = editor.make(folder.reg);
+            window->fill();
+            showActive(*window);
+            window->cxKpk->setText(u"3501020"_qs);
+            window->cxKpol->setText(u"350022"_qs);
+            window->cxSrk->setText(u"2"_qs);
+            window->cxKekv->setText(u"2240"_qs);
+            window->cxBudget->setText(refused.text);
+
+            window->bSave->click();
+
+            ASSERT_EQ(folder.messages.shown.size(), 1);
+            EXPECT_TRUE(folder.messages.shown.front().startsWith(u"error: "_qs));
+            EXPECT_TRUE(folder.messages.shown.front().contains(refused.says(u"Код бюджету"_qs, u"BUDGET"_qs)))
+                << folder.messages.shown.front().left(300).toStdString();
+            EXPECT_EQ(testsupport::readFile(folder.folder.file(kYearTable)), before);
+            EXPECT_EQ(folder.dm().dxMemZvdb_gg.rowCount(), rows);
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
 }
 
 TEST_F(EstimateEditors, EscAndCloseInAnInvalidFieldCloseWithoutAMessage)
