@@ -114,27 +114,40 @@ public:
                 kind == data::MemFieldKind::Text ? std::move(text) : sql::RowField::TextConversion()};
     }
 
+    static sql::RowField::TextConversion lettersOf(Letters letters)
+    {
+        return letters == Letters::Oem ? common::ToOemLetters : sql::RowField::TextConversion();
+    }
+
     void bind(sql::Query &query, const QString &parameter, const QString &fieldName, const QVariant &value,
               Letters letters) const
     {
-        sql::bind(query,
-                  rowField(parameter, fieldName,
-                           letters == Letters::Oem ? common::ToOemLetters : sql::RowField::TextConversion()),
-                  value);
+        sql::bind(query, rowField(parameter, fieldName, lettersOf(letters)), value);
     }
 
     void bindKey(sql::Query &query, const RowValues &key, const QString &suffix) const
     {
+        sql::RowFields fields;
         for (const QString &name : spec.keyFields)
-            sql::bind(query, rowField(name + suffix, name, rightTrimmed), key.value(name));
+            fields.push_back(rowField(name + suffix, name, rightTrimmed));
+        sql::bind(query, fields, [&](size_t i) { return key.value(spec.keyFields[i]); });
     }
 
+    // The fields the statement names, each from the field it follows.
     void bindFields(sql::Query &query, const RowValues &row) const
     {
+        std::vector<const DictionaryField *> named;
+        sql::RowFields fields;
         for (const DictionaryField &f : spec.fields) {
-            if (query.hasParameter(f.name))
-                bind(query, f.name, f.name, row.value(f.follows.isEmpty() ? f.name : f.follows), f.onInsert);
+            if (query.hasParameter(f.name)) {
+                named.push_back(&f);
+                fields.push_back(rowField(f.name, f.name, lettersOf(f.onInsert)));
+            }
         }
+        sql::bind(query, fields, [&](size_t i) {
+            const DictionaryField &f = *named[i];
+            return row.value(f.follows.isEmpty() ? f.name : f.follows);
+        });
     }
 
     const DictionarySpec &spec;

@@ -97,8 +97,7 @@ void ExchangeWriter::append(const QString &fileName, const data::MemTable &table
         if (it == d->statements.end())
             it = d->statements.try_emplace(fileName, d->connection, fileName, d->layout, values).first;
         FileStatement &statement = it->second;
-        for (size_t i = 0; i < values.size(); ++i)
-            sql::bind(statement.query, statement.fields[i], values[i].second);
+        sql::bind(statement.query, statement.fields, [&](size_t i) { return values[i].second; });
         statement.query.execute();
     } catch (const qz::Error &error) {
         throw ExchangeWriteError(d->layout.documentName(table, row) + QStringLiteral(": ") + error.message());

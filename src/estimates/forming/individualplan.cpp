@@ -143,13 +143,13 @@ private:
             for (int amount = 0; amount < kIplanAmounts; ++amount)
                 sums[std::size_t(amount)] += rows.value(row, kIplanYear + amount).value<data::Money>();
         }
-        const sql::RowFields fields = iplanRowFields();
-        for (int field = 0; field < kIplanYear; ++field)
-            sql::bind(qrInZdbmi, fields[std::size_t(field)], rows.value(first < 0 ? 0 : first, field));
-        sql::bind(qrInZdbmi, fields[kIplanCode], code);
-        for (int amount = 0; amount < kIplanAmounts; ++amount)
-            sql::bind(qrInZdbmi, fields[std::size_t(kIplanYear + amount)],
-                      QVariant::fromValue(sums[std::size_t(amount)]));
+        sql::bind(qrInZdbmi, iplanRowFields(), [&](size_t field) {
+            if (field == kIplanCode)
+                return QVariant(code);
+            if (field < kIplanYear)
+                return rows.value(first < 0 ? 0 : first, int(field));
+            return QVariant::fromValue(sums[field - kIplanYear]);
+        });
         qrInZdbmi.execute();
     }
 

@@ -97,6 +97,12 @@ void bind(Query &query, const data::MemTable &table, int row, const RowFields &f
         bind(query, field, field.fixed ? QVariant() : table.value(row, field.name));
 }
 
+void bind(Query &query, const RowFields &fields, const std::function<QVariant(size_t index)> &valueOf)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        bind(query, fields[i], fields[i].fixed ? QVariant() : valueOf(i));
+}
+
 void bind(Query &query, const RowField &field, const QVariant &value)
 {
     if (field.fixed) {

@@ -87,6 +87,10 @@ QString assignmentList(const RowFields &fields);
 void bind(Query &query, const data::MemTable &table, int row, const RowFields &fields);
 // Binds one value of the field; a constant its own.
 void bind(Query &query, const RowField &field, const QVariant &value);
+// Binds each field to the value `valueOf` gives for its index in `fields`,
+// for values that are not a table's row by the fields' names (computed, or
+// named otherwise); a constant its own.
+void bind(Query &query, const RowFields &fields, const std::function<QVariant(size_t index)> &valueOf);
 
 // Appends row `row` of the table to the table `file` of `connection` as
 // `fields` give it (insertSql, bind) and gives the number of the record it

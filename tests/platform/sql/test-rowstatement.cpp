@@ -258,3 +258,19 @@ TEST(RowStatement, AnInsertedRowGivesTheNumberOfItsRecord)
             EXPECT_EQ(rows.last(), QStringLiteral("%1:%2:0").arg(c.recordNumber).arg(c.nd));
     }
 }
+
+TEST(RowStatement, ValuesThatAreNotARowAreBoundByTheFieldsIndex)
+{
+    const sql::RowFields fields = {RowField::text(u"ND", marked), RowField::constant(u"KVKD", qint64(0)),
+                                   RowField::amount(u"S"), RowField::integer(u"KPK")};
+    const QVariant values[] = {QStringLiteral("9"), qint64(3), QVariant::fromValue(Money::parse(u"2.5")), QVariant()};
+    Query query;
+    query.setSql(sql::insertSql(QStringLiteral("Doc.dbf"), fields));
+
+    sql::bind(query, fields, [&](size_t i) { return values[i]; });
+
+    EXPECT_EQ(query.parameter(u"ND"), QStringLiteral("<9>"));
+    EXPECT_EQ(query.parameter(u"KVKD"), qint64(0)) << "a constant whatever the value";
+    EXPECT_EQ(query.parameter(u"S"), QVariant::fromValue(Money::parse(u"2.50")));
+    EXPECT_EQ(query.parameter(u"KPK"), qint64(0)) << "a null as the field's null value";
+}
