@@ -34,6 +34,16 @@ int statusAt(const data::MemTable &table, int row, QStringView statusField)
     return int(table.value(row, statusField).toLongLong());
 }
 
+std::vector<int> markedRows(const data::MemTable &table, QStringView statusField)
+{
+    std::vector<int> marked;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (statusAt(table, row, statusField) == op::Marked)
+            marked.push_back(row);
+    }
+    return marked;
+}
+
 void setStatus(data::MemTable &table, int row, QStringView statusField, int status)
 {
     table.setCurrentRow(row);

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <vector>
+
 namespace data {
 class MemTable;
 }
@@ -39,6 +41,8 @@ void clearMarks(data::MemTable &table, QStringView statusField);
 
 // The status of a row; 0 (stored) when empty.
 int statusAt(const data::MemTable &table, int row, QStringView statusField);
+// The marked rows, in the table's order.
+std::vector<int> markedRows(const data::MemTable &table, QStringView statusField);
 // Gives the row the status: it becomes the current row, edited and posted.
 void setStatus(data::MemTable &table, int row, QStringView statusField, int status);
 

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace documents {
 
@@ -23,15 +24,6 @@ void removalStepDone(int step)
         testhooks::afterRemovalStep(step);
 }
 
-int firstMarked(const data::MemTable &table, const QString &statusField)
-{
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (statusAt(table, row, statusField) == op::Marked)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, common::GaugeService &gauge)
@@ -41,8 +33,8 @@ RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, comm
         return outcome;
     const QString &status = removal.statusField;
     const int kept = table.currentRow();
-    const int first = firstMarked(table, status);
-    const bool marked = first >= 0;
+    const std::vector<int> marks = markedRows(table, status);
+    const bool marked = !marks.empty();
     if (!marked && (kept < 0 || statusAt(table, kept, status) == op::Deleted))
         return outcome;
     if (!ui::messages().question(marked ? removal.questionMarked : removal.questionCurrent))
@@ -56,11 +48,7 @@ RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, comm
     int last = kept;
     std::optional<QString> failure;
     try {
-        const int from = marked ? first : kept;
-        const int to = marked ? table.rowCount() : kept + 1;
-        for (int row = from; row < to; ++row) {
-            if (marked && statusAt(table, row, status) != op::Marked)
-                continue;
+        for (int row : marked ? marks : std::vector<int>{kept}) {
             last = row;
             if (bar)
                 gauge.StepGauge1(removal.stepText(table, row));

@@ -18,16 +18,6 @@ namespace distributions {
 
 namespace {
 
-std::vector<int> markedRows(const data::MemTable &table, const QString &statusField)
-{
-    std::vector<int> marked;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (documents::statusAt(table, row, statusField) == documents::op::Marked)
-            marked.push_back(row);
-    }
-    return marked;
-}
-
 // Makes the work file and writes the rows into it; false, the failure shown,
 // when something could not be written.
 bool writeWorkFile(common::Tdm &dm, const data::MemTable &table, const std::vector<int> &rows,
@@ -57,7 +47,7 @@ bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const MarkedRowsEx
         ui::messages().message(how.notLoaded);
         return false;
     }
-    const std::vector<int> marked = markedRows(table, how.statusField);
+    const std::vector<int> marked = documents::markedRows(table, how.statusField);
     if (marked.empty()) {
         ui::messages().message(how.notMarked);
         return false;

@@ -123,12 +123,6 @@ std::vector<Target> targetsOf(ExportPage page, const QString &account, const QSt
     };
 }
 
-bool isMarked(const data::MemTable &table, int row)
-{
-    const QVariant op = table.value(row, u"OP");
-    return !op.isNull() && op.toLongLong() == documents::op::Marked;
-}
-
 Target &targetOf(std::vector<Target> &targets, ExportPage page, const data::MemTable &table, int row)
 {
     if (page != ExportPage::Instructions)
@@ -183,15 +177,13 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
         ui::messages().message(texts.notLoaded);
         return false;
     }
-    int first = 0;
-    while (first < table.rowCount() && !isMarked(table, first))
-        ++first;
-    if (first == table.rowCount()) {
+    const std::vector<int> marked = documents::markedRows(table, u"OP");
+    if (marked.empty()) {
         ui::messages().message(texts.notMarked);
         return false;
     }
 
-    const QDate date = table.value(first, page == ExportPage::Instructions ? u"DA" : u"DATER").toDate();
+    const QDate date = table.value(marked.front(), page == ExportPage::Instructions ? u"DA" : u"DATER").toDate();
     std::vector<Target> targets = targetsOf(page, account, dm.OwnKpol, date);
     const ExchangeKind kind = kindOf(page);
     try {
@@ -203,9 +195,7 @@ bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, cons
     }
     try {
         documents::ExchangeWriter writer(dm.ADOConnection2, exchangeLayout(kind, dm.settings.BudgetVidB));
-        for (int row = first; row < table.rowCount(); ++row) {
-            if (!isMarked(table, row))
-                continue;
+        for (int row : marked) {
             Target &target = targetOf(targets, page, table, row);
             writer.append(target.workingName, table, row);
             target.rows.push_back(row);

@@ -164,14 +164,6 @@ QString baseName(Sheet sheet)
     return QStringLiteral("платіжних документів");
 }
 
-int marksOf(const data::MemTable &t)
-{
-    int marks = 0;
-    for (int r = 0; r < t.rowCount(); ++r)
-        marks += documents::statusAt(t, r, kStatus) == documents::op::Marked ? 1 : 0;
-    return marks;
-}
-
 } // namespace
 
 void toggleSheetMark(DocumentRegister &reg, Sheet sheet)
@@ -219,7 +211,7 @@ void deleteMarked(DocumentRegister &reg, Sheet sheet, common::GaugeService &gaug
     data::MemTable &t = tableOf(reg, sheet);
     const documents::RemovalOutcome outcome = documents::removeRows(t, removal, gauge);
     if (outcome.marked && countsMarks(sheet))
-        reg.MarkCount = marksOf(t); // the marks a failure left
+        reg.MarkCount = int(documents::markedRows(t, kStatus).size()); // the marks a failure left
 }
 
 } // namespace payment_documents

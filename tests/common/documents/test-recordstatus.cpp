@@ -73,6 +73,16 @@ TEST_F(MarksTest, MarkAllCountsEveryMarkedRowAndClearMarksTakesThemAway)
     EXPECT_EQ(table.currentRow(), 0);
 }
 
+TEST_F(MarksTest, MarkedRowsAreTheRowsMarkedInTheTablesOrder)
+{
+    EXPECT_EQ(markedRows(table, u"Op"), std::vector<int>{4});
+    table.setCurrentRow(1);
+    toggleMark(table, u"Op");
+    EXPECT_EQ(markedRows(table, u"Op"), (std::vector<int>{1, 4}));
+    clearMarks(table, u"Op");
+    EXPECT_TRUE(markedRows(table, u"Op").empty());
+}
+
 TEST_F(MarksTest, AClosedTableIsLeftAlone)
 {
     table.close();
