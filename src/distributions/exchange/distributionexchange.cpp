@@ -1,6 +1,7 @@
 #include "distributions/exchange/distributionexchange.h"
 
 #include "common/documents/exchangerow.h"
+#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -92,11 +93,6 @@ const std::vector<ExchangeField> kOtherFields = withTail(leadingFields(19),
 // The note of the layout of other distributions keeps its first characters.
 constexpr int kOtherNoteLength = 50;
 
-data::Money moneyOf(const QVariant &value)
-{
-    return value.isNull() ? data::Money() : value.value<data::Money>();
-}
-
 // The values both layouts take alike.
 Values commonValues(const ExchangeRow &r)
 {
@@ -123,7 +119,7 @@ Values commonValues(const ExchangeRow &r)
         {"KFK", r.number("KFK")},
         {"KPK", r.number("KPK")},
         {"KFKD", r.number("KFKD")},
-        {"S0", QVariant::fromValue(moneyOf(r.raw("S1")) + moneyOf(r.raw("S2")))},
+        {"S0", QVariant::fromValue(documents::moneyOf(r.raw("S1")) + documents::moneyOf(r.raw("S2")))},
         {"S1", r.number("S1")},
         {"S2", r.number("S2")},
         {"FN", r.text("FN")},
