@@ -10,6 +10,7 @@
 #include "dictionaries/recipientupkeep.h"
 #include "distributions/grid/cellchecks.h"
 #include "distributions/grid/recipientcells.h"
+#include "documentwindows/currentrowremoval.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/errorhandler.h"
@@ -166,20 +167,15 @@ void DistributionRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns
 
 bool DistributionRowCorrection::removeCurrentRow()
 {
-    data::MemTable &rows = m_dm.dxMemR_DR;
-    const int row = rows.currentRow();
-    if (!rows.isActive() || row < 0 || documents::statusAt(rows, row, kStatus) != documents::op::Stored)
-        return false;
-    if (!ui::messages().question(QStringLiteral("Ви бажаєте вилучити запис\r з бази розподілу ?")))
-        return false;
-    try {
-        m_list.remove(row);
-    } catch (const std::exception &error) {
-        ui::reportUnhandledError(error);
-        return false;
-    }
-    documents::setStatus(rows, row, kStatus, documents::op::Deleted);
-    return true;
+    const documentwindows::CurrentRowRemoval removal{
+        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази розподілу ?"),
+        .removable = [](const data::MemTable &rows,
+                        int row) { return documents::statusAt(rows, row, kStatus) == documents::op::Stored; },
+        .removeStored = [this](const data::MemTable &, int row) { m_list.remove(row); },
+        .statusField = kStatus.toString(),
+        .removedStatus = documents::op::Deleted,
+    };
+    return documentwindows::removeCurrentRow(m_dm.dxMemR_DR, removal);
 }
 
 } // namespace distributions

@@ -16,6 +16,7 @@
 #include "distributions/orders/recipientaccounts.h"
 #include "distributions/orders/tfrmorder.h"
 #include "distributions/prints/orderprint.h"
+#include "documentwindows/currentrowremoval.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/ui/controls.h"
@@ -315,16 +316,15 @@ void TfrmR_Order::Private::acInsertExecute()
 
 void TfrmR_Order::Private::acDeleteExecute()
 {
-    data::MemTable &rows = dm.dxMemR_OR;
-    if (!rows.isActive() || rows.currentRow() < 0)
-        return;
-    const int row = rows.currentRow();
-    if (documents::statusAt(rows, row, u"Kvkd") != documents::op::Stored)
-        return;
-    if (!ui::messages().question(QStringLiteral("Ви бажаєте вилучити запис\r з бази розпоряджень ?")))
-        return;
-    deleteOrderRow(dm, row);
-    documents::setStatus(rows, row, u"Kvkd", documents::op::Deleted);
+    const documentwindows::CurrentRowRemoval removal{
+        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази розпоряджень ?"),
+        .removable = [](const data::MemTable &rows,
+                        int row) { return documents::statusAt(rows, row, u"Kvkd") == documents::op::Stored; },
+        .removeStored = [this](const data::MemTable &, int row) { deleteOrderRow(dm, row); },
+        .statusField = QStringLiteral("Kvkd"),
+        .removedStatus = documents::op::Deleted,
+    };
+    documentwindows::removeCurrentRow(dm.dxMemR_OR, removal);
 }
 
 void TfrmR_Order::Private::acEnabledExecute()

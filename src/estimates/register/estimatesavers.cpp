@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
 #include "common/yeartables.h"
+#include "documentwindows/currentrowremoval.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -75,33 +76,29 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
 
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
 {
-    data::MemTable &table = dm.dxMemZvdb_gg;
-    if (!table.isActive() || table.currentRow() < 0)
-        return false;
-    const int row = table.currentRow();
-    if (isRemovedRow(table, row))
-        return false;
-    if (!ui::messages().question(QStringLiteral("Ви бажаєте вилучити запис\r з бази кошторису та плану асигнувань ?")))
-        return false;
-
-    const EstimateKey key = keyOfRow(table, row);
-    const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
-    const documents::RowDeleter deleter{
-        .table = sql::quoteTableName(yearTable),
-        .key = storedRowCondition(),
-        .statusField = QStringLiteral("Kvk"),
+    const documentwindows::CurrentRowRemoval removal{
+        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази кошторису та плану асигнувань ?"),
+        .removable = [](const data::MemTable &table, int row) { return !isRemovedRow(table, row); },
+        .removeStored =
+            [&dm, &yearTable](const data::MemTable &table, int row) {
+                const EstimateKey key = keyOfRow(table, row);
+                const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
+                const documents::RowDeleter deleter{
+                    .table = sql::quoteTableName(yearTable),
+                    .key = storedRowCondition(),
+                    .statusField = QStringLiteral("Kvk"),
+                    .removedStatus = 0,
+                    .storedStatus = table.value(row, u"KVK"),
+                    .markingCondition = QStringLiteral("kvk <>0"),
+                    .bindKey = [&](sql::Query &query) { bindStoredRow(query, key, recordNumber); },
+                };
+                if (deleter.deleteRows(dm.ADOConnection2) == 0)
+                    throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
+            },
+        .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,
-        .storedStatus = table.value(row, u"KVK"),
-        .markingCondition = QStringLiteral("kvk <>0"),
-        .bindKey = [&](sql::Query &query) { bindStoredRow(query, key, recordNumber); },
     };
-    if (deleter.deleteRows(dm.ADOConnection2) == 0)
-        throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
-    table.setCurrentRow(row);
-    table.edit();
-    table.setFieldValue(u"KVK", 0);
-    table.post();
-    return true;
+    return documentwindows::removeCurrentRow(dm.dxMemZvdb_gg, removal);
 }
 
 } // namespace estimates

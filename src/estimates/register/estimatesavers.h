@@ -38,7 +38,9 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
 // Removes the current row after the question "Ви бажаєте вилучити запис ...":
 // nothing without a current row, on a removed row (KVK 0) or on No. The
 // stored row gets KVK 0 and the deletion mark (documents::RowDeleter), then
-// the working row KVK 0. True when the row was removed.
+// the working row KVK 0. A failure is shown and leaves the file and the
+// working row as they were (documentwindows::removeCurrentRow). True when the
+// row was removed.
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable);
 
 } // namespace estimates

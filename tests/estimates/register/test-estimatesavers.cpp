@@ -244,8 +244,9 @@ TEST_F(EstimateSavers, FailedDeleteTakesTheMarkBackAndKeepsKvk)
             throw std::runtime_error("диск недоступний");
     };
 
-    EXPECT_THROW(deleteEstimateRow(folder.dm(), kYearTable), std::runtime_error);
+    EXPECT_FALSE(deleteEstimateRow(folder.dm(), kYearTable));
     documents::testhooks::afterRemovalStep = nullptr;
+    EXPECT_EQ(messages.shown.last(), u"error: диск недоступний"_qs);
 
     EXPECT_EQ(testsupport::readBack(folder.file(kYearTable)).live, before.live);
     EXPECT_EQ(table().fieldValue(u"KVK").toLongLong(), 350);
