@@ -3,10 +3,46 @@
 #include "platform/ui/errorhandler.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QVariant>
+
+#include <stdexcept>
+#include <string>
+
 namespace ui {
+
+namespace {
+
+// The menu a tool's button drops down, kept while showToolMenu() has taken
+// it away.
+constexpr char kToolMenu[] = "qzToolMenu";
+
+QMenu *buildMenu(QWidget *window, const ToolMenu &spec)
+{
+    auto *menu = new QMenu(window);
+    menu->setObjectName(QString::fromLatin1(spec.name));
+    for (const ToolMenuItem &item : spec.items) {
+        QAction *action = menu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.action));
+        if (!item.hint.isEmpty()) {
+            action->setToolTip(item.hint);
+            action->setStatusTip(item.hint);
+        }
+        if (!item.key.isEmpty()) {
+            action->setShortcut(item.key);
+            action->setShortcutVisibleInContextMenu(true);
+            window->addAction(action);
+        }
+        if (item.run)
+            QObject::connect(action, &QAction::triggered, window, [run = item.run] { runGuarded(run); });
+    }
+    return menu;
+}
+
+} // namespace
 
 std::vector<QToolButton *> addTools(QToolBar *toolBar, QWidget *window, std::span<const ToolSpec> tools)
 {
@@ -24,14 +60,38 @@ std::vector<QToolButton *> addTools(QToolBar *toolBar, QWidget *window, std::spa
         action->setShortcuts(keys);
         if (!tool.hint.isEmpty())
             action->setToolTip(tool.hint);
-        QObject::connect(action, &QAction::triggered, window, [run = tool.run] { runGuarded(run); });
+        if (tool.run)
+            QObject::connect(action, &QAction::triggered, window, [run = tool.run] { runGuarded(run); });
         window->addAction(action);
         toolBar->addAction(action);
         auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
         button->setObjectName(QString::fromLatin1(tool.button));
+        if (!tool.menu.items.empty()) {
+            QMenu *menu = buildMenu(window, tool.menu);
+            button->setProperty(kToolMenu, QVariant::fromValue<QObject *>(menu));
+            button->setMenu(menu);
+            button->setPopupMode(tool.run ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        }
         buttons.push_back(button);
     }
     return buttons;
+}
+
+QToolButton *toolButton(const QToolBar *toolBar, const char *name)
+{
+    const QString wanted = QString::fromLatin1(name);
+    for (QAction *action : toolBar->actions()) {
+        auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+        if (button && (button->objectName() == wanted || action->objectName() == wanted))
+            return button;
+    }
+    throw std::logic_error("no tool " + std::string(name));
+}
+
+void showToolMenu(QToolButton *button, bool shown)
+{
+    button->setMenu(shown ? qobject_cast<QMenu *>(button->property(kToolMenu).value<QObject *>()) : nullptr);
+    button->setPopupMode(shown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -102,4 +103,121 @@ TEST(ToolSpec, TheLetterAfterTheAmpersandRunsTheActionWithAlt)
     QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(window.findChild<QAction *>(u"acUpdate"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+}
+
+// A window whose tools drop menus down: "tbPrint" only opens its menu, "tbAdd"
+// also adds on a click. The items count their runs; "acFail" fails.
+struct MenuWindow {
+    MenuWindow()
+    {
+        const auto count = [this](const char *item) { return [this, item] { runs << QString::fromLatin1(item); }; };
+        const ui::ToolSpec tools[] = {
+            {"tbPrint",
+             "acPrint",
+             {},
+             u"Друк"_s,
+             {},
+             {},
+             {},
+             {"PopupMenuPrint",
+              {{"acPrintKosht", u"Річний кошторис"_s, {}, QKeySequence(Qt::CTRL | Qt::Key_P), count("acPrintKosht")},
+               {"miPlan", u"План"_s, u"План асигнувань"_s, {}, count("miPlan")},
+               {"acFail", u"Збій"_s, {}, QKeySequence(Qt::Key_F7), [] { throw qz::Error(u"Немає форми"_s); }}}}},
+            {"tbAdd", "acAdd", u"Додати"_s, {}, {}, {}, count("acAdd"), {"PopupMenuAdd", {{"miAdd", u"Рядок"_s}}}},
+            {"", "acExit", u"Вихід"_s, {}, {}, {}, count("acExit")},
+        };
+        ui::addTools(&toolBar, &window, tools);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    QAction *action(const char *name) const { return window.findChild<QAction *>(QString::fromLatin1(name)); }
+
+    QWidget window;
+    QToolBar toolBar{&window};
+    QStringList runs;
+};
+
+TEST(ToolSpec, AMenuColumnGivesTheButtonNamedItemsThatRunGuardedAndByTheirKeys)
+{
+    struct Case {
+        const char *name;
+        const char *item;
+        bool enabled;
+        Qt::Key key; // pressed with `modifier`; none: the item is triggered
+        Qt::KeyboardModifier modifier;
+        QStringList runs;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"an item runs", "miPlan", true, Qt::Key_unknown, Qt::NoModifier, {u"miPlan"_s}, {}},
+        {"an item's key runs it anywhere",
+         "acPrintKosht",
+         true,
+         Qt::Key_P,
+         Qt::ControlModifier,
+         {u"acPrintKosht"_s},
+         {}},
+        {"a disabled item's key does not", "acPrintKosht", false, Qt::Key_P, Qt::ControlModifier, {}, {}},
+        {"a failed run is shown", "acFail", true, Qt::Key_F7, Qt::NoModifier, {}, {u"error: Немає форми"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        MenuWindow w;
+        QAction *item = w.action(c.item);
+        ASSERT_NE(item, nullptr);
+        item->setEnabled(c.enabled);
+        if (c.key == Qt::Key_unknown)
+            item->trigger();
+        else
+            QTest::keyClick(&w.window, c.key, c.modifier);
+        EXPECT_EQ(w.runs, c.runs);
+        EXPECT_EQ(messages.shown, c.shown);
+    }
+}
+
+TEST(ToolSpec, AToolWithoutARunOnlyDropsItsMenuDownAndOneWithARunAlsoRuns)
+{
+    struct Case {
+        const char *name; // of the button or of its action
+        const char *menu;
+        QToolButton::ToolButtonPopupMode mode;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"tbPrint", "PopupMenuPrint", QToolButton::InstantPopup, {u"acPrintKosht"_s, u"miPlan"_s, u"acFail"_s}},
+        {"acAdd", "PopupMenuAdd", QToolButton::MenuButtonPopup, {u"miAdd"_s}},
+        {"acExit", "", QToolButton::DelayedPopup, {}},
+    };
+    MenuWindow w;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolButton *button = ui::toolButton(&w.toolBar, c.name);
+        EXPECT_EQ(button->popupMode(), c.mode);
+        QStringList items;
+        if (button->menu()) {
+            EXPECT_EQ(button->menu(), w.window.findChild<QMenu *>(QString::fromLatin1(c.menu)));
+            for (QAction *item : button->menu()->actions())
+                items << item->objectName();
+        }
+        EXPECT_EQ(items, c.items);
+    }
+    EXPECT_EQ(w.action("miPlan")->statusTip(), u"План асигнувань"_s);
+    EXPECT_THROW(ui::toolButton(&w.toolBar, "tbNone"), std::logic_error);
+}
+
+TEST(ToolSpec, AToolThatDropsDownAtTimesHasItsMenuTakenAwayAndGivenBack)
+{
+    MenuWindow w;
+    QToolButton *add = ui::toolButton(&w.toolBar, "tbAdd");
+    QMenu *menu = add->menu();
+    ui::showToolMenu(add, false);
+    EXPECT_EQ(add->menu(), nullptr);
+    add->click();
+    EXPECT_EQ(w.runs, QStringList{u"acAdd"_s});
+    ui::showToolMenu(add, true);
+    EXPECT_EQ(add->menu(), menu);
+    EXPECT_EQ(add->popupMode(), QToolButton::MenuButtonPopup);
 }
