@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,22 +90,27 @@ void TfrmNDI::buildControls()
     auto *toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const ui::ToolSpec tools[] = {
-        {"bFilesDbf", "acFilesDbf", QStringLiteral("Файли DBF"), QString(), QKeySequence(), QIcon(),
-         [this] { bFilesDbfClick(); }},
+        {"bFilesDbf",
+         "acFilesDbf",
+         QStringLiteral("Файли DBF"),
+         QString(),
+         QKeySequence(),
+         QIcon(),
+         [this] { bFilesDbfClick(); },
+         {"",
+          {{"miFilesDbf", QStringLiteral("Файли DBF"), QString(), QKeySequence(), [this] { bFilesDbfClick(); }},
+           {"miFilesDat", QStringLiteral("Файли DAT")}}}},
         {"bWrite", "acWrite", QStringLiteral("Запис"), QStringLiteral("Запис файла до бази довідників"), QKeySequence(),
          QIcon(), [this] { bWriteClick(); }},
         {"bExit", "acExit", QStringLiteral("Вихід"), QString(), QKeySequence(), QIcon(), [this] { bExitClick(); }},
     };
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
-    bFilesDbf = buttons[0];
-    bWrite = buttons[1];
-    bExit = buttons[2];
-    auto *menu = new QMenu(bFilesDbf);
-    miFilesDbf = named(menu->addAction(QStringLiteral("Файли DBF")), "miFilesDbf");
-    miFilesDat = named(menu->addAction(QStringLiteral("Файли DAT")), "miFilesDat");
+    ui::addTools(toolBar, this, tools);
+    bFilesDbf = ui::toolButton(toolBar, "bFilesDbf");
+    bWrite = ui::toolButton(toolBar, "bWrite");
+    bExit = ui::toolButton(toolBar, "bExit");
+    miFilesDbf = findChild<QAction *>(QStringLiteral("miFilesDbf"));
+    miFilesDat = findChild<QAction *>(QStringLiteral("miFilesDat"));
     miFilesDat->setEnabled(false); // there is nothing to open such files with
-    bFilesDbf->setMenu(menu);
-    bFilesDbf->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(toolBar);
 
     cxGrid1 = named(new ui::DataGrid(this), "cxGrid1");
@@ -114,8 +118,6 @@ void TfrmNDI::buildControls()
     showColumns();
     layout->addWidget(cxGrid1);
     resize(760, 480);
-
-    connect(miFilesDbf, &QAction::triggered, this, &TfrmNDI::bFilesDbfClick);
 }
 
 void TfrmNDI::showColumns()

@@ -165,8 +165,8 @@ void TfrmR_Order::Private::buildToolBar(QBoxLayout *layout)
         {"tbExit", "acExit", QStringLiteral("Вихід"), QStringLiteral("Вихід"), QKeySequence(),
          picture(FormPicture::Exit), [this] { q->reject(); }},
     };
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
-    tbExec = buttons[1];
+    ui::addTools(toolBar, q, tools);
+    tbExec = ui::toolButton(toolBar, "tbExec");
     layout->addWidget(toolBar);
 }
 

@@ -58,7 +58,7 @@ void TfrmR_Distrib::Private::buildListPanel(QBoxLayout *layout)
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     listButtons.assign(buttons.begin(), buttons.begin() + 4);
-    tbHelp = buttons[4];
+    tbHelp = ui::toolButton(toolBar, "tbHelp");
     layout->addWidget(toolBar);
 
     DBGrid1 = ui::named(new ui::DataGrid(q), "DBGrid1");
@@ -110,7 +110,7 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
-    tbAddRecord = buttons[3];
+    tbAddRecord = ui::toolButton(toolBar, "tbAddRecord");
     parameterButtons.assign(buttons.begin() + 11, buttons.end());
     layout->addWidget(toolBar);
 

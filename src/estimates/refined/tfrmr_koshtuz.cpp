@@ -25,11 +25,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace estimates {
@@ -82,13 +80,28 @@ void TfrmR_KoshtUz::Private::buildToolBar(QVBoxLayout *layout)
     auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
+    const auto print = [this](RefinedPrint which) {
+        return [this, which] { printRefined(dm, kind(), prints, which); };
+    };
     const ui::ToolSpec tools[] = {
         {"tbExec", "acExec", QString(), QStringLiteral("Завантажити дані уточненого кошторису"), QKeySequence(),
          QIcon(), [this] { loadRefinedEstimate(dm, kind(), gauge); }},
         {"tbSumAll", "acSumAll", QString(), QStringLiteral("Формування уточненого кошторису (з урахуванням змін)"),
          QKeySequence(), QIcon(), [this] { formRefinedEstimate(dm, kind()); }},
-        {"tbPrint", "acPrint", QString(), QStringLiteral("Друк уточненого річного кошторису та помісячного плану"),
-         QKeySequence(), QIcon(), [] {}},
+        {"tbPrint",
+         "acPrint",
+         QString(),
+         QStringLiteral("Друк уточненого річного кошторису та помісячного плану"),
+         QKeySequence(),
+         QIcon(),
+         {},
+         {"PopupMenuPrint",
+          {{"acPrintKoshtZmF", QStringLiteral("Річний кошторис"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
+            print(RefinedPrint::Estimate)},
+           {"acPrintPlanZmZf", QStringLiteral("Помісячний план ЗФ"), QString(), QKeySequence(),
+            print(RefinedPrint::GeneralPlan)},
+           {"acPrintPlanZmSf", QStringLiteral("Помісячний план СФ"), QString(), QKeySequence(),
+            print(RefinedPrint::SpecialPlan)}}}},
         {"tbExcel", "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), QKeySequence(), QIcon(),
          [this] { Excel_Export_1(dm, q); }},
         {"tbHelp", "acHelp", QString(), QStringLiteral("Допомога"), QKeySequence(), picture(FormPicture::Help),
@@ -96,28 +109,14 @@ void TfrmR_KoshtUz::Private::buildToolBar(QVBoxLayout *layout)
         {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
          [this] { acExitExecute(); }},
     };
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
-
-    auto *printMenu = ui::named(new QMenu(q), "PopupMenuPrint");
-    const std::tuple<const char *, const char *, RefinedPrint> items[] = {
-        {"acPrintKoshtZmF", "Річний кошторис", RefinedPrint::Estimate},
-        {"acPrintPlanZmZf", "Помісячний план ЗФ", RefinedPrint::GeneralPlan},
-        {"acPrintPlanZmSf", "Помісячний план СФ", RefinedPrint::SpecialPlan},
+    ui::addTools(toolBar, q, tools);
+    const std::pair<const char *, RefinedPrint> items[] = {
+        {"acPrintKoshtZmF", RefinedPrint::Estimate},
+        {"acPrintPlanZmZf", RefinedPrint::GeneralPlan},
+        {"acPrintPlanZmSf", RefinedPrint::SpecialPlan},
     };
-    for (const auto &[name, caption, item] : items) {
-        QAction *action = printMenu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(refinedPrintGiven(dm, prints, item));
-        const RefinedPrint which = item;
-        QObject::connect(action, &QAction::triggered, q,
-                         [this, which] { ui::runGuarded([this, which] { printRefined(dm, kind(), prints, which); }); });
-        if (which == RefinedPrint::Estimate) {
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-            q->addAction(action);
-        }
-    }
-    buttons[2]->setMenu(printMenu);
-    buttons[2]->setPopupMode(QToolButton::InstantPopup);
+    for (const auto &[name, item] : items)
+        q->findChild<QAction *>(QLatin1String(name))->setEnabled(refinedPrintGiven(dm, prints, item));
     layout->addWidget(toolBar);
 }
 

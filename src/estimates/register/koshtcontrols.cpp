@@ -8,14 +8,12 @@
 #include "common/tdm.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/errorhandler.h"
 #include "platform/ui/gridtabs.h"
 #include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -23,25 +21,6 @@
 #include <QVBoxLayout>
 
 namespace estimates {
-
-namespace {
-
-// An item of a drop-down button's menu that runs `run` guarded.
-QAction *menuItem(QMenu *menu, const char *name, const QString &caption, std::function<void()> run)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    QObject::connect(item, &QAction::triggered, menu, [run = std::move(run)] { ui::runGuarded(run); });
-    return item;
-}
-
-void dropDown(QToolButton *button, QMenu *menu)
-{
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-}
-
-} // namespace
 
 void TfrmR_Kosht::Private::buildKindBox(QVBoxLayout *layout)
 {
@@ -58,20 +37,47 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
-    const auto none = [] {};
+    const auto check = [this](int item) { return [this, item] { windows.checks(reg, item); }; };
+    const auto print = [this](int item) { return [this, item] { windows.print(reg, item); }; };
+    // Items 1 to 3 of the print menu are the consolidated prints, 4 to 6 the
+    // individual ones.
     const ui::ToolSpec tools[] = {
         {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), QIcon(),
          [this] { acExecExecute(); }},
-        {"tbAdd", "acAdd", QString(), QStringLiteral("Додати запис "), QKeySequence(), picture(FormPicture::Add), none},
+        {"tbAdd",
+         "acAdd",
+         QString(),
+         QStringLiteral("Додати запис "),
+         QKeySequence(),
+         picture(FormPicture::Add),
+         {},
+         {"PopupMenuAdd",
+          {{"acInsertItem", QStringLiteral("річний кошторис"), QStringLiteral("Додати запис до річного кошторису"),
+            QKeySequence(Qt::Key_Insert), [this] { acInsertItemExecute(); }},
+           // Its key, Ctrl+V, works only in the estimate grid (buildGrids).
+           {"acInsertItem1", QStringLiteral("помісячний план"),
+            QStringLiteral("Додати запис до помісячного плану асигнувань"), QKeySequence(),
+            [this] { acInsertItem1Execute(); }}}}},
         {"tbUpdate", "acUpdateItem", QString(),
          QStringLiteral("Перегляд та зміна значень полів річного кошторису або помісячного плану "),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), QIcon(), [this] { acUpdateItemExecute(); }},
         {"tbDelete", "acDelete", QString(), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          picture(FormPicture::Removed), [this] { deleteEstimateRow(dm, reg.yearTableName()); }},
-        {"tbCheck", "acCheck", QString(),
+        {"tbCheck",
+         "acCheck",
+         QString(),
          QStringLiteral("Перевірка кошторису на відповідність помісячному плану, розпису витрат СФ та розпису "
                         "асигнувань"),
-         QKeySequence(), QIcon(), none},
+         QKeySequence(),
+         QIcon(),
+         {},
+         {"PopupMenuCheck",
+          {{"miCheck1", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"), QString(),
+            QKeySequence(), check(1)},
+           {"miCheck2", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"), QString(),
+            QKeySequence(), check(2)},
+           {"miCheck3", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"), QString(),
+            QKeySequence(), check(3)}}}},
         {"tbImport", "acAddllAll", QString(),
          QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису та помісячного плану"), QKeySequence(),
          QIcon(), [this] { windows.acAddllAll(reg); }},
@@ -80,7 +86,20 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
          QKeySequence(), QIcon(), [this] { windows.acSaveZvdb(reg); }},
         {"tbSplit", "acPartAll", QString(), QStringLiteral("Формування індивідуального кошторису із зведеного"),
          QKeySequence(), QIcon(), [this] { windows.acPartAll(reg); }},
-        {"tbPrint", "acPrint", QString(), QStringLiteral("Друк документів"), QKeySequence(), QIcon(), none},
+        {"tbPrint",
+         "acPrint",
+         QString(),
+         QStringLiteral("Друк документів"),
+         QKeySequence(),
+         QIcon(),
+         {},
+         {"PopupMenuPrint",
+          {{"acPrintKosht", QStringLiteral("Річний кошторис"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P), print(1)},
+           {"miPlanZF", QStringLiteral("Розподіл показників зведених планів ЗФ"), QString(), QKeySequence(), print(2)},
+           {"miPlanSF", QStringLiteral("Розподіл показників зведених планів СФ"), QString(), QKeySequence(), print(3)},
+           {"acPrintKoshtI2", QStringLiteral("Річний індивідуальний кошторис"), QString(), QKeySequence(), print(4)},
+           {"miIPlanZF", QStringLiteral("План асигнувань ЗФ бюджету"), QString(), QKeySequence(), print(5)},
+           {"miIPlanSF", QStringLiteral("План СФ бюджету"), QString(), QKeySequence(), print(6)}}}},
         {"tbExcel", "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), QKeySequence(), QIcon(),
          [this] { windows.ExcelReport(reg); }},
         {"tbHelp", "acHelp", QString(), QStringLiteral("Допомога"), QKeySequence(), picture(FormPicture::Help),
@@ -88,54 +107,30 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
         {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
          [this] { acExitExecute(); }},
     };
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
-    QAction **const actions[] = {&acExec,     &acAdd,      &acUpdateItem, &acDelete, &acCheck,
-                                 &acAddllAll, &acSaveZvdb, &acPartAll,    &acPrint,  &acExcel};
-    for (std::size_t i = 0; i < std::size(actions); ++i)
-        *actions[i] = buttons[i]->defaultAction();
-    for (QToolButton *button : buttons)
+    for (QToolButton *button : ui::addTools(toolBar, q, tools))
         button->defaultAction()->setStatusTip(button->defaultAction()->toolTip());
-
-    auto *addMenu = ui::named(new QMenu(q), "PopupMenuAdd");
-    acInsertItem =
-        menuItem(addMenu, "acInsertItem", QStringLiteral("річний кошторис"), [this] { acInsertItemExecute(); });
-    acInsertItem->setShortcut(QKeySequence(Qt::Key_Insert));
-    acInsertItem->setStatusTip(QStringLiteral("Додати запис до річного кошторису"));
-    q->addAction(acInsertItem);
-    acInsertItem1 =
-        menuItem(addMenu, "acInsertItem1", QStringLiteral("помісячний план"), [this] { acInsertItem1Execute(); });
-    acInsertItem1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    acInsertItem1->setStatusTip(QStringLiteral("Додати запис до помісячного плану асигнувань"));
-    dropDown(buttons[1], addMenu);
-
-    auto *checkMenu = ui::named(new QMenu(q), "PopupMenuCheck");
-    const char *const checks[] = {"Перевірка кошторису на відповідність помісячному плану (ЗФ)",
-                                  "Перевірка кошторису на відповідність розпису витрат (СФ)",
-                                  "Перевірка кошторису на відповідність розпису асигнувань"};
-    for (int i = 0; i < 3; ++i)
-        checkItems[i] = menuItem(checkMenu, qPrintable(QStringLiteral("miCheck%1").arg(i + 1)),
-                                 QString::fromUtf8(checks[i]), [this, i] { windows.checks(reg, i + 1); });
-    dropDown(buttons[4], checkMenu);
-
-    // Items 1 to 3 are the consolidated prints, 4 to 6 the individual ones.
-    auto *printMenu = ui::named(new QMenu(q), "PopupMenuPrint");
-    const std::pair<const char *, const char *> prints[] = {
-        {"acPrintKosht", "Річний кошторис"},
-        {"miPlanZF", "Розподіл показників зведених планів ЗФ"},
-        {"miPlanSF", "Розподіл показників зведених планів СФ"},
-        {"acPrintKoshtI2", "Річний індивідуальний кошторис"},
-        {"miIPlanZF", "План асигнувань ЗФ бюджету"},
-        {"miIPlanSF", "План СФ бюджету"},
-    };
+    const auto action = [this](const char *name) { return q->findChild<QAction *>(QLatin1String(name)); };
+    acExec = action("acExec");
+    acAdd = action("acAdd");
+    acUpdateItem = action("acUpdateItem");
+    acDelete = action("acDelete");
+    acCheck = action("acCheck");
+    acAddllAll = action("acAddllAll");
+    acSaveZvdb = action("acSaveZvdb");
+    acPartAll = action("acPartAll");
+    acPrint = action("acPrint");
+    acExcel = action("acExcel");
+    acInsertItem = action("acInsertItem");
+    acInsertItem1 = action("acInsertItem1");
+    const char *const checks[] = {"miCheck1", "miCheck2", "miCheck3"};
+    for (std::size_t i = 0; i < std::size(checks); ++i)
+        checkItems[i] = action(checks[i]);
+    const char *const prints[] = {"acPrintKosht", "miPlanZF", "miPlanSF", "acPrintKoshtI2", "miIPlanZF", "miIPlanSF"};
     const bool individual = dm.settings.Vrosp == QStringLiteral("інд.");
-    for (int i = 0; i < 6; ++i) {
-        printItems[i] = menuItem(printMenu, prints[i].first, QString::fromUtf8(prints[i].second),
-                                 [this, i] { windows.print(reg, i + 1); });
+    for (std::size_t i = 0; i < std::size(prints); ++i) {
+        printItems[i] = action(prints[i]);
         printItems[i]->setVisible(individual == (i >= 3));
     }
-    printItems[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    q->addAction(printItems[0]);
-    dropDown(buttons[8], printMenu);
     layout->addWidget(toolBar);
 }
 
@@ -158,6 +153,7 @@ void TfrmR_Kosht::Private::buildGrids(QVBoxLayout *layout)
         grid->setDoubleClickChooses(false);
     }
     // Ctrl+V adds a plan row only from the grid, so that it pastes elsewhere.
+    acInsertItem1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     tvZvdb->addAction(acInsertItem1);
     acInsertItem1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(cxGrid1, &QTabWidget::currentChanged, q, [this] { cxGrid1TabChange(); });

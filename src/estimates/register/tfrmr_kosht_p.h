@@ -11,7 +11,6 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;

@@ -170,7 +170,6 @@ public:
     std::vector<ui::DataGrid *> grids;
     QTabWidget *pages = nullptr;
     QToolButton *tbPrint = nullptr;
-    QMenu *printMenu = nullptr;
 
     int page() const { return pages->currentIndex(); }
 
@@ -203,8 +202,20 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
          QKeySequence(Qt::CTRL | Qt::Key_O), QIcon(), [this] { Action1(); }},
         {"", "acDelete", QStringLiteral("Вилучити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          picture(FormPicture::Removed), [this] { acDelete(); }},
-        {"tbPrint", "acPrintReeUF", QStringLiteral("Друк реєстра зобов\"язань"), QStringLiteral("Друк "),
-         QKeySequence(), QIcon(), [this] { acPrintReeUF(); }},
+        {"tbPrint",
+         "acPrintReeUF",
+         QStringLiteral("Друк реєстра зобов\"язань"),
+         QStringLiteral("Друк "),
+         QKeySequence(),
+         QIcon(),
+         [this] { acPrintReeUF(); },
+         {"PopupMenuPrint",
+          {{"acPrintPD2", QStringLiteral("Друк платіжних документів (2 примірники)"), QString(),
+            QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printInstructions(true); }},
+           {"acPrintPD1", QStringLiteral("Друк платіжних документів (1 примірник)"), QString(), QKeySequence(),
+            [this] { printInstructions(false); }},
+           {"acPrintReePD", QStringLiteral("Друк реєстра ПД"), QString(), QKeySequence(),
+            [this] { acPrintReePD(); }}}}},
         {"", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
          [this] {
              const std::array<void (*)(QWidget *), 3> helps = {ShowImR_ZUHlp, ShowImR_ZFHlp, ShowImR_ZPHlp};
@@ -215,35 +226,23 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
     };
     auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
-    QAction *open = buttons[0]->defaultAction();
-    QAction *remove = buttons[1]->defaultAction();
-    d->tbPrint = buttons[2];
-    QAction *printRegister = d->tbPrint->defaultAction();
+    ui::addTools(toolBar, this, tools);
+    const auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    QAction *open = action("Action1");
+    QAction *remove = action("acDelete");
+    QAction *printRegister = action("acPrintReeUF");
+    QAction *printRegistry = action("acPrintReePD");
+    d->tbPrint = ui::toolButton(toolBar, "tbPrint");
+    d->tbPrint->menu()->setDefaultAction(action("acPrintPD2"));
 
-    // The actions of the menus.
-    const auto makeAction = [this](const char *name, const QString &text, const QKeySequence &key = {}) {
-        auto *action = ui::named(new QAction(text, this), name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
-    };
-    QAction *save = makeAction("acSave", QStringLiteral("Зберегти зміни"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The actions of the grids' own menus.
+    auto *save = ui::named(new QAction(QStringLiteral("Зберегти зміни"), this), "acSave");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     save->setEnabled(false);
-    QAction *printTwo = makeAction("acPrintPD2", QStringLiteral("Друк платіжних документів (2 примірники)"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction *printOne = makeAction("acPrintPD1", QStringLiteral("Друк платіжних документів (1 примірник)"));
-    QAction *printRegistry = makeAction("acPrintReePD", QStringLiteral("Друк реєстра ПД"));
+    addAction(save);
     auto *printDocuments = ui::named(new QAction(QStringLiteral("Друк платіжних документів"), this), "miPrintPD");
-    connect(printTwo, &QAction::triggered, this, [this] { printInstructions(true); });
     connect(printDocuments, &QAction::triggered, this, [this] { printInstructions(true); });
-    connect(printOne, &QAction::triggered, this, [this] { printInstructions(false); });
-    connect(printRegistry, &QAction::triggered, this, &TfrmImR_Docum::acPrintReePD);
-
-    d->printMenu = ui::named(new QMenu(this), "PopupMenuPrint");
-    d->printMenu->addActions({printTwo, printOne, printRegistry});
-    d->printMenu->setDefaultAction(printTwo);
 
     d->pages = ui::named(new QTabWidget(this), "PageControl1");
     const ui::GridTab pages[] = {
@@ -287,9 +286,7 @@ QString TfrmImR_Docum::pagePath(int page) const
 
 void TfrmImR_Docum::pageChanged(int page)
 {
-    const bool dropDown = page == kInstructionPage;
-    d->tbPrint->setMenu(dropDown ? d->printMenu : nullptr);
-    d->tbPrint->setPopupMode(dropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    ui::showToolMenu(d->tbPrint, page == kInstructionPage);
 }
 
 void TfrmImR_Docum::Action1()

@@ -27,18 +27,21 @@ namespace {
 // the first five.
 struct KindSpec {
     int kind;
+    const char *item;   // of the menu
+    const char *action; // of the window, for the shortcut
     const char *caption;
     QKeyCombination key;
 };
 
 const KindSpec kKinds[] = {
-    {6, "за видатками", Qt::CTRL | Qt::Key_1},
-    {2, "за рахунками інших клієнтів, повернення невірно зарахованої суми", Qt::CTRL | Qt::Key_2},
-    {7, "за виплатою готівки", Qt::CTRL | Qt::Key_3},
-    {5, "міжбюджетні трансферти, повернення фінансування", Qt::CTRL | Qt::Key_4},
-    {9, "відновлення", Qt::CTRL | Qt::Key_5},
-    {11, "перерахований залишок", {}},
-    {12, "отриманий залишок", {}},
+    {6, "miPayOrder6", "acPayOrder6", "за видатками", Qt::CTRL | Qt::Key_1},
+    {2, "miPayOrder2", "acPayOrder2", "за рахунками інших клієнтів, повернення невірно зарахованої суми",
+     Qt::CTRL | Qt::Key_2},
+    {7, "miPayOrder7", "acPayOrder7", "за виплатою готівки", Qt::CTRL | Qt::Key_3},
+    {5, "miPayOrder5", "acPayOrder5", "міжбюджетні трансферти, повернення фінансування", Qt::CTRL | Qt::Key_4},
+    {9, "miPayOrder9", "acPayOrder9", "відновлення", Qt::CTRL | Qt::Key_5},
+    {11, "miPayOrder11", "", "перерахований залишок", {}},
+    {12, "miPayOrder12", "", "отриманий залишок", {}},
 };
 
 } // namespace
@@ -97,11 +100,21 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
+    std::vector<ui::ToolMenuItem> kinds;
+    for (const KindSpec &spec : kKinds)
+        kinds.push_back({spec.item, QString::fromUtf8(spec.caption), QString(), QKeySequence(),
+                         [this, kind = spec.kind] { miPayOrder9Click(kind); }});
     const ui::ToolSpec tools[] = {
         {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), QIcon(),
          [this] { acExecExecute(); }},
-        {"tbAdd", "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Add), [this] { acInsertItemUFExecute(); }},
+        {"tbAdd",
+         "acInsertItemUF",
+         QStringLiteral("Додати запис до реєстру "),
+         QString(),
+         QKeySequence(Qt::CTRL | Qt::Key_Insert),
+         picture(FormPicture::Add),
+         [this] { acInsertItemUFExecute(); },
+         {"PopupMenu5", kinds}},
         {"tbEdit", "acUpdate", QStringLiteral("&Змінити"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Return), QIcon(),
          [this] { acUpdateExecute(); }},
         {"tbCheck", "acEnable", QStringLiteral("&Відмітити"), QString(), QKeySequence(), picture(FormPicture::Select),
@@ -123,34 +136,33 @@ void TfrmR_Docum::Private::buildToolBar(QVBoxLayout *layout)
         {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
          [this] { q->close(); }},
     };
-    // The buttons the enabling rule sets, in the order of their rows; the
-    // actions stay enabled, so that their keys run the handlers' own checks.
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
-    QToolButton **const ruled[] = {&tbExec,       &tbAdd,    &tbEdit,  &tbCheck, &tbUncheck,
-                                   &tbUncheckAll, &tbDelete, &tbPrint, &tbExcel, &tbZalyshky};
-    for (std::size_t i = 0; i < std::size(ruled); ++i)
-        *ruled[i] = buttons[i];
+    ui::addTools(toolBar, q, tools);
+    // The buttons the enabling rule sets; the actions stay enabled, so that
+    // their keys run the handlers' own checks.
+    const std::pair<QToolButton **, const char *> ruled[] = {
+        {&tbExec, "tbExec"},         {&tbAdd, "tbAdd"},         {&tbEdit, "tbEdit"},
+        {&tbCheck, "tbCheck"},       {&tbUncheck, "tbUncheck"}, {&tbUncheckAll, "tbUncheckAll"},
+        {&tbDelete, "tbDelete"},     {&tbPrint, "tbPrint"},     {&tbExcel, "tbExcel"},
+        {&tbZalyshky, "tbZalyshky"},
+    };
+    for (const auto &[button, name] : ruled)
+        *button = ui::toolButton(toolBar, name);
 
-    PopupMenu5 = ui::named(new QMenu(q), "PopupMenu5");
+    // So too the keys of the kinds: they are the window's, and run while the
+    // rule disables their items, which only show them.
     for (const KindSpec &spec : kKinds) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        if (spec.key != QKeyCombination()) {
-            auto *action =
-                ui::named(new QAction(caption, q), qPrintable(QStringLiteral("acPayOrder%1").arg(spec.kind)));
-            action->setShortcut(QKeySequence(spec.key));
-            q->addAction(action);
-            QObject::connect(action, &QAction::triggered, q,
-                             [this, kind = spec.kind] { ui::runGuarded([this, kind] { miPayOrder9Click(kind); }); });
-        }
-        QAction *item = PopupMenu5->addAction(caption);
-        item->setObjectName(QStringLiteral("miPayOrder%1").arg(spec.kind));
-        if (spec.key != QKeyCombination())
-            item->setShortcut(QKeySequence(spec.key));
-        item->setShortcutVisibleInContextMenu(true);
-        item->setShortcutContext(Qt::WidgetShortcut); // the window's action takes the key
-        QObject::connect(item, &QAction::triggered, q,
-                         [this, kind = spec.kind] { ui::runGuarded([this, kind] { miPayOrder9Click(kind); }); });
+        QAction *item = q->findChild<QAction *>(QLatin1String(spec.item));
         kindItems.emplace_back(spec.kind, item);
+        if (spec.key == QKeyCombination())
+            continue;
+        item->setShortcut(QKeySequence(spec.key));
+        item->setShortcutVisibleInContextMenu(true);
+        item->setShortcutContext(Qt::WidgetShortcut);
+        auto *action = ui::named(new QAction(item->text(), q), spec.action);
+        action->setShortcut(QKeySequence(spec.key));
+        q->addAction(action);
+        QObject::connect(action, &QAction::triggered, q,
+                         [this, kind = spec.kind] { ui::runGuarded([this, kind] { miPayOrder9Click(kind); }); });
     }
     layout->addWidget(toolBar);
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/toolspec.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -351,8 +352,7 @@ void TfrmR_Docum::UpdateR_DocumButtons()
     d->tbUncheckAll->setEnabled(buttons.tbUncheckAll);
     d->tbExcel->setEnabled(buttons.tbExcel && bool(windows.ExcelReport));
     d->tbPrint->setEnabled(buttons.tbPrint && bool(windows.PrintR_ZPD));
-    d->tbAdd->setMenu(buttons.addDropsDown ? d->PopupMenu5 : nullptr);
-    d->tbAdd->setPopupMode(buttons.addDropsDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    ui::showToolMenu(d->tbAdd, buttons.addDropsDown);
     for (const auto &[kind, item] : d->kindItems)
         item->setEnabled(buttons.kindEnabled(kind) && bool(windows.ShowPayOrder));
 }

@@ -73,7 +73,6 @@ public:
     QPushButton *ButtonSelectAccount = nullptr;
     QLineEdit *pSK = nullptr;
     QMenu *PopupMenuSKNLS = nullptr;
-    QMenu *PopupMenu5 = nullptr;
     QTabWidget *cxGrid1 = nullptr;
 
     QToolButton *tbExec = nullptr;

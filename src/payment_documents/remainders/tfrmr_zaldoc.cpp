@@ -78,10 +78,10 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
     };
     ToolBar1 = ui::named(new QToolBar(this), "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const std::vector<QToolButton *> buttons = ui::addTools(ToolBar1, this, tools);
-    acZalZ = buttons[0]->defaultAction();
-    acPrintZal = buttons[1]->defaultAction();
-    acExit = buttons[2]->defaultAction();
+    ui::addTools(ToolBar1, this, tools);
+    acZalZ = ui::toolButton(ToolBar1, "acZalZ")->defaultAction();
+    acPrintZal = ui::toolButton(ToolBar1, "acPrintZal")->defaultAction();
+    acExit = ui::toolButton(ToolBar1, "acExit")->defaultAction();
     acPrintZal->setVisible(false);
 
     OperDate = ui::named(new QDateEdit(this), "OperDate");
@@ -109,7 +109,7 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
         return QString();
     });
     ui::exemptFromLeaveChecks(bKEKV);
-    ui::exemptFromLeaveChecks(buttons[2]);
+    ui::exemptFromLeaveChecks(ui::toolButton(ToolBar1, "acExit"));
 
     const QString legalData = QStringLiteral("Дані зобов'язання");
     const QString financialData = QStringLiteral("Дані фінансового зобов'язання");

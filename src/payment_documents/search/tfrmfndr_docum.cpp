@@ -266,10 +266,10 @@ TfrmFndR_Docum::TfrmFndR_Docum(common::Tdm &dm, common::GaugeService &gauge, QWi
     };
     auto *toolBar = ui::named(new QToolBar(this), "ToolBar1");
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::vector<QToolButton *> buttons = ui::addTools(toolBar, this, tools);
-    acExec = buttons[0]->defaultAction();
-    acHelp = buttons[1]->defaultAction();
-    acExit = buttons[2]->defaultAction();
+    ui::addTools(toolBar, this, tools);
+    acExec = ui::toolButton(toolBar, "acExec")->defaultAction();
+    acHelp = ui::toolButton(toolBar, "acHelp")->defaultAction();
+    acExit = ui::toolButton(toolBar, "acExit")->defaultAction();
 
     auto *criteria = new QGridLayout;
     auto label = [this](const char *name, const QString &caption) {
