@@ -1,0 +1,94 @@
+#include "common/documents/markedexport.h"
+
+#include "common/dataaccess.h"
+#include "common/documents/recordstatus.h"
+#include "common/documents/workfileexport.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/stagingfolder.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/messageservice.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace documents {
+
+std::vector<int> rowsToExport(const data::MemTable &table, const MarkedExport &how)
+{
+    if (!table.isActive() || table.rowCount() == 0) {
+        ui::messages().message(how.notLoaded);
+        return {};
+    }
+    std::vector<int> marked = markedRows(table, how.statusField);
+    if (marked.empty())
+        ui::messages().message(how.notMarked);
+    return marked;
+}
+
+std::vector<ExportFile> writeExportFiles(common::Tdm &dm, const data::MemTable &table, const MarkedExport &how,
+                                         const std::vector<int> &marked)
+{
+    std::vector<ExportFile> files = how.files(table, marked);
+    std::vector<std::unique_ptr<ExchangeWriter>> writers;
+    for (const ExportFile &file : files) {
+        std::vector<dbf::FieldDef> fields;
+        for (const ExchangeField &field : file.layout.fields)
+            fields.push_back(field.def);
+        common::createTable(dm.folders, file.workFile, fields, file.codeMode);
+        writers.push_back(std::make_unique<ExchangeWriter>(dm.ADOConnection2, file.layout));
+    }
+    for (int row : marked) {
+        const std::size_t index = how.fileOf ? how.fileOf(table, row) : 0;
+        writers[index]->append(files[index].workFile, table, row);
+        files[index].rows.push_back(row);
+    }
+    return files;
+}
+
+bool copyExportFiles(common::Tdm &dm, const std::vector<ExportFile> &files, const QString &folder, QStringList &report)
+{
+    std::vector<const ExportFile *> copied;
+    try {
+        qz::StagingFolder staging(folder);
+        for (const ExportFile &file : files) {
+            if (file.rows.empty())
+                continue;
+            copyWorkFile(dm, file.workFile, staging.filePath(file.name));
+            copied.push_back(&file);
+        }
+        std::size_t placed = 0;
+        staging.commit([&](const QString &path) { report << copied[placed++]->done.arg(path); });
+    } catch (const qz::Error &error) {
+        report << error.message();
+        return false;
+    }
+    return true;
+}
+
+void removeWorkFiles(common::Tdm &dm, const std::vector<ExportFile> &files)
+{
+    for (const ExportFile &file : files) {
+        if (!file.keepWorkFile)
+            QFile::remove(qz::resolvePath(dm.folders.programDir, file.workFile));
+    }
+}
+
+void unmarkExported(data::MemTable &table, const QString &statusField, const std::vector<ExportFile> &files)
+{
+    int first = std::numeric_limits<int>::max();
+    for (const ExportFile &file : files) {
+        for (int row : file.rows) {
+            setStatus(table, row, statusField, op::Stored);
+            first = std::min(first, row);
+        }
+    }
+    if (first != std::numeric_limits<int>::max())
+        table.setCurrentRow(first);
+}
+
+} // namespace documents
