@@ -1,32 +1,38 @@
 #include "distributions/orders/orderexport.h"
 
+#include "common/documents/markedexport.h"
 #include "common/tdm.h"
+#include "distributions/exchange/distributionexchange.h"
 #include "distributions/exchange/orderexchange.h"
-#include "distributions/register/markedexport.h"
+#include "documentwindows/markedrowsexport.h"
 #include "platform/data/memtable.h"
 
 namespace distributions {
 
 bool exportOrder(common::Tdm &dm, const QString &account, QString &lastFolder, QWidget *parent)
 {
-    const MarkedRowsExport how{
+    const documents::MarkedExport how{
         .statusField = QStringLiteral("Kvkd"),
         .notLoaded = QStringLiteral("Потрібно завантажити розпорядження !"),
         .notMarked = QStringLiteral("Відсутні відмічені записи розпорядження !"),
-        .caption = QStringLiteral("Зберегти документи в файлі DBF "),
-        .done = QStringLiteral("Файл розпорядження на виділення коштів %1 зформовано!"),
-        .account = account.trimmed(),
-        .accountFolderCase = Qt::CaseSensitive,
-        .target =
+        .files =
             [](const data::MemTable &table, const std::vector<int> &marked) {
                 const QString file = orderExchangeFile(table.value(marked.front(), u"Dagl").toDate());
-                return ExchangeTarget{.workFile = file,
-                                      .layout = orderExchangeLayout(),
-                                      .offeredName = file,
-                                      .codeMode = kOrderExchangeCodeMode};
+                return std::vector<documents::ExportFile>{
+                    {.workFile = file,
+                     .layout = orderExchangeLayout(),
+                     .codeMode = kOrderExchangeCodeMode,
+                     .name = file,
+                     .done = QStringLiteral("Файл розпорядження на виділення коштів %1 зформовано!")}};
             },
     };
-    return exportMarkedRows(dm, dm.dxMemR_OR, how, lastFolder, parent);
+    const QString payer = account.trimmed();
+    const documentwindows::ExportDestination where{
+        .caption = QStringLiteral("Зберегти документи в файлі DBF "),
+        .lastFolder = &lastFolder,
+        .place = [payer](const QString &chosen) { return accountFolderTarget(chosen, payer, Qt::CaseSensitive); },
+    };
+    return documentwindows::exportMarkedRows(dm, dm.dxMemR_OR, how, where, parent);
 }
 
 } // namespace distributions

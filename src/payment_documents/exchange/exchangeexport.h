@@ -13,16 +13,15 @@ namespace payment_documents {
 enum class ExportPage { Legal = 0, Financial = 1, Instructions = 2 };
 
 // Writes the marked rows (OP 4) of the page's working table of `dm` into its
-// exchange files in the program folder, asks for a folder (ui::chooseFolder),
-// copies the files into ExportFolderPath(chosen, account, folderSuffix) under
-// their final names and shows the report. The copies are made in a staging
-// folder beside it (qz::StagingFolder), so that a new export folder appears
-// with every file of the export or not at all, even when the program is
-// killed; the first failed copy stops the copying. Every message goes through
-// ui::messages(). The marks are cleared only when every file was copied; a
-// write error stops the export before anything is copied, a cancelled dialog
-// copies nothing. The document tables are never touched. True when the
-// export succeeded.
+// exchange files in the program folder, asks for a folder (ui::chooseFolder)
+// and copies the files into ExportFolderPath(chosen, account, folderSuffix)
+// under their final names, as documentwindows::exportMarkedRows does with a
+// folder: through a staging folder, so that a new export folder appears with
+// every file of the export or not at all, even when the program is killed.
+// The legal obligations' work file stays in the program folder, the others
+// go. The marks are cleared, and the first row becomes current, only when
+// every file was copied. The document tables are never touched. True when
+// the export succeeded.
 bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, const QString &folderSuffix,
                   QWidget *dialogParent = nullptr);
 
