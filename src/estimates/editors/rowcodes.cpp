@@ -158,7 +158,7 @@ void EstimateRowEditor::showClassifierFields()
     }
 }
 
-QGroupBox *EstimateRowEditor::totalsPanel(QWidget *parent, const EditorTotals &totals,
+QGroupBox *EstimateRowEditor::totalsPanel(QWidget *parent, const documentwindows::EditorTotals &totals,
                                           std::span<const char *const> captions, int rows, std::span<QLabel *> values)
 {
     auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), parent);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 #include "estimates/editors/rowcheck.h"
 
 #include "documentwindows/planroweditor.h"
@@ -56,14 +56,14 @@ protected:
     // The panel "Всього (підсумкові дані)" of the running totals in `rows`
     // rows, column by column: each total's caption, named "la" and its query's
     // name, then its value (into `values`), named as the query.
-    static QGroupBox *totalsPanel(QWidget *parent, const EditorTotals &totals, std::span<const char *const> captions,
+    static QGroupBox *totalsPanel(QWidget *parent, const documentwindows::EditorTotals &totals, std::span<const char *const> captions,
                                   int rows, std::span<QLabel *> values);
 
     // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
     ui::EllipsisEdit *programmeField() const;
     qint64 code(const QLineEdit *field) const;
     // The codes the editor's running totals select by, as the window shows them.
-    EditorTotals::Key totalKey() const;
+    documentwindows::EditorTotals::Key totalKey() const;
 
     // What the editor writes: its amounts by field name, the annual or plan
     // totals recomputed from their parts.

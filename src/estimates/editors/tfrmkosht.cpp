@@ -58,7 +58,7 @@ private:
 TfrmKosht::TfrmKosht(EstimateRegister &reg, int mode, OtherReceipts otherReceipts, QWidget *parent)
     : EstimateRowEditor(reg, mode, parent),
       m_otherReceipts(std::move(otherReceipts)),
-      m_totals(reg.dm(), reg.yearTableName(), annualTotals())
+      m_totals(reg.dm(), reg.yearTableName(), documentwindows::annualTotals())
 {
     setObjectName(QStringLiteral("frmKosht"));
     setWindowTitle(QStringLiteral("Річний кошторис"));
@@ -185,8 +185,8 @@ void TfrmKosht::fill()
         fillCodesForAdding(sk);
         setWindowTitle(koshtCaption(sk));
         for (int i = 0; i < m_totals.count(); ++i) {
-            const EditorTotals::By by = m_totals.spec(i).by;
-            if (by == EditorTotals::By::Kvk || (by == EditorTotals::By::Kpol && !cxKpol->text().isEmpty()))
+            const documentwindows::EditorTotals::By by = m_totals.spec(i).by;
+            if (by == documentwindows::EditorTotals::By::Kvk || (by == documentwindows::EditorTotals::By::Kpol && !cxKpol->text().isEmpty()))
                 m_totals.run(i, totalKey());
         }
         showTotals(true);

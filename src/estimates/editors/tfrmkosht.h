@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 #include "estimates/editors/rowcodes.h"
 
 #include <QStringList>
@@ -40,7 +40,7 @@ public:
     QLineEdit *cxSUTVG, *cxSUTVSG, *cxSUTVS, *cxSUTVD, *cxSUTVI, *cxS204;
     std::array<QLineEdit *, 4> cxS10x; // cxS101..cxS104
     std::array<QLineEdit *, 4> cxS20x; // cxS201, cxS202, cxS203, cxS205
-    std::array<QLabel *, 6> totals;    // in the order of annualTotals()
+    std::array<QLabel *, 6> totals;    // in the order of documentwindows::annualTotals()
     QPushButton *SpeedButton1;
 
 protected:
@@ -61,7 +61,7 @@ private:
     class ReceiptsTotal;
 
     OtherReceipts m_otherReceipts;
-    EditorTotals m_totals;
+    documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_storedG, m_storedSG;
 };
 

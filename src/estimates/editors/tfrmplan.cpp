@@ -49,7 +49,7 @@ int planSk(int kind, bool specialFund)
 
 TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
     : EstimateRowEditor(reg, mode, parent),
-      m_totals(reg.dm(), reg.yearTableName(), planTotals())
+      m_totals(reg.dm(), reg.yearTableName(), documentwindows::planTotals())
 {
     setObjectName(QStringLiteral("frmPlan"));
     setWindowTitle(QStringLiteral("Помісячний план"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 #include "estimates/editors/rowcodes.h"
 
 #include <array>
@@ -46,7 +46,7 @@ private:
     // The SK of the kind and the fund chosen.
     int chosenSk() const;
 
-    EditorTotals m_totals;
+    documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_storedR;
 };
 

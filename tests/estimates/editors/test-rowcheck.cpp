@@ -1,6 +1,6 @@
 #include "estimates/editors/editorfixture.h"
 
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 #include "estimates/editors/rowcheck.h"
 #include "estimates/register/estimaterow.h"
 
@@ -185,8 +185,8 @@ TEST(RowSums, TotalsComeFromTheirPartsWithTheHiddenS204AsStored)
 TEST(EditorRunningTotals, AddEditAndNeverRunTotals)
 {
     EditorFolder folder;
-    EditorTotals totals(folder.dm(), kYearTable, annualTotals());
-    const EditorTotals::Key key{.KVK = 350, .programme = 3501010, .KPOL = 350021, .SK = 10};
+    documentwindows::EditorTotals totals(folder.dm(), kYearTable, documentwindows::annualTotals());
+    const documentwindows::EditorTotals::Key key{.KVK = 350, .programme = 3501010, .KPOL = 350021, .SK = 10};
     for (int i = 0; i < totals.count(); ++i)
         totals.run(i, key);
     // A new row of 5 over the KVK's 300; an edit of the stored 100 to 150.
@@ -197,7 +197,7 @@ TEST(EditorRunningTotals, AddEditAndNeverRunTotals)
     EXPECT_FALSE(totals.hasRun(4));
     EXPECT_EQ(totals.shown(4, money("5"), std::nullopt), money("5"));
 
-    EditorTotals plan(folder.dm(), kYearTable, planTotals());
+    documentwindows::EditorTotals plan(folder.dm(), kYearTable, documentwindows::planTotals());
     plan.run(2, {.KVK = 350, .SK = 11});
     EXPECT_EQ(plan.shown(2, money("20"), std::nullopt), money("70"));
     plan.run(2, {.KVK = 350, .SK = 12});

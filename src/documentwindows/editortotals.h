@@ -12,9 +12,9 @@ namespace common {
 class Tdm;
 }
 
-namespace estimates {
+namespace documentwindows {
 
-// The running totals of an estimate editor over the year table of its kind:
+// The running totals of a year-table row editor over the table it edits:
 // each total sums one amount field over the rows of a departmental code, of a
 // programme code (the code not in use bound 0) or of a recipient, of one SK,
 // as the table holds them (null as 0); shown, it adds the window's share.
@@ -68,11 +68,11 @@ private:
     std::vector<Held> m_held;
 };
 
-// The six totals of the annual editor: general and special fund (SUTVG,
+// The six totals of an annual row's editor: general and special fund (SUTVG,
 // SUTVSG) by KVK, KPK and KPOL, in the order of the window's panel ("ЗФ по
 // КВК", "СФ по КВК", "ЗФ по КПК", ...).
 std::vector<EditorTotals::Spec> annualTotals();
-// The three of the plan editor over SUTVR: by KPOL, KPK and KVK.
+// The three of a monthly plan row's editor over SUTVR: by KPOL, KPK and KVK.
 std::vector<EditorTotals::Spec> planTotals();
 
-} // namespace estimates
+} // namespace documentwindows

@@ -1,4 +1,4 @@
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 
 #include "common/documents/printtexts.h"
 #include "common/planrows.h"
@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace estimates {
+namespace documentwindows {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::vector<EditorTotals::Spec> planTotals()
     return specs;
 }
 
-} // namespace estimates
+} // namespace documentwindows
