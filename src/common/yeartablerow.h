@@ -3,7 +3,9 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/sql/rowstatement.h"
 
+#include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <initializer_list>
 
@@ -44,6 +46,27 @@ private:
     dbf::FieldList m_layout;
     sql::RowFields m_fields;
 };
+
+// The working tables' field that keeps each row's record number in its year
+// table (the SQL layer's rowid), by which the savers find the stored row.
+inline constexpr QStringView kRecordNumberField = u"RecNo";
+
+// The key of a year table's row: one row of a table per key. KPOL is unique
+// only within a regional office, so UTRV belongs to it.
+struct YearRowKey {
+    qint64 KPOL = 0;
+    qint64 UTRV = 0;
+    qint64 KPK = 0;
+    qint64 KFK = 0;
+    qint64 KEKV = 0;
+    qint64 SK = 0;
+
+    // "КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2210, вид 10", for messages.
+    QString text() const;
+};
+
+// The key of the table's row (a blank code reads 0).
+YearRowKey keyOfRow(const data::MemTable &table, int row);
 
 // The estimate row of the year tables Zvdb_, Zkdb_, Zpdb_ + yy + ".dbf"
 // (EstimateRowFieldList), S100, S200 and S204 written as 0.

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "documentwindows/yeartableregister.h"
+
 #include <QString>
 #include <QtGlobal>
 
-namespace common {
-class Tdm;
-}
-namespace data {
-class MemTable;
-}
-
 namespace estimates {
-
-struct EstimateKey;
 
 // The open estimate register as its row editors see it: the kind of
 // schedule chosen, the year table of that kind, the working table the
@@ -23,25 +16,25 @@ struct EstimateKey;
 //     reg.kind = 2;                                  // Zkdb_26.dbf in 2026
 //     ...the editor appends, fills and posts reg.workingTable()'s row...
 //     reg.acSaveDExecute(1, {}, 0);
-class EstimateRegister {
+class EstimateRegister : public documentwindows::YearTableRegister {
 public:
     explicit EstimateRegister(common::Tdm &dm);
 
-    common::Tdm &dm() const { return *m_dm; }
+    common::Tdm &dm() const override { return *m_dm; }
 
     // 1 assignments, 2 credits granted, 3 credit repayment.
     int kind = 1;
 
     // The estimate and plan table of the kind and the working year.
-    QString yearTableName() const;
+    QString yearTableName() const override;
     // dm.dxMemZvdb_gg.
-    data::MemTable &workingTable() const;
+    data::MemTable &workingTable() const override;
 
     // Writes the working table's current row by the editor's mode: 1 a new
     // row (insertEstimateRow), 0 the row that had `oldKey` before the edit
     // and is stored as `recordNumber` (updateEstimateRow); any other mode
     // nothing. Failures are thrown to the editor.
-    void acSaveDExecute(int editMode, const EstimateKey &oldKey, qint64 recordNumber);
+    void acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
 
 private:
     common::Tdm *m_dm;

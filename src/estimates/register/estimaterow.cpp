@@ -5,28 +5,6 @@
 
 namespace estimates {
 
-QString EstimateKey::text() const
-{
-    return QStringLiteral("КПОЛ %1, ГУТРВ %2, КПК %3, КФК %4, КЕКВ %5, вид %6")
-        .arg(KPOL)
-        .arg(UTRV)
-        .arg(KPK)
-        .arg(KFK)
-        .arg(KEKV)
-        .arg(SK);
-}
-
-EstimateKey keyOfRow(const data::MemTable &table, int row)
-{
-    const auto code = [&](QStringView field) { return table.value(row, field).toLongLong(); };
-    return {.KPOL = code(u"KPOL"),
-            .UTRV = code(u"UTRV"),
-            .KPK = code(u"KPK"),
-            .KFK = code(u"KFK"),
-            .KEKV = code(u"KEKV"),
-            .SK = code(u"SK")};
-}
-
 void bindKey(sql::Query &query, const EstimateKey &key)
 {
     query.setParameter(u"paKpol", key.KPOL);

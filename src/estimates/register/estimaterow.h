@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/yeartablerow.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -13,26 +15,11 @@ class Query;
 
 namespace estimates {
 
-// The working tables' field that keeps each row's record number in its year
-// table (the SQL layer's rowid), by which the savers find the stored row.
-inline constexpr QStringView kRecordNumberField = u"RecNo";
-
-// The key of an estimate row: one row of a year table per key. KPOL is
-// unique only within a regional office, so UTRV belongs to it.
-struct EstimateKey {
-    qint64 KPOL = 0;
-    qint64 UTRV = 0;
-    qint64 KPK = 0;
-    qint64 KFK = 0;
-    qint64 KEKV = 0;
-    qint64 SK = 0;
-
-    // "КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2210, вид 10", for messages.
-    QString text() const;
-};
-
-// The key of the table's row (a blank code reads 0).
-EstimateKey keyOfRow(const data::MemTable &table, int row);
+// The year tables' row key and the working tables' record number, as the
+// estimate's own code names them.
+using EstimateKey = common::YearRowKey;
+using common::keyOfRow;
+using common::kRecordNumberField;
 
 // Binds the key as :paKpol, :paUtrv, :paKpk, :paKfk, :paKekv and :paSk.
 void bindKey(sql::Query &query, const EstimateKey &key);

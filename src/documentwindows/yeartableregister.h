@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace common {
+class Tdm;
+struct YearRowKey;
+} // namespace common
+namespace data {
+class MemTable;
+}
+
+namespace documentwindows {
+
+// The register a year-table row editor (YearRowEditor) fills and saves
+// through: the year table it edits, the working table whose current row the
+// editor fills, and the write of that row after the editor posted it. The
+// estimate register implements it, as the change registers and the period
+// plans do.
+class YearTableRegister {
+public:
+    virtual ~YearTableRegister() = default;
+
+    virtual common::Tdm &dm() const = 0;
+    // The year table the rows are checked against and written to.
+    virtual QString yearTableName() const = 0;
+    virtual data::MemTable &workingTable() const = 0;
+    // Writes the working table's current row by the editor's mode: 1 a new
+    // row, 0 the row that had `oldKey` before the edit and is stored as
+    // `recordNumber`; any other mode nothing. Failures are thrown to the
+    // editor.
+    virtual void acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) = 0;
+};
+
+} // namespace documentwindows
