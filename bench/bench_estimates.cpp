@@ -48,7 +48,7 @@
 #include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "estimates/editors/editortotals.h"
+#include "documentwindows/editortotals.h"
 #include "estimates/forming/consolidatedestimate.h"
 #include "estimates/forming/individualestimate.h"
 #include "estimates/forming/planforming.h"
@@ -409,12 +409,12 @@ BENCHMARK(BM_LoadEstimateBaseline)->Unit(benchmark::kMillisecond);
 
 // The keys of the totals: the departmental code most rows have, the first
 // programme, a recipient in the middle of the table; annual rows.
-const estimates::EditorTotals::Key kTotalsKey{.KVK = 350, .programme = 3501010, .KPOL = 350500, .SK = 10};
+const documentwindows::EditorTotals::Key kTotalsKey{.KVK = 350, .programme = 3501010, .KPOL = 350500, .SK = 10};
 
 void BM_EditorTotals(benchmark::State &state)
 {
     Fixture &f = fixture();
-    estimates::EditorTotals totals(*f.dm, kTotalsTable, estimates::annualTotals());
+    documentwindows::EditorTotals totals(*f.dm, kTotalsTable, documentwindows::annualTotals());
     for (auto _ : state) {
         for (int i = 0; i < totals.count(); ++i)
             totals.run(i, kTotalsKey);

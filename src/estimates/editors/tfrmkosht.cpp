@@ -56,7 +56,8 @@ private:
 };
 
 TfrmKosht::TfrmKosht(EstimateRegister &reg, int mode, OtherReceipts otherReceipts, QWidget *parent)
-    : EstimateRowEditor(reg, mode, parent),
+    : documentwindows::YearRowEditor(reg, mode, parent),
+      m_register(reg),
       m_otherReceipts(std::move(otherReceipts)),
       m_totals(reg.dm(), reg.yearTableName(), documentwindows::annualTotals())
 {
@@ -149,7 +150,7 @@ QWidget *TfrmKosht::buildAmounts()
 
 void TfrmKosht::showEvent(QShowEvent *event)
 {
-    EstimateRowEditor::showEvent(event);
+    documentwindows::YearRowEditor::showEvent(event);
     showClassifierFields();
     if (common::byFunction(dm())) {
         findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("ЗФ по КФК"));
@@ -160,7 +161,7 @@ void TfrmKosht::showEvent(QShowEvent *event)
 void TfrmKosht::fill()
 {
     if (mode() == 0) {
-        const data::MemTable &row = estimateRegister().workingTable();
+        const data::MemTable &row = m_register.workingTable();
         fillCodesForEditing();
         setWindowTitle(koshtCaption(code(cxSk)));
         for (int i = 0; i < m_totals.count(); ++i)
@@ -180,13 +181,14 @@ void TfrmKosht::fill()
         showAmount(cxSUTVSG, amount(u"SUTVSG"));
         showAmount(cxSUTVG, amount(u"SUTVG"));
     } else if (mode() == 1) {
-        const int kind = estimateRegister().kind;
+        const int kind = m_register.kind;
         const int sk = kind == 1 ? 10 : kind == 2 ? 20 : 21;
         fillCodesForAdding(sk);
         setWindowTitle(koshtCaption(sk));
         for (int i = 0; i < m_totals.count(); ++i) {
             const documentwindows::EditorTotals::By by = m_totals.spec(i).by;
-            if (by == documentwindows::EditorTotals::By::Kvk || (by == documentwindows::EditorTotals::By::Kpol && !cxKpol->text().isEmpty()))
+            if (by == documentwindows::EditorTotals::By::Kvk
+                || (by == documentwindows::EditorTotals::By::Kpol && !cxKpol->text().isEmpty()))
                 m_totals.run(i, totalKey());
         }
         showTotals(true);
@@ -235,7 +237,7 @@ std::vector<std::pair<QString, data::Money>> TfrmKosht::amounts() const
         result.emplace_back(QString::fromLatin1(s10[i]), amountOf(cxS10x[i]));
         result.emplace_back(QString::fromLatin1(s20[i]), amountOf(cxS20x[i]));
     }
-    const AnnualSums sums = annualSums(result);
+    const documentwindows::AnnualSums sums = documentwindows::annualSums(result);
     result.emplace_back(QStringLiteral("SUTVS"), sums.SUTVS);
     result.emplace_back(QStringLiteral("SUTVD"), sums.SUTVD);
     result.emplace_back(QStringLiteral("SUTVSG"), sums.SUTVSG);
@@ -247,7 +249,7 @@ std::vector<std::pair<QString, data::Money>> TfrmKosht::amounts() const
 
 const char16_t *TfrmKosht::duplicateWording() const
 {
-    return kAnnualDuplicate;
+    return documentwindows::kAnnualDuplicate;
 }
 
 void TfrmKosht::programmeLeft()
@@ -301,7 +303,7 @@ void TfrmKosht::SpeedButton1Click()
 void ShowKosht(EstimateRegister &reg, int mode, const OtherReceipts &otherReceipts, QWidget *parent)
 {
     const auto window = std::make_unique<TfrmKosht>(reg, mode, otherReceipts, parent);
-    showFilled(*window);
+    documentwindows::showFilled(*window);
 }
 
 } // namespace estimates

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documentwindows/editortotals.h"
-#include "estimates/editors/rowcodes.h"
+#include "documentwindows/yearroweditor.h"
 
 #include <QStringList>
 
@@ -16,6 +16,8 @@ class ReceiptsTotal;
 
 namespace estimates {
 
+class EstimateRegister;
+
 // The other-receipts breakdown of an annual row, given the texts of BUDGET,
 // SK, UTRV, SRK, KVK, KPOL, KPK, KFK and KEKV in this order, and the
 // editor's other-receipts total, which it may raise.
@@ -25,7 +27,7 @@ using OtherReceipts = std::function<void(const QStringList &texts, dictionaries:
 // 21 of the register's working table, its general fund, the special fund
 // in its parts and the other receipts, with the six running totals of the
 // year table.
-class TfrmKosht : public EstimateRowEditor {
+class TfrmKosht : public documentwindows::YearRowEditor {
     Q_OBJECT
 public:
     // `otherReceipts` may be empty: SpeedButton1 is then disabled.
@@ -60,6 +62,7 @@ private:
 
     class ReceiptsTotal;
 
+    EstimateRegister &m_register;
     OtherReceipts m_otherReceipts;
     documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_storedG, m_storedSG;

@@ -48,7 +48,8 @@ int planSk(int kind, bool specialFund)
 }
 
 TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
-    : EstimateRowEditor(reg, mode, parent),
+    : documentwindows::YearRowEditor(reg, mode, parent),
+      m_register(reg),
       m_totals(reg.dm(), reg.yearTableName(), documentwindows::planTotals())
 {
     setObjectName(QStringLiteral("frmPlan"));
@@ -105,7 +106,7 @@ QWidget *TfrmPlan::buildAmounts()
 
 void TfrmPlan::showEvent(QShowEvent *event)
 {
-    EstimateRowEditor::showEvent(event);
+    documentwindows::YearRowEditor::showEvent(event);
     showClassifierFields();
     if (common::byFunction(dm()))
         findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("по КФК"));
@@ -113,13 +114,13 @@ void TfrmPlan::showEvent(QShowEvent *event)
 
 int TfrmPlan::chosenSk() const
 {
-    return planSk(estimateRegister().kind, special->isChecked());
+    return planSk(m_register.kind, special->isChecked());
 }
 
 void TfrmPlan::fill()
 {
     if (mode() == 0) {
-        const data::MemTable &row = estimateRegister().workingTable();
+        const data::MemTable &row = m_register.workingTable();
         fillCodesForEditing();
         const qint64 sk = code(cxSk);
         setWindowTitle(planCaption(sk));
@@ -156,7 +157,7 @@ void TfrmPlan::cxRadioGroup1PropertiesChange()
 
 void TfrmPlan::cxSUTV1Exit()
 {
-    showAmount(cxSUTVR, planYearTotal(amounts()));
+    showAmount(cxSUTVR, documentwindows::planYearTotal(amounts()));
 }
 
 void TfrmPlan::cxSUTVRPropertiesEditValueChanged()
@@ -178,7 +179,7 @@ std::vector<std::pair<QString, data::Money>> TfrmPlan::amounts() const
     std::vector<std::pair<QString, data::Money>> result;
     for (int month = 0; month < 12; ++month)
         result.emplace_back(QStringLiteral("SUTV%1").arg(month + 1), amountOf(cxSUTV[month]));
-    result.emplace_back(QStringLiteral("SUTVR"), planYearTotal(result));
+    result.emplace_back(QStringLiteral("SUTVR"), documentwindows::planYearTotal(result));
     for (const char *zero :
          {"SUTVG", "SUTVSG", "SUTVS", "S101", "S102", "S103", "S104", "SUTVD", "S201", "S202", "S203", "S205", "SUTVI"})
         result.emplace_back(QString::fromLatin1(zero), data::Money());
@@ -187,7 +188,7 @@ std::vector<std::pair<QString, data::Money>> TfrmPlan::amounts() const
 
 const char16_t *TfrmPlan::duplicateWording() const
 {
-    return kPlanDuplicate;
+    return documentwindows::kPlanDuplicate;
 }
 
 void TfrmPlan::programmeLeft()
@@ -216,7 +217,7 @@ void TfrmPlan::acClearExecute()
 void ShowPlan(EstimateRegister &reg, int mode, QWidget *parent)
 {
     const auto window = std::make_unique<TfrmPlan>(reg, mode, parent);
-    showFilled(*window);
+    documentwindows::showFilled(*window);
 }
 
 } // namespace estimates

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documentwindows/editortotals.h"
-#include "estimates/editors/rowcodes.h"
+#include "documentwindows/yearroweditor.h"
 
 #include <array>
 
@@ -11,10 +11,12 @@ class QGroupBox;
 
 namespace estimates {
 
+class EstimateRegister;
+
 // The monthly plan row editor "Помісячний план": one plan row of the
 // register's working table (SK 11, 12, 22 to 25), the fund deciding SK, the
 // twelve months and their year total, with three running totals of SUTVR.
-class TfrmPlan : public EstimateRowEditor {
+class TfrmPlan : public documentwindows::YearRowEditor {
     Q_OBJECT
 public:
     TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
@@ -46,6 +48,7 @@ private:
     // The SK of the kind and the fund chosen.
     int chosenSk() const;
 
+    EstimateRegister &m_register;
     documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_storedR;
 };

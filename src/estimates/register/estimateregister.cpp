@@ -22,7 +22,7 @@ data::MemTable &EstimateRegister::workingTable() const
     return m_dm->dxMemZvdb_gg;
 }
 
-void EstimateRegister::acSaveDExecute(int editMode, const EstimateKey &oldKey, qint64 recordNumber)
+void EstimateRegister::acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     if (editMode == 1)
         insertEstimateRow(*m_dm, yearTableName());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "estimates/register/estimaterow.h"
+
 #include <QtGlobal>
 
 class QString;
@@ -9,8 +11,6 @@ class Tdm;
 }
 
 namespace estimates {
-
-struct EstimateKey;
 
 // The writes of the estimate register into a year table of the program
 // folder ("Zvdb_26.dbf"), from the current row of dm.dxMemZvdb_gg, on

@@ -1,7 +1,7 @@
 #include "estimates/editors/editorfixture.h"
 
 #include "documentwindows/editortotals.h"
-#include "estimates/editors/rowcheck.h"
+#include "documentwindows/yearrowcheck.h"
 #include "estimates/register/estimaterow.h"
 
 #include "common/tdm.h"
@@ -12,6 +12,7 @@
 
 #include <functional>
 
+using namespace documentwindows;
 using namespace estimates;
 using namespace estimatetests;
 
@@ -25,7 +26,7 @@ Money money(const char *text)
 }
 
 // A new annual row of office 26 that nothing refuses.
-EstimateRowInput acceptedRow()
+YearRowInput acceptedRow()
 {
     return {.SK = u"10"_qs,
             .BUDGET = u"9900000000"_qs,
@@ -43,7 +44,7 @@ const QString kHeading = u"Виявлено помилки:\r"_qs;
 
 struct CheckCase {
     const char *name;
-    std::function<void(EstimateRowInput &)> change;
+    std::function<void(YearRowInput &)> change;
     bool editingStoredRow; // the stored annual row of office 26
     QString refusal;       // empty: accepted
 };
@@ -56,7 +57,7 @@ protected:
 TEST_P(RowCheck, RefusesInThePartsOrderOrAccepts)
 {
     const CheckCase &c = GetParam();
-    EstimateRowInput input = acceptedRow();
+    YearRowInput input = acceptedRow();
     std::optional<EditedRow> edited;
     if (c.editingStoredRow) {
         folder.goToRow(26, 10);
@@ -70,9 +71,9 @@ TEST_P(RowCheck, RefusesInThePartsOrderOrAccepts)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowCheck,
     ::testing::Values(
-        CheckCase{"ANewRowOfAnotherKekvIsAccepted", [](EstimateRowInput &) {}, false, QString()},
+        CheckCase{"ANewRowOfAnotherKekvIsAccepted", [](YearRowInput &) {}, false, QString()},
         CheckCase{"MissingCodesAreListedInTheCheckOrder",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.KPK = u" "_qs;
                       row.KEKV.clear();
                       row.UTRV.clear();
@@ -83,36 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
                   kHeading
                       + u"\rВідсутній КПК !\rВідсутній КЕКВ!\rВідсутній код ГУТРВ !"
                         u"\rВідсутній код одержувача(КПОЛ) !\rВідсутній рівень розпорядника !"_qs},
-        CheckCase{"AnUnknownKpkNeverLeftIsRefused", [](EstimateRowInput &row) { row.KPK = u"3509999"_qs; }, false,
+        CheckCase{"AnUnknownKpkNeverLeftIsRefused", [](YearRowInput &row) { row.KPK = u"3509999"_qs; }, false,
                   kHeading + u"\rВведений КПК відсутній в довіднику!"_qs},
         CheckCase{"CodesThatAreNoNumbersAreRefused",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.KEKV = u"22x0"_qs;
                       row.UTRV = u"99"_qs;
                   },
                   false, kHeading + u"\rВведений КЕКВ відсутній в довіднику!\rКод ГУТРВ відсутній в довіднику!"_qs},
-        CheckCase{"ARecipientOutsideTheOfficesNetworkIsRefused", [](EstimateRowInput &row) { row.KPOL = u"350099"_qs; },
+        CheckCase{"ARecipientOutsideTheOfficesNetworkIsRefused", [](YearRowInput &row) { row.KPOL = u"350099"_qs; },
                   false, kHeading + u"\rКод одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_qs},
-        CheckCase{"TheSameKeyIsADuplicate",
-                  [](EstimateRowInput &row) { row.KPK = u"3501010"_qs, row.KEKV = u"2210"_qs; }, false,
+        CheckCase{"TheSameKeyIsADuplicate", [](YearRowInput &row) { row.KPK = u"3501010"_qs, row.KEKV = u"2210"_qs; },
+                  false,
                   kHeading
                       + u"\rПо розпоряднику: 350021; КПК: 3501010; КФК: 0; КЕКВ: 2210"
                         u" показники кошторису раніше внесені в базу!"_qs},
         CheckCase{"TheSameKeyInAnotherOfficeIsAccepted",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.KPK = u"3501010"_qs;
                       row.UTRV = u"27"_qs;
                       row.KEKV = u"2240"_qs;
                   },
                   false, QString()},
         CheckCase{"AnEditedRowWithItsKeyUnchangedIsNoDuplicate",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.KPK = u"3501010"_qs;
                       row.KEKV = u"2210"_qs;
                   },
                   true, QString()},
         CheckCase{"AnEditedRowMovedOntoAnotherRowsKeyIsADuplicate",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.KPK = u"3501010"_qs;
                       row.KEKV = u"2210"_qs;
                       row.UTRV = u"27"_qs;
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       + u"\rПо розпоряднику: 350021; КПК: 3501010; КФК: 0; КЕКВ: 2210"
                         u" показники кошторису раніше внесені в базу!"_qs},
         CheckCase{"TheLargestAmountsFieldsHoldAreAccepted",
-                  [](EstimateRowInput &row) {
+                  [](YearRowInput &row) {
                       row.amounts = {{u"S101"_qs, money("999999999999.99")},
                                      {u"SUTVG"_qs, money("99999999999999.99")},
                                      {u"SUTV12"_qs, money("-99999999999.99")}};
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, QString()},
         CheckCase{
             "OneKopeckMoreIsRefusedNamingTheField",
-            [](EstimateRowInput &row) {
+            [](YearRowInput &row) {
                 row.amounts = {{u"S101"_qs, money("1000000000000.00")}, {u"SUTVG"_qs, money("100000000000000.00")}};
             },
             false,
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowCheckTexts, CodesArePutBackTrimmedAndTheRecipientWithoutBlanks)
 {
     EditorFolder folder;
-    EstimateRowInput input = acceptedRow();
+    YearRowInput input = acceptedRow();
     input.KPOL = QStringLiteral("350\u00A0021 ");
     ASSERT_EQ(CheckRow(folder.dm(), kYearTable, input, std::nullopt, kAnnualDuplicate), QString());
     EXPECT_EQ(input.KPK, u"3501020"_qs);
@@ -153,7 +154,7 @@ TEST(RowCheckTexts, ThePlanEditorsDuplicateHasItsOwnWordingAndPadsTheRecipient)
 {
     EditorFolder folder;
     folder.dm().dxMemR_FPO.close();
-    EstimateRowInput input = acceptedRow();
+    YearRowInput input = acceptedRow();
     input.SK = u"11"_qs;
     input.KPK = u"3501010"_qs;
     input.KEKV = u"2210"_qs;

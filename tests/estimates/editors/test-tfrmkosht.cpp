@@ -142,7 +142,7 @@ TEST_F(EstimateEditors, ABudgetCodeTheTablesCannotHoldIsRefusedByItsField)
 {
     struct Editor {
         const char *name;
-        std::function<std::unique_ptr<EstimateRowEditor>(EstimateRegister &)> make;
+        std::function<std::unique_ptr<documentwindows::YearRowEditor>(EstimateRegister &)> make;
     };
     const Editor editors[] = {
         {"the annual estimate", [](EstimateRegister &reg) { return std::make_unique<TfrmKosht>(reg, 1); }},
@@ -154,7 +154,7 @@ TEST_F(EstimateEditors, ABudgetCodeTheTablesCannotHoldIsRefusedByItsField)
             folder.messages.shown.clear();
             const QByteArray before = testsupport::readFile(folder.folder.file(kYearTable));
             const int rows = folder.dm().dxMemZvdb_gg.rowCount();
-            const std::unique_ptr<EstimateRowEditor> window = editor.make(folder.reg);
+            const std::unique_ptr<documentwindows::YearRowEditor> window = editor.make(folder.reg);
             window->fill();
             showActive(*window);
             window->cxKpk->setText(u"3501020"_qs);

@@ -1,4 +1,4 @@
-#include "estimates/editors/rowcheck.h"
+#include "documentwindows/yearrowcheck.h"
 
 #include "common/planrows.h"
 #include "common/tdm.h"
@@ -11,7 +11,7 @@
 
 #include <exception>
 
-namespace estimates {
+namespace documentwindows {
 
 namespace {
 
@@ -48,7 +48,7 @@ data::Money amountIn(const std::vector<std::pair<QString, data::Money>> &amounts
     return data::Money();
 }
 
-bool isDuplicate(common::Tdm &dm, const QString &yearTable, const EstimateRowInput &input,
+bool isDuplicate(common::Tdm &dm, const QString &yearTable, const YearRowInput &input,
                  const std::optional<EditedRow> &edited)
 {
     const common::ProgrammeCode programme =
@@ -71,19 +71,19 @@ bool isDuplicate(common::Tdm &dm, const QString &yearTable, const EstimateRowInp
     return found;
 }
 
-bool keyChanged(const common::Tdm &dm, const EstimateRowInput &input, const EditedRow &edited)
+bool keyChanged(const common::Tdm &dm, const YearRowInput &input, const EditedRow &edited)
 {
     const common::ProgrammeCode programme =
         common::programmeCode(dm, codeOf(common::byFunction(dm) ? input.KFK : input.KPK));
-    const EstimateKey &key = edited.key;
+    const common::YearRowKey &key = edited.key;
     return key.KPOL != codeOf(input.KPOL) || key.UTRV != codeOf(input.UTRV) || key.KPK != programme.KPK
         || key.KFK != programme.KFK || key.KEKV != codeOf(input.KEKV) || key.SK != codeOf(input.SK);
 }
 
 } // namespace
 
-QString CheckRow(common::Tdm &dm, const QString &yearTable, EstimateRowInput &input,
-                 const std::optional<EditedRow> &edited, const char16_t *duplicateWording)
+QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input, const std::optional<EditedRow> &edited,
+                 const char16_t *duplicateWording)
 {
     QStringList failures;
     if (common::byFunction(dm))
@@ -157,4 +157,4 @@ data::Money planYearTotal(const std::vector<std::pair<QString, data::Money>> &am
     return total;
 }
 
-} // namespace estimates
+} // namespace documentwindows

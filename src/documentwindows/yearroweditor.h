@@ -1,9 +1,8 @@
 #pragma once
 
 #include "documentwindows/editortotals.h"
-#include "estimates/editors/rowcheck.h"
-
 #include "documentwindows/planroweditor.h"
+#include "documentwindows/yearrowcheck.h"
 
 #include <optional>
 #include <span>
@@ -13,22 +12,22 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-namespace estimates {
+namespace documentwindows {
 
-class EstimateRegister;
+class YearTableRegister;
 
-// The code part both estimate row editors share (TfrmKosht, TfrmPlan): SK,
-// the budget, KPK or KFK by the classifier, the office, the recipient and its
-// level, KEKV and the departmental code, with their names, picks and checks
-// on leaving; the filling of a stored or a new row; the save through the
-// register. The editors add their amounts and totals.
-class EstimateRowEditor : public documentwindows::PlanRowEditor {
+// The code part the year-table row editors share (the annual estimate's
+// TfrmKosht, the monthly plan's TfrmPlan, the change lines, the period
+// plans): SK, the budget, KPK or KFK by the classifier, the office, the
+// recipient and its level, KEKV and the departmental code, with their names,
+// picks and checks on leaving; the filling of a stored or a new row; the save
+// through the register (YearTableRegister). The editors add their amounts
+// and totals.
+class YearRowEditor : public PlanRowEditor {
     Q_OBJECT
 public:
-    EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
-    ~EstimateRowEditor() override;
-
-    EstimateRegister &estimateRegister() const { return m_reg; }
+    YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent = nullptr);
+    ~YearRowEditor() override;
 
     // Fills the window by its mode (1 a new row, 0 the working table's
     // current row, any other nothing). Throws what it cannot read.
@@ -56,14 +55,14 @@ protected:
     // The panel "Всього (підсумкові дані)" of the running totals in `rows`
     // rows, column by column: each total's caption, named "la" and its query's
     // name, then its value (into `values`), named as the query.
-    static QGroupBox *totalsPanel(QWidget *parent, const documentwindows::EditorTotals &totals, std::span<const char *const> captions,
+    static QGroupBox *totalsPanel(QWidget *parent, const EditorTotals &totals, std::span<const char *const> captions,
                                   int rows, std::span<QLabel *> values);
 
     // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
     ui::EllipsisEdit *programmeField() const;
     qint64 code(const QLineEdit *field) const;
     // The codes the editor's running totals select by, as the window shows them.
-    documentwindows::EditorTotals::Key totalKey() const;
+    EditorTotals::Key totalKey() const;
 
     // What the editor writes: its amounts by field name, the annual or plan
     // totals recomputed from their parts.
@@ -86,11 +85,11 @@ private:
     bool reloadNetwork(qint64 utrv);
     void showProgrammeName();
 
-    EstimateRegister &m_reg;
+    YearTableRegister &m_reg;
 };
 
 // Fills the editor and shows it modally; a failure while filling it is shown
 // and nothing opens.
-void showFilled(EstimateRowEditor &editor);
+void showFilled(YearRowEditor &editor);
 
-} // namespace estimates
+} // namespace documentwindows

@@ -1,13 +1,13 @@
-#include "estimates/editors/rowcodes.h"
+#include "documentwindows/yearroweditor.h"
 
-#include "estimates/register/estimateregister.h"
-#include "estimates/register/estimaterow.h"
+#include "documentwindows/yeartableregister.h"
 
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "common/yeartablerow.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
@@ -22,7 +22,7 @@
 
 #include <exception>
 
-namespace estimates {
+namespace documentwindows {
 
 namespace {
 
@@ -53,8 +53,8 @@ QString nameIn(const data::MemTable &table, const QString &field, const QString 
 
 } // namespace
 
-EstimateRowEditor::EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *parent)
-    : documentwindows::PlanRowEditor(reg.dm(), mode, parent),
+YearRowEditor::YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent)
+    : PlanRowEditor(reg.dm(), mode, parent),
       m_reg(reg)
 {
     common::Tdm &dm = reg.dm();
@@ -116,9 +116,9 @@ EstimateRowEditor::EstimateRowEditor(EstimateRegister &reg, int mode, QWidget *p
     (common::byFunction(dm) ? cxKpk : cxKfk)->setText(QStringLiteral("0"));
 }
 
-EstimateRowEditor::~EstimateRowEditor() = default;
+YearRowEditor::~YearRowEditor() = default;
 
-QGridLayout *EstimateRowEditor::codeGrid()
+QGridLayout *YearRowEditor::codeGrid()
 {
     auto *grid = new QGridLayout;
     const auto add = [&](int line, const QString &caption, QWidget *field, QWidget *name, const char *captionName) {
@@ -146,7 +146,7 @@ QGridLayout *EstimateRowEditor::codeGrid()
     return grid;
 }
 
-void EstimateRowEditor::showClassifierFields()
+void YearRowEditor::showClassifierFields()
 {
     const bool functional = common::byFunction(dm());
     for (QLineEdit *field : {static_cast<QLineEdit *>(cxKpk), static_cast<QLineEdit *>(cxKfk)}) {
@@ -158,8 +158,8 @@ void EstimateRowEditor::showClassifierFields()
     }
 }
 
-QGroupBox *EstimateRowEditor::totalsPanel(QWidget *parent, const documentwindows::EditorTotals &totals,
-                                          std::span<const char *const> captions, int rows, std::span<QLabel *> values)
+QGroupBox *YearRowEditor::totalsPanel(QWidget *parent, const EditorTotals &totals,
+                                      std::span<const char *const> captions, int rows, std::span<QLabel *> values)
 {
     auto *panel = new QGroupBox(QStringLiteral("Всього (підсумкові дані)"), parent);
     auto *grid = new QGridLayout(panel);
@@ -175,22 +175,22 @@ QGroupBox *EstimateRowEditor::totalsPanel(QWidget *parent, const documentwindows
     return panel;
 }
 
-ui::EllipsisEdit *EstimateRowEditor::programmeField() const
+ui::EllipsisEdit *YearRowEditor::programmeField() const
 {
     return common::byFunction(dm()) ? cxKfk : cxKpk;
 }
 
-qint64 EstimateRowEditor::code(const QLineEdit *field) const
+qint64 YearRowEditor::code(const QLineEdit *field) const
 {
     return field->text().trimmed().toLongLong();
 }
 
-EditorTotals::Key EstimateRowEditor::totalKey() const
+EditorTotals::Key YearRowEditor::totalKey() const
 {
     return {.KVK = code(cxkvk), .programme = code(programmeField()), .KPOL = code(cxKpol), .SK = code(cxSk)};
 }
 
-QString EstimateRowEditor::programmeRefusal(ui::EllipsisEdit *field)
+QString YearRowEditor::programmeRefusal(ui::EllipsisEdit *field)
 {
     field->setText(field->text().trimmed());
     const bool kfk = field == cxKfk;
@@ -206,14 +206,14 @@ QString EstimateRowEditor::programmeRefusal(ui::EllipsisEdit *field)
     return QString();
 }
 
-void EstimateRowEditor::showProgrammeName()
+void YearRowEditor::showProgrammeName()
 {
     const bool kfk = common::byFunction(dm());
     laKpkName->setText(nameIn(kfk ? dm().dxMemR_ZPF : common::programmeCodes(dm()),
                               kfk ? QStringLiteral("Kfk") : QStringLiteral("Kpk"), programmeField()->text()));
 }
 
-QString EstimateRowEditor::officeRefusal()
+QString YearRowEditor::officeRefusal()
 {
     cxUtrv->setText(cxUtrv->text().trimmed());
     if (cxUtrv->text().isEmpty())
@@ -225,7 +225,7 @@ QString EstimateRowEditor::officeRefusal()
     return QString();
 }
 
-bool EstimateRowEditor::reloadNetwork(qint64 utrv)
+bool YearRowEditor::reloadNetwork(qint64 utrv)
 {
     std::optional<common::NetworkRecipient> one;
     try {
@@ -244,7 +244,7 @@ bool EstimateRowEditor::reloadNetwork(qint64 utrv)
     return true;
 }
 
-void EstimateRowEditor::fillCodesForEditing()
+void YearRowEditor::fillCodesForEditing()
 {
     common::Tdm &dm = this->dm();
     const data::MemTable &row = m_reg.workingTable();
@@ -268,10 +268,11 @@ void EstimateRowEditor::fillCodesForEditing()
     cxSrk->setText(text(u"SRK"));
     cxKekv->setText(text(u"KEKV"));
     laKekvName->setText(nameIn(dm.dxMemR_ZPK, QStringLiteral("Kekv"), cxKekv->text()));
-    m_edited = EditedRow{keyOfRow(row, row.currentRow()), row.fieldValue(kRecordNumberField).toLongLong()};
+    m_edited =
+        EditedRow{common::keyOfRow(row, row.currentRow()), row.fieldValue(common::kRecordNumberField).toLongLong()};
 }
 
-void EstimateRowEditor::fillCodesForAdding(int sk)
+void YearRowEditor::fillCodesForAdding(int sk)
 {
     common::Tdm &dm = this->dm();
     data::moveFirst(dm.dxMemR_ZPK);
@@ -293,21 +294,21 @@ void EstimateRowEditor::fillCodesForAdding(int sk)
     }
 }
 
-void EstimateRowEditor::acSaveExecute()
+void YearRowEditor::acSaveExecute()
 {
     setResult(QDialog::Rejected);
     common::Tdm &dm = this->dm();
-    EstimateRowInput input{.SK = cxSk->text(),
-                           .BUDGET = cxBudget->text(),
-                           .KVK = cxkvk->text(),
-                           .KPK = cxKpk->text(),
-                           .KFK = cxKfk->text(),
-                           .UTRV = cxUtrv->text(),
-                           .KPOL = cxKpol->text(),
-                           .SRK = cxSrk->text(),
-                           .KEKV = cxKekv->text(),
-                           .amounts = amounts()};
-    const EstimateKey oldKey = m_edited ? m_edited->key : EstimateKey{};
+    YearRowInput input{.SK = cxSk->text(),
+                       .BUDGET = cxBudget->text(),
+                       .KVK = cxkvk->text(),
+                       .KPK = cxKpk->text(),
+                       .KFK = cxKfk->text(),
+                       .UTRV = cxUtrv->text(),
+                       .KPOL = cxKpol->text(),
+                       .SRK = cxSrk->text(),
+                       .KEKV = cxKekv->text(),
+                       .amounts = amounts()};
+    const common::YearRowKey oldKey = m_edited ? m_edited->key : common::YearRowKey{};
     const qint64 recordNumber = m_edited ? m_edited->recordNumber : 0;
     const int mode = this->mode();
     data::MemTable &table = m_reg.workingTable();
@@ -351,7 +352,7 @@ void EstimateRowEditor::acSaveExecute()
         accept();
 }
 
-void showFilled(EstimateRowEditor &editor)
+void showFilled(YearRowEditor &editor)
 {
     try {
         editor.fill();
@@ -362,4 +363,4 @@ void showFilled(EstimateRowEditor &editor)
     editor.exec();
 }
 
-} // namespace estimates
+} // namespace documentwindows

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/register/estimaterow.h"
+#include "common/yeartablerow.h"
 #include "platform/data/money.h"
 
 #include <QString>
@@ -14,18 +14,18 @@ namespace common {
 class Tdm;
 }
 
-namespace estimates {
+namespace documentwindows {
 
-// What a row editor of the estimate shows, as the texts of its code fields
-// and the amounts it writes, by field name.
-struct EstimateRowInput {
+// What a year-table row editor shows, as the texts of its code fields and
+// the amounts it writes, by field name.
+struct YearRowInput {
     QString SK, BUDGET, KVK, KPK, KFK, UTRV, KPOL, SRK, KEKV;
     std::vector<std::pair<QString, data::Money>> amounts;
 };
 
 // The stored row an edit started from: its key and its record number.
 struct EditedRow {
-    EstimateKey key;
+    common::YearRowKey key;
     qint64 recordNumber = 0;
 };
 
@@ -36,7 +36,7 @@ inline constexpr const char16_t *kNetworkUnreadable = u"Неможливо за�
 inline constexpr const char16_t *kAnnualDuplicate = u" показники кошторису раніше внесені в базу!";
 inline constexpr const char16_t *kPlanDuplicate = u" показники місячного плану раніше внесені в базу!";
 
-// The row check of the estimate editors (CheckRow), run by their save
+// The row check of the year-table row editors (CheckRow), run by their save
 // whether or not the fields were left: the codes in use present and in
 // their dictionaries (dm.dxMemR_ZPP, dm.dxMemR_ZppMb or dm.dxMemR_ZPF by the
 // classifier, dm.dxMemR_ZPK, dm.dxMemR_Utrv, the network of the office,
@@ -46,10 +46,10 @@ inline constexpr const char16_t *kPlanDuplicate = u" показники міся
 // amount within its field. Codes are trimmed and KPOL stripped of blanks in
 // `input`, for the window to put back. Returns the refusal
 // (common::CollectedErrors), empty when the row may be written.
-QString CheckRow(common::Tdm &dm, const QString &yearTable, EstimateRowInput &input,
-                 const std::optional<EditedRow> &edited, const char16_t *duplicateWording);
+QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input, const std::optional<EditedRow> &edited,
+                 const char16_t *duplicateWording);
 
-// The width of an amount field of the estimate row: 17 for the totals
+// The width of an amount field of a year table's row: 17 for the totals
 // (SUTVG, SUTVSG, SUTVS, SUTVD, SUTVI, SUTVR), 15 for the others.
 int amountWidth(const QString &field);
 
@@ -63,4 +63,4 @@ AnnualSums annualSums(const std::vector<std::pair<QString, data::Money>> &amount
 // SUTVR of a plan row: the sum of the twelve months.
 data::Money planYearTotal(const std::vector<std::pair<QString, data::Money>> &amounts);
 
-} // namespace estimates
+} // namespace documentwindows
