@@ -1,5 +1,6 @@
 #include "documentwindows/yearroweditor.h"
 
+#include "documentwindows/captiongrid.h"
 #include "documentwindows/yeartableregister.h"
 
 #include "common/documents/printtexts.h"
@@ -122,10 +123,7 @@ QGridLayout *YearRowEditor::codeGrid()
 {
     auto *grid = new QGridLayout;
     const auto add = [&](int line, const QString &caption, QWidget *field, QWidget *name, const char *captionName) {
-        auto *label = ui::named(new QLabel(caption, this), captionName);
-        label->setBuddy(field);
-        grid->addWidget(label, line, 0);
-        grid->addWidget(field, line, 1);
+        captionField(grid, line, 0, caption, field)->setObjectName(QLatin1String(captionName));
         if (name)
             grid->addWidget(name, line, 2);
     };

@@ -51,15 +51,6 @@ ui::EllipsisEdit *codeEdit(QWidget *parent, const char *name, int digits)
     return edit;
 }
 
-QLabel *captionField(QGridLayout *grid, int row, int column, const QString &text, QWidget *field, int span)
-{
-    auto *label = new QLabel(text);
-    label->setBuddy(field);
-    grid->addWidget(label, row, column);
-    grid->addWidget(field, row, column + 1, 1, span);
-    return label;
-}
-
 QString pickText(const QLineEdit *edit)
 {
     return common::NullTo(edit->text().isEmpty() ? QVariant() : QVariant(edit->text()), QStringLiteral("0")).toString();

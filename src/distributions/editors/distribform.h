@@ -41,9 +41,6 @@ QLabel *namePanel(QWidget *parent, const char *name);
 // A code field with its "…" pick: at most `digits` digits and blanks, any
 // text when `digits` is 0.
 ui::EllipsisEdit *codeEdit(QWidget *parent, const char *name, int digits);
-// Puts `field` at (row, column + 1) of `grid`, spanning `span` columns, with
-// its caption at (row, column); the caption.
-QLabel *captionField(QGridLayout *grid, int row, int column, const QString &text, QWidget *field, int span = 1);
 
 // The text a pick is given: the field's text, "0" for none.
 QString pickText(const QLineEdit *edit);

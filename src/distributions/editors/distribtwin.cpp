@@ -6,6 +6,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "documentwindows/captiongrid.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
 #include "platform/data/dates.h"
@@ -76,9 +77,9 @@ void DistribTwin::assemble(QWidget *body, const std::vector<QWidget *> &tabChain
 {
     auto *registration = new QGroupBox(QStringLiteral("Реєстраційні дані"), this);
     auto *grid = new QGridLayout(registration);
-    captionField(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
-    captionField(grid, 0, 2, QStringLiteral("від"), cxDagl);
-    captionField(grid, 0, 4, QStringLiteral("Дата"), OperDate);
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("від"), cxDagl);
+    documentwindows::captionField(grid, 0, 4, QStringLiteral("Дата"), OperDate);
 
     const EditorButtons buttons = buildEditorButtons(
         this, [this] { acSaveExecute(); }, [this] { acClearExecute(); });

@@ -4,6 +4,7 @@
 
 #include "distributions/editors/distribform.h"
 #include "distributions/register/distributionregister.h"
+#include "documentwindows/captiongrid.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 
@@ -27,12 +28,12 @@ QWidget *TfrmDistrib::buildHeader()
     cxAccount = shownOnly(box, "cxAccount");
     cxBudget = shownOnly(box, "cxBudget");
     cxkvk = shownOnly(box, "cxkvk");
-    captionField(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
-    captionField(grid, 0, 2, QStringLiteral("від"), cxDagl);
-    captionField(grid, 0, 4, QStringLiteral("Дата"), OperDate);
-    captionField(grid, 1, 0, QStringLiteral("Рахунок"), cxAccount, 3);
-    captionField(grid, 2, 0, QStringLiteral("Код бюджету"), cxBudget);
-    captionField(grid, 2, 2, QStringLiteral("КВК"), cxkvk);
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("Номер розподілу"), cxNrgl);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("від"), cxDagl);
+    documentwindows::captionField(grid, 0, 4, QStringLiteral("Дата"), OperDate);
+    documentwindows::captionField(grid, 1, 0, QStringLiteral("Рахунок"), cxAccount, 3);
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("Код бюджету"), cxBudget);
+    documentwindows::captionField(grid, 2, 2, QStringLiteral("КВК"), cxkvk);
     return box;
 }
 
@@ -45,14 +46,14 @@ QWidget *TfrmDistrib::buildCodes()
     for (QLineEdit *code : {cxKpk, cxKfk})
         code->setEnabled(false);
     Panel3 = namePanel(box, "Panel3");
-    lbKpk = captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
-    lbKfk = captionField(grid, 1, 0, QStringLiteral("КФК"), cxKfk);
-    captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+    lbKpk = documentwindows::captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
+    lbKfk = documentwindows::captionField(grid, 1, 0, QStringLiteral("КФК"), cxKfk);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
 
     cxKekv = codeEdit(box, "cxKekv", 4);
     Panel4 = namePanel(box, "Panel4");
-    captionField(grid, 2, 0, QStringLiteral("КЕКВ"), cxKekv);
-    captionField(grid, 2, 2, QStringLiteral("Назва"), Panel4, 3);
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("КЕКВ"), cxKekv);
+    documentwindows::captionField(grid, 2, 2, QStringLiteral("Назва"), Panel4, 3);
 
     source = std::make_unique<SourceOfFinancing>(this, m_reg.dm());
     grid->addLayout(source->row, 3, 0, 1, 6);
@@ -87,18 +88,18 @@ QWidget *TfrmDistrib::buildRecipient()
     cxNaz = ui::lineEdit(box, "cxNaz", 200);
     cxNaz->setToolTip(QStringLiteral("Примітка: інші суттєві умови"));
     cxNaz->setStatusTip(cxNaz->toolTip());
-    captionField(grid, 0, 0, QStringLiteral("Код ГУТРВ"), cxUtrv);
-    captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
-    captionField(grid, 1, 0, QStringLiteral("Код УТРВ"), cxVtrv);
-    captionField(grid, 1, 2, QStringLiteral("Назва УТРВ"), cxNra);
-    captionField(grid, 2, 0, QStringLiteral("МФО"), cxMfo);
-    captionField(grid, 2, 2, QStringLiteral("Назва банку"), bpMFO);
-    captionField(grid, 3, 0, QStringLiteral("№ рахунку в банку"), cxNlsk, 3);
-    captionField(grid, 4, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
-    captionField(grid, 4, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
-    captionField(grid, 5, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
-    captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
-    captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 3);
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("Код ГУТРВ"), cxUtrv);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
+    documentwindows::captionField(grid, 1, 0, QStringLiteral("Код УТРВ"), cxVtrv);
+    documentwindows::captionField(grid, 1, 2, QStringLiteral("Назва УТРВ"), cxNra);
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("МФО"), cxMfo);
+    documentwindows::captionField(grid, 2, 2, QStringLiteral("Назва банку"), bpMFO);
+    documentwindows::captionField(grid, 3, 0, QStringLiteral("№ рахунку в банку"), cxNlsk, 3);
+    documentwindows::captionField(grid, 4, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
+    documentwindows::captionField(grid, 4, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
+    documentwindows::captionField(grid, 5, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
+    documentwindows::captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
+    documentwindows::captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 3);
     return box;
 }
 

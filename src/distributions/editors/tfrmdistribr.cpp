@@ -6,6 +6,7 @@
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "documentwindows/captiongrid.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
@@ -33,21 +34,21 @@ TfrmDistribR::TfrmDistribR(DistributionRegister &reg, QWidget *parent, TwinPicks
     auto *body = new QWidget(this);
     auto *codes = new QGroupBox(body);
     auto *codeGrid = new QGridLayout(codes);
-    captionField(codeGrid, 0, 0, QStringLiteral("КПК"), cxKpk);
-    captionField(codeGrid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
-    captionField(codeGrid, 1, 0, QStringLiteral("КЕКВ"), cxKekv);
-    captionField(codeGrid, 1, 2, QStringLiteral("Назва"), Panel4, 3);
+    documentwindows::captionField(codeGrid, 0, 0, QStringLiteral("КПК"), cxKpk);
+    documentwindows::captionField(codeGrid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+    documentwindows::captionField(codeGrid, 1, 0, QStringLiteral("КЕКВ"), cxKekv);
+    documentwindows::captionField(codeGrid, 1, 2, QStringLiteral("Назва"), Panel4, 3);
     codeGrid->addLayout(source->row, 2, 0, 1, 6);
 
     auto *recipient = new QGroupBox(body);
     auto *grid = new QGridLayout(recipient);
-    captionField(grid, 0, 0, QStringLiteral("Код ГУ ТРВ"), cxUtrv);
-    captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
-    captionField(grid, 1, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
-    captionField(grid, 1, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
-    captionField(grid, 2, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
-    captionField(grid, 3, 0, QStringLiteral("Сума"), cxS);
-    captionField(grid, 4, 0, QStringLiteral("Примітка"), cxNaz, 3);
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("Код ГУ ТРВ"), cxUtrv);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("Назва ГУТРВ"), cxNob);
+    documentwindows::captionField(grid, 1, 0, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol);
+    documentwindows::captionField(grid, 1, 2, QStringLiteral("Код за ЕДРПОУ"), cxCode);
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("Назва одержувача"), cxPolut, 3);
+    documentwindows::captionField(grid, 3, 0, QStringLiteral("Сума"), cxS);
+    documentwindows::captionField(grid, 4, 0, QStringLiteral("Примітка"), cxNaz, 3);
 
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "documentwindows/captiongrid.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -45,19 +46,19 @@ TfrmDistribT::TfrmDistribT(DistributionRegister &reg, QWidget *parent, TwinPicks
 
     auto *body = new QGroupBox(this);
     auto *grid = new QGridLayout(body);
-    captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
-    captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
-    captionField(grid, 1, 0, QStringLiteral("ККД"), cxKOD);
-    captionField(grid, 1, 2, QStringLiteral("Назва"), pnlKKDName, 3);
-    captionField(grid, 2, 0, QStringLiteral("Код ГУ ТРВ"), cxUtrv);
-    captionField(grid, 2, 2, QStringLiteral("Назва ГУТРВ"), cxNob, 3);
-    captionField(grid, 3, 0, QStringLiteral("КЕКВ"), cxKekv);
-    captionField(grid, 3, 2, QStringLiteral("Назва"), Panel4, 3);
-    captionField(grid, 4, 0, QStringLiteral("Код бюджету"), cxMF);
-    captionField(grid, 4, 2, QStringLiteral("Назва"), pnlNameMF, 3);
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
+    documentwindows::captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+    documentwindows::captionField(grid, 1, 0, QStringLiteral("ККД"), cxKOD);
+    documentwindows::captionField(grid, 1, 2, QStringLiteral("Назва"), pnlKKDName, 3);
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("Код ГУ ТРВ"), cxUtrv);
+    documentwindows::captionField(grid, 2, 2, QStringLiteral("Назва ГУТРВ"), cxNob, 3);
+    documentwindows::captionField(grid, 3, 0, QStringLiteral("КЕКВ"), cxKekv);
+    documentwindows::captionField(grid, 3, 2, QStringLiteral("Назва"), Panel4, 3);
+    documentwindows::captionField(grid, 4, 0, QStringLiteral("Код бюджету"), cxMF);
+    documentwindows::captionField(grid, 4, 2, QStringLiteral("Назва"), pnlNameMF, 3);
     grid->addLayout(fundRow, 5, 1, 1, 5);
-    captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
-    captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 5);
+    documentwindows::captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
+    documentwindows::captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 5);
 
     assemble(body, {cxKpk, cxKOD, cxUtrv, cxKekv, cxMF, rbZF, rbSF, cxS, cxNaz});
     ui::keepEnter(cxKOD);

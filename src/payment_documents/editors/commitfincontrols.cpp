@@ -2,6 +2,7 @@
 
 #include "payment_documents/editors/obligationpayer_p.h"
 
+#include "documentwindows/captiongrid.h"
 #include "platform/core/clock.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
@@ -58,22 +59,22 @@ QGroupBox *TfrmCommitFin::buildRegistrationGroup()
     nDoc->setMinimumWidth(220);
 
     auto *first = new QGridLayout(registration);
-    addCaptioned(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
-    addCaptioned(first, 0, 1, QStringLiteral("Дата реєстрації"), BaseDate);
-    addCaptioned(first, 0, 2, QStringLiteral("№ з/п"), Np);
+    documentwindows::captionField(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
+    documentwindows::captionField(first, 0, 2, QStringLiteral("Дата реєстрації"), BaseDate);
+    documentwindows::captionField(first, 0, 4, QStringLiteral("№ з/п"), Np);
     first->addWidget(OperDate, 0, 6);
-    addCaptioned(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    addCaptioned(first, 1, 1, QStringLiteral("Назва"), aName);
-    addCaptioned(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
+    documentwindows::captionField(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    documentwindows::captionField(first, 1, 2, QStringLiteral("Назва"), aName);
+    documentwindows::captionField(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
     first->addWidget(SpeedButton1, 2, 2);
-    addCaptioned(first, 3, 0, QStringLiteral("КВК"), kvk);
-    addCaptioned(first, 3, 1, QStringLiteral("Код за мережею"), Kpol);
-    addCaptioned(first, 4, 0, QStringLiteral("КПК"), KPK);
-    addCaptioned(first, 4, 1, QStringLiteral("КФК"), KFK);
-    addCaptioned(first, 4, 2, QStringLiteral("Код бюджету"), Budget);
-    addCaptioned(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
-    addCaptioned(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
-    addCaptioned(first, 6, 1, QStringLiteral("Номер документа"), nDoc);
+    documentwindows::captionField(first, 3, 0, QStringLiteral("КВК"), kvk);
+    documentwindows::captionField(first, 3, 2, QStringLiteral("Код за мережею"), Kpol);
+    documentwindows::captionField(first, 4, 0, QStringLiteral("КПК"), KPK);
+    documentwindows::captionField(first, 4, 2, QStringLiteral("КФК"), KFK);
+    documentwindows::captionField(first, 4, 4, QStringLiteral("Код бюджету"), Budget);
+    documentwindows::captionField(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
+    documentwindows::captionField(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
+    documentwindows::captionField(first, 6, 2, QStringLiteral("Номер документа"), nDoc);
     first->addWidget(laBal, 7, 0);
     first->addWidget(aBal, 7, 1);
     return registration;
@@ -96,15 +97,15 @@ QGroupBox *TfrmCommitFin::buildFinancialGroup()
     bName = ui::lineEdit(financial, "bName", 38);
 
     auto *second = new QGridLayout(financial);
-    addCaptioned(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
-    addCaptioned(second, 0, 1, QStringLiteral("Номер документа"), nDocF);
-    addCaptioned(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
-    addCaptioned(second, 1, 1, QStringLiteral("у т.ч. попер. оплата"), cS1);
-    addCaptioned(second, 2, 0, QStringLiteral("МФО"), bMFO);
+    documentwindows::captionField(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
+    documentwindows::captionField(second, 0, 2, QStringLiteral("Номер документа"), nDocF);
+    documentwindows::captionField(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
+    documentwindows::captionField(second, 1, 2, QStringLiteral("у т.ч. попер. оплата"), cS1);
+    documentwindows::captionField(second, 2, 0, QStringLiteral("МФО"), bMFO);
     second->addWidget(bpMFO, 2, 2, 1, 2);
-    addCaptioned(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
-    addCaptioned(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
-    addCaptioned(second, 4, 1, QStringLiteral("Назва"), bName);
+    documentwindows::captionField(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
+    documentwindows::captionField(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
+    documentwindows::captionField(second, 4, 2, QStringLiteral("Назва"), bName);
     return financial;
 }
 

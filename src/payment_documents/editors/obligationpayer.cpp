@@ -70,14 +70,6 @@ QLabel *panel(QWidget *parent, const char *name)
     return label;
 }
 
-void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field)
-{
-    auto *label = new QLabel(caption, field->parentWidget());
-    label->setObjectName(QStringLiteral("la") + field->objectName());
-    grid->addWidget(label, line, column * 2);
-    grid->addWidget(field, line, column * 2 + 1);
-}
-
 void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode)
 {
     const bool functional = common::byFunction(dm);

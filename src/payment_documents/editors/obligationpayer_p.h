@@ -52,10 +52,6 @@ void buildPayer(Editor &editor);
 // A read-only panel.
 QLabel *panel(QWidget *parent, const char *name);
 
-// `field` in column `column` of `line` of `grid`, after its caption, which
-// is named "la" + the field's name.
-void addCaptioned(QGridLayout *grid, int line, int column, const QString &caption, QWidget *field);
-
 // Only KFK, or only KPK, with its caption, by the kind of budget; the
 // remainder for a stored obligation (mode 0), none for a new one (mode 1).
 void preparePayer(const common::Tdm &dm, QWidget *window, const PayerPanels &payer, int mode);

@@ -9,6 +9,7 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
+#include "documentwindows/captiongrid.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
@@ -99,14 +100,14 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     head->addStretch();
 
     auto *payerForm = new QGridLayout(payer);
-    addCaptioned(payerForm, 0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    addCaptioned(payerForm, 0, 1, QStringLiteral("Клієнт"), aName);
-    addCaptioned(payerForm, 1, 0, QStringLiteral("Код бюджету"), Budget);
-    addCaptioned(payerForm, 1, 1, QStringLiteral("КВК"), kvk);
-    addCaptioned(payerForm, 2, 0, QStringLiteral("Код платника"), Kpol);
-    addCaptioned(payerForm, 2, 1, QStringLiteral("КПК"), KPK);
-    addCaptioned(payerForm, 3, 1, QStringLiteral("КФК"), KFK);
-    addCaptioned(payerForm, 3, 0, QStringLiteral("Рахунок"), aAccount);
+    documentwindows::captionField(payerForm, 0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
+    documentwindows::captionField(payerForm, 0, 2, QStringLiteral("Клієнт"), aName);
+    documentwindows::captionField(payerForm, 1, 0, QStringLiteral("Код бюджету"), Budget);
+    documentwindows::captionField(payerForm, 1, 2, QStringLiteral("КВК"), kvk);
+    documentwindows::captionField(payerForm, 2, 0, QStringLiteral("Код платника"), Kpol);
+    documentwindows::captionField(payerForm, 2, 2, QStringLiteral("КПК"), KPK);
+    documentwindows::captionField(payerForm, 3, 2, QStringLiteral("КФК"), KFK);
+    documentwindows::captionField(payerForm, 3, 0, QStringLiteral("Рахунок"), aAccount);
     payerForm->addWidget(laBal, 4, 0);
     payerForm->addWidget(aBal, 4, 1);
 

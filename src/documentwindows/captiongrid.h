@@ -1,0 +1,18 @@
+#pragma once
+
+class QGridLayout;
+class QLabel;
+class QString;
+class QWidget;
+
+namespace documentwindows {
+
+// Puts `field` at (row, column + 1) of `grid`, spanning `span` columns, and
+// its caption at (row, column): a label of the field's window, named "la" +
+// the field's name, the field its buddy. Returns the caption.
+//
+//     captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
+//     captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
+QLabel *captionField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field, int span = 1);
+
+} // namespace documentwindows
