@@ -41,6 +41,16 @@ bool IsDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+std::optional<qint64> typedCode(const QString &text)
+{
+    const QString digits = text.trimmed();
+    bool number = false;
+    const qint64 code = digits.toLongLong(&number);
+    if (digits.isEmpty() || !IsDigits(digits) || !number)
+        return std::nullopt;
+    return code;
+}
+
 bool IsOneOf(const QString &text, const QStringList &texts)
 {
     return texts.contains(text);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QtContainerFwd>
+#include <QtGlobal>
+
+#include <optional>
 
 class QChar;
 class QDate;
@@ -21,6 +24,11 @@ QString PadLeft(const QString &text, int length, QChar character);
 QString PadRight(const QString &text, int length, QChar character);
 QString TrimLeadingChar(const QString &text, QChar character);
 bool IsDigits(QStringView text); // true for ""
+// The number a typed code stands for: its digits, blanks around them left
+// out. Nothing for an empty text, one too long for qint64, or one with any
+// other character between its ends (a sign, a NUL after the digits), which
+// QString::toLongLong would read as the digits before it.
+std::optional<qint64> typedCode(const QString &text);
 bool IsOneOf(const QString &text, const QStringList &texts);
 QString FirstDashPart(const QString &text);
 QString SecondDashPart(const QString &text);

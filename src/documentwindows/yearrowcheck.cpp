@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
 
 namespace documentwindows {
 
@@ -18,9 +19,8 @@ namespace {
 // Whether `text` is a code of `table`'s `field`.
 bool inDictionary(const data::MemTable &table, const QString &field, const QString &text)
 {
-    bool number = false;
-    const qint64 code = text.toLongLong(&number);
-    return number && table.isActive() && table.find({field}, {code}) >= 0;
+    const std::optional<qint64> code = common::typedCode(text);
+    return code && table.isActive() && table.find({field}, {*code}) >= 0;
 }
 
 // Adds the message of an empty code or of one its dictionary lacks.
@@ -36,7 +36,7 @@ void checkCode(QStringList &failures, QString &text, const QString &empty, const
 
 qint64 codeOf(const QString &text)
 {
-    return text.trimmed().toLongLong();
+    return common::typedCode(text).value_or(0);
 }
 
 data::Money amountIn(const std::vector<std::pair<QString, data::Money>> &amounts, const QString &field)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 
 #include <exception>
+#include <optional>
 
 namespace documentwindows {
 
@@ -46,9 +47,8 @@ QLineEdit *shownOnly(QWidget *parent, const char *name)
 // The name of `code` in the dictionary, letters fixed; "" when it lacks it.
 QString nameIn(const data::MemTable &table, const QString &field, const QString &code)
 {
-    bool number = false;
-    const qint64 value = code.trimmed().toLongLong(&number);
-    const int row = number && table.isActive() ? table.find({field}, {value}) : -1;
+    const std::optional<qint64> value = common::typedCode(code);
+    const int row = value && table.isActive() ? table.find({field}, {*value}) : -1;
     return row < 0 ? QString() : common::FixUkrLetters(documents::textOf(table.value(row, u"Namek")).trimmed());
 }
 
@@ -180,7 +180,7 @@ ui::EllipsisEdit *YearRowEditor::programmeField() const
 
 qint64 YearRowEditor::code(const QLineEdit *field) const
 {
-    return field->text().trimmed().toLongLong();
+    return common::typedCode(field->text()).value_or(0);
 }
 
 EditorTotals::Key YearRowEditor::totalKey() const

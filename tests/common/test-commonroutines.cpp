@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 using namespace common;
@@ -225,6 +226,26 @@ TEST(CommonRoutines, DigitsAndLists)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsDigits(u8(c.text)), c.digits);
+    }
+
+    struct CodeCase {
+        const char *name;
+        QString text;
+        std::optional<qint64> code;
+    } codes[] = {
+        {"digits", u"2240"_qs, 2240},
+        {"blanks around the digits", u" 0350021 "_qs, 350021},
+        {"a NUL after the digits", u"2240"_qs + QChar(0) + u"1"_qs, std::nullopt},
+        {"a NUL at the end", u"2240"_qs + QChar(0), std::nullopt},
+        {"a letter", u"22x0"_qs, std::nullopt},
+        {"a sign", u"+2240"_qs, std::nullopt},
+        {"a blank inside", u"22 40"_qs, std::nullopt},
+        {"nothing", u"  "_qs, std::nullopt},
+        {"beyond qint64", u"99999999999999999999"_qs, std::nullopt},
+    };
+    for (const CodeCase &c : codes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(typedCode(c.text), c.code);
     }
 
     const QStringList list{QStringLiteral("35"), QStringLiteral("32")};

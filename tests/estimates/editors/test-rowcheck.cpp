@@ -40,6 +40,12 @@ YearRowInput acceptedRow()
             .amounts = {{u"SUTVG"_qs, money("10")}}};
 }
 
+// "2240␀1": digits, a NUL, then `tail`.
+QString withNul(const QString &digits, const QString &tail)
+{
+    return digits + QChar(0) + tail;
+}
+
 const QString kHeading = u"Виявлено помилки:\r"_qs;
 
 struct CheckCase {
@@ -92,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                       row.UTRV = u"99"_qs;
                   },
                   false, kHeading + u"\rВведений КЕКВ відсутній в довіднику!\rКод ГУТРВ відсутній в довіднику!"_qs},
+        CheckCase{"CodesWithANulAfterTheirDigitsAreRefusedAsAnyOtherNonDigit",
+                  [](YearRowInput &row) {
+                      row.KPK = withNul(u"3501020"_qs, u"9"_qs);
+                      row.KEKV = withNul(u"2240"_qs, u"1"_qs);
+                      row.UTRV = withNul(u"26"_qs, QString());
+                  },
+                  false,
+                  kHeading
+                      + u"\rВведений КПК відсутній в довіднику!\rВведений КЕКВ відсутній в довіднику!"
+                        u"\rКод ГУТРВ відсутній в довіднику!"_qs},
+        CheckCase{"ARecipientWithANulAfterItsDigitsIsOutsideTheNetwork",
+                  [](YearRowInput &row) { row.KPOL = withNul(u"350021"_qs, u"0"_qs); }, false,
+                  kHeading + u"\rКод одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_qs},
         CheckCase{"ARecipientOutsideTheOfficesNetworkIsRefused", [](YearRowInput &row) { row.KPOL = u"350099"_qs; },
                   false, kHeading + u"\rКод одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_qs},
         CheckCase{"TheSameKeyIsADuplicate", [](YearRowInput &row) { row.KPK = u"3501010"_qs, row.KEKV = u"2210"_qs; },
