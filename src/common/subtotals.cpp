@@ -6,9 +6,12 @@ namespace common {
 
 QString subtotalPrefix(qint64 kpk, int positions)
 {
-    QString prefix = QString::number(kpk).rightJustified(7, u' ').left(positions);
-    prefix.remove(u' ');
-    return prefix + u'%';
+    return QString::number(kpk).rightJustified(7, u'0').left(positions) + u'%';
+}
+
+QString subtotalCondition()
+{
+    return QStringLiteral("printf('%07d', Kpk) like :paKpk");
 }
 
 } // namespace common

@@ -6,15 +6,17 @@ class QString;
 
 namespace common {
 
-// The LIKE pattern that selects the programme codes of a subtotal: `kpk`
-// written right-aligned in 7 positions padded with blanks, its first
-// `positions` characters with the blanks removed, then "%". A seven-digit
-// code gives its first `positions` digits; a six-digit code, stored without
-// its leading zero, one digit fewer. The consolidated formings match it
-// against ALLTRIM(STR(Kpk)).
+// The rows of a subtotal of the consolidated forms: those whose programme
+// code, written in seven digits padded with "0" on the left, begins with the
+// first `positions` digits of the key's code written alike. The statement
+// holds subtotalCondition() and binds subtotalPrefix() to :paKpk, so that the
+// group of 0110160 ("01%") never takes 1010160 of department 10.
 //
 //     subtotalPrefix(3501010, 4) == "3501%"
-//     subtotalPrefix(611010, 4)  == "611%"
+//     subtotalPrefix(611010, 4)  == "0611%"
 QString subtotalPrefix(qint64 kpk, int positions);
+
+// "printf('%07d', Kpk) like :paKpk", a condition of the statement's WHERE.
+QString subtotalCondition();
 
 } // namespace common

@@ -150,7 +150,8 @@ void sumGroup(common::Tdm &dm, const GroupKey &key, int positions)
 {
     sql::Query qrSumRZ(&dm.ADOConnection2, QStringLiteral("qrSumRZ"));
     qrSumRZ.setSql(computedRow(QStringLiteral(":Kpk"), QStringLiteral(":Kfk"), QStringLiteral("0"))
-                   + QStringLiteral("\nwhere (alltrim(str(Kpk)) like :paKpk) and (INT(kfk/10000)*10000 =:paKfk)"));
+                   + QStringLiteral("\nwhere (") + common::subtotalCondition()
+                   + QStringLiteral(") and (INT(kfk/10000)*10000 =:paKfk)"));
     qrSumRZ.setParameter(u"Kpk", key.kpkr);
     qrSumRZ.setParameter(u"Kfk", key.kfkr);
     qrSumRZ.setParameter(u"paKfk", key.kfkr);

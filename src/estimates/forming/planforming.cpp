@@ -84,10 +84,10 @@ public:
     {
         sql::Query qrSumZm(&m_dm.ADOConnection2, QStringLiteral("qrSumZm"));
         qrSumZm.setSql(QStringLiteral("insert into %1\nSELECT %2 from\n%3\nwhere Sk = :paSk and kvk <> 0\n"
-                                      "and (alltrim(str(Kpk)) like :paKpk) and (INT(kfk/10000)*10000 = :paKfk)")
+                                      "and (%4) and (INT(kfk/10000)*10000 = :paKfk)")
                            .arg(sql::quoteTableName(kPlanRows),
                                 summaryColumns(QStringLiteral(":Kpk"), QStringLiteral(":Kfk"), QStringLiteral("0")),
-                                m_year));
+                                m_year, common::subtotalCondition()));
         qrSumZm.setParameter(u"Kpk", kpk);
         qrSumZm.setParameter(u"Kfk", kfk);
         qrSumZm.setParameter(u"paKfk", kfk);

@@ -154,6 +154,44 @@ TEST(ConsolidatedForming, WritesSubtotalsTotalsAndRowsByClassifier)
     }
 }
 
+TEST(ConsolidatedForming, ASubtotalTakesTheCodesOfItsOwnDepartmentOnly)
+{
+    // Codes whose stripped digits begin alike: departments 01 and 10 of a
+    // local budget, 06 and 61 of the state budget.
+    struct Case {
+        const char *name;
+        const char *classifier;
+        std::vector<fixtures::Row> rows;
+        QStringList subtotals; // the first rows
+    } cases[] = {
+        {"programme classification, departments 01 and 10",
+         "ПКВМБ",
+         {annualRow(60021, 110160, 0, 2210, 10, "10.00"), annualRow(60021, 1010160, 0, 2210, 10, "20.00")},
+         {"1 -2 0 110000 0 0 10.00 0.00", "1 -2 0 1010000 0 0 20.00 0.00", "1 -2 0 110000 0 0 10.00 0.00",
+          "1 -2 0 1010000 0 0 20.00 0.00"}},
+        {"typical classification, departments 01 and 10",
+         "ТКВМБ",
+         {annualRow(60021, 101010, 10116, 2210, 10, "10.00"), annualRow(60021, 1010160, 10116, 2210, 10, "20.00")},
+         {"1 -2 0 0 0 0 30.00 0.00", "1 -2 0 101010 10000 0 10.00 0.00", "1 -2 0 1010160 10000 0 20.00 0.00"}},
+        {"state budget, departments 06 and 61",
+         "ДБ",
+         {annualRow(60021, 611010, 0, 2210, 10, "10.00"), annualRow(60021, 6110100, 0, 2210, 10, "20.00")},
+         {"1 -2 0 610000 0 0 10.00 0.00", "1 -2 0 611000 0 0 10.00 0.00", "1 -2 0 6110000 0 0 20.00 0.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addFormingTemplates(folder);
+        folder.addYearTable(kYearTable, c.rows);
+        folder.dm().settings.BudgetVidB = u8(c.classifier);
+        RecordingMessages messages;
+
+        ASSERT_TRUE(acFormKoshtV2(folder.dm(), 1));
+
+        EXPECT_EQ(printRows(folder).mid(0, c.subtotals.size()), c.subtotals);
+    }
+}
+
 TEST(ConsolidatedForming, KindsOneAndTwoTakeAssignmentsAndCreditsTogether)
 {
     EstimateFolder folder;
