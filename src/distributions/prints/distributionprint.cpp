@@ -47,12 +47,12 @@ void showDistribution(common::Tdm &dm, DistributionForm form, QWidget *parent)
         data::MemTable rows(QStringLiteral("qrSelR_Vdd"));
         try {
             readDistributionFile(path, rows);
-        } catch (const qz::Error &) {
+        } catch (const qz::Error &error) {
             if (form != DistributionForm::LocalBudget)
                 throw;
             const QFileInfo file(path);
             ui::messages().error(QStringLiteral("неможливо выдкрити файл ") + file.absolutePath() + QLatin1Char('/')
-                                 + file.fileName());
+                                 + file.fileName() + QLatin1Char('\r') + error.message());
             return;
         }
         if (rows.rowCount() == 0) {
@@ -60,8 +60,8 @@ void showDistribution(common::Tdm &dm, DistributionForm form, QWidget *parent)
             return;
         }
         ui::showReportPreview(layOutDistribution(dm, rows, form), parent);
-    } catch (const qz::Error &) {
-        ui::messages().error(kCannotLoad);
+    } catch (const qz::Error &error) {
+        ui::messages().error(kCannotLoad + QLatin1Char('\r') + error.message());
     }
 }
 

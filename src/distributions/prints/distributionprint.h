@@ -43,7 +43,9 @@ report::LaidOutDocument layOutDistributionFile(common::Tdm &dm, const QString &p
 
 // The show procedures: the file dialog, then the preview over `parent`. A
 // cancelled dialog does nothing; an empty file says "Інформація відсутня !";
-// a failure shows the forms' message; no file is changed.
+// a failure shows the forms' message and, on a line below it, the reason
+// (what the file layer found wrong, the field the file lacks); no file is
+// changed.
 void ShowR_DistrPr(common::Tdm &dm, QWidget *parent);
 void ShowR_DistrPrDbSF(common::Tdm &dm, QWidget *parent);
 void ShowR_DistrPrDbMF(common::Tdm &dm, QWidget *parent);

@@ -245,8 +245,9 @@ void ShowR_OrderPr(common::Tdm &dm, QWidget *parent)
         if (rows.rowCount() == 0)
             return;
         ui::showReportPreview(layOutOrder(dm, rows), parent);
-    } catch (const qz::Error &) {
-        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+    } catch (const qz::Error &error) {
+        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!\r")
+                             + error.message());
     }
 }
 

@@ -6,10 +6,13 @@
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "support/dbfbytes.h"
 #include "support/dbffixture.h"
 #include "support/poppler.h"
+#include "support/python.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,7 +290,70 @@ TEST_F(DistributionShow, AFileWithoutAFieldOfTheSummaryOrWithoutRowsShowsItsMess
 
     const QString cannotLoad =
         QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або невірні дані!");
-    EXPECT_EQ(messages.shown, (QStringList{cannotLoad, cannotLoad, QStringLiteral("message: Інформація відсутня !")}));
+    const QString noS0 = cannotLoad + QStringLiteral("\rУ даних для друку немає поля S0");
+    EXPECT_EQ(messages.shown, (QStringList{noS0, noS0, QStringLiteral("message: Інформація відсутня !")}));
+    EXPECT_TRUE(folder.previews.empty());
+}
+
+TEST_F(DistributionShow, ARefusedFileShowsTheFormsTextAndBelowItTheReason)
+{
+    // The register's own files with a field taken out by python3-dbf.
+    const auto without = [this](DistributionLayout layout, const DrRow &row, const char *name, const char *field) {
+        const QString path = folder.writeDistributionFile(layout, {row}, QString::fromLatin1(name));
+        testsupport::pythonOutput(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+t.delete_fields(sys.argv[2].lower())
+t.close()
+)",
+                                  {path, QString::fromLatin1(field)});
+        return path;
+    };
+    // A copy cut short, written byte by byte: its header counts 3 records, 1 follows.
+    const QString cut = folder.file(QStringLiteral("vdd_3.dbf"));
+    QByteArray bytes = testsupport::dbfBytes({{"UTRV", 'N', 2}, {"KPOL", 'N', 6}, {"KEKV", 'N', 4}, {"S0", 'N', 15, 2}},
+                                             {" 26   1002210          10.00"});
+    testsupport::putInt32(bytes, 4, 3);
+    testsupport::writeFile(cut, bytes);
+    const QString cannotLoad =
+        QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або невірні дані!");
+
+    struct Case {
+        const char *name;
+        const char *vidB;
+        bool transfers;
+        QString path;
+        QString text; // the form's own, on the lines above the reason
+        const char *reason;
+    } cases[] = {
+        {"local budget, a copy cut short", "ПКВМБ", false, cut,
+         QStringLiteral("error: неможливо выдкрити файл ") + QDir(folder.path()).absolutePath()
+             + QStringLiteral("/vdd_3.dbf"),
+         "у заголовку 3 записів, а файл вміщає лише 1"},
+        {"local budget, no S0", "ПКВМБ", false, without(DistributionLayout::Others, allocationRow(), "vdd_4.dbf", "S0"),
+         cannotLoad, "У даних для друку немає поля S0"},
+        {"open allocations, a copy cut short", "ДБ", false, cut, cannotLoad,
+         "у заголовку 3 записів, а файл вміщає лише 1"},
+        {"open allocations, no KEKV", "ДБ", false,
+         without(DistributionLayout::Others, allocationRow(), "vdd_5.dbf", "KEKV"), cannotLoad,
+         "vdd_5.dbf немає поля kekv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.dm().settings.BudgetVidB = QString::fromUtf8(c.vidB);
+        chooser.answers = {c.path};
+        messages.shown.clear();
+
+        distributions::printDistribution(folder.dm(), c.transfers, nullptr);
+
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString &shown = messages.shown.front();
+        ASSERT_TRUE(shown.startsWith(c.text + u'\r')) << shown.toStdString();
+        const QString reason = shown.mid(c.text.size() + 1);
+        EXPECT_FALSE(reason.contains(u'\r')) << shown.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+    }
     EXPECT_TRUE(folder.previews.empty());
 }
 

@@ -7,10 +7,13 @@
 #include "distributions/prints/orderprint.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "support/dbfbytes.h"
 #include "support/dbffixture.h"
 #include "support/poppler.h"
+#include "support/python.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <QDate>
 #include <QDir>
@@ -264,19 +267,63 @@ TEST_F(OrderShow, AFilePickedInTheProgramFolderPrintsAndStaysAsItWas)
     EXPECT_EQ(programFolder(), files);
 }
 
-TEST_F(OrderShow, AFileWithoutAFieldOfTheFormShowsTheMessageAnEmptyOneNothing)
+TEST_F(OrderShow, ARefusedFileShowsTheFormsTextAndBelowItTheReasonAnEmptyOneNothing)
 {
-    const QString noAmount = folder.file(QStringLiteral("fr010126.dbf"));
-    testsupport::makeTable(noAmount, {{"KPOL", 'N', 6, 0}, {"NLSK", 'C', 29, 0}, {"KEKV", 'N', 4, 0}},
+    // The export's own files with a field taken out by python3-dbf.
+    const auto without = [this](const char *name, const char *field) {
+        const QString path = writeOrderFile({orderRow()}, QString::fromLatin1(name));
+        testsupport::pythonOutput(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+t.delete_fields(sys.argv[2].lower())
+t.close()
+)",
+                                  {path, QString::fromLatin1(field)});
+        return path;
+    };
+    const QString fewFields = folder.file(QStringLiteral("fr010126.dbf"));
+    testsupport::makeTable(fewFields, {{"KPOL", 'N', 6, 0}, {"NLSK", 'C', 29, 0}, {"KEKV", 'N', 4, 0}},
                            {{"100", "UA1", "2610"}});
+    // A copy cut short, written byte by byte: its header counts 3 records, 1 follows.
+    const QString cut = folder.file(QStringLiteral("fr030126.dbf"));
+    QByteArray bytes =
+        testsupport::dbfBytes({{"KPOL", 'N', 6}, {"KEKV", 'N', 4}, {"S0", 'N', 15, 2}}, {"    1002610          10.00"});
+    testsupport::putInt32(bytes, 4, 3);
+    testsupport::writeFile(cut, bytes);
     const QString empty = writeOrderFile({}, QStringLiteral("fr020126.dbf"));
-    chooser.answers = {noAmount, empty};
 
-    distributions::ShowR_OrderPr(folder.dm(), nullptr);
-    distributions::ShowR_OrderPr(folder.dm(), nullptr);
+    struct Case {
+        const char *name;
+        QString path;
+        const char *reason; // empty: nothing is shown
+    } cases[] = {
+        {"no S0", without("fr040126.dbf", "S0"), "fr040126.dbf немає поля fr.S0"},
+        {"no KEKV", without("fr050126.dbf", "KEKV"), "fr050126.dbf немає поля fr.Kekv"},
+        {"a file of another layout", fewFields, "fr010126.dbf немає поля fr.Nrgl"},
+        {"a copy cut short", cut, "у заголовку 3 записів, а файл вміщає лише 1"},
+        {"an empty file", empty, ""},
+    };
+    const QString cannotLoad =
+        QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або невірні дані!\r");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.answers = {c.path};
+        messages.shown.clear();
 
-    EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("error: Неможливо загрузити файл\r помилкова структура або невірні дані!")});
+        distributions::ShowR_OrderPr(folder.dm(), nullptr);
+
+        if (*c.reason == 0) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString &shown = messages.shown.front();
+        ASSERT_TRUE(shown.startsWith(cannotLoad)) << shown.toStdString();
+        const QString reason = shown.mid(cannotLoad.size());
+        EXPECT_FALSE(reason.contains(u'\r')) << shown.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+    }
     EXPECT_TRUE(folder.previews.empty());
 }
 
