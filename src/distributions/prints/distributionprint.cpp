@@ -93,6 +93,7 @@ report::LaidOutDocument layOutDistribution(common::Tdm &dm, data::MemTable &rows
     main.title = documentTitle(form);
     main.setRows(sql::rowSourceOf(rows));
     if (form == DistributionForm::Transfers) {
+        documents::requireFields(rows, {QStringLiteral("KKD")});
         printing::declareTransfers(main, dm);
         return report::layOut(main);
     }

@@ -37,7 +37,8 @@ void readDistributionFile(const QString &path, data::MemTable &rows);
 // LocalBudget and OpenAllocations); none for no rows. Budget names come
 // from dm.dxMemR_ZPBudg and dm.tbBudMF, whatever filter they have, the
 // settings from dm.settings. Throws qz::Error for rows that lack a field the
-// summary needs (KPK, KEKV, S0, KFK).
+// summary needs (KPK, KEKV, S0, KFK), or of Transfers the income code KKD
+// (never printed as "0000000").
 report::LaidOutDocument layOutDistribution(common::Tdm &dm, data::MemTable &rows, DistributionForm form);
 report::LaidOutDocument layOutDistributionFile(common::Tdm &dm, const QString &path, DistributionForm form);
 

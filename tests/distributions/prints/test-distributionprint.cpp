@@ -338,6 +338,8 @@ t.close()
         {"open allocations, no KEKV", "ДБ", false,
          without(DistributionLayout::Others, allocationRow(), "vdd_5.dbf", "KEKV"), cannotLoad,
          "vdd_5.dbf немає поля kekv"},
+        {"transfers, no KKD", "ДБ", true, without(DistributionLayout::Transfers, transferRow(), "vdt_6.dbf", "KKD"),
+         cannotLoad, "У даних для друку немає поля KKD"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
