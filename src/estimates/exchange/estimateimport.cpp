@@ -42,31 +42,14 @@ const QString kImportWork = QStringLiteral("ZdbImTmp.dbf");
 
 const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
-bool isNumeric(char type)
-{
-    return type == 'N' || type == 'F';
-}
-
-QString fieldText(const dbf::FieldDef &field)
-{
-    return QStringLiteral("%1(%2,%3)").arg(QLatin1Char(field.type)).arg(field.width).arg(field.decimals);
-}
-
 QStringList structureFaults(const QString &path)
 {
     const dbf::DbfTable file(path);
-    const dbf::DbfHeader &header = file.header();
     QStringList faults;
     for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
-        const int index = header.fieldIndex(field.name);
-        if (index < 0) {
-            faults << QStringLiteral("немає поля %1").arg(field.name);
-            continue;
-        }
-        const dbf::FieldDef &given = header.fields[size_t(index)];
-        const bool sameType = isNumeric(field.type) ? isNumeric(given.type) : given.type == field.type;
-        if (!sameType || given.decimals > field.decimals)
-            faults << QStringLiteral("поле %1 %2 замість %3").arg(field.name, fieldText(given), fieldText(field));
+        const QString fault = dbf::fieldFault(file.header(), field);
+        if (!fault.isEmpty())
+            faults << fault;
     }
     return faults;
 }
@@ -77,7 +60,7 @@ QString valueFault(const dbf::FieldDef &field, const QVariant &value)
     if (value.isNull())
         return QString();
     QString text;
-    if (!isNumeric(field.type))
+    if (!dbf::isNumericType(field.type))
         text = value.toString();
     else if (field.decimals > 0)
         text = documents::moneyOf(value).toString(field.decimals);
@@ -86,7 +69,7 @@ QString valueFault(const dbf::FieldDef &field, const QVariant &value)
     if (text.size() <= field.width)
         return QString();
     return QStringLiteral("значення %1 не вміщується в поле %2 %3")
-        .arg(qz::quotedValue(text), field.name, fieldText(field));
+        .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
 }
 
 using RowKey = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64>;

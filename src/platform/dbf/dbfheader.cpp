@@ -114,6 +114,18 @@ bool sameLayout(const std::vector<Field> &a, const std::vector<Field> &b)
     });
 }
 
+QString fieldFault(const DbfHeader &header, const FieldDef &expected)
+{
+    const int index = header.fieldIndex(expected.name);
+    if (index < 0)
+        return QStringLiteral("немає поля %1").arg(expected.name);
+    const FieldDef &given = header.fields[size_t(index)];
+    const bool sameType = isNumericType(expected.type) ? isNumericType(given.type) : given.type == expected.type;
+    if (sameType && given.decimals <= expected.decimals)
+        return QString();
+    return QStringLiteral("поле %1 %2 замість %3").arg(expected.name, typeText(given), typeText(expected));
+}
+
 int DbfHeader::fieldIndex(QStringView name) const
 {
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -76,6 +76,12 @@ struct DbfHeader {
                             HeaderYear year);
 };
 
+// Why the header's field of `expected`'s name cannot be read as `expected`:
+// "немає поля NAZ" when there is none, "поле NAZ N(38,0) замість C(38,0)"
+// when its type is another (N and F are one) or it has more decimals; empty
+// when it can. Its width may differ: a reader checks its values.
+QString fieldFault(const DbfHeader &header, const FieldDef &expected);
+
 // The same fields in the same order: names, types, widths and decimals.
 bool sameLayout(const std::vector<Field> &a, const std::vector<Field> &b);
 

@@ -29,6 +29,16 @@ int parseNumber(const QString &text, bool *ok)
 
 } // namespace
 
+bool isNumericType(char type)
+{
+    return type == 'N' || type == 'F';
+}
+
+QString typeText(const FieldDef &field)
+{
+    return QStringLiteral("%1(%2,%3)").arg(QLatin1Char(field.type)).arg(field.width).arg(field.decimals);
+}
+
 FieldList parseFieldList(const QString &text)
 {
     FieldList list;

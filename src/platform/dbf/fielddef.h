@@ -18,6 +18,12 @@ struct FieldDef {
     friend bool operator==(const FieldDef &, const FieldDef &) = default;
 };
 
+// N and F, the types of a number written in text.
+bool isNumericType(char type);
+
+// "N(15,2)": the type, width and decimals, as a refusal names a field's kind.
+QString typeText(const FieldDef &field);
+
 // A layout: the fields in their order and, optionally, the table's code page.
 // As text it is one field a line, "NAME;T;W;D;" ended by CR LF, with an
 // optional first line "CodePg;N;101;0;" (or 201, 866, 1251) giving the code
