@@ -46,9 +46,10 @@ void openChecked(const QString &path, sql::DbfDataset &dataset)
     } catch (const qz::Error &error) {
         throw refusal(error.message());
     }
-    for (const QString &name : reference->fields) {
-        if (dataset.header().fieldIndex(name) < 0)
-            throw refusal(QStringLiteral("У файлі %1 немає поля %2").arg(fileName, name));
+    for (const dbf::FieldDef &field : reference->fields) {
+        const QString fault = dbf::fieldFault(dataset.header(), field);
+        if (!fault.isEmpty())
+            throw refusal(QStringLiteral("У файлі %1 %2").arg(fileName, fault));
     }
 }
 
@@ -77,13 +78,12 @@ std::vector<std::vector<QVariant>> rowsOf(sql::DbfDataset &dataset)
 const QList<NdiReference> &NdiReferences()
 {
     static const QList<NdiReference> references = {
-        {QStringLiteral("BNK.dbf"), {QStringLiteral("MFO"), QStringLiteral("NAZ"), QStringLiteral("NCKS")}},
+        {QStringLiteral("BNK.dbf"), {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}, {"NCKS", 'C', 4, 0}}},
         {QStringLiteral("KLSTT.dbf"),
-         {QStringLiteral("KEKV"), QStringLiteral("NAMEK"), QStringLiteral("NA"), QStringLiteral("PRIM")}},
+         {{"KEKV", 'N', 4, 0}, {"NAMEK", 'C', 50, 0}, {"NA", 'C', 125, 0}, {"PRIM", 'C', 30, 0}}},
         {QStringLiteral("Pklvid.dbf"),
-         {QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("NAMEK"), QStringLiteral("NAMEP"),
-          QStringLiteral("PRIM")}},
-        {QStringLiteral("Bnp.dbf"), {QStringLiteral("NOMG"), QStringLiteral("NOM"), QStringLiteral("NAP")}},
+         {{"KPK", 'N', 7, 0}, {"KFK", 'N', 7, 0}, {"NAMEK", 'C', 50, 0}, {"NAMEP", 'C', 254, 0}, {"PRIM", 'C', 50, 0}}},
+        {QStringLiteral("Bnp.dbf"), {{"NOMG", 'N', 3, 0}, {"NOM", 'N', 5, 0}, {"NAP", 'C', 140, 0}}},
     };
     return references;
 }

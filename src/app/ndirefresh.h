@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/dbf/fielddef.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 namespace common {
 struct ProgramFolders;
@@ -20,16 +24,17 @@ namespace app {
 //     ReplaceNdiTable(dm.folders, chosen);           // NDI's table replaced, the old one archived
 //
 // Only these four files are taken, each only with the fields the program
-// reads from it; anything else is refused with NdiLoadMessage() and, on a
-// line below it, the reason (the file and the field it lacks, or what the
-// file layer found wrong, as "у заголовку 6 записів, а файл вміщає лише 4"),
-// and leaves NDI as it was.
+// reads from it, of their types (dbf::fieldFault); anything else is refused
+// with NdiLoadMessage() and, on a line below it, the reason (the file and
+// the field it lacks or holds of another type, or what the file layer found
+// wrong, as "у заголовку 6 записів, а файл вміщає лише 4"), and leaves NDI
+// as it was.
 
 // One of the four tables: its file name as distributed and the fields the
 // program reads from it.
 struct NdiReference {
     QString fileName;
-    QStringList fields;
+    std::vector<dbf::FieldDef> fields;
 };
 
 // BNK.dbf, KLSTT.dbf, Pklvid.dbf, Bnp.dbf.
@@ -41,7 +46,7 @@ const NdiReference *NdiReferenceOf(const QString &fileName);
 
 // "Неможливо загрузити файл" CR " помилкова структура або відсутні дрйвера":
 // the refusal of a file that is none of the four, lacks a field the program
-// reads or cannot be read.
+// reads or holds it of another type, or cannot be read.
 QString NdiLoadMessage();
 
 // Reads the file through the DBF layer (deleted records left out) into the

@@ -8,6 +8,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
 #include "support/childprocess.h"
+#include "support/dbfbytes.h"
 #include "support/dbffixture.h"
 #include "support/python.h"
 #include "support/tempfolder.h"
@@ -16,6 +17,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -187,6 +190,62 @@ TEST_F(NdiRefreshTest, RefusesEveryOtherFileWithItsReasonAndKeepsWhatTheTableHad
         EXPECT_EQ(table.rowCount(), 2);
         EXPECT_EQ(table.fieldIndex(u"NA"), 2);
     }
+}
+
+TEST_F(NdiRefreshTest, AFieldOfAnotherTypeIsRefusedByFileAndFieldAndNdiKeepsItsTable)
+{
+    const std::vector<dbf::FieldDef> bankFields = {{"MFO", 'N', 9, 0}, {"NAZ", 'C', 38, 0}, {"NCKS", 'C', 4, 0}};
+    const QString bank = program.file(QStringLiteral("NDI/BNK.dbf"));
+    makeTable(bank, bankFields, {{u8("820172"), u8("Тарвель"), u8("0001")}});
+    const QByteArray bankBytes = readFile(bank);
+
+    // A bank table whose NAZ holds numbers, written by python3-dbf.
+    const QString numericName = disk.file(QStringLiteral("numeric/BNK.dbf"));
+    QDir(disk.path()).mkdir(QStringLiteral("numeric"));
+    testsupport::pythonOutput(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'MFO N(9,0); NAZ N(10,0); NCKS C(4)', dbf_type='db3', codepage='cp866')
+t.open(dbf.READ_WRITE)
+t.append((820172, 5, '0001'))
+t.close()
+)",
+                              {numericName});
+    // Written byte by byte: a bank table whose MFO is text, economic codes with decimals.
+    const QString textMfo = disk.file(QStringLiteral("BNK.dbf"));
+    writeFile(textMfo,
+              testsupport::dbfBytes({{"MFO", 'C', 9}, {"NAZ", 'C', 38}, {"NCKS", 'C', 4}},
+                                    {" 820172   " + QByteArray("Tarvel").leftJustified(38) + "0001"}));
+    writeFile(newer,
+              testsupport::dbfBytes({{"KEKV", 'N', 7, 2}, {"NAMEK", 'C', 50}, {"NA", 'C', 125}, {"PRIM", 'C', 30}},
+                                    {" 2111.00" + QByteArray(205, ' ')}));
+
+    struct Case {
+        const char *name;
+        QString path;
+        QString installed;
+        QByteArray installedBytes;
+        const char *reason;
+    } cases[] = {
+        {"NAZ numeric", numericName, bank, bankBytes, "У файлі BNK.dbf поле NAZ N(10,0) замість C(38,0)"},
+        {"MFO of text", textMfo, bank, bankBytes, "У файлі BNK.dbf поле MFO C(9,0) замість N(9,0)"},
+        {"KEKV with decimals", newer, installed, installedBytes, "У файлі KLSTT.DBF поле KEKV N(7,2) замість N(4,0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data::MemTable table(QStringLiteral("dxMemNDI"));
+        for (const auto &step : {std::function<void()>([&] { LoadNdiFile(c.path, table); }),
+                                 std::function<void()>([&] { ReplaceNdiTable(folders, c.path); })}) {
+            try {
+                step();
+                ADD_FAILURE() << "taken";
+            } catch (const qz::Error &error) {
+                EXPECT_EQ(text(error.message()), text(NdiLoadMessage() + u'\r' + u8(c.reason)));
+            }
+        }
+        EXPECT_FALSE(table.isActive());
+        EXPECT_EQ(readFile(c.installed), c.installedBytes);
+    }
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
 }
 
 TEST_F(NdiRefreshTest, ReplacesTheTableInItsOwnSpellingAfterArchivingIt)
