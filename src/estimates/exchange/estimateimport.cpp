@@ -88,18 +88,21 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString number = QStringLiteral("рядок %1: ").arg(row + 1);
         const EstimateKey key = keyOfRow(rows, row);
+        QStringList found;
         if (key.SK != codes.annual && key.SK != codes.generalPlan && key.SK != codes.specialPlan)
-            faults << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(key.SK).arg(kind);
+            found << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(key.SK).arg(kind);
         for (const dbf::FieldDef &field : fields) {
             const QString fault = valueFault(field, rows.value(row, field.name));
             if (!fault.isEmpty())
-                faults << number + fault;
+                found << number + fault;
         }
         const auto [first, added] = firstRowOf.emplace(tupleOf(key), row + 1);
         if (!added)
-            faults << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
+            found << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
+        if (!found.isEmpty())
+            faults << found.join(QLatin1Char('\r'));
     }
-    return faults;
+    return qz::cutList(faults, QStringLiteral("рядків з помилками"));
 }
 
 const QString kKeyCondition =
@@ -161,7 +164,7 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder)
 QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind)
 {
     const QStringList faults = structureFaults(path);
-    return faults.isEmpty() ? rowFaults(rows, kind) : faults;
+    return faults.isEmpty() ? rowFaults(rows, kind) : qz::cutList(faults, QStringLiteral("полів з помилками"));
 }
 
 bool importEstimate(common::Tdm &dm, int kind, const QString &path)

@@ -22,10 +22,12 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder);
 
 // What keeps the rows of an exchange file (as read, in file order) out of
 // the year table of the kind: a field of the estimate row missing or of
-// another type or more decimals; for each row, by its number from 1, a row
-// code SK not of the kind, a value wider than its field of the year table,
-// a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given twice. One line each; empty
-// when the rows may be written.
+// another type or more decimals (dbf::fieldFault), one item each; else, one
+// item a faulty row, a line for each of its faults by its number from 1: a
+// row code SK not of the kind, a value wider than its field of the year
+// table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given twice. The first ten
+// items and a line of how many more (qz::cutList); empty when the rows may
+// be written.
 QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind);
 
 // The import of the estimate register from the exchange file `path`: the

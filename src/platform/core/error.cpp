@@ -42,4 +42,12 @@ QString quotedValue(QStringView value)
     return u'«' + shown + u'»';
 }
 
+QStringList cutList(const QStringList &items, const QString &rest)
+{
+    constexpr qsizetype kShown = 10;
+    if (items.size() <= kShown)
+        return items;
+    return items.first(kShown) << QStringLiteral("… і ще %1: %2").arg(rest).arg(items.size() - kShown);
+}
+
 } // namespace qz

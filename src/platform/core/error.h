@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 #include <stdexcept>
@@ -21,6 +22,11 @@ public:
 // characters are shown as their pictures (␀, ␚), which a message box can
 // show and a C string can carry.
 QString quotedValue(QStringView value);
+
+// The items of a list a message names: at most the first ten and, for the
+// rest, one line "… і ще <rest>: <how many>", so that a long list never
+// buries the message either: cutList(rows, "рядків з помилками").
+QStringList cutList(const QStringList &items, const QString &rest);
 
 // The failure of a system call on `path` as an error: "<what> <path>: <the
 // system's reason for errno>".

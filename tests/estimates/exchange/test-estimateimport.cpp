@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/dbfbytes.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,42 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
             EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
         }
     }
+}
+
+TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
+{
+    EstimateFolder folder;
+    addExchangeTemplates(folder);
+    folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
+    std::vector<fixtures::Row> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back(estimateRow(
+            with(unitRow(2000 + i % 1000, 10, QString::number(100 + i / 1000)), {{u"SUTVG"_qs, u"1.00"_qs}})));
+    const QString path = folder.file(u"media/Zvdb_350021.dbf"_qs);
+    ASSERT_TRUE(folder.builder().addTable(u"media/Zvdb_350021.dbf"_qs, common::EstimateRowFieldList(), rows,
+                                          dbf::kLanguageByte1251));
+    // The header's length one byte off, byte by byte: every record is read a byte late.
+    QByteArray bytes = testsupport::readFile(path);
+    testsupport::putUInt16(bytes, 8, quint16(quint8(bytes[8]) + quint8(bytes[9]) * 256 + 1));
+    testsupport::writeFile(path, bytes);
+    const QByteArray before = testsupport::readFile(folder.file(kYearTable));
+    RecordingMessages messages;
+
+    EXPECT_FALSE(importEstimate(folder.dm(), 1, path));
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QStringList lines = messages.shown.front().split(u'\r');
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[0] + u'\r' + lines[1], kLoadFailure);
+    QSet<QString> named;
+    for (const QString &line : lines.mid(2, lines.size() - 3)) {
+        EXPECT_TRUE(line.startsWith(u8("рядок "))) << line.toStdString();
+        named << line.section(u':', 0, 0);
+    }
+    EXPECT_EQ(named.size(), 10);
+    EXPECT_EQ(lines.last(), u8("… і ще рядків з помилками: 2990"));
+    EXPECT_LT(messages.shown.front().size(), 5000);
+    EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
 }
 
 TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)

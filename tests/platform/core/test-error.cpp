@@ -26,3 +26,28 @@ TEST(QuotedValue, ALongValueIsCutAfterSixtyCharacters)
         EXPECT_EQ(qz::quotedValue(c.value), c.quoted);
     }
 }
+
+TEST(CutList, ALongListNamesItsFirstTenAndCountsTheRest)
+{
+    const auto items = [](int count) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << u"рядок %1"_s.arg(i);
+        return list;
+    };
+    struct Case {
+        const char *what;
+        int count;
+        QStringList cut;
+    };
+    const Case cases[] = {
+        {"none", 0, {}},
+        {"ten, whole", 10, items(10)},
+        {"eleven", 11, items(10) << u"… і ще рядків з помилками: 1"_s},
+        {"three thousand", 3000, items(10) << u"… і ще рядків з помилками: 2990"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(qz::cutList(items(c.count), u"рядків з помилками"_s), c.cut);
+    }
+}
