@@ -18,7 +18,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributiontables.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"

@@ -4,7 +4,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/dbfreadback.h"
 

@@ -9,10 +9,10 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/tfrmdistrib.h"
 #include "distributions/editors/tfrmdistribr.h"
 #include "distributions/editors/tfrmdistribt.h"
-#include "distributions/register/distributionregister.h"
 #include "distributions/register/markedexport.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"

@@ -9,7 +9,7 @@
 #include "common/tablelayouts.h"
 #include "common/yeartables.h"
 #include "distributions/exchange/distributionexchange.h"
-#include "distributions/exchange/orderexchange.h"
+#include "distributions/orders/orderexchange.h"
 #include "payment_documents/exchange/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"

@@ -2,9 +2,9 @@
 
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
-#include "distributions/register/distributiontables.h"
-#include "distributions/register/rowinsert.h"
+#include "distributions/core/distributionregister.h"
+#include "distributions/core/distributiontables.h"
+#include "distributions/core/rowinsert.h"
 #include "platform/data/memtable.h"
 
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "distributions/editors/distribtwin.h"
 
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/distribrecipients.h"
-#include "distributions/register/distributionregister.h"
 
 #include "common/letterforms.h"
 #include "common/tdm.h"

@@ -1,9 +1,9 @@
 #include "distributions/editors/tfrmdistrib.h"
 
 #include "distributions/accounts/payeraccount.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/distribrecipients.h"
 #include "distributions/editors/distribsave.h"
-#include "distributions/register/distributionregister.h"
 
 #include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"

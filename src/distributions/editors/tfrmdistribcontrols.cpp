@@ -2,8 +2,8 @@
 
 #include "distributions/editors/tfrmdistrib.h"
 
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/distribform.h"
-#include "distributions/register/distributionregister.h"
 #include "documentwindows/captiongrid.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"

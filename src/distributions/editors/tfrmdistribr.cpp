@@ -1,7 +1,7 @@
 #include "distributions/editors/tfrmdistribr.h"
 
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/distribrecipients.h"
-#include "distributions/register/distributionregister.h"
 
 #include "common/identifierchecks.h"
 #include "common/tdm.h"

@@ -1,6 +1,6 @@
 #include "distributions/editors/tfrmdistribt.h"
 
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"

@@ -3,7 +3,7 @@
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributiontables.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"

@@ -1,6 +1,6 @@
 #include "distributions/orders/ordercolumns.h"
 
-#include "distributions/register/registercolumns.h"
+#include "distributions/core/registercolumns.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "common/documents/markedexport.h"
 #include "common/tdm.h"
 #include "distributions/exchange/distributionexchange.h"
-#include "distributions/exchange/orderexchange.h"
+#include "distributions/orders/orderexchange.h"
 #include "documentwindows/markedrowsexport.h"
 #include "platform/data/memtable.h"
 

@@ -6,7 +6,7 @@
 #include "common/letterforms.h"
 #include "common/settings.h"
 #include "common/tdm.h"
-#include "distributions/register/rowinsert.h"
+#include "distributions/core/rowinsert.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"

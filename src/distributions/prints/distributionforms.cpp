@@ -4,7 +4,7 @@
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "distributions/prints/printbands_p.h"
+#include "distributions/prints/printbands.h"
 #include "distributions/prints/printvalues.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -1,4 +1,4 @@
-#include "distributions/prints/printbands_p.h"
+#include "distributions/prints/printbands.h"
 
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"

@@ -2,8 +2,8 @@
 
 #include "common/documents/markedexport.h"
 #include "common/tdm.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/exchange/distributionexchange.h"
-#include "distributions/register/distributionregister.h"
 #include "documentwindows/markedrowsexport.h"
 #include "platform/data/memtable.h"
 

@@ -1,7 +1,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
-#include "distributions/register/registercolumns.h"
+#include "distributions/core/registercolumns.h"
 #include "distributions/register/registerhelp.h"
 #include "distributions/register/tfrmr_distrib_p.h"
 #include "platform/core/clock.h"

@@ -4,7 +4,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionarydescription.h"
 #include "distributions/accounts/payeraccount.h"
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributiontables.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"

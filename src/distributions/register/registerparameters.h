@@ -1,6 +1,6 @@
 #pragma once
 
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 
 #include <QDate>
 #include <QString>

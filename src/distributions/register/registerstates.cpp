@@ -1,6 +1,6 @@
 #include "distributions/register/registerstates.h"
 
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 
 namespace distributions {
 

@@ -3,7 +3,7 @@
 // The register window's parts, shared by the window and the building of its
 // controls; not public API.
 
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/registerparameters.h"
 #include "distributions/register/tfrmr_distrib.h"

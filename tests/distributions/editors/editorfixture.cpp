@@ -6,7 +6,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"

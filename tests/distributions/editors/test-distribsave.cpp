@@ -5,8 +5,8 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/distribsave.h"
-#include "distributions/register/distributionregister.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 

@@ -4,8 +4,8 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/tfrmdistrib.h"
-#include "distributions/register/distributionregister.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 

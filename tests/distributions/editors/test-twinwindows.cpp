@@ -8,9 +8,9 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/editors/tfrmdistribr.h"
 #include "distributions/editors/tfrmdistribt.h"
-#include "distributions/register/distributionregister.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"

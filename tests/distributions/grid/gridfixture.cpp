@@ -1,9 +1,9 @@
 #include "gridfixture.h"
 
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
-#include "distributions/register/registercolumns.h"
-#include "distributions/register/rowinsert.h"
+#include "distributions/core/distributionregister.h"
+#include "distributions/core/registercolumns.h"
+#include "distributions/core/rowinsert.h"
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -3,7 +3,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/tfrmr_distrib.h"
 #include "platform/data/memtable.h"

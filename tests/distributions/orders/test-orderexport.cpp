@@ -2,7 +2,7 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
-#include "distributions/exchange/orderexchange.h"
+#include "distributions/orders/orderexchange.h"
 #include "distributions/orders/orderexport.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"

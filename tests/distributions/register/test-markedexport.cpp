@@ -3,7 +3,7 @@
 #include "app/codepages.h"
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/register/markedexport.h"
 #include "platform/core/error.h"
 #include "platform/core/replacementfile.h"

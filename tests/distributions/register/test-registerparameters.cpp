@@ -2,7 +2,7 @@
 
 #include "common/tdm.h"
 #include "dictionaries/dictionaryfixture.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/tfrmr_distrib.h"
 #include "fixtures/dictionarylayouts.h"

@@ -1,4 +1,4 @@
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 #include "distributions/register/registerstates.h"
 
 #include <gtest/gtest.h>

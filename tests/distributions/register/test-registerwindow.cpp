@@ -2,10 +2,10 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
+#include "distributions/core/rowinsert.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/registerstates.h"
-#include "distributions/register/rowinsert.h"
 #include "distributions/register/tfrmr_distrib.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"

@@ -1,9 +1,9 @@
-#include "distributions/prints/orderprint.h"
+#include "distributions/orders/orderprint.h"
 
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "distributions/prints/printbands_p.h"
+#include "distributions/prints/printbands.h"
 #include "distributions/prints/printvalues.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"

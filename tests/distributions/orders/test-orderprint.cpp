@@ -1,10 +1,10 @@
-#include "printfixture.h"
+#include "distributions/prints/printfixture.h"
 
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
 #include "common/tdm.h"
-#include "distributions/exchange/orderexchange.h"
-#include "distributions/prints/orderprint.h"
+#include "distributions/orders/orderexchange.h"
+#include "distributions/orders/orderprint.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "support/dbfbytes.h"

@@ -1,4 +1,4 @@
-#include "distributions/register/registercolumns.h"
+#include "distributions/core/registercolumns.h"
 
 #include "documentwindows/registergrid.h"
 

@@ -1,4 +1,4 @@
-#include "distributions/register/distributionregister.h"
+#include "distributions/core/distributionregister.h"
 
 namespace distributions {
 

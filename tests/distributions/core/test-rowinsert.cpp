@@ -1,8 +1,8 @@
 #include "distributions/distributionfixture.h"
 
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
-#include "distributions/register/rowinsert.h"
+#include "distributions/core/distributionregister.h"
+#include "distributions/core/rowinsert.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"

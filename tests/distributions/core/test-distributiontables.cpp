@@ -2,7 +2,7 @@
 
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributiontables.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -1,4 +1,4 @@
-#include "distributions/exchange/orderexchange.h"
+#include "distributions/orders/orderexchange.h"
 
 #include "common/documents/exchangerow.h"
 #include "platform/data/memtable.h"

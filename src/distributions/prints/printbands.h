@@ -1,6 +1,6 @@
 #pragma once
 
-// Building blocks of the distribution and order forms; not public API.
+// Building blocks of the distribution forms and of the orders' form.
 
 #include "platform/report/report.h"
 

@@ -1,10 +1,10 @@
-#include "distributions/register/rowinsert.h"
+#include "distributions/core/rowinsert.h"
 
 #include "common/documents/recordstatus.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "distributions/register/distributionregister.h"
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributionregister.h"
+#include "distributions/core/distributiontables.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/ui/messageservice.h"

@@ -1,4 +1,4 @@
-#include "distributions/register/distributiontables.h"
+#include "distributions/core/distributiontables.h"
 
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
