@@ -1,7 +1,7 @@
 #include "estimates/commands.h"
 
+#include "estimates/core/estimatehelp.h"
 #include "estimates/refined/tfrmr_koshtuz.h"
-#include "estimates/register/estimatehelp.h"
 #include "estimates/register/tfrmr_kosht.h"
 
 namespace estimates {

@@ -10,9 +10,9 @@
 
 #include "common/tdm.h"
 #include "estimates/prints/consolidatedprints.h"
-#include "estimates/prints/koshtprint.h"
-#include "estimates/prints/koshtzsfprint.h"
-#include "estimates/prints/planprint.h"
+#include "estimates/refined/koshtuzprint.h"
+#include "estimates/refined/planuzprint.h"
+#include "estimates/refined/refinedzsfprint.h"
 #include "platform/core/clock.h"
 #include "platform/report/pages.h"
 #include "platform/ui/reportpreview.h"

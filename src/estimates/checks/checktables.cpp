@@ -1,6 +1,6 @@
 #include "estimates/checks/checktables.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "common/tdm.h"
 #include "common/yeartables.h"

@@ -2,8 +2,8 @@
 
 #include "estimates/checks/checkprotocols.h"
 #include "estimates/checks/checktables.h"
-#include "estimates/register/estimatekinds.h"
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimatekinds.h"
+#include "estimates/core/estimateregister.h"
 
 #include "common/tdm.h"
 #include "platform/core/error.h"

@@ -1,6 +1,6 @@
 #include "estimates/editors/tfrmkosht.h"
 
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimateregister.h"
 
 #include "common/documents/printtexts.h"
 #include "common/ndicopies.h"

@@ -1,7 +1,7 @@
 #include "estimates/exchange/estimateexport.h"
 
+#include "estimates/core/estimatekinds.h"
 #include "estimates/exchange/exchangenames.h"
-#include "estimates/register/estimatekinds.h"
 
 #include "common/documents/printtexts.h"
 #include "common/documents/workfileexport.h"

@@ -1,9 +1,9 @@
 #include "estimates/exchange/estimateimport.h"
 
+#include "estimates/core/estimatekinds.h"
+#include "estimates/core/estimaterow.h"
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
-#include "estimates/register/estimatekinds.h"
-#include "estimates/register/estimaterow.h"
 
 #include "common/dataaccess.h"
 #include "common/documents/printtexts.h"

@@ -1,6 +1,6 @@
 #include "estimates/forming/consolidatedestimate.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "common/dataaccess.h"
 #include "common/subtotals.h"

@@ -1,6 +1,6 @@
 #include "estimates/forming/individualestimate.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"

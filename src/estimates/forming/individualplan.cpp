@@ -1,6 +1,6 @@
 #include "estimates/forming/individualplan.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "common/gaugeservice.h"
 #include "common/ndicopies.h"

@@ -1,6 +1,6 @@
-#include "estimates/prints/estimatebands_p.h"
+#include "estimates/prints/estimatebands.h"
 
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"

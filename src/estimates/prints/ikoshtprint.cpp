@@ -1,7 +1,7 @@
 #include "estimates/prints/ikoshtprint.h"
 
-#include "estimates/prints/estimatebands_p.h"
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/estimatebands.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
 #include "common/documents/officialforms.h"

@@ -1,6 +1,6 @@
 #include "estimates/prints/ikoshtzsfprint.h"
 
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
 #include "common/documents/officialforms.h"

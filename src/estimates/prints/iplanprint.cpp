@@ -1,7 +1,7 @@
 #include "estimates/prints/iplanprint.h"
 
-#include "estimates/prints/planbands_p.h"
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/planbands.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
 #include "common/codenames.h"

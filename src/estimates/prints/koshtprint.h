@@ -11,16 +11,12 @@ class Tdm;
 
 namespace estimates {
 
-// The consolidated estimate of the main spending unit, A4 portrait, by
-// office and spending unit, each row with its general fund, special fund and
-// both:
-// - TfrmR_koshtPr "РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ" from the
-//   consolidated work table "ZdbrTmp.dbf", its summary rows of the whole
-//   unit first; the Show procedure says what it does in the progress window
-//   and hides it before the preview;
-// - TfrmR_koshtUzPr "Уточнений розподіл показників зведених кошторисів"
-//   from the refined table of the kind of schedule (1 to 3), the rows of its
-//   annual code.
+// TfrmR_koshtPr "РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ", the consolidated
+// estimate of the main spending unit, A4 portrait, by office and spending
+// unit, each row with its general fund, special fund and both, from the
+// consolidated work table "ZdbrTmp.dbf", its summary rows of the whole unit
+// first; the Show procedure says what it does in the progress window and
+// hides it before the preview (the refined form: refined/koshtuzprint.h).
 // The form names the offices from a fresh copy of NDI's "Utrv.Dbf" and a
 // spending unit from the network of its own office. The layOut function
 // gives the pages without the preview, nothing when there is no row; it
@@ -28,7 +24,5 @@ namespace estimates {
 // or says "Інформація відсутня !" or the form's failure.
 std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm);
 void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge);
-std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int kind);
-void ShowR_koshtUzPr(common::Tdm &dm, int kind);
 
 } // namespace estimates

@@ -1,6 +1,6 @@
 #include "estimates/prints/koshtzsfprint.h"
 
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"

@@ -10,22 +10,17 @@ class Tdm;
 
 namespace estimates {
 
-// The consolidated special-fund summaries of the main spending unit, A4
-// landscape, by regional and district office and spending unit, with the
-// special fund broken down by its sources:
-// - TfrmR_koshtzsfPr "ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ" from the
-//   consolidated work table "ZdbrTmp.dbf", its summary rows of the whole
-//   unit first;
-// - TfrmR_koshtzsfUzPr "Уточнені зведені показники спеціального фонду" from
-//   the refined table of the kind of schedule (1 to 3).
-// Both read only the rows with a special-fund amount and name the offices
-// from a fresh copy of NDI's "Utrv.Dbf" (the refined one deletes it again).
-// The layOut functions give the pages without the preview, nothing when no
-// row prints; they throw what reading the tables throws. The Show procedures
-// preview them, or say "Інформація відсутня !" or the form's failure.
+// TfrmR_koshtzsfPr "ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ", the consolidated
+// special-fund summary of the main spending unit, A4 landscape, by regional
+// and district office and spending unit, with the special fund broken down
+// by its sources, from the consolidated work table "ZdbrTmp.dbf", its
+// summary rows of the whole unit first (the refined summaries:
+// refined/refinedzsfprint.h). It reads only the rows with a special-fund
+// amount and names the offices from a fresh copy of NDI's "Utrv.Dbf".
+// The layOut function gives the pages without the preview, nothing when no
+// row prints; it throws what reading the tables throws. The Show procedure
+// previews them, or says "Інформація відсутня !" or the form's failure.
 std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm);
 void ShowR_koshtzsfPr(common::Tdm &dm);
-std::optional<report::LaidOutDocument> layOutR_koshtzsfUzPr(common::Tdm &dm, int kind);
-void ShowR_koshtzsfUzPr(common::Tdm &dm, int kind);
 
 } // namespace estimates

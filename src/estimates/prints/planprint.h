@@ -19,9 +19,8 @@ namespace estimates {
 //
 //     if (acFormPlan(dm, gauge, kind, QStringLiteral("SF")))
 //         ShowR_planPr(dm);               // "ZdbmTmp.Dbf" as formed
-//     ShowR_planUzPr(dm, kind, 2);        // the refined table's special fund
 //
-// The Show procedures copy "Utrv.Dbf" of NDI into the program folder for the
+// (the refined plan: refined/planuzprint.h). The Show procedures copy "Utrv.Dbf" of NDI into the program folder for the
 // office names (a failed copy goes unreported), preview the pages, show
 // "Інформація відсутня !" for no rows and their failure message for an
 // error, and delete the copy again. The layOut functions give the pages
@@ -34,10 +33,5 @@ report::LaidOutDocument layOutR_planPr(common::Tdm &dm);
 // N_utrv), as layOutR_planPr lays out its own.
 report::LaidOutDocument layOutPlanRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows);
 void ShowR_planPr(common::Tdm &dm);
-
-// TfrmR_planUzPr over the refined table of the kind (1 to 3), the row code
-// of the fund (1 general, 2 special) and the kind; dated qz::today().
-report::LaidOutDocument layOutR_planUzPr(common::Tdm &dm, int kind, int fund);
-void ShowR_planUzPr(common::Tdm &dm, int kind, int fund);
 
 } // namespace estimates

@@ -1,6 +1,4 @@
-#include "estimates/prints/specialfund_p.h"
-
-#include "estimates/refined/refinedforming.h"
+#include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
 #include "common/documents/officialforms.h"
@@ -9,7 +7,6 @@
 #include "common/ndicopies.h"
 #include "common/settings.h"
 #include "common/tdm.h"
-#include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -28,12 +25,6 @@ namespace estimates {
 namespace {
 
 constexpr double kOfficeHeaderRow = 5; // mm: a value over its caption
-
-// The row code of the refined table's annual rows of the kind of schedule.
-int annualCode(int kind)
-{
-    return kind == 1 ? 10 : kind == 2 ? 20 : 21;
-}
 
 } // namespace
 
@@ -340,17 +331,6 @@ std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Rep
     report::LaidOutDocument document = report::layOut(form);
     query.close();
     return document;
-}
-
-std::optional<report::LaidOutDocument> layOutRefinedRows(common::Tdm &dm, int kind, const QString &statement,
-                                                         report::Report form)
-{
-    const documents::OfficeDictionaryCopy offices(dm, true);
-    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrUZvdb"));
-    query.setSql(statement);
-    common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
-    query.setParameter(u"paSk", annualCode(kind));
-    return layOutRows(query, form);
 }
 
 } // namespace estimates

@@ -1,7 +1,7 @@
-#include "estimates/register/estimatecolumns.h"
-#include "estimates/register/estimatehelp.h"
-#include "estimates/register/estimatesavers.h"
-#include "estimates/register/kindbox.h"
+#include "estimates/core/estimatecolumns.h"
+#include "estimates/core/estimatehelp.h"
+#include "estimates/core/estimatesavers.h"
+#include "estimates/core/kindbox.h"
 #include "estimates/register/tfrmr_kosht_p.h"
 
 #include "common/formbuttonicons.h"

@@ -3,7 +3,7 @@
 // The register window's parts, shared by the window and the building of its
 // controls; not public API.
 
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimateregister.h"
 #include "estimates/register/tfrmr_kosht.h"
 
 #include <utility>

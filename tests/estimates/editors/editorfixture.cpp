@@ -1,6 +1,6 @@
 #include "editorfixture.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"

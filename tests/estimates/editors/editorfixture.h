@@ -2,7 +2,7 @@
 
 #include "estimates/estimatefixture.h"
 
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimateregister.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 

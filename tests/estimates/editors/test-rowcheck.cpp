@@ -2,7 +2,7 @@
 
 #include "documentwindows/editortotals.h"
 #include "documentwindows/yearrowcheck.h"
-#include "estimates/register/estimaterow.h"
+#include "estimates/core/estimaterow.h"
 
 #include "common/tdm.h"
 #include "platform/data/memtable.h"

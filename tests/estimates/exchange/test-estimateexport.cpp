@@ -1,8 +1,8 @@
 #include "estimates/exchangefixture.h"
 
+#include "estimates/core/estimatekinds.h"
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
-#include "estimates/register/estimatekinds.h"
 
 #include "common/tdm.h"
 #include "platform/core/filenames.h"

@@ -1,9 +1,9 @@
 #include "estimates/forming/individualestimate.h"
 #include "estimates/forming/individualplan.h"
-#include "estimates/prints/ikoshtuzprint.h"
-#include "estimates/prints/ikoshtzsfprint.h"
 #include "estimates/prints/individualprints.h"
+#include "estimates/refined/ikoshtuzprint.h"
 #include "estimates/refined/refinedestimate.h"
+#include "estimates/refined/refinedzsfprint.h"
 
 #include "fixtures/demofolder.h"
 

@@ -3,6 +3,7 @@
 #include "estimates/forming/planforming.h"
 #include "estimates/prints/consolidatedprints.h"
 #include "estimates/prints/planprint.h"
+#include "estimates/refined/planuzprint.h"
 
 #include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"

@@ -4,11 +4,11 @@
 
 #include "estimates/prints/zsffixture.h"
 
+#include "estimates/core/estimateregister.h"
 #include "estimates/prints/consolidatedprints.h"
-#include "estimates/prints/planprint.h"
+#include "estimates/refined/planuzprint.h"
 #include "estimates/refined/refinedestimate.h"
 #include "estimates/refined/tfrmr_koshtuz.h"
-#include "estimates/register/estimateregister.h"
 #include "estimates/register/tfrmr_kosht.h"
 
 #include "common/tdm.h"

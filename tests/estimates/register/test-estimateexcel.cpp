@@ -7,8 +7,8 @@
 #include "templates/reporttemplates.h"
 
 #include "common/tdm.h"
+#include "estimates/core/estimatekinds.h"
 #include "estimates/register/estimateexcel.h"
-#include "estimates/register/estimatekinds.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

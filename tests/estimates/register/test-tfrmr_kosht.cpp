@@ -1,6 +1,6 @@
 #include "estimates/exchangefixture.h"
 
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimateregister.h"
 #include "estimates/register/tfrmr_kosht.h"
 
 #include "common/tdm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/register/estimaterow.h"
+#include "estimates/core/estimaterow.h"
 
 #include <QtGlobal>
 

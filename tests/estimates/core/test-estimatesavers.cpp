@@ -1,9 +1,9 @@
 #include "estimates/estimatefixture.h"
 
-#include "estimates/register/estimatekinds.h"
-#include "estimates/register/estimateregister.h"
-#include "estimates/register/estimaterow.h"
-#include "estimates/register/estimatesavers.h"
+#include "estimates/core/estimatekinds.h"
+#include "estimates/core/estimateregister.h"
+#include "estimates/core/estimaterow.h"
+#include "estimates/core/estimatesavers.h"
 
 #include "common/documents/rowremoval.h"
 #include "common/documents/workingrow.h"

@@ -1,4 +1,4 @@
-#include "estimates/register/estimatecolumns.h"
+#include "estimates/core/estimatecolumns.h"
 
 #include "documentwindows/registergrid.h"
 #include "platform/ui/gridcolumn.h"

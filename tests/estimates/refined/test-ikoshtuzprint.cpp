@@ -1,7 +1,7 @@
 #include "estimates/prints/zsffixture.h"
 
 #include "common/tdm.h"
-#include "estimates/prints/ikoshtuzprint.h"
+#include "estimates/refined/ikoshtuzprint.h"
 #include "platform/core/filenames.h"
 #include "support/poppler.h"
 #include "support/texts.h"

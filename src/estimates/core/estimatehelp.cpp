@@ -1,4 +1,4 @@
-#include "estimates/register/estimatehelp.h"
+#include "estimates/core/estimatehelp.h"
 
 #include "platform/ui/helpwindow.h"
 

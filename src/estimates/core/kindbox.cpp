@@ -1,6 +1,6 @@
-#include "estimates/register/kindbox.h"
+#include "estimates/core/kindbox.h"
 
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/errorhandler.h"

@@ -1,7 +1,7 @@
-#include "estimates/register/estimateregister.h"
+#include "estimates/core/estimateregister.h"
 
-#include "estimates/register/estimatekinds.h"
-#include "estimates/register/estimatesavers.h"
+#include "estimates/core/estimatekinds.h"
+#include "estimates/core/estimatesavers.h"
 
 #include "common/tdm.h"
 

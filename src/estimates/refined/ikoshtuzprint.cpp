@@ -1,7 +1,8 @@
-#include "estimates/prints/ikoshtuzprint.h"
+#include "estimates/refined/ikoshtuzprint.h"
 
-#include "estimates/prints/estimatebands_p.h"
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/estimatebands.h"
+#include "estimates/prints/specialfund.h"
+#include "estimates/refined/refinedrows.h"
 
 #include "common/documents/officialforms.h"
 #include "common/tdm.h"

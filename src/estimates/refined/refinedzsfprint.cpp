@@ -1,7 +1,7 @@
-#include "estimates/prints/ikoshtzsfprint.h"
-#include "estimates/prints/koshtzsfprint.h"
+#include "estimates/refined/refinedzsfprint.h"
 
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/specialfund.h"
+#include "estimates/refined/refinedrows.h"
 
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"

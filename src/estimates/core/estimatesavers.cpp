@@ -1,6 +1,6 @@
-#include "estimates/register/estimatesavers.h"
+#include "estimates/core/estimatesavers.h"
 
-#include "estimates/register/estimaterow.h"
+#include "estimates/core/estimaterow.h"
 
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"

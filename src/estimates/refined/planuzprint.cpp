@@ -1,7 +1,7 @@
-#include "estimates/prints/planbands_p.h"
-#include "estimates/prints/planprint.h"
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/refined/planuzprint.h"
 
+#include "estimates/prints/planbands.h"
+#include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedestimate.h"
 
 #include "common/amounts.h"

@@ -1,4 +1,4 @@
-#include "estimates/register/estimaterow.h"
+#include "estimates/core/estimaterow.h"
 
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"

@@ -1,7 +1,8 @@
-#include "estimates/prints/koshtprint.h"
+#include "estimates/refined/koshtuzprint.h"
 
-#include "estimates/prints/estimatebands_p.h"
-#include "estimates/prints/specialfund_p.h"
+#include "estimates/prints/estimatebands.h"
+#include "estimates/prints/specialfund.h"
+#include "estimates/refined/refinedrows.h"
 
 #include "common/amounts.h"
 #include "common/documents/officialforms.h"

@@ -1,6 +1,6 @@
-#include "estimates/register/estimatekinds.h"
+#include "estimates/core/estimatekinds.h"
 
-#include "estimates/register/estimaterow.h"
+#include "estimates/core/estimaterow.h"
 
 #include "common/dataaccess.h"
 #include "common/gaugeservice.h"
