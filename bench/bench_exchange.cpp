@@ -21,7 +21,7 @@
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "distributions/exchange/distributionexchange.h"
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -23,7 +23,7 @@
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "platform/data/dates.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"

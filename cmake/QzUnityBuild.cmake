@@ -31,6 +31,7 @@ set(QZ_UNITY_EXCLUDED
   tests/dictionaries/test-creditaccountchecks.cpp
   tests/dictionaries/test-creditaccounts.cpp
   tests/dictionaries/test-dictionarywindow.cpp
+  tests/payment_documents/core/test-registerwriters.cpp
   tests/payment_documents/editors/test-commitursave.cpp
   tests/payment_documents/editors/test-tfrmcommitur.cpp
   tests/payment_documents/exchange/test-tfrmexpr_docum.cpp
@@ -40,7 +41,6 @@ set(QZ_UNITY_EXCLUDED
   tests/payment_documents/purposes/test-purposewindows.cpp
   tests/payment_documents/register/test-registerload.cpp
   tests/payment_documents/register/test-registerwindow.cpp
-  tests/payment_documents/register/test-registerwriters.cpp
   tests/payment_documents/test-roundtrip.cpp
   tests/platform/data/test-memtable.cpp
   tests/platform/data/test-memtablemodel.cpp

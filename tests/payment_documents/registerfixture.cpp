@@ -5,7 +5,7 @@
 #include "common/letterforms.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"

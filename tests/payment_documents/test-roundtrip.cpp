@@ -10,12 +10,12 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
 #include "payment_documents/editors/commitfinsave.h"
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/payordersave.h"
 #include "payment_documents/exchange/exchangeexport.h"
 #include "payment_documents/exchange/exportdocuments.h"
-#include "payment_documents/register/documentregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 

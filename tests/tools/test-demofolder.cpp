@@ -10,7 +10,7 @@
 #include "common/yeartables.h"
 #include "distributions/exchange/distributionexchange.h"
 #include "distributions/orders/orderexchange.h"
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "platform/core/clock.h"
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbftable.h"

@@ -1,8 +1,8 @@
 #include "payment_documents/editors/commitursave.h"
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/obligationpayer_p.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 
 #include "common/documents/workingrow.h"
 #include "common/tdm.h"

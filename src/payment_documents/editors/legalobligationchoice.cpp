@@ -1,6 +1,6 @@
 #include "payment_documents/editors/legalobligationchoice.h"
 
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"

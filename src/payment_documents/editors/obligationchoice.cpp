@@ -1,7 +1,7 @@
 #include "payment_documents/editors/obligationchoice.h"
 
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "common/tdm.h"
 #include "platform/core/filenames.h"

@@ -1,6 +1,6 @@
 #include "payment_documents/editors/obligationlookups.h"
 
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "platform/data/money.h"
 #include "platform/sql/query.h"

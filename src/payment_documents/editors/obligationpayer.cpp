@@ -1,12 +1,12 @@
 #include "payment_documents/editors/obligationpayer_p.h"
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "payment_documents/editors/commitfinsave.h"
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/tfrmcommitfin.h"
 #include "payment_documents/editors/tfrmcommitur.h"
-#include "payment_documents/exchange/exchangefiles.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 
 #include "common/documents/printtexts.h"
 #include "common/planrows.h"

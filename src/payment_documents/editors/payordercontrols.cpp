@@ -1,8 +1,8 @@
 #include "payment_documents/editors/tfrmpayorder.h"
 
-#include "payment_documents/editors/purposememo.h"
-#include "payment_documents/editors/purposetexts.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/purposes/purposememo.h"
+#include "payment_documents/purposes/purposetexts.h"
 
 #include "app/tfrminfopanel.h"
 #include "common/identifierchecks.h"

@@ -1,9 +1,9 @@
 #include "payment_documents/editors/payordersave.h"
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/obligationlookups.h"
-#include "payment_documents/editors/purposetexts.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/purposes/purposetexts.h"
 
 #include "common/documents/workingrow.h"
 #include "common/identifierchecks.h"

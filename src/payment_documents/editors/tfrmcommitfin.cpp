@@ -1,12 +1,12 @@
 #include "payment_documents/editors/tfrmcommitfin.h"
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/commitrecipients.h"
 #include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/legalobligationchoice.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 
 #include "app/tfrminfopanel.h"
 #include "common/documents/printtexts.h"

@@ -1,9 +1,9 @@
 #include "payment_documents/editors/tfrmcommitur.h"
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"

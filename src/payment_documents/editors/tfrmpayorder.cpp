@@ -1,10 +1,10 @@
 #include "payment_documents/editors/tfrmpayorder.h"
 
+#include "payment_documents/core/documentregister.h"
 #include "payment_documents/editors/obligationchoice.h"
-#include "payment_documents/editors/purposetexts.h"
 #include "payment_documents/editors/tfrmfinzb.h"
+#include "payment_documents/purposes/purposetexts.h"
 #include "payment_documents/purposes/tfrmbnp.h"
-#include "payment_documents/register/documentregister.h"
 
 #include "app/tfrminfopanel.h"
 #include "common/documents/printtexts.h"

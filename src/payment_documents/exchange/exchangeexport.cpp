@@ -3,7 +3,7 @@
 #include "common/documents/markedexport.h"
 #include "common/tdm.h"
 #include "documentwindows/markedrowsexport.h"
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "platform/data/memtable.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 
 class QString;
 

@@ -4,7 +4,7 @@
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "platform/core/error.h"
 #include "platform/data/dates.h"
 #include "platform/data/memtable.h"

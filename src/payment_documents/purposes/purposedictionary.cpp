@@ -4,7 +4,7 @@
 
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "payment_documents/editors/purposetexts.h"
+#include "payment_documents/purposes/purposetexts.h"
 #include "platform/core/enteredtext.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"

@@ -1,7 +1,7 @@
 #include "payment_documents/purposes/tfrmbnpedit.h"
 
-#include "payment_documents/editors/purposememo.h"
-#include "payment_documents/editors/purposetexts.h"
+#include "payment_documents/purposes/purposememo.h"
+#include "payment_documents/purposes/purposetexts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/formbehaviour.h"
 

@@ -1,7 +1,7 @@
 #include "payment_documents/register/documentdeletion.h"
 
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "common/documents/recordstatus.h"
 #include "common/documents/rowremoval.h"

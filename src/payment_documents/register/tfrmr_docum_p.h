@@ -3,9 +3,9 @@
 // The register window's parts, shared by the window and the building of its
 // controls; not public API.
 
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/registerperiod.h"
 #include "payment_documents/register/documentdeletion.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/registerperiod.h"
 #include "payment_documents/register/tfrmr_docum.h"
 
 #include <QComboBox>

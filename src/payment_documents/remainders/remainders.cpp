@@ -1,7 +1,7 @@
 #include "payment_documents/remainders/remainders.h"
 
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"

@@ -1,6 +1,6 @@
 #include "payment_documents/remainders/tfrmr_zaldoc.h"
 
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "payment_documents/remainders/remainders.h"
 #include "payment_documents/remainders/remaindersprint.h"
 

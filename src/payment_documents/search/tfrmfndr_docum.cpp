@@ -3,7 +3,7 @@
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
-#include "payment_documents/register/registerperiod.h"
+#include "payment_documents/core/registerperiod.h"
 #include "payment_documents/search/documentsearch.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"

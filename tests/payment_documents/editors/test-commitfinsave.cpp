@@ -4,8 +4,8 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
 #include "payment_documents/editors/commitfinsave.h"
-#include "payment_documents/register/documentregister.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

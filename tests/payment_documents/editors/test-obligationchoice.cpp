@@ -5,9 +5,9 @@
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/obligationchoice.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"

@@ -10,9 +10,9 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/payordersave.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 
 #include <QFileInfo>

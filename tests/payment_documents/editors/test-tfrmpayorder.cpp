@@ -5,9 +5,9 @@
 
 #include "app/tfrminfopanel.h"
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/tfrmpayorder.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

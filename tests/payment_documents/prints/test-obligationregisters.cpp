@@ -1,6 +1,6 @@
 #include "payment_documents/printfixture.h"
 
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "payment_documents/prints/obligationregisters.h"
 #include "platform/report/render.h"
 #include "support/poppler.h"

@@ -1,6 +1,6 @@
 #include "payment_documents/printfixture.h"
 
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "payment_documents/prints/registryprint.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"

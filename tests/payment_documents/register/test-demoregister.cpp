@@ -9,7 +9,7 @@
 #include "common/dataaccess.h"
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 

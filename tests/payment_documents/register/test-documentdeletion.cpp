@@ -4,9 +4,9 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/register/documentdeletion.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 

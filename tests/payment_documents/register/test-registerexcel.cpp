@@ -8,7 +8,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "excel_reports/routines.h"
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 #include "payment_documents/register/registerexcel.h"
 #include "platform/core/clock.h"
 

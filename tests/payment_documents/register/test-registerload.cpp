@@ -4,8 +4,8 @@
 #include "support/recordingmessages.h"
 
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 

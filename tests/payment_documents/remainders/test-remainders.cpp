@@ -9,8 +9,8 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "payment_documents/remainders/remainders.h"
 #include "payment_documents/remainders/remaindersprint.h"
 #include "payment_documents/remainders/tfrmr_zaldoc.h"

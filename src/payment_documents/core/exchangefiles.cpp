@@ -1,4 +1,4 @@
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 
 #include "common/documents/exchangerow.h"
 #include "common/identifierchecks.h"

@@ -3,7 +3,7 @@
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
 #include "common/tablelayouts.h"
-#include "payment_documents/exchange/exchangefiles.h"
+#include "payment_documents/core/exchangefiles.h"
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"

@@ -1,4 +1,4 @@
-#include "payment_documents/register/registerperiod.h"
+#include "payment_documents/core/registerperiod.h"
 
 #include "common/textroutines.h"
 

@@ -1,4 +1,4 @@
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documenttables.h"
 
 #include "common/identifierchecks.h"
 #include "platform/core/error.h"

@@ -1,6 +1,6 @@
-#include "payment_documents/editors/purposememo.h"
+#include "payment_documents/purposes/purposememo.h"
 
-#include "payment_documents/editors/purposetexts.h"
+#include "payment_documents/purposes/purposetexts.h"
 #include "platform/ui/formbehaviour.h"
 
 #include <QLabel>

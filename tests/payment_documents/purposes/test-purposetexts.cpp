@@ -1,4 +1,4 @@
-#include "payment_documents/editors/purposetexts.h"
+#include "payment_documents/purposes/purposetexts.h"
 
 #include "support/printers.h"
 

@@ -1,9 +1,9 @@
-#include "payment_documents/register/registerwriters.h"
+#include "payment_documents/core/registerwriters.h"
 
 #include "common/documents/numberedinsert.h"
 #include "common/documents/recordstatus.h"
-#include "payment_documents/exchange/exchangefiles.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documenttables.h"
+#include "payment_documents/core/exchangefiles.h"
 
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"

@@ -2,8 +2,8 @@
 
 #include "common/identifierchecks.h"
 #include "common/tdm.h"
-#include "payment_documents/register/documentregister.h"
-#include "payment_documents/register/documenttables.h"
+#include "payment_documents/core/documentregister.h"
+#include "payment_documents/core/documenttables.h"
 #include "platform/core/clock.h"
 
 #include <gtest/gtest.h>

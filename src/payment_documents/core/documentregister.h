@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payment_documents/register/registerperiod.h"
+#include "payment_documents/core/registerperiod.h"
 
 #include <QDate>
 #include <QString>

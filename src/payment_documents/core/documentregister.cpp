@@ -1,7 +1,7 @@
-#include "payment_documents/register/documentregister.h"
+#include "payment_documents/core/documentregister.h"
 
-#include "payment_documents/register/documenttables.h"
-#include "payment_documents/register/registerwriters.h"
+#include "payment_documents/core/documenttables.h"
+#include "payment_documents/core/registerwriters.h"
 
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
