@@ -12,6 +12,7 @@ set(QZ_UNITY_EXCLUDED
   src/dictionaries/creditaccounts.cpp
   src/dictionaries/smallpicks.cpp
   src/distributions/editors/tfrmdistrib.cpp
+  src/estimates/prints/ikoshtzsfprint.cpp
   src/payment_documents/editors/commitursave.cpp
   src/payment_documents/editors/obligationchoice.cpp
   src/payment_documents/editors/obligationlookups.cpp
