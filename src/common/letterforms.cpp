@@ -158,6 +158,11 @@ QString ToOemLetters(const QString &text)
     return mapLetters(text, kToOem);
 }
 
+QString trimmedOemLetters(const QString &text)
+{
+    return ToOemLetters(text.trimmed());
+}
+
 // The look-alikes become the letters they stand for (Latin I and i, "_" and
 // Ў as І or і, the dots as ї, ° as Ї); Ї after a blank or a point is Є; ї is
 // shown as є after an apostrophe or а е у ю я, except in the words of

@@ -7,6 +7,8 @@ namespace common {
 // The letter forms of the tables (see the .cpp for the rules): text written
 // to a table passes through ToOemLetters, text shown through FixUkrLetters.
 QString ToOemLetters(const QString &text);
+// ToOemLetters of the text without its leading and trailing blanks.
+QString trimmedOemLetters(const QString &text);
 QString FixUkrLetters(const QString &text);
 QString FixUkrLettersPrint(const QString &text);
 QString ToLegacyLetters(const QString &text);

@@ -13,11 +13,6 @@ namespace distributions {
 
 namespace {
 
-QString trimmedOemLetters(const QString &text)
-{
-    return common::ToOemLetters(text.trimmed());
-}
-
 sql::RowFields distributionRowFields(const QString &level)
 {
     using sql::RowField;
@@ -39,7 +34,7 @@ sql::RowFields distributionRowFields(const QString &level)
         RowField::text(u"KOKPO"),
         RowField::integer(u"KPOL"),
         RowField::text(u"POLUT", common::ToOemLetters),
-        RowField::text(u"NAZB", network ? RowField::TextConversion(common::ToOemLetters) : trimmedOemLetters),
+        RowField::text(u"NAZB", network ? RowField::TextConversion(common::ToOemLetters) : common::trimmedOemLetters),
         RowField::integer(u"MFO"),
         RowField::text(u"NLSK"),
         RowField::integer(u"KEKV"),

@@ -24,11 +24,6 @@ QString orderTable()
     return sql::quoteTableName(QLatin1String(kOrderFile));
 }
 
-QString trimmedOem(const QString &text)
-{
-    return common::ToOemLetters(text.trimmed());
-}
-
 // The whole number of a stored NRGL, written back without blanks.
 QString orderNumberText(const QString &nrgl)
 {
@@ -46,14 +41,14 @@ sql::RowFields orderRowFields()
         RowField{QStringLiteral("NRGL"), Type::Text, QStringLiteral("0"), orderNumberText},
         RowField::integer(u"UTRV"),
         RowField::integer(u"VTRV"),
-        RowField::text(u"NOB", trimmedOem),
+        RowField::text(u"NOB", common::trimmedOemLetters),
         RowField::integer(u"DK"),
         RowField::text(u"NRA"),
         RowField::text(u"NLSA"),
         RowField::text(u"KOKPO"),
         RowField::integer(u"KPOL"),
         RowField::text(u"POLUT", common::ToOemLetters),
-        RowField::text(u"NAZB", trimmedOem),
+        RowField::text(u"NAZB", common::trimmedOemLetters),
         RowField::integer(u"MFO"),
         RowField::text(u"NLSK"),
         RowField::integer(u"KEKV"),
