@@ -4,6 +4,7 @@
 
 #include "platform/data/memtable.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <QVariant>
@@ -108,10 +109,14 @@ bool saveWorkingRow(const WorkingRowSave &save)
         ui::messages().error(QString::fromUtf8(e.what()));
         return false;
     }
+    std::optional<sql::TableChange> change;
     QString refusal;
     try {
+        if (save.checkReadsFile)
+            change.emplace(*save.connection, save.file);
         refusal = save.check();
     } catch (const std::exception &e) {
+        change.reset();
         if (save.unreadable.isEmpty())
             ui::messages().error(QString::fromUtf8(e.what()));
         else
@@ -119,10 +124,20 @@ bool saveWorkingRow(const WorkingRowSave &save)
         return false;
     }
     if (!refusal.isEmpty()) {
+        change.reset();
         ui::messages().error(refusal);
         return false;
     }
-    return WriteWorkingRow(save.table, save.statusField, save.isNew, save.fill, save.write);
+    return WriteWorkingRow(save.table, save.statusField, save.isNew, save.fill, [&] {
+        try {
+            save.write();
+            if (change)
+                change->commit();
+        } catch (...) {
+            change.reset(); // the lock is let go before the failure is shown
+            throw;
+        }
+    });
 }
 
 } // namespace documents

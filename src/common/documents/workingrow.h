@@ -56,6 +56,13 @@ struct TypedText {
 // writes nothing either: its own text is shown in an error box, or
 // `unreadable` in a message box when that is set. Then the row goes through
 // WriteWorkingRow.
+//
+// A check that reads `file` itself (another row of the same key) sets
+// `checkReadsFile`: the check and the write then run in one change of the
+// table (sql::TableChange), its lock held from the check to the end of the
+// write, so that what the check found still holds when the row is stored. A
+// refusal or a failure is shown once the lock is let go; `write` shows no box
+// of its own then, since another program waits for the lock meanwhile.
 struct WorkingRowSave {
     data::MemTable &table;
     QString statusField{};
@@ -67,6 +74,7 @@ struct WorkingRowSave {
     std::vector<TypedText> texts{};
     sql::Connection *connection = nullptr;
     QString file{};
+    bool checkReadsFile = false;
 };
 
 bool saveWorkingRow(const WorkingRowSave &save);
