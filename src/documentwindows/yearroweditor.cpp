@@ -341,9 +341,12 @@ void YearRowEditor::acSaveExecute()
         .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
         .connection = &dm.ADOConnection2,
         .file = m_reg.yearTableName(),
+        .checkReadsFile = true, // the duplicate key
     });
     if (!written)
         return;
+    if (const QString stored = m_reg.storedText(mode); !stored.isEmpty())
+        ui::messages().message(stored);
     if (adding())
         acClearExecute();
     else

@@ -29,8 +29,11 @@ public:
     // Writes the working table's current row by the editor's mode: 1 a new
     // row, 0 the row that had `oldKey` before the edit and is stored as
     // `recordNumber`; any other mode nothing. Failures are thrown to the
-    // editor.
+    // editor. It runs under the year table's lock and shows no box.
     virtual void acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) = 0;
+    // What the editor tells the user once a row of the mode is written;
+    // empty: nothing.
+    virtual QString storedText(int editMode) const = 0;
 };
 
 } // namespace documentwindows

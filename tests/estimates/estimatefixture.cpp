@@ -35,17 +35,23 @@ fixtures::Row estimateRow(const std::map<QString, QString> &values)
     return row;
 }
 
+std::unique_ptr<common::Tdm> estimateModule(const QString &folder)
+{
+    auto dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder, folder + QStringLiteral("/NDI")});
+    dm->settings.OnYear = QStringLiteral("2026");
+    dm->settings.Vrosp = QStringLiteral("звед.");
+    dm->settings.SumK = QStringLiteral("грн.");
+    dm->ADOConnection2.open();
+    return dm;
+}
+
 EstimateFolder::EstimateFolder()
     : m_builder(m_folder.path())
 {
     m_builder.addTable(QStringLiteral("Zzdb.Dbf"), common::EstimateRowFieldList(), {}, dbf::kLanguageByte866);
     m_builder.addTable(QStringLiteral("Zzdbf.Dbf"), fixtures::OtherReceiptsFieldList(), {}, dbf::kLanguageByte866);
     m_builder.addFile(QStringLiteral("NDI/.keep"), {});
-    m_dm = std::make_unique<common::Tdm>(common::ProgramFolders{m_folder.path(), m_folder.file(QStringLiteral("NDI"))});
-    m_dm->settings.OnYear = QStringLiteral("2026");
-    m_dm->settings.Vrosp = QStringLiteral("звед.");
-    m_dm->settings.SumK = QStringLiteral("грн.");
-    m_dm->ADOConnection2.open();
+    m_dm = estimateModule(m_folder.path());
 }
 
 EstimateFolder::~EstimateFolder() = default;

@@ -27,6 +27,10 @@ using Values = std::vector<std::pair<QString, QVariant>>;
 // An estimate row of the year table: the values named, the others blank.
 fixtures::Row estimateRow(const std::map<QString, QString> &values);
 
+// The data module of a program on an estimate folder (EstimateFolder): the
+// working year 2026, the program-folder connection open.
+std::unique_ptr<common::Tdm> estimateModule(const QString &folder);
+
 // A program folder of the working year 2026 with the templates "Zzdb.Dbf"
 // and "Zzdbf.Dbf", the data module over it (program-folder connection
 // open), and the year tables the test adds.

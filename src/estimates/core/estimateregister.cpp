@@ -30,4 +30,9 @@ void EstimateRegister::acSaveDExecute(int editMode, const common::YearRowKey &ol
         updateEstimateRow(*m_dm, yearTableName(), oldKey, recordNumber);
 }
 
+QString EstimateRegister::storedText(int editMode) const
+{
+    return editMode == 1 ? QStringLiteral("Запис внесено в базу кошторисів !") : QString();
+}
+
 } // namespace estimates

@@ -35,6 +35,8 @@ public:
     // and is stored as `recordNumber` (updateEstimateRow); any other mode
     // nothing. Failures are thrown to the editor.
     void acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
+    // "Запис внесено в базу кошторисів !" for a new row, nothing for an edit.
+    QString storedText(int editMode) const override;
 
 private:
     common::Tdm *m_dm;

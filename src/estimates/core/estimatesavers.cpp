@@ -12,7 +12,6 @@
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/messageservice.h"
 
 namespace estimates {
 
@@ -56,7 +55,6 @@ void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
     const qint64 recordNumber = sql::insertRow(dm.ADOConnection2, yearTable, insertFields(), table, table.currentRow());
     common::estimateRow().showFixedValues(table);
     setRecordNumber(table, recordNumber);
-    ui::messages().message(QStringLiteral("Запис внесено в базу кошторисів !"));
 }
 
 void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const EstimateKey &oldKey, qint64 recordNumber)

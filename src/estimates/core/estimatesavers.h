@@ -24,9 +24,9 @@ namespace estimates {
 
 // Appends the current row: the 39 fields of the estimate row in file order,
 // S100, S200 and S204 as 0, a blank VTRV left blank; the working row then
-// holds S100, S200 and S204 as 0 and its record number, and "Запис внесено в
-// базу кошторисів !" is shown. A value wider than its field is refused,
-// named by the layer.
+// holds S100, S200 and S204 as 0 and its record number. It shows nothing: it
+// runs under the table's lock (the register tells the editor what to say).
+// A value wider than its field is refused, named by the layer.
 void insertEstimateRow(common::Tdm &dm, const QString &yearTable);
 
 // Rewrites the stored row of `recordNumber`, found only while it holds

@@ -110,7 +110,8 @@ TEST_F(EstimateSavers, InsertWritesEveryFieldZeroesTheForcedAmountsAndKeepsTheRe
     for (const auto &[field, value] : expected)
         EXPECT_EQ(row.at(QLatin1String(field)), QLatin1String(value)) << field;
     EXPECT_EQ(recordNumber(), 3);
-    EXPECT_EQ(messages.shown, QStringList{u"message: Запис внесено в базу кошторисів !"_qs});
+    // No box while the table is locked: the editor says it once it is stored.
+    EXPECT_EQ(messages.shown, QStringList());
 }
 
 TEST_F(EstimateSavers, UpdateFindsTheRowByItsOldKeyAndKeepsBudgetAndKvk)
@@ -263,6 +264,8 @@ TEST_F(EstimateSavers, RegisterSavesByTheModeTheEditorPasses)
 
     EXPECT_EQ(reg.yearTableName(), kYearTable);
     EXPECT_EQ(folder.liveRecords(kYearTable).size(), 3u);
+    EXPECT_EQ(reg.storedText(1), u"Запис внесено в базу кошторисів !"_qs);
+    EXPECT_EQ(reg.storedText(0), QString());
 }
 
 } // namespace

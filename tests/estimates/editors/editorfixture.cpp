@@ -48,7 +48,7 @@ std::map<QString, QString> stored(const char *utrv, const char *sk, const char *
             {QString::fromLatin1(amountField), QString::fromLatin1(amount)}};
 }
 
-void codes(data::MemTable &table, const char *field, std::initializer_list<qint64> values)
+void codes(data::MemTable &table, const char *field, const std::vector<qint64> &values)
 {
     std::vector<std::vector<QVariant>> rows;
     for (const qint64 value : values)
@@ -70,12 +70,16 @@ EditorFolder::EditorFolder()
                         {estimateRow(stored("26", "10", "SUTVG", "100.00")),
                          estimateRow(stored("27", "10", "SUTVG", "200.00")),
                          estimateRow(stored("26", "11", "SUTVR", "50.00"))});
-    common::Tdm &dm = folder.dm();
+    prepare(folder.dm(), {2210, 2240}, gauge);
+}
+
+void EditorFolder::prepare(common::Tdm &dm, const std::vector<qint64> &kekvCodes, testsupport::RecordingGauge &gauge)
+{
     dm.settings.BudgetVidB = u"ДБ"_qs;
     dm.settings.cxRiv = u"2"_qs;
     dm.settings.cxObl = u"2601"_qs;
     codes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
-    codes(dm.dxMemR_ZPK, "KEKV", {2210, 2240});
+    codes(dm.dxMemR_ZPK, "KEKV", kekvCodes);
     codes(dm.dxMemR_Utrv, "Utrv", {26, 27});
     dm.dxMemR_ZPBudg.replaceContent(
         {{u"Code"_qs}, {u"Name"_qs}, {u"KVK"_qs, data::MemFieldKind::Integer}, {u"NaVk"_qs}},

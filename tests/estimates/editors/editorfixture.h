@@ -6,6 +6,8 @@
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
+#include <vector>
+
 namespace estimatetests {
 
 // A state budget of KVK 350 (classifier "ДБ") at network level 2 of office
@@ -17,6 +19,12 @@ namespace estimatetests {
 // SUTVR 50. All are loaded into the working table.
 class EditorFolder {
 public:
+    // The settings and the dictionaries of the editors in a data module over
+    // the folder (a program of its own on it), the KEKV dictionary holding
+    // `kekvCodes`; the year table of kind 1 loaded into the working table
+    // (its progress shown on `gauge`).
+    static void prepare(common::Tdm &dm, const std::vector<qint64> &kekvCodes, testsupport::RecordingGauge &gauge);
+
     EditorFolder();
 
     common::Tdm &dm() { return folder.dm(); }

@@ -72,6 +72,7 @@ TEST_F(EstimateEditors, AddingSavesByF4ClearsTheAmountsAndKeepsTheCodes)
     QTest::keyClick(window.cxS10x[0], Qt::Key_F4);
 
     ASSERT_EQ(folder.folder.liveRecords(kYearTable).size(), 4u);
+    EXPECT_EQ(folder.messages.shown, QStringList{u"message: Запис внесено в базу кошторисів !"_qs});
     const auto saved = folder.folder.liveRecords(kYearTable).back();
     EXPECT_EQ(saved.at(u"KPOL"_qs), u"350022"_qs);
     EXPECT_EQ(saved.at(u"VTRV"_qs), u"3"_qs);
@@ -115,6 +116,7 @@ TEST_F(EstimateEditors, EditingSavesTheRowAndCloses)
     EXPECT_EQ(window.totals[0]->text(), u"350"_qs);
     window.bSave->click();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(folder.messages.shown, QStringList());
     EXPECT_EQ(storedAnnual("26").at(u"SUTVG"_qs), u"150.00"_qs);
     EXPECT_EQ(storedAnnual("27").at(u"SUTVG"_qs), u"200.00"_qs);
 }
