@@ -9,6 +9,7 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 namespace dictionaries {
@@ -249,6 +250,9 @@ public:
     void insert(const RowValues &row) override
     {
         const qint64 code = receiptCode(row.value(QStringLiteral("Kr")));
+        // The code is looked for and stored under one lock of the table, so
+        // that another program cannot store it in between.
+        sql::TableChange change(m_line.dm.ADOConnection2, m_line.table);
         if (m_line.stored(code))
             throw qz::Error(m_receipts.duplicateText());
         const ReceiptLine &line = m_line.line;
@@ -269,11 +273,13 @@ public:
         query->setParameter(u"KFB", kfb, Type::Integer);
         query->setParameter(u"SUTVF", QVariant::fromValue(receiptAmount(row.value(QStringLiteral("SUTVF")))));
         query->execute();
+        change.commit();
     }
 
     void updateField(const QString &field, const QVariant &value, const RowValues &oldKey) override
     {
         const bool code = field.compare(u"Kr", Qt::CaseInsensitive) == 0;
+        sql::TableChange change(m_line.dm.ADOConnection2, m_line.table);
         if (code && m_line.stored(receiptCode(value)))
             throw qz::Error(m_receipts.duplicateText());
         const QString column = code
@@ -287,6 +293,7 @@ public:
             query->setParameter(column, QVariant::fromValue(receiptAmount(value)));
         bindKey(*query, receiptCode(oldKey.value(QStringLiteral("Kr"))), u"S");
         query->execute();
+        change.commit();
     }
 
     void remove(const RowValues &key) override

@@ -88,7 +88,9 @@ public:
 
     // Writes the receipts of rows() into the table: insert after the table's
     // own duplicate search (refused with duplicateText()), a code or an
-    // amount of a stored receipt, the removal (KVK 0, then deleted).
+    // amount of a stored receipt, the removal (KVK 0, then deleted). The
+    // search and the insert or the change of a code run under one lock of
+    // the table (sql::TableChange).
     std::shared_ptr<RowWriter> writer() const;
 
     // The largest receipt of the line in the table, incomes and financing
