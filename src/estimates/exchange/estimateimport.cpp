@@ -5,7 +5,6 @@
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
 
-#include "common/dataaccess.h"
 #include "common/documents/printtexts.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -22,12 +21,11 @@
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <map>
 #include <tuple>
@@ -35,10 +33,6 @@
 namespace estimates {
 
 namespace {
-
-// The copy of the year table the rows are written into before it replaces
-// the table.
-const QString kImportWork = QStringLiteral("ZdbImTmp.dbf");
 
 const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
@@ -109,26 +103,23 @@ const QString kKeyCondition =
     QStringLiteral("Kpol = :paKpol and Kpk = :paKpk and Kfk =:paKfk and Kekv = :paKekv and Utrv = :paUtrv and "
                    "Sk = :paSk and Kvk <> 0");
 
-// Writes the rows into a copy of the year table and puts the copy in its
-// place once every row is written.
+// Writes the rows into the year table as one change under its lock: each key
+// is looked for and its row added or its sums written with no other program
+// in between, and a failure puts the whole table back as it was.
 void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &rows)
 {
-    const QString tablePath = qz::resolvePath(dm.folders.programDir, yearTable);
-    const QString workPath = qz::resolvePath(dm.folders.programDir, kImportWork);
-    const auto removeWork = qScopeGuard([&] { QFile::remove(workPath); });
-    qz::copyFileReplacing(tablePath, workPath);
-
     const common::YearTableRow estimate = common::estimateRow();
     const sql::RowFields &all = estimate.fields();
     const sql::RowFields sums = estimate.amounts();
     sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
     qrSelZdbP.setSql(
-        QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(kImportWork), kKeyCondition));
+        QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(yearTable), kKeyCondition));
     sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInR_Zvdb"));
-    insert.setSql(sql::insertSql(kImportWork, all));
+    insert.setSql(sql::insertSql(yearTable, all));
     sql::Query qrUpR_ZvdbP(&dm.ADOConnection2, QStringLiteral("qrUpR_ZvdbP"));
-    qrUpR_ZvdbP.setSql(sql::updateSql(kImportWork, sums, kKeyCondition));
+    qrUpR_ZvdbP.setSql(sql::updateSql(yearTable, sums, kKeyCondition));
 
+    sql::TableChange change(dm.ADOConnection2, yearTable);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const EstimateKey key = keyOfRow(rows, row);
         bindKey(qrSelZdbP, key);
@@ -144,8 +135,7 @@ void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &
             qrUpR_ZvdbP.execute();
         }
     }
-    common::ReconnectKeepQueries(dm.ADOConnection2, yearTable);
-    qz::copyFileReplacing(workPath, tablePath);
+    change.commit();
 }
 
 } // namespace

@@ -36,8 +36,9 @@ QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, 
 // відсутні !"). Each row, checked first (exchangeFileFaults), is added when
 // no stored row of KVK not 0 has its key, else its 29 sums are written into
 // that row (BUDGET, SRK, KVK, VTRV stay); S100, S200 and S204 as 0. The rows
-// go into a copy of the year table that replaces it only when all are
-// written, so that a failure leaves the table as it was. True when rows were
+// are written as one change of the year table under its lock
+// (sql::TableChange): no other program stores a key between its search and
+// its write, and a failure leaves the table as it was. True when rows were
 // written ("Дані з магнітного носія дописано в БД кошторису !"); a refused
 // file or a failure shows "Неможливо загрузити файл\r помилкова структура
 // або невірні дані!" with the reasons.

@@ -34,13 +34,12 @@ namespace {
 
 using Records = std::vector<std::map<QString, QString>>;
 
-// The count writes of the import's copy of the year table: the one numbered
-// `failingWrite` fails.
+// The count writes of the year table: the one numbered `failingWrite` fails.
 int failingWrite = 0;
 int writesSeen = 0;
 int failCountWrite(const QString &path)
 {
-    if (QFileInfo(path).fileName() != QLatin1String("ZdbImTmp.dbf"))
+    if (QFileInfo(path).fileName() != kYearTable)
         return 0;
     return ++writesSeen == failingWrite ? EIO : 0;
 }
@@ -179,12 +178,12 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          common::FpoFieldList(),
          0,
          {kLoadFailure + u8("\rнемає поля BUDGET")}},
-        {"a failure at the third of five rows leaves the table as it was",
+        {"a failure as the five rows are committed leaves the table as it was",
          u"Zvdb_350021.dbf"_qs,
          {kekvRow(2271), kekvRow(2272), kekvRow(2273), kekvRow(2274), kekvRow(2275)},
          1,
          common::EstimateRowFieldList(),
-         3,
+         1,
          {kLoadFailure}},
     };
     dbf::testhooks::countWriteError = failCountWrite;
@@ -209,7 +208,6 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
         for (qsizetype i = 0; i < c.messages.size(); ++i)
             EXPECT_TRUE(messages.shown[i].startsWith(c.messages[i])) << messages.shown[i].toStdString();
         EXPECT_EQ(testsupport::readFile(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
-        EXPECT_FALSE(QFileInfo::exists(folder.file(u"ZdbImTmp.dbf"_qs)));
         if (c.check) {
             EXPECT_TRUE(imported);
             c.check(folder.liveRecords(kYearTable));
