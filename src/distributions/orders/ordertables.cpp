@@ -1,6 +1,7 @@
 #include "distributions/orders/ordertables.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/numberedinsert.h"
 #include "common/documents/recordstatus.h"
 #include "common/documents/rowremoval.h"
 #include "common/letterforms.h"
@@ -30,7 +31,8 @@ QString orderNumberText(const QString &nrgl)
     return QString::number(nrgl.trimmed().toLongLong());
 }
 
-sql::RowFields orderRowFields()
+// The fields of the insert; NRGL is `number` when one is given.
+sql::RowFields orderRowFields(std::optional<qint64> number = std::nullopt)
 {
     using sql::RowField;
     using Type = sql::Query::ParameterType;
@@ -38,7 +40,8 @@ sql::RowFields orderRowFields()
         RowField::constant(u"KVKD", qint64(documents::op::Stored)),
         RowField::integer(u"KVK"),
         RowField::date(u"DAGL"),
-        RowField{QStringLiteral("NRGL"), Type::Text, QStringLiteral("0"), orderNumberText},
+        number ? RowField::constant(u"NRGL", QString::number(*number))
+               : RowField{QStringLiteral("NRGL"), Type::Text, QStringLiteral("0"), orderNumberText},
         RowField::integer(u"UTRV"),
         RowField::integer(u"VTRV"),
         RowField::text(u"NOB", common::trimmedOemLetters),
@@ -67,6 +70,18 @@ sql::RowFields orderRowFields()
         RowField::text(u"NAMER", common::ToOemLetters),
         RowField::integer(u"KOKPOR"),
     };
+}
+
+// Whether a live record holds the order number.
+bool orderNumberTaken(common::Tdm &dm, qint64 number)
+{
+    sql::Query query(&dm.ADOConnection2);
+    query.setSql(QStringLiteral("SELECT count(*) from %1 where LTRIM(NRGL) = :NRGL").arg(orderTable()));
+    query.setParameter(u"NRGL", QString::number(number), sql::Query::ParameterType::Text);
+    query.open();
+    const bool taken = query.value(0).toLongLong() > 0;
+    query.close();
+    return taken;
 }
 
 } // namespace
@@ -119,9 +134,22 @@ void loadOrder(common::Tdm &dm, const QString &number)
     sql::loadKeepingFields(query, dm.dxMemR_OR, u"RecId");
 }
 
-void insertOrderRow(common::Tdm &dm)
+QString insertOrderRow(common::Tdm &dm, std::optional<qint64> proposed)
 {
-    insertRegisterRow(dm.ADOConnection2, QLatin1String(kOrderFile), orderRowFields(), dm.dxMemR_OR);
+    data::MemTable &rows = dm.dxMemR_OR;
+    const QString file = QLatin1String(kOrderFile);
+    const QString number = orderNumberText(rows.fieldValue(u"Nrgl").toString());
+    if (!proposed || number != QString::number(*proposed)) {
+        insertRegisterRow(dm.ADOConnection2, file, orderRowFields(), rows);
+        return number;
+    }
+    const qint64 taken = documents::insertNumbered(
+        dm.ADOConnection2, file, [&] { return orderNumberTaken(dm, *proposed) ? nextOrderNumber(dm) : *proposed; },
+        [&](qint64 free) { insertRegisterRow(dm.ADOConnection2, file, orderRowFields(free), rows); });
+    rows.edit();
+    rows.setFieldValue(u"Nrgl", QString::number(taken));
+    rows.post();
+    return QString::number(taken);
 }
 
 void deleteOrderRow(common::Tdm &dm, int row)

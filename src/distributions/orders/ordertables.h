@@ -48,8 +48,15 @@ void loadOrder(common::Tdm &dm, const QString &number);
 // dm.dxMemR_OR is appended to Order.dbf, with NRGL as the decimal text of its
 // whole number, the texts through ToOemLetters (NOB and NAZB trimmed first),
 // the absent codes 0 and KVKD 0; the row then shows itself stored (Kvkd 0)
-// and takes the record number in RecNo.
-void insertOrderRow(common::Tdm &dm);
+// and takes the record number in RecNo. Returns the number it was stored
+// under, as NRGL holds it.
+//
+// The first row of a new order, whose number is still `proposed` (the number
+// New proposed), takes that number for good: the number is looked for and
+// the row stored under the table's lock (documents::insertNumbered). When
+// another program stored an order under it meanwhile, the row takes the next
+// free number (nextOrderNumber) instead, in the file and in its Nrgl.
+QString insertOrderRow(common::Tdm &dm, std::optional<qint64> proposed = std::nullopt);
 
 // Removes the stored record of the row of dm.dxMemR_OR (by its RecNo): KVKD 3
 // first, then the deletion; a failed deletion takes the 3 back.

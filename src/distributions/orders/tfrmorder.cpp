@@ -72,7 +72,7 @@ QString cachedName(data::MemTable &cache, const QString &field, const QVariant &
 
 class TfrmOrder::Private {
 public:
-    Private(TfrmOrder *window, common::Tdm &dm, const OrderHeader &header, std::function<void()> save)
+    Private(TfrmOrder *window, common::Tdm &dm, const OrderHeader &header, std::function<QString()> save)
         : q(window),
           dm(dm),
           header(header),
@@ -83,7 +83,7 @@ public:
     TfrmOrder *q;
     common::Tdm &dm;
     OrderHeader header;
-    std::function<void()> save;
+    std::function<QString()> save;
 
     QLabel *cxNrgl = nullptr, *cxDagl = nullptr, *cxAccount = nullptr, *OperDate = nullptr;
     ui::EllipsisEdit *cxKpol = nullptr, *cxKvk = nullptr, *cxKekv = nullptr, *cxNlsk = nullptr;
@@ -357,7 +357,7 @@ void TfrmOrder::Private::clear()
     cxKpol->setFocus();
 }
 
-TfrmOrder::TfrmOrder(common::Tdm &dm, const OrderHeader &header, std::function<void()> save, QWidget *parent)
+TfrmOrder::TfrmOrder(common::Tdm &dm, const OrderHeader &header, std::function<QString()> save, QWidget *parent)
     : QDialog(parent),
       d(std::make_unique<Private>(this, dm, header, std::move(save)))
 {
@@ -423,7 +423,11 @@ bool TfrmOrder::saveRow()
                 fillOrderRow(dm, d->header, row);
                 dm.dxMemR_OR.setFieldValue(u"RecId", recId);
             },
-        .write = [this] { d->save(); },
+        .write =
+            [this] {
+                d->header.number = d->save();
+                d->cxNrgl->setText(d->header.number);
+            },
         .texts = {{QStringLiteral("Назва ГРК"), QStringLiteral("POLUT"), row.name.trimmed()},
                   {QStringLiteral("Примітка"), QStringLiteral("NAZ"), row.note.trimmed()}},
         .connection = &dm.ADOConnection2,
@@ -443,7 +447,8 @@ bool TfrmOrder::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void ShowOrder(common::Tdm &dm, int mode, const OrderHeader &header, const std::function<void()> &save, QWidget *parent)
+void ShowOrder(common::Tdm &dm, int mode, const OrderHeader &header, const std::function<QString()> &save,
+               QWidget *parent)
 {
     dm.EditMode = mode;
     TfrmOrder window(dm, header, save, parent);

@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace distributions {
 
@@ -96,10 +98,11 @@ public:
     OrderState state = OrderState::Browse;
     std::vector<OrderNumber> numbers; // the number list's rows
     QDate rememberedDate{};
-    QString shownNumber{};    // the number whose rows dm.dxMemR_OR holds
-    QString payerAccount{};   // the account the caches were last loaded for
-    QString exportFolder{};   // where the last exchange file went
-    bool closingDone = false; // the caches are closed once
+    QString shownNumber{};                // the number whose rows dm.dxMemR_OR holds
+    std::optional<qint64> proposedNumber; // New's number, until the order's first row takes it
+    QString payerAccount{};               // the account the caches were last loaded for
+    QString exportFolder{};               // where the last exchange file went
+    bool closingDone = false;             // the caches are closed once
 
     ui::EllipsisEdit *cxAccount = nullptr;
     QLineEdit *cxTer = nullptr;
@@ -267,6 +270,7 @@ void TfrmR_Order::Private::acNewExecute()
     dm.dxMemR_OR.close();
     dm.dxMemR_OR.open();
     shownNumber = QString::number(number);
+    proposedNumber = number;
 }
 
 void TfrmR_Order::Private::acExecExecute()
@@ -284,6 +288,7 @@ void TfrmR_Order::Private::acExecExecute()
     }
     setState(OrderState::Browse);
     shownNumber = number;
+    proposedNumber.reset();
     data::MemTable &rows = dm.dxMemR_OR;
     cxTer->setText(dm.settings.NameK);
     if (rows.rowCount() == 0) {
@@ -309,7 +314,7 @@ void TfrmR_Order::Private::acInsertExecute()
                              cxBudget->text().trimmed()};
     try {
         ShowOrder(
-            dm, dm.EditMode, header, [this] { q->acSaveDExecute(); }, q);
+            dm, dm.EditMode, header, [this] { return q->acSaveDExecute(); }, q);
     } catch (const std::exception &) {
     }
 }
@@ -429,10 +434,20 @@ void TfrmR_Order::openRegister()
     loadOrderAccounts(d->dm);
 }
 
-void TfrmR_Order::acSaveDExecute()
+QString TfrmR_Order::acSaveDExecute()
 {
-    insertOrderRow(d->dm);
-    ui::messages().message(QStringLiteral("Запис внесено в базу розпоряджень !"));
+    const QString number = insertOrderRow(d->dm, d->proposedNumber);
+    const std::optional<qint64> proposed = std::exchange(d->proposedNumber, std::nullopt);
+    QString stored = QStringLiteral("Запис внесено в базу розпоряджень !");
+    if (proposed && number != QString::number(*proposed)) {
+        d->cxNrgl->setEditText(number);
+        d->shownNumber = number;
+        stored += QStringLiteral("\rРозпорядження № %1 вже внесено з іншого робочого місця: розпорядженню надано № %2.")
+                      .arg(*proposed)
+                      .arg(number);
+    }
+    ui::messages().message(stored);
+    return number;
 }
 
 void TfrmR_Order::done(int result)

@@ -32,8 +32,12 @@ public:
     void openRegister();
 
     // Stores the current row of dm.dxMemR_OR, which the row editor appended,
-    // and says so. Throws on failure, with nothing stored.
-    void acSaveDExecute();
+    // and says so; gives the number of the order it was stored under. The
+    // first row of a new order takes the number New proposed for good
+    // (insertOrderRow); when another program took it meanwhile, the order
+    // gets the next free number, shown in cxNrgl and told in the message.
+    // Throws on failure, with nothing stored.
+    QString acSaveDExecute();
 
     void done(int result) override;
 

@@ -15,6 +15,24 @@ QString ibanOf(const QString &number)
     return QStringLiteral("UA") + common::IbanCheckDigits(QStringLiteral("UA00") + body) + body;
 }
 
+std::unique_ptr<common::Tdm> orderModule(const QString &folder)
+{
+    auto dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder, folder + QStringLiteral("/NDI")});
+    common::Settings &settings = dm->settings;
+    settings.BudgetVidB = QStringLiteral("ПКВМБ");
+    settings.BUDG = QStringLiteral("2655000000-350-ПКВМБ-Бюджет міста");
+    settings.cxObl = QStringLiteral("2601");
+    settings.cxRiv = QStringLiteral("2");
+    settings.MFOA = QStringLiteral("820172");
+    settings.NameK = QStringLiteral("м. Київ");
+    settings.NameR = QStringLiteral("Департамент фінансів");
+    settings.Ker = QStringLiteral("Іваненко І.І.");
+    dm->ADOConnection1.open();
+    dm->ADOConnection2.open();
+    dm->dxMemR_OR.open();
+    return dm;
+}
+
 OrderFolder::OrderFolder(const std::vector<StoredOrderRow> &orders, const std::vector<int> &deleted,
                          const std::vector<StoredRecipient> &recipients)
 {
@@ -64,19 +82,7 @@ OrderFolder::OrderFolder(const std::vector<StoredOrderRow> &orders, const std::v
                       QStringLiteral("Рахунок розпоряджень"), QStringLiteral("0")}},
                     dbf::kLanguageByte866);
     folder.addTable(QStringLiteral("NDI/Kvk_mb.dbf"), fixtures::KvkMbFieldList(), {}, dbf::kLanguageByte866);
-    m_dm = std::make_unique<common::Tdm>(common::ProgramFolders{m_folder.path(), m_folder.file(QStringLiteral("NDI"))});
-    common::Settings &settings = m_dm->settings;
-    settings.BudgetVidB = QStringLiteral("ПКВМБ");
-    settings.BUDG = QStringLiteral("2655000000-350-ПКВМБ-Бюджет міста");
-    settings.cxObl = QStringLiteral("2601");
-    settings.cxRiv = QStringLiteral("2");
-    settings.MFOA = QStringLiteral("820172");
-    settings.NameK = QStringLiteral("м. Київ");
-    settings.NameR = QStringLiteral("Департамент фінансів");
-    settings.Ker = QStringLiteral("Іваненко І.І.");
-    m_dm->ADOConnection1.open();
-    m_dm->ADOConnection2.open();
-    m_dm->dxMemR_OR.open();
+    m_dm = orderModule(m_folder.path());
 }
 
 OrderFolder::~OrderFolder() = default;

@@ -43,6 +43,10 @@ struct StoredRecipient {
     int vtrv = 0;
 };
 
+// The data module of a program on an order folder (OrderFolder), both
+// connections open, the working table of the order's rows open.
+std::unique_ptr<common::Tdm> orderModule(const QString &folder);
+
 // A program folder with Order.dbf (the rows given, those listed deleted) and
 // the accounts of NDI, and the data module over it, both connections open,
 // for a local budget ("ПКВМБ", network level "2", bank 820172).
@@ -52,6 +56,7 @@ public:
                          const std::vector<StoredRecipient> &recipients = {});
     ~OrderFolder();
 
+    QString path() const { return m_folder.path(); }
     QString file(const QString &name) const { return m_folder.file(name); }
     common::Tdm &dm() { return *m_dm; }
 

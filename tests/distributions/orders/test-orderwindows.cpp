@@ -3,6 +3,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "distributions/orders/orderrow.h"
+#include "distributions/orders/ordertables.h"
 #include "distributions/orders/tfrmorder.h"
 #include "distributions/orders/tfrmr_order.h"
 #include "platform/core/codepage.h"
@@ -164,7 +165,7 @@ TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
     common::Tdm &dm = folder.dm();
     const distributions::OrderHeader header{QStringLiteral("3"), QDate(2025, 3, 4), QStringLiteral("32410001000001"),
                                             QStringLiteral("2655000000")};
-    distributions::TfrmOrder editor(dm, header, [] { throw qz::Error(QStringLiteral("injected")); });
+    distributions::TfrmOrder editor(dm, header, []() -> QString { throw qz::Error(QStringLiteral("injected")); });
     editor.prepareNewRow();
     const auto set = [&editor](const char *name, const QString &text) {
         if (auto *edit = editor.findChild<QLineEdit *>(QLatin1String(name)))
@@ -185,6 +186,75 @@ TEST(OrderRowEditor, AFailedInsertAddsNoRowAndKeepsTheValues)
     EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("cxS"))->text(), QStringLiteral("12.00"));
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("injected")));
+}
+
+// Fills the row editor's fields with a valid row.
+void enterRow(distributions::TfrmOrder &editor)
+{
+    const auto set = [&editor](const char *name, const QString &text) {
+        if (auto *edit = editor.findChild<QLineEdit *>(QLatin1String(name)))
+            edit->setText(text);
+        else
+            editor.findChild<QLabel *>(QLatin1String(name))->setText(text);
+    };
+    set("cxKvk", QStringLiteral("350"));
+    set("cxKpol", QStringLiteral("12345"));
+    set("cxCode", QStringLiteral("14360570"));
+    set("cxPolut", u8("Управління освіти"));
+    set("cxKekv", QStringLiteral("2610"));
+    set("cxKfk", QStringLiteral("3511010"));
+    set("cxNlsk", ordertests::ibanOf(QStringLiteral("0344100000000000001")));
+    set("cxS", QStringLiteral("12.00"));
+}
+
+// Another program stored an order under the number New proposed: the first
+// row takes the next free number, the user is told, and the rows after
+// follow it.
+TEST(OrderRegisterWindow, ANumberAnotherProgramTookMeanwhileGivesTheOrderTheNextOne)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder({{.nrgl = "4"}});
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    trigger(window, "acNew");
+    auto *number = window.findChild<QComboBox *>(QStringLiteral("cxNrgl"));
+    ASSERT_EQ(number->currentText(), QStringLiteral("5"));
+
+    const std::unique_ptr<common::Tdm> other = ordertests::orderModule(folder.path());
+    {
+        distributions::TfrmOrder otherEditor(*other,
+                                             {QStringLiteral("5"), QDate(2026, 3, 5), QStringLiteral("32410001000001"),
+                                              QString()},
+                                             [&] { return distributions::insertOrderRow(*other, 5); });
+        otherEditor.prepareNewRow();
+        enterRow(otherEditor);
+        ASSERT_TRUE(otherEditor.saveRow());
+    }
+    messages.shown.clear();
+
+    const distributions::OrderHeader header{number->currentText(), QDate(2026, 3, 5), QStringLiteral("32410001000001"),
+                                            QStringLiteral("2655000000")};
+    distributions::TfrmOrder editor(folder.dm(), header, [&] { return window.acSaveDExecute(); });
+    editor.prepareNewRow();
+    enterRow(editor);
+    ASSERT_TRUE(editor.saveRow());
+    enterRow(editor);
+    ASSERT_TRUE(editor.saveRow());
+
+    EXPECT_EQ(messages.shown,
+              (QStringList{u8("message: Запис внесено в базу розпоряджень !\rРозпорядження № 5 вже внесено з іншого "
+                              "робочого місця: розпорядженню надано № 6."),
+                           u8("message: Запис внесено в базу розпоряджень !")}));
+    EXPECT_EQ(number->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(editor.findChild<QLabel *>(QStringLiteral("cxNrgl"))->text(), QStringLiteral("6"));
+    std::vector<QByteArray> numbers;
+    for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(QStringLiteral("Order.dbf"))).live)
+        numbers.push_back(record.at(QStringLiteral("NRGL")).trimmed());
+    EXPECT_EQ(numbers, (std::vector<QByteArray>{"4", "5", "6", "6"}));
+    const data::MemTable &rows = folder.dm().dxMemR_OR;
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, u"Nrgl").toString(), QStringLiteral("6"));
+    EXPECT_EQ(rows.value(1, u"Nrgl").toString(), QStringLiteral("6"));
 }
 
 } // namespace
