@@ -42,6 +42,21 @@ QMenu *buildMenu(QWidget *window, const ToolMenu &spec)
     return menu;
 }
 
+// The button drops `menu` down (none: it drops nothing down) in `mode`. The
+// action carries the menu as well: the tool bar's overflow menu shows a
+// button it has no room for by its action, so that the menu opens from there
+// as a sub-menu. The button takes the menu first, while the menu's own action
+// stands for it: a menu given to an action is shown by that action, and the
+// button would lose its action with the menu.
+void showMenu(QToolButton *button, QMenu *menu, QToolButton::ToolButtonPopupMode mode)
+{
+    QAction *action = button->defaultAction();
+    action->setMenu<QMenu *>(nullptr);
+    button->setMenu(menu);
+    action->setMenu(menu);
+    button->setPopupMode(mode);
+}
+
 } // namespace
 
 std::vector<QToolButton *> addTools(QToolBar *toolBar, QWidget *window, std::span<const ToolSpec> tools)
@@ -69,8 +84,7 @@ std::vector<QToolButton *> addTools(QToolBar *toolBar, QWidget *window, std::spa
         if (!tool.menu.items.empty()) {
             QMenu *menu = buildMenu(window, tool.menu);
             button->setProperty(kToolMenu, QVariant::fromValue<QObject *>(menu));
-            button->setMenu(menu);
-            button->setPopupMode(tool.run ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+            showMenu(button, menu, tool.run ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         }
         buttons.push_back(button);
     }
@@ -90,8 +104,8 @@ QToolButton *toolButton(const QToolBar *toolBar, const char *name)
 
 void showToolMenu(QToolButton *button, bool shown)
 {
-    button->setMenu(shown ? qobject_cast<QMenu *>(button->property(kToolMenu).value<QObject *>()) : nullptr);
-    button->setPopupMode(shown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    showMenu(button, shown ? qobject_cast<QMenu *>(button->property(kToolMenu).value<QObject *>()) : nullptr,
+             shown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
 } // namespace ui

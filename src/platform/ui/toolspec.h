@@ -67,7 +67,8 @@ struct ToolSpec {
 // click and opens the menu from its arrow. Each item runs its `run` through
 // runGuarded() as well; an item with a key shows it and is an action of
 // `window` too, so that its key works anywhere there while the item is
-// enabled.
+// enabled. Where the tool bar has no room for such a button, its item in the
+// tool bar's overflow menu opens the same menu as a sub-menu.
 //
 // Returns the buttons in the order of the rows; defaultAction() gives each
 // one's action.
@@ -78,7 +79,8 @@ std::vector<QToolButton *> addTools(QToolBar *toolBar, QWidget *window, std::spa
 QToolButton *toolButton(const QToolBar *toolBar, const char *name);
 
 // Gives a tool with a `run` its drop-down menu or takes the menu away, for a
-// window whose tool drops down only at times.
+// window whose tool drops down only at times; without the menu, the tool's
+// item in the overflow menu runs it.
 void showToolMenu(QToolButton *button, bool shown);
 
 } // namespace ui

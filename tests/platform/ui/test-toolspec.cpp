@@ -221,3 +221,28 @@ TEST(ToolSpec, AToolThatDropsDownAtTimesHasItsMenuTakenAwayAndGivenBack)
     EXPECT_EQ(add->menu(), menu);
     EXPECT_EQ(add->popupMode(), QToolButton::MenuButtonPopup);
 }
+
+TEST(ToolSpec, AToolTheBarHasNoRoomForIsInTheOverflowMenuWithItsMenuAndItsRun)
+{
+    MenuWindow w;
+    w.toolBar.setFixedWidth(20);
+    QApplication::processEvents();
+    auto *overflow = w.toolBar.findChild<QToolButton *>(u"qt_toolbar_ext_button"_s);
+    ASSERT_NE(overflow, nullptr);
+    ASSERT_NE(overflow->menu(), nullptr);
+    const QList<QAction *> items = overflow->menu()->actions();
+    // The bar keeps its first button, whatever its width.
+    for (const char *tool : {"acAdd", "acExit"}) {
+        SCOPED_TRACE(tool);
+        EXPECT_FALSE(ui::toolButton(&w.toolBar, tool)->isVisible());
+        EXPECT_TRUE(items.contains(w.action(tool)));
+    }
+    EXPECT_EQ(w.action("acPrint")->menu<QMenu *>(), w.window.findChild<QMenu *>(u"PopupMenuPrint"_s));
+    EXPECT_EQ(w.action("acAdd")->menu<QMenu *>(), w.window.findChild<QMenu *>(u"PopupMenuAdd"_s));
+    EXPECT_EQ(w.action("acExit")->menu<QMenu *>(), nullptr);
+    w.action("acPrint")->menu<QMenu *>()->actions().at(1)->trigger();
+    ui::showToolMenu(ui::toolButton(&w.toolBar, "tbAdd"), false);
+    EXPECT_EQ(w.action("acAdd")->menu<QMenu *>(), nullptr) << "the item runs the tool while it drops nothing down";
+    w.action("acAdd")->trigger();
+    EXPECT_EQ(w.runs, (QStringList{u"miPlan"_s, u"acAdd"_s}));
+}
