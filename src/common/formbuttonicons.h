@@ -11,12 +11,26 @@ enum class FormPicture {
     Change = 1,  // also a changed row
     Removed = 2, // a removed row
     Select = 3,  // also a marked row
+    Load = 4,
+    Print = 5,
+    Check = 6,
+    Import = 7,
+    Export = 8,
+    Split = 9,
+    Excel = 10,
+    Save = 11,
+    Cancel = 12,
+    Parameters = 13,
     Exit = 14,
+    SelectAll = 15,
+    UnselectAll = 16,
+    Signers = 17,
+    Apply = 18,
     Help = 19,
 };
 
-// The image list of the form buttons (`ilFormButtons`): 20 places, of which
-// those of FormPicture hold pictures, drawn when a pixmap is asked for, so
+// The image list of the form buttons (`ilFormButtons`): the 20 places of
+// FormPicture, drawn when a pixmap is asked for, so
 // that the data module needs no window system of its own.
 QList<QIcon> formButtonIcons();
 

@@ -291,9 +291,9 @@ TEST_F(TdmTest, ButtonPicturesAreDrawnOnATransparentGroundTheSameEachTime)
 {
     Tdm dm(folders());
     ASSERT_GE(dm.ilFormButtons.size(), 20);
-    for (FormPicture picture : {FormPicture::Add, FormPicture::Change, FormPicture::Removed, FormPicture::Select,
-                                FormPicture::Exit, FormPicture::Help}) {
-        SCOPED_TRACE(int(picture));
+    for (int place = 0; place <= int(FormPicture::Help); ++place) {
+        const auto picture = FormPicture(place);
+        SCOPED_TRACE(place);
         for (const int size : {16, 24}) {
             SCOPED_TRACE(size);
             const QImage image = formPicture(dm.ilFormButtons, picture).pixmap(size, size).toImage();
