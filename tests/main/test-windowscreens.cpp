@@ -53,10 +53,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -101,9 +104,34 @@ bool wholeInView(const QWidget &widget)
     return true;
 }
 
+// Each command of the window's tool bars: on a screen as wide as 1366 pixels
+// its button shows; on a narrower one, a command the bar has no room for is
+// an item of the bar's overflow menu, the command's own action, which opens
+// the menu the button drops down as its sub-menu.
+void expectEveryToolReachable(QWidget &window)
+{
+    const bool wideScreen = window.screen()->availableGeometry().width() >= 1366;
+    for (QToolBar *toolBar : window.findChildren<QToolBar *>()) {
+        if (!toolBar->isVisible())
+            continue;
+        const auto *overflow = toolBar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s);
+        const QList<QAction *> overflowItems =
+            overflow && overflow->isVisible() && overflow->menu() ? overflow->menu()->actions() : QList<QAction *>();
+        for (QAction *action : toolBar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+            if (!button || !action->isVisible() || button->isVisible())
+                continue;
+            SCOPED_TRACE((action->objectName() + u' ' + action->toolTip()).toStdString());
+            EXPECT_FALSE(wideScreen) << "the tool bar has no room for the button";
+            EXPECT_TRUE(overflowItems.contains(action)) << "neither on the tool bar nor in its overflow menu";
+            EXPECT_EQ(action->menu<QMenu *>(), button->menu()) << "the overflow item opens another menu";
+        }
+    }
+}
+
 // The window lies within the available area of its screen, and each of its
 // visible buttons shows whole there once the scroll area it lies in, if any,
-// has brought it into view.
+// has brought it into view; each command of its tool bars can be reached.
 void expectWithinScreen(QWidget &window)
 {
     SCOPED_TRACE(describe(window) + " " + window.windowTitle().toStdString());
@@ -120,6 +148,7 @@ void expectWithinScreen(QWidget &window)
         EXPECT_TRUE(wholeInView(*button) && area.contains(globalRect(*button)))
             << describe(*button) << " at " << describe(globalRect(*button));
     }
+    expectEveryToolReachable(window);
 }
 
 // Runs `open`, which shows a window modally; once the window is up, checks

@@ -30,10 +30,12 @@ namespace distributions {
 
 namespace {
 
+// A button shows its picture alone, so that both tool bars fit their panels;
+// its caption is its tool tip.
 QToolBar *registerToolBar(QWidget *window, const char *name)
 {
     auto *toolBar = ui::named(new QToolBar(window), name);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return toolBar;
 }
 
@@ -47,12 +49,12 @@ void TfrmR_Distrib::Private::buildListPanel(QBoxLayout *layout)
     const ui::ToolSpec tools[] = {
         {"tbNew", "acNew", QStringLiteral("Новий розподіл"), QString(), QKeySequence(Qt::CTRL | Qt::Key_N),
          picture(FormPicture::Add), [this] { acNewExecute(); }},
-        {"tbEdit", "acEdit", QStringLiteral("Редагувати розподіл"), QString(), QKeySequence(Qt::Key_F9), QIcon(),
-         [this] { acEditExecute(); }},
+        {"tbEdit", "acEdit", QStringLiteral("Редагувати розподіл"), QString(), QKeySequence(Qt::Key_F9),
+         picture(FormPicture::Change), [this] { acEditExecute(); }},
         {"tbDelete", "acDelete", QStringLiteral("Видалити розподіл"), QString(), QKeySequence(),
          picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
         {"tbPrint", "acPrint", QStringLiteral("Друк розподілу"), QStringLiteral("Друкувати розподіл ..."),
-         QKeySequence(Qt::CTRL | Qt::Key_P), QIcon(), [this] { acPrintExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_P), picture(FormPicture::Print), [this] { acPrintExecute(); }},
         {"tbHelp", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help),
          [this] { ShowR_DistrHlp(q); }},
     };
@@ -75,38 +77,40 @@ void TfrmR_Distrib::Private::buildListPanel(QBoxLayout *layout)
 void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
 {
     QToolBar *toolBar = registerToolBar(q, "ToolBar2");
+    const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
+    using common::FormPicture;
     const ui::ToolSpec tools[] = {
-        {"tbSave", "acSave", QStringLiteral("Зберегти розподіл"), QString(), QKeySequence(), QIcon(),
+        {"tbSave", "acSave", QStringLiteral("Зберегти розподіл"), QString(), QKeySequence(), picture(FormPicture::Save),
          [this] { acSaveExecute(); }},
         {"tbCancel", "acCancel", QStringLiteral("Відмінити створеення / редагування"), QString(), QKeySequence(),
-         QIcon(), [this] { acCancelExecute(); }},
+         picture(FormPicture::Cancel), [this] { acCancelExecute(); }},
         {"tbChangeParameters", "acChangeParameters", QStringLiteral("Змінити параметри"), QString(), QKeySequence(),
-         QIcon(), [this] { acChangeParametersExecute(); }},
+         picture(FormPicture::Parameters), [this] { acChangeParametersExecute(); }},
         {"tbAddRecord", "acAddRecord", QStringLiteral("Додати запис до розподілу"),
-         QStringLiteral("Додати запис до розподілу ..."), QKeySequence(Qt::Key_Insert), QIcon(),
+         QStringLiteral("Додати запис до розподілу ..."), QKeySequence(Qt::Key_Insert), picture(FormPicture::Add),
          [this] { acAddRecordExecute(); }},
         {"tbImportRecords", "acImportRecords", QStringLiteral("Імпортувати записи з файла ..."), QString(),
-         QKeySequence(), QIcon(), [this] { acImportRecordsExecute(); }},
+         QKeySequence(), picture(FormPicture::Import), [this] { acImportRecordsExecute(); }},
         {"tbDeleteRecord", "acDeleteRecord", QStringLiteral("Вилучити запис з розподілу"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), QIcon(), [this] { acDeleteRecordExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), picture(FormPicture::Removed), [this] { acDeleteRecordExecute(); }},
         {"tbReplaceSigners", "acReplaceSigners", QStringLiteral("Замінити підписувачів відповідно до налаштувань"),
-         QString(), QKeySequence(), QIcon(), [this] { acReplaceSignersExecute(); }},
+         QString(), QKeySequence(), picture(FormPicture::Signers), [this] { acReplaceSignersExecute(); }},
         {"tbMarkUnmarkRecord", "acMarkUnmarkRecord", QStringLiteral("Позначити запис / Зняти позначку"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_I), QIcon(),
+         QKeySequence(Qt::CTRL | Qt::Key_I), picture(FormPicture::Select),
          [this] { changeMarks([this] { documents::toggleMark(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbMarkAllRecords", "acMarkAllRecords", QStringLiteral("Позначити всі записи"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_A), QIcon(),
+         QKeySequence(Qt::CTRL | Qt::Key_A), picture(FormPicture::SelectAll),
          [this] { changeMarks([this] { documents::markAll(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbUnmarkAllRecords", "acUnmarkAllRecords", QStringLiteral("Зняти позначку з усіх записів"), QString(),
-         QKeySequence(Qt::CTRL | Qt::Key_Z), QIcon(),
+         QKeySequence(Qt::CTRL | Qt::Key_Z), picture(FormPicture::UnselectAll),
          [this] { changeMarks([this] { documents::clearMarks(dm.dxMemR_DR, u"Kvkd"); }); }},
         {"tbExportMarkedRecords", "acExportMarkedRecords", QStringLiteral("Експортувати позначені записи"),
-         QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), QIcon(),
+         QStringLiteral("Експортувати позначені записи ..."), QKeySequence(), picture(FormPicture::Export),
          [this] { acExportMarkedRecordsExecute(); }},
         {"tbApplyChangeParameters", "acApplyChangeParameters", QStringLiteral("Застосувати зміни параметрів"),
-         QString(), QKeySequence(), QIcon(), [this] { acApplyChangeParametersExecute(); }},
+         QString(), QKeySequence(), picture(FormPicture::Apply), [this] { acApplyChangeParametersExecute(); }},
         {"tbCancelChangeParameters", "acCancelChangeParamaters", QStringLiteral("Відмінити зміни параметрів"),
-         QString(), QKeySequence(), QIcon(), [this] { acCancelChangeParametersExecute(); }},
+         QString(), QKeySequence(), picture(FormPicture::Cancel), [this] { acCancelChangeParametersExecute(); }},
     };
     const std::vector<QToolButton *> buttons = ui::addTools(toolBar, q, tools);
     rowButtons.assign(buttons.begin(), buttons.begin() + 11);
