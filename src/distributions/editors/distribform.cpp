@@ -29,6 +29,7 @@ QLineEdit *shownOnly(QWidget *parent, const char *name)
     QLineEdit *edit = ui::lineEdit(parent, name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    ui::showTextFromStart(edit);
     return edit;
 }
 

@@ -34,7 +34,8 @@ namespace distributions {
 
 class DistributionRegister;
 
-// A field the window fills and the user only reads, out of the tab chain.
+// A field the window fills and the user only reads, out of the tab chain; a
+// long text shows its beginning, the whole in the tool tip.
 QLineEdit *shownOnly(QWidget *parent, const char *name);
 // A framed panel that shows the name of a code.
 QLabel *namePanel(QWidget *parent, const char *name);

@@ -181,6 +181,7 @@ void TfrmR_Order::Private::buildHeader(QBoxLayout *layout)
     cxAccount->setMinimumWidth(230);
     cxTer = ui::lineEdit(q, "cxTer", 38);
     cxTer->setToolTip(QStringLiteral("(область, місто, район)"));
+    ui::showTextFromStart(cxTer);
     cxDagl = ui::dateEdit(q, "cxDagl");
     cxNrgl = ui::named(new QComboBox(q), "cxNrgl");
     cxNrgl->setEditable(true);

@@ -122,6 +122,15 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
     return edit;
 }
 
+void showTextFromStart(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, hint = edit->toolTip()](const QString &text) {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+        edit->setToolTip(text.isEmpty() || hint.isEmpty() ? hint + text : hint + u'\n' + text);
+    });
+}
+
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)
 {
     return named(new QPushButton(caption, parent), name);

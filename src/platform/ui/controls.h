@@ -44,6 +44,11 @@ void limitTyping(QPlainTextEdit *memo, int maxLength);
 // A named line edit; with maxLength > 0 typing stops there (limitTyping).
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0);
 
+// A text the program puts into `edit` shows from its beginning rather than
+// its end, and the whole of it is the edit's tool tip, under the hint the edit
+// had when this was called.
+void showTextFromStart(QLineEdit *edit);
+
 // A named push button, placed at `geometry` (pixels of the parent) when one
 // is given.
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption);

@@ -69,6 +69,8 @@ TEST(DistribEditor, OpensOnThePayerProgrammeTheOwnOfficeAndTheDefaultBank)
     EXPECT_EQ(e.window.cxkvk->text(), u"350"_s);
     EXPECT_EQ(e.window.cxUtrv->text(), u"26"_s);
     EXPECT_EQ(e.window.cxNob->text(), u"ГУ ДКСУ 26"_s);
+    EXPECT_EQ(e.window.cxNob->cursorPosition(), 0) << "a name shows from its beginning";
+    EXPECT_EQ(e.window.cxNob->toolTip(), u"ГУ ДКСУ 26"_s);
     EXPECT_EQ(e.window.cxMfo->text(), u"820172"_s);
     EXPECT_EQ(e.window.bpMFO->text(), u"Тарвель"_s);
     EXPECT_TRUE(e.window.rbInvoices->isChecked());

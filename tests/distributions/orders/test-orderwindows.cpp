@@ -76,6 +76,21 @@ TEST(OrderRegisterWindow, LoadsByF9AfterNewAndAsksForANumber)
     EXPECT_EQ(messages.shown, QStringList{u8("message: Потрібно задати номер розпорядження !")});
 }
 
+TEST(OrderRegisterWindow, TheTerritoryShowsTheBeginningOfItsNameAndTheWholeUnderItsHint)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder;
+    const QString name = u8("Управління Державної казначейської служби України у Шевченківському р-ні м. Києва");
+    folder.dm().settings.NameK = name;
+    distributions::TfrmR_Order window(folder.dm());
+    window.openRegister();
+    trigger(window, "acNew");
+    auto *territory = window.findChild<QLineEdit *>(QStringLiteral("cxTer"));
+    EXPECT_EQ(territory->text(), name);
+    EXPECT_EQ(territory->cursorPosition(), 0);
+    EXPECT_EQ(territory->toolTip(), u8("(область, місто, район)\n") + name);
+}
+
 TEST(OrderRegisterWindow, ClosingByTheFrameEmptiesTheWorkingTables)
 {
     testsupport::RecordingMessages messages;

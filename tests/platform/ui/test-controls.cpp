@@ -137,3 +137,24 @@ TEST(Controls, TabLeavesADateFieldWhoseKeysStillWalkItsParts)
     }
     EXPECT_EQ(date->date(), QDate(2026, 3, 5));
 }
+
+TEST(Controls, AFieldShowsTheBeginningOfAPutTextAndTheWholeInItsToolTip)
+{
+    QLineEdit edit;
+    edit.setToolTip(u"(область, місто, район)"_s);
+    edit.setFixedWidth(60);
+    ui::showTextFromStart(&edit);
+    edit.show();
+    const QString name = u"Управління Державної казначейської служби України у Шевченківському р-ні м. Києва"_s;
+    edit.setText(name);
+    EXPECT_EQ(edit.cursorPosition(), 0);
+    EXPECT_EQ(edit.toolTip(), u"(область, місто, район)\n"_s + name);
+    edit.clear();
+    EXPECT_EQ(edit.toolTip(), u"(область, місто, район)"_s);
+
+    QLineEdit bare;
+    ui::showTextFromStart(&bare);
+    bare.setText(name);
+    EXPECT_EQ(bare.cursorPosition(), 0);
+    EXPECT_EQ(bare.toolTip(), name);
+}
