@@ -103,8 +103,8 @@ public:
     void showSortOrder();
     void applyPickMode();
     int fitLimit() const;
-    int neededWidth(int column) const;
-    void fitColumns();
+    int neededWidth(int column, int firstRow, int lastRow) const;
+    void fitColumns(int firstRow = 0, int lastRow = kFittedRows - 1);
     void widenWindow();
 
     DataGrid *q;
@@ -181,9 +181,16 @@ DataGrid::Private::Private(DataGrid *q)
         showSortOrder();
         fitColumns();
     });
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] { summariesChanged(); });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this](const QModelIndex &, int first, int last) {
+        summariesChanged();
+        fitColumns(first, last);
+    });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, q, [this] { summariesChanged(); });
-    QObject::connect(model, &QAbstractItemModel::dataChanged, q, [this] { summariesChanged(); });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, q,
+                     [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         summariesChanged();
+                         fitColumns(topLeft.row(), bottomRight.row());
+                     });
 }
 
 void DataGrid::Private::apply(std::vector<GridColumn> columns, std::vector<GridBand> newBands)
@@ -468,8 +475,9 @@ int DataGrid::Private::fitLimit() const
     return q->screen()->availableGeometry().width() / 2;
 }
 
-// The width that shows the column's caption and the texts of its first rows whole.
-int DataGrid::Private::neededWidth(int column) const
+// The width that shows the column's caption and the texts of the rows from
+// `firstRow` to `lastRow` whole.
+int DataGrid::Private::neededWidth(int column, int firstRow, int lastRow) const
 {
     int width = header->sectionSizeHint(column);
     if (model->columns()[size_t(column)].kind == GridColumn::Kind::Image)
@@ -477,15 +485,16 @@ int DataGrid::Private::neededWidth(int column) const
     // The item view's text margins either side, and the grid line.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
     const QFontMetrics metrics = view->fontMetrics();
-    const int rows = std::min(model->rowCount(), kFittedRows);
-    for (int row = 0; row < rows; ++row)
+    const int end = std::min({model->rowCount(), lastRow + 1, firstRow + kFittedRows});
+    for (int row = std::max(firstRow, 0); row < end; ++row)
         width = std::max(width, metrics.horizontalAdvance(model->index(row, column).data().toString()) + padding);
     return width;
 }
 
-// Columns grow to their caption and content, within fitLimit(); none
-// shrinks. A grid never shown waits for its first showing.
-void DataGrid::Private::fitColumns()
+// Columns grow to their caption and the content of the rows from `firstRow`
+// to `lastRow`, within fitLimit(); none shrinks. A grid never shown waits for
+// its first showing.
+void DataGrid::Private::fitColumns(int firstRow, int lastRow)
 {
     if (!opened)
         return;
@@ -493,7 +502,7 @@ void DataGrid::Private::fitColumns()
     for (int c = 0; c < model->columnCount(); ++c) {
         if (header->isSectionHidden(c))
             continue;
-        const int wanted = std::min(neededWidth(c), limit);
+        const int wanted = std::min(neededWidth(c, firstRow, lastRow), limit);
         if (wanted > header->sectionSize(c))
             header->resizeSection(c, wanted);
     }

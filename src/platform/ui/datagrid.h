@@ -38,7 +38,8 @@ namespace ui {
 //
 // Columns grow to show their caption and the texts of their first rows
 // whole, no wider than half the screen: when the columns are set, when the
-// table's rows are replaced and when the grid is first shown. While its
+// table's rows are replaced and when the grid is first shown; so too for a
+// row added or changed later. While its
 // window opens, the window grows, as far as the screen allows, to show
 // every column.
 class DataGrid : public QWidget {

@@ -1143,6 +1143,20 @@ TEST(Grid, ColumnsAndTheirWindowGrowToShowTheTextsWithinTheScreen)
                          {{iban + iban, QString(), 1}});
     EXPECT_GT(header->sectionSize(0), account);
     EXPECT_EQ(header->sectionSize(2), screen.width() / 2);
+
+    // So do a row added later and a value changed later.
+    const int note = header->sectionSize(2);
+    header->resizeSection(2, 40);
+    table.append();
+    table.setFieldValue(u"NOTE", u"Розпорядження"_s);
+    table.post();
+    EXPECT_GT(header->sectionSize(2), metrics.horizontalAdvance(u"Розпорядження"_s)) << "the added row";
+    const int added = header->sectionSize(2);
+    table.edit();
+    table.setFieldValue(u"NOTE", u"Розпорядження про виділення коштів"_s);
+    table.post();
+    EXPECT_GT(header->sectionSize(2), added) << "the changed row";
+    EXPECT_LE(header->sectionSize(2), note);
 }
 
 TEST(Grid, AWindowWithRoomKeepsItsSize)
