@@ -52,6 +52,27 @@ ui::GridColumn runningNumber()
     return codeColumn("RecId", "№ з/п", 50);
 }
 
+// The columns of the estimate tab after its "*" column, the amounts whole.
+std::vector<ui::GridColumn> estimateRowColumns()
+{
+    std::vector<ui::GridColumn> columns = {
+        runningNumber(),
+        codeColumn("BUDGET", "Бюджет", 80),
+        codeColumn("SRK", "Рів.розп.", 60),
+        codeColumn("KVK", "КВК", 40),
+        codeColumn("KPOL", "Код одерж. ", 70),
+        codeColumn("UTRV", "ГУТРВ", 50),
+        codeColumn("VTRV", "УТРВ", 50),
+        codeColumn("KPK", "КПК"),
+        codeColumn("KFK", "КФК"),
+        codeColumn("KEKV", "КЕКВ"),
+        codeColumn("SK", "Вид розп.", 60),
+    };
+    const std::vector<ui::GridColumn> amounts = amountColumns();
+    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    return columns;
+}
+
 } // namespace
 
 std::vector<ui::GridColumn> scheduleColumns()
@@ -75,30 +96,20 @@ std::vector<ui::GridColumn> scheduleColumns()
 
 std::vector<ui::GridColumn> estimateColumns(const QList<QIcon> &images, const QString &sumK)
 {
-    std::vector<ui::GridColumn> columns = {
-        documentwindows::removedRowColumn(images),
-        runningNumber(),
-        codeColumn("BUDGET", "Бюджет", 80),
-        codeColumn("SRK", "Рів.розп.", 60),
-        codeColumn("KVK", "КВК", 40),
-        codeColumn("KPOL", "Код одерж. ", 70),
-        codeColumn("UTRV", "ГУТРВ", 50),
-        codeColumn("VTRV", "УТРВ", 50),
-        codeColumn("KPK", "КПК"),
-        codeColumn("KFK", "КФК"),
-        codeColumn("KEKV", "КЕКВ"),
-        codeColumn("SK", "Вид розп.", 60),
-    };
-    const std::vector<ui::GridColumn> amounts = amountColumns();
-    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    std::vector<ui::GridColumn> columns = estimateRowColumns();
+    // The rows write their amounts as the footer writes its sums.
+    for (ui::GridColumn &column : columns) {
+        if (column.format == kWhole)
+            column.display = ui::yearTableAmount(sumK);
+    }
+    columns.insert(columns.begin(), documentwindows::removedRowColumn(images));
     sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"}, ui::yearTableSum(sumK));
     return columns;
 }
 
 std::vector<ui::GridColumn> refinedColumns(const QString &sumK)
 {
-    std::vector<ui::GridColumn> columns = estimateColumns({}, sumK);
-    columns.erase(columns.begin());
+    std::vector<ui::GridColumn> columns = estimateRowColumns();
     columns.push_back(codeColumn("DAGL", "Дата ост.змін", 90));
     const QString format = sumK == QStringLiteral("коп.") ? QStringLiteral(",0.00;-,0.00") : kWhole;
     sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},

@@ -18,8 +18,8 @@ namespace estimates {
 std::vector<ui::GridColumn> scheduleColumns();
 
 // The columns of the estimate tab over dm.dxMemZvdb_gg: the "*" column of
-// removed rows (from `images`, the form buttons' pictures) first; the footer
-// sums follow the rule of `sumK`.
+// removed rows (from `images`, the form buttons' pictures) first; the
+// amounts of the rows and the footer sums follow the rule of `sumK`.
 std::vector<ui::GridColumn> estimateColumns(const QList<QIcon> &images, const QString &sumK);
 
 // The columns of the refined estimate over dm.dxMemZvdb_gg: those of the

@@ -26,15 +26,20 @@ GridColumn moneyColumn(const QString &field, const QString &caption, int width, 
     return column;
 }
 
-GridSummary yearTableSum(const QString &sumK)
+std::function<QString(const QVariant &value)> yearTableAmount(const QString &sumK)
 {
     static const data::NumberFormat whole = data::NumberFormat::parse(u",0;-,0");
     static const data::NumberFormat kopecks = data::NumberFormat::parse(u",0.00;-,0.00");
     const bool inKopecks = sumK == QStringLiteral("коп.");
-    return {.kind = GridSummary::Kind::Sum, .display = [inKopecks](const QVariant &value) {
-                const data::Money sum = value.canConvert<data::Money>() ? value.value<data::Money>() : data::Money();
-                return (inKopecks && sum.units() % 10000 != 0 ? kopecks : whole).apply(sum);
-            }};
+    return [inKopecks](const QVariant &value) {
+        const data::Money amount = value.canConvert<data::Money>() ? value.value<data::Money>() : data::Money();
+        return (inKopecks && amount.units() % 10000 != 0 ? kopecks : whole).apply(amount);
+    };
+}
+
+GridSummary yearTableSum(const QString &sumK)
+{
+    return {.kind = GridSummary::Kind::Sum, .display = yearTableAmount(sumK)};
 }
 
 GridColumn hiddenColumn(GridColumn column)

@@ -138,9 +138,12 @@ GridColumn imageColumn(const QString &field, const QList<QIcon> &images,
 // filter lets through in the footer, written the same way.
 GridColumn moneyColumn(const QString &field, const QString &caption, int width, const QString &band = {});
 
-// The footer of a year table's sum: ",0;-,0", or with `sumK` "коп."
-// ",0.00;-,0.00" while the sum has kopecks. Computed from the value each time
-// the footer changes.
+// An amount of a year table: ",0;-,0", or with `sumK` "коп." ",0.00;-,0.00"
+// when it has kopecks.
+std::function<QString(const QVariant &value)> yearTableAmount(const QString &sumK);
+
+// The footer of a year table's sum, written as yearTableAmount() writes an
+// amount. Computed from the value each time the footer changes.
 GridSummary yearTableSum(const QString &sumK);
 
 // `column` kept in the grid's data but not shown.

@@ -180,7 +180,7 @@ TEST_F(EstimateRegisterWindow, FirstLevelNetworkHidesTheScheduleDetailForTheWind
     EXPECT_FALSE(grid->view()->isColumnHidden(grid->columnIndex(u"SUTVG")));
 }
 
-TEST_F(EstimateRegisterWindow, FooterShowsKopecksOnlyWhenTheSettingAsksAndTheSumHasThem)
+TEST_F(EstimateRegisterWindow, RowsAndFooterShowKopecksOnlyWhenTheSettingAsksAndTheAmountHasThem)
 {
     const struct {
         const char *sumK;
@@ -205,7 +205,10 @@ TEST_F(EstimateRegisterWindow, FooterShowsKopecksOnlyWhenTheSettingAsksAndTheSum
         estimate.edit();
         estimate.setFieldValue(u"SUTVG", QString::fromLatin1(c.sutvg));
         estimate.post();
-        EXPECT_EQ(window->findChild<ui::DataGrid *>(u"tvZvdb"_qs)->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
+        auto *grid = window->findChild<ui::DataGrid *>(u"tvZvdb"_qs);
+        EXPECT_EQ(grid->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
+        const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(u"SUTVG"));
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.footer)) << "the row as its sum";
     }
 }
 
