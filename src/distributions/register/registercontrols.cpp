@@ -127,6 +127,8 @@ void TfrmR_Distrib::Private::buildRowsPanel(QBoxLayout *layout)
     cxGrid1->setEnterKey(ui::DataGrid::EnterKey::NextCell);
     cxGrid1->setDoubleClickChooses(false);
     cxGrid1->setRowReadOnly(DistributionRowCorrection::isReadOnly);
+    // The marks stay in sight however far the rows are scrolled.
+    cxGrid1->setFixedColumns(1);
     cxGrid1->setTable(&dm.dxMemR_DR);
     QObject::connect(cxGrid1, &ui::DataGrid::doubleClicked, q, [this] {
         ui::runGuarded([this] { changeMarks([this] { documents::toggleMark(dm.dxMemR_DR, u"Kvkd"); }); });

@@ -17,15 +17,20 @@
 #include "support/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -401,3 +406,43 @@ TEST(DistributionWindow, WithoutAnOrganCodeTheRegisterDoesNotOpen)
 }
 
 } // namespace
+
+// The rows are wider than their panel, and the mark column shows after the
+// distribution opens and after the marks are set, wherever the current cell
+// was.
+TEST(DistributionWindow, TheMarkColumnStaysInViewAfterEditingAndMarking)
+{
+    DistributionFolder folder({{.nrgl = 4, .kpol = 101}, {.nrgl = 4, .kpol = 102}});
+    TfrmR_Distrib window(folder.dm(), {});
+    window.openRegister();
+    window.resize(1320, 599);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *grid = control<ui::DataGrid>(window, "cxGrid1");
+    QTableView *view = grid->view();
+    const int mark = grid->columnIndex(u"cxKvkd");
+    // Shown by the grid's view, scrolled to the left, or by the columns that
+    // stay in place over it.
+    const auto markColumnShown = [&] {
+        QApplication::processEvents();
+        if (view->columnViewportPosition(mark) == 0)
+            return true;
+        const auto *fixed = grid->findChild<QTableView *>(u"fixedColumns"_s);
+        return fixed && fixed->isVisible() && !fixed->isColumnHidden(mark) && fixed->columnViewportPosition(mark) == 0
+            && fixed->x() <= view->viewport()->x();
+    };
+
+    trigger(window, "acEdit");
+    ASSERT_EQ(folder.dm().dxMemR_DR.rowCount(), 2);
+    ASSERT_GT(view->horizontalHeader()->length(), view->viewport()->width()) << "the rows are wider than the panel";
+    EXPECT_TRUE(markColumnShown()) << "after opening the distribution";
+
+    view->setCurrentIndex(view->model()->index(1, grid->columnIndex(u"Naz")));
+    QApplication::processEvents();
+    ASSERT_NE(view->columnViewportPosition(mark), 0) << "the note is far to the right";
+    trigger(window, "acMarkAllRecords");
+    EXPECT_TRUE(markColumnShown()) << "after marking all";
+    trigger(window, "acCancel");
+    trigger(window, "acEdit");
+    EXPECT_TRUE(markColumnShown()) << "after opening it again";
+}
