@@ -312,6 +312,7 @@ void YearRowEditor::acSaveExecute()
     data::MemTable &table = m_reg.workingTable();
     const bool written = saveRow({
         .table = table,
+        .numberField = QStringLiteral("RecId"),
         .check =
             [&] {
                 const QString refusal = CheckRow(dm, m_reg.yearTableName(), input, m_edited, duplicateWording());

@@ -9,6 +9,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 #include <exception>
 #include <optional>
 #include <vector>
@@ -62,6 +64,17 @@ void checkTypedTexts(const WorkingRowSave &save)
         for (const qz::CodePage page : {*tablePage, qz::CodePage::Cp1251})
             qz::checkEnteredText(page, typed.caption, typed.text, typed.lineBreaks);
     }
+}
+
+// One more than the largest running number of the table's rows.
+qint64 nextRunningNumber(const data::MemTable &table, const QString &field)
+{
+    qint64 largest = 0;
+    if (table.isActive()) {
+        for (int row = 0; row < table.rowCount(); ++row)
+            largest = std::max(largest, table.value(row, field).toLongLong());
+    }
+    return largest + 1;
 }
 
 } // namespace
@@ -128,7 +141,7 @@ bool saveWorkingRow(const WorkingRowSave &save)
         ui::messages().error(refusal);
         return false;
     }
-    return WriteWorkingRow(save.table, save.statusField, save.isNew, save.fill, [&] {
+    const auto write = [&] {
         try {
             save.write();
             if (change)
@@ -137,7 +150,17 @@ bool saveWorkingRow(const WorkingRowSave &save)
             change.reset(); // the lock is let go before the failure is shown
             throw;
         }
-    });
+    };
+    if (!save.isNew || save.numberField.isEmpty())
+        return WriteWorkingRow(save.table, save.statusField, save.isNew, save.fill, write);
+    const qint64 number = nextRunningNumber(save.table, save.numberField);
+    return WriteWorkingRow(
+        save.table, save.statusField, true,
+        [&save, number] {
+            save.fill();
+            save.table.setFieldValue(save.numberField, number);
+        },
+        write);
 }
 
 } // namespace documents

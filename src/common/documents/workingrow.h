@@ -55,7 +55,9 @@ struct TypedText {
 // nothing is written. A check that throws (a table it reads cannot be read)
 // writes nothing either: its own text is shown in an error box, or
 // `unreadable` in a message box when that is set. Then the row goes through
-// WriteWorkingRow.
+// WriteWorkingRow; a new row takes the next running number in `numberField`
+// (one more than the largest the table holds), when the rows keep one, so
+// that its grid shows it at once.
 //
 // A check that reads `file` itself (another row of the same key) sets
 // `checkReadsFile`: the check and the write then run in one change of the
@@ -66,6 +68,7 @@ struct TypedText {
 struct WorkingRowSave {
     data::MemTable &table;
     QString statusField{};
+    QString numberField{};
     bool isNew = true;
     std::function<QString()> check{};
     std::function<void()> fill{};

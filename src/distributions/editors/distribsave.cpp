@@ -155,6 +155,7 @@ bool SaveDistrib(DistributionRegister &reg, const DistribFields &fields, const D
     return documents::saveWorkingRow({
         .table = dm.dxMemR_DR,
         .statusField = QStringLiteral("Kvkd"),
+        .numberField = QStringLiteral("RecId"),
         .isNew = true,
         .check = [&] { return collectErrors(variant.checks, dm, fields); },
         .fill =

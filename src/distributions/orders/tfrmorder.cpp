@@ -412,17 +412,13 @@ bool TfrmOrder::saveRow()
 {
     common::Tdm &dm = d->dm;
     const OrderRowInput row = d->input();
-    const qint64 recId = dm.dxMemR_OR.isActive() ? dm.dxMemR_OR.rowCount() + 1 : 1;
     const bool saved = documents::saveWorkingRow({
         .table = dm.dxMemR_OR,
         .statusField = QStringLiteral("Kvkd"),
+        .numberField = QStringLiteral("RecId"),
         .isNew = true,
         .check = [&] { return orderRowRefusal(orderRowErrors(row, dm.settings)); },
-        .fill =
-            [&] {
-                fillOrderRow(dm, d->header, row);
-                dm.dxMemR_OR.setFieldValue(u"RecId", recId);
-            },
+        .fill = [&] { fillOrderRow(dm, d->header, row); },
         .write =
             [this] {
                 d->header.number = d->save();

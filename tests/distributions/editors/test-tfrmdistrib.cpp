@@ -6,6 +6,8 @@
 #include "common/tdm.h"
 #include "distributions/core/distributionregister.h"
 #include "distributions/editors/tfrmdistrib.h"
+#include "distributions/grid/cellchecks.h"
+#include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 
@@ -241,4 +243,34 @@ TEST(DistribEditor, SavedRowClearsTheRecipientAndAFailedOneKeepsEverything)
     EXPECT_EQ(e.window.cxVtrv->text(), u"3"_s);
     EXPECT_EQ(e.window.cxKekv->text(), u"2610"_s);
     EXPECT_EQ(QApplication::focusWidget(), e.window.cxVtrv);
+}
+
+TEST(DistribEditor, SavedRowsShowTheirNumberAndARefusedCorrectionNamesIt)
+{
+    Editor e;
+    for (const QString &amount : {u"10.00"_s, u"20.00"_s}) {
+        e.window.cxVtrv->setText(u"3"_s);
+        e.window.cxKekv->setText(u"2610"_s);
+        e.window.cxMfo->setText(u"820172"_s);
+        e.window.cxNlsk->setText(EditorFolder::kIban);
+        e.window.cxKpol->setText(u"101"_s);
+        e.window.cxCode->setText(EditorFolder::kCode);
+        e.window.cxPolut->setText(u"Школа №1"_s);
+        e.window.cxS->setText(amount);
+        e.window.acSaveExecute();
+    }
+    data::MemTable &rows = e.folder.dm().dxMemR_DR;
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, u"RecId").toLongLong(), 1);
+    EXPECT_EQ(rows.value(1, u"RecId").toLongLong(), 2);
+
+    common::Tdm &dm = e.folder.dm();
+    const ListCorrection checks(dm.ADOConnection2, rows, distributionStoredRows(dm.settings.BudgetVidB),
+                                distributionCellRules(dm));
+    try {
+        checks.check(u"Kekv"_s, 9999, 1);
+        ADD_FAILURE() << "an unknown KEKV passed";
+    } catch (const qz::Error &error) {
+        EXPECT_TRUE(error.message().startsWith(u"Запис №2\r"_s)) << error.message().toStdString();
+    }
 }

@@ -81,6 +81,10 @@ TEST_F(EstimateEditors, AddingSavesByF4ClearsTheAmountsAndKeepsTheCodes)
     // The sums of the parts, though no field was left.
     EXPECT_EQ(saved.at(u"SUTVS"_qs), u"5.00"_qs);
     EXPECT_EQ(saved.at(u"SUTVSG"_qs), u"5.00"_qs);
+    // The grid numbers the new row at once, after the three it held.
+    const data::MemTable &rows = folder.reg.workingTable();
+    ASSERT_EQ(rows.rowCount(), 4);
+    EXPECT_EQ(rows.value(3, u"RecId").toLongLong(), 4);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.cxKekv->text().isEmpty());
     EXPECT_EQ(window.cxKpk->text(), u"3501020"_qs);
