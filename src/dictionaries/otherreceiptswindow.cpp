@@ -12,6 +12,7 @@
 #include "platform/ui/gridcolumn.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/taborder.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -75,6 +76,7 @@ void addKindChoice(DictionaryWindow &window, OtherReceipts &receipts, Dictionary
         }
     });
     static_cast<QVBoxLayout *>(window.layout())->insertWidget(0, box);
+    ui::orderTabsByLayout(&window);
 }
 
 } // namespace

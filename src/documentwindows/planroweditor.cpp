@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/taborder.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -115,6 +116,7 @@ QHBoxLayout *PlanRowEditor::buttonRow()
 
 void PlanRowEditor::finishBuilding()
 {
+    ui::orderTabsByLayout(this);
     ui::installEnterAsTab(this);
     ui::installFocusColour(this);
     ui::exemptFromLeaveChecks(bCancel);

@@ -83,8 +83,9 @@ protected:
 
     // The three buttons in a row, right-aligned.
     QHBoxLayout *buttonRow();
-    // Called once every control is made: Enter moves on, the focused field
-    // takes its colour, "Закрити" runs no check.
+    // Called once every control is laid out: the tab chain follows the
+    // layout (the first field has the focus when the window opens), Enter
+    // moves on, the focused field takes its colour, "Закрити" runs no check.
     void finishBuilding();
 
     // Saves the working row through the editors' door

@@ -137,10 +137,6 @@ QGridLayout *YearRowEditor::codeGrid()
     add(7, QStringLiteral("КЕКВ"), cxKekv, laKekvName, "laKekv");
     add(8, QStringLiteral("Розпорядник коштів"), cxkvk, laKvkName, "laKvk");
     grid->setColumnStretch(2, 1);
-    setTabOrder(cxKpk, cxKfk);
-    setTabOrder(cxKfk, cxUtrv);
-    setTabOrder(cxUtrv, cxKpol);
-    setTabOrder(cxKpol, cxKekv);
     return grid;
 }
 

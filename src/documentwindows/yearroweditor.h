@@ -40,8 +40,8 @@ public:
     QLabel *cxNob, *laKpkName, *laBudgetName, *laKekvName, *laKvkName;
 
 protected:
-    // The code fields in a grid, captions on the left, in the tab order
-    // KPK (or KFK), UTRV, KPOL, KEKV.
+    // The code fields in a grid, captions on the left: KPK (or KFK), UTRV,
+    // KPOL, KEKV take the focus in turn.
     QGridLayout *codeGrid();
     // FormShow: the field of the classifier shown, the other hidden.
     void showClassifierFields();

@@ -248,8 +248,11 @@ TEST_F(NastrTest, EnterMovesToTheNextControl)
         const char *from;
         const char *to;
     };
-    const Case cases[] = {
-        {"NameR", "EDRPOU"}, {"cxRiv", "cxSrk"}, {"NameK", "Keru"}, {"PKeru", "Ker"}, {"DVik", "rbVrospZved"}};
+    const Case cases[] = {{"NameR", "EDRPOU"},
+                          {"cxRiv", "cxSrk"},
+                          {"NameK", "Keru"},
+                          {"PKeru", "Ker"},
+                          {"DVik", "rbVrospInd"}}; // the kind's group, entered at its chosen button
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
         focus(c.from);

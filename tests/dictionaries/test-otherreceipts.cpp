@@ -13,6 +13,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
 #include "support/recordingmessages.h"
+#include "support/tabchain.h"
 #include "support/tempfolder.h"
 
 #include <QRadioButton>
@@ -365,6 +366,8 @@ TEST_F(OtherReceiptsTest, TheWindowSwitchesToFinancingAndOkRaisesTheTotal)
     total.value = data::Money::parse(u"2000");
     writeStored();
     whenOpen([this](dictionaries::DictionaryWindow &window) {
+        // The kind over the grid is where Tab starts.
+        EXPECT_EQ(testsupport::tabStops(window).value(0), u"rbIncomes"_qs);
         data::MemTable &rows = *window.spec().cache;
         EXPECT_EQ(rows.rowCount(), 1);
         window.findChild<QRadioButton *>(u"rbFinancing"_qs)->click();

@@ -15,6 +15,7 @@
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/taborder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +74,7 @@ common::Tdm &DistribTwin::dm() const
     return m_reg.dm();
 }
 
-void DistribTwin::assemble(QWidget *body, const std::vector<QWidget *> &tabChain)
+void DistribTwin::assemble(QWidget *body)
 {
     auto *registration = new QGroupBox(QStringLiteral("Реєстраційні дані"), this);
     auto *grid = new QGridLayout(registration);
@@ -91,11 +92,7 @@ void DistribTwin::assemble(QWidget *body, const std::vector<QWidget *> &tabChain
     layout->addWidget(body);
     layout->addLayout(buttons.row);
 
-    std::vector<QWidget *> chain = tabChain;
-    chain.insert(chain.end(), {bSave, bClear, bClose});
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-
+    ui::orderTabsByLayout(this);
     connectPicks();
     ui::installEnterAsTab(this);
     ui::installFocusColour(this);

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -57,10 +56,10 @@ protected:
     DistribTwin(DistributionRegister &reg, QWidget *parent, TwinPicks picks, const char *name, const QString &title);
 
     // Lays out the registration panel, `body` and the buttons, sets the tab
-    // chain to `tabChain` (then the buttons) and installs the window's ways
-    // with the fields' checks. Called once by the variant's constructor,
-    // after its own controls exist.
-    void assemble(QWidget *body, const std::vector<QWidget *> &tabChain);
+    // chain to the order of the layout and installs the window's ways with
+    // the fields' checks. Called once by the variant's constructor, after its
+    // own controls exist.
+    void assemble(QWidget *body);
 
     virtual DistribVariant variant() const = 0;
     virtual void prepareOwn() { }

@@ -20,6 +20,7 @@
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/taborder.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -91,6 +92,7 @@ TfrmDistrib::TfrmDistrib(DistributionRegister &reg, QWidget *parent, AccountPick
 
     cxS->setText(QStringLiteral("0.00"));
     connectPicks();
+    ui::orderTabsByLayout(this);
     ui::installEnterAsTab(this);
     ui::keepEnter(source->cxKOD);
     ui::installFocusColour(this);

@@ -55,9 +55,7 @@ TfrmDistribR::TfrmDistribR(DistributionRegister &reg, QWidget *parent, TwinPicks
     layout->addWidget(codes);
     layout->addWidget(recipient);
 
-    assemble(body,
-             {cxKpk, cxKekv, source->rbKPK, source->rbKKD, source->rbKFB, source->cxKOD, cxUtrv, cxKpol, cxCode, cxS,
-              cxNaz});
+    assemble(body);
     ui::keepEnter(source->cxKOD);
 
     connect(cxKpol, &ui::EllipsisEdit::ellipsisClicked, this,

@@ -60,7 +60,7 @@ TfrmDistribT::TfrmDistribT(DistributionRegister &reg, QWidget *parent, TwinPicks
     documentwindows::captionField(grid, 6, 0, QStringLiteral("Сума"), cxS);
     documentwindows::captionField(grid, 7, 0, QStringLiteral("Примітка"), cxNaz, 5);
 
-    assemble(body, {cxKpk, cxKOD, cxUtrv, cxKekv, cxMF, rbZF, rbSF, cxS, cxNaz});
+    assemble(body);
     ui::keepEnter(cxKOD);
 
     connect(cxKOD, &ui::EllipsisEdit::ellipsisClicked, this,

@@ -20,6 +20,7 @@
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/taborder.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -365,6 +366,7 @@ TfrmOrder::TfrmOrder(common::Tdm &dm, const OrderHeader &header, std::function<Q
     setWindowTitle(QStringLiteral("Введення розпорядження"));
     d->build();
     d->connectFields();
+    ui::orderTabsByLayout(this);
     ui::installEnterAsTab(this);
 }
 

@@ -136,13 +136,6 @@ QWidget *TfrmKosht::buildAmounts()
     const char *const captions[] = {"ЗФ по КВК", "СФ по КВК", "ЗФ по КПК", "СФ по КПК", "ЗФ по КПОЛ", "СФ по КПОЛ"};
     grid->addWidget(totalsPanel(box, m_totals, captions, 2, totals), 8, 0, 1, 6);
 
-    setTabOrder(cxKekv, cxSUTVG);
-    QWidget *previous = cxSUTVG;
-    for (QLineEdit *next :
-         {cxS10x[0], cxS10x[1], cxS10x[2], cxS10x[3], cxS20x[0], cxS20x[1], cxS20x[2], cxS20x[3], cxSUTVI}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
     connect(cxSUTVG, &QLineEdit::textChanged, this, [this] { showTotals(true); });
     connect(cxSUTVSG, &QLineEdit::textChanged, this, [this] { showTotals(false); });
     return box;

@@ -67,7 +67,6 @@ TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
     layout->addLayout(codeGrid());
     layout->addWidget(buildAmounts());
     layout->addLayout(buttonRow());
-    setTabOrder(general, programmeField());
     connect(general, &QRadioButton::toggled, this,
             [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
     finishBuilding();
@@ -81,7 +80,6 @@ QWidget *TfrmPlan::buildAmounts()
     auto *grid = new QGridLayout(box);
     const char *const months[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
                                   "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
-    QWidget *previous = cxKekv;
     for (int month = 0; month < 12; ++month) {
         const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
         cxSUTV[month] = amountBox(name.constData(), 12, AmountEntry::Typed);
@@ -91,8 +89,6 @@ QWidget *TfrmPlan::buildAmounts()
             cxSUTV1Exit();
             return QString();
         });
-        setTabOrder(previous, cxSUTV[month]);
-        previous = cxSUTV[month];
     }
     cxSUTVR = amountBox("cxSUTVR", 14, AmountEntry::Computed);
     grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), 4, 4);

@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QTextEdit>
 #include <QToolButton>
@@ -351,8 +353,68 @@ bool isWorkWindow(const QWidget &widget)
     return widget.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
 }
 
+// The buttons among which `button` makes an exclusive choice (its button
+// group's, else the auto-exclusive radio buttons beside it) that can take
+// it now, in the order of the tab chain; empty when it makes none.
+QList<QAbstractButton *> choiceOf(QRadioButton *button)
+{
+    QButtonGroup *group = button->group();
+    if (group ? !group->exclusive() : !button->autoExclusive())
+        return {};
+    const auto member = [button, group](QWidget *widget) {
+        auto *other = qobject_cast<QAbstractButton *>(widget);
+        if (!other || !other->isCheckable() || !other->isVisible() || !other->isEnabled())
+            return false;
+        return group ? other->group() == group
+                     : qobject_cast<QRadioButton *>(other) && other->autoExclusive()
+                && other->parentWidget() == button->parentWidget();
+    };
+    QList<QAbstractButton *> members{button};
+    for (QWidget *widget = button->nextInFocusChain(); widget && widget != button;
+         widget = widget->nextInFocusChain()) {
+        if (member(widget))
+            members.append(static_cast<QAbstractButton *>(widget));
+    }
+    return members;
+}
+
+// The arrow keys move the choice of a radio group to the next or the
+// previous button of its tab chain order, round from the last to the first,
+// whichever way the buttons are laid out.
+bool moveChoice(QRadioButton *button, int key)
+{
+    const QList<QAbstractButton *> members = choiceOf(button);
+    if (members.size() < 2)
+        return false;
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    QAbstractButton *next = members.at(forward ? 1 : members.size() - 1);
+    if (!next->isChecked())
+        next->click();
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// Tab into a radio group, or a window opening on it, lands on its chosen
+// button.
+void focusChosen(QRadioButton *button, Qt::FocusReason reason)
+{
+    if (button->isChecked())
+        return;
+    const QList<QAbstractButton *> members = choiceOf(button);
+    const auto chosen =
+        std::find_if(members.cbegin(), members.cend(), [](const QAbstractButton *b) { return b->isChecked(); });
+    if (chosen != members.cend())
+        (*chosen)->setFocus(reason);
+}
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 // Memos hand Tab to the focus chain; Return and Enter click the focused
-// button; windows fit their screen as they show.
+// button; the arrow keys move a radio group's choice and Tab enters it at
+// its chosen button; windows fit their screen as they show.
 class DesktopWays : public QObject {
 public:
     using QObject::QObject;
@@ -360,6 +422,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto *radio = qobject_cast<QRadioButton *>(watched);
+            if (radio
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                    || reason == Qt::ActiveWindowFocusReason))
+                focusChosen(radio, reason);
+            return false;
+        }
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && isWorkWindow(*widget))
@@ -376,6 +447,9 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (auto *radio = qobject_cast<QRadioButton *>(watched);
+            radio && isArrow(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return moveChoice(radio, key->key());
         if (!isPlainEnter(*key))
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);

@@ -88,6 +88,10 @@ void exemptFromLeaveChecks(QWidget *control);
 //    any other control (set as the field is first shown; a window whose memo
 //    must take tab characters sets it back after that);
 //  - Return and Enter on a focused push or tool button click it;
+//  - the arrow keys on a button of a radio group choose the next or the
+//    previous button in the order of the tab chain (round from the last to
+//    the first), and Tab or Shift+Tab into the group (or a window opening
+//    on it) lands on its chosen button;
 //  - a button with the focus shows it in a plainly visible frame;
 //  - a window fits the screen it shows on (ui::fitToScreen), every time it is
 //    shown.

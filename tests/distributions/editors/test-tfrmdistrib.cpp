@@ -2,6 +2,7 @@
 
 #include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
+#include "support/tabchain.h"
 
 #include "common/tdm.h"
 #include "distributions/core/distributionregister.h"
@@ -272,5 +273,44 @@ TEST(DistribEditor, SavedRowsShowTheirNumberAndARefusedCorrectionNamesIt)
         ADD_FAILURE() << "an unknown KEKV passed";
     } catch (const qz::Error &error) {
         EXPECT_TRUE(error.message().startsWith(u"Запис №2\r"_s)) << error.message().toStdString();
+    }
+}
+
+TEST(DistribEditor, TabFollowsTheFormAndEnterOnTheNoteReachesSaveThenSaves)
+{
+    Editor e;
+    e.showActive();
+    EXPECT_EQ(testsupport::tabStops(e.window),
+              (QStringList{u"cxKekv"_s, u"rbInvoices"_s, u"cxUtrv"_s, u"cxVtrv"_s, u"cxMfo"_s, u"cxNlsk"_s, u"cxKpol"_s,
+                           u"cxCode"_s, u"cxPolut"_s, u"cxS"_s, u"cxNaz"_s, u"bSave"_s, u"bClear"_s, u"bClose"_s}));
+
+    e.window.cxVtrv->setText(u"3"_s);
+    e.window.cxKekv->setText(u"2610"_s);
+    e.window.cxNlsk->setText(EditorFolder::kIban);
+    e.window.cxKpol->setText(u"101"_s);
+    e.window.cxCode->setText(EditorFolder::kCode);
+    e.window.cxPolut->setText(u"Школа №1"_s);
+    e.window.cxS->setText(u"10.00"_s);
+    e.window.cxNaz->setFocus();
+    QTest::keyClick(e.window.cxNaz, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.bSave);
+    EXPECT_EQ(e.folder.dm().dxMemR_DR.rowCount(), 0);
+    QTest::keyClick(e.window.bSave, Qt::Key_Return);
+    EXPECT_EQ(e.folder.dm().dxMemR_DR.rowCount(), 1);
+}
+
+TEST(DistribEditor, ArrowsMoveThePaymentTypeAndTabEntersItAtTheChosenType)
+{
+    Editor e;
+    e.showActive();
+    e.window.cxKekv->setFocus();
+    QTest::keyClick(e.window.cxKekv, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), e.window.rbInvoices);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        SCOPED_TRACE(key);
+        const bool wasInvoices = e.window.rbInvoices->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(e.window.rbInvoices->isChecked(), !wasInvoices);
+        EXPECT_EQ(QApplication::focusWidget(), wasInvoices ? e.window.rbFinancing : e.window.rbInvoices);
     }
 }

@@ -6,6 +6,7 @@
 #include "fixtures/folderbuilder.h"
 #include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
+#include "support/tabchain.h"
 
 #include "common/tdm.h"
 #include "distributions/core/distributionregister.h"
@@ -259,4 +260,30 @@ TEST(TwinWindows, EscapeFromARefusedValueClosesWithoutABox)
     QApplication::processEvents();
     EXPECT_FALSE(e.window->isVisible());
     EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+}
+
+TEST(TwinWindows, TabFollowsTheFormAndEnterOnTheNoteReachesSave)
+{
+    const QStringList buttons{u"bSave"_s, u"bClear"_s, u"bClose"_s};
+    {
+        SCOPED_TRACE("level 1");
+        Twin<TfrmDistribR> twin("1");
+        EXPECT_EQ(testsupport::tabStops(*twin.window),
+                  QStringList({u"cxKpk"_s, u"cxKekv"_s, u"cxUtrv"_s, u"cxKpol"_s, u"cxCode"_s, u"cxS"_s, u"cxNaz"_s})
+                      + buttons);
+        twin.window->cxNaz->setFocus();
+        QTest::keyClick(twin.window->cxNaz, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), twin.window->bSave);
+    }
+    {
+        SCOPED_TRACE("transfers");
+        Twin<TfrmDistribT> twin("1");
+        EXPECT_EQ(testsupport::tabStops(*twin.window),
+                  QStringList(
+                      {u"cxKpk"_s, u"cxKOD"_s, u"cxUtrv"_s, u"cxKekv"_s, u"cxMF"_s, u"rbZF"_s, u"cxS"_s, u"cxNaz"_s})
+                      + buttons);
+        twin.window->cxNaz->setFocus();
+        QTest::keyClick(twin.window->cxNaz, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), twin.window->bSave);
+    }
 }

@@ -17,14 +17,18 @@
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
+#include "support/tabchain.h"
 #include "support/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,27 @@ TEST(OrderRegisterWindow, ANumberAnotherProgramTookMeanwhileGivesTheOrderTheNext
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.value(0, u"Nrgl").toString(), QStringLiteral("6"));
     EXPECT_EQ(rows.value(1, u"Nrgl").toString(), QStringLiteral("6"));
+}
+
+TEST(OrderRowEditor, TabFollowsTheFormAndEnterOnTheNoteReachesSave)
+{
+    testsupport::RecordingMessages messages;
+    OrderFolder folder;
+    const distributions::OrderHeader header{QStringLiteral("3"), QDate(2025, 3, 4), QStringLiteral("32410001000001"),
+                                            QStringLiteral("2655000000")};
+    distributions::TfrmOrder editor(folder.dm(), header, [] { return QStringLiteral("3"); });
+    editor.prepareNewRow();
+    EXPECT_EQ(testsupport::tabStops(editor),
+              (QStringList{QStringLiteral("cxKpol"), QStringLiteral("cxCode"), QStringLiteral("cxPolut"),
+                           QStringLiteral("cxKvk"), QStringLiteral("cxKekv"), QStringLiteral("cxNlsk"),
+                           QStringLiteral("cxS"), QStringLiteral("cxNaz"), QStringLiteral("bSave"),
+                           QStringLiteral("bClear"), QStringLiteral("bCancel")}));
+    auto *note = editor.findChild<QLineEdit *>(QStringLiteral("cxNaz"));
+    note->setFocus(); // the window opens on it, so that no other field's check runs
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor.findChild<QPushButton *>(QStringLiteral("bSave")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
 #include "support/refusedtexts.h"
+#include "support/tabchain.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
@@ -220,6 +221,51 @@ TEST_F(EstimateEditors, APlanFundChangeResetsTheProgrammeAndRecipientTotals)
     EXPECT_EQ(window.totals[0]->text(), u"0"_qs);
     EXPECT_EQ(window.totals[1]->text(), u"0"_qs);
     EXPECT_EQ(window.totals[2]->text(), u"0"_qs);
+}
+
+TEST_F(EstimateEditors, TheyOpenOnTheirFirstFieldTabFollowsTheFormAndEnterEndsOnSave)
+{
+    const auto names = [](const char *prefix, std::initializer_list<int> numbers) {
+        QStringList result;
+        for (const int n : numbers)
+            result << QString::fromLatin1(prefix) + QString::number(n);
+        return result;
+    };
+    const QStringList codes{u"cxKpk"_qs, u"cxUtrv"_qs, u"cxKpol"_qs, u"cxKekv"_qs};
+    const QStringList buttons{u"bSave"_qs, u"bClear"_qs, u"bCancel"_qs};
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<documentwindows::YearRowEditor>()> make;
+        QStringList stops;
+    };
+    const Case cases[] = {
+        {"annual", [this] { return std::make_unique<TfrmKosht>(folder.reg, 1); },
+         codes + QStringList{u"cxSUTVG"_qs} + names("cxS10", {1, 2, 3, 4}) + names("cxS20", {1, 2, 3, 5})
+             + QStringList{u"cxSUTVI"_qs} + buttons},
+        {"plan", [this] { return std::make_unique<TfrmPlan>(folder.reg, 1); },
+         QStringList{u"general"_qs} + codes + names("cxSUTV", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) + buttons},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto window = c.make();
+            window->fill();
+            showActive(*window);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), c.stops.front());
+            EXPECT_EQ(testsupport::tabStops(*window), c.stops);
+        }
+        // The last field, entered before the window shows so that no code is
+        // checked on the way.
+        const auto window = c.make();
+        window->fill();
+        auto *last = window->findChild<QWidget *>(c.stops.at(c.stops.size() - buttons.size() - 1));
+        last->setFocus();
+        showActive(*window);
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), window->bSave);
+    }
+    EXPECT_TRUE(folder.messages.shown.isEmpty()) << folder.messages.shown.join(u'|').toStdString();
 }
 
 TEST_F(EstimateEditors, TheOtherReceiptsGetTheNineTextsInOrder)
