@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace distributions {
 
@@ -44,12 +43,14 @@ QLabel *namePanel(QWidget *parent, const char *name)
 ui::EllipsisEdit *codeEdit(QWidget *parent, const char *name, int digits)
 {
     auto *edit = ui::named(new ui::EllipsisEdit(parent), name);
-    if (digits > 0) {
-        edit->setMaxLength(digits);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,%1}").arg(digits)), edit));
-    }
+    if (digits > 0)
+        ui::takeOnly(edit, ui::digitsRule(digits));
     return edit;
+}
+
+ui::FieldRule accountRule()
+{
+    return {QStringLiteral("[0-9A-Za-z ]{0,29}"), QStringLiteral("Рахунок: до 29 цифр і латинських літер")};
 }
 
 QString pickText(const QLineEdit *edit)

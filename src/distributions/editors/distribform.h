@@ -28,7 +28,8 @@ class MemTable;
 }
 namespace ui {
 class EllipsisEdit;
-}
+struct FieldRule;
+} // namespace ui
 
 namespace distributions {
 
@@ -42,6 +43,9 @@ QLabel *namePanel(QWidget *parent, const char *name);
 // A code field with its "…" pick: at most `digits` digits and blanks, any
 // text when `digits` is 0.
 ui::EllipsisEdit *codeEdit(QWidget *parent, const char *name, int digits);
+// A recipient's account: an old number or an IBAN, up to 29 Latin letters
+// and digits.
+ui::FieldRule accountRule();
 
 // The text a pick is given: the field's text, "0" for none.
 QString pickText(const QLineEdit *edit);

@@ -80,9 +80,10 @@ QWidget *TfrmDistrib::buildRecipient()
     cxMfo = codeEdit(box, "cxMfo", 9);
     bpMFO = namePanel(box, "bpMFO");
     cxNlsk = codeEdit(box, "cxNlsk", 0);
-    cxNlsk->setMaxLength(29);
+    ui::takeOnly(cxNlsk, accountRule());
     cxKpol = codeEdit(box, "cxKpol", 6);
-    cxCode = ui::lineEdit(box, "cxCode", 10);
+    cxCode = ui::lineEdit(box, "cxCode");
+    ui::takeOnly(cxCode, ui::digitsRule(10));
     cxPolut = ui::lineEdit(box, "cxPolut", 38);
     cxS = ui::moneyEdit(box, "cxS", {13, 2, true});
     cxNaz = ui::lineEdit(box, "cxNaz", 200);

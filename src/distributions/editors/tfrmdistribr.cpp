@@ -28,9 +28,10 @@ TfrmDistribR::TfrmDistribR(DistributionRegister &reg, QWidget *parent, TwinPicks
     : DistribTwin(reg, parent, std::move(picks), "frmDistribR", QStringLiteral("Введення розподілу")),
       source(std::make_unique<SourceOfFinancing>(this, reg.dm())),
       cxKpol(codeEdit(this, "cxKpol", 6)),
-      cxCode(ui::lineEdit(this, "cxCode", 10)),
+      cxCode(ui::lineEdit(this, "cxCode")),
       cxPolut(shownOnly(this, "cxPolut"))
 {
+    ui::takeOnly(cxCode, ui::digitsRule(10));
     auto *body = new QWidget(this);
     auto *codes = new QGroupBox(body);
     auto *codeGrid = new QGridLayout(codes);

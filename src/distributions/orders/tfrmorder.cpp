@@ -8,6 +8,7 @@
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
 #include "distributions/editors/distribentry.h"
+#include "distributions/editors/distribform.h"
 #include "distributions/orders/orderrow.h"
 #include "distributions/orders/ordertables.h"
 #include "distributions/orders/recipientaccounts.h"
@@ -129,7 +130,7 @@ void TfrmOrder::Private::build()
     auto *recipient = ui::named(new QGroupBox(QStringLiteral("Головний розпорядник коштів (ГРК)"), q), "GroupBox1");
     auto *first = new QFormLayout(recipient);
     cxKpol = ui::named(new ui::EllipsisEdit(q), "cxKpol");
-    ui::limitTyping(cxKpol, 6);
+    ui::takeOnly(cxKpol, ui::digitsRule(6));
     cxCode = ui::lineEdit(q, "cxCode", 14);
     cxPolut = ui::lineEdit(q, "cxPolut", 38);
     cxKvk = ui::named(new ui::EllipsisEdit(q), "cxKvk");
@@ -151,7 +152,7 @@ void TfrmOrder::Private::build()
     bpMFO = panel(q, "bpMFO");
     bpMFO->setStatusTip(QStringLiteral("Назва банка одержувача"));
     cxNlsk = ui::named(new ui::EllipsisEdit(q), "cxNlsk");
-    ui::limitTyping(cxNlsk, 29);
+    ui::takeOnly(cxNlsk, accountRule());
     cxS = ui::moneyEdit(q, "cxS");
     cxNaz = ui::lineEdit(q, "cxNaz", 160);
     second->addRow(QStringLiteral("КЕКВ"), ui::pair(cxKekv, Panel4, 70));

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QToolTip>
 #include <QValidator>
@@ -82,6 +83,13 @@ protected:
     }
 };
 
+// Says `hint` under the edit, which has the focus.
+void sayRefused(QLineEdit *edit, const QString &hint)
+{
+    if (edit->hasFocus())
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
+}
+
 } // namespace
 
 void limitTyping(QLineEdit *edit, int maxLength)
@@ -94,7 +102,20 @@ void limitTyping(QLineEdit *edit, int maxLength)
         const int from = cursor >= over ? cursor - over : maxLength; // the characters just typed
         edit->setText(QString(text).remove(from, over));
         edit->setCursorPosition(from);
+        sayRefused(edit, QStringLiteral("Не більше %1 знаків").arg(maxLength));
     });
+}
+
+FieldRule digitsRule(int digits)
+{
+    return {QStringLiteral("[0-9 ]{0,%1}").arg(digits), QStringLiteral("До %1 цифр").arg(digits)};
+}
+
+void takeOnly(QLineEdit *edit, const FieldRule &rule)
+{
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QRegularExpression::anchoredPattern(rule.pattern)), edit));
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, hint = rule.hint] { sayRefused(edit, hint); });
 }
 
 void limitTyping(QPlainTextEdit *memo, int maxLength)
@@ -160,10 +181,8 @@ QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range)
     edit->setValidator(new MoneyValidator(range, edit));
     edit->setAlignment(Qt::AlignRight);
     // The edit also refuses a text the program puts in; only typing is told.
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, hint = moneyHint(range)] {
-        if (edit->hasFocus())
-            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
-    });
+    QObject::connect(edit, &QLineEdit::inputRejected, edit,
+                     [edit, hint = moneyHint(range)] { sayRefused(edit, hint); });
     return edit;
 }
 

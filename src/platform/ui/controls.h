@@ -35,8 +35,22 @@ W *named(W *widget, const char *name)
 
 // Typing and pasting stop at `maxLength` characters, while a text put in by
 // the program (such as "<невизначено>") is shown whole, which QLineEdit's own
-// limit would cut.
+// limit would cut. The edit says so in a tool tip when it drops characters.
 void limitTyping(QLineEdit *edit, int maxLength);
+
+// What a field takes: the texts a regular expression matches whole, and the
+// words that say so.
+struct FieldRule {
+    QString pattern;
+    QString hint;
+};
+// Up to `digits` digits (and blanks, which the checks remove).
+FieldRule digitsRule(int digits);
+
+// `edit` takes only the texts of `rule`: a character typed or a text pasted
+// that would leave them is refused whole, never cut, and the edit says the
+// rule's hint in a tool tip. A text the program puts in is shown as it is.
+void takeOnly(QLineEdit *edit, const FieldRule &rule);
 
 // The same for a multi-line memo, whose text is cut to `maxLength` also when
 // the program puts a longer one in.

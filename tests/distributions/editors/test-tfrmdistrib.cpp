@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -312,5 +314,48 @@ TEST(DistribEditor, ArrowsMoveThePaymentTypeAndTabEntersItAtTheChosenType)
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(e.window.rbInvoices->isChecked(), !wasInvoices);
         EXPECT_EQ(QApplication::focusWidget(), wasInvoices ? e.window.rbFinancing : e.window.rbInvoices);
+    }
+}
+
+TEST(DistribEditor, EachFieldTakesOnlyWhatItsRuleAllowsAndSaysWhatItRefuses)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        QString text;
+        bool pasted;
+        QString kept;
+        bool refused; // with a word why
+    };
+    const QString iban = EditorFolder::kIban;
+    const Case cases[] = {
+        {"a bank code of 9 digits", "cxMfo", u"305299123"_s, false, u"305299123"_s, false},
+        {"a tenth digit of a bank code", "cxMfo", u"3052991234"_s, false, u"305299123"_s, true},
+        {"an account pasted into the bank code", "cxMfo", iban, true, QString(), true},
+        {"letters in a bank code", "cxMfo", u"30A"_s, false, u"30"_s, true},
+        {"a pasted IBAN", "cxNlsk", iban, true, iban, false},
+        {"an account with a dash", "cxNlsk", u"2600-1"_s, true, QString(), true},
+        {"an account of 30 characters", "cxNlsk", iban + u'1', true, QString(), true},
+        {"letters in KPOL", "cxKpol", u"12a"_s, false, u"12"_s, true},
+        {"an eleventh digit of the tax id", "cxCode", u"12345678901"_s, false, u"1234567890"_s, true},
+        {"a name past its 38 characters", "cxPolut", QString(40, u'Ш'), true, QString(38, u'Ш'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.showActive();
+        auto *field = e.window.findChild<QLineEdit *>(QLatin1String(c.field));
+        field->clear();
+        field->setFocus();
+        QToolTip::hideText();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.text);
+            field->paste();
+        } else {
+            QTest::keyClicks(field, c.text);
+        }
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(QToolTip::isVisible() && !QToolTip::text().isEmpty(), c.refused);
+        QToolTip::hideText();
     }
 }
