@@ -146,7 +146,12 @@ void TfrmDistrib::installLeaveChecks()
         const QString refusal = regionalOfficeRefusal(dm, cxUtrv, cxNob);
         if (!refusal.isEmpty())
             return refusal;
-        presetBank();
+        // The bank follows the office when the office changes: passing
+        // through the field keeps a bank the user gave.
+        if (cxUtrv->text() != m_bankOffice) {
+            presetBank();
+            m_bankOffice = cxUtrv->text();
+        }
         if (!loadRegionalOffice(dm, cxUtrv->text().toLongLong()))
             ui::messages().error(kOfficeNotLoaded);
         return QString();
@@ -239,6 +244,7 @@ void TfrmDistrib::prepare(int mode)
 
     const QString office = common::RegionalOfficeCode(dm.settings.cxObl.trimmed());
     cxUtrv->setText(office);
+    m_bankOffice = office;
     cxNob->setText(nameIn(dm.dxMemR_Utrv, QStringLiteral("Utrv"), office.toLongLong(), u"Namek"));
     cxMfo->setText(dm.settings.MFOA);
     const QString bank = nameIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), dm.settings.MFOA.toLongLong(), u"Naz");

@@ -98,6 +98,8 @@ private:
     // The payer account's fund and programme, which the recipients'
     // accounts are loaded by.
     qint64 m_payerSk = 0, m_payerKpk = 0;
+    // The regional office the bank was last set by.
+    QString m_bankOffice;
 };
 
 // Shows the editor modally on the register's dm.dxMemR_DR with dm.EditMode

@@ -359,3 +359,32 @@ TEST(DistribEditor, EachFieldTakesOnlyWhatItsRuleAllowsAndSaysWhatItRefuses)
         QToolTip::hideText();
     }
 }
+
+TEST(DistribEditor, PassingThroughTheOfficeKeepsTheBankWhichFollowsANewOffice)
+{
+    Editor e;
+    e.showActive();
+    e.window.rbFinancing->click();
+    e.leave(e.window.cxUtrv, e.window.cxNaz);
+    EXPECT_EQ(e.window.cxMfo->text(), u"820172"_s);
+
+    struct Step {
+        const char *office;
+        bool invoices;
+        QString bank;
+    };
+    const Step steps[] = {
+        {"14", false, QString()},   // another office: the bank is the user's to give
+        {"26", true, u"820172"_s},  // the own office, invoices: its bank
+        {"26", false, u"820172"_s}, // the same office again: the bank stays
+        {"14", true, QString()},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.office);
+        (step.invoices ? e.window.rbInvoices : e.window.rbFinancing)->setChecked(true);
+        e.window.cxUtrv->setText(QLatin1String(step.office));
+        e.leave(e.window.cxUtrv, e.window.cxNaz);
+        EXPECT_EQ(e.window.cxMfo->text(), step.bank);
+    }
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+}
