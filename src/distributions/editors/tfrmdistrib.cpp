@@ -316,28 +316,39 @@ QString TfrmDistrib::bankLeft()
     if (!data::locateIn(dm.dxMemR_ZPB, QStringLiteral("MFO"), code.toLongLong()))
         return QStringLiteral("Код МФО відсутній в довіднику банків!");
     bpMFO->setText(common::FixUkrLetters(textOf(dm.dxMemR_ZPB.fieldValue(u"Naz")).trimmed()));
-    if (paymentType() == PaymentType::Financing) {
-        try {
-            dictionaries::RefillRecipients(dm, code, dictionaries::MissingRecipients::Fail);
-            data::moveFirst(dm.dxMemR_OTR);
-        } catch (const std::exception &) {
-            ui::messages().error(kRecipientsNotLoaded);
-        }
-    }
+    if (paymentType() == PaymentType::Financing)
+        loadBankRecipients();
     return QString();
 }
 
+void TfrmDistrib::loadBankRecipients()
+{
+    common::Tdm &dm = m_reg.dm();
+    try {
+        dictionaries::RefillRecipients(dm, cxMfo->text(), dictionaries::MissingRecipients::Fail);
+        data::moveFirst(dm.dxMemR_OTR);
+    } catch (const std::exception &) {
+        ui::messages().error(kRecipientsNotLoaded);
+    }
+}
+
 QString TfrmDistrib::accountLeft()
+{
+    const QString refusal = accountRefusal();
+    if (!refusal.isEmpty())
+        ui::focusAfterRefusal(cxMfo);
+    return refusal;
+}
+
+QString TfrmDistrib::accountRefusal()
 {
     cxMfo->setText(common::RemoveSpaces(cxMfo->text()));
     if (cxMfo->text().isEmpty())
         return QString();
     trimField(cxNlsk);
-    const QString refusal = accountRefusal(cxMfo->text(), cxNlsk->text());
-    if (!refusal.isEmpty()) {
-        ui::focusAfterRefusal(cxMfo);
+    const QString refusal = distributions::accountRefusal(cxMfo->text(), cxNlsk->text());
+    if (!refusal.isEmpty())
         return refusal;
-    }
     if (const std::optional<CreditRecipient> recipient = findCreditRecipient(m_reg.dm(), cxNlsk->text())) {
         cxKpol->setText(recipient->kpol);
         cxCode->setText(recipient->code);
@@ -358,8 +369,22 @@ void TfrmDistrib::accountButtonClick()
         return;
     }
     const QString account = cxNlsk->text().trimmed();
-    cxNlsk->setText(paymentType() == PaymentType::Invoices ? m_accountPicks.invoices(dm, account)
-                                                           : m_accountPicks.financing(dm, account));
+    QString picked;
+    if (paymentType() == PaymentType::Invoices) {
+        picked = m_accountPicks.invoices(dm, account);
+    } else {
+        loadBankRecipients(); // the list shows the recipients of the bank in the field
+        picked = m_accountPicks.financing(dm, account);
+    }
+    if (picked == account)
+        return;
+    // The picked account is checked and fills the recipient at once; a
+    // refusal leaves the focus on the account.
+    cxNlsk->setText(picked);
+    const QString refusal = accountRefusal();
+    if (!refusal.isEmpty())
+        ui::messages().error(refusal);
+    cxNlsk->setFocus();
 }
 
 void TfrmDistrib::acSaveExecute()

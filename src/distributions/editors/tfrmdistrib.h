@@ -91,7 +91,13 @@ private:
     void showKekvName();
     void accountButtonClick();
     QString bankLeft();
+    // The recipients of the bank in cxMfo into dm.dxMemR_OTR.
+    void loadBankRecipients();
+    // Leaving the account: its refusal sends the focus to the bank.
     QString accountLeft();
+    // The account's refusal, or none and the recipient of its credit account
+    // in KPOL, the tax id and the name.
+    QString accountRefusal();
 
     DistributionRegister &m_reg;
     AccountPicks m_accountPicks;

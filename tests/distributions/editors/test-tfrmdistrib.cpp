@@ -199,7 +199,7 @@ TEST(DistribEditor, AccountButtonPicksByThePaymentType)
         const auto scripted = [&picked](const QString &name) {
             return [&picked, name](common::Tdm &, const QString &current) {
                 picked << name + u' ' + current;
-                return u"UA-chosen"_s;
+                return EditorFolder::kIban;
             };
         };
         Editor e({.invoices = scripted(u"PickAccKr"_s), .financing = scripted(u"PickRecipient"_s)});
@@ -209,7 +209,7 @@ TEST(DistribEditor, AccountButtonPicksByThePaymentType)
         e.window.cxNlsk->setText(u" UA1 "_s);
         e.window.cxNlsk->button()->click();
         EXPECT_EQ(picked, QStringList{c.pick + u" UA1"_s});
-        EXPECT_EQ(e.window.cxNlsk->text(), u"UA-chosen"_s);
+        EXPECT_EQ(e.window.cxNlsk->text(), EditorFolder::kIban);
         EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
     }
 }
@@ -387,4 +387,28 @@ TEST(DistribEditor, PassingThroughTheOfficeKeepsTheBankWhichFollowsANewOffice)
         EXPECT_EQ(e.window.cxMfo->text(), step.bank);
     }
     EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+}
+
+TEST(DistribEditor, APickedAccountFillsTheRecipientAtOnceAndARefusedOneKeepsTheFocus)
+{
+    QString chosen;
+    const auto scripted = [&chosen](common::Tdm &, const QString &) { return chosen; };
+    Editor e({.invoices = scripted, .financing = scripted});
+    e.showActive();
+    e.window.cxVtrv->setText(u"3"_s);
+    e.leave(e.window.cxUtrv, e.window.cxVtrv);
+    e.leave(e.window.cxVtrv, e.window.cxNlsk); // the offices' credit accounts
+
+    chosen = EditorFolder::kCreditIban;
+    e.window.cxNlsk->button()->click();
+    EXPECT_EQ(e.window.cxKpol->text(), u"102"_s);
+    EXPECT_EQ(e.window.cxPolut->text(), u"Лікарня"_s);
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxNlsk);
+
+    chosen = EditorFolder::kOtherIban; // of another bank than the one in the field
+    e.window.cxNlsk->button()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(e.messages.shown, QStringList{u"error: Помилка значення рахунку!"_s});
+    EXPECT_EQ(QApplication::focusWidget(), e.window.cxNlsk);
 }
