@@ -1,9 +1,13 @@
 #include "platform/dbf/filelock.h"
 
+#include "platform/core/filenames.h"
+#include "platform/core/partialname.h"
 #include "platform/dbf/dbferror.h"
+#include "platform/dbf/posixfile.h"
 #include "platform/dbf/rollbackjournal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cerrno>
@@ -17,14 +21,30 @@ namespace dbf {
 
 namespace {
 
-struct flock wholeFile(short type)
+// The byte the hold for editing locks: far past the data of any table, so
+// that a change of the table never reaches it.
+constexpr off_t kEditingByte = off_t(1) << 62;
+
+struct flock bytes(short type, off_t start, off_t length)
 {
     struct flock lock { };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
+    lock.l_start = start;
+    lock.l_len = length;
     return lock;
+}
+
+// The lock of a change: the table's bytes, short of the editing byte.
+struct flock tableBytes()
+{
+    return bytes(F_WRLCK, 0, kEditingByte);
+}
+
+// Every byte of a file of any length (a length of 0 runs to the end).
+struct flock wholeFile(short type)
+{
+    return bytes(type, 0, 0);
 }
 
 DbfError lockError(const QString &path)
@@ -41,12 +61,27 @@ int duplicate(int fd, const QString &path)
     return copy;
 }
 
+// Takes `wanted` on a duplicate of `fd` without waiting: the duplicate, or
+// -1 when another lock has some of its bytes.
+int tryLockCopy(int fd, const QString &path, struct flock wanted)
+{
+    const int copy = duplicate(fd, path);
+    if (::fcntl(copy, F_OFD_SETLK, &wanted) == 0)
+        return copy;
+    const int error = errno;
+    ::close(copy);
+    if (error == EAGAIN || error == EACCES)
+        return -1;
+    errno = error;
+    throw lockError(path);
+}
+
 } // namespace
 
 FileLock FileLock::exclusive(int fd, const QString &path)
 {
     const int copy = duplicate(fd, path);
-    struct flock lock = wholeFile(F_WRLCK);
+    struct flock lock = tableBytes();
     int result;
     do {
         result = ::fcntl(copy, F_OFD_SETLKW, &lock);
@@ -62,19 +97,33 @@ FileLock FileLock::exclusive(int fd, const QString &path)
 
 FileLock FileLock::tryExclusive(int fd, const QString &path)
 {
-    const int copy = duplicate(fd, path);
-    struct flock lock = wholeFile(F_WRLCK);
-    if (::fcntl(copy, F_OFD_SETLK, &lock) == 0) {
-        FileLock taken(copy);
-        RollbackJournal::recover(copy, path);
-        return taken;
-    }
-    const int error = errno;
-    ::close(copy);
-    if (error == EAGAIN || error == EACCES)
+    const int copy = tryLockCopy(fd, path, wholeFile(F_WRLCK));
+    if (copy < 0)
         return FileLock();
-    errno = error;
-    throw lockError(path);
+    FileLock taken(copy);
+    RollbackJournal::recover(copy, path);
+    return taken;
+}
+
+FileLock FileLock::tryEditingHold(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        const FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
+        if (fd.get() < 0) {
+            if (errno == ENOENT)
+                throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(qz::nativeName(path)));
+            throw ioError(QStringLiteral("Не вдалося відкрити файл"), path);
+        }
+        const int copy = tryLockCopy(fd.get(), path, bytes(F_WRLCK, kEditingByte, 1));
+        if (copy < 0)
+            return FileLock();
+        FileLock held(copy);
+        // A file copied over the path before the lock was taken is the one
+        // to hold.
+        if (qz::namesOpenFile(name, copy))
+            return held;
+    }
 }
 
 bool FileLock::covers(int fd) const

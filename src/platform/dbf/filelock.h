@@ -4,7 +4,7 @@ class QString;
 
 namespace dbf {
 
-// An exclusive advisory lock on a whole file, held on the open file
+// An exclusive advisory lock on a file, held on the open file
 // description (OFD lock): closing another descriptor of the same file in the
 // same process never drops it, and two descriptors of one process exclude
 // each other like two programs do. The lock keeps its own duplicate of the
@@ -14,6 +14,15 @@ namespace dbf {
 // that a killed program left (RollbackJournal::recover): whoever takes the
 // lock, to write, replace or only read the file, finds it whole. The
 // descriptor must be open for writing.
+//
+// A table one program edits for a while (a working table from the start of
+// a document to its save) is held by it for editing (tryEditingHold): the
+// hold is a lock on a byte far past the table's data, which the system drops
+// when the program ends, however it ends. The lock of a change (exclusive())
+// covers the table's bytes only, so the holder and readers go on writing and
+// reading the table; the lock of a whole-file change (tryExclusive(): a pack,
+// a copy over the table, an exclusive open) covers the hold too, so no
+// program replaces a table another one edits.
 class FileLock {
 public:
     FileLock() = default;
@@ -21,11 +30,17 @@ public:
     FileLock(FileLock &&other) noexcept;
     FileLock &operator=(FileLock &&other) noexcept;
 
-    // Waits for the lock. Throws DbfError naming the file on failure, and
-    // when a change left to put back cannot be.
+    // Waits for the lock of a change. Throws DbfError naming the file on
+    // failure, and when a change left to put back cannot be.
     static FileLock exclusive(int fd, const QString &path);
-    // Takes the lock only if nobody holds it; an unlocked FileLock otherwise.
+    // Takes the lock of a whole-file change only if nobody holds the file,
+    // for a change or for editing; an unlocked FileLock otherwise.
     static FileLock tryExclusive(int fd, const QString &path);
+    // Holds the file now at `path` for editing unless another holder or a
+    // whole-file change has it; an unlocked FileLock then. The hold is of
+    // that file: one copied over it later is not held. Throws DbfError naming
+    // the file when it is missing or cannot be opened for writing.
+    static FileLock tryEditingHold(const QString &path);
 
     bool isLocked() const { return m_fd >= 0; }
     // Whether this lock is held on the file that `fd` is open on.
