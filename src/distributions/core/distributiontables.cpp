@@ -1,15 +1,11 @@
 #include "distributions/core/distributiontables.h"
 
 #include "common/tdm.h"
-#include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/sql/tablechange.h"
-
-#include <QFileInfo>
 
 #include <vector>
 
@@ -51,16 +47,6 @@ const QStringList &distributionFields()
         QStringLiteral("KOD"),
     };
     return fields;
-}
-
-void resetWorkingTable(common::Tdm &dm)
-{
-    const QString program = dm.folders.programDir;
-    const QString source = qz::resolvePath(program, QLatin1String(kTemplateFile));
-    if (!QFileInfo(source).isFile())
-        throw qz::Error(QStringLiteral("Файл %1 не знайдено!").arg(qz::nativeName(source)));
-    qz::copyFileReplacing(source, qz::resolvePath(program, QLatin1String(kWorkingFile)));
-    loadWorkingRows(dm);
 }
 
 void loadWorkingRows(common::Tdm &dm)

@@ -14,8 +14,9 @@ class MemTable;
 namespace distributions {
 
 // The tables of the register, in the program folder: the empty template, the
-// working table of the open distribution and the archive of the saved ones.
-// Every file is found without regard to case.
+// working table of the open distribution (which one program has at a time,
+// workingtable.h) and the archive of the saved ones. Every file is found
+// without regard to case.
 inline constexpr char kTemplateFile[] = "Zvdd.Dbf";
 inline constexpr char kWorkingFile[] = "Vdd.dbf";
 inline constexpr char kArchiveFile[] = "VddArh.dbf";
@@ -30,11 +31,6 @@ public:
 // Rows go from one table to another by these names, so the tables may order
 // their fields differently.
 const QStringList &distributionFields();
-
-// Copies the template over the working table (in its existing spelling) and
-// reloads dm.dxMemR_DR from it, empty. Throws qz::Error naming the template
-// when it is missing or cannot be copied.
-void resetWorkingTable(common::Tdm &dm);
 
 // Replaces the rows of dm.dxMemR_DR by those of the working table, keeping its
 // fields: RecId numbers them 1, 2, 3... and RecNo holds each one's record
@@ -51,7 +47,7 @@ void loadDistributionList(common::Tdm &dm, data::MemTable &list);
 qint64 nextDistributionNumber(common::Tdm &dm);
 
 // Puts the active rows (Kvkd 0) of the archived distribution into the working
-// table, which the caller has reset.
+// table, which the caller has taken (WorkingTable::take).
 void copyArchivedRows(common::Tdm &dm, qint64 number);
 
 // True when the archive holds rows of the number.

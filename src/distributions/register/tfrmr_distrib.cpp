@@ -6,6 +6,7 @@
 #include "common/textroutines.h"
 #include "distributions/accounts/payeraccount.h"
 #include "distributions/core/distributiontables.h"
+#include "distributions/core/workingtable.h"
 #include "distributions/editors/tfrmdistrib.h"
 #include "distributions/editors/tfrmdistribr.h"
 #include "distributions/editors/tfrmdistribt.h"
@@ -143,18 +144,36 @@ qint64 TfrmR_Distrib::Private::currentNumber() const
     return list.fieldValue(u"Nrgl").toLongLong();
 }
 
+bool TfrmR_Distrib::Private::takeWorkingTable()
+{
+    try {
+        working.take();
+        return true;
+    } catch (const WorkingTableTakenError &error) {
+        ui::messages().message(error.message());
+    } catch (const std::exception &error) {
+        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+    }
+    return false;
+}
+
 void TfrmR_Distrib::Private::acNewExecute()
 {
     if (reg.state != RegisterState::Browse)
         return;
-    // The archive and the template are read before the state changes: a
-    // table that cannot be read leaves the register in browse.
-    qint64 number = 0;
-    if (!runStep([&] {
-            number = nextDistributionNumber(dm);
-            resetWorkingTable(dm);
-        }))
+    // The working table is taken and the archive read before the state
+    // changes: a failure leaves the register in browse.
+    if (!takeWorkingTable())
         return;
+    qint64 number = 0;
+    if (!runStep([&] { number = nextDistributionNumber(dm); })) {
+        try {
+            working.release();
+        } catch (const std::exception &) {
+            // The archive's failure is the one shown.
+        }
+        return;
+    }
     setState(RegisterState::New);
     reg.number = number;
     reg.date = qz::today();
@@ -167,13 +186,14 @@ void TfrmR_Distrib::Private::acEditExecute()
     if (reg.state != RegisterState::Browse || !hasCurrentDistribution())
         return;
     const qint64 number = currentNumber();
+    if (!takeWorkingTable())
+        return;
     try {
-        resetWorkingTable(dm);
         copyArchivedRows(dm, number);
     } catch (const std::exception &error) {
         ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
         try {
-            resetWorkingTable(dm); // no row of a failed copy stays behind
+            working.release(); // no row of a failed copy stays behind
         } catch (const std::exception &) {
         }
         return;
@@ -242,7 +262,7 @@ void TfrmR_Distrib::Private::acSaveExecute()
     const qint64 number = reg.number;
     if (runStep([&] {
             reopenList(number);
-            resetWorkingTable(dm);
+            working.release();
         }))
         setState(RegisterState::Browse);
 }
@@ -251,7 +271,7 @@ void TfrmR_Distrib::Private::acCancelExecute()
 {
     if (reg.state == RegisterState::Browse)
         return;
-    if (runStep([this] { resetWorkingTable(dm); }))
+    if (runStep([this] { working.release(); }))
         setState(RegisterState::Browse);
 }
 
@@ -414,7 +434,7 @@ void TfrmR_Distrib::openRegister()
     loadDistributionList(dm, d->list);
     d->list.first();
     common::RefreshMem(dm.qrSelAccD, dm.dxMemAccD);
-    resetWorkingTable(dm);
+    d->working.clearUnlessTaken();
     const QString office = common::RegionalOfficeCode(dm.settings.cxObl.trimmed());
     if (dm.settings.cxRiv == u"2" || dm.settings.cxRiv == u"3")
         common::LoadQueryToMem(dm.qrSelVtrv, dm.dxMemR_Vtrv, QStringLiteral("paUtrv"), office.toLongLong());

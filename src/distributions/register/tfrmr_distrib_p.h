@@ -4,6 +4,7 @@
 // controls; not public API.
 
 #include "distributions/core/distributionregister.h"
+#include "distributions/core/workingtable.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/registerparameters.h"
 #include "distributions/register/tfrmr_distrib.h"
@@ -36,6 +37,7 @@ public:
           dm(dm),
           windows(std::move(windows)),
           reg(dm),
+          working(dm),
           correction(dm, this->windows.picks)
     {
     }
@@ -44,6 +46,7 @@ public:
     common::Tdm &dm;
     DistributionWindows windows;
     DistributionRegister reg;
+    WorkingTable working;                                  // taken from New or Edit until Save or Cancel
     DistributionRowCorrection correction;                  // of the rows in cxGrid1
     data::MemTable list{QStringLiteral("qrSelR_Distrib")}; // the saved distributions
     // The header as it was when the parameters state was entered.
@@ -77,6 +80,9 @@ public:
     // "problems" message, followed by the failure's own text.
     bool runStep(const std::function<void()> &step);
 
+    // Takes the working table for a New or an Edit: a table another program
+    // has is refused with its message, another failure shown as a problem.
+    bool takeWorkingTable();
     void setState(RegisterState state);
     void resetHeader();
     void fillRegister();

@@ -3,6 +3,7 @@
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "distributions/core/distributiontables.h"
+#include "distributions/core/workingtable.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -32,7 +33,7 @@ std::vector<qint64> integers(const data::MemTable &table, const char *field)
 // Puts the archived rows of the number into the working table, as Edit does.
 void openForEdit(DistributionFolder &folder, qint64 number)
 {
-    distributions::resetWorkingTable(folder.dm());
+    distributions::WorkingTable(folder.dm()).take();
     distributions::copyArchivedRows(folder.dm(), number);
     distributions::loadWorkingRows(folder.dm());
 }
@@ -169,7 +170,7 @@ TEST(DistributionTables, AMissingTemplateIsNamedAndTheWorkingTableStays)
     QFile::remove(folder.file(QStringLiteral("Zvdd.Dbf")));
     const QByteArray before = testsupport::readFile(folder.file(QStringLiteral("Vdd.dbf")));
     try {
-        distributions::resetWorkingTable(folder.dm());
+        distributions::WorkingTable(folder.dm()).take();
         FAIL() << "reset without a template";
     } catch (const qz::Error &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("Zvdd.Dbf"))) << error.message().toStdString();

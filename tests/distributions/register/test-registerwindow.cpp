@@ -4,6 +4,7 @@
 #include "common/tdm.h"
 #include "distributions/core/distributionregister.h"
 #include "distributions/core/rowinsert.h"
+#include "distributions/core/workingtable.h"
 #include "distributions/register/distributionwindows.h"
 #include "distributions/register/registerstates.h"
 #include "distributions/register/tfrmr_distrib.h"
@@ -11,6 +12,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/datagrid.h"
+#include "support/childprocess.h"
 #include "support/dbfreadback.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -391,6 +394,64 @@ TEST(DistributionWindow, SaveChecksInTheirOrderThenStoresAndReturnsToBrowse)
         }
         window.distributionRegister().state = RegisterState::Browse;
     }
+}
+
+TEST(DistributionWindow, WhileAnotherProgramEditsNewAndEditAreRefusedAndTheListStays)
+{
+    DistributionFolder folder(std::vector<ArchivedRow>{{.nrgl = 1}, {.nrgl = 2}});
+    const QString vdd = folder.file(QStringLiteral("Vdd.dbf"));
+    // Another workplace in the middle of a new distribution: it has taken the
+    // working table and stored a row there when it reports, and stays until
+    // it is killed.
+    testsupport::Pipe ready;
+    testsupport::Pipe never;
+    testsupport::Child other("another workplace", [&] {
+        common::Tdm dm(common::ProgramFolders{QFileInfo(vdd).path(), folder.file(QStringLiteral("NDI"))});
+        dm.settings.cxRiv = QStringLiteral("2");
+        dm.ADOConnection2.open();
+        dm.dxMemR_DR.open();
+        testsupport::RecordingMessages messages;
+        DistributionRegister reg(dm);
+        distributions::WorkingTable working(dm);
+        working.take();
+        reg.number = 3;
+        data::MemTable &rows = dm.dxMemR_DR;
+        rows.append();
+        rows.setFieldValue(u"Nrgl", reg.number);
+        rows.setFieldValue(u"Kpol", 777);
+        rows.post();
+        distributions::insertDistributionRow(reg);
+        ready.send(1);
+        never.receive();
+        return 0;
+    });
+    ready.closeWrite();
+    ASSERT_EQ(ready.receive(), std::optional<int>(1));
+    const QByteArray theirs = testsupport::readFile(vdd);
+
+    TfrmR_Distrib window(folder.dm(), {});
+    window.openRegister();
+    testsupport::RecordingMessages messages;
+    trigger(window, "acNew");
+    trigger(window, "acEdit");
+    const QString refused =
+        QStringLiteral("message: Реєстр розподілів редагується на іншому робочому місці.\r"
+                       "Створити або змінити розподіл можна буде після того, як там його збережуть або відмінять");
+    EXPECT_EQ(messages.shown, (QStringList{refused, refused}));
+    EXPECT_EQ(window.distributionRegister().state, RegisterState::Browse);
+    EXPECT_EQ(testsupport::readFile(vdd), theirs) << "the other program's working table is as it left it";
+    EXPECT_EQ(control<ui::DataGrid>(window, "DBGrid1")->table()->rowCount(), 2);
+    EXPECT_TRUE(control<QToolButton>(window, "tbPrint")->isEnabled());
+
+    // The system lets the working table go with the program that had it.
+    other.kill();
+    EXPECT_TRUE(testsupport::killedBySigkill(other.wait()));
+    messages.shown.clear();
+    trigger(window, "acNew");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(window.distributionRegister().state, RegisterState::New);
+    EXPECT_EQ(folder.dm().dxMemR_DR.rowCount(), 0);
+    trigger(window, "acCancel");
 }
 
 TEST(DistributionWindow, WithoutAnOrganCodeTheRegisterDoesNotOpen)
