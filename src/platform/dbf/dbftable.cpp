@@ -44,6 +44,8 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 class DbfTable::Private {
 public:
     QString path;
+    QByteArray name;        // the path as the system takes it
+    QByteArray journalName; // and that of the table's journal
     std::optional<CodePage> requestedPage;
     FileDescriptor fd;
     bool writable = false;
@@ -66,7 +68,6 @@ public:
 
     void open()
     {
-        const QByteArray name = QFile::encodeName(path);
         int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
         writable = fd >= 0;
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -87,7 +88,7 @@ public:
     // (taking the lock does it); true when there was one.
     bool putBackLeftChange(int fd) const
     {
-        if (!RollbackJournal::exists(path))
+        if (::access(journalName.constData(), F_OK) != 0)
             return false;
         if (!writable) {
             throw DbfError(QStringLiteral("Зміну файлу %1 перервано, а повернути його попередній стан не можна: "
@@ -141,7 +142,7 @@ public:
     bool replaced() const
     {
         struct stat st { };
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::stat(name.constData(), &st) != 0)
             return false;
         return st.st_ino != inode || st.st_dev != device;
     }
@@ -234,7 +235,8 @@ public:
         int firstGathered = 0;             // index of the first of them
         std::shared_ptr<const DbfHeader> finished; // the header counting the appended records, once finish() wrote it
         std::optional<RollbackJournal> journal;    // what finish() kept before it wrote in place
-        bool journalOnDisk = false;                // its file is there
+        RollbackJournal::Sync journalSync = RollbackJournal::Sync::No; // synced when the change writes in place
+        bool journalOnDisk = false;                                    // its file is there
     };
     std::optional<Session> session;
     QByteArray appendBytes; // a record being appended and the end-of-file byte
@@ -384,8 +386,16 @@ public:
     // single append needs none: its count hides it until its one flag write.
     bool needsJournal() const { return !session->changed.empty() || session->appendedFlags.size() > 1; }
 
-    // Keeps in the journal, synced, every byte finish() is about to write
-    // over, and the file's length, before any of them is written.
+    // Only writes over records counted before the change are synced, the
+    // journal before them and the table before the journal goes: appends
+    // are not synced even alone, and the journal of a change that only
+    // appends guards against a kill among its flag writes, which the page
+    // cache outlives.
+    bool writesInPlace() const { return !session->changed.empty(); }
+
+    // Keeps in the journal (synced when the change writes in place) every
+    // byte finish() is about to write over, and the file's length, before
+    // any of them is written.
     void writeJournal()
     {
         Session &s = *session;
@@ -398,7 +408,8 @@ public:
             readExactly(fd.get(), old.data(), old.size(), offset, path);
             journal.keep(offset, std::move(old));
         });
-        journal.write();
+        s.journalSync = writesInPlace() ? RollbackJournal::Sync::Yes : RollbackJournal::Sync::No;
+        journal.write(s.journalSync);
         s.journal = std::move(journal);
         s.journalOnDisk = true;
         journaledWriteDone();
@@ -445,6 +456,8 @@ DbfTable::DbfTable(const QString &path, OpenOptions options)
     : d(std::make_unique<Private>())
 {
     d->path = qz::resolvePath(path);
+    d->name = QFile::encodeName(d->path);
+    d->journalName = QFile::encodeName(RollbackJournal::pathOf(d->path));
     d->requestedPage = options.codePage;
     d->open();
 }
@@ -663,9 +676,11 @@ void DbfTable::finish()
     d->unmarkAppended();
     if (Private::Session &s = *d->session; s.journal) {
         d->journaledWriteDone();
-        if (::fsync(d->fd.get()) != 0)
-            throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
-        d->journaledWriteDone();
+        if (s.journalSync == RollbackJournal::Sync::Yes) {
+            if (::fdatasync(d->fd.get()) != 0)
+                throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
+            d->journaledWriteDone();
+        }
         s.journal->remove();
         s.journalOnDisk = false;
         d->journaledWriteDone();
@@ -694,7 +709,7 @@ void DbfTable::rollback()
         // finish() wrote in place: the journal goes back to disk while the
         // old bytes are put back, so that a kill meanwhile loses neither.
         if (!s.journalOnDisk) {
-            s.journal->write();
+            s.journal->write(s.journalSync);
             s.journalOnDisk = true;
         }
         s.journal->putBack(d->fd.get());

@@ -122,9 +122,12 @@ public:
     // before the change that it writes are kept in memory until commit()
     // (this table reads them as written). A commit that writes such records,
     // or the flags of more than one appended record, first writes the bytes
-    // it replaces and the file's length to the journal and syncs it, then
-    // writes the table, syncs it and removes the journal: a kill at any point
-    // leaves the change whole or none of it. rollback() puts back every byte
+    // it replaces and the file's length to the journal, then writes the table
+    // and removes the journal: a kill at any point leaves the change whole or
+    // none of it. When it writes such records the journal is synced before
+    // the table is touched and the table before the journal goes, so that a
+    // power cut keeps that too; a change that only appends syncs nothing,
+    // as a single append does not. rollback() puts back every byte
     // and the file's length. Without begin() each write below is a change of
     // its own.
     //
@@ -171,7 +174,7 @@ namespace testhooks {
 extern void (*afterAppendStep)(int step);
 // Called after each write of a commit that keeps a journal: the journal,
 // each run of records written in place, the count, the appended records'
-// flags, the table's sync and the journal's removal.
+// flags, the table's sync (when it wrote in place) and the journal's removal.
 extern void (*afterJournaledWrite)();
 // Asked before finish() writes the record count of the file at `path`; an
 // errno it returns fails that write as a disk that refuses it would.

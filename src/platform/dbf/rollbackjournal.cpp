@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <cerrno>
@@ -80,8 +79,9 @@ RollbackJournal::RollbackJournal(QString tablePath)
 
 QString RollbackJournal::pathOf(const QString &tablePath)
 {
-    const QFileInfo table(tablePath);
-    return table.absolutePath() + QStringLiteral("/.") + table.fileName() + QStringLiteral(".journal");
+    // Asked at every statement that reads the table: no file system call.
+    const qsizetype name = tablePath.lastIndexOf(QLatin1Char('/')) + 1;
+    return tablePath.first(name) + QLatin1Char('.') + tablePath.sliced(name) + QStringLiteral(".journal");
 }
 
 bool RollbackJournal::exists(const QString &tablePath)
@@ -99,7 +99,7 @@ void RollbackJournal::setLength(qint64 length)
     m_length = length;
 }
 
-void RollbackJournal::write() const
+void RollbackJournal::write(Sync sync) const
 {
     QByteArray bytes(kMark.data(), kMark.size());
     put<qint64>(bytes, m_length);
@@ -118,7 +118,7 @@ void RollbackJournal::write() const
         throw ioError(QStringLiteral("Не вдалося записати файл"), path);
     try {
         writeExactly(fd.get(), bytes.constData(), bytes.size(), 0, path);
-        if (::fsync(fd.get()) != 0)
+        if (sync == Sync::Yes && ::fdatasync(fd.get()) != 0)
             throw ioError(QStringLiteral("Не вдалося записати файл"), path);
     } catch (const DbfError &) {
         ::unlink(name.constData());
@@ -130,7 +130,7 @@ void RollbackJournal::putBack(int fd) const
 {
     for (const auto &[offset, kept] : m_kept)
         writeExactly(fd, kept.constData(), kept.size(), offset, m_tablePath);
-    if (::ftruncate(fd, m_length) != 0 || ::fsync(fd) != 0)
+    if (::ftruncate(fd, m_length) != 0 || ::fdatasync(fd) != 0)
         throw ioError(QStringLiteral("Не вдалося відновити файл"), m_tablePath);
 }
 

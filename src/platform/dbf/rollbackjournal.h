@@ -17,7 +17,7 @@ namespace dbf {
 //     RollbackJournal journal(tablePath);
 //     journal.keep(offset, oldBytes);        // for every range about to change
 //     journal.setLength(lengthBefore);
-//     journal.write();                       // synced before the table is touched
+//     journal.write(Sync::Yes);              // synced before the table is touched
 //     ... write the table, sync it ...
 //     journal.remove();
 //
@@ -26,6 +26,11 @@ namespace dbf {
 // after the whole file name like the table's partial copies.
 class RollbackJournal {
 public:
+    // Whether the journal is synced to the disk. Written bytes outlive a
+    // killed program without it; only a change that writes over bytes already
+    // there needs them to outlive a power cut as well.
+    enum class Sync { No, Yes };
+
     explicit RollbackJournal(QString tablePath);
 
     static QString pathOf(const QString &tablePath);
@@ -36,9 +41,9 @@ public:
     // The table's length before the change: putting back cuts it there.
     void setLength(qint64 length);
 
-    // Writes the journal file and syncs it. Throws DbfError naming the file;
-    // nothing is left on disk then.
-    void write() const;
+    // Writes the journal file, synced when asked. Throws DbfError naming the
+    // file; nothing is left on disk then.
+    void write(Sync sync) const;
     // Writes the kept bytes back into the table open on `fd`, gives it its
     // old length and syncs it. Throws DbfError naming the table.
     void putBack(int fd) const;
