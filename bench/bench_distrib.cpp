@@ -15,6 +15,14 @@
 // of an archived distribution (one change of the archive: remove, insert,
 // commit); the archive is put back between iterations outside the timing.
 // Its baseline copies the archive's bytes into a new file.
+//
+// BM_ResaveDistribution stores again a distribution of 40 rows in a second
+// folder whose archive holds 50 000 rows of 1 250 such distributions (its
+// working table holds the same 40 rows): the change removes the 40 rows in
+// place and appends them again, so that its commit keeps the journal.
+// Its baseline runs the same statements with the DBF layer's journal
+// switched off (dbf::testhooks::withoutJournal). Both put the archive back
+// between iterations outside the timing.
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -48,6 +56,7 @@ constexpr int kDistributions = 1000;
 constexpr int kRowsEach = 50;
 constexpr int kSavedRows = 200;
 constexpr int kSavedNumber = 500;
+constexpr int kResavedRows = 40;
 
 [[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
 {
@@ -112,26 +121,38 @@ void writeTable(const QString &path, int firstNumber, int numbers, int rowsEach)
     table.commit();
 }
 
-struct Folder {
+// A program folder whose archive holds `distributions` of `rowsEach` rows,
+// numbered from 1, and whose working table holds `savedRows` rows of number
+// `saved`.
+struct ProgramFolder {
     QTemporaryDir dir;
     QString archive;  // VddArh.dbf
     QString pristine; // its bytes as generated, put back between saves
-    sqlite3 *native = nullptr;
     std::unique_ptr<common::Tdm> dm;
 
-    Folder()
+    ProgramFolder(int distributions, int rowsEach, int saved, int savedRows)
     {
         if (!dir.isValid())
             die("no temporary folder");
         archive = dir.filePath(QStringLiteral("VddArh.dbf"));
         pristine = dir.filePath(QStringLiteral("pristine.bin"));
-        writeTable(archive, 1, kDistributions, kRowsEach);
-        writeTable(dir.filePath(QStringLiteral("Vdd.dbf")), kSavedNumber, 1, kSavedRows);
+        writeTable(archive, 1, distributions, rowsEach);
+        writeTable(dir.filePath(QStringLiteral("Vdd.dbf")), saved, 1, savedRows);
         dbf::DbfTable::create(dir.filePath(QStringLiteral("Zvdd.Dbf")), common::DistributionRowFieldList().fields, {});
         qz::copyFileReplacing(archive, pristine);
         QDir(dir.path()).mkdir(QStringLiteral("NDI"));
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{dir.path(), dir.filePath(QStringLiteral("NDI"))});
         dm->ADOConnection2.open();
+    }
+    ~ProgramFolder() { dm.reset(); }
+};
+
+struct Folder : ProgramFolder {
+    sqlite3 *native = nullptr;
+
+    Folder()
+        : ProgramFolder(kDistributions, kRowsEach, kSavedNumber, kSavedRows)
+    {
 
         check(sqlite3_open(":memory:", &native), native, "open");
         check(sqlite3_exec(native, "CREATE TABLE vdd (NRGL INTEGER, DAGL TEXT, S0 REAL)", nullptr, nullptr, nullptr),
@@ -152,11 +173,7 @@ struct Folder {
         check(sqlite3_exec(native, "COMMIT", nullptr, nullptr, nullptr), native, "commit");
         sqlite3_finalize(insert);
     }
-    ~Folder()
-    {
-        dm.reset();
-        sqlite3_close(native);
-    }
+    ~Folder() { sqlite3_close(native); }
 };
 
 Folder &folder()
@@ -229,5 +246,40 @@ void BM_SaveDistributionBaseline(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveDistributionBaseline)->Unit(benchmark::kMillisecond);
+
+// The folder of the re-save: a distribution of kResavedRows rows in the
+// middle of a 50 000-row archive.
+constexpr int kResavedNumber = 600;
+
+ProgramFolder &resaveFolder()
+{
+    static ProgramFolder instance(50000 / kResavedRows, kResavedRows, kResavedNumber, kResavedRows);
+    return instance;
+}
+
+void resave(benchmark::State &state)
+{
+    ProgramFolder &f = resaveFolder();
+    for (auto _ : state) {
+        distributions::archiveWorkingRows(*f.dm, kResavedNumber, kResavedNumber);
+        state.PauseTiming();
+        qz::copyFileReplacing(f.pristine, f.archive);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ResaveDistribution(benchmark::State &state)
+{
+    resave(state);
+}
+BENCHMARK(BM_ResaveDistribution)->Unit(benchmark::kMillisecond);
+
+void BM_ResaveDistributionBaseline(benchmark::State &state)
+{
+    dbf::testhooks::withoutJournal = true;
+    resave(state);
+    dbf::testhooks::withoutJournal = false;
+}
+BENCHMARK(BM_ResaveDistributionBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,6 +27,7 @@ namespace testhooks {
 void (*afterAppendStep)(int step) = nullptr;
 int (*countWriteError)(const QString &path) = nullptr;
 void (*afterJournaledWrite)() = nullptr;
+bool withoutJournal = false;
 } // namespace testhooks
 
 namespace {
@@ -384,7 +385,10 @@ public:
     // writing counted records, or giving several appended records their
     // flags (a kill among those writes would leave some of them live). A
     // single append needs none: its count hides it until its one flag write.
-    bool needsJournal() const { return !session->changed.empty() || session->appendedFlags.size() > 1; }
+    bool needsJournal() const
+    {
+        return !testhooks::withoutJournal && (!session->changed.empty() || session->appendedFlags.size() > 1);
+    }
 
     // Only writes over records counted before the change are synced, the
     // journal before them and the table before the journal goes: appends

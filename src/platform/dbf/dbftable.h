@@ -176,6 +176,9 @@ extern void (*afterAppendStep)(int step);
 // each run of records written in place, the count, the appended records'
 // flags, the table's sync (when it wrote in place) and the journal's removal.
 extern void (*afterJournaledWrite)();
+// Commits keep no journal while it is set, as before there was one: lets
+// benchmarks weigh what the journal costs.
+extern bool withoutJournal;
 // Asked before finish() writes the record count of the file at `path`; an
 // errno it returns fails that write as a disk that refuses it would.
 extern int (*countWriteError)(const QString &path);
