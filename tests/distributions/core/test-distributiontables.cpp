@@ -7,10 +7,16 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/rollbackjournal.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/query.h"
+#include "support/childprocess.h"
+#include "support/roundtrip.h"
 #include "support/tempfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +151,52 @@ TEST(DistributionTables, AFailedSaveLeavesTheArchiveByteForByte)
 
     distributions::archiveWorkingRows(folder.dm(), 1, 1); // and the archive still takes the save
     EXPECT_EQ(folder.archivedNumbers(), (std::vector<int>{2, 1, 1}));
+}
+
+// A re-save killed after it removed the archived rows and after each write of
+// its commit: the next open finds the archive's rows as they were before the
+// save or as it left them, and no journal.
+TEST(DistributionTables, AResaveKilledAtEachStepLeavesTheOldRowsOrTheNew)
+{
+    constexpr int kSaved = 106;
+    testsupport::nameExitCode(kSaved, "finished the save without being killed");
+    DistributionFolder folder({{.nrgl = 1, .kpol = 1}, {.nrgl = 2, .kpol = 2}, {.nrgl = 1, .kpol = 3}});
+    openForEdit(folder, 1);
+    folder.dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Vdd.dbf\" SET KPOL = KPOL + 10"));
+    const QString archive = folder.file(QStringLiteral("VddArh.dbf"));
+    const QByteArray before = testsupport::readFile(archive);
+    const std::vector<QStringList> old = testsupport::readDbf(archive).records;
+
+    std::vector<std::vector<QStringList>> afterKills;
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE("killed at step " + std::to_string(cut));
+        testsupport::Child saver("killed save", [&] {
+            common::Tdm dm(
+                common::ProgramFolders{folder.file(QStringLiteral(".")), folder.file(QStringLiteral("NDI"))});
+            dm.ADOConnection2.open();
+            testsupport::armKill(cut);
+            distributions::testhooks::afterArchivedRowsRemoved = testsupport::countDownToKill;
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            distributions::archiveWorkingRows(dm, 1, 1);
+            return kSaved;
+        });
+        const int status = saver.wait();
+        if (status == W_EXITCODE(kSaved, 0))
+            break;
+        ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
+        const dbf::DbfTable opened(archive);
+        afterKills.push_back(testsupport::readDbf(archive).records);
+        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(archive)));
+        testsupport::writeFile(archive, before);
+    }
+    const std::vector<QStringList> saved = testsupport::readDbf(archive).records;
+    ASSERT_EQ(saved.size(), 3U);
+    ASSERT_NE(saved, old);
+    ASSERT_GE(afterKills.size(), 3U) << "killed after the removal and at the commit's journal and writes";
+    EXPECT_EQ(afterKills.front(), old) << "killed after the removal";
+    EXPECT_EQ(afterKills.back(), saved) << "killed after the journal was removed";
+    for (size_t cut = 0; cut < afterKills.size(); ++cut)
+        EXPECT_TRUE(afterKills[cut] == old || afterKills[cut] == saved) << "step " << cut + 1;
 }
 
 TEST(DistributionTables, AnArchiveOfAnotherFieldOrderTakesAndGivesRowsByName)
