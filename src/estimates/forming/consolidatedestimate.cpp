@@ -12,6 +12,7 @@
 #include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <QStringList>
@@ -215,6 +216,8 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
     const std::vector<GroupKey> keys = readKeys(dm);
     if (keys.empty())
         return;
+    // The print table gets all its rows or, killed half-way, none.
+    sql::TableChange change(dm.ADOConnection2, kPrintTable);
     sumGroups(dm, keys, steps);
 
     runStatement(dm, "qrSumRZKpk",
@@ -227,6 +230,7 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
                  QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3 FROM %4")
                      .arg(sql::quoteTableName(kPrintTable), printColumns(), printedFields().join(QStringLiteral(", ")),
                           sql::quoteTableName(kRowsTable)));
+    change.commit();
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tdm.h"
+#include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/dbf/rollbackjournal.h"
+#include "support/childprocess.h"
 #include "support/recordingmessages.h"
+#include "support/roundtrip.h"
 #include "support/texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -252,3 +257,54 @@ TEST(ConsolidatedForming, AFailureNamesItsStepAndLeavesNoEarlierRows)
 }
 
 } // namespace
+
+// A forming killed at each write of the print table's appends and of its
+// commit: the next open finds the print table as the template left it or
+// with every row, and no journal.
+TEST(ConsolidatedForming, AFormingKilledAtEachWriteLeavesThePrintTableEmptyOrWhole)
+{
+    constexpr int kFormed = 107;
+    testsupport::nameExitCode(kFormed, "finished the forming without being killed");
+    EstimateFolder folder;
+    addFormingTemplates(folder);
+    folder.addYearTable(kYearTable,
+                        {annualRow(350021, 3501010, 0, 2210, 10, "100.00"),
+                         annualRow(350022, 3501020, 0, 2111, 10, "40.00")});
+    const QString print = folder.file(u"ZdbrTmp.Dbf"_qs);
+
+    std::vector<std::vector<QStringList>> afterKills;
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE("killed at write " + std::to_string(cut));
+        QFile::remove(print);
+        testsupport::Child forming("killed forming", [&] {
+            common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+            dm.settings.OnYear = u"2026"_qs;
+            dm.settings.BudgetVidB = u8("ДБ");
+            dm.ADOConnection2.open();
+            RecordingMessages messages;
+            testsupport::armKill(cut);
+            dbf::testhooks::afterAppendStep = [](int) { testsupport::countDownToKill(); };
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            return acFormKoshtV2(dm, 1) ? kFormed : 1;
+        });
+        const int status = forming.wait();
+        if (status == W_EXITCODE(kFormed, 0))
+            break;
+        ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
+        if (!QFileInfo::exists(print)) {
+            afterKills.emplace_back();
+            continue;
+        }
+        const dbf::DbfTable opened(print);
+        afterKills.push_back(testsupport::readDbf(print).records);
+        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(print)));
+    }
+    const std::vector<QStringList> formed = testsupport::readDbf(print).records;
+    ASSERT_GT(formed.size(), 2U);
+    ASSERT_GE(afterKills.size(), formed.size()) << "the forming was killed at its appends and its commit";
+    EXPECT_EQ(afterKills.back(), formed) << "killed after the print table's journal was removed";
+    for (size_t cut = 0; cut < afterKills.size(); ++cut) {
+        EXPECT_TRUE(afterKills[cut].empty() || afterKills[cut] == formed)
+            << "write " << cut + 1 << ": " << afterKills[cut].size() << " rows";
+    }
+}
