@@ -6,9 +6,12 @@
 #include "common/tdm.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/dbf/rollbackjournal.h"
+#include "support/childprocess.h"
 #include "support/dbfbytes.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
+#include "support/roundtrip.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
 
@@ -216,6 +219,55 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
             EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
         }
     }
+}
+
+// An import that updates a stored row and adds two, killed at each write of
+// its appends and of its commit: the next open finds the year table's rows
+// as they were or as the import leaves them, and no journal.
+TEST(EstimateImport, AnImportKilledAtEachWriteLeavesTheOldRowsOrTheNew)
+{
+    constexpr int kImported = 108;
+    testsupport::nameExitCode(kImported, "finished the import without being killed");
+    EstimateFolder folder;
+    addExchangeTemplates(folder);
+    folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs), amountRow(2240, 10, u"2.00"_qs)});
+    ASSERT_TRUE(folder.builder().addTable(u"media/Zvdb_350021.dbf"_qs, common::EstimateRowFieldList(),
+                                          {amountRow(2240, 10, u"7.00"_qs), amountRow(2250, 10, u"8.00"_qs),
+                                           amountRow(2271, 10, u"9.00"_qs)},
+                                          dbf::kLanguageByte1251));
+    const QString year = folder.file(kYearTable);
+    const QByteArray before = testsupport::readFile(year);
+    const std::vector<QStringList> old = testsupport::readDbf(year).records;
+
+    std::vector<std::vector<QStringList>> afterKills;
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE("killed at write " + std::to_string(cut));
+        testsupport::Child import("killed import", [&] {
+            common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+            dm.settings.OnYear = u"2026"_qs;
+            dm.ADOConnection2.open();
+            RecordingMessages messages;
+            testsupport::armKill(cut);
+            dbf::testhooks::afterAppendStep = [](int) { testsupport::countDownToKill(); };
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            return importEstimate(dm, 1, folder.file(u"media/Zvdb_350021.dbf"_qs)) ? kImported : 1;
+        });
+        const int status = import.wait();
+        if (status == W_EXITCODE(kImported, 0))
+            break;
+        ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
+        const dbf::DbfTable opened(year);
+        afterKills.push_back(testsupport::readDbf(year).records);
+        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(year)));
+        testsupport::writeFile(year, before);
+    }
+    const std::vector<QStringList> imported = testsupport::readDbf(year).records;
+    ASSERT_EQ(imported.size(), 4U);
+    ASSERT_GE(afterKills.size(), 4U) << "killed at the appends, the journal and the writes of the commit";
+    EXPECT_EQ(afterKills.front(), old);
+    EXPECT_EQ(afterKills.back(), imported) << "killed after the journal was removed";
+    for (size_t cut = 0; cut < afterKills.size(); ++cut)
+        EXPECT_TRUE(afterKills[cut] == old || afterKills[cut] == imported) << "write " << cut + 1;
 }
 
 TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
