@@ -50,11 +50,10 @@ struct Register {
                 [this](const data::MemTable &t, int row) {
                     const qint64 recNo = t.value(row, u"RecNo").toLongLong();
                     const documents::RowDeleter deleter{
-                        .table = sql::quoteTableName(u"Rows.dbf"_s),
+                        .file = u"Rows.dbf"_s,
                         .key = u"rowid = :RecNo"_s,
                         .statusField = u"KVKD"_s,
                         .removedStatus = documents::op::Deleted,
-                        .storedStatus = documents::op::Stored,
                         .bindKey = [recNo](sql::Query &query) { query.setParameter(u"RecNo", recNo); },
                     };
                     deleter.deleteRows(connection);

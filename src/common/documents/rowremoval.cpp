@@ -4,6 +4,8 @@
 #include "common/gaugeservice.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <exception>
@@ -73,27 +75,21 @@ RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, comm
 
 int RowDeleter::deleteRows(sql::Connection &connection) const
 {
+    const QString table = sql::quoteTableName(file);
     const QString status = QLatin1Char(':') + statusField;
+    sql::TableChange change(connection, file);
     sql::Query update(&connection);
     update.setSql(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, statusField, status, key)
                   + (markingCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + markingCondition));
     bindKey(update);
     update.setParameter(statusField, removedStatus);
     const int tagged = update.execute();
-    try {
-        removalStepDone(1);
-        sql::Query remove(&connection);
-        remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, key));
-        bindKey(remove);
-        remove.execute();
-    } catch (...) {
-        sql::Query restore(&connection);
-        restore.setSql(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, statusField, status, key));
-        bindKey(restore);
-        restore.setParameter(statusField, storedStatus);
-        restore.execute();
-        throw;
-    }
+    removalStepDone(1);
+    sql::Query remove(&connection);
+    remove.setSql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, key));
+    bindKey(remove);
+    remove.execute();
+    change.commit();
     removalStepDone(2);
     return tagged;
 }

@@ -54,27 +54,25 @@ struct RemovalOutcome {
 
 RemovalOutcome removeRows(data::MemTable &table, const RowRemoval &removal, common::GaugeService &gauge);
 
-// The removal of stored rows in two steps: the marking statement first gives
-// the rows the key finds their removed status, then they are deleted, so that
-// a reader who sees a row sees it removed. When the delete fails the marking
-// is taken back (the status field set to `storedStatus`) and the failure
-// thrown: the file holds the rows as they were.
+// The removal of stored rows in two steps of one change of the table
+// (sql::TableChange): the marking statement first gives the rows the key
+// finds their removed status, then they are deleted. Both are kept or, when
+// either fails or the program is killed before the change is committed,
+// neither: the file holds the rows as they were.
 //
 //     const documents::RowDeleter deleter{
-//         .table = sql::quoteTableName(QStringLiteral("QZ.dbf")),
+//         .file = QStringLiteral("QZ.dbf"),
 //         .key = QStringLiteral("ND = :ND AND NLSA = :NLSA"),
 //         .statusField = QStringLiteral("OP"),
 //         .removedStatus = documents::op::Deleted,
-//         .storedStatus = documents::op::Stored,
 //         .bindKey = [&](sql::Query &query) { ...binds ND and NLSA... },
 //     };
 //     const int marked = deleter.deleteRows(dm.ADOConnection2);
 struct RowDeleter {
-    QString table{}; // a quoted table name
-    QString key{};   // the condition that finds the rows, with its parameters
+    QString file{}; // the table's file, as the connection names it
+    QString key{};  // the condition that finds the rows, with its parameters
     QString statusField{};
     QVariant removedStatus{}; // what the marking writes
-    QVariant storedStatus{};  // what a failed delete puts back
     // A further condition of the marking alone ("KVK <> 0"): the rows it
     // leaves out are deleted unmarked.
     QString markingCondition{};
@@ -88,7 +86,8 @@ struct RowDeleter {
 
 namespace testhooks {
 // Called by RowDeleter::deleteRows after each step: 1 the rows given the deleted
-// status, 2 the rows deleted. Lets crash tests stop a removal between them.
+// status, 2 the change with the rows deleted committed. Lets crash tests stop a
+// removal between them.
 extern void (*afterRemovalStep)(int step);
 } // namespace testhooks
 

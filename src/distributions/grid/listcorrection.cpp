@@ -120,11 +120,10 @@ void ListCorrection::correct(const QString &field, const QVariant &value, int ro
 void ListCorrection::remove(int row) const
 {
     const documents::RowDeleter deleter{
-        .table = sql::quoteTableName(m_stored.file),
+        .file = m_stored.file,
         .key = m_stored.keyLines.join(u' ') + QStringLiteral(" and rowid =:") + kRecordParameter,
         .statusField = m_stored.statusField,
         .removedStatus = qint64(documents::op::Deleted),
-        .storedStatus = qint64(documents::op::Stored),
         .markingCondition = m_stored.statusField + QStringLiteral(" =0"),
         .bindKey = [this, row](sql::Query &query) { bindIdentity(query, row); },
     };

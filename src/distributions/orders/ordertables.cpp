@@ -156,11 +156,10 @@ void deleteOrderRow(common::Tdm &dm, int row)
 {
     const QVariant recNo = dm.dxMemR_OR.value(row, u"RecNo");
     const documents::RowDeleter deleter{
-        .table = orderTable(),
+        .file = QLatin1String(kOrderFile),
         .key = QStringLiteral("rowid = :RecNo"),
         .statusField = QStringLiteral("KVKD"),
         .removedStatus = documents::op::Deleted,
-        .storedStatus = documents::op::Stored,
         .markingCondition = QStringLiteral("Kvkd =0"),
         .bindKey = [&recNo](sql::Query &query) { query.setParameter(u"RecNo", recNo.toLongLong()); },
     };

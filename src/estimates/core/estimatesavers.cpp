@@ -82,11 +82,10 @@ bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
                 const EstimateKey key = keyOfRow(table, row);
                 const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
                 const documents::RowDeleter deleter{
-                    .table = sql::quoteTableName(yearTable),
+                    .file = yearTable,
                     .key = storedRowCondition(),
                     .statusField = QStringLiteral("Kvk"),
                     .removedStatus = 0,
-                    .storedStatus = table.value(row, u"KVK"),
                     .markingCondition = QStringLiteral("kvk <>0"),
                     .bindKey = [&](sql::Query &query) { bindStoredRow(query, key, recordNumber); },
                 };

@@ -135,11 +135,10 @@ void DeleteExchangeRecord(ExchangeKind kind, const QString &path, data::MemTable
         sql::Connection connection(file.absolutePath());
         connection.open();
         const documents::RowDeleter deleter{
-            .table = sql::quoteTableName(file.fileName()),
+            .file = file.fileName(),
             .key = keyCondition(kind),
             .statusField = QStringLiteral("OP"),
             .removedStatus = documents::op::Deleted,
-            .storedStatus = documents::op::Stored,
             .bindKey = [&](sql::Query &query) { bindKey(kind, query, table, row); },
         };
         const int removed = deleter.deleteRows(connection);

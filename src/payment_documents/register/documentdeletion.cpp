@@ -9,7 +9,6 @@
 #include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
-#include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
@@ -43,22 +42,17 @@ bool countsMarks(Sheet sheet)
     return sheet != Sheet::Financial;
 }
 
-QString table(const char *fileName)
-{
-    return sql::quoteTableName(QLatin1String(fileName));
-}
-
 QString fileOf(Sheet sheet)
 {
     switch (sheet) {
     case Sheet::Legal:
-        return table(kLegalTable);
+        return QLatin1String(kLegalTable);
     case Sheet::Financial:
-        return table(kFinancialTable);
+        return QLatin1String(kFinancialTable);
     case Sheet::Payment:
         break;
     }
-    return table(kInstructionTable);
+    return QLatin1String(kInstructionTable);
 }
 
 // An instruction is found by its number and account within the year of its
@@ -90,11 +84,10 @@ void bindKey(sql::Query &query, Sheet sheet, const data::MemTable &t, int row)
 documents::RowDeleter documentDeleter(const QString &file, const QString &where,
                                       std::function<void(sql::Query &)> bindKey)
 {
-    return {.table = file,
+    return {.file = file,
             .key = where,
             .statusField = kStatus.toString(),
             .removedStatus = documents::op::Deleted,
-            .storedStatus = documents::op::Stored,
             .bindKey = std::move(bindKey)};
 }
 
@@ -120,7 +113,7 @@ void cascadeToInstructions(DocumentRegister &reg, const data::MemTable &obligati
     const QString where =
         QStringLiteral("NLSA = :Rrax AND NLSK = :Nlsk AND KEKV = :Kekv AND NDOC = :Ndoc AND DATEDOC = "
                        ":Datedoc");
-    documentDeleter(table(kInstructionTable), where, [&](sql::Query &query) {
+    documentDeleter(QLatin1String(kInstructionTable), where, [&](sql::Query &query) {
         query.setParameter(u"Rrax", account, sql::Query::ParameterType::Text);
         query.setParameter(u"Nlsk", payee, sql::Query::ParameterType::Text);
         query.setParameter(u"Kekv", kekv);

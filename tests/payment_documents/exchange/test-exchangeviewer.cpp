@@ -177,7 +177,8 @@ TEST(ExchangeViewer, ADeletionKilledAtAnyStepIsFinishedByDeletingAgain)
         int step;
         QStringList reopened; // ND/OP of the rows shown after the kill
     } cases[] = {
-        {"killed after the records got OP 3", 1, {"15/3", "16/0", "15/3"}},
+        // Both steps are one change of the file: uncommitted, it is put back.
+        {"killed after the records got OP 3", 1, {"15/0", "16/0", "15/0"}},
         {"killed after they were marked deleted", 2, {"16/0"}},
     };
     for (const auto &c : cases) {
@@ -204,10 +205,9 @@ TEST(ExchangeViewer, ADeletionKilledAtAnyStepIsFinishedByDeletingAgain)
         payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
         ASSERT_EQ(numbersAndStatuses(table), c.reopened);
         if (table.rowCount() == 3) {
-            ASSERT_TRUE(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Instructions, path, table, 2));
-            payment_documents::DeleteExchangeRecord(ExchangeKind::Instructions, path, table, 2);
-            EXPECT_FALSE(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Instructions, path, table, 0))
-                << "the deletion took every record of the number";
+            // Nothing of the cut deletion was kept: the same row is deleted again.
+            ASSERT_TRUE(payment_documents::CanDeleteExchangeRecord(ExchangeKind::Instructions, path, table, 0));
+            payment_documents::DeleteExchangeRecord(ExchangeKind::Instructions, path, table, 0);
         }
 
         payment_documents::OpenExchangeFile(ExchangeKind::Instructions, path, table);
