@@ -6,14 +6,12 @@
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
-#include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 namespace estimates {
 
@@ -50,21 +48,6 @@ private:
 };
 
 } // namespace
-
-const QStringList &kindItems()
-{
-    static const QStringList items = {QStringLiteral("1 - асигнування"), QStringLiteral("2 - надання кредитів"),
-                                      QStringLiteral("3 - повернення кредитів ")};
-    return items;
-}
-
-int kindOfText(const QString &text)
-{
-    const int kind = text.isEmpty() ? 0 : text.front().digitValue();
-    if (kind < 1 || kind > 3)
-        throw qz::Error(QStringLiteral("Невідомий вид розпису: %1").arg(text));
-    return kind;
-}
 
 QString scheduleCaption(int kind)
 {

@@ -12,16 +12,6 @@ namespace estimates {
 // True when the program folder holds a file of the name (in any case).
 bool programFileExists(const common::Tdm &dm, const QString &name);
 
-// The kinds of schedule the register works on, by number: 1 assignments,
-// 2 credits granted, 3 credit repayment.
-
-// The items of the kind box cxNrgl, in order (the third with its blank).
-const QStringList &kindItems();
-
-// The kind of a kind box text: its first character as a number. Throws
-// qz::Error when that is not 1, 2 or 3.
-int kindOfText(const QString &text);
-
 // The captions of the schedule and the estimate tab for the kind.
 QString scheduleCaption(int kind);
 QString estimateCaption(int kind);

@@ -2,8 +2,6 @@
 
 #include "estimates/core/estimatecolumns.h"
 #include "estimates/core/estimatehelp.h"
-#include "estimates/core/estimatekinds.h"
-#include "estimates/core/kindbox.h"
 #include "estimates/refined/ikoshtuzprint.h"
 #include "estimates/refined/iplanuzprint.h"
 #include "estimates/refined/koshtuzprint.h"
@@ -12,7 +10,9 @@
 #include "estimates/refined/refinedzsfprint.h"
 
 #include "common/formbuttonicons.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
+#include "documentwindows/kindbox.h"
 #include "excel_reports/excelreportrunner.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
@@ -58,7 +58,7 @@ public:
     QTabWidget *cxGrid1 = nullptr;
     ui::DataGrid *tvZvdb = nullptr;
 
-    int kind() const { return kindOfText(cxNrgl->currentText()); }
+    int kind() const { return common::kindOfText(cxNrgl->currentText()); }
     void buildKindBox(QVBoxLayout *layout);
     void buildToolBar(QVBoxLayout *layout);
     void buildGrid(QVBoxLayout *layout);
@@ -68,7 +68,7 @@ public:
 
 void TfrmR_KoshtUz::Private::buildKindBox(QVBoxLayout *layout)
 {
-    cxNrgl = addKindBox(q, layout, QStringLiteral("Увага! Виберіть вид розпису !"), [this] {
+    cxNrgl = documentwindows::addKindBox(q, layout, QStringLiteral("Увага! Виберіть вид розпису !"), [this] {
         if (opened)
             cxNrglChange();
     });

@@ -1,11 +1,11 @@
 #include "estimates/core/estimatecolumns.h"
 #include "estimates/core/estimatehelp.h"
 #include "estimates/core/estimatesavers.h"
-#include "estimates/core/kindbox.h"
 #include "estimates/register/tfrmr_kosht_p.h"
 
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
+#include "documentwindows/kindbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridtabs.h"
@@ -24,7 +24,7 @@ namespace estimates {
 
 void TfrmR_Kosht::Private::buildKindBox(QVBoxLayout *layout)
 {
-    cxNrgl = addKindBox(q, layout, QStringLiteral("Виберіть вид розпису !"), [this] {
+    cxNrgl = documentwindows::addKindBox(q, layout, QStringLiteral("Виберіть вид розпису !"), [this] {
         if (opened)
             cxNrglChange();
     });

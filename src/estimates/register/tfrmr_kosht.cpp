@@ -15,6 +15,7 @@
 #include "estimates/register/estimateexcel.h"
 
 #include "common/dataaccess.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/otherreceiptswindow.h"
@@ -100,7 +101,7 @@ void TfrmR_Kosht::Private::FormShow()
 
 void TfrmR_Kosht::Private::cxNrglChange()
 {
-    const int kind = kindOfText(cxNrgl->currentText());
+    const int kind = common::kindOfText(cxNrgl->currentText());
     cxGrid1->setTabText(cxGrid1->indexOf(tvRvdb), scheduleCaption(kind));
     cxGrid1->setTabText(cxGrid1->indexOf(tvZvdb), estimateCaption(kind));
     reg.kind = kind;
@@ -122,7 +123,7 @@ void TfrmR_Kosht::Private::acExecExecute()
         return;
     }
     try {
-        const int kind = kindOfText(cxNrgl->currentText());
+        const int kind = common::kindOfText(cxNrgl->currentText());
         if (dm.settings.cxRiv == QStringLiteral("1") && !detailHidden) {
             for (const QString &column : detailScheduleColumns())
                 tvRvdb->setColumnVisible(column, false);

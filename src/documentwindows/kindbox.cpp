@@ -1,7 +1,6 @@
-#include "estimates/core/kindbox.h"
+#include "documentwindows/kindbox.h"
 
-#include "estimates/core/estimatekinds.h"
-
+#include "common/schedulekinds.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/errorhandler.h"
 
@@ -9,13 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace estimates {
+namespace documentwindows {
 
 QComboBox *addKindBox(QWidget *window, QBoxLayout *layout, const QString &prompt, std::function<void()> chosen)
 {
     auto *row = new QHBoxLayout;
     auto *box = ui::named(new QComboBox(window), "cxNrgl");
-    box->addItems(kindItems());
+    box->addItems(common::kindItems());
     row->addWidget(ui::named(new QLabel(QStringLiteral("Вид розпису"), window), "Label1"));
     row->addWidget(box);
     row->addWidget(ui::named(new QLabel(prompt, window), "Label2"));
@@ -28,4 +27,4 @@ QComboBox *addKindBox(QWidget *window, QBoxLayout *layout, const QString &prompt
     return box;
 }
 
-} // namespace estimates
+} // namespace documentwindows

@@ -1,0 +1,22 @@
+#include "common/schedulekinds.h"
+
+#include "platform/core/error.h"
+
+namespace common {
+
+const QStringList &kindItems()
+{
+    static const QStringList items = {QStringLiteral("1 - асигнування"), QStringLiteral("2 - надання кредитів"),
+                                      QStringLiteral("3 - повернення кредитів ")};
+    return items;
+}
+
+int kindOfText(const QString &text)
+{
+    const int kind = text.isEmpty() ? 0 : text.front().digitValue();
+    if (kind < 1 || kind > 3)
+        throw qz::Error(QStringLiteral("Невідомий вид розпису: %1").arg(text));
+    return kind;
+}
+
+} // namespace common
