@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <exception>
 #include <map>
 
 namespace common {
@@ -149,6 +150,19 @@ bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &nam
     }
     query.close();
     return false;
+}
+
+void ReloadCodeList(sql::Query &query, data::MemTable &codes)
+{
+    try {
+        query.close();
+        sql::loadMemTable(query, codes);
+        query.close();
+    } catch (const std::exception &) {
+        query.close();
+        ui::messages().message(
+            QStringLiteral("Файл Klstt.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
+    }
 }
 
 bool RefreshMem(sql::Query &query, data::MemTable &table)

@@ -45,6 +45,10 @@ QString VfpConnectionString(const QString &folder);
 bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &names = QString(),
                     const QVariant &values = QVariant());
 bool RefreshMem(sql::Query &query, data::MemTable &table);
+// Fills the list of economic codes `codes` (dm.dxMemR_ZPK) from the code
+// subset `query` and closes it; when the subset cannot be read, shows "Файл
+// Klstt.dbf не знайдено!..." and leaves the list as it was.
+void ReloadCodeList(sql::Query &query, data::MemTable &codes);
 
 // True when the select part of the query's text (from its first line holding
 // "SELECT") returns no row. The query is left closed with its text as it was.

@@ -1,10 +1,14 @@
 #include "common/yeartables.h"
 
+#include "common/tdm.h"
 #include "common/textroutines.h"
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace common {
@@ -12,6 +16,14 @@ namespace common {
 QString YearTableName(const QString &prefix, const QString &onYear)
 {
     return prefix + YearSuffix(onYear) + QStringLiteral(".dbf");
+}
+
+void makeSureExists(const Tdm &dm, const QString &templateName, const QString &table)
+{
+    if (QFileInfo(qz::resolvePath(dm.folders.programDir, table)).isFile())
+        return;
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateName),
+                          qz::joinPath(dm.folders.programDir, table));
 }
 
 void setYearTableLine(sql::Query &query, const QString &placeholder, const QString &fileName)

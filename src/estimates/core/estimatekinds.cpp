@@ -7,7 +7,6 @@
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 
@@ -21,16 +20,6 @@ bool programFileExists(const common::Tdm &dm, const QString &name)
 }
 
 namespace {
-
-// Copies the template of the program folder to the table when the table is
-// missing.
-void copyTemplateWhenMissing(const common::Tdm &dm, const QString &templateName, const QString &table)
-{
-    if (programFileExists(dm, table))
-        return;
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateName),
-                          qz::joinPath(dm.folders.programDir, table));
-}
 
 // Hides the progress window when the load ends, however it ends.
 class GaugeHider {
@@ -76,10 +65,10 @@ QString estimateTableName(const common::Tdm &dm, int kind)
 
 void chooseKind(common::Tdm &dm, int kind)
 {
-    copyTemplateWhenMissing(dm, QStringLiteral("Zzdb.Dbf"), estimateTableName(dm, kind));
+    common::makeSureExists(dm, QStringLiteral("Zzdb.Dbf"), estimateTableName(dm, kind));
     if (kind == 1 && dm.settings.Vrosp == QStringLiteral("інд."))
-        copyTemplateWhenMissing(dm, QStringLiteral("Zzdbf.Dbf"),
-                                common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), dm.settings.OnYear));
+        common::makeSureExists(dm, QStringLiteral("Zzdbf.Dbf"),
+                               common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), dm.settings.OnYear));
     if (kind == 2)
         common::RefreshMem(dm.qrSelKekvCr, dm.dxMemR_ZPK);
     else if (kind == 3)

@@ -137,18 +137,6 @@ void TfrmR_Kosht::Private::acExecExecute()
     }
 }
 
-void TfrmR_Kosht::Private::reloadCodes(sql::Query &query)
-{
-    try {
-        sql::loadMemTable(query, dm.dxMemR_ZPK);
-        query.close();
-    } catch (const std::exception &) {
-        query.close();
-        ui::messages().message(
-            QStringLiteral("Файл Klstt.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
-    }
-}
-
 void TfrmR_Kosht::Private::acInsertItemExecute()
 {
     if (reg.kind == 1)
@@ -161,7 +149,7 @@ void TfrmR_Kosht::Private::acInsertItem1Execute()
 {
     dm.EditMode = 1;
     if (reg.kind == 1)
-        reloadCodes(dm.qrSelKekvSh);
+        common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
     windows.ShowPlan(reg, 1);
 }
 
@@ -174,7 +162,7 @@ void TfrmR_Kosht::Private::acUpdateItemExecute()
     qint64 sk = table.fieldValue(u"SK").toLongLong();
     if (isAnnual(sk) && windows.ShowKosht) {
         if (sk == 10)
-            reloadCodes(dm.qrSelKekvA);
+            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
         windows.ShowKosht(reg, 0);
     }
     if (table.currentRow() < 0)
@@ -182,7 +170,7 @@ void TfrmR_Kosht::Private::acUpdateItemExecute()
     sk = table.fieldValue(u"SK").toLongLong();
     if (isPlan(sk) && windows.ShowPlan) {
         if (sk == 11 || sk == 12)
-            reloadCodes(dm.qrSelKekvSh);
+            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
         windows.ShowPlan(reg, 0);
     }
 }
@@ -218,7 +206,7 @@ EstimateRegister &TfrmR_Kosht::estimateRegister()
 
 void TfrmR_Kosht::done(int result)
 {
-    d->reloadCodes(d->dm.qrSelKEKV);
+    common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
     QDialog::done(result);
 }
 

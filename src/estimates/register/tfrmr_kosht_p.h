@@ -16,9 +16,6 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace sql {
-class Query;
-}
 namespace ui {
 class DataGrid;
 }
@@ -84,8 +81,6 @@ public:
     void acInsertItem1Execute();
     void acUpdateItemExecute();
     void acExitExecute();
-    // dm.dxMemR_ZPK from `query`, or the missing-KLstt message.
-    void reloadCodes(sql::Query &query);
 };
 
 } // namespace estimates
