@@ -120,17 +120,24 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         // the templates of the individual estimate's work tables
         "Zzdbri.Dbf",
         "Zzdbri1.Dbf",
+        // the templates of the change registers
+        "Zmin.Dbf",
+        "Zdvdr.Dbf",
+        "Zdvdm.Dbf",
+        "Zzminf.Dbf",
+        "ZDvd.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
     };
     // The network, the exchange templates and the exchange file are marked 1251.
-    const QSet<QString> marked1251 = {u"fpo.dbf"_qs, u"Zzdb1.Dbf"_qs, u"Zzdbu.Dbf"_qs, u"Zzdbu1.Dbf"_qs,
-                                      u"Zvdb_350022.dbf"_qs};
+    const QSet<QString> marked1251 = {u"fpo.dbf"_qs,    u"Zzdb1.Dbf"_qs, u"Zzdbu.Dbf"_qs,
+                                      u"Zzdbu1.Dbf"_qs, u"Zmin.Dbf"_qs,  u"Zvdb_350022.dbf"_qs};
     for (const char *name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
-    // The estimates of the three kinds, the schedules, the changes, the other
-    // receipts and the refined estimate of the working year.
+    // The estimates of the three kinds, the schedules, the changes of
+    // assignments and credits, the ministry's notices, the other receipts and
+    // the refined estimate of the working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
@@ -139,6 +146,10 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                                   YearTableName(QLatin1String(kSpecialFundSchedulePrefix), year),
                                   YearTableName(QLatin1String(kChangePrefixes[0]), year),
                                   YearTableName(QLatin1String(kChangeTotalPrefixes[0]), year),
+                                  YearTableName(QLatin1String(kChangePrefixes[1]), year),
+                                  YearTableName(QLatin1String(kChangeTotalPrefixes[1]), year),
+                                  YearTableName(QLatin1String(kAnnualNoticePrefixes[0]), year),
+                                  YearTableName(QLatin1String(kMonthlyNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kOtherReceiptsPrefix), year),
                                   u'U' + YearTableName(QLatin1String(kEstimatePrefixes[0]), year)};
     for (const QString &name : yearTables)

@@ -1,0 +1,46 @@
+#include "estimate_change_registers/core/changeprofile.h"
+
+#include "common/yeartables.h"
+
+namespace estimate_change_registers {
+
+const ChangeProfile &ministryProfile()
+{
+    static const ChangeProfile profile{
+        .windowName = "frmR_KoshtZm",
+        .caption = QStringLiteral("Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за "
+                                  "довідками Мінфіну"),
+        .changePrefixes = common::kChangePrefixes,
+        .changePlaceholder = QStringLiteral("Zminv_gg.dbf"),
+        .otherReceiptsPrefix = common::kChangeOtherReceiptsPrefix,
+        .notices = true,
+        .insertMode = 1,
+        .updateMode = 0,
+        .kindPrompt = QStringLiteral("Виберіть вид розпису!"),
+        .gridHint = QStringLiteral("Перегляд змін річного кошторису та помісячного плану"),
+        // The program's text had its words typed in the wrong keyboard layout.
+        .loadText = QStringLiteral("Завантажуються зміни кошторису та помісячного плану за довідками МФУ ..."),
+    };
+    return profile;
+}
+
+const ChangeProfile &mainUnitProfile()
+{
+    static const ChangeProfile profile{
+        .windowName = "frmR_KoshtZmGl",
+        .caption = QStringLiteral("Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за "
+                                  "довідками ГРК"),
+        .changePrefixes = common::kChangeTotalPrefixes,
+        .changePlaceholder = QStringLiteral("Zmglv_gg.dbf"),
+        .otherReceiptsPrefix = common::kChangeTotalOtherReceiptsPrefix,
+        .notices = false,
+        .insertMode = 11,
+        .updateMode = 12,
+        .kindPrompt = QStringLiteral("Виберіть вид розпису !"),
+        .gridHint = QStringLiteral("Перегляд змін річного розпису та помісячного плану асигнувань за довідками ГРК"),
+        .loadText = QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."),
+    };
+    return profile;
+}
+
+} // namespace estimate_change_registers

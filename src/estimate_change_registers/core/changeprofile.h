@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace estimate_change_registers {
+
+// What sets the two change registers apart, as data: the ministry's register
+// of the finance ministry's certificates, with its annual and monthly notices,
+// and its trimmed twin of the main spending unit's certificates.
+struct ChangeProfile {
+    const char *windowName; // the window's objectName
+    QString caption;
+    // The change tables by kind and the placeholder their statements name.
+    std::array<const char *, 3> changePrefixes;
+    QString changePlaceholder;
+    // The other receipts of kind 1, made in individual mode only.
+    const char *otherReceiptsPrefix;
+    // Annual and monthly notices, and the certificate list built from them
+    // and the changes in "DvdTmp.Dbf".
+    bool notices;
+    // The modes the editors are opened with.
+    int insertMode;
+    int updateMode;
+    // The prompt beside the kind box and the grid's hint once shown.
+    QString kindPrompt;
+    QString gridHint;
+    // The progress window's text while the register loads.
+    QString loadText;
+};
+
+// "Зміни ... за довідками Мінфіну": the register of the finance ministry's
+// certificates.
+const ChangeProfile &ministryProfile();
+// "Зміни ... за довідками ГРК": the register of the main spending unit's
+// certificates.
+const ChangeProfile &mainUnitProfile();
+
+} // namespace estimate_change_registers

@@ -1,0 +1,100 @@
+#include "estimate_change_registers/core/changeregister.h"
+
+#include "estimate_change_registers/core/changeprofile.h"
+
+#include "common/tdm.h"
+#include "common/yeartables.h"
+
+#include <utility>
+
+namespace estimate_change_registers {
+
+namespace {
+
+QString yearTable(const common::Tdm &dm, const char *prefix)
+{
+    return common::YearTableName(QLatin1String(prefix), dm.settings.OnYear);
+}
+
+// The pick lists' rows by the order of their columns, as the lists show them.
+const QString kNDov = QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM\n"
+                                     "\"Zminv_gg.dbf\"\n"
+                                     "WHERE Sk = :paSk1 OR Sk = :paSk2\n"
+                                     "ORDER BY Nr, Nom, Dat, Sk");
+const QString kNdKpol =
+    QStringLiteral("SELECT DISTINCT z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol,\n"
+                   " (SELECT max(f.Npo) FROM \"Fpo.dbf\" f WHERE f.Kpol = z.Kpol AND f.Utrv = z.Utrv) AS Npor FROM\n"
+                   "\"Zminv_gg.dbf\"\n"
+                   "z WHERE z.Sk = :paSk1 OR z.Sk = :paSk2\n"
+                   "ORDER BY z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol");
+const QString kNDovA = QStringLiteral("SELECT DISTINCT 0 AS OP, Nr, Nom, Dat FROM\n"
+                                      "\"Zminv_gg.dbf\"\n"
+                                      "ORDER BY Nr, Nom, Dat");
+
+sql::Query &openForCodes(sql::Query &query, int sk1, int sk2)
+{
+    query.close();
+    query.setParameter(u"paSk1", sk1);
+    query.setParameter(u"paSk2", sk2);
+    query.open();
+    return query;
+}
+
+} // namespace
+
+ChangeRegister::ChangeRegister(common::Tdm &dm, common::GaugeService &gauge, const ChangeProfile &profile)
+    : qrSelNDovA(&dm.ADOConnection2, QStringLiteral("qrSelNDovA")),
+      m_dm(&dm),
+      m_gauge(&gauge),
+      m_profile(&profile),
+      m_qrSelNDov(&dm.ADOConnection2, QStringLiteral("qrSelNDov")),
+      m_qrSelNdKpol(&dm.ADOConnection2, QStringLiteral("qrSelNdKpol"))
+{
+    setKind(1);
+}
+
+void ChangeRegister::setKind(int kind)
+{
+    m_kind = kind;
+    const QString table = changeTable();
+    const std::pair<sql::Query *, const QString *> statements[] = {{&m_qrSelNDov, &kNDov},
+                                                                   {&m_qrSelNdKpol, &kNdKpol},
+                                                                   {&qrSelNDovA, &kNDovA}};
+    for (const auto &[query, text] : statements) {
+        query->close();
+        query->setSql(*text);
+        common::setYearTableLine(*query, QStringLiteral("Zminv_gg.dbf"), table);
+    }
+}
+
+QString ChangeRegister::changeTable() const
+{
+    return yearTable(dm(), m_profile->changePrefixes.at(std::size_t(m_kind - 1)));
+}
+
+QString ChangeRegister::annualNoticeTable() const
+{
+    return yearTable(dm(), common::kAnnualNoticePrefixes.at(std::size_t(m_kind - 1)));
+}
+
+QString ChangeRegister::monthlyNoticeTable() const
+{
+    return yearTable(dm(), common::kMonthlyNoticePrefixes.at(std::size_t(m_kind - 1)));
+}
+
+QString ChangeRegister::otherReceiptsTable() const
+{
+    return yearTable(dm(), m_profile->otherReceiptsPrefix);
+}
+
+sql::Query &ChangeRegister::openNDov(int sk1, int sk2)
+{
+    return openForCodes(m_qrSelNDov, sk1, sk2);
+}
+
+sql::Query &ChangeRegister::openNdKpol(int sk1, int sk2)
+{
+    return openForCodes(m_qrSelNdKpol, sk1, sk2);
+}
+
+} // namespace estimate_change_registers

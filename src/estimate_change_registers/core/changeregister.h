@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/sql/query.h"
+
+#include <QString>
+
+namespace common {
+class GaugeService;
+class Tdm;
+} // namespace common
+
+namespace estimate_change_registers {
+
+struct ChangeProfile;
+
+// The open change register as its editors, formings and prints see it: the
+// profile of the window (the ministry's or the main spending unit's), the
+// kind of schedule chosen in cxNrgl, the mode it last opened an editor with,
+// the year tables of the kind and the certificate pick lists' statements. No
+// widgets: the register window owns one and sets its kind.
+//
+//     ChangeRegister reg(dm, gauge, ministryProfile());
+//     reg.setKind(2);                               // Zmink_26.dbf in 2026
+//     sql::Query &list = reg.openNDov(20, 22);      // for PickNDov
+class ChangeRegister {
+public:
+    ChangeRegister(common::Tdm &dm, common::GaugeService &gauge, const ChangeProfile &profile);
+    ChangeRegister(const ChangeRegister &) = delete;
+    ChangeRegister &operator=(const ChangeRegister &) = delete;
+
+    common::Tdm &dm() const { return *m_dm; }
+    common::GaugeService &gauge() const { return *m_gauge; }
+    const ChangeProfile &profile() const { return *m_profile; }
+
+    // 1 assignments, 2 credits granted, 3 credit repayment.
+    int kind() const { return m_kind; }
+    // Points the year tables and the statements at the kind's tables.
+    void setKind(int kind);
+
+    // The mode the register last opened an editor with (also in dm.EditMode).
+    int editMode = 0;
+
+    // The year tables of the kind and the working year ("Zminv_26.dbf").
+    QString changeTable() const;
+    QString annualNoticeTable() const;  // ministry only
+    QString monthlyNoticeTable() const; // ministry only
+    // The other receipts of the changes (kind 1 in individual mode).
+    QString otherReceiptsTable() const;
+
+    // The certificates of the change table for the pick lists, opened for two
+    // row codes: distinct NR, NOM, DAT, SK (qrSelNDov, for PickNDov), and the
+    // same with KPOL and the unit's name Npor of "Fpo.dbf" by KPOL and UTRV
+    // (qrSelNdKpol, for PickNDovKpol). Each throws sql::SqlError when a table
+    // cannot be read.
+    sql::Query &openNDov(int sk1, int sk2);
+    sql::Query &openNdKpol(int sk1, int sk2);
+    // Distinct OP 0, NR, NOM, DAT of the change table (qrSelNDovA, from which
+    // dm.dxMemNDov is filled for PickNDovW); not opened.
+    sql::Query qrSelNDovA;
+
+private:
+    common::Tdm *m_dm;
+    common::GaugeService *m_gauge;
+    const ChangeProfile *m_profile;
+    int m_kind = 1;
+    sql::Query m_qrSelNDov;
+    sql::Query m_qrSelNdKpol;
+};
+
+} // namespace estimate_change_registers
