@@ -29,6 +29,7 @@
 #include "distributions/accounts/accddictionary.h"
 #include "distributions/commands.h"
 #include "distributions/register/registerhelp.h"
+#include "estimate_change_registers/commands.h"
 #include "estimates/commands.h"
 #include "excel_reports/tfrmmeslog.h"
 #include "excel_reports/tlogmem.h"
@@ -260,6 +261,7 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
     payment_documents::registerPaymentDocumentCommands(*m_dm, gauge, nullptr, collect);
     distributions::registerDistributionCommands(*m_dm, gauge, nullptr, collect);
     estimates::registerEstimateCommands(*m_dm, gauge, nullptr, collect);
+    estimate_change_registers::registerChangeRegisterCommands(*m_dm, gauge, nullptr, collect, {});
     const common::ProgramFolders &folders = m_dm->folders;
     collect(u"ShowNDI"_s, [&folders, this] { app::ShowNDI(folders, &gauge); });
     collect(u"ShowClear"_s, [&folders] { app::ShowClear(folders); });

@@ -1,0 +1,315 @@
+#include "estimate_change_registers/register/tfrmr_koshtzm.h"
+#include "estimate_change_registers/register/tfrmr_koshtzm_p.h"
+
+#include "estimate_change_registers/core/certificatelist.h"
+#include "estimate_change_registers/core/changeloads.h"
+#include "estimate_change_registers/core/changetables.h"
+
+#include "common/dataaccess.h"
+#include "common/schedulekinds.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/toolspec.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace estimate_change_registers {
+
+namespace {
+
+// The sheet captions by kind: annual notices, monthly notices, changes; and
+// the main spending unit's one sheet.
+const char *const kAnnualNoticeCaptions[] = {"Довідки про зміни розпису асигнувань",
+                                             "Довідки про зміни розпису надання кредитів",
+                                             "Довідки про зміни розпису повернення кредитів"};
+const char *const kMonthlyNoticeCaptions[] = {"Довідки про зміни помісячного розпису асигнувань",
+                                              "Довідки про зміни помісячного розпису надання кредитів",
+                                              "Довідки про зміни помісячного розпису повернення кредитів"};
+const char *const kChangeCaptions[] = {"Зміни кошторису та плану асигнувань",
+                                       "Зміни кошторису та плану надання кредитів",
+                                       "Зміни кошторису та плану повернення кредитів"};
+const char *const kMainUnitCaptions[] = {"Зміни кошторису та плану асигнувань за довідками ГРК",
+                                         "Зміни кошторису та плану надання кредитів за довідками ГРК",
+                                         "Зміни кошторису та плану повернення кредитів за довідками ГРК"};
+
+bool isAnnual(qint64 sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
+bool isMonthly(qint64 sk)
+{
+    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
+}
+
+} // namespace
+
+bool TfrmR_KoshtZm::Private::onChangeSheet() const
+{
+    return cxGrid1->currentWidget() == tvZminv;
+}
+
+void TfrmR_KoshtZm::Private::updateActions()
+{
+    const bool changes = onChangeSheet();
+    const bool annualEditor = bool(windows.ShowKoshtZmf);
+    const bool monthlyEditor = bool(windows.ShowPlanZmf);
+    acInsertItem->setEnabled(annualEditor);
+    acInsertItem1->setEnabled(monthlyEditor);
+    acUpdateItem->setEnabled(annualEditor || monthlyEditor);
+    // The actions of the later parts of the register stay disabled until
+    // they are given.
+    for (const char *name : {"acDelete", "acCheckZmR", "acAddllAll", "acSaveZminf", "acSaveZminG", "acPartAll",
+                             "Excel_Export_1", "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintKoshtZmI2",
+                             "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+        if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
+            action->setEnabled(false);
+    }
+    if (!profile.notices) {
+        ToolButton3->setEnabled(annualEditor || monthlyEditor);
+        return;
+    }
+    // A notice editor from a notice sheet; the add menu from the change sheet.
+    const bool noticeEditor =
+        bool(cxGrid1->currentWidget() == tvDvdrv ? windows.ShowDovKoshtZmf : windows.ShowDovplanZmf);
+    acInsertItemDov->setEnabled(changes ? annualEditor || monthlyEditor : noticeEditor);
+    for (QAction *action : changeSheetActions)
+        action->setVisible(changes);
+    ui::showToolMenu(ToolButton3, changes);
+    updateKey->setEnabled(!changes && (annualEditor || monthlyEditor));
+}
+
+void TfrmR_KoshtZm::Private::setGridHint(const QString &hint)
+{
+    cxGrid1->setToolTip(hint);
+    cxGrid1->setStatusTip(hint);
+}
+
+void TfrmR_KoshtZm::Private::FormShow()
+{
+    if (profile.notices) {
+        const QSignalBlocker block(cxGrid1);
+        cxGrid1->setCurrentWidget(tvDvdrv);
+    }
+    updateActions();
+    {
+        const QSignalBlocker block(cxNrgl);
+        cxNrgl->setCurrentIndex(0);
+    }
+    cxNrglChange();
+    setGridHint(profile.gridHint);
+    if (profile.notices)
+        rebuildCertificateList();
+}
+
+void TfrmR_KoshtZm::Private::cxNrglChange()
+{
+    const int kind = common::kindOfText(cxNrgl->currentText());
+    const std::size_t k = std::size_t(kind - 1);
+    if (profile.notices) {
+        cxGrid1->setTabText(0, QString::fromUtf8(kAnnualNoticeCaptions[k]));
+        cxGrid1->setTabText(1, QString::fromUtf8(kMonthlyNoticeCaptions[k]));
+        cxGrid1->setTabText(2, QString::fromUtf8(kChangeCaptions[k]));
+    } else {
+        cxGrid1->setTabText(0, QString::fromUtf8(kMainUnitCaptions[k]));
+    }
+    chooseKind(reg, kind);
+    rebuildCertificateList();
+}
+
+void TfrmR_KoshtZm::Private::rebuildCertificateList()
+{
+    const QStringList items = certificateList(reg);
+    const QSignalBlocker block(cxNom);
+    cxNom->clear();
+    cxNom->addItems(items);
+    cxNom->setCurrentIndex(0);
+}
+
+void TfrmR_KoshtZm::Private::cxGrid1ActiveTabChanged()
+{
+    setGridHint(onChangeSheet()
+                    ? QStringLiteral("Перегляд та введення показників змін річного кошторису та помісячного плану")
+                    : QStringLiteral("Перегляд та введення довідок Мінфіну про зміни річного розпису та "
+                                     "помісячного плану"));
+    updateActions();
+}
+
+void TfrmR_KoshtZm::Private::acExecExecute()
+{
+    if (!cxNrgl->currentText().isEmpty())
+        reg.setKind(common::kindOfText(cxNrgl->currentText()));
+    loadChangeRegister(reg, cxNrgl->currentText(), cxNom->currentText());
+}
+
+void TfrmR_KoshtZm::Private::setEditMode(int mode)
+{
+    reg.editMode = mode;
+    dm.EditMode = mode;
+}
+
+void TfrmR_KoshtZm::Private::acInsertItemDovExecute()
+{
+    if (onChangeSheet())
+        return;
+    setEditMode(1);
+    if (cxGrid1->currentWidget() == tvDvdrv) {
+        if (reg.kind() == 1)
+            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
+        windows.ShowDovKoshtZmf(reg, 1, q);
+    } else {
+        if (reg.kind() == 1)
+            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
+        windows.ShowDovplanZmf(reg, 1, q);
+    }
+}
+
+void TfrmR_KoshtZm::Private::acInsertItemExecute()
+{
+    if (reg.kind() == 1)
+        common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
+    setEditMode(profile.insertMode);
+    windows.ShowKoshtZmf(reg, profile.insertMode, q);
+}
+
+void TfrmR_KoshtZm::Private::acInsertItem1Execute()
+{
+    if (reg.kind() == 1)
+        common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
+    setEditMode(profile.insertMode);
+    windows.ShowPlanZmf(reg, profile.insertMode, q);
+}
+
+void TfrmR_KoshtZm::Private::acUpdateItemExecute()
+{
+    data::MemTable &table = dm.dxMemZminv_gg;
+    if (!table.isActive() || table.currentRow() < 0)
+        return;
+    setEditMode(profile.updateMode);
+    qint64 sk = table.fieldValue(u"SK").toLongLong();
+    if (isAnnual(sk) && windows.ShowKoshtZmf) {
+        if (sk == 10)
+            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
+        windows.ShowKoshtZmf(reg, profile.updateMode, q);
+    }
+    if (!table.isActive() || table.currentRow() < 0)
+        return;
+    sk = table.fieldValue(u"SK").toLongLong();
+    if (isMonthly(sk) && windows.ShowPlanZmf) {
+        if (sk == 11 || sk == 12)
+            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
+        windows.ShowPlanZmf(reg, profile.updateMode, q);
+    }
+}
+
+void TfrmR_KoshtZm::Private::acExitExecute()
+{
+    // The ministry's register leaves the monthly notices loaded.
+    if (profile.notices)
+        dm.dxMemDvdrv_gg.close();
+    dm.dxMemZminv_gg.close();
+    q->close();
+}
+
+TfrmR_KoshtZm::TfrmR_KoshtZm(common::Tdm &dm, common::GaugeService &gauge, ChangeRegisterWindows windows,
+                             QWidget *parent)
+    : TfrmR_KoshtZm(ministryProfile(), dm, gauge, std::move(windows), parent)
+{
+}
+
+TfrmR_KoshtZm::TfrmR_KoshtZm(const ChangeProfile &profile, common::Tdm &dm, common::GaugeService &gauge,
+                             ChangeRegisterWindows windows, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(this, profile, dm, gauge, std::move(windows)))
+{
+    setObjectName(QLatin1String(profile.windowName));
+    setWindowTitle(profile.caption);
+    dm.DataChanged = false;
+    auto *layout = new QVBoxLayout(this);
+    d->buildSelection(layout);
+    d->buildToolBar(layout);
+    d->buildGrids(layout);
+    ui::installEnterAsTab(this);
+    d->updateActions();
+    resize(1200, 600);
+}
+
+TfrmR_KoshtZm::~TfrmR_KoshtZm() = default;
+
+ChangeRegister &TfrmR_KoshtZm::changeRegister()
+{
+    return d->reg;
+}
+
+void TfrmR_KoshtZm::FormShow()
+{
+    if (d->shown)
+        return;
+    d->shown = true;
+    d->FormShow();
+}
+
+void TfrmR_KoshtZm::done(int result)
+{
+    if (d->profile.notices)
+        common::RefreshMem(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    else
+        common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    QDialog::done(result);
+}
+
+void TfrmR_KoshtZm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!d->shown)
+        ui::runGuarded([this] { FormShow(); });
+}
+
+bool TfrmR_KoshtZm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        d->sb->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+TfrmR_KoshtZmGl::TfrmR_KoshtZmGl(common::Tdm &dm, common::GaugeService &gauge, ChangeRegisterWindows windows,
+                                 QWidget *parent)
+    : TfrmR_KoshtZm(mainUnitProfile(), dm, gauge, std::move(windows), parent)
+{
+}
+
+namespace {
+
+template <class Window>
+void showRegister(common::Tdm &dm, common::GaugeService &gauge, ChangeRegisterWindows windows, QWidget *parent)
+{
+    Window window(dm, gauge, std::move(windows), parent);
+    if (ui::runGuarded([&window] { window.FormShow(); }))
+        window.exec();
+}
+
+} // namespace
+
+void ShowKoshtZmRegister(common::Tdm &dm, common::GaugeService &gauge, ChangeRegisterWindows windows, QWidget *parent)
+{
+    showRegister<TfrmR_KoshtZm>(dm, gauge, std::move(windows), parent);
+}
+
+void ShowKoshtZmGlRegister(common::Tdm &dm, common::GaugeService &gauge, ChangeRegisterWindows windows, QWidget *parent)
+{
+    showRegister<TfrmR_KoshtZmGl>(dm, gauge, std::move(windows), parent);
+}
+
+} // namespace estimate_change_registers

@@ -1,0 +1,93 @@
+#pragma once
+
+// The register window's parts, shared by the window and the building of its
+// controls; not public API.
+
+#include "estimate_change_registers/core/changeprofile.h"
+#include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/register/tfrmr_koshtzm.h"
+
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QShortcut;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace sql {
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace estimate_change_registers {
+
+class TfrmR_KoshtZm::Private {
+public:
+    Private(TfrmR_KoshtZm *window, const ChangeProfile &profile, common::Tdm &dm, common::GaugeService &gauge,
+            ChangeRegisterWindows windows)
+        : q(window),
+          profile(profile),
+          dm(dm),
+          windows(std::move(windows)),
+          reg(dm, gauge, profile)
+    {
+    }
+
+    TfrmR_KoshtZm *q;
+    const ChangeProfile &profile;
+    common::Tdm &dm;
+    ChangeRegisterWindows windows;
+    ChangeRegister reg;
+    bool shown = false;
+
+    QComboBox *cxNrgl = nullptr;
+    QComboBox *cxNom = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QTabWidget *cxGrid1 = nullptr;
+    // The ministry's notice sheets (none in the other register), the changes.
+    ui::DataGrid *tvDvdrv = nullptr;
+    ui::DataGrid *tvDvdmv = nullptr;
+    ui::DataGrid *tvZminv = nullptr;
+    QStatusBar *sb = nullptr;
+
+    QToolButton *ToolButton3 = nullptr;
+    QAction *acInsertItemDov = nullptr;
+    QAction *acInsertItem = nullptr;
+    QAction *acInsertItem1 = nullptr;
+    QAction *acUpdateItem = nullptr;
+    // Ctrl+Ins while the sheet hides acUpdateItem's button.
+    QShortcut *updateKey = nullptr;
+    // The ministry's buttons shown on the change sheet only.
+    std::vector<QAction *> changeSheetActions;
+
+    void buildSelection(QVBoxLayout *layout);
+    void buildToolBar(QVBoxLayout *layout);
+    void buildGrids(QVBoxLayout *layout);
+
+    bool onChangeSheet() const;
+    // Shows and enables what the sheet and the windows given allow.
+    void updateActions();
+
+    void FormShow();
+    void cxNrglChange();
+    void rebuildCertificateList();
+    void cxGrid1ActiveTabChanged();
+    void setGridHint(const QString &hint);
+    void acExecExecute();
+    void acInsertItemDovExecute();
+    void acInsertItemExecute();
+    void acInsertItem1Execute();
+    void acUpdateItemExecute();
+    void acExitExecute();
+    // Stores the mode the editors open with in the register and dm.EditMode.
+    void setEditMode(int mode);
+};
+
+} // namespace estimate_change_registers

@@ -1,0 +1,222 @@
+#include "estimate_change_registers/changefixture.h"
+
+#include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/register/tfrmr_koshtzm.h"
+
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/toolspec.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace estimate_change_registers;
+using namespace changetests;
+
+namespace {
+
+std::map<QString, QString> change(const char *nom, const char *sutvg)
+{
+    return {{u"NOM"_qs, QString::fromUtf8(nom)},
+            {u"KVK"_qs, u"350"_qs},
+            {u"SK"_qs, u"10"_qs},
+            {u"SUTVG"_qs, QString::fromLatin1(sutvg)},
+            {u"S101"_qs, QString::fromLatin1(sutvg)}};
+}
+
+class ChangeRegisterWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.addChanges(u"Zminv_26.dbf"_qs, {changeRow(change("Д-1", "1234.50"))});
+        folder.addChanges(u"Zmglv_26.dbf"_qs, {changeRow(change("Г-1", "1234.50"))});
+        folder.addAnnualNotices(u"Dvdrv_26.dbf"_qs,
+                                {annualNotice({{u"NMIN"_qs, u"Д-1"_qs}, {u"SUTVG"_qs, u"1.235"_qs}})});
+    }
+
+    template <class Window>
+    std::unique_ptr<Window> open(ChangeRegisterWindows windows = {})
+    {
+        auto window = std::make_unique<Window>(folder.dm(), folder.gauge, std::move(windows));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+
+    ChangeRegisterWindows recordingWindows()
+    {
+        ChangeRegisterWindows windows;
+        windows.ShowKoshtZmf = [this](ChangeRegister &reg, int mode, QWidget *) {
+            calls << QStringLiteral("ShowKoshtZmf %1 kind %2").arg(mode).arg(reg.kind());
+        };
+        windows.ShowPlanZmf = [this](ChangeRegister &, int mode, QWidget *) {
+            calls << QStringLiteral("ShowPlanZmf %1").arg(mode);
+        };
+        windows.ShowDovKoshtZmf = [this](ChangeRegister &, int mode, QWidget *) {
+            calls << QStringLiteral("ShowDovKoshtZmf %1").arg(mode);
+        };
+        return windows;
+    }
+
+    static QAction *action(QWidget *window, const char *name)
+    {
+        auto *found = window->findChild<QAction *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Whether the tool bar shows the button (when it fits).
+    static bool buttonShown(QWidget *window, const char *name)
+    {
+        return ui::toolButton(window->findChild<QToolBar *>(u"ToolBar1"_qs), name)->defaultAction()->isVisible();
+    }
+
+    testsupport::RecordingMessages messages;
+    ChangeFolder folder;
+    QStringList calls;
+};
+
+TEST_F(ChangeRegisterWindow, EachSheetShowsItsButtonsAndKeepsTheKeysOfTheHiddenOnes)
+{
+    const auto window = open<TfrmR_KoshtZm>(recordingWindows());
+    auto *sheets = window->findChild<QTabWidget *>(u"cxGrid1"_qs);
+    const char *const changeOnly[] = {"ToolButton1", "ToolButton2",  "ToolButton5",
+                                      "ToolButton7", "ToolButton11", "ToolButton27"};
+    const char *const always[] = {"ToolButton6", "ToolButton3", "ToolButton10",
+                                  "ToolButton8", "ToolButton9", "ToolButton4"};
+    for (int sheet : {0, 1, 2, 0}) {
+        SCOPED_TRACE(sheet);
+        sheets->setCurrentIndex(sheet);
+        const bool changes = sheet == 2;
+        for (const char *name : changeOnly)
+            EXPECT_EQ(buttonShown(window.get(), name), changes) << name;
+        for (const char *name : always)
+            EXPECT_TRUE(buttonShown(window.get(), name)) << name;
+        auto *add = ui::toolButton(window->findChild<QToolBar *>(u"ToolBar1"_qs), "ToolButton3");
+        EXPECT_EQ(add->menu() != nullptr, changes);
+    }
+    EXPECT_EQ(sheets->tabText(2), u"Зміни кошторису та плану асигнувань"_qs);
+
+    // Insert on a notice sheet opens the annual change editor, Ctrl+V the
+    // monthly one also from the certificate box.
+    QTest::keyClick(window.get(), Qt::Key_Insert);
+    window->findChild<QComboBox *>(u"cxNom"_qs)->setFocus();
+    QTest::keyClick(window->findChild<QComboBox *>(u"cxNom"_qs)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    action(window.get(), "acInsertItemDov")->trigger();
+    EXPECT_EQ(calls, (QStringList{u"ShowKoshtZmf 1 kind 1"_qs, u"ShowPlanZmf 1"_qs, u"ShowDovKoshtZmf 1"_qs}))
+        << calls.join(u'|').toStdString();
+    EXPECT_EQ(folder.dm().EditMode, 1);
+}
+
+TEST_F(ChangeRegisterWindow, AnEmptySlotKeepsItsButtonsDisabled)
+{
+    ChangeRegisterWindows windows;
+    windows.ShowKoshtZmf = [this](ChangeRegister &, int mode, QWidget *) { calls << QString::number(mode); };
+    const auto empty = open<TfrmR_KoshtZm>();
+    for (const char *name : {"acInsertItemDov", "acInsertItem", "acInsertItem1", "acUpdateItem", "acDelete"})
+        EXPECT_FALSE(action(empty.get(), name)->isEnabled()) << name;
+    QTest::keyClick(empty.get(), Qt::Key_Insert);
+
+    const auto window = open<TfrmR_KoshtZmGl>(windows);
+    EXPECT_TRUE(action(window.get(), "acInsertItem")->isEnabled());
+    EXPECT_FALSE(action(window.get(), "acInsertItem1")->isEnabled());
+    EXPECT_TRUE(action(window.get(), "acUpdateItem")->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_Insert);
+    EXPECT_EQ(calls, QStringList{u"11"_qs});
+}
+
+TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
+{
+    for (const bool exit : {true, false}) {
+        SCOPED_TRACE(exit ? "Вихід" : "title bar");
+        const auto window = open<TfrmR_KoshtZm>();
+        action(window.get(), "acExec")->trigger();
+        common::Tdm &dm = folder.dm();
+        dm.dxMemR_ZPK.close();
+        if (exit)
+            action(window.get(), "acExit")->trigger();
+        else
+            window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(dm.dxMemDvdrv_gg.isActive(), !exit);
+        EXPECT_TRUE(dm.dxMemDvdmv_gg.isActive());
+        EXPECT_EQ(dm.dxMemZminv_gg.isActive(), !exit);
+        EXPECT_EQ(dm.dxMemR_ZPK.rowCount(), 2);
+    }
+}
+
+TEST_F(ChangeRegisterWindow, AmountsFollowTheSettingInTheMainUnitsRegisterOnly)
+{
+    const struct {
+        bool mainUnit;
+        const char *sumK;
+        const char *cell;
+        const char *footer;
+    } cases[] = {
+        {true, "коп.", "1 234.50", "1 234.50"},
+        {true, "грн.", "1 235", "1 235"},
+        {false, "коп.", "1 235", "1 234.50"},
+        {false, "грн.", "1 235", "1 235"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mainUnit ? "ГРК " : "Мінфін ") + c.sumK);
+        folder.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        std::unique_ptr<TfrmR_KoshtZm> window;
+        if (c.mainUnit)
+            window = open<TfrmR_KoshtZmGl>();
+        else
+            window = open<TfrmR_KoshtZm>();
+        action(window.get(), "acExec")->trigger();
+        auto *grid = window->findChild<ui::DataGrid *>(c.mainUnit ? u"tvZmglv"_qs : u"tvZminv"_qs);
+        ASSERT_NE(grid, nullptr);
+        const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(u"S101"));
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.cell));
+        EXPECT_EQ(grid->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
+    }
+}
+
+TEST_F(ChangeRegisterWindow, AKindChangeEmptiesTheGridAndRenamesTheSheets)
+{
+    const auto window = open<TfrmR_KoshtZm>();
+    action(window.get(), "acExec")->trigger();
+    EXPECT_EQ(folder.dm().dxMemZminv_gg.rowCount(), 1);
+    EXPECT_EQ(folder.dm().dxMemDvdrv_gg.rowCount(), 1);
+    auto *nom = window->findChild<QComboBox *>(u"cxNom"_qs);
+    EXPECT_EQ(nom->count(), 2);
+
+    auto *kind = window->findChild<QComboBox *>(u"cxNrgl"_qs);
+    EXPECT_FALSE(kind->isEditable()); // a kind is chosen, never typed
+    kind->setCurrentIndex(1);
+
+    EXPECT_FALSE(folder.dm().dxMemZminv_gg.isActive());
+    EXPECT_FALSE(folder.dm().dxMemDvdrv_gg.isActive());
+    EXPECT_EQ(window->findChild<QTabWidget *>(u"cxGrid1"_qs)->tabText(0),
+              u"Довідки про зміни розпису надання кредитів"_qs);
+    EXPECT_EQ(nom->count(), 1);
+    EXPECT_EQ(window->changeRegister().changeTable(), u"Zmink_26.dbf"_qs);
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
+TEST_F(ChangeRegisterWindow, AMissingTemplateKeepsTheRegisterFromOpening)
+{
+    QFile::remove(folder.file(u"Zdvdm.Dbf"_qs));
+    ShowKoshtZmRegister(folder.dm(), folder.gauge, {});
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"Zdvdm.Dbf"_qs)) << messages.shown.front().toStdString();
+}
+
+} // namespace
