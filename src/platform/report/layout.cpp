@@ -335,7 +335,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
 
     double height = band.height;
     for (const Element &e : band.elements) {
-        const FontSpec font = e.font.over(m_report.font);
+        FontSpec font = e.font.over(m_report.font);
         QRectF box = e.box;
         const bool isText = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Sum
             || e.kind == ElementKind::System;
@@ -352,7 +352,13 @@ PlacedBand Run::render(const Band &band, const Row &row) const
         QStringList lines;
         if (e.visible && isText) {
             const QString text = textOf(e, row);
-            lines = e.wordWrap ? measure.wrap(text, font, box.width() - 2 * e.padding) : linesOf(text);
+            if (e.wordWrap) {
+                TextMeasure::Fitted fitted = measure.fit(text, font, box.width() - 2 * e.padding);
+                font = fitted.font;
+                lines = std::move(fitted.lines);
+            } else {
+                lines = linesOf(text);
+            }
             box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(font)));
         }
         boxes.insert(e.name, box);

@@ -98,7 +98,11 @@ struct Element {
     FontChange font; // over the report's font
     HAlign align = HAlign::Left;
     bool visible = true;
-    bool wordWrap = true;      // otherwise broken at CR LF only
+    // Lines break as TextMeasure::fit breaks them, the same for every form:
+    // a figure never, a word wider than the box at a syllable with a hyphen,
+    // and the element's font shrinks where a figure or a syllable is wider
+    // than the box. Otherwise broken at CR LF only.
+    bool wordWrap = true;
     bool hasFrame = false;     // a text element with a frame round its box
     double lineWidth = 0.2;    // mm; lines, boxes, frames
     bool toBandBottom = false; // Box, frames, lines: the bottom follows the band's height;

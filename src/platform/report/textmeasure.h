@@ -30,11 +30,29 @@ public:
     // From a line's top to its baseline.
     double ascent(const FontSpec &font) const;
     // The text broken into lines no wider than `width`: at CR LF, LF or CR,
-    // then between words; a word wider than the line is broken between
-    // characters. An empty text is one empty line.
+    // then between words (linebreaks.h: a figure is one word); a word wider
+    // than the line at its syllables with a hyphen, and what still does not
+    // fit between characters. An empty text is one empty line.
     QStringList wrap(const QString &text, const FontSpec &font, double width) const;
 
+    // The lines of a text in a box `width` mm wide and the font they print
+    // in: `font`, made smaller when a piece that wrap keeps whole (a figure,
+    // a syllable with its hyphen, a word without syllables) is wider than the
+    // box, so that the piece fits; in steps of a tenth of a point, never below
+    // kSmallestPoints (below it a piece breaks between characters).
+    struct Fitted {
+        FontSpec font;
+        QStringList lines;
+    };
+    Fitted fit(const QString &text, const FontSpec &font, double width) const;
+
+    static constexpr double kSmallestPoints = 4;
+
 private:
+    // wrap's lines; *cut, when given, is set when a piece was broken
+    // between characters.
+    QStringList breakLines(const QString &text, const FontSpec &font, double width, bool *cut) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,4 +1,5 @@
 #include "platform/data/memtable.h"
+#include "platform/report/linebreaks.h"
 #include "platform/report/report.h"
 #include "platform/report/textmeasure.h"
 #include "platform/sql/rowsource.h"
@@ -151,6 +152,115 @@ TEST(PrintKit, ThePageNumberFooterNumbersEveryPage)
             EXPECT_DOUBLE_EQ(page.box.top(), 297 - 10 - c.box.bottom() + c.box.top());
             EXPECT_DOUBLE_EQ(page.box.left(), 10 + c.box.left() + report::kCellPadding);
         }
+    }
+}
+
+// The words of a paragraph keep a figure whole; the places of a word follow
+// its syllables and its own hyphens.
+TEST(PrintKit, WordsKeepFiguresWholeAndBreakAtSyllables)
+{
+    struct Words {
+        const char *name;
+        const char16_t *paragraph;
+        QStringList words;
+    };
+    const Words paragraphs[] = {
+        {"a figure's groups stay one word",
+         u"Сума 35 856 515 351.60 грн",
+         {u"Сума"_s, u"35 856 515 351.60"_s, u"грн"_s}},
+        {"a whole figure of groups", u"1 000 000", {u"1 000 000"_s}},
+        {"a figure larger than its mask stays whole", u"20000 000 000", {u"20000 000 000"_s}},
+        {"two figures side by side part", u"41207357 0.00", {u"41207357"_s, u"0.00"_s}},
+        {"a code and a longer number part", u"2210 1234", {u"2210"_s, u"1234"_s}},
+        {"a group of four digits is no group", u"1 2345", {u"1"_s, u"2345"_s}},
+        {"decimals group nothing", u"1 500.00 200", {u"1 500.00"_s, u"200"_s}},
+        {"doubled blanks keep their empty word", u"а  б", {u"а"_s, QString(), u"б"_s}},
+    };
+    for (const Words &c : paragraphs) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(report::wordsOf(QStringView(c.paragraph)), c.words);
+    }
+
+    struct Breaks {
+        const char *name;
+        const char16_t *word;
+        std::vector<report::WordBreak> breaks;
+    };
+    const Breaks words[] = {
+        {"before a consonant a vowel follows", u"кредитування", {{3, true}, {5, true}, {7, true}, {10, true}}},
+        {"no single letter at either end", u"території", {{2, true}, {4, true}, {6, true}}},
+        {"two letters at the end", u"розпорядника", {{3, true}, {5, true}, {8, true}, {10, true}}},
+        {"the soft sign stays behind", u"кількість", {{4, true}}},
+        {"a capital and the Latin i of CP866 texts", u"Мiнiстерство", {{2, true}, {5, true}, {10, true}}},
+        {"after the word's own hyphen, no second one",
+         u"соціально-економічного",
+         {{2, true}, {7, true}, {10, false}, {13, true}, {15, true}, {18, true}, {20, true}}},
+        {"a figure has none", u"999 999.99", {}},
+        {"a code has none", u"UA213223130000026007233566001", {}},
+    };
+    for (const Breaks &c : words) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(report::wordBreaks(QStringView(c.word)), c.breaks);
+    }
+}
+
+// A text wider than its cell: a figure keeps one line and the cell's font
+// shrinks until it fits; a word breaks at a syllable with a hyphen in the
+// report's font; a syllable wider than the cell shrinks the font too.
+TEST(PrintKit, FiguresNeverBreakAndWordsBreakWithAHyphen)
+{
+    const report::TextMeasure measure;
+    const report::FontSpec font{u"Liberation Sans Narrow"_s, 8, false, false};
+    const auto widthOf = [&](const QString &text) { return measure.width(text, font); };
+    struct Case {
+        const char *name;
+        QString text;
+        double width; // mm of the cell inside its padding
+        QStringList lines;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"an amount narrower than its field holds",
+         u"999 999 999 999.99"_s,
+         widthOf(u"999 999 999"_s),
+         {u"999 999 999 999.99"_s},
+         true},
+        {"an amount that fits keeps the size", u"999 999.99"_s, widthOf(u"999 999.99"_s), {u"999 999.99"_s}, false},
+        {"two amounts of one text part between them",
+         u"1 500.00 2 000.00"_s,
+         widthOf(u"1 500.00"_s) + 1,
+         {u"1 500.00"_s, u"2 000.00"_s},
+         false},
+        {"a heading word breaks at a syllable",
+         u"Код території"_s,
+         widthOf(u"тери-"_s) + 0.5,
+         {u"Код"_s, u"тери-"_s, u"торії"_s},
+         false},
+        {"a long word takes as many syllables as fit",
+         u"кредитування"_s,
+         widthOf(u"кредиту-"_s) + 0.5,
+         {u"кредиту-"_s, u"вання"_s},
+         false},
+        {"a syllable wider than the cell shrinks",
+         u"кредитування"_s,
+         widthOf(u"ту-"_s),
+         {u"кре-"_s, u"ди-"_s, u"ту-"_s, u"ван-"_s, u"ня"_s},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Report r = reportOfRows(1, 5);
+        r.font = font;
+        r.detail.add(report::Element::label(u"cell", {0, 0, c.width + 2 * report::kCellPadding, 5}, c.text));
+        const report::Page page = report::layOut(r).pages.at(0);
+        QStringList lines;
+        for (const report::TextRun &run : page.texts) {
+            lines << run.text;
+            EXPECT_LE(measure.width(run.text, run.font), c.width + 1e-9) << run.text.toStdString();
+            EXPECT_EQ(run.font.pointSize < font.pointSize, c.shrinks);
+            EXPECT_GE(run.font.pointSize, report::TextMeasure::kSmallestPoints);
+        }
+        EXPECT_EQ(lines, c.lines);
     }
 }
 
