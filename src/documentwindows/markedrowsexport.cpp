@@ -22,12 +22,11 @@ namespace {
 bool copyChosenFile(common::Tdm &dm, const documents::ExportFile &file, const ExportDestination &where, QWidget *parent,
                     QString &chosen, QStringList &report)
 {
-    const QString start = QFileInfo(*where.lastFolder).isDir() ? *where.lastFolder : ui::removableMediaFolder();
     chosen = ui::chooseFileToSave(parent, where.caption, QStringLiteral("Файл бази даних (*.dbf)"),
-                                  qz::joinPath(start, file.name));
+                                  qz::joinPath(ui::exportFolder(), file.name));
     if (chosen.isEmpty())
         return false;
-    *where.lastFolder = QFileInfo(chosen).path();
+    ui::rememberExportFolder(QFileInfo(chosen).path());
     const QString copy = where.place(chosen);
     try {
         common::EnsureDir(QFileInfo(copy).path(), true);
@@ -67,6 +66,7 @@ bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const documents::M
         const QString chosen = ui::chooseFolder(parent, where.caption);
         if (chosen.isEmpty())
             return false;
+        ui::rememberExportFolder(chosen);
         const QString folder = where.place(chosen);
         if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
             ui::messages().error(QStringLiteral("Неможливо створити папку %1").arg(folder));

@@ -22,18 +22,18 @@ namespace documentwindows {
 struct ExportDestination {
     enum class Choice {
         // The save dialog (ui::chooseFileToSave) offers the one file's name
-        // in *lastFolder (where removable disks are mounted while it is no
-        // folder), which then takes the chosen folder; the copy goes to
-        // `place` of the chosen path, its folder made with its parents.
+        // in the run's export folder (ui::exportFolder), which then becomes
+        // the chosen folder; the copy goes to `place` of the chosen path, its
+        // folder made with its parents.
         File,
-        // The folder dialog (ui::chooseFolder); the files go into `place` of
-        // the chosen folder through a staging folder
-        // (documents::copyExportFiles), the folder above it made first.
+        // The folder dialog (ui::chooseFolder), the chosen folder becoming the
+        // run's export folder; the files go into `place` of the chosen folder
+        // through a staging folder (documents::copyExportFiles), the folder
+        // above it made first.
         Folder,
     };
     Choice choice = Choice::File;
     QString caption{};
-    QString *lastFolder = nullptr;
     std::function<QString(const QString &chosen)> place{};
 };
 

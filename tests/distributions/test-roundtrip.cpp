@@ -273,8 +273,7 @@ TEST(RoundTrip, EachEditorsRowComesOutOfTheExchangeFileAsEntered)
         variant.save(folder);
         ASSERT_EQ(trip.shown(), "message: Запис внесено в базу розподілів !");
         ASSERT_EQ(documents::markAll(folder.dm().dxMemR_DR, u"Kvkd"), 1);
-        QString lastFolder;
-        ASSERT_TRUE(exportDistribution(folder.reg(), lastFolder)) << trip.shown();
+        ASSERT_TRUE(exportDistribution(folder.reg())) << trip.shown();
 
         const testsupport::DbfRead read =
             testsupport::readDbf(trip.file(folder.reg().account + u'/' + QLatin1String(variant.file)));

@@ -8,16 +8,17 @@
 
 namespace testsupport {
 
-// Stands in for the open-file dialog while it lives: records the caption and
-// the filter of every dialog asked for and answers from a script, an empty
+// Stands in for the open-file dialog while it lives: records the caption,
+// the filter and the starting folder of every dialog asked for and answers from a script, an empty
 // answer being a cancel (as is every dialog once the script is used up).
 class RecordingFileChooser {
 public:
     RecordingFileChooser()
     {
-        ui::setFileChooser([this](const QString &caption, const QString &filter, const QString &) {
+        ui::setFileChooser([this](const QString &caption, const QString &filter, const QString &folder) {
             captions << caption;
             filters << filter;
+            folders << folder;
             if (answers.empty())
                 return QString();
             const QString answer = answers.front();
@@ -31,6 +32,7 @@ public:
 
     QStringList captions;
     QStringList filters;
+    QStringList folders;
     std::deque<QString> answers;
 };
 

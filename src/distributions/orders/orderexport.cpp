@@ -9,7 +9,7 @@
 
 namespace distributions {
 
-bool exportOrder(common::Tdm &dm, const QString &account, QString &lastFolder, QWidget *parent)
+bool exportOrder(common::Tdm &dm, const QString &account, QWidget *parent)
 {
     const documents::MarkedExport how{
         .statusField = QStringLiteral("Kvkd"),
@@ -29,7 +29,6 @@ bool exportOrder(common::Tdm &dm, const QString &account, QString &lastFolder, Q
     const QString payer = account.trimmed();
     const documentwindows::ExportDestination where{
         .caption = QStringLiteral("Зберегти документи в файлі DBF "),
-        .lastFolder = &lastFolder,
         .place = [payer](const QString &chosen) { return accountFolderTarget(chosen, payer, Qt::CaseSensitive); },
     };
     return documentwindows::exportMarkedRows(dm, dm.dxMemR_OR, how, where, parent);

@@ -16,6 +16,6 @@ namespace distributions {
 // copied as documentwindows::exportMarkedRows does into the chosen folder, or into its
 // subfolder named after the payer `account` unless the folder bears exactly
 // that name (letter case counts). True when the file was copied.
-bool exportOrder(common::Tdm &dm, const QString &account, QString &lastFolder, QWidget *parent = nullptr);
+bool exportOrder(common::Tdm &dm, const QString &account, QWidget *parent = nullptr);
 
 } // namespace distributions

@@ -236,7 +236,7 @@ void ShowR_OrderPr(common::Tdm &dm, QWidget *parent)
 {
     const QString path =
         ui::chooseFileToOpen(parent, QStringLiteral("Документи в файлі DBF"),
-                             QStringLiteral("Файл бази даних (*.dbf) (Fr??????.dbf)"), ui::removableMediaFolder());
+                             QStringLiteral("Файл бази даних (*.dbf) (Fr??????.dbf)"), ui::exportFolder());
     if (path.isEmpty())
         return;
     try {

@@ -31,7 +31,8 @@ void readOrderFile(const QString &path, data::MemTable &rows);
 report::LaidOutDocument layOutOrder(common::Tdm &dm, data::MemTable &rows);
 report::LaidOutDocument layOutOrderFile(common::Tdm &dm, const QString &path);
 
-// The file dialog, then the preview over `parent`. A cancelled dialog and
+// The file dialog, opening at the run's export folder (ui::exportFolder),
+// then the preview over `parent`. A cancelled dialog and
 // an empty file do nothing; a failure shows the form's message and, on a
 // line below it, the reason; no file is changed or copied.
 void ShowR_OrderPr(common::Tdm &dm, QWidget *parent);

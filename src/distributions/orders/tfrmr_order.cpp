@@ -101,7 +101,6 @@ public:
     QString shownNumber{};                // the number whose rows dm.dxMemR_OR holds
     std::optional<qint64> proposedNumber; // New's number, until the order's first row takes it
     QString payerAccount{};               // the account the caches were last loaded for
-    QString exportFolder{};               // where the last exchange file went
     bool closingDone = false;             // the caches are closed once
 
     ui::EllipsisEdit *cxAccount = nullptr;
@@ -353,7 +352,7 @@ void TfrmR_Order::Private::acRecallAllExecute()
 
 void TfrmR_Order::Private::acSaveVddExecute()
 {
-    exportOrder(dm, cxAccount->text(), exportFolder, q);
+    exportOrder(dm, cxAccount->text(), q);
 }
 
 void TfrmR_Order::Private::accountChanged()

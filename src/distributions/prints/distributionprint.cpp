@@ -40,7 +40,7 @@ QString documentTitle(DistributionForm form)
 void showDistribution(common::Tdm &dm, DistributionForm form, QWidget *parent)
 {
     const QString path = ui::chooseFileToOpen(parent, QStringLiteral("Документи в файлі DBF"),
-                                              distributionFileFilter(form), ui::removableMediaFolder());
+                                              distributionFileFilter(form), ui::exportFolder());
     if (path.isEmpty())
         return;
     try {

@@ -42,7 +42,8 @@ void readDistributionFile(const QString &path, data::MemTable &rows);
 report::LaidOutDocument layOutDistribution(common::Tdm &dm, data::MemTable &rows, DistributionForm form);
 report::LaidOutDocument layOutDistributionFile(common::Tdm &dm, const QString &path, DistributionForm form);
 
-// The show procedures: the file dialog, then the preview over `parent`. A
+// The show procedures: the file dialog, opening at the run's export folder
+// (ui::exportFolder), then the preview over `parent`. A
 // cancelled dialog does nothing; an empty file says "Інформація відсутня !";
 // a failure shows the forms' message and, on a line below it, the reason
 // (what the file layer found wrong, the field the file lacks); no file is

@@ -9,7 +9,7 @@
 
 namespace distributions {
 
-bool exportDistribution(DistributionRegister &reg, QString &lastFolder, QWidget *parent)
+bool exportDistribution(DistributionRegister &reg, QWidget *parent)
 {
     common::Tdm &dm = reg.dm();
     const QString account = reg.account;
@@ -31,7 +31,6 @@ bool exportDistribution(DistributionRegister &reg, QString &lastFolder, QWidget 
     };
     const documentwindows::ExportDestination where{
         .caption = QStringLiteral("Зберегти документи в файлі DBF "),
-        .lastFolder = &lastFolder,
         .place = [account](const QString &chosen) { return accountFolderTarget(chosen, account, Qt::CaseInsensitive); },
     };
     return documentwindows::exportMarkedRows(dm, dm.dxMemR_DR, how, where, parent);

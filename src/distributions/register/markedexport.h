@@ -13,6 +13,6 @@ class DistributionRegister;
 // (dm.OwnKpol) and copied as documentwindows::exportMarkedRows does into the
 // chosen folder, or into its subfolder named after the account unless the
 // folder bears that name (in any letter case). True when the file was copied.
-bool exportDistribution(DistributionRegister &reg, QString &lastFolder, QWidget *parent = nullptr);
+bool exportDistribution(DistributionRegister &reg, QWidget *parent = nullptr);
 
 } // namespace distributions

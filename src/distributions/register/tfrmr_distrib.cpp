@@ -56,14 +56,6 @@ void runEditor(const std::function<void(DistributionRegister &, int)> &editor, D
     }
 }
 
-// The folder the save dialog of the export starts in: the one last chosen
-// in this run of the program.
-QString &distributionExportFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 } // namespace
 
 bool TfrmR_Distrib::Private::runStep(const std::function<void()> &step)
@@ -384,7 +376,7 @@ void TfrmR_Distrib::Private::acExportMarkedRecordsExecute()
         return;
     cxGrid1->setUpdatesEnabled(false);
     const auto thaw = qScopeGuard([this] { cxGrid1->setUpdatesEnabled(true); });
-    exportDistribution(reg, distributionExportFolder(), q);
+    exportDistribution(reg, q);
 }
 
 void TfrmR_Distrib::Private::acPrintExecute()

@@ -203,6 +203,27 @@ QString removableMediaFolder(const QString &root)
     return QDir::homePath();
 }
 
+namespace {
+
+QString &lastExportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString exportFolder()
+{
+    const QString &last = lastExportFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : removableMediaFolder();
+}
+
+void rememberExportFolder(const QString &folder)
+{
+    lastExportFolder() = folder;
+}
+
 QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
     if (const auto &chooser = folderChooser())

@@ -85,6 +85,9 @@ OrderRow with(OrderRow row, const OrderRow &changes)
 // dialog scripted.
 class OrderExport : public ::testing::Test {
 protected:
+    OrderExport() { ui::rememberExportFolder({}); }
+    ~OrderExport() override { ui::rememberExportFolder({}); }
+
     void load(const std::vector<OrderRow> &list)
     {
         data::MemTable &table = rows();
@@ -97,7 +100,7 @@ protected:
         }
     }
     data::MemTable &rows() { return folder.dm().dxMemR_OR; }
-    bool run() { return distributions::exportOrder(folder.dm(), kPayer, lastFolder); }
+    bool run() { return distributions::exportOrder(folder.dm(), kPayer); }
     std::vector<int> statuses()
     {
         std::vector<int> found;
@@ -118,7 +121,6 @@ protected:
     testsupport::TempFolder destination;
     testsupport::RecordingMessages messages;
     testsupport::RecordingSaveChooser chooser;
-    QString lastFolder;
 };
 
 // A field of the file as the exchange table gives it, and the text the

@@ -4,12 +4,15 @@
 #include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "distributions/core/distributionregister.h"
+#include "distributions/orders/orderprint.h"
+#include "distributions/prints/distributionprint.h"
 #include "distributions/register/markedexport.h"
 #include "platform/core/error.h"
 #include "platform/core/replacementfile.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/desktop.h"
 #include "support/dbfreadback.h"
+#include "support/recordingfilechooser.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
 #include "support/tempfolder.h"
@@ -37,7 +40,9 @@ protected:
     {
         folder.dm().OwnKpol = QStringLiteral("123456");
         reg.account = kAccount;
+        ui::rememberExportFolder({});
     }
+    ~MarkedExport() override { ui::rememberExportFolder({}); }
 
     data::MemTable &rows() { return folder.dm().dxMemR_DR; }
     // Rows of the allocation, those at `marked` marked, those at `removed`
@@ -56,7 +61,7 @@ protected:
         }
         distributiontests::appendRows(rows(), list);
     }
-    bool run() { return distributions::exportDistribution(reg, lastFolder); }
+    bool run() { return distributions::exportDistribution(reg); }
     std::vector<int> statuses()
     {
         std::vector<int> found;
@@ -80,7 +85,6 @@ protected:
     testsupport::TempFolder destination;
     testsupport::RecordingMessages messages;
     testsupport::RecordingSaveChooser chooser;
-    QString lastFolder;
 };
 
 TEST_F(MarkedExport, NothingLoadedOrNothingMarkedCreatesNothing)
@@ -151,10 +155,43 @@ TEST_F(MarkedExport, TheCopyGoesIntoTheAccountsFolderUnlessChosen)
         chooser.answers = {out(c.chosen)};
         EXPECT_TRUE(run());
         EXPECT_EQ(kpolsOf(out(c.copy)), (std::vector<int>{101, 102}));
-        EXPECT_EQ(lastFolder, QFileInfo(out(c.chosen)).path());
+        EXPECT_EQ(ui::exportFolder(), QFileInfo(out(c.chosen)).path());
     }
     EXPECT_EQ(QDir(out(kAccount)).entryList(QDir::Files), QStringList{QStringLiteral("w.dbf")});
     EXPECT_EQ(chooser.offered.value(1), out(QStringLiteral("new/deeper/vdd_123456.dbf")));
+}
+
+// The dialogs that print distributions and orders from a file open where
+// the run's last export went, whichever register exported; before any
+// export, where removable disks are mounted.
+TEST_F(MarkedExport, ThePrintFromFileDialogsOpenWhereTheLastExportWent)
+{
+    struct Print {
+        const char *name;
+        std::function<void()> show;
+    };
+    const Print prints[] = {
+        {"a distribution", [this] { distributions::printDistribution(folder.dm(), false, nullptr); }},
+        {"transfers", [this] { distributions::printDistribution(folder.dm(), true, nullptr); }},
+        {"an order", [this] { distributions::ShowR_OrderPr(folder.dm(), nullptr); }},
+    };
+    testsupport::RecordingFileChooser dialogs;
+    const auto showAll = [&] {
+        for (const Print &p : prints) {
+            SCOPED_TRACE(p.name);
+            p.show();
+        }
+    };
+    showAll();
+    load(2, {0, 1});
+    chooser.answers = {out(QStringLiteral("disk/vdd_123456.dbf"))};
+    ASSERT_TRUE(run());
+    showAll();
+
+    const QString media = ui::removableMediaFolder();
+    const QString exported = out(QStringLiteral("disk"));
+    EXPECT_EQ(dialogs.folders, (QStringList{media, media, media, exported, exported, exported}));
+    EXPECT_TRUE(QFileInfo::exists(exported + u'/' + kAccount + QStringLiteral("/vdd_123456.dbf")));
 }
 
 TEST_F(MarkedExport, AnAccountOfTheSameWorkFileNameOverwritesTheWorkFile)
