@@ -54,7 +54,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -249,6 +251,33 @@ TEST_F(WindowsOnScreen, TheMainWindowAndTheWindowsItShowsBesideIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     info.ShowInfo(&editor, u"bCode"_s);
     expectWithinScreen(info);
+}
+
+// An instruction on expenditure takes its payee from a financial obligation:
+// the obligation's group and its "Вибрати" show without scrolling, and the
+// refusal that sends the user there names the one "Вибрати" open to a click.
+TEST_F(WindowsOnScreen, TheExpenditureInstructionShowsItsObligationGroupAtOnce)
+{
+    app::TfrmInfoPanel info;
+    payment_documents::TfrmPayOrder editor(documentRegister(), info);
+    editor.prepare(1, 6);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto *group = editor.findChild<QGroupBox *>(u"GroupBoxF"_s);
+    auto *select = editor.findChild<QPushButton *>(u"sbSelectFZ"_s);
+    ASSERT_TRUE(group && select);
+    EXPECT_TRUE(wholeInView(*group)) << describe(globalRect(*group));
+    EXPECT_TRUE(wholeInView(*select)) << describe(globalRect(*select));
+    QStringList enabled;
+    for (const QPushButton *button : editor.findChildren<QPushButton *>()) {
+        if (button->text() == select->text() && button->isEnabled())
+            enabled << button->objectName();
+    }
+    EXPECT_EQ(enabled, QStringList{u"sbSelectFZ"_s});
+
+    editor.findChild<QPushButton *>(u"bSave"_s)->click();
+    const QString named = u"кнопкою \"%1\" в групі %2"_s.arg(select->text(), group->title().replace(u'\'', u'"'));
+    EXPECT_TRUE(messages.shown.join(u'\n').contains(named)) << messages.shown.join(u'\n').toStdString();
 }
 
 TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)

@@ -227,6 +227,9 @@ void TfrmPayOrder::layOut()
     row(QStringLiteral("Фактичний отримувач"), bNameFact);
     row(QStringLiteral("Код фактичного отримувача"), bCodeFact);
     row(QStringLiteral("Сума"), cS, cxCheckBox1);
+    // Beside the payer, so that the obligation an instruction on expenditure
+    // is paid against shows without scrolling on a small screen.
+    form->addWidget(GroupBoxF, 0, 3, 6, 1, Qt::AlignTop);
     auto *codes = new QHBoxLayout;
     for (const auto &[caption, field] : std::initializer_list<std::pair<const char *, QWidget *>>{
              {"КВК", KVK}, {"КПК", KPK}, {"КПОЛ", KPOL}, {"КЕКВ", KEKV}}) {
@@ -247,7 +250,6 @@ void TfrmPayOrder::layOut()
     layout->addLayout(codes);
     layout->addWidget(PanelTools);
     layout->addWidget(pages);
-    layout->addWidget(GroupBoxF);
     layout->addLayout(buttons);
 }
 

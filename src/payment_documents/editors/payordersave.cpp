@@ -169,7 +169,8 @@ QString PayOrderErrors(DocumentRegister &reg, const PayOrderFields &f, data::Mon
     // The payee of an instruction on expenditure cannot be typed: its fields
     // are closed and filled by the choice of the financial obligation.
     if (f.kind == kKindExpenditure && (f.bName.isEmpty() || f.bCode.isEmpty() || f.bAccount.isEmpty()))
-        fail(QStringLiteral("Отримувач береться з фінансового зобов\"язання: виберіть його кнопкою \"Вибрати\"."));
+        fail(QStringLiteral("Отримувач береться з фінансового зобов\"язання: виберіть його кнопкою \"Вибрати\" в групі "
+                            "[ Фінансове зобов\"язання ]."));
     if (purposeEmpty(f))
         fail(QStringLiteral("Не вказано призначення платежу."));
     if ((f.kind == kKindExpenditure || f.kind == kKindCash) && f.nDoc.isEmpty())
