@@ -1,0 +1,146 @@
+#include "common/formingtables.h"
+#include "common/programfolders.h"
+#include "common/tdm.h"
+#include "platform/core/error.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "support/dbffixture.h"
+#include "support/tempfolder.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+using testsupport::makeTable;
+using testsupport::TempFolder;
+
+namespace {
+
+const std::vector<dbf::FieldDef> kRowFields = {{"KVK", 'N', 4, 0}, {"SUTVG", 'N', 15, 2}};
+
+class WorkTable : public testing::Test {
+protected:
+    WorkTable()
+        : dm(ProgramFolders{folder.path(), folder.file(QStringLiteral("NDI"))})
+    {
+        makeTable(folder.file(QStringLiteral("Ztempl.Dbf")), kRowFields, {});
+        makeTable(folder.file(QStringLiteral("WORKT.DBF")), kRowFields, {{"1", "5.00"}, {"2", "7.00"}});
+        dm.ADOConnection2.open();
+    }
+
+    int rows(const QString &table)
+    {
+        sql::Query count(&dm.ADOConnection2);
+        count.setSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QStringLiteral("\"%1\"").arg(table)));
+        count.open();
+        return count.value(0).toInt();
+    }
+
+    TempFolder folder;
+    Tdm dm;
+};
+
+// The existing spelling of the work table is the one replaced.
+TEST_F(WorkTable, RecreatedEmptyUnderItsOwnSpelling)
+{
+    recreateWorkTable(dm, QStringLiteral("ZTEMPL.dbf"), QStringLiteral("WorkT.Dbf"));
+
+    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 0);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("WORKT.DBF"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("WorkT.Dbf"))));
+}
+
+// A query reading the table is let go, and the table is still replaced.
+TEST_F(WorkTable, OpenQueryOnTheTableIsLetGo)
+{
+    sql::Query open(&dm.ADOConnection2);
+    open.setSql(QStringLiteral("SELECT * FROM \"WorkT.Dbf\""));
+    open.open();
+
+    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("WorkT.Dbf"));
+
+    EXPECT_FALSE(open.isOpen());
+    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 0);
+}
+
+// A missing template stops the forming with the file's name; the old rows stay
+// as they were and nobody mistakes them for a new run's.
+TEST_F(WorkTable, MissingTemplateThrowsAndKeepsTheOldTable)
+{
+    try {
+        recreateWorkTable(dm, QStringLiteral("Zabsent.Dbf"), QStringLiteral("WorkT.Dbf"));
+        FAIL() << "no error";
+    } catch (const qz::Error &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Zabsent"), Qt::CaseInsensitive))
+            << error.what();
+    }
+    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 2);
+}
+
+TEST_F(WorkTable, AggregateOfNoLiveRowsInsertsNothing)
+{
+    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("Sums.Dbf"));
+    makeTable(folder.file(QStringLiteral("Rows.Dbf")), kRowFields, {{"0", "9.00"}});
+    const QString sumOf = QStringLiteral("SELECT MAX(KVK), SUM(SUTVG) FROM \"Rows.Dbf\" WHERE ") + liveRows();
+    sql::Query insert(&dm.ADOConnection2);
+
+    insert.setSql(insertSelectSql(QStringLiteral("Sums.Dbf"), sumOf + onlyWhenRowsMatch()));
+    insert.execute();
+    EXPECT_EQ(rows(QStringLiteral("Sums.Dbf")), 0);
+
+    makeTable(folder.file(QStringLiteral("Rows.Dbf")), kRowFields, {{"0", "9.00"}, {"3", "1.25"}, {"3", "2.50"}});
+    insert.execute();
+    sql::Query sums(&dm.ADOConnection2);
+    sums.setSql(QStringLiteral("SELECT KVK, SUTVG FROM \"Sums.Dbf\""));
+    sums.open();
+    ASSERT_EQ(sums.rowCount(), 1);
+    EXPECT_EQ(sums.value(u"KVK").toInt(), 3);
+    EXPECT_EQ(sums.value(u"SUTVG").toString(), QStringLiteral("3.75"));
+}
+
+TEST(EconomicCodeGroups, LevelsAndExceptions)
+{
+    const struct {
+        std::vector<int> codes;
+        std::vector<int> groups;
+    } cases[] = {
+        {{2111, 2112}, {2000, 2100, 2111, 2112}},
+        {{3122}, {3000, 3100, 3120, 3122}},
+        {{3210}, {3000, 3200, 3210}},
+        {{2800}, {2000, 2800}},
+        {{2700, 2710}, {2000, 2700, 2710}},
+        {{5000}, {5000}},
+        {{9000}, {9000}},
+        {{3120, 3130, 3140}, {3000, 3100, 3120, 3130, 3140}}, // each once, though its own group
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(economicCodeGroups(c.codes), c.groups) << testing::PrintToString(c.codes);
+}
+
+TEST(EconomicCodeGroups, PatternTakesTheGroupsCodes)
+{
+    const struct {
+        int group;
+        const char *pattern;
+    } cases[] = {{2000, "2%"}, {2200, "22%"}, {3120, "312%"}, {2111, "2111"}, {5000, "5%"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(economicGroupPattern(c.group), QLatin1String(c.pattern)) << c.group;
+
+    TempFolder folder;
+    makeTable(folder.file(QStringLiteral("Codes.Dbf")), {{"KEKV", 'N', 4, 0}},
+              {{"2111"}, {"2210"}, {"3121"}, {"3210"}, {"1312"}});
+    sql::Connection connection(folder.path());
+    connection.open();
+    sql::Query codes(&connection);
+    codes.setSql(QStringLiteral("SELECT KEKV FROM \"Codes.Dbf\" WHERE ") + economicGroupCondition()
+                 + QStringLiteral(" ORDER BY KEKV"));
+    codes.setParameter(u"paKekv", economicGroupPattern(3120));
+    codes.open();
+    ASSERT_EQ(codes.rowCount(), 1);
+    EXPECT_EQ(codes.value(u"KEKV").toInt(), 3121);
+}
+
+} // namespace
