@@ -2,10 +2,10 @@
 
 #include "estimates/core/estimatekinds.h"
 
+#include "common/formingtables.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
@@ -28,12 +28,6 @@ const QString kScheduleLine = QStringLiteral("Rvdb_gg.dbf");
 const QString kSpecialFundLine = QStringLiteral("Rvsf_gg.dbf");
 
 constexpr int kAnnualAssignments = 10;
-
-void copyCheckTemplate(const common::Tdm &dm, const QString &templateFile, const QString &table)
-{
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
-                          qz::resolvePath(dm.folders.programDir, table));
-}
 
 // The columns of the plan-check work table, in the order the statements
 // select them.
@@ -253,7 +247,7 @@ const std::vector<common::KekvGroup> &planCheckGroups()
 
 void fillPlanCheck(common::Tdm &dm, int kind, CheckFund fund)
 {
-    copyCheckTemplate(dm, QStringLiteral("ZZdbch.Dbf"), kPlanCheckTable);
+    common::recreateWorkTable(dm, QStringLiteral("ZZdbch.Dbf"), kPlanCheckTable);
     const QString estimate = estimateTableName(dm, kind);
     if (kind == 1) {
         for (const common::KekvGroup &group : planCheckGroups())
@@ -274,7 +268,7 @@ bool specialFundScheduleExists(const common::Tdm &dm)
 
 void fillSpecialFundCheck(common::Tdm &dm)
 {
-    copyCheckTemplate(dm, QStringLiteral("ZZrvsf.Dbf"), kSpecialFundCheckTable);
+    common::recreateWorkTable(dm, QStringLiteral("ZZrvsf.Dbf"), kSpecialFundCheckTable);
     sumSpecialFundEstimate(dm);
     for (const auto &[code, column] : kIncomeColumns)
         addScheduleIncome(dm, code, column);
@@ -282,7 +276,7 @@ void fillSpecialFundCheck(common::Tdm &dm)
 
 void fillScheduleCheck(common::Tdm &dm, int kind)
 {
-    copyCheckTemplate(dm, QStringLiteral("ZzdbA.Dbf"), kScheduleCheckTable);
+    common::recreateWorkTable(dm, QStringLiteral("ZzdbA.Dbf"), kScheduleCheckTable);
     sumEstimateForSchedule(dm, kind);
     subtractSchedule(dm, kind);
 }

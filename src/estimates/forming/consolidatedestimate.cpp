@@ -3,13 +3,13 @@
 #include "estimates/core/estimatekinds.h"
 
 #include "common/dataaccess.h"
+#include "common/formingtables.h"
 #include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/sql/tablechange.h"
@@ -85,11 +85,6 @@ public:
 private:
     QString m_text;
 };
-
-void copyTable(const QString &sourceFolder, const QString &templateFile, const common::Tdm &dm, const QString &table)
-{
-    qz::copyFileReplacing(qz::resolvePath(sourceFolder, templateFile), qz::resolvePath(dm.folders.programDir, table));
-}
 
 // qrInsVKtm: the rows of `sk` in the year table of `prefix`, when the table
 // exists (the assignments table must) and holds any.
@@ -195,12 +190,12 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
 {
     const QString &program = dm.folders.programDir;
     steps.enter("app.Zzdbr.Dbf->app.ZdbrTmp.Dbf");
-    copyTable(program, QStringLiteral("Zzdbr.Dbf"), dm, kPrintTable);
+    common::recreateWorkTable(dm, program, QStringLiteral("Zzdbr.Dbf"), kPrintTable);
 
     steps.enter("app.Zzdb.Dbf->app.ZdbrTm.Dbf");
     if (kind < 1 || kind > 3)
         throw qz::Error(QStringLiteral("Невідомий вид розпису: %1").arg(kind));
-    copyTable(program, QStringLiteral("Zzdb.Dbf"), dm, kRowsTable);
+    common::recreateWorkTable(dm, program, QStringLiteral("Zzdb.Dbf"), kRowsTable);
     if (kind == 3) {
         gatherRows(dm, common::kEstimatePrefixes[2], 21, false);
     } else {
@@ -209,7 +204,7 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
     }
 
     steps.enter("ndi.ZKpk.Dbf->app.KpkTmp.Dbf");
-    copyTable(dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), dm, kKeysTable);
+    common::recreateWorkTable(dm, dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), kKeysTable);
     gatherKeys(dm);
 
     steps.enter("app.Zzdbr.Dbf->app.ZdbrTmp.Dbf");

@@ -2,6 +2,7 @@
 
 #include "estimates/core/estimatekinds.h"
 
+#include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/ndicopies.h"
@@ -9,7 +10,6 @@
 #include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -184,8 +184,7 @@ private:
 
     void copyTemplate(const QString &templateFile, const QString &table)
     {
-        qz::copyFileReplacing(qz::resolvePath(m_dm.folders.programDir, templateFile),
-                              qz::joinPath(m_dm.folders.programDir, table));
+        common::recreateWorkTable(m_dm, templateFile, table);
     }
 
     void resetScratch() { copyTemplate(QStringLiteral("Zzdbri.Dbf"), kScratchTable); }

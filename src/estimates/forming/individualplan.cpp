@@ -2,11 +2,11 @@
 
 #include "estimates/core/estimatekinds.h"
 
+#include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/sql/memload.h"
@@ -86,11 +86,7 @@ public:
     }
 
 private:
-    void copyTemplate(const QString &table)
-    {
-        qz::copyFileReplacing(qz::resolvePath(m_dm.folders.programDir, QStringLiteral("Zzdbm.Dbf")),
-                              qz::resolvePath(m_dm.folders.programDir, table));
-    }
+    void copyTemplate(const QString &table) { common::recreateWorkTable(m_dm, QStringLiteral("Zzdbm.Dbf"), table); }
 
     // qrSelZvplan: the plan rows of the programme of the unit in the fund,
     // in the year table's order.

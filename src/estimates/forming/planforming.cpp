@@ -2,12 +2,12 @@
 
 #include "estimates/core/estimatekinds.h"
 
+#include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/subtotals.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
@@ -172,11 +172,6 @@ void writeSubtotals(PlanStatements &statements, const QString &classifier,
         subtotal(keys[i], programmes && keys[i].first % 10000 == 0 ? 3 : 4);
 }
 
-void copyEmpty(const QString &templateFolder, const QString &templateFile, const common::Tdm &dm, const QString &table)
-{
-    qz::copyFileReplacing(qz::resolvePath(templateFolder, templateFile), qz::resolvePath(dm.folders.programDir, table));
-}
-
 } // namespace
 
 int planRowCode(int kind, const QString &fund)
@@ -195,8 +190,8 @@ bool acFormPlan(common::Tdm &dm, common::GaugeService &gauge, int kind, const QS
     const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
     try {
         const int rowCode = planRowCode(kind, fund);
-        copyEmpty(dm.folders.programDir, QStringLiteral("Zzdbm.Dbf"), dm, kPlanRows);
-        copyEmpty(dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), dm, kPlanKeys);
+        common::recreateWorkTable(dm, QStringLiteral("Zzdbm.Dbf"), kPlanRows);
+        common::recreateWorkTable(dm, dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), kPlanKeys);
         PlanStatements statements(dm, estimateTableName(dm, kind), rowCode);
         const QString &classifier = dm.settings.BudgetVidB;
         if (classifier == u"ДБ" || classifier == u"ПКВМБ") {

@@ -1,6 +1,7 @@
 #include "estimates/refined/refinedforming.h"
 
 #include "common/dataaccess.h"
+#include "common/formingtables.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -28,12 +29,6 @@ const QString kNewRefined = QStringLiteral("ZzdbUNew.Dbf");
 QString yearTable(const common::Tdm &dm, const char *prefix)
 {
     return common::YearTableName(QLatin1String(prefix), dm.settings.OnYear);
-}
-
-void copyTemplate(const common::Tdm &dm, const QString &templateFile, const QString &table)
-{
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
-                          qz::resolvePath(dm.folders.programDir, table));
 }
 
 std::vector<QString> sumFields()
@@ -92,7 +87,7 @@ bool keepNegativeRows(common::Tdm &dm, const QString &table)
         if (field != QLatin1String("S100") && field != QLatin1String("S200"))
             below << field + QStringLiteral(" < 0");
     }
-    copyTemplate(dm, QStringLiteral("Zzdbu.Dbf"), kNegativeRows);
+    common::recreateWorkTable(dm, QStringLiteral("Zzdbu.Dbf"), kNegativeRows);
     sql::Query qrVerUzvdb(&dm.ADOConnection2, QStringLiteral("qrVerUzvdb"));
     qrVerUzvdb.setSql(
         QStringLiteral("Insert into %1\nSelect * from\n%2\nwhere %3")
@@ -126,7 +121,7 @@ bool formRefinedTable(common::Tdm &dm, int kind)
     const QString newPath = qz::resolvePath(dm.folders.programDir, kNewRefined);
     const auto removeNew = qScopeGuard([&] { QFile::remove(newPath); });
     const QDate rd = firstOfYear(dm);
-    copyTemplate(dm, QStringLiteral("Zzdbu1.Dbf"), kWorkRows);
+    common::recreateWorkTable(dm, QStringLiteral("Zzdbu1.Dbf"), kWorkRows);
     gatherRows(dm, QStringLiteral("qrInsZv"), yearTable(dm, common::kEstimatePrefixes.at(kind - 1)),
                QStringLiteral(":rd"), rd);
     for (const char *prefix : {common::kChangePrefixes.at(kind - 1), common::kChangeTotalPrefixes.at(kind - 1)}) {
@@ -134,7 +129,7 @@ bool formRefinedTable(common::Tdm &dm, int kind)
         if (QFileInfo(qz::resolvePath(dm.folders.programDir, changes)).isFile())
             gatherRows(dm, QStringLiteral("qrInsZmF"), changes, QStringLiteral("DAT"), QDate());
     }
-    copyTemplate(dm, QStringLiteral("Zzdbu.Dbf"), kNewRefined);
+    common::recreateWorkTable(dm, QStringLiteral("Zzdbu.Dbf"), kNewRefined);
     sumRows(dm, kNewRefined);
     const bool negative = keepNegativeRows(dm, kNewRefined);
     const QString refined = refinedTableName(dm, kind);
