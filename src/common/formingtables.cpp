@@ -36,6 +36,27 @@ void recreateWorkTable(Tdm &dm, const QString &templateFolder, const QString &te
     qz::copyFileReplacing(qz::resolvePath(templateFolder, templateFile), qz::resolvePath(dm.folders.programDir, table));
 }
 
+namespace {
+
+const QString &recreated(Tdm &dm, const QString &templateFolder, const QString &templateFile, const QString &table)
+{
+    recreateWorkTable(dm, templateFolder, templateFile, table);
+    return table;
+}
+
+} // namespace
+
+WorkTableRebuild::WorkTableRebuild(Tdm &dm, const QString &templateFile, const QString &table)
+    : WorkTableRebuild(dm, dm.folders.programDir, templateFile, table)
+{
+}
+
+WorkTableRebuild::WorkTableRebuild(Tdm &dm, const QString &templateFolder, const QString &templateFile,
+                                   const QString &table)
+    : m_change(dm.ADOConnection2, recreated(dm, templateFolder, templateFile, table))
+{
+}
+
 QString insertSelectSql(const QString &table, const QString &select)
 {
     return QStringLiteral("INSERT INTO %1\n%2").arg(sql::quoteTableName(table), select);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/tablechange.h"
+
 #include <QString>
 
 #include <vector>
@@ -26,6 +28,24 @@ class Tdm;
 // leaves the old table as it was, so nothing that follows writes to it.
 void recreateWorkTable(Tdm &dm, const QString &templateFile, const QString &table);
 void recreateWorkTable(Tdm &dm, const QString &templateFolder, const QString &templateFile, const QString &table);
+
+// A work table recreated as above, then filled in one change of it
+// (sql::TableChange): a forming killed or failing half-way leaves the table
+// as its template left it, never with some of its rows.
+//
+//     common::WorkTableRebuild print(dm, QStringLiteral("Zzdbr.Dbf"), QStringLiteral("ZdbrTmp.Dbf"));
+//     subtotals.execute();                             // joins the change
+//     print.commit();
+class WorkTableRebuild {
+public:
+    WorkTableRebuild(Tdm &dm, const QString &templateFile, const QString &table);
+    WorkTableRebuild(Tdm &dm, const QString &templateFolder, const QString &templateFile, const QString &table);
+
+    void commit() { m_change.commit(); }
+
+private:
+    sql::TableChange m_change;
+};
 
 // "INSERT INTO "<table>"\n<select>": the select's columns fill the table's in
 // order.

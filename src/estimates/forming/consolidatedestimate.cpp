@@ -12,7 +12,6 @@
 #include "platform/core/filenames.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
-#include "platform/sql/tablechange.h"
 #include "platform/ui/messageservice.h"
 
 #include <QStringList>
@@ -190,7 +189,8 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
 {
     const QString &program = dm.folders.programDir;
     steps.enter("app.Zzdbr.Dbf->app.ZdbrTmp.Dbf");
-    common::recreateWorkTable(dm, program, QStringLiteral("Zzdbr.Dbf"), kPrintTable);
+    // The print table gets all its rows or, killed half-way, none.
+    common::WorkTableRebuild print(dm, program, QStringLiteral("Zzdbr.Dbf"), kPrintTable);
 
     steps.enter("app.Zzdb.Dbf->app.ZdbrTm.Dbf");
     if (kind < 1 || kind > 3)
@@ -211,8 +211,6 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
     const std::vector<GroupKey> keys = readKeys(dm);
     if (keys.empty())
         return;
-    // The print table gets all its rows or, killed half-way, none.
-    sql::TableChange change(dm.ADOConnection2, kPrintTable);
     sumGroups(dm, keys, steps);
 
     runStatement(dm, "qrSumRZKpk",
@@ -225,7 +223,7 @@ void formConsolidated(common::Tdm &dm, int kind, Steps &steps)
                  QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3 FROM %4")
                      .arg(sql::quoteTableName(kPrintTable), printColumns(), printedFields().join(QStringLiteral(", ")),
                           sql::quoteTableName(kRowsTable)));
-    change.commit();
+    print.commit();
 }
 
 } // namespace
