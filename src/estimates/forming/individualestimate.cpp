@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -302,26 +303,32 @@ private:
     qint64 m_kpol;
     QString m_onYear;
     QString m_stage;
+    // The form table from its template on: its rows are written whole or,
+    // killed half-way, not at all.
+    std::optional<common::WorkTableRebuild> m_form;
 };
 
 void IndividualForming::run()
 {
     for (const QString &table : {kSourceTable, kTotalTable, kScratchTable, kFormTable})
         QFile::remove(qz::resolvePath(m_dm.folders.programDir, table));
+    // A failure puts the form table back to its template before it is told.
+    const auto endForm = qScopeGuard([this] { m_form.reset(); });
     formTotals();
     if (hasTotal())
         formIncomes();
     formRepayment();
-    if (!hasTotal())
-        return;
-    enter(54);
-    insertTotals(18, QStringLiteral("ВИДАТКИ ТА НАДАННЯ КРЕДИТIВ-усього"));
-    resetScratch();
-    formCodes(economicCodes(false), common::kEstimatePrefixes[0], 10, 55);
-    formCodes(economicCodes(true), common::kEstimatePrefixes[1], 20, 60);
-    enter(67);
-    copyScratch(QStringLiteral("qrZdbrTmV"), QStringLiteral("KLstt.dbf"), "KEKV", "NA", true);
-    enter(68);
+    if (hasTotal()) {
+        enter(54);
+        insertTotals(18, QStringLiteral("ВИДАТКИ ТА НАДАННЯ КРЕДИТIВ-усього"));
+        resetScratch();
+        formCodes(economicCodes(false), common::kEstimatePrefixes[0], 10, 55);
+        formCodes(economicCodes(true), common::kEstimatePrefixes[1], 20, 60);
+        enter(67);
+        copyScratch(QStringLiteral("qrZdbrTmV"), QStringLiteral("KLstt.dbf"), "KEKV", "NA", true);
+        enter(68);
+    }
+    m_form->commit();
 }
 
 // A, the programme's assignments of the unit, the credits granted beside it
@@ -348,7 +355,7 @@ void IndividualForming::formTotals()
     execute(QStringLiteral("qrInsIncSz"), insert.arg(programmeRows(yearTable(common::kEstimatePrefixes[0]))), 10);
 
     enter(3);
-    copyTemplate(QStringLiteral("Zzdbri.Dbf"), kFormTable);
+    m_form.emplace(m_dm, QStringLiteral("Zzdbri.Dbf"), kFormTable);
     copyTemplate(QStringLiteral("Zzdbri.Dbf"), kScratchTable);
 
     enter(5);

@@ -190,7 +190,8 @@ bool acFormPlan(common::Tdm &dm, common::GaugeService &gauge, int kind, const QS
     const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
     try {
         const int rowCode = planRowCode(kind, fund);
-        common::recreateWorkTable(dm, QStringLiteral("Zzdbm.Dbf"), kPlanRows);
+        // The print rows are all written or, killed half-way, none.
+        common::WorkTableRebuild rows(dm, QStringLiteral("Zzdbm.Dbf"), kPlanRows);
         common::recreateWorkTable(dm, dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), kPlanKeys);
         PlanStatements statements(dm, estimateTableName(dm, kind), rowCode);
         const QString &classifier = dm.settings.BudgetVidB;
@@ -209,6 +210,7 @@ bool acFormPlan(common::Tdm &dm, common::GaugeService &gauge, int kind, const QS
             return true;
         writeSubtotals(statements, classifier, keys);
         statements.insertTotalsAndRows();
+        rows.commit();
     } catch (const qz::Error &) {
         ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
         return false;
