@@ -247,13 +247,14 @@ const std::vector<common::KekvGroup> &planCheckGroups()
 
 void fillPlanCheck(common::Tdm &dm, int kind, CheckFund fund)
 {
-    common::recreateWorkTable(dm, QStringLiteral("ZZdbch.Dbf"), kPlanCheckTable);
+    common::WorkTableRebuild check(dm, QStringLiteral("ZZdbch.Dbf"), kPlanCheckTable);
     const QString estimate = estimateTableName(dm, kind);
     if (kind == 1) {
         for (const common::KekvGroup &group : planCheckGroups())
             sumGroup(dm, estimate, group);
     }
     copyRows(dm, estimate, copiedRowCodes(kind, fund));
+    check.commit();
 }
 
 QString specialFundScheduleName(const common::Tdm &dm)
@@ -268,17 +269,19 @@ bool specialFundScheduleExists(const common::Tdm &dm)
 
 void fillSpecialFundCheck(common::Tdm &dm)
 {
-    common::recreateWorkTable(dm, QStringLiteral("ZZrvsf.Dbf"), kSpecialFundCheckTable);
+    common::WorkTableRebuild check(dm, QStringLiteral("ZZrvsf.Dbf"), kSpecialFundCheckTable);
     sumSpecialFundEstimate(dm);
     for (const auto &[code, column] : kIncomeColumns)
         addScheduleIncome(dm, code, column);
+    check.commit();
 }
 
 void fillScheduleCheck(common::Tdm &dm, int kind)
 {
-    common::recreateWorkTable(dm, QStringLiteral("ZzdbA.Dbf"), kScheduleCheckTable);
+    common::WorkTableRebuild check(dm, QStringLiteral("ZzdbA.Dbf"), kScheduleCheckTable);
     sumEstimateForSchedule(dm, kind);
     subtractSchedule(dm, kind);
+    check.commit();
 }
 
 } // namespace estimates
