@@ -4,9 +4,9 @@
 #include "payment_documents/core/documenttables.h"
 
 #include "common/documents/printtexts.h"
+#include "common/formingtables.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -58,14 +58,6 @@ void bindNumber(sql::Query &query, QStringView name, const QString &number)
 {
     query.setParameterType(name, Type::Text);
     query.setParameter(name, number);
-}
-
-// Replaces the temporary table with its empty template.
-void copyTemplate(const common::Tdm &dm, const char *templateFile, const char *tableFile)
-{
-    const QString &folder = dm.folders.programDir;
-    qz::copyFileReplacing(qz::resolvePath(folder, QLatin1String(templateFile)),
-                          qz::resolvePath(folder, QLatin1String(tableFile)));
 }
 
 bool computeLegal(common::Tdm &dm, const Selection &s)
@@ -251,11 +243,15 @@ RemainderOutcome acZalZExecute(const DocumentRegister &reg, RemainderSheet sheet
         }
         bool computed = false;
         if (sheet == RemainderSheet::Legal) {
-            copyTemplate(dm, kLegalRemaindersTemplate, kLegalRemaindersTable);
+            common::WorkTableRebuild rows(dm, QLatin1String(kLegalRemaindersTemplate),
+                                          QLatin1String(kLegalRemaindersTable));
             computed = computeLegal(dm, s);
+            rows.commit();
         } else {
-            copyTemplate(dm, kFinancialRemaindersTemplate, kFinancialRemaindersTable);
+            common::WorkTableRebuild rows(dm, QLatin1String(kFinancialRemaindersTemplate),
+                                          QLatin1String(kFinancialRemaindersTable));
             computed = computeFinancial(dm, reg.account, s);
+            rows.commit();
         }
         return computed ? RemainderOutcome::Computed : RemainderOutcome::NotComputed;
     } catch (const std::exception &) {
