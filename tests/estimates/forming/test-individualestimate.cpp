@@ -10,16 +10,23 @@
 #include "common/tdm.h"
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/dbf/rollbackjournal.h"
 #include "platform/ui/reportpreview.h"
+#include "support/childprocess.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
+#include "support/roundtrip.h"
 #include "support/texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -298,6 +305,68 @@ TEST(IndividualForming, AFailedStageNamesItsLabelAndLeavesNoFormOfAnEarlierRun)
                              "індивідуального кошторису: \r\n#3")});
     EXPECT_FALSE(QFile::exists(folder.file(u"ZdbriTmp.dbf"_qs)));
     EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
+}
+
+// Unlike the consolidated forming's, the form table's change begins half-way,
+// runs while the scratch table is replaced again and again, and rewrites the
+// names of the financing rows in place: a forming killed at each write of the
+// tables' appends and of the journal's commit leaves the form table missing,
+// as its template left it or with every row, and no journal.
+TEST(IndividualForming, AFormingKilledAtEachWriteLeavesTheFormTableEmptyOrWhole)
+{
+    constexpr int kFormed = 108;
+    testsupport::nameExitCode(kFormed, "finished the forming without being killed");
+    EstimateFolder folder;
+    addSources(folder,
+               {assignments(), std::nullopt, std::nullopt,
+                std::vector<fixtures::Row>{receiptRow(0, 602100, "3.00"), receiptRow(0, 602200, "2.00")}});
+    const QString form = folder.file(u"ZdbriTmp.dbf"_qs);
+
+    std::vector<std::optional<std::vector<QStringList>>> afterKills;
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE("killed at write " + std::to_string(cut));
+        testsupport::Child forming("killed forming", [&] {
+            common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+            dm.settings.OnYear = u"2026"_qs;
+            dm.ADOConnection2.open();
+            RecordingMessages messages;
+            RecordingGauge gauge;
+            testsupport::armKill(cut);
+            // Appended records are uncounted until their statement's commit:
+            // a kill is told apart only at a commit's writes.
+            dbf::testhooks::afterAppendStep = [](int step) {
+                if (step > 1)
+                    testsupport::countDownToKill();
+            };
+            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+            return acFormKoshtI2(dm, gauge, kProgramme, 0, kUnit) ? kFormed : 1;
+        });
+        const int status = forming.wait();
+        if (status == W_EXITCODE(kFormed, 0))
+            break;
+        ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
+        if (!QFileInfo::exists(form)) {
+            afterKills.emplace_back();
+            continue;
+        }
+        const dbf::DbfTable opened(form);
+        afterKills.emplace_back(testsupport::readDbf(form).records);
+        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(form)));
+    }
+    const std::vector<QStringList> formed = testsupport::readDbf(form).records;
+    ASSERT_GT(formed.size(), kIncomeHead.size());
+    ASSERT_TRUE(std::any_of(formed.begin(), formed.end(), [](const QStringList &record) {
+        return record.contains(u8("Позики"));
+    })) << "a financing row was named in place";
+    const auto filling =
+        std::count_if(afterKills.begin(), afterKills.end(), [](const auto &left) { return left && left->empty(); });
+    ASSERT_GT(filling, 1) << "the forming was killed while it filled the form table";
+    EXPECT_EQ(afterKills.back(), formed) << "killed after the form table's journal was removed";
+    for (size_t cut = 0; cut < afterKills.size(); ++cut) {
+        const std::optional<std::vector<QStringList>> &left = afterKills[cut];
+        EXPECT_TRUE(!left || left->empty() || *left == formed)
+            << "write " << cut + 1 << ": " << left.value_or(formed).size() << " rows";
+    }
 }
 
 // The print of the register in the individual mode, its previews recorded.
