@@ -60,7 +60,10 @@ void bindNumber(sql::Query &query, QStringView name, const QString &number)
     query.setParameter(name, number);
 }
 
-bool computeLegal(common::Tdm &dm, const Selection &s)
+// Each computation returns the message that it found nothing to show, or an
+// empty text; the message is shown once the sheet's lock is let go, since
+// another program computing remainders waits for that lock meanwhile.
+QString computeLegal(common::Tdm &dm, const Selection &s)
 {
     sql::Query urzb(&dm.ADOConnection2, QStringLiteral("qrUrzbD"));
     urzb.setSql(QStringLiteral("SELECT Rrax, Ndoc, Datedoc, Kekv, Dater, S, SO FROM %1 WHERE Rrax = :paRrax AND "
@@ -69,9 +72,8 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
     bindSelection(urzb, s.obligationAccount, s);
     urzb.open();
     if (urzb.isEmpty()) {
-        ui::messages().message(QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + s.obligationAccount
-                               + QStringLiteral(" КЕКВ ") + s.kekvText);
-        return false;
+        return QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + s.obligationAccount
+            + QStringLiteral(" КЕКВ ") + s.kekvText;
     }
 
     sql::Query finzb(&dm.ADOConnection2, QStringLiteral("qrFinzbNdoc"));
@@ -135,10 +137,10 @@ bool computeLegal(common::Tdm &dm, const Selection &s)
         }
         finzb.close();
     }
-    return true;
+    return {};
 }
 
-bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &s)
+QString computeFinancial(common::Tdm &dm, const QString &account, const Selection &s)
 {
     sql::Query finzb(&dm.ADOConnection2, QStringLiteral("qrFinzb"));
     finzb.setSql(QStringLiteral("SELECT RRAX, NDOCF, KEKV, DATEDOCF, S, So, DATER, MFOK, NLSK FROM %1 WHERE Rrax = "
@@ -147,9 +149,8 @@ bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &
     bindSelection(finzb, s.obligationAccount, s);
     finzb.open();
     if (finzb.isEmpty()) {
-        ui::messages().message(QStringLiteral("Відсутні фінансові зобов\"яання по рахунку ") + s.obligationAccount
-                               + QStringLiteral(" КЕКВ ") + s.kekvText);
-        return false;
+        return QStringLiteral("Відсутні фінансові зобов\"яання по рахунку ") + s.obligationAccount
+            + QStringLiteral(" КЕКВ ") + s.kekvText;
     }
 
     sql::Query qz(&dm.ADOConnection2, QStringLiteral("qrQzS"));
@@ -217,7 +218,7 @@ bool computeFinancial(common::Tdm &dm, const QString &account, const Selection &
         if (!s.twin.isEmpty())
             insertInstructions(s.twin, group, s.obligationAccount);
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -241,19 +242,22 @@ RemainderOutcome acZalZExecute(const DocumentRegister &reg, RemainderSheet sheet
             if (fund == 4)
                 s.obligationAccount = s.twin;
         }
-        bool computed = false;
+        QString nothingFound;
         if (sheet == RemainderSheet::Legal) {
             common::WorkTableRebuild rows(dm, QLatin1String(kLegalRemaindersTemplate),
                                           QLatin1String(kLegalRemaindersTable));
-            computed = computeLegal(dm, s);
+            nothingFound = computeLegal(dm, s);
             rows.commit();
         } else {
             common::WorkTableRebuild rows(dm, QLatin1String(kFinancialRemaindersTemplate),
                                           QLatin1String(kFinancialRemaindersTable));
-            computed = computeFinancial(dm, reg.account, s);
+            nothingFound = computeFinancial(dm, reg.account, s);
             rows.commit();
         }
-        return computed ? RemainderOutcome::Computed : RemainderOutcome::NotComputed;
+        if (nothingFound.isEmpty())
+            return RemainderOutcome::Computed;
+        ui::messages().message(nothingFound);
+        return RemainderOutcome::NotComputed;
     } catch (const std::exception &) {
         ui::messages().message(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
         return RemainderOutcome::NotComputed;
