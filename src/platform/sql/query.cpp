@@ -3,6 +3,7 @@
 #include "platform/core/variantnumbers.h"
 
 #include "platform/sql/connection_p.h"
+#include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
 
@@ -499,6 +500,12 @@ QString Query::columnName(int column) const
 QString Query::columnType(int column) const
 {
     return d->columnTypes.value(column);
+}
+
+int Query::columnDecimals(int column) const
+{
+    const std::optional<DeclaredField> declared = parseDeclaredType(columnType(column));
+    return declared ? declared->decimals : 0;
 }
 
 int Query::columnIndex(QStringView name) const

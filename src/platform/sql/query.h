@@ -84,6 +84,9 @@ public:
     // The declared type of a column taken straight from a table ("CHAR(10)",
     // "REAL(15,2)", "DATETEXT"); empty for an expression.
     QString columnType(int column) const;
+    // The decimals a column taken straight from a number field keeps
+    // ("REAL(15,2)": 2); 0 for any other column.
+    int columnDecimals(int column) const;
     int columnIndex(QStringView name) const; // -1 when there is none
 
     int rowCount() const;

@@ -156,6 +156,7 @@ TEST(DbfColumns, FieldsAndValuesComeBackFromSqlite)
         EXPECT_EQ(declared->kind, c.kind);
         EXPECT_EQ(declared->width, c.width);
         EXPECT_EQ(declared->decimals, c.decimals);
+        EXPECT_EQ(select.columnDecimals(i), c.decimals);
 
         EXPECT_EQ(describe(select.value(0, i)), describe(c.first));
         if (c.field.type == 'M')
