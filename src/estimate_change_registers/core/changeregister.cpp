@@ -1,9 +1,12 @@
 #include "estimate_change_registers/core/changeregister.h"
 
 #include "estimate_change_registers/core/changeprofile.h"
+#include "estimate_change_registers/core/changerows.h"
+#include "estimate_change_registers/core/changesaves.h"
 
 #include "common/tdm.h"
 #include "common/yeartables.h"
+#include "platform/ui/messageservice.h"
 
 #include <utility>
 
@@ -30,6 +33,31 @@ const QString kNdKpol =
 const QString kNDovA = QStringLiteral("SELECT DISTINCT 0 AS OP, Nr, Nom, Dat FROM\n"
                                       "\"Zminv_gg.dbf\"\n"
                                       "ORDER BY Nr, Nom, Dat");
+
+const QString kNoticeStored = QStringLiteral("Запис внесено в базу довідок про зміни розпису !");
+
+// The register's part of a save through the door; a check the editor does
+// not give refuses nothing.
+documents::WorkingRowSave &completed(documents::WorkingRowSave &save, common::Tdm &dm, const QString &file)
+{
+    if (!save.check)
+        save.check = [] { return QString(); };
+    save.connection = &dm.ADOConnection2;
+    save.file = file;
+    return save;
+}
+
+bool saveNotice(documents::WorkingRowSave &save, const QString &file, const std::function<void()> &write,
+                common::Tdm &dm)
+{
+    save.isNew = true;
+    save.numberField = QStringLiteral("RecId");
+    save.write = write;
+    if (!documents::saveWorkingRow(completed(save, dm, file)))
+        return false;
+    ui::messages().message(kNoticeStored);
+    return true;
+}
 
 sql::Query &openForCodes(sql::Query &query, int sk1, int sk2)
 {
@@ -95,6 +123,53 @@ sql::Query &ChangeRegister::openNDov(int sk1, int sk2)
 sql::Query &ChangeRegister::openNdKpol(int sk1, int sk2)
 {
     return openForCodes(m_qrSelNdKpol, sk1, sk2);
+}
+
+void ChangeRegister::acSaveDExecute(const ChangeKey &oldKey)
+{
+    const QString query = m_profile->notices ? QStringLiteral("qrUpR_Zminv") : QStringLiteral("qrUpR_Zmglv");
+    if (editMode == m_profile->insertMode)
+        insertChangeRow(dm(), changeTable());
+    else if (editMode == m_profile->updateMode)
+        updateChangeRow(dm(), changeTable(), oldKey, query);
+}
+
+void ChangeRegister::acSaveDRExecute()
+{
+    if (m_profile->notices)
+        insertNotice(dm(), dm().dxMemDvdrv_gg, annualNoticeTable(), annualNoticeLine());
+}
+
+void ChangeRegister::acSaveDMExecute()
+{
+    if (m_profile->notices)
+        insertNotice(dm(), dm().dxMemDvdmv_gg, monthlyNoticeTable(), monthlyNoticeLine());
+}
+
+bool ChangeRegister::saveChange(documents::WorkingRowSave save, const ChangeKey &oldKey)
+{
+    const bool isNew = editMode == m_profile->insertMode;
+    save.isNew = isNew;
+    save.numberField = QStringLiteral("RecId");
+    save.write = [this, oldKey] { acSaveDExecute(oldKey); };
+    save.checkReadsFile = true; // the key held by another row
+    if (!documents::saveWorkingRow(completed(save, dm(), changeTable())))
+        return false;
+    if (isNew)
+        ui::messages().message(QStringLiteral("Запис внесено в базу змін кошторисів !"));
+    return true;
+}
+
+bool ChangeRegister::saveAnnualNotice(documents::WorkingRowSave save)
+{
+    return saveNotice(
+        save, annualNoticeTable(), [this] { acSaveDRExecute(); }, dm());
+}
+
+bool ChangeRegister::saveMonthlyNotice(documents::WorkingRowSave save)
+{
+    return saveNotice(
+        save, monthlyNoticeTable(), [this] { acSaveDMExecute(); }, dm());
 }
 
 } // namespace estimate_change_registers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/documents/workingrow.h"
 #include "platform/sql/query.h"
 
 #include <QString>
@@ -11,6 +12,7 @@ class Tdm;
 
 namespace estimate_change_registers {
 
+struct ChangeKey;
 struct ChangeProfile;
 
 // The open change register as its editors, formings and prints see it: the
@@ -38,7 +40,35 @@ public:
     void setKind(int kind);
 
     // The mode the register last opened an editor with (also in dm.EditMode).
+    // The saves act on it, whatever a dictionary dialog opened from the
+    // editor left in dm.EditMode since.
     int editMode = 0;
+
+    // The saves the editors call once they have filled and posted the current
+    // row of the loaded table. Each writes the row (changesaves.h), shows
+    // nothing and throws whatever fails or is refused, with the file as it was.
+    //
+    // The change row of dm.dxMemZminv_gg into the change table of the kind:
+    // in the profile's insert mode a new row, in its update mode the row that
+    // had `oldKey` before the edit; in any other mode nothing.
+    void acSaveDExecute(const ChangeKey &oldKey);
+    // The notice line of dm.dxMemDvdrv_gg (dm.dxMemDvdmv_gg) into the annual
+    // (monthly) notice table of the kind; nothing in the main spending unit's
+    // register, which keeps no notices.
+    void acSaveDRExecute();
+    void acSaveDMExecute();
+
+    // The editors' save door (documents::saveWorkingRow) over those: the
+    // editor gives the loaded table, its checks, texts and fill, the register the table, the
+    // mode, the write and the file. The change row is checked and written in
+    // one change of the table, under its lock; a new row shows "Запис внесено
+    // в базу змін кошторисів !" once the lock is let go, a notice "Запис
+    // внесено в базу довідок про зміни розпису !". A refusal or a failure is
+    // shown and leaves the loaded table as it was. True when the row was
+    // written.
+    bool saveChange(documents::WorkingRowSave save, const ChangeKey &oldKey);
+    bool saveAnnualNotice(documents::WorkingRowSave save);
+    bool saveMonthlyNotice(documents::WorkingRowSave save);
 
     // The year tables of the kind and the working year ("Zminv_26.dbf").
     QString changeTable() const;
