@@ -20,6 +20,8 @@ const ChangeProfile &ministryProfile()
         .gridHint = QStringLiteral("Перегляд змін річного кошторису та помісячного плану"),
         // The program's text had its words typed in the wrong keyboard layout.
         .loadText = QStringLiteral("Завантажуються зміни кошторису та помісячного плану за довідками МФУ ..."),
+        .removalQuestion =
+            QStringLiteral("Ви бажаєте вилучити запис\rз бази змін річного кошторису та помісячного плану ?"),
     };
     return profile;
 }
@@ -39,6 +41,8 @@ const ChangeProfile &mainUnitProfile()
         .kindPrompt = QStringLiteral("Виберіть вид розпису !"),
         .gridHint = QStringLiteral("Перегляд змін річного розпису та помісячного плану асигнувань за довідками ГРК"),
         .loadText = QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."),
+        .removalQuestion = QStringLiteral(
+            "Ви бажаєте вилучити запис\r з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"),
     };
     return profile;
 }

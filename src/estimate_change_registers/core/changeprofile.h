@@ -28,6 +28,8 @@ struct ChangeProfile {
     QString gridHint;
     // The progress window's text while the register loads.
     QString loadText;
+    // The question before a change row is removed.
+    QString removalQuestion;
 };
 
 // "Зміни ... за довідками Мінфіну": the register of the finance ministry's
