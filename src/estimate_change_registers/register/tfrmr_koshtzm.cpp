@@ -2,6 +2,7 @@
 #include "estimate_change_registers/register/tfrmr_koshtzm_p.h"
 
 #include "estimate_change_registers/core/certificatelist.h"
+#include "estimate_change_registers/core/changeentries.h"
 #include "estimate_change_registers/core/changeloads.h"
 #include "estimate_change_registers/core/changetables.h"
 
@@ -42,16 +43,6 @@ const char *const kMainUnitCaptions[] = {"Зміни кошторису та п�
                                          "Зміни кошторису та плану надання кредитів за довідками ГРК",
                                          "Зміни кошторису та плану повернення кредитів за довідками ГРК"};
 
-bool isAnnual(qint64 sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
-bool isMonthly(qint64 sk)
-{
-    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
-}
-
 } // namespace
 
 bool TfrmR_KoshtZm::Private::onChangeSheet() const
@@ -69,9 +60,9 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acDelete", "acCheckZmR", "acAddllAll", "acSaveZminf", "acSaveZminG", "acPartAll",
-                             "Excel_Export_1", "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintKoshtZmI2",
-                             "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+    for (const char *name : {"acCheckZmR", "acAddllAll", "acSaveZminf", "acSaveZminG", "acPartAll", "Excel_Export_1",
+                             "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintKoshtZmI2", "acPrintPlanZmZFI2",
+                             "acPrintPlanZmSFI2", "N22", "N3"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
@@ -152,64 +143,38 @@ void TfrmR_KoshtZm::Private::acExecExecute()
     loadChangeRegister(reg, cxNrgl->currentText(), cxNom->currentText());
 }
 
-void TfrmR_KoshtZm::Private::setEditMode(int mode)
+ChangeSheet TfrmR_KoshtZm::Private::currentSheet() const
 {
-    reg.editMode = mode;
-    dm.EditMode = mode;
+    if (profile.notices && cxGrid1->currentWidget() == tvDvdrv)
+        return ChangeSheet::AnnualNotices;
+    if (profile.notices && cxGrid1->currentWidget() == tvDvdmv)
+        return ChangeSheet::MonthlyNotices;
+    return ChangeSheet::Changes;
 }
 
 void TfrmR_KoshtZm::Private::acInsertItemDovExecute()
 {
-    if (onChangeSheet())
-        return;
-    setEditMode(1);
-    if (cxGrid1->currentWidget() == tvDvdrv) {
-        if (reg.kind() == 1)
-            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
-        windows.ShowDovKoshtZmf(reg, 1, q);
-    } else {
-        if (reg.kind() == 1)
-            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
-        windows.ShowDovplanZmf(reg, 1, q);
-    }
+    estimate_change_registers::acInsertItemDov(reg, windows, currentSheet(), q);
 }
 
 void TfrmR_KoshtZm::Private::acInsertItemExecute()
 {
-    if (reg.kind() == 1)
-        common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
-    setEditMode(profile.insertMode);
-    windows.ShowKoshtZmf(reg, profile.insertMode, q);
+    estimate_change_registers::acInsertItem(reg, windows, q);
 }
 
 void TfrmR_KoshtZm::Private::acInsertItem1Execute()
 {
-    if (reg.kind() == 1)
-        common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
-    setEditMode(profile.insertMode);
-    windows.ShowPlanZmf(reg, profile.insertMode, q);
+    estimate_change_registers::acInsertItem1(reg, windows, q);
 }
 
 void TfrmR_KoshtZm::Private::acUpdateItemExecute()
 {
-    data::MemTable &table = dm.dxMemZminv_gg;
-    if (!table.isActive() || table.currentRow() < 0)
-        return;
-    setEditMode(profile.updateMode);
-    qint64 sk = table.fieldValue(u"SK").toLongLong();
-    if (isAnnual(sk) && windows.ShowKoshtZmf) {
-        if (sk == 10)
-            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
-        windows.ShowKoshtZmf(reg, profile.updateMode, q);
-    }
-    if (!table.isActive() || table.currentRow() < 0)
-        return;
-    sk = table.fieldValue(u"SK").toLongLong();
-    if (isMonthly(sk) && windows.ShowPlanZmf) {
-        if (sk == 11 || sk == 12)
-            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
-        windows.ShowPlanZmf(reg, profile.updateMode, q);
-    }
+    estimate_change_registers::acUpdateItem(reg, windows, q);
+}
+
+void TfrmR_KoshtZm::Private::acDeleteExecute()
+{
+    estimate_change_registers::acDelete(reg, currentSheet());
 }
 
 void TfrmR_KoshtZm::Private::acExitExecute()

@@ -3,6 +3,7 @@
 // The register window's parts, shared by the window and the building of its
 // controls; not public API.
 
+#include "estimate_change_registers/core/changeentries.h"
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
@@ -85,9 +86,9 @@ public:
     void acInsertItemExecute();
     void acInsertItem1Execute();
     void acUpdateItemExecute();
+    void acDeleteExecute();
     void acExitExecute();
-    // Stores the mode the editors open with in the register and dm.EditMode.
-    void setEditMode(int mode);
+    ChangeSheet currentSheet() const;
 };
 
 } // namespace estimate_change_registers

@@ -127,8 +127,9 @@ TEST_F(ChangeRegisterWindow, AnEmptySlotKeepsItsButtonsDisabled)
     ChangeRegisterWindows windows;
     windows.ShowKoshtZmf = [this](ChangeRegister &, int mode, QWidget *) { calls << QString::number(mode); };
     const auto empty = open<TfrmR_KoshtZm>();
-    for (const char *name : {"acInsertItemDov", "acInsertItem", "acInsertItem1", "acUpdateItem", "acDelete"})
+    for (const char *name : {"acInsertItemDov", "acInsertItem", "acInsertItem1", "acUpdateItem"})
         EXPECT_FALSE(action(empty.get(), name)->isEnabled()) << name;
+    EXPECT_TRUE(action(empty.get(), "acDelete")->isEnabled()); // needs no editor
     QTest::keyClick(empty.get(), Qt::Key_Insert);
 
     const auto window = open<TfrmR_KoshtZmGl>(windows);
@@ -137,6 +138,47 @@ TEST_F(ChangeRegisterWindow, AnEmptySlotKeepsItsButtonsDisabled)
     EXPECT_TRUE(action(window.get(), "acUpdateItem")->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_Insert);
     EXPECT_EQ(calls, QStringList{u"11"_qs});
+}
+
+TEST_F(ChangeRegisterWindow, CtrlDelRemovesTheCurrentRowOfEachSheetOnYesOnly)
+{
+    struct Sheet {
+        bool ministry;
+        int index;
+        QString table;
+        const data::MemTable &rows;
+    };
+    common::Tdm &dm = folder.dm();
+    const Sheet sheets[] = {
+        {true, 0, u"Dvdrv_26.dbf"_qs, dm.dxMemDvdrv_gg},
+        {true, 1, u"Dvdmv_26.dbf"_qs, dm.dxMemDvdmv_gg},
+        {true, 2, u"Zminv_26.dbf"_qs, dm.dxMemZminv_gg},
+        {false, 0, u"Zmglv_26.dbf"_qs, dm.dxMemZminv_gg},
+    };
+    folder.addMonthlyNotices(u"Dvdmv_26.dbf"_qs, {monthlyNotice({{u"NMIN"_qs, u"Д-1"_qs}, {u"KVK"_qs, u"350"_qs}})});
+    QFile::remove(folder.file(u"Dvdrv_26.dbf"_qs)); // a live line in place of the set-up's
+    folder.addAnnualNotices(u"Dvdrv_26.dbf"_qs, {annualNotice({{u"NMIN"_qs, u"Д-1"_qs}, {u"KVK"_qs, u"350"_qs}})});
+    for (const Sheet &sheet : sheets) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(sheet.table.toStdString() + (yes ? " Yes" : " No"));
+            messages.shown.clear();
+            messages.answers = {yes};
+            std::unique_ptr<TfrmR_KoshtZm> window;
+            if (sheet.ministry)
+                window = open<TfrmR_KoshtZm>();
+            else
+                window = open<TfrmR_KoshtZmGl>();
+            action(window.get(), "acExec")->trigger();
+            window->findChild<QTabWidget *>()->setCurrentIndex(sheet.index);
+
+            QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
+
+            ASSERT_EQ(messages.shown.size(), 1) << messages.shown.join(u'|').toStdString();
+            EXPECT_TRUE(messages.shown[0].startsWith(u"question: Ви бажаєте вилучити запис"_qs));
+            EXPECT_EQ(fieldValues(sheet.rows, u"KVK"_qs), QStringList{yes ? u"0"_qs : u"350"_qs});
+            window->close();
+        }
+    }
 }
 
 TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
