@@ -16,8 +16,9 @@ void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &targe
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
 }
 
-void WorkFileExport::write(common::Tdm &dm) const
+WorkFile WorkFileExport::write(common::Tdm &dm) const
 {
+    WorkFile made(dm, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
                           qz::resolvePath(dm.folders.programDir, workFile));
     sql::Query insert(&dm.ADOConnection2);
@@ -26,6 +27,7 @@ void WorkFileExport::write(common::Tdm &dm) const
     if (bind)
         bind(insert);
     insert.execute();
+    return made;
 }
 
 QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder) const

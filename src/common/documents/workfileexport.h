@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/documents/workfile.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,12 +18,12 @@ namespace documents {
 // An export that writes its rows into a work file of the program folder and
 // then copies that file where the user chooses: the work file is made from an
 // empty template, filled by one INSERT … SELECT on dm.ADOConnection2, and
-// stays in the program folder.
+// removed when the export ends (documents::WorkFile).
 //
 //     const documents::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
 //                                          .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
 //                                          .condition = "kvk<>0"};
-//     work.write(dm);                                           // throws qz::Error
+//     const documents::WorkFile made = work.write(dm);          // throws qz::Error
 //     const QString target = documentwindows::saveWorkFileAs(dm, work, parent, caption, u"Zvdb_123.dbf"_s);
 struct WorkFileExport {
     QString templateFile; // the empty table copied over the work file
@@ -31,9 +33,10 @@ struct WorkFileExport {
     QString condition; // the where clause, its parameters bound by `bind`
     std::function<void(sql::Query &)> bind{};
 
-    // Copies the template over the work file and inserts the rows. Throws
-    // qz::Error (a missing template, a value the work file cannot hold).
-    void write(common::Tdm &dm) const;
+    // Copies the template over the work file and inserts the rows; the work
+    // file, removed when the returned value goes. Throws qz::Error (a missing
+    // template, a value the work file cannot hold), the work file removed.
+    [[nodiscard]] WorkFile write(common::Tdm &dm) const;
 
     // Copies the work file into `folder` under its own name, the folder made
     // when missing; the path of the copy.

@@ -101,7 +101,7 @@ void exportEstimate(common::Tdm &dm, int kind, QWidget *parent)
                                              .columns = estimateColumns(),
                                              .source = estimateTableName(dm, kind),
                                              .condition = QStringLiteral("kvk<>0")};
-        work.write(dm);
+        const documents::WorkFile made = work.write(dm);
         const QString target =
             documentwindows::saveWorkFileAs(dm, work, parent,
                                             QStringLiteral("Запис кошторису на змінний магнітний носій "),
@@ -142,7 +142,7 @@ void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick)
                                              .bind = [kpol](sql::Query &insert) {
                                                  insert.setParameter(u"paKpol", kpol);
                                              }};
-        work.write(dm);
+        const documents::WorkFile made = work.write(dm);
         const QString target = work.copyInto(dm, qz::resolvePath(dm.folders.programDir, QStringLiteral("TEMP")));
         ui::messages().message(QStringLiteral("Індивідуальний кошторис %1 зформовано!").arg(qz::nativeName(target)));
     } catch (const qz::Error &error) {

@@ -38,7 +38,8 @@ QString planMismatches(common::Tdm &dm, int kind);
 // the work file "f" + prefix + KPOL from "Zzdb1.Dbf" with the rows of KVK
 // not 0 (KPOL of the current budget in individual mode, else dm.OwnKpol);
 // the save dialog and the copy, then "Файл ... %s зформовано!". A cancelled
-// dialog leaves only the work file. Failures show their message.
+// dialog writes nothing. Failures show their message. The work file is
+// removed when the export ends, however it ends.
 void exportEstimate(common::Tdm &dm, int kind, QWidget *parent);
 
 // Chooses a recipient of the given list (its rows as qrSelKpol gives them:
@@ -48,9 +49,9 @@ using KpolPicker = std::function<int(data::MemTable &recipients)>;
 // The split of the estimate register: without loaded rows "Потрібно
 // завантажити дані!"; the recipients of the year table for `pick` (0 writes
 // nothing); the split file from "Zzdb1.Dbf" with that KPOL's rows of KVK not
-// 0, copied into the folder "TEMP" of the program folder (made when
-// missing), then "Індивідуальний кошторис %s зформовано!". Failures show
-// their message.
+// 0, made in the program folder and copied into its folder "TEMP" (made when
+// missing), then "Індивідуальний кошторис %s зформовано!"; only the copy
+// stays. Failures show their message.
 void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick);
 
 } // namespace estimates

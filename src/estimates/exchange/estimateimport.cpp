@@ -6,6 +6,7 @@
 #include "estimates/exchange/exchangenames.h"
 
 #include "common/documents/printtexts.h"
+#include "common/documents/workfile.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
@@ -165,6 +166,7 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                               qz::resolvePath(dm.folders.programDir, names.backup));
         const QString copy = qz::resolvePath(dm.folders.programDir, names.importCopy);
+        const documents::WorkFile copied(dm, names.importCopy);
         qz::copyFileReplacing(path, copy);
         sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
         qrSelZdbMd.setSql(QStringLiteral(" SELECT *  from\n%1").arg(sql::quoteTableName(names.importCopy)));

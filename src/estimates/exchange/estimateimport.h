@@ -33,15 +33,15 @@ QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, 
 // The import of the estimate register from the exchange file `path`: the
 // year table is copied to its backup and the file into the program folder as
 // its import copy, which is read (an empty one: "Дані на магнітному носії
-// відсутні !"). Each row, checked first (exchangeFileFaults), is added when
-// no stored row of KVK not 0 has its key, else its 29 sums are written into
-// that row (BUDGET, SRK, KVK, VTRV stay); S100, S200 and S204 as 0. The rows
-// are written as one change of the year table under its lock
-// (sql::TableChange): no other program stores a key between its search and
-// its write, and a failure leaves the table as it was. True when rows were
-// written ("Дані з магнітного носія дописано в БД кошторису !"); a refused
-// file or a failure shows "Неможливо загрузити файл\r помилкова структура
-// або невірні дані!" with the reasons.
+// відсутні !") and removed when the import ends. Each row, checked first
+// (exchangeFileFaults), is added when no stored row of KVK not 0 has its
+// key, else its 29 sums are written into that row (BUDGET, SRK, KVK, VTRV
+// stay); S100, S200 and S204 as 0. The rows are written as one change of
+// the year table under its lock (sql::TableChange): no other program stores
+// a key between its search and its write, and a failure leaves the table as
+// it was. True when rows were written ("Дані з магнітного носія дописано в
+// БД кошторису !"); a refused file or a failure shows "Неможливо загрузити
+// файл\r помилкова структура або невірні дані!" with the reasons.
 bool importEstimate(common::Tdm &dm, int kind, const QString &path);
 
 } // namespace estimates

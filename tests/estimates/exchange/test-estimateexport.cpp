@@ -2,8 +2,10 @@
 
 #include "estimates/core/estimatekinds.h"
 #include "estimates/exchange/estimateexport.h"
+#include "estimates/exchange/estimateimport.h"
 #include "estimates/exchange/exchangenames.h"
 
+#include "app/codepages.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +109,7 @@ TEST_F(EstimateExport, WritesTheRowsOfKvkNotZeroInTheTemplatesLayoutWhereChosen)
     const QString templ = folder.file(u"Zzdb1.Dbf"_qs);
     EXPECT_EQ(descriptors(target()), descriptors(templ));
     EXPECT_EQ(testsupport::readFile(target()).at(29), char(0xC9));
-    EXPECT_EQ(testsupport::readFile(target()), testsupport::readFile(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
 
     const QJsonArray records = testsupport::readValues(target());
     ASSERT_EQ(records.size(), 2);
@@ -170,7 +174,7 @@ TEST_F(EstimateExport, NoToTheMismatchQuestionOrACancelledChoiceCopiesNothing)
     messages.answers = {true};
     exportEstimate(folder.dm(), 1, nullptr); // the dialog cancelled
     EXPECT_EQ(chooser.captions.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(messages.shown.size(), 2);
 }
@@ -201,6 +205,7 @@ TEST_F(EstimateExport, SplitCopiesTheChosenUnitsRowsIntoTemp)
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].toObject()[u"KPOL"_qs].toInt(), 123);
     EXPECT_EQ(descriptors(split), descriptors(folder.file(u"Zzdb1.Dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_26_000123.dbf"_qs)));
 }
 
 TEST_F(EstimateExport, ACancelledRecipientChoiceWritesNothing)
@@ -210,6 +215,45 @@ TEST_F(EstimateExport, ACancelledRecipientChoiceWritesNothing)
     splitEstimate(folder.dm(), 1, [](data::MemTable &) { return 0; });
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(EstimateExport, AfterEachExchangeJobTheStartUpFindsNoWorkFileOfIt)
+{
+    load({amountRow(2210, 10, u"1000.50"_qs), amountRow(2210, 11, u"1000.50"_qs)});
+    const struct Job {
+        const char *name;
+        std::function<void()> run;
+        const char *said; // the beginning of the job's one message; none: no message
+        QString copy;     // where the job leaves its file; empty: nowhere
+    } jobs[] = {
+        {"the export, the dialog cancelled", [&] { exportEstimate(folder.dm(), 1, nullptr); }, nullptr, QString()},
+        {"the export copied",
+         [&] {
+             chooser.answers = {target()};
+             exportEstimate(folder.dm(), 1, nullptr);
+         },
+         "message: Файл річного кошторису", target()},
+        {"the import of that copy", [&] { importEstimate(folder.dm(), 1, target()); },
+         "message: Дані з магнітного носія дописано", QString()},
+        {"the split", [&] { splitEstimate(folder.dm(), 1, [](data::MemTable &) { return 350021; }); },
+         "message: Індивідуальний кошторис", folder.file(u"TEMP/Zvdb_26_350021.dbf"_qs)},
+    };
+    const QStringList tables = qz::findFiles(folder.path(), u"*.dbf"_qs);
+    for (const Job &job : jobs) {
+        SCOPED_TRACE(job.name);
+        messages.shown.clear();
+        job.run();
+        ASSERT_EQ(messages.shown.size(), job.said ? 1 : 0);
+        if (job.said)
+            EXPECT_TRUE(messages.shown[0].startsWith(u8(job.said))) << messages.shown[0].toStdString();
+        if (!job.copy.isEmpty())
+            EXPECT_EQ(testsupport::readValues(job.copy).size(), 2);
+
+        EXPECT_EQ(qz::findFiles(folder.path(), u"*.dbf"_qs), tables);
+        RecordingGauge startUp;
+        app::FixCodePages(folder.dm(), &startUp);
+        EXPECT_TRUE(startUp.calls.isEmpty()) << startUp.calls.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)
     EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
     EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
     EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
-    EXPECT_TRUE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
 }
 
 TEST(EstimateImport, TheDialogListsTheKindsFilesAndStartsInTheLastFolder)
