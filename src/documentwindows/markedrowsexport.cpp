@@ -47,13 +47,14 @@ bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const documents::M
     const std::vector<int> marked = documents::rowsToExport(table, how);
     if (marked.empty())
         return false;
-    std::vector<documents::ExportFile> files;
+    documents::WrittenExport written;
     try {
-        files = documents::writeExportFiles(dm, table, how, marked);
+        written = documents::writeExportFiles(dm, table, how, marked);
     } catch (const qz::Error &error) {
         ui::messages().error(error.message());
         return false;
     }
+    const std::vector<documents::ExportFile> &files = written.files;
 
     QStringList report;
     bool copied = false;
@@ -74,14 +75,13 @@ bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const documents::M
         }
         copied = documents::copyExportFiles(dm, files, folder, report);
     }
-    if (copied)
-        ui::messages().message(report.join(QStringLiteral("\r\n")));
-    else
+    if (!copied) {
         ui::messages().error(report.join(QStringLiteral("\r\n")));
-    documents::removeWorkFiles(dm, files);
-    if (copied)
-        documents::unmarkExported(table, how.statusField, files);
-    return copied;
+        return false;
+    }
+    ui::messages().message(report.join(QStringLiteral("\r\n")));
+    documents::unmarkExported(table, how.statusField, files);
+    return true;
 }
 
 } // namespace documentwindows

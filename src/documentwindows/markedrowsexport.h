@@ -42,8 +42,8 @@ struct ExportDestination {
 // (documents::writeExportFiles), the dialog, the copies, and the marks given
 // back. Every message goes through ui::messages(): the report lines of the
 // copies, or in an error box the failure with the lines of what was placed. A
-// refusal or a failed write offers no dialog; the work files not to be kept
-// are removed once a copy was tried. Only a whole copy gives the rows their
+// refusal or a failed write offers no dialog; the work files are removed when
+// the export ends, however it ends. Only a whole copy gives the rows their
 // stored status back (documents::unmarkExported); a cancelled dialog and a
 // failure keep every mark. True when every file was copied.
 bool exportMarkedRows(common::Tdm &dm, data::MemTable &table, const documents::MarkedExport &how,

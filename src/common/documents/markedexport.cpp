@@ -5,12 +5,9 @@
 #include "common/documents/workfileexport.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
-#include "platform/core/filenames.h"
 #include "platform/core/stagingfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/messageservice.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -30,24 +27,25 @@ std::vector<int> rowsToExport(const data::MemTable &table, const MarkedExport &h
     return marked;
 }
 
-std::vector<ExportFile> writeExportFiles(common::Tdm &dm, const data::MemTable &table, const MarkedExport &how,
-                                         const std::vector<int> &marked)
+WrittenExport writeExportFiles(common::Tdm &dm, const data::MemTable &table, const MarkedExport &how,
+                               const std::vector<int> &marked)
 {
-    std::vector<ExportFile> files = how.files(table, marked);
+    WrittenExport written{.files = how.files(table, marked), .workFiles = {}};
     std::vector<std::unique_ptr<ExchangeWriter>> writers;
-    for (const ExportFile &file : files) {
+    for (const ExportFile &file : written.files) {
         std::vector<dbf::FieldDef> fields;
         for (const ExchangeField &field : file.layout.fields)
             fields.push_back(field.def);
+        written.workFiles.emplace_back(dm, file.workFile);
         common::createTable(dm.folders, file.workFile, fields, file.codeMode);
         writers.push_back(std::make_unique<ExchangeWriter>(dm.ADOConnection2, file.layout));
     }
     for (int row : marked) {
         const std::size_t index = how.fileOf ? how.fileOf(table, row) : 0;
-        writers[index]->append(files[index].workFile, table, row);
-        files[index].rows.push_back(row);
+        writers[index]->append(written.files[index].workFile, table, row);
+        written.files[index].rows.push_back(row);
     }
-    return files;
+    return written;
 }
 
 bool copyExportFiles(common::Tdm &dm, const std::vector<ExportFile> &files, const QString &folder, QStringList &report)
@@ -68,14 +66,6 @@ bool copyExportFiles(common::Tdm &dm, const std::vector<ExportFile> &files, cons
         return false;
     }
     return true;
-}
-
-void removeWorkFiles(common::Tdm &dm, const std::vector<ExportFile> &files)
-{
-    for (const ExportFile &file : files) {
-        if (!file.keepWorkFile)
-            QFile::remove(qz::resolvePath(dm.folders.programDir, file.workFile));
-    }
 }
 
 void unmarkExported(data::MemTable &table, const QString &statusField, const std::vector<ExportFile> &files)

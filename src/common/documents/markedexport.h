@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/documents/exchangewriter.h"
+#include "common/documents/workfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,15 @@ struct ExportFile {
     ExchangeLayout layout;
     int codeMode = 2; // of common::createTable: 2 code page 1251, 1 code page 866
     QString name;
-    QString done;             // the report line of the copy, %1 its path
-    bool keepWorkFile = true; // false: removed once the copying is over
-    std::vector<int> rows{};  // the marked rows it received
+    QString done;            // the report line of the copy, %1 its path
+    std::vector<int> rows{}; // the marked rows it received
+};
+
+// The files of an export as written, and their work files, which are
+// removed when this goes (once the export ends, however it ends).
+struct WrittenExport {
+    std::vector<ExportFile> files;
+    std::vector<WorkFile> workFiles;
 };
 
 // The widget-free half of an export of the marked rows of a working table
@@ -50,9 +57,9 @@ std::vector<int> rowsToExport(const data::MemTable &table, const MarkedExport &h
 // Makes every file's work file (common::createTable) and appends each marked
 // row to its file (documents::ExchangeWriter on dm.ADOConnection2); the files
 // with their rows. Throws qz::Error (a refusal, a file not made, a row not
-// written).
-std::vector<ExportFile> writeExportFiles(common::Tdm &dm, const data::MemTable &table, const MarkedExport &how,
-                                         const std::vector<int> &marked);
+// written), the work files made so far removed.
+WrittenExport writeExportFiles(common::Tdm &dm, const data::MemTable &table, const MarkedExport &how,
+                               const std::vector<int> &marked);
 
 // Copies the files that received rows into `folder` through a staging folder
 // beside it (qz::StagingFolder), so that a new folder appears with every file
@@ -60,9 +67,6 @@ std::vector<ExportFile> writeExportFiles(common::Tdm &dm, const data::MemTable &
 // the report lines of the files placed, then the failure's text. False when
 // one was not placed.
 bool copyExportFiles(common::Tdm &dm, const std::vector<ExportFile> &files, const QString &folder, QStringList &report);
-
-// Removes the work files not to be kept.
-void removeWorkFiles(common::Tdm &dm, const std::vector<ExportFile> &files);
 
 // Gives the exported rows their stored status back; the first of them
 // becomes the current row.

@@ -68,30 +68,29 @@ std::vector<documents::ExportFile> filesOf(ExportPage page, const QString &accou
                                            const QDate &date, const documents::ExchangeLayout &layout)
 {
     const ExchangeKind kind = kindOf(page);
-    const auto file = [&](const QString &workFile, InstructionVariant variant, const char *done, bool keep) {
+    const auto file = [&](const QString &workFile, InstructionVariant variant, const char *done) {
         return documents::ExportFile{.workFile = workFile,
                                      .layout = layout,
                                      .name = ExchangeFileName(kind, variant, kpol, date),
-                                     .done = QString::fromUtf8(done),
-                                     .keepWorkFile = keep};
+                                     .done = QString::fromUtf8(done)};
     };
     switch (page) {
     case ExportPage::Legal:
         return {file(ObligationWorkingName(kind, account), InstructionVariant::Payments,
-                     "Файл юридичних зобов\"язань %1 cформовано!", true)};
+                     "Файл юридичних зобов\"язань %1 cформовано!")};
     case ExportPage::Financial:
         return {file(ObligationWorkingName(kind, account), InstructionVariant::Payments,
-                     "Файл фінансових зобов\"язань %1 cформовано!", false)};
+                     "Файл фінансових зобов\"язань %1 cформовано!")};
     case ExportPage::Instructions:
         break;
     }
     return {
         file(InstructionWorkingName(InstructionVariant::Payments), InstructionVariant::Payments,
-             "Файл платіжних інструкцій %1 сформовано!", false),
+             "Файл платіжних інструкцій %1 сформовано!"),
         file(InstructionWorkingName(InstructionVariant::RemainderSent), InstructionVariant::RemainderSent,
-             "Файл платіжних інструкцій перераховагого залишка %1 сформовано!", false),
+             "Файл платіжних інструкцій перераховагого залишка %1 сформовано!"),
         file(InstructionWorkingName(InstructionVariant::RemainderReceived), InstructionVariant::RemainderReceived,
-             "Файл платіжних інструкцій отриманого залишка %1 сформовано!", false),
+             "Файл платіжних інструкцій отриманого залишка %1 сформовано!"),
     };
 }
 

@@ -18,10 +18,10 @@ enum class ExportPage { Legal = 0, Financial = 1, Instructions = 2 };
 // under their final names, as documentwindows::exportMarkedRows does with a
 // folder: through a staging folder, so that a new export folder appears with
 // every file of the export or not at all, even when the program is killed.
-// The legal obligations' work file stays in the program folder, the others
-// go. The marks are cleared, and the first row becomes current, only when
-// every file was copied. The document tables are never touched. True when
-// the export succeeded.
+// No work file stays in the program folder, whatever the outcome. The marks
+// are cleared, and the first row becomes current, only when every file was
+// copied. The document tables are never touched. True when the export
+// succeeded.
 bool ExportMarked(common::Tdm &dm, ExportPage page, const QString &account, const QString &folderSuffix,
                   QWidget *dialogParent = nullptr);
 

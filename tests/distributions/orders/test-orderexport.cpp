@@ -177,7 +177,7 @@ TEST_F(OrderExport, HeaderAndRecordMatchTheExchangeTable)
     load({markedRow()});
     chooser.answers = {out(QStringLiteral("fr050326.dbf"))};
     ASSERT_TRUE(run());
-    const QByteArray file = testsupport::readFile(folder.file(QStringLiteral("fr050326.dbf")));
+    const QByteArray file = testsupport::readFile(out(kPayer + QStringLiteral("/fr050326.dbf")));
 
     std::vector<testsupport::RawField> descriptors;
     QByteArray record(1, ' ');
@@ -213,7 +213,7 @@ print(json.dumps({'encoding': t.encoding,
                   'records': [{k: plain(v) for k, v in r.items()} for r in t.records]}))
 )";
     const QJsonObject read =
-        QJsonDocument::fromJson(testsupport::dbfreadOutput(script, folder.file(QStringLiteral("fr050326.dbf"))))
+        QJsonDocument::fromJson(testsupport::dbfreadOutput(script, out(kPayer + QStringLiteral("/fr050326.dbf"))))
             .object();
     EXPECT_EQ(read[QStringLiteral("encoding")].toString(), QStringLiteral("cp866"));
     const QJsonArray fields = read[QStringLiteral("fields")].toArray();
@@ -254,7 +254,7 @@ TEST_F(OrderExport, TheFileIsNamedAfterTheFirstMarkedRowsDateAndHoldsTheMarkedRo
     EXPECT_EQ(chooser.offered, QStringList{ui::removableMediaFolder() + QStringLiteral("/fr050326.dbf")});
     const QString copy = out(kPayer + QStringLiteral("/fr050326.dbf"));
     EXPECT_EQ(kpolsOf(copy), (std::vector<int>{102, 104}));
-    EXPECT_EQ(kpolsOf(folder.file(QStringLiteral("fr050326.dbf"))), (std::vector<int>{102, 104}));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
     EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 3, 0}));
     EXPECT_EQ(messages.shown,
               QStringList{u8("message: Файл розпорядження на виділення коштів %1 зформовано!")
@@ -272,7 +272,7 @@ TEST_F(OrderExport, NothingLoadedCreatesNothing)
     EXPECT_TRUE(chooser.captions.isEmpty());
 }
 
-TEST_F(OrderExport, TwoOrdersOfOneDayShareTheWorkFileAndTheSecondReplacesIt)
+TEST_F(OrderExport, TwoOrdersOfOneDayShareTheWorkFileAndKeepTheirCopies)
 {
     load({with(markedRow(), {{"Kpol", 101}})});
     chooser.answers = {out(QStringLiteral("a.dbf")), out(QStringLiteral("b.dbf"))};
@@ -281,7 +281,7 @@ TEST_F(OrderExport, TwoOrdersOfOneDayShareTheWorkFileAndTheSecondReplacesIt)
     load({with(markedRow(), {{"Nrgl", QStringLiteral("13")}, {"Kpol", 201}}),
           with(markedRow(), {{"Nrgl", QStringLiteral("13")}, {"Kpol", 202}})});
     ASSERT_TRUE(run());
-    EXPECT_EQ(kpolsOf(folder.file(QStringLiteral("fr050326.dbf"))), (std::vector<int>{201, 202}));
+    EXPECT_EQ(kpolsOf(out(kPayer + QStringLiteral("/b.dbf"))), (std::vector<int>{201, 202}));
     EXPECT_EQ(kpolsOf(out(kPayer + QStringLiteral("/a.dbf"))), (std::vector<int>{101}));
 }
 
@@ -310,7 +310,7 @@ TEST_F(OrderExport, TheCopyGoesIntoTheAccountsFolderUnlessChosenWithItsExactName
     }
 }
 
-TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarks)
+TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
 {
     // A cancelled dialog.
     load({markedRow(), markedRow()});
@@ -318,6 +318,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarks)
     EXPECT_EQ(statuses(), (std::vector<int>{4, 4}));
     EXPECT_TRUE(QDir(destination.path()).isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
 
     // A text wider than its field stops before the dialog, naming the row.
     rows().clear();
@@ -331,6 +332,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarks)
     EXPECT_TRUE(messages.shown[0].startsWith(u8("error: Запис розпорядження № з/п 2")))
         << messages.shown[0].toStdString();
     EXPECT_TRUE(messages.shown[0].contains(QLatin1String("NAZ")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
 
     // A copy that fails is reported instead of the success line.
     rows().clear();
@@ -347,6 +349,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarks)
     EXPECT_EQ(statuses(), std::vector<int>{4});
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].contains(u8("Диск переповнено"))) << messages.shown[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
 }
 
 } // namespace

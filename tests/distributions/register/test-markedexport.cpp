@@ -13,6 +13,7 @@
 #include "platform/ui/desktop.h"
 #include "support/dbfreadback.h"
 #include "support/recordingfilechooser.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
 #include "support/tempfolder.h"
@@ -111,7 +112,7 @@ TEST_F(MarkedExport, MarkedRowsGoInScreenOrderAndAreUnmarkedAfterTheCopy)
     EXPECT_EQ(chooser.offered, QStringList{ui::removableMediaFolder() + QStringLiteral("/vdd_123456.dbf")});
     const QString copy = exportedTo(QStringLiteral("vdd_123456.dbf"));
     EXPECT_EQ(kpolsOf(copy), (std::vector<int>{102, 105}));
-    EXPECT_EQ(kpolsOf(folder.file(kWorkFile)), (std::vector<int>{102, 105}));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
     EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 0, 0, 0, 3}));
     EXPECT_EQ(rows().currentRow(), 1);
     EXPECT_EQ(messages.shown,
@@ -194,7 +195,7 @@ TEST_F(MarkedExport, ThePrintFromFileDialogsOpenWhereTheLastExportWent)
     EXPECT_TRUE(QFileInfo::exists(exported + u'/' + kAccount + QStringLiteral("/vdd_123456.dbf")));
 }
 
-TEST_F(MarkedExport, AnAccountOfTheSameWorkFileNameOverwritesTheWorkFile)
+TEST_F(MarkedExport, AnAccountOfTheSameWorkFileNameKeepsTheEarlierCopy)
 {
     load(2, {0});
     chooser.answers = {out(QStringLiteral("a.dbf")), out(QStringLiteral("b.dbf"))};
@@ -203,7 +204,6 @@ TEST_F(MarkedExport, AnAccountOfTheSameWorkFileNameOverwritesTheWorkFile)
     load(3, {2});
     reg.account = QStringLiteral("UA999456111111111111111111111");
     ASSERT_TRUE(run());
-    EXPECT_EQ(kpolsOf(folder.file(kWorkFile)), (std::vector<int>{103}));
     EXPECT_EQ(kpolsOf(out(QStringLiteral("UA999456111111111111111111111/b.dbf"))), (std::vector<int>{103}));
     EXPECT_EQ(kpolsOf(exportedTo(QStringLiteral("a.dbf"))), (std::vector<int>{101}));
 }
@@ -288,17 +288,38 @@ TEST_F(MarkedExport, MixedKindsAndATransferFromAnIbanCreateNothing)
     }
 }
 
-TEST_F(MarkedExport, TheStartUpCodePageMarkingLeavesTheWorkFileAsItWas)
+TEST_F(MarkedExport, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
 {
-    load(2, {0, 1});
-    chooser.answers = {out(QStringLiteral("v.dbf"))};
-    ASSERT_TRUE(run());
-    const QByteArray written = testsupport::readFile(folder.file(kWorkFile));
-    ASSERT_EQ(quint8(written[29]), 0xC9);
+    enum class End { Copied, Cancelled, InsertFailed, CopyFailed };
+    struct Case {
+        const char *name;
+        End end;
+    } const cases[] = {
+        {"copied", End::Copied},
+        {"the dialog cancelled", End::Cancelled},
+        {"a row not written", End::InsertFailed},
+        {"the copy failed", End::CopyFailed},
+    };
+    const QStringList before = testsupport::namesUnder(folder.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rows().clear();
+        if (c.end == End::InsertFailed)
+            distributiontests::appendRows(rows(), {with(allocationRow(), {{"Polut", QString(39, u'ш')}})});
+        else
+            load(2, {0, 1});
+        chooser.answers = {c.end == End::Cancelled ? QString() : out(QStringLiteral("v.dbf"))};
+        qz::testhooks::beforeReplacing = c.end == End::CopyFailed ? failCopiesOutsideTheProgramFolder : nullptr;
+        EXPECT_EQ(run(), c.end == End::Copied);
+        qz::testhooks::beforeReplacing = nullptr;
+        EXPECT_EQ(QFileInfo::exists(exportedTo(QStringLiteral("v.dbf"))), c.end == End::Copied);
 
-    app::FixCodePages(folder.dm(), nullptr);
-
-    EXPECT_EQ(testsupport::readFile(folder.file(kWorkFile)), written);
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), before);
+        testsupport::RecordingGauge startUp;
+        app::FixCodePages(folder.dm(), &startUp);
+        EXPECT_TRUE(startUp.calls.isEmpty()) << startUp.calls.join(u'\n').toStdString();
+        QDir(out(kAccount)).removeRecursively();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "payment_documents/exchangefixture.h"
 
+#include "app/codepages.h"
 #include "common/tablelayouts.h"
 #include "payment_documents/exchange/exchangeexport.h"
 #include "platform/core/replacementfile.h"
@@ -8,6 +9,7 @@
 #include "support/childprocess.h"
 #include "support/dbfreadback.h"
 #include "support/recordingfolderchooser.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -108,7 +110,7 @@ TEST_F(ExportMarked, EachInstructionVariantGoesIntoItsFileWithAReportLine)
     }
 }
 
-TEST_F(ExportMarked, ObligationsGoIntoOneFileEachAndTheLegalWorkingFileStays)
+TEST_F(ExportMarked, ObligationsGoIntoOneFileEachAndNoWorkingFileStays)
 {
     exchangetest::fillWorkingTable(dm().dxMemR_ZF, common::FinzbFieldList(), {exchangetest::financialRow()});
     exchangetest::fillWorkingTable(dm().dxMemR_ZU, common::UrzbFieldList(), {exchangetest::legalRow()});
@@ -121,7 +123,7 @@ TEST_F(ExportMarked, ObligationsGoIntoOneFileEachAndTheLegalWorkingFileStays)
                            QStringLiteral("message: Файл юридичних зобов\"язань ")
                                + exported(QStringLiteral("Fu00123405032024.dbf")) + QStringLiteral(" cформовано!")}));
     EXPECT_FALSE(QFileInfo::exists(folder.programDir() + QStringLiteral("/f223f.dbf")));
-    EXPECT_TRUE(QFileInfo::exists(folder.programDir() + QStringLiteral("/f223u.dbf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.programDir() + QStringLiteral("/f223u.dbf")));
     EXPECT_EQ(statuses(dm().dxMemR_ZF), std::vector<qint64>{0});
     EXPECT_EQ(statuses(dm().dxMemR_ZU), std::vector<qint64>{0});
 }
@@ -227,6 +229,48 @@ TEST_F(ExportMarked, TwoExportsAfterOneLoadingShareTheFolder)
     EXPECT_TRUE(run(ExportPage::Instructions));
     EXPECT_EQ(QDir(destination.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{kAccount + kSuffix});
     EXPECT_EQ(dbf::DbfTable(exported(QStringLiteral("Fp00123405032024.dbf"))).recordCount(), 1);
+}
+
+TEST_F(ExportMarked, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
+{
+    enum class End { Copied, Cancelled, WriteFailed, CopyFailed };
+    struct Case {
+        const char *name;
+        ExportPage page;
+        End end;
+    } const cases[] = {
+        {"instructions copied", ExportPage::Instructions, End::Copied},
+        {"financial obligations copied", ExportPage::Financial, End::Copied},
+        {"legal obligations copied", ExportPage::Legal, End::Copied},
+        {"legal obligations, the dialog cancelled", ExportPage::Legal, End::Cancelled},
+        {"instructions, a row not written", ExportPage::Instructions, End::WriteFailed},
+        {"instructions, a copy failed", ExportPage::Instructions, End::CopyFailed},
+    };
+    const QStringList before = testsupport::namesUnder(folder.programDir());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        loadInstructions({6, 11});
+        exchangetest::fillWorkingTable(dm().dxMemR_ZF, common::FinzbFieldList(), {exchangetest::financialRow()});
+        exchangetest::fillWorkingTable(dm().dxMemR_ZU, common::UrzbFieldList(), {exchangetest::legalRow()});
+        if (c.end == End::WriteFailed) {
+            dm().dxMemR_ZP.setCurrentRow(1);
+            dm().dxMemR_ZP.edit();
+            dm().dxMemR_ZP.setFieldValue(u"KPOL", qint64(1234567));
+            dm().dxMemR_ZP.post();
+        }
+        if (c.end == End::CopyFailed)
+            QDir().mkpath(exported(QStringLiteral("Fp_zal_P_00123405032024.dbf")));
+        chooser.answers = {c.end == End::Cancelled ? QString() : destination.path()};
+        EXPECT_EQ(run(c.page), c.end == End::Copied);
+        if (c.end == End::Copied)
+            EXPECT_EQ(exportedFiles().size(), c.page == ExportPage::Instructions ? 2 : 1);
+
+        EXPECT_EQ(testsupport::namesUnder(folder.programDir()), before);
+        testsupport::RecordingGauge startUp;
+        app::FixCodePages(dm(), &startUp);
+        EXPECT_TRUE(startUp.calls.isEmpty()) << startUp.calls.join(u'\n').toStdString();
+        QDir(exportFolder()).removeRecursively();
+    }
 }
 
 constexpr int kExportFinished = 105;
