@@ -24,7 +24,10 @@ namespace app {
 //     ReplaceNdiTable(dm.folders, chosen);           // NDI's table replaced, the old one archived
 //
 // Only these four files are taken, each only with the fields the program
-// reads from it, of their types (dbf::fieldFault); anything else is refused
+// reads from it, of their types (dbf::fieldFault) and of any width: the file
+// becomes NDI's table whole, so a wider field keeps every value and a
+// narrower one holds all it has (the program's own writes into it are
+// refused by the DBF layer when too long). Anything else is refused
 // with NdiLoadMessage() and, on a line below it, the reason (the file and
 // the field it lacks or holds of another type, or what the file layer found
 // wrong, as "у заголовку 6 записів, а файл вміщає лише 4"), and leaves NDI

@@ -258,6 +258,24 @@ TEST_F(NdiRefreshTest, ReplacesTheTableInItsOwnSpellingAfterArchivingIt)
     EXPECT_EQ(readFile(archived(QStringLiteral("KLstt.dbf"))), installedBytes);
 }
 
+TEST_F(NdiRefreshTest, FieldsWiderOrNarrowerThanTheProgramReadsAreTakenWithEveryValueWhole)
+{
+    // The file becomes NDI's table as it is, so a wider field keeps its
+    // longest value; a narrower one holds what it has.
+    const QString bank = disk.file(QStringLiteral("BNK.dbf"));
+    const QStringList row = {u8("123456789012"), u8("Банк з дуже довгою назвою, що довша за 38 букв, наприклад така"),
+                             u8("01")};
+    makeTable(bank, {{"MFO", 'N', 12, 0}, {"NAZ", 'C', 64, 0}, {"NCKS", 'C', 2, 0}}, {row});
+
+    const QString written = ReplaceNdiTable(folders, bank);
+
+    data::MemTable table(QStringLiteral("dxMemNDI"));
+    LoadNdiFile(written, table);
+    ASSERT_EQ(table.rowCount(), 1);
+    for (int field = 0; field < 3; ++field)
+        EXPECT_EQ(text(table.value(0, field).toString()), text(row[field])) << field;
+}
+
 TEST_F(NdiRefreshTest, WritesATableNdiLacksUnderTheFilesOwnName)
 {
     QFile::remove(installed);
