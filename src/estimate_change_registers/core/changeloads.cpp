@@ -12,26 +12,13 @@
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 
 namespace estimate_change_registers {
 
 namespace {
-
-// Hides the progress window when the load ends, however it ends.
-class GaugeHider {
-public:
-    explicit GaugeHider(common::GaugeService &gauge)
-        : m_gauge(gauge)
-    {
-    }
-    ~GaugeHider() { m_gauge.HideGauge(); }
-    GaugeHider(const GaugeHider &) = delete;
-    GaugeHider &operator=(const GaugeHider &) = delete;
-
-private:
-    common::GaugeService &m_gauge;
-};
 
 // A sheet's load: its table by its placeholder, and the condition that
 // compares its stored number with :paNom.
@@ -105,7 +92,7 @@ bool loadChangeRegister(ChangeRegister &reg, const QString &kindText, const QStr
     dm.dxMemDvdrv_gg.close();
     dm.dxMemDvdmv_gg.close();
     dm.dxMemZminv_gg.close();
-    const GaugeHider hider(reg.gauge());
+    const auto hide = qScopeGuard([&reg] { reg.gauge().HideGauge(); });
     reg.gauge().ShowGauge(0, 0, 0, reg.profile().loadText);
     if (!reg.profile().notices) {
         try {

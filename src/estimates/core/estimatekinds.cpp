@@ -11,6 +11,7 @@
 #include "platform/sql/query.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace estimates {
 
@@ -18,25 +19,6 @@ bool programFileExists(const common::Tdm &dm, const QString &name)
 {
     return QFileInfo(qz::resolvePath(dm.folders.programDir, name)).isFile();
 }
-
-namespace {
-
-// Hides the progress window when the load ends, however it ends.
-class GaugeHider {
-public:
-    explicit GaugeHider(common::GaugeService &gauge)
-        : m_gauge(gauge)
-    {
-    }
-    ~GaugeHider() { m_gauge.HideGauge(); }
-    GaugeHider(const GaugeHider &) = delete;
-    GaugeHider &operator=(const GaugeHider &) = delete;
-
-private:
-    common::GaugeService &m_gauge;
-};
-
-} // namespace
 
 QString scheduleCaption(int kind)
 {
@@ -81,7 +63,7 @@ void loadEstimateTables(common::Tdm &dm, int kind, common::GaugeService &gauge)
 {
     dm.dxMemRvdb_gg.close();
     dm.dxMemZvdb_gg.close();
-    const GaugeHider hider(gauge);
+    const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
     const QString schedule = scheduleTableName(dm, kind);
     const bool withSchedule = programFileExists(dm, schedule);
     if (withSchedule) {
