@@ -20,6 +20,9 @@ struct ChangeProfile {
     // Annual and monthly notices, and the certificate list built from them
     // and the changes in "DvdTmp.Dbf".
     bool notices;
+    // The certificate pick list names the spending unit of "Fpo.dbf" by
+    // KPOL and UTRV, and in the main spending unit's register by KVK too.
+    bool unitNameByKvk;
     // The modes the editors are opened with.
     int insertMode;
     int updateMode;

@@ -24,12 +24,16 @@ const QString kNDov = QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM\n"
                                      "\"Zminv_gg.dbf\"\n"
                                      "WHERE Sk = :paSk1 OR Sk = :paSk2\n"
                                      "ORDER BY Nr, Nom, Dat, Sk");
-const QString kNdKpol =
-    QStringLiteral("SELECT DISTINCT z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol,\n"
-                   " (SELECT max(f.Npo) FROM \"Fpo.dbf\" f WHERE f.Kpol = z.Kpol AND f.Utrv = z.Utrv) AS Npor FROM\n"
-                   "\"Zminv_gg.dbf\"\n"
-                   "z WHERE z.Sk = :paSk1 OR z.Sk = :paSk2\n"
-                   "ORDER BY z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol");
+QString ndKpolSql(const ChangeProfile &profile)
+{
+    return QStringLiteral("SELECT DISTINCT z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol,\n"
+                          " (SELECT max(f.Npo) FROM \"Fpo.dbf\" f WHERE f.Kpol = z.Kpol AND f.Utrv = z.Utrv%1)"
+                          " AS Npor FROM\n"
+                          "\"Zminv_gg.dbf\"\n"
+                          "z WHERE z.Sk = :paSk1 OR z.Sk = :paSk2\n"
+                          "ORDER BY z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol")
+        .arg(profile.unitNameByKvk ? QStringLiteral(" AND f.Kvk = z.Kvk") : QString());
+}
 const QString kNDovA = QStringLiteral("SELECT DISTINCT 0 AS OP, Nr, Nom, Dat FROM\n"
                                       "\"Zminv_gg.dbf\"\n"
                                       "ORDER BY Nr, Nom, Dat");
@@ -59,6 +63,13 @@ bool saveNotice(documents::WorkingRowSave &save, const QString &file, const std:
     return true;
 }
 
+void pointAt(sql::Query &query, const QString &text, const QString &table)
+{
+    query.close();
+    query.setSql(text);
+    common::setYearTableLine(query, QStringLiteral("Zminv_gg.dbf"), table);
+}
+
 sql::Query &openForCodes(sql::Query &query, int sk1, int sk2)
 {
     query.close();
@@ -85,19 +96,19 @@ void ChangeRegister::setKind(int kind)
 {
     m_kind = kind;
     const QString table = changeTable();
-    const std::pair<sql::Query *, const QString *> statements[] = {{&m_qrSelNDov, &kNDov},
-                                                                   {&m_qrSelNdKpol, &kNdKpol},
-                                                                   {&qrSelNDovA, &kNDovA}};
-    for (const auto &[query, text] : statements) {
-        query->close();
-        query->setSql(*text);
-        common::setYearTableLine(*query, QStringLiteral("Zminv_gg.dbf"), table);
-    }
+    const std::pair<sql::Query *, const QString *> statements[] = {{&m_qrSelNDov, &kNDov}, {&qrSelNDovA, &kNDovA}};
+    for (const auto &[query, text] : statements)
+        pointAt(*query, *text, table);
 }
 
 QString ChangeRegister::changeTable() const
 {
-    return yearTable(dm(), m_profile->changePrefixes.at(std::size_t(m_kind - 1)));
+    return changeTable(m_kind);
+}
+
+QString ChangeRegister::changeTable(int kind) const
+{
+    return yearTable(dm(), m_profile->changePrefixes.at(std::size_t(kind - 1)));
 }
 
 QString ChangeRegister::annualNoticeTable() const
@@ -122,6 +133,12 @@ sql::Query &ChangeRegister::openNDov(int sk1, int sk2)
 
 sql::Query &ChangeRegister::openNdKpol(int sk1, int sk2)
 {
+    return openNdKpol(changeTable(), sk1, sk2);
+}
+
+sql::Query &ChangeRegister::openNdKpol(const QString &table, int sk1, int sk2)
+{
+    pointAt(m_qrSelNdKpol, ndKpolSql(*m_profile), table);
     return openForCodes(m_qrSelNdKpol, sk1, sk2);
 }
 

@@ -72,6 +72,9 @@ public:
 
     // The year tables of the kind and the working year ("Zminv_26.dbf").
     QString changeTable() const;
+    // The change table of another kind (1 to 3), which the certificates read
+    // whatever kind the register shows.
+    QString changeTable(int kind) const;
     QString annualNoticeTable() const;  // ministry only
     QString monthlyNoticeTable() const; // ministry only
     // The other receipts of the changes (kind 1 in individual mode).
@@ -80,10 +83,12 @@ public:
     // The certificates of the change table for the pick lists, opened for two
     // row codes: distinct NR, NOM, DAT, SK (qrSelNDov, for PickNDov), and the
     // same with KPOL and the unit's name Npor of "Fpo.dbf" by KPOL and UTRV
-    // (qrSelNdKpol, for PickNDovKpol). Each throws sql::SqlError when a table
-    // cannot be read.
+    // (qrSelNdKpol, for PickNDovKpol; of `table` when given, else of the
+    // kind's change table). Each throws sql::SqlError when a table cannot be
+    // read.
     sql::Query &openNDov(int sk1, int sk2);
     sql::Query &openNdKpol(int sk1, int sk2);
+    sql::Query &openNdKpol(const QString &table, int sk1, int sk2);
     // Distinct OP 0, NR, NOM, DAT of the change table (qrSelNDovA, from which
     // dm.dxMemNDov is filled for PickNDovW); not opened.
     sql::Query qrSelNDovA;

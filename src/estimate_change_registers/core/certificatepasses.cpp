@@ -1,0 +1,77 @@
+#include "estimate_change_registers/core/certificatepasses.h"
+
+#include "estimate_change_registers/core/changeregister.h"
+
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "dictionaries/dictionaries.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+
+namespace estimate_change_registers {
+
+namespace {
+
+const QString kPasses = QStringLiteral("SELECT max(Budget), max(Srk), max(Kvk), max(Utrv), max(Vtrv), Kpk, Kfk FROM\n"
+                                       "\"Zminv_gg.dbf\"\n"
+                                       "WHERE Sk = :paSk AND Nom = :paNom AND Kpol = :paKpol AND Kvk <> 0\n"
+                                       "GROUP BY Kpk, Kfk\n"
+                                       "ORDER BY Kpk, Kfk");
+
+} // namespace
+
+std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QString &table, int sk)
+{
+    return pickCertificate(reg, table, sk, dictionaries::PickNDovKpol);
+}
+
+std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QString &table, int sk,
+                                                 const CertificatePicker &pick)
+{
+    common::Tdm &dm = reg.dm();
+    dm.PickConfirmed = 0;
+    data::MemTable certificates(QStringLiteral("qrSelNdKpol"));
+    sql::Query &list = reg.openNdKpol(table, sk, sk);
+    sql::fillMemTable(list, certificates);
+    list.close();
+    pick(dm, certificates);
+    if (dm.PickConfirmed != 1 || certificates.rowCount() == 0)
+        return std::nullopt;
+    return ChosenCertificate{.nr = certificates.fieldValue(u"Nr").toInt(),
+                             .nom = certificates.fieldValue(u"Nom").toString(),
+                             .dat = certificates.fieldValue(u"Dat").toDate(),
+                             .sk = certificates.fieldValue(u"Sk").toInt(),
+                             .kpol = certificates.fieldValue(u"Kpol").toInt()};
+}
+
+std::vector<CertificatePass> certificatePasses(ChangeRegister &reg, const QString &table, int sk,
+                                               const ChosenCertificate &chosen)
+{
+    sql::Query passes(&reg.dm().ADOConnection2, QStringLiteral("qrDiKpkKfk"));
+    passes.setSql(kPasses);
+    common::setYearTableLine(passes, QStringLiteral("Zminv_gg.dbf"), table);
+    passes.setParameter(u"paSk", sk);
+    passes.setParameter(u"paNom", chosen.nom);
+    passes.setParameter(u"paKpol", chosen.kpol);
+    passes.open();
+    std::vector<CertificatePass> result;
+    for (passes.first(); !passes.isEof(); passes.next())
+        result.push_back({.budget = passes.value(0).toString(),
+                          .srk = passes.value(1).toInt(),
+                          .kvk = passes.value(2).toInt(),
+                          .utrv = passes.value(3).toInt(),
+                          .vtrv = passes.value(4).toInt(),
+                          .kpk = passes.value(5).toInt(),
+                          .kfk = passes.value(6).toInt()});
+    return result;
+}
+
+QString passGaugeText(const common::Tdm &dm, const CertificatePass &pass, const QString &what)
+{
+    if (dm.settings.BudgetVidB == QStringLiteral("ТКВМБ"))
+        return QStringLiteral("КФК: %1. %2").arg(pass.kfk).arg(what);
+    return QStringLiteral("КПК: %1. %2").arg(pass.kpk).arg(what);
+}
+
+} // namespace estimate_change_registers
