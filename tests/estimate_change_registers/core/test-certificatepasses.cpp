@@ -36,10 +36,10 @@ fixtures::Row unit(const char *kpol, const char *utrv, const char *kvk, const ch
     fixtures::Row row;
     for (const dbf::FieldDef &field : common::FpoFieldList().fields) {
         const QString value = field.name == u"KPOL"_qs ? QString::fromUtf8(kpol)
-                              : field.name == u"UTRV"_qs ? QString::fromUtf8(utrv)
-                              : field.name == u"KVK"_qs  ? QString::fromUtf8(kvk)
-                              : field.name == u"NPO"_qs  ? QString::fromUtf8(name)
-                                                         : QString();
+            : field.name == u"UTRV"_qs                 ? QString::fromUtf8(utrv)
+            : field.name == u"KVK"_qs                  ? QString::fromUtf8(kvk)
+            : field.name == u"NPO"_qs                  ? QString::fromUtf8(name)
+                                                       : QString();
         row.push_back(value);
     }
     return row;
@@ -64,13 +64,12 @@ CertificatePicker choose(const QString &nom, int kpol, QString *shownName)
 TEST(CertificatePasses, OneProgrammeAndFunctionOfTheChosenCertificateMakeOnePass)
 {
     ChangeFolder folder;
-    folder.addChanges(u"Zminv_26.dbf"_qs, {change("N-1", "350021", "10", "1010", "10", "350", "1"),
-                                           change("N-1", "350021", "10", "1010", "10", "351", "2"),
-                                           change("N-1", "350021", "10", "1020", "20", "0"),
-                                           change("N-1", "350021", "12", "1005", "30", "350"),
-                                           change("N-2", "350021", "10", "1030", "10", "350"),
-                                           change("N-1", "350022", "10", "1040", "10", "350"),
-                                           change("N-1", "350021", "10", "1000", "40", "350")});
+    folder.addChanges(
+        u"Zminv_26.dbf"_qs,
+        {change("N-1", "350021", "10", "1010", "10", "350", "1"),
+         change("N-1", "350021", "10", "1010", "10", "351", "2"), change("N-1", "350021", "10", "1020", "20", "0"),
+         change("N-1", "350021", "12", "1005", "30", "350"), change("N-2", "350021", "10", "1030", "10", "350"),
+         change("N-1", "350022", "10", "1040", "10", "350"), change("N-1", "350021", "10", "1000", "40", "350")});
     ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
     reg.setKind(2); // the certificates read the assignments whatever kind is shown
 
@@ -102,9 +101,10 @@ TEST(CertificatePick, TheChosenRowIsTheCertificateAndACancelIsNone)
         folder.builder().addTable(u"Fpo.dbf"_qs, common::FpoFieldList(),
                                   {unit("350021", "1", "350", "Управа А"), unit("350021", "1", "351", "Управа Б")},
                                   dbf::kLanguageByte866);
-        folder.addChanges(QString::fromUtf8(c.table), {change("N-1", "350021", "10", "1010", "10", "350"),
-                                                       change("N-2", "350021", "10", "1010", "10", "350"),
-                                                       change("N-3", "350021", "12", "1010", "10", "350")});
+        folder.addChanges(QString::fromUtf8(c.table),
+                          {change("N-1", "350021", "10", "1010", "10", "350"),
+                           change("N-2", "350021", "10", "1010", "10", "350"),
+                           change("N-3", "350021", "12", "1010", "10", "350")});
         ChangeRegister reg(folder.dm(), folder.gauge, c.profile);
         folder.dm().PickConfirmed = 1;
 
