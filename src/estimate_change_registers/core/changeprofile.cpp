@@ -23,6 +23,15 @@ const ChangeProfile &ministryProfile()
         .loadText = QStringLiteral("Завантажуються зміни кошторису та помісячного плану за довідками МФУ ..."),
         .removalQuestion =
             QStringLiteral("Ви бажаєте вилучити запис\rз бази змін річного кошторису та помісячного плану ?"),
+        .exportPrefixes = {"Zmnv_", "Zmnk_", "Zmnp_"},
+        .exportNotLoaded =
+            QStringLiteral("Потрібно завантажити зміни кошторису та помісячного плану за довідками Мінфіну !"),
+        .exportDone =
+            QStringLiteral("Файл змін річного кошторису та помісячного плану за довідками Мінфіну %1 зформовано!"),
+        .importTable = QStringLiteral("ZminTmp.Dbf"),
+        .importInsert = QStringLiteral("qrInR_Zminv"),
+        .importUpdate = QStringLiteral("qrUpR_ZminvP"),
+        .reloadsAfterImport = true,
     };
     return profile;
 }
@@ -45,6 +54,15 @@ const ChangeProfile &mainUnitProfile()
         .loadText = QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."),
         .removalQuestion = QStringLiteral(
             "Ви бажаєте вилучити запис\r з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"),
+        .exportPrefixes = {"Zmgv_", "Zmgk_", "Zmgp_"},
+        .exportNotLoaded =
+            QStringLiteral("Потрібно завантажити зміни кошторису та помісячного плану за довідками ГРК !"),
+        .exportDone =
+            QStringLiteral("Файл змін річного кошторису та помісячного плану за довідками ГРК %1 зформовано!"),
+        .importTable = QStringLiteral("ZminGTmp.Dbf"),
+        .importInsert = QStringLiteral("qrInR_Zmglv"),
+        .importUpdate = QStringLiteral("qrUpR_ZmglvP"),
+        .reloadsAfterImport = false,
     };
     return profile;
 }

@@ -33,6 +33,17 @@ struct ChangeProfile {
     QString loadText;
     // The question before a change row is removed.
     QString removalQuestion;
+    // The exchange of change files: the export's work-file prefixes by kind,
+    // its messages when nothing is loaded and when it is done (%1 the file);
+    // the import's work table and statements, and whether the register loads
+    // its rows again after an import.
+    std::array<const char *, 3> exportPrefixes;
+    QString exportNotLoaded;
+    QString exportDone;
+    QString importTable;
+    QString importInsert;
+    QString importUpdate;
+    bool reloadsAfterImport;
 };
 
 // "Зміни ... за довідками Мінфіну": the register of the finance ministry's

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/documents/workfileexport.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Query;
+}
+
+namespace estimate_change_registers {
+
+class ChangeRegister;
+
+// The change exchange file: the 42 fields of the change row
+// (common::ChangeRowFieldList) in their order, made from the empty template
+// "Zmin.Dbf" (code page 1251, so BUDGET and NOM are written in that page)
+// and filled with the rows of a table by one INSERT … SELECT on
+// dm.ADOConnection2 (documents::WorkFileExport).
+//
+//     const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
+//     const documents::WorkFileExport work = changeExchangeFile(u"fZmnv_350021.dbf"_s, reg.changeTable(), marked);
+//     const documents::WorkFile made = work.write(dm);
+struct CertificateFilter {
+    QString condition;
+    std::function<void(sql::Query &)> bind;
+};
+documents::WorkFileExport changeExchangeFile(const QString &workFile, const QString &source,
+                                             const CertificateFilter &rows);
+
+// The rows of the certificates marked (Op 4) in a certificate list (OP, NR,
+// NOM, DAT): those whose NOM and DAT are those of a marked entry and whose
+// KVK is not 0, the numbers and dates bound as parameters. Each marked entry
+// is given back its stored mark (0) as its condition is written. An empty
+// condition when nothing is marked.
+CertificateFilter markedCertificates(data::MemTable &list);
+
+// The files of a change exchange for the register's kind (ministry: change
+// table Zminv_, export prefix Zmnv_; main spending unit: Zmglv_, Zmgv_):
+//
+//     changeExchangeNames(reg, u"350021"_s, 350021)   kind 1, year 2026
+//         workFile   "fZmnv_350021.dbf"   the export written in the program folder
+//         exportName "Zminv_350021.dbf"   the name the save dialog offers
+//         backup     "Zminv_26.bak"       the change table before an import
+struct ChangeExchangeNames {
+    QString workFile;
+    QString exportName;
+    QString backup;
+};
+ChangeExchangeNames changeExchangeNames(const ChangeRegister &reg, const QString &ownKpol, qint64 kpol);
+
+// The name an imported file is copied under into the program folder: its
+// name (without its folder) up to its first ".", less the character before
+// it, + "R.dbf" ("Zminv_25.dbf" gives "Zminv_2R.dbf"); "R.dbf" without a ".".
+QString importCopyName(const QString &chosenFile);
+
+} // namespace estimate_change_registers
