@@ -1,0 +1,127 @@
+#include "estimate_change_registers/exchange/changeimport.h"
+
+#include "estimate_change_registers/core/changeexchange.h"
+#include "estimate_change_registers/core/changeprofile.h"
+#include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/exchange/changemerge.h"
+
+#include "common/documents/workfile.h"
+#include "common/documents/workfileexport.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/messageservice.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <vector>
+
+namespace estimate_change_registers {
+
+namespace {
+
+const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
+
+// Why the file is not a change exchange file: a line for each field of the
+// change row it lacks or holds otherwise; one line when only the widths or
+// the order differ; none when it is one. Throws qz::Error when the file is
+// not a DBF table.
+QStringList layoutFaults(const QString &path)
+{
+    const dbf::DbfTable file(path);
+    std::vector<dbf::Field> expected;
+    QStringList faults;
+    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields) {
+        dbf::Field &added = expected.emplace_back();
+        static_cast<dbf::FieldDef &>(added) = field;
+        const QString fault = dbf::fieldFault(file.header(), field);
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    if (faults.isEmpty() && !dbf::sameLayout(file.header().fields, expected))
+        faults << QStringLiteral("поля файлу не збігаються з полями файлу змін (ширина, порядок або зайві поля)");
+    return faults;
+}
+
+// Steps 3 to 9 of the import once the file is known to be an exchange file.
+bool importFile(ChangeRegister &reg, const QString &path, const CertificateMarker &mark)
+{
+    common::Tdm &dm = reg.dm();
+    const ChangeProfile &profile = reg.profile();
+    const QString yearTable = reg.changeTable();
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
+                          qz::resolvePath(dm.folders.programDir, changeExchangeNames(reg, dm.OwnKpol, 0).backup));
+    const QString copyName = importCopyName(path);
+    const documents::WorkFile copied(dm, copyName);
+    qz::copyFileReplacing(path, qz::resolvePath(dm.folders.programDir, copyName));
+
+    sql::Query list(&dm.ADOConnection2, reg.qrSelNDovA.name());
+    list.setSql(reg.qrSelNDovA.sql());
+    common::setYearTableLine(list, yearTable, copyName);
+    sql::loadMemTable(list, dm.dxMemNDov);
+    list.close();
+    if (dm.dxMemNDov.rowCount() == 0 || !mark(dm.dxMemNDov))
+        return false;
+    const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
+    if (marked.condition.isEmpty()) {
+        ui::messages().message(QStringLiteral("Відсутні відмічені довідки для запису на магнітний носій !"));
+        return false;
+    }
+    const documents::WorkFile work = changeExchangeFile(profile.importTable, copyName, marked).write(dm);
+    sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
+    qrSelZdbMd.setSql(QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(profile.importTable)));
+    data::MemTable rows(QStringLiteral("qrSelZdbMd"));
+    sql::loadMemTable(qrSelZdbMd, rows);
+    qrSelZdbMd.close();
+    if (rows.rowCount() == 0) {
+        ui::messages().message(QStringLiteral("Дані на магнітному носії відсутні !"));
+        return false;
+    }
+    mergeChangeRows(dm, yearTable, rows, profile);
+    return true;
+}
+
+} // namespace
+
+QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &lastFolder)
+{
+    const QString folder = QFileInfo(lastFolder).isDir() ? lastFolder : ui::removableMediaFolder();
+    const QString prefix = QLatin1String(reg.profile().changePrefixes.at(std::size_t(reg.kind() - 1)));
+    const QString path =
+        ui::chooseFileToOpen(parent, QStringLiteral("Файл змін кошторису та помісячного плану в форматі Dbf"),
+                             QStringLiteral("Файл бази даних (%1*.dbf)").arg(prefix), folder);
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool importChanges(ChangeRegister &reg, const QString &path, const CertificateMarker &mark)
+{
+    try {
+        const QStringList faults = layoutFaults(path);
+        if (!faults.isEmpty()) {
+            ui::messages().message(kLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
+            return false;
+        }
+        if (!importFile(reg, path, mark))
+            return false;
+    } catch (const qz::Error &error) {
+        ui::messages().message(kLoadFailure + QLatin1Char('\r') + error.message());
+        return false;
+    }
+    ui::messages().message(QStringLiteral("Дані з магнітного носія дописано в БД змін кошторису !"));
+    return true;
+}
+
+} // namespace estimate_change_registers

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "estimate_change_registers/exchange/certificatemarks.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace estimate_change_registers {
+
+class ChangeRegister;
+
+// The open dialog of the import: "Файл змін кошторису та помісячного плану
+// в форматі Dbf", the files of the change table's prefix (Zminv_*.dbf for
+// the ministry's kind 1), starting in `lastFolder` (else where removable
+// disks are mounted), which then takes the folder of the file chosen. Empty
+// when cancelled.
+QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &lastFolder);
+
+// The import of a change exchange file into the register's change table:
+// - a file that is not one of the 42 fields of the change row (names,
+//   types, widths) is refused before anything is written;
+// - the change table is copied to its backup (prefix + YY + ".bak") and the
+//   file into the program folder (importCopyName), the copy removed when the
+//   import ends;
+// - the copy's certificates for `mark` (as the export's); unconfirmed,
+//   nothing is said; none marked, "Відсутні відмічені довідки для запису на
+//   магнітний носій !";
+// - the live rows of the marked certificates, by number and date, into the
+//   profile's work table ("ZminTmp.Dbf", made from "Zmin.Dbf" and removed
+//   when the import ends); none, "Дані на магнітному носії відсутні !";
+// - those rows merged in file order (mergeChangeRows), then "Дані з
+//   магнітного носія дописано в БД змін кошторису !".
+// A refused file or a failure shows "Неможливо загрузити файл\r помилкова
+// структура або невірні дані!" with the reason, the change table as it was.
+// True when rows were merged.
+bool importChanges(ChangeRegister &reg, const QString &path, const CertificateMarker &mark);
+
+} // namespace estimate_change_registers
