@@ -21,7 +21,8 @@ class ChangeRegister;
 // (common::ChangeRowFieldList) in their order, made from the empty template
 // "Zmin.Dbf" (code page 1251, so BUDGET and NOM are written in that page)
 // and filled with the rows of a table by one INSERT … SELECT on
-// dm.ADOConnection2 (documents::WorkFileExport).
+// dm.ADOConnection2 (documents::WorkFileExport); a blank number of the table
+// is written as 0.
 //
 //     const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
 //     const documents::WorkFileExport work = changeExchangeFile(u"fZmnv_350021.dbf"_s, reg.changeTable(), marked);

@@ -5,10 +5,13 @@
 #include "estimate_change_registers/core/changeentries.h"
 #include "estimate_change_registers/core/changeloads.h"
 #include "estimate_change_registers/core/changetables.h"
+#include "estimate_change_registers/exchange/changeexport.h"
+#include "estimate_change_registers/exchange/changeimport.h"
 
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/errorhandler.h"
@@ -43,6 +46,14 @@ const char *const kMainUnitCaptions[] = {"Зміни кошторису та п�
                                          "Зміни кошторису та плану надання кредитів за довідками ГРК",
                                          "Зміни кошторису та плану повернення кредитів за довідками ГРК"};
 
+CertificateMarker certificateMarker(common::Tdm &dm)
+{
+    return [&dm](data::MemTable &list) {
+        dictionaries::PickNDovW(dm, list);
+        return dm.PickConfirmed == 1;
+    };
+}
+
 } // namespace
 
 bool TfrmR_KoshtZm::Private::onChangeSheet() const
@@ -60,9 +71,9 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acCheckZmR", "acAddllAll", "acSaveZminf", "acSaveZminG", "acPartAll", "Excel_Export_1",
-                             "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintKoshtZmI2", "acPrintPlanZmZFI2",
-                             "acPrintPlanZmSFI2", "N22", "N3"}) {
+    for (const char *name :
+         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf",
+          "acPrintKoshtZmI2", "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
@@ -175,6 +186,18 @@ void TfrmR_KoshtZm::Private::acUpdateItemExecute()
 void TfrmR_KoshtZm::Private::acDeleteExecute()
 {
     estimate_change_registers::acDelete(reg, currentSheet());
+}
+
+void TfrmR_KoshtZm::Private::acSaveZminfExecute()
+{
+    exportChanges(reg, certificateMarker(dm), q);
+}
+
+void TfrmR_KoshtZm::Private::acAddllAllExecute()
+{
+    const QString path = chooseChangeFile(q, reg, importFolder);
+    if (!path.isEmpty() && importChanges(reg, path, certificateMarker(dm)) && profile.reloadsAfterImport)
+        acExecExecute();
 }
 
 void TfrmR_KoshtZm::Private::acExitExecute()

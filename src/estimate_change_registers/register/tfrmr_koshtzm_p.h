@@ -47,6 +47,8 @@ public:
     ChangeRegisterWindows windows;
     ChangeRegister reg;
     bool shown = false;
+    // The folder of the file imported last.
+    QString importFolder;
 
     QComboBox *cxNrgl = nullptr;
     QComboBox *cxNom = nullptr;
@@ -88,6 +90,9 @@ public:
     void acUpdateItemExecute();
     void acDeleteExecute();
     void acExitExecute();
+    // The export (acSaveZminf, acSaveZminG) and the import of change files.
+    void acSaveZminfExecute();
+    void acAddllAllExecute();
     ChangeSheet currentSheet() const;
 };
 
