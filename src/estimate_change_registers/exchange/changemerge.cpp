@@ -31,14 +31,15 @@ using MergeKey = std::tuple<std::array<qint64, kKeyCodes.size()>, QString>;
 // The stored rows of each live key, by record number.
 using StoredRows = std::map<MergeKey, std::vector<qint64>>;
 
-// The key as stored: the codes (a blank one 0) and the number in the table's
-// letter forms without its trailing blanks.
-template <class ValueOf>
-MergeKey keyOf(const ValueOf &valueOf, const QString &number)
+// The key as stored: the codes (a blank one 0, `code(i)` the value of
+// kKeyCodes[i]) and the number in the table's letter forms without its
+// trailing blanks.
+template <class CodeOf>
+MergeKey keyOf(const CodeOf &code, const QString &number)
 {
     std::array<qint64, kKeyCodes.size()> codes{};
     for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
-        codes[i] = valueOf(QString::fromLatin1(kKeyCodes[i])).toLongLong();
+        codes[i] = code(i).toLongLong();
     QString trimmed = number;
     while (trimmed.endsWith(QLatin1Char(' ')))
         trimmed.chop(1);
@@ -49,14 +50,15 @@ MergeKey keyOf(const ValueOf &valueOf, const QString &number)
 StoredRows liveRows(common::Tdm &dm, const QString &yearTable)
 {
     sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
-    qrSelZdbP.setSql(
-        QStringLiteral("SELECT rowid AS Rec, Kpol, Kpk, Kfk, Kekv, Utrv, Sk, Nr, Nom FROM %1 WHERE Kvk <> 0")
-            .arg(sql::quoteTableName(yearTable)));
+    // The codes in the order of kKeyCodes, then the number and the record.
+    qrSelZdbP.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Utrv, Sk, Nr, Nom, rowid FROM %1 WHERE Kvk <> 0")
+                         .arg(sql::quoteTableName(yearTable)));
     qrSelZdbP.open();
+    constexpr int kNumber = int(kKeyCodes.size());
     StoredRows stored;
     for (; !qrSelZdbP.isEof(); qrSelZdbP.next()) {
-        const auto valueOf = [&qrSelZdbP](const QString &field) { return qrSelZdbP.value(field); };
-        stored[keyOf(valueOf, qrSelZdbP.value(u"Nom").toString())].push_back(qrSelZdbP.value(u"Rec").toLongLong());
+        const auto code = [&qrSelZdbP](std::size_t i) { return qrSelZdbP.value(int(i)); };
+        stored[keyOf(code, qrSelZdbP.value(kNumber).toString())].push_back(qrSelZdbP.value(kNumber + 1).toLongLong());
     }
     return stored;
 }
@@ -88,11 +90,16 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
     sql::Query update(&dm.ADOConnection2, profile.importUpdate);
     update.setSql(sql::updateSql(yearTable, amounts, QStringLiteral("rowid = :paRec")));
 
+    std::array<int, kKeyCodes.size()> codeFields{};
+    for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
+        codeFields[i] = rows.fieldIndex(QString::fromLatin1(kKeyCodes[i]));
+    const int numberField = rows.fieldIndex(u"NOM");
+
     sql::TableChange change(dm.ADOConnection2, yearTable);
     StoredRows stored = liveRows(dm, yearTable);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const auto valueOf = [&rows, row](const QString &field) { return rows.value(row, field); };
-        const MergeKey key = keyOf(valueOf, common::ToOemLetters(rows.value(row, u"NOM").toString()));
+        const auto code = [&rows, &codeFields, row](std::size_t i) { return rows.value(row, codeFields[i]); };
+        const MergeKey key = keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()));
         const auto found = stored.find(key);
         if (found == stored.end()) {
             sql::bind(insert, rows, row, all);
