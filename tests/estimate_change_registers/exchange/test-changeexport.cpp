@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeloads.h"
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/core/changerows.h"
 #include "estimate_change_registers/core/changetables.h"
 #include "estimate_change_registers/exchange/changeexport.h"
 #include "estimate_change_registers/exchange/changeimport.h"

@@ -160,6 +160,14 @@ TEST(ChangeImport, AFileThatIsNoChangeFileIsRefusedBeforeAnythingIsWritten)
     const Case cases[] = {
         {"a text file",
          [](fixtures::FolderBuilder &builder, const QString &name) { builder.addFile(name, "not a table\n"); }, ""},
+        {"a truncated table",
+         [](fixtures::FolderBuilder &builder, const QString &name) {
+             builder.addTable(name, common::ChangeRowFieldList(), {exchangeRow(2210, "Д-1", "2026-03-01", "1.00")},
+                              dbf::kLanguageByte1251);
+             const QString path = builder.root() + u'/' + name;
+             testsupport::writeFile(path, testsupport::readFile(path).chopped(100));
+         },
+         "\r"},
         {"a field missing", table(layoutWith(u"SUTV12"_qs, {})), "\rнемає поля SUTV12"},
         {"a longer number field", table(layoutWith(u"NOM"_qs, {"NOM", 'C', 20, 0})),
          "\rполя файлу не збігаються з полями файлу змін (ширина, порядок або зайві поля)"},
