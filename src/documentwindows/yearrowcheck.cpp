@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace documentwindows {
@@ -82,8 +83,7 @@ bool keyChanged(const common::Tdm &dm, const YearRowInput &input, const EditedRo
 
 } // namespace
 
-QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input, const std::optional<EditedRow> &edited,
-                 const char16_t *duplicateWording)
+QStringList codeRefusals(common::Tdm &dm, YearRowInput &input)
 {
     QStringList failures;
     if (common::byFunction(dm))
@@ -112,18 +112,31 @@ QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input,
         failures << QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !");
     if (input.SRK.trimmed().isEmpty())
         failures << QStringLiteral("Відсутній рівень розпорядника !");
+    return failures;
+}
 
+QStringList capacityRefusals(const std::vector<std::pair<QString, data::Money>> &amounts,
+                             const std::function<int(const QString &)> &widthOf)
+{
+    QStringList failures;
+    for (const auto &[field, amount] : amounts) {
+        const int width = widthOf(field);
+        if (!common::AmountFits(amount, width, 2))
+            failures
+                << QStringLiteral("Сума %1 не вміщується в поле %2 (N%3.2)!").arg(amount.toString(2), field).arg(width);
+    }
+    return failures;
+}
+
+QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input, const std::optional<EditedRow> &edited,
+                 const char16_t *duplicateWording)
+{
+    QStringList failures = codeRefusals(dm, input);
     if ((!edited || keyChanged(dm, input, *edited)) && isDuplicate(dm, yearTable, input, edited))
         failures << QStringLiteral("По розпоряднику: ") + common::PadLeft(input.KPOL, 5, u'0')
                 + QStringLiteral("; КПК: ") + input.KPK + QStringLiteral("; КФК: ") + input.KFK
                 + QStringLiteral("; КЕКВ: ") + input.KEKV + QString::fromUtf16(duplicateWording);
-
-    for (const auto &[field, amount] : input.amounts) {
-        if (!common::AmountFits(amount, amountWidth(field), 2))
-            failures << QStringLiteral("Сума %1 не вміщується в поле %2 (N%3.2)!")
-                            .arg(amount.toString(2), field)
-                            .arg(amountWidth(field));
-    }
+    failures << capacityRefusals(input.amounts, amountWidth);
     return common::CollectedErrors(failures);
 }
 

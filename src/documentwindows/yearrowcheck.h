@@ -4,8 +4,10 @@
 #include "platform/data/money.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +37,17 @@ inline constexpr const char16_t *kNetworkUnreadable = u"Неможливо за�
 // The wordings of the duplicate message by editor.
 inline constexpr const char16_t *kAnnualDuplicate = u" показники кошторису раніше внесені в базу!";
 inline constexpr const char16_t *kPlanDuplicate = u" показники місячного плану раніше внесені в базу!";
+
+// The code items of a row check, in this order: the programme code (KFK for
+// "ТКВМБ", else KPK) present and in its dictionary, KEKV, UTRV, KPOL in the
+// network of the office (reloaded into dm.dxMemR_FPO), the level. Codes are
+// trimmed and KPOL stripped of blanks in `input`, for the window to put back.
+QStringList codeRefusals(common::Tdm &dm, YearRowInput &input);
+
+// An item for each amount its field of `widthOf(field)` characters with two
+// decimals cannot hold.
+QStringList capacityRefusals(const std::vector<std::pair<QString, data::Money>> &amounts,
+                             const std::function<int(const QString &)> &widthOf);
 
 // The row check of the year-table row editors (CheckRow), run by their save
 // whether or not the fields were left: the codes in use present and in

@@ -54,11 +54,11 @@ QString nameIn(const data::MemTable &table, const QString &field, const QString 
 
 } // namespace
 
-YearRowEditor::YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent)
-    : PlanRowEditor(reg.dm(), mode, parent),
-      m_reg(reg)
+YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
+    : PlanRowEditor(rows.dm(), mode, parent),
+      m_rows(rows)
 {
-    common::Tdm &dm = reg.dm();
+    common::Tdm &dm = rows.dm();
     cxSk = shownOnly(this, "cxSk");
     cxBudget = shownOnly(this, "cxBudget");
     laBudgetName = namePanel(this, "laBudgetName");
@@ -241,7 +241,7 @@ bool YearRowEditor::reloadNetwork(qint64 utrv)
 void YearRowEditor::fillCodesForEditing()
 {
     common::Tdm &dm = this->dm();
-    const data::MemTable &row = m_reg.workingTable();
+    const data::MemTable &row = m_rows.workingTable();
     const auto text = [&row](const char16_t *field) { return documents::numberText(row.fieldValue(field)); };
     data::locateIn(dm.dxMemR_ZPK, QStringLiteral("KEKV"), row.fieldValue(u"KEKV"));
     programmeField()->setText(text(common::byFunction(dm) ? u"KFK" : u"KPK"));
@@ -288,61 +288,74 @@ void YearRowEditor::fillCodesForAdding(int sk)
     }
 }
 
-void YearRowEditor::acSaveExecute()
+YearRowInput YearRowEditor::shownInput() const
+{
+    return {.SK = cxSk->text(),
+            .BUDGET = cxBudget->text(),
+            .KVK = cxkvk->text(),
+            .KPK = cxKpk->text(),
+            .KFK = cxKfk->text(),
+            .UTRV = cxUtrv->text(),
+            .KPOL = cxKpol->text(),
+            .SRK = cxSrk->text(),
+            .KEKV = cxKekv->text(),
+            .amounts = amounts()};
+}
+
+void YearRowEditor::showCheckedCodes(const YearRowInput &input)
+{
+    for (const auto &[field, text] :
+         {std::pair{cxKpk, input.KPK}, std::pair{cxKfk, input.KFK}, std::pair{cxKekv, input.KEKV},
+          std::pair{cxUtrv, input.UTRV}, std::pair{cxKpol, input.KPOL}})
+        field->setText(text);
+}
+
+void YearRowEditor::fillRow(data::MemTable &table, const YearRowInput &input) const
+{
+    common::Tdm &dm = this->dm();
+    const common::ProgrammeCode programme = common::programmeCode(dm, code(programmeField()));
+    table.setFieldValue(u"SK", code(cxSk));
+    table.setFieldValue(u"BUDGET", input.BUDGET);
+    table.setFieldValue(u"SRK", code(cxSrk));
+    table.setFieldValue(u"KVK", code(cxkvk));
+    table.setFieldValue(u"UTRV", code(cxUtrv));
+    table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
+    table.setFieldValue(u"KPOL", code(cxKpol));
+    table.setFieldValue(u"KEKV", code(cxKekv));
+    table.setFieldValue(u"KPK", programme.KPK);
+    table.setFieldValue(u"KFK", programme.KFK);
+    for (const auto &[field, amount] : input.amounts)
+        table.setFieldValue(field, QVariant::fromValue(amount));
+}
+
+void YearRowEditor::saveThrough(YearTableRegister &reg)
 {
     setResult(QDialog::Rejected);
     common::Tdm &dm = this->dm();
-    YearRowInput input{.SK = cxSk->text(),
-                       .BUDGET = cxBudget->text(),
-                       .KVK = cxkvk->text(),
-                       .KPK = cxKpk->text(),
-                       .KFK = cxKfk->text(),
-                       .UTRV = cxUtrv->text(),
-                       .KPOL = cxKpol->text(),
-                       .SRK = cxSrk->text(),
-                       .KEKV = cxKekv->text(),
-                       .amounts = amounts()};
+    YearRowInput input = shownInput();
     const common::YearRowKey oldKey = m_edited ? m_edited->key : common::YearRowKey{};
     const qint64 recordNumber = m_edited ? m_edited->recordNumber : 0;
     const int mode = this->mode();
-    data::MemTable &table = m_reg.workingTable();
+    data::MemTable &table = reg.workingTable();
     const bool written = saveRow({
         .table = table,
         .numberField = QStringLiteral("RecId"),
         .check =
             [&] {
-                const QString refusal = CheckRow(dm, m_reg.yearTableName(), input, m_edited, duplicateWording());
-                for (const auto &[field, text] :
-                     {std::pair{cxKpk, input.KPK}, std::pair{cxKfk, input.KFK}, std::pair{cxKekv, input.KEKV},
-                      std::pair{cxUtrv, input.UTRV}, std::pair{cxKpol, input.KPOL}})
-                    field->setText(text);
+                const QString refusal = CheckRow(dm, reg.yearTableName(), input, m_edited, duplicateWording());
+                showCheckedCodes(input);
                 return refusal;
             },
-        .fill =
-            [&] {
-                const common::ProgrammeCode programme = common::programmeCode(dm, code(programmeField()));
-                table.setFieldValue(u"SK", code(cxSk));
-                table.setFieldValue(u"BUDGET", input.BUDGET);
-                table.setFieldValue(u"SRK", code(cxSrk));
-                table.setFieldValue(u"KVK", code(cxkvk));
-                table.setFieldValue(u"UTRV", code(cxUtrv));
-                table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
-                table.setFieldValue(u"KPOL", code(cxKpol));
-                table.setFieldValue(u"KEKV", code(cxKekv));
-                table.setFieldValue(u"KPK", programme.KPK);
-                table.setFieldValue(u"KFK", programme.KFK);
-                for (const auto &[field, amount] : input.amounts)
-                    table.setFieldValue(field, QVariant::fromValue(amount));
-            },
-        .write = [&] { m_reg.acSaveDExecute(mode, oldKey, recordNumber); },
+        .fill = [&] { fillRow(table, input); },
+        .write = [&] { reg.acSaveDExecute(mode, oldKey, recordNumber); },
         .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
         .connection = &dm.ADOConnection2,
-        .file = m_reg.yearTableName(),
+        .file = reg.yearTableName(),
         .checkReadsFile = true, // the duplicate key
     });
     if (!written)
         return;
-    if (const QString stored = m_reg.storedText(mode); !stored.isEmpty())
+    if (const QString stored = reg.storedText(mode); !stored.isEmpty())
         ui::messages().message(stored);
     if (adding())
         acClearExecute();

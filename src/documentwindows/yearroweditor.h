@@ -15,25 +15,24 @@ class QLineEdit;
 namespace documentwindows {
 
 class YearTableRegister;
+class YearTableRows;
 
 // The code part the year-table row editors share (the annual estimate's
 // TfrmKosht, the monthly plan's TfrmPlan, the change lines, the period
 // plans): SK, the budget, KPK or KFK by the classifier, the office, the
 // recipient and its level, KEKV and the departmental code, with their names,
 // picks and checks on leaving; the filling of a stored or a new row; the save
-// through the register (YearTableRegister). The editors add their amounts
-// and totals.
+// through the register (saveThrough) or, from the same pieces, through a
+// register's own door. The editors add their amounts and totals.
 class YearRowEditor : public PlanRowEditor {
     Q_OBJECT
 public:
-    YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent = nullptr);
+    YearRowEditor(YearTableRows &rows, int mode, QWidget *parent = nullptr);
     ~YearRowEditor() override;
 
     // Fills the window by its mode (1 a new row, 0 the working table's
     // current row, any other nothing). Throws what it cannot read.
     virtual void fill() = 0;
-
-    void acSaveExecute() override;
 
     ui::EllipsisEdit *cxKpk, *cxKfk, *cxUtrv, *cxKpol, *cxKekv;
     QLineEdit *cxSk, *cxBudget, *cxSrk, *cxkvk;
@@ -73,6 +72,20 @@ protected:
     virtual void programmeLeft() = 0;
     virtual void recipientLeft() = 0;
 
+    // The save of the estimate rows and the period plans: CheckRow, the
+    // working row filled (fillRow) and written by `reg` in one change of its
+    // year table, its text shown; a new row clears the window, an edited one
+    // closes it.
+    void saveThrough(YearTableRegister &reg);
+    // The codes as the window shows them, with the editor's amounts.
+    YearRowInput shownInput() const;
+    // Puts the codes a check tidied (trimmed, KPOL without blanks) back.
+    void showCheckedCodes(const YearRowInput &input);
+    // Sets the codes and the amounts of the working table's current row:
+    // SK, BUDGET, SRK, KVK, UTRV, VTRV of the recipient in the network loaded,
+    // KPOL, KEKV, KPK and KFK by the classifier.
+    void fillRow(data::MemTable &table, const YearRowInput &input) const;
+
     // The stored SK, key and record number of the row edited.
     std::optional<EditedRow> m_edited;
 
@@ -85,7 +98,7 @@ private:
     bool reloadNetwork(qint64 utrv);
     void showProgrammeName();
 
-    YearTableRegister &m_reg;
+    YearTableRows &m_rows;
 };
 
 // Fills the editor and shows it modally; a failure while filling it is shown

@@ -261,6 +261,11 @@ void TfrmKosht::recipientLeft()
     showTotals(false);
 }
 
+void TfrmKosht::acSaveExecute()
+{
+    saveThrough(m_register);
+}
+
 void TfrmKosht::acClearExecute()
 {
     cxKekv->clear();

@@ -36,6 +36,7 @@ public:
 
     void fill() override;
 
+    void acSaveExecute() override;
     void acClearExecute() override;
     void SpeedButton1Click();
 

@@ -199,6 +199,11 @@ void TfrmPlan::recipientLeft()
     totals[0]->setText(amountText(m_totals.shown(0, amountOf(cxSUTVR), m_storedR)));
 }
 
+void TfrmPlan::acSaveExecute()
+{
+    saveThrough(m_register);
+}
+
 void TfrmPlan::acClearExecute()
 {
     cxKekv->clear();

@@ -25,6 +25,7 @@ public:
     // A failure while filling ends the opening for editing too.
     void fill() override;
 
+    void acSaveExecute() override;
     void acClearExecute() override;
     void cxRadioGroup1PropertiesChange();
 
