@@ -1,6 +1,7 @@
 #include "documentwindows/editortotals.h"
 
 #include "common/documents/printtexts.h"
+#include "common/letterforms.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -21,6 +22,8 @@ QString whereLine(EditorTotals::By by)
         return QStringLiteral("where Kvk =:paKvk and Sk =:paSk");
     case EditorTotals::By::Kpk:
         return QStringLiteral("where Kpk =:paKpk and Kfk =:paKfk and Sk =:paSk");
+    case EditorTotals::By::Certificate:
+        return QStringLiteral("where Kvk =:paKvk and Nom =:paNom and Sk =:paSk");
     case EditorTotals::By::Kpol:
         break;
     }
@@ -29,9 +32,9 @@ QString whereLine(EditorTotals::By by)
 
 QString suffixOf(EditorTotals::By by)
 {
-    return by == EditorTotals::By::Kvk ? QStringLiteral("kvk")
-        : by == EditorTotals::By::Kpk  ? QStringLiteral("kpk")
-                                       : QStringLiteral("kpol");
+    return by == EditorTotals::By::Kvk || by == EditorTotals::By::Certificate ? QStringLiteral("kvk")
+        : by == EditorTotals::By::Kpk                                         ? QStringLiteral("kpk")
+                                                                              : QStringLiteral("kpol");
 }
 
 } // namespace
@@ -60,6 +63,8 @@ void EditorTotals::run(int index, const Key &key)
         query.setParameter(u"paKvk", key.KVK);
         if (spec.by == By::Kpol)
             query.setParameter(u"paKpol", key.KPOL);
+        if (spec.by == By::Certificate)
+            query.setParameter(u"paNom", common::ToOemLetters(key.NOM), sql::Query::ParameterType::Text);
     }
     query.open();
     m_held.at(index) = {documents::moneyOf(query.isEmpty() ? QVariant() : query.value(0)), key};
@@ -102,6 +107,13 @@ std::vector<EditorTotals::Spec> annualTotals()
         }
     }
     return specs;
+}
+
+std::vector<EditorTotals::Spec> certificateTotals()
+{
+    using By = EditorTotals::By;
+    return {{QStringLiteral("qrZvZS_kvk"), QStringLiteral("SUTVG"), By::Certificate},
+            {QStringLiteral("qrZvSS_kvk"), QStringLiteral("SUTVSG"), By::Certificate}};
 }
 
 std::vector<EditorTotals::Spec> planTotals()

@@ -16,7 +16,8 @@ namespace documentwindows {
 
 // The running totals of a year-table row editor over the table it edits:
 // each total sums one amount field over the rows of a departmental code, of a
-// programme code (the code not in use bound 0) or of a recipient, of one SK,
+// programme code (the code not in use bound 0), of a recipient, or of a
+// certificate (its number within a departmental code), of one SK,
 // as the table holds them (null as 0); shown, it adds the window's share.
 //
 //     EditorTotals totals(dm, QStringLiteral("Zvdb_26.dbf"), annualTotals());
@@ -24,7 +25,7 @@ namespace documentwindows {
 //     total->setText(totals.shown(0, amount, stored).toString());
 class EditorTotals {
 public:
-    enum class By { Kvk, Kpk, Kpol };
+    enum class By { Kvk, Kpk, Kpol, Certificate };
     struct Spec {
         QString name;  // the query's name, "qrZvZS_kvk"
         QString field; // the amount summed, "SUTVG"
@@ -37,6 +38,7 @@ public:
         qint64 programme = 0;
         qint64 KPOL = 0;
         qint64 SK = 0;
+        QString NOM{}; // the certificate's number, compared exactly
     };
 
     EditorTotals(common::Tdm &dm, QString yearTable, std::vector<Spec> specs);
@@ -72,6 +74,9 @@ private:
 // SUTVSG) by KVK, KPK and KPOL, in the order of the window's panel ("ЗФ по
 // КВК", "СФ по КВК", "ЗФ по КПК", ...).
 std::vector<EditorTotals::Spec> annualTotals();
+// The two of a change line's editor: general and special fund (SUTVG,
+// SUTVSG) of its certificate, "qrZvZS_kvk" and "qrZvSS_kvk".
+std::vector<EditorTotals::Spec> certificateTotals();
 // The three of a monthly plan row's editor over SUTVR: by KPOL, KPK and KVK.
 std::vector<EditorTotals::Spec> planTotals();
 

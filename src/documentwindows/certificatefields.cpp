@@ -1,0 +1,111 @@
+#include "documentwindows/certificatefields.h"
+
+#include "common/documents/printtexts.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/sql/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/optionaldate.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <exception>
+#include <utility>
+
+namespace documentwindows {
+
+namespace {
+
+const QString kTableLine = QStringLiteral("Zminv_gg.dbf");
+constexpr int kNumberLength = 15;
+
+} // namespace
+
+std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable)
+{
+    sql::Query qrSelNr(&dm.ADOConnection2, QStringLiteral("qrSelNr"));
+    qrSelNr.setSql(QStringLiteral("SELECT NR, NOM, DAT from\n%1\nORDER BY rowid DESC LIMIT 1").arg(kTableLine));
+    common::setYearTableLine(qrSelNr, kTableLine, yearTable);
+    qrSelNr.open();
+    if (qrSelNr.isEmpty())
+        return std::nullopt;
+    return Certificate{.NR = qrSelNr.value(0).toLongLong(),
+                       .NOM = documents::textOf(qrSelNr.value(1)).trimmed(),
+                       .DAT = qrSelNr.value(2).toDate()};
+}
+
+QStringList certificateRefusals(const Certificate &certificate)
+{
+    QStringList failures;
+    const QString number = certificate.NOM.trimmed();
+    if (number.isEmpty())
+        failures << QString::fromUtf16(kNoCertificateNumber);
+    else if (number.size() > kNumberLength)
+        failures << QString::fromUtf16(kCertificateNumberTooLong);
+    if (certificate.DAT.isNull())
+        failures << QString::fromUtf16(kNoCertificateDate);
+    return failures;
+}
+
+bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const CertificateRowKey &key)
+{
+    sql::Query qrSelExc(&dm.ADOConnection2, QStringLiteral("qrSelExc"));
+    qrSelExc.setSql(QStringLiteral("SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk from\n%1\n"
+                                   "where Nom =:paNom and Kpol =:paKpol and Kpk =:paKpk and\n"
+                                   "Kfk =:paKfk and Kekv =:paKekv and Sk =:paSk")
+                        .arg(kTableLine));
+    common::setYearTableLine(qrSelExc, kTableLine, yearTable);
+    qrSelExc.setParameter(u"paNom", common::ToOemLetters(key.NOM.trimmed()), sql::Query::ParameterType::Text);
+    qrSelExc.setParameter(u"paKpol", key.KPOL);
+    qrSelExc.setParameter(u"paKpk", key.KPK);
+    qrSelExc.setParameter(u"paKfk", key.KFK);
+    qrSelExc.setParameter(u"paKekv", key.KEKV);
+    qrSelExc.setParameter(u"paSk", key.SK);
+    qrSelExc.open();
+    const bool held = !qrSelExc.isEmpty();
+    qrSelExc.close();
+    return held;
+}
+
+CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft)
+    : BaseNum(ui::named(new QSpinBox(editor), "BaseNum")),
+      cxNdov(ui::lineEdit(editor, "cxNdov", kNumberLength)),
+      Dat(ui::optionalDateEdit(editor, "Dat"))
+{
+    BaseNum->setRange(1, 999);
+    ui::setLeaveCheck(cxNdov, [this, numberLeft = std::move(numberLeft)] {
+        cxNdov->setText(cxNdov->text().trimmed());
+        if (cxNdov->text().isEmpty())
+            return QString::fromUtf16(kNoCertificateNumber);
+        QString refusal;
+        if (cxNdov->text().size() > kNumberLength)
+            refusal = QString::fromUtf16(kCertificateNumberTooLong);
+        try {
+            numberLeft();
+        } catch (const std::exception &) {
+            return QString::fromUtf16(kNoCertificateNumber);
+        }
+        return refusal;
+    });
+    ui::setLeaveCheck(Dat, [this] {
+        return ui::optionalDate(Dat).isNull() ? QString::fromUtf16(kNoCertificateDate) : QString();
+    });
+}
+
+Certificate CertificateBoxes::shown() const
+{
+    return {.NR = BaseNum->value(), .NOM = cxNdov->text(), .DAT = ui::optionalDate(Dat)};
+}
+
+void CertificateBoxes::show(const Certificate &certificate)
+{
+    BaseNum->setValue(int(certificate.NR));
+    cxNdov->setText(certificate.NOM);
+    ui::setOptionalDate(Dat, certificate.DAT);
+}
+
+} // namespace documentwindows

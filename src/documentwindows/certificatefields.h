@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+namespace common {
+class Tdm;
+}
+
+namespace documentwindows {
+
+// The certificate a change line belongs to: the register number, the
+// certificate's number and its date.
+struct Certificate {
+    qint64 NR = 1;
+    QString NOM{};
+    QDate DAT{};
+};
+
+inline constexpr const char16_t *kNoCertificateNumber = u"Не задано номер довідки змін розпису !";
+inline constexpr const char16_t *kCertificateNumberTooLong =
+    u"Довжина номера довідки змін розпису не може перевищувати 15 символів.";
+inline constexpr const char16_t *kNoCertificateDate = u"Не вказано дату довідки змін розпису!";
+
+// The certificate of the last live record of `yearTable` in file order,
+// whatever its recipient, codes, fund or departmental code; none when the
+// table holds no row. Throws sql::SqlError when the table cannot be read.
+std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable);
+
+// What a certificate lacks, in this order: its number (trimmed) empty or
+// longer than 15 characters, its date.
+QStringList certificateRefusals(const Certificate &certificate);
+
+// The key of a change line within its year table: one row per certificate
+// number, recipient, codes (the code not in use 0) and row code.
+struct CertificateRowKey {
+    QString NOM{};
+    qint64 KPOL = 0;
+    qint64 KPK = 0;
+    qint64 KFK = 0;
+    qint64 KEKV = 0;
+    qint64 SK = 0;
+};
+// Whether `yearTable` holds a row of `key` (qrSelExc), the number compared
+// exactly: a stored "12" is not "1". Throws sql::SqlError when the table
+// cannot be read.
+bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const CertificateRowKey &key);
+
+// The certificate's boxes of a change editor, made on `editor` in this tab
+// order: "№ реєстру змін" BaseNum (1..999), "№ довідки" cxNdov (at most 15
+// characters), "від" Dat (may hold no date), with their checks on leaving:
+// the number trimmed and present (its refusal then stops), not too long, then
+// `numberLeft` (the editor's certificate totals), whose failure refuses the
+// number too; the date present.
+class CertificateBoxes {
+public:
+    CertificateBoxes(QWidget *editor, std::function<void()> numberLeft);
+
+    Certificate shown() const;
+    void show(const Certificate &certificate);
+
+    QSpinBox *BaseNum;
+    QLineEdit *cxNdov;
+    QDateEdit *Dat;
+};
+
+} // namespace documentwindows
