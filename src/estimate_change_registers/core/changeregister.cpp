@@ -111,6 +111,11 @@ QString ChangeRegister::changeTable(int kind) const
     return yearTable(dm(), m_profile->changePrefixes.at(std::size_t(kind - 1)));
 }
 
+data::MemTable &ChangeRegister::workingTable() const
+{
+    return dm().dxMemZminv_gg;
+}
+
 QString ChangeRegister::annualNoticeTable() const
 {
     return yearTable(dm(), common::kAnnualNoticePrefixes.at(std::size_t(m_kind - 1)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documentwindows/yeartableregister.h"
+
 #include "common/documents/workingrow.h"
 #include "platform/sql/query.h"
 
@@ -19,18 +21,22 @@ struct ChangeProfile;
 // profile of the window (the ministry's or the main spending unit's), the
 // kind of schedule chosen in cxNrgl, the mode it last opened an editor with,
 // the year tables of the kind and the certificate pick lists' statements. No
-// widgets: the register window owns one and sets its kind.
+// widgets: the register window owns one and sets its kind. Its rows are the
+// change table of the kind and the loaded dm.dxMemZminv_gg, which the change
+// line editors fill.
 //
 //     ChangeRegister reg(dm, gauge, ministryProfile());
 //     reg.setKind(2);                               // Zmink_26.dbf in 2026
 //     sql::Query &list = reg.openNDov(20, 22);      // for PickNDov
-class ChangeRegister {
+class ChangeRegister : public documentwindows::YearTableRows {
 public:
     ChangeRegister(common::Tdm &dm, common::GaugeService &gauge, const ChangeProfile &profile);
     ChangeRegister(const ChangeRegister &) = delete;
     ChangeRegister &operator=(const ChangeRegister &) = delete;
 
-    common::Tdm &dm() const { return *m_dm; }
+    common::Tdm &dm() const override { return *m_dm; }
+    QString yearTableName() const override { return changeTable(); }
+    data::MemTable &workingTable() const override;
     common::GaugeService &gauge() const { return *m_gauge; }
     const ChangeProfile &profile() const { return *m_profile; }
 
