@@ -10,6 +10,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "distributions/commands.h"
+#include "estimate_change_editors/changeeditorwindows.h"
 #include "estimate_change_registers/commands.h"
 #include "estimates/commands.h"
 #include "payment_documents/commands.h"
@@ -64,8 +65,9 @@ int main(int argc, char *argv[])
         payment_documents::registerPaymentDocumentCommands(dm, gauge, &mainForm, setCommand);
         distributions::registerDistributionCommands(dm, gauge, &mainForm, setCommand);
         estimates::registerEstimateCommands(dm, gauge, &mainForm, setCommand);
-        // The change editors and prints are not there yet: their buttons stay disabled.
-        estimate_change_registers::registerChangeRegisterCommands(dm, gauge, &mainForm, setCommand, {});
+        // The change editors and prints not built yet leave their buttons disabled.
+        estimate_change_registers::registerChangeRegisterCommands(dm, gauge, &mainForm, setCommand,
+                                                                  estimate_change_editors::changeRegisterWindows());
 
         StartupOptions options;
         options.gauge = &gauge;

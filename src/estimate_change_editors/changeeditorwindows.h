@@ -1,0 +1,12 @@
+#pragma once
+
+#include "estimate_change_registers/core/changeregisterwindows.h"
+
+namespace estimate_change_editors {
+
+// The windows of the change registers this library has built, for
+// registerChangeRegisterCommands: the annual change-line editor
+// (ShowKoshtZmf); the others stay empty.
+estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
+
+} // namespace estimate_change_editors

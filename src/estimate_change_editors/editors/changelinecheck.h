@@ -1,0 +1,53 @@
+#pragma once
+
+#include "documentwindows/certificatefields.h"
+#include "documentwindows/yearrowcheck.h"
+#include "platform/data/money.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace common {
+class Tdm;
+}
+namespace estimate_change_registers {
+struct ChangeKey;
+}
+
+namespace estimate_change_editors {
+
+// What the annual change-line editor shows: the certificate, the codes as
+// typed and the amounts it writes.
+struct ChangeLineInput {
+    documentwindows::Certificate certificate;
+    documentwindows::YearRowInput codes;
+};
+
+inline constexpr const char16_t *kNothingChanges = u"Зверніть увагу, що ЖОДЕН показник не змінюється !?!";
+
+// The check of an annual change line (CheckRow), run by the save whether or
+// not the boxes were left: the code items (documentwindows::codeRefusals:
+// present and in their dictionaries), the certificate's number and date,
+// every amount within N15.2; when none of these refuses, the duplicate query
+// (documentwindows::certificateRowHeld) for a new line, and for the line
+// `edited` only when its KPOL, KPK, KFK, KEKV or NOM changed. The codes and
+// the number are tidied in `input`, for the window to put back. Returns the
+// refusal (common::CollectedErrors), empty when the line may be written.
+// Throws sql::SqlError when the table cannot be read.
+QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
+                        const std::optional<estimate_change_registers::ChangeKey> &edited);
+
+// Whether every amount of a line is 0: the save warns and goes on.
+bool nothingChanges(const std::vector<std::pair<QString, data::Money>> &amounts);
+
+// The amounts an annual change line stores, by field name: the typed ones
+// (SUTVG, S100..S104, S200..S205, SUTVI) as given, SUTVS, SUTVD and SUTVSG
+// from their parts, SUTVR and SUTV1..SUTV12 as 0. Unlike an estimate row's
+// (documentwindows::annualSums), S100, S200 and S204 count: a change line
+// carries them.
+std::vector<std::pair<QString, data::Money>> annualLineAmounts(std::vector<std::pair<QString, data::Money>> typed);
+
+} // namespace estimate_change_editors

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "estimate_change_registers/changefixture.h"
+
+#include "estimate_change_registers/core/changeprofile.h"
+#include "estimate_change_registers/core/changeregister.h"
+#include "support/recordingmessages.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace changeeditortests {
+
+// The ministry's change table of kind 1 in the working year 2026.
+inline const QString kChanges = QStringLiteral("Zminv_26.dbf");
+
+// A stored annual change line of budget 9900000000, KVK 350, level 2, SK 10:
+// the values named over these.
+fixtures::Row storedLine(const std::map<QString, QString> &values);
+
+// A state budget of KVK 350 (classifier "ДБ") at network level 2 of office
+// 26 (cxObl "2601"), whose network holds recipients 350021 (VTRV 1), 350022
+// (VTRV 3) and 350; office 27 holds only 350021. The dictionaries know KPK
+// 3501010, 3501020 and the department's 3500000, KFK 110, KEKV 2210 and
+// 2240, offices 26 and 27. The change table holds, in file order:
+//   1. NR 1, "12" of 02.03.2026, 350021, KPK 3501010, KEKV 2210, SUTVG 100,
+//      S101 40 (SUTVS 40), S204 7 (SUTVD 7), SUTVSG 47;
+//   2. the same certificate, KEKV 2240, SUTVG 50;
+//   3. NR 3, "7/2" of 05.04.2026, recipient 350, KPK 3501010, KEKV 2210,
+//      SUTVG 5;
+//   4. NR 4, "5" of 06.04.2026, recipient 350022, KPK 0, KFK 110, KEKV 2240,
+//      SUTVG 30.
+// The register (of `profile`) has them loaded into dm.dxMemZminv_gg.
+class EditorFolder {
+public:
+    explicit EditorFolder(
+        const estimate_change_registers::ChangeProfile &profile = estimate_change_registers::ministryProfile(),
+        const QString &table = kChanges);
+
+    common::Tdm &dm() { return folder.dm(); }
+    // Loads the change table again.
+    void reload();
+    // Makes the loaded line of `nom` and `kekv` current.
+    void goToLine(const QString &nom, qint64 kekv);
+    // The live records of a table as python3-dbfread reads them.
+    std::vector<QJsonObject> records(const QString &name) const;
+
+    changetests::ChangeFolder folder;
+    estimate_change_registers::ChangeRegister reg;
+    testsupport::RecordingMessages messages;
+};
+
+} // namespace changeeditortests
