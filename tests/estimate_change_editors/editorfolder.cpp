@@ -57,9 +57,12 @@ fixtures::Row storedLine(const std::map<QString, QString> &values)
     return changetests::changeRow(line);
 }
 
-EditorFolder::EditorFolder(const estimate_change_registers::ChangeProfile &profile, const QString &table)
+EditorFolder::EditorFolder(const estimate_change_registers::ChangeProfile &profile, const QString &onYear)
     : reg(folder.dm(), folder.gauge, profile)
 {
+    folder.dm().settings.OnYear = onYear;
+    reg.setKind(1);
+    const QString table = reg.changeTable();
     folder.builder().addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
                               {recipient("350021", "26", "1"), recipient("350022", "26", "3"),
                                recipient("350", "26", "2"), recipient("350021", "27", "0")},
@@ -77,7 +80,8 @@ EditorFolder::EditorFolder(const estimate_change_registers::ChangeProfile &profi
                                    {u"SUTVS"_qs, u"40.00"_qs},
                                    {u"S204"_qs, u"7.00"_qs},
                                    {u"SUTVD"_qs, u"7.00"_qs},
-                                   {u"SUTVSG"_qs, u"47.00"_qs}}),
+                                   {u"SUTVSG"_qs, u"47.00"_qs},
+                                   {u"SUTV3"_qs, u"5.00"_qs}}),
                        storedLine({{u"NR"_qs, u"1"_qs},
                                    {u"NOM"_qs, u"12"_qs},
                                    {u"DAT"_qs, u"20260302"_qs},

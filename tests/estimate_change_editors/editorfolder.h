@@ -27,18 +27,21 @@ fixtures::Row storedLine(const std::map<QString, QString> &values);
 // 3501010, 3501020 and the department's 3500000, KFK 110, KEKV 2210 and
 // 2240, offices 26 and 27. The change table holds, in file order:
 //   1. NR 1, "12" of 02.03.2026, 350021, KPK 3501010, KEKV 2210, SUTVG 100,
-//      S101 40 (SUTVS 40), S204 7 (SUTVD 7), SUTVSG 47;
+//      S101 40 (SUTVS 40), S204 7 (SUTVD 7), SUTVSG 47, SUTV3 5
+//      (a month an annual line never keeps);
 //   2. the same certificate, KEKV 2240, SUTVG 50;
 //   3. NR 3, "7/2" of 05.04.2026, recipient 350, KPK 3501010, KEKV 2210,
 //      SUTVG 5;
 //   4. NR 4, "5" of 06.04.2026, recipient 350022, KPK 0, KFK 110, KEKV 2240,
 //      SUTVG 30.
-// The register (of `profile`) has them loaded into dm.dxMemZminv_gg.
+// The table is the change table of kind 1 of the register of `profile` in
+// the working year `onYear` (kChanges for the ministry's in 2026); the
+// register has it loaded into dm.dxMemZminv_gg.
 class EditorFolder {
 public:
     explicit EditorFolder(
         const estimate_change_registers::ChangeProfile &profile = estimate_change_registers::ministryProfile(),
-        const QString &table = kChanges);
+        const QString &onYear = QStringLiteral("2026"));
 
     common::Tdm &dm() { return folder.dm(); }
     // Loads the change table again.

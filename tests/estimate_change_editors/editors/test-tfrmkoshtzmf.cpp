@@ -300,3 +300,51 @@ TEST_F(ChangeLineEditor, ChangingALineUpdatesItByItsOldKeyAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+// The register of the main spending unit in a working year before the
+// clock's: its lines land in its own table of that year, the months 0 and
+// S204 as loaded.
+TEST(ChangeLineEditorEndToEnd, TheMainUnitsLinesLandInItsTableOfTheWorkingYear)
+{
+    EditorFolder folder(estimate_change_registers::mainUnitProfile(), u"2025"_qs);
+    const QString table = u"Zmglv_25.dbf"_qs;
+    ASSERT_EQ(folder.reg.changeTable(), table);
+
+    folder.reg.editMode = 11;
+    TfrmKoshtZmf adding(folder.reg, 11);
+    adding.fill();
+    showActive(adding);
+    EXPECT_EQ(adding.windowTitle(), u"Зміни річного кошторису асигнувань за довідками ГРК"_qs);
+    typeNewLine(adding);
+    adding.cxSUTVG->setText(u"70"_qs);
+    adding.bSave->click();
+    EXPECT_EQ(folder.messages.shown, QStringList{u"message: Запис внесено в базу змін кошторисів !"_qs});
+
+    folder.reload();
+    folder.goToLine(u"12"_qs, 2210);
+    folder.reg.editMode = 12;
+    TfrmKoshtZmf changing(folder.reg, 12);
+    changing.fill();
+    showActive(changing);
+    EXPECT_EQ(changing.windowTitle(), u"Зміни річного кошторису асигнувань за довідками ГРК"_qs);
+    changing.cxSUTVG->setText(u"120"_qs);
+    changing.bSave->click();
+    EXPECT_FALSE(changing.isVisible());
+
+    const auto records = folder.records(table);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].value(u"SUTVG").toDouble(), 120);
+    EXPECT_EQ(records[0].value(u"S204").toDouble(), 7);
+    EXPECT_EQ(records[4].value(u"SUTVG").toDouble(), 70);
+    EXPECT_EQ(records[4].value(u"S204").toDouble(), 0);
+    for (const std::size_t line : {0u, 4u}) {
+        EXPECT_EQ(records[line].value(u"SUTVR").toDouble(), 0);
+        for (int month = 1; month <= 12; ++month)
+            EXPECT_EQ(records[line].value(QStringLiteral("SUTV%1").arg(month)).toDouble(), 0) << month;
+    }
+    EXPECT_FALSE(QFile::exists(folder.folder.file(u"Zmglv_26.dbf"_qs)));
+}
+
+} // namespace
