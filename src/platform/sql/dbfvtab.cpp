@@ -69,11 +69,16 @@ struct DbfVtab {
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
+//   | 8               the walk goes from the last record back to the first:
+//                     the statement's only order is rowid descending, which
+//                     the walk gives (so "ORDER BY rowid DESC LIMIT 1" reads
+//                     the last records alone)
 // Every plan but the rowid one passes in idxStr the columns the statement
 // reads (colUsed, in hex), so that a scan can fetch their bytes early.
 constexpr int kPlanRowid = 1;
 constexpr int kPlanEquality = 2;
 constexpr int kPlanRange = 4;
+constexpr int kPlanBackwards = 8;
 constexpr int kRangeLow = 16;
 constexpr int kRangeLowStrict = 32;
 constexpr int kRangeHigh = 64;
@@ -94,6 +99,7 @@ struct DbfCursor {
     std::optional<dbf::RecordBuffer> single;      // the record of a rowid look-up
     int singleIndex = 0;                          // its index
     bool singleDone = true;                       // the rowid look-up has been read
+    bool backwards = false;                       // a walk back: `single` is the record stood on
     int column = -1;                              // field of the equality pre-check, or -1
     QByteArray wantedBytes;                       // C: the value as the field holds it, trimmed
     std::optional<qint64> wantedInteger;          // N without decimals: the value
@@ -257,6 +263,21 @@ void advance(DbfCursor *c)
         }
     }
     c->atEnd = true;
+}
+
+// Moves a walk back to the previous live record that passes the pre-check,
+// or to its end.
+void stepBack(DbfCursor *c, const dbf::DbfTable &table)
+{
+    while (--c->singleIndex >= 0) {
+        c->single = table.readRecord(c->singleIndex);
+        if (!c->single->isDeleted() && passesPreCheck(c, c->single->view())) {
+            c->current = c->single->view();
+            return;
+        }
+    }
+    c->single.reset();
+    c->singleDone = true;
 }
 
 QString schemaOf(const dbf::DbfHeader &header)
@@ -437,6 +458,10 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     }
     if (info->idxNum == 0)
         planRange(header, info, records);
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn < 0 && info->aOrderBy[0].desc) {
+        info->idxNum |= kPlanBackwards;
+        info->orderByConsumed = 1;
+    }
     info->idxStr = sqlite3_mprintf("%llx", static_cast<unsigned long long>(info->colUsed));
     info->needToFreeIdxStr = 1;
     return SQLITE_OK;
@@ -462,6 +487,8 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
 {
     auto *c = reinterpret_cast<DbfCursor *>(base);
     DbfVtab *vtab = vtabOf(base);
+    c->backwards = (idxNum & kPlanBackwards) != 0;
+    idxNum &= ~kPlanBackwards;
     return guarded(&vtab->base, [&] {
         dbf::DbfTable &table = *vtab->table;
         c->scan.reset();
@@ -521,6 +548,15 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         c->results = FieldResults(table.codePage());
         if (idxStr)
             c->used = usedRanges(*c->header, std::strtoull(idxStr, nullptr, 16));
+        if (c->backwards) {
+            c->singleIndex = table.recordCount();
+            c->singleDone = false;
+            if (c->nothing)
+                c->singleDone = true;
+            else
+                stepBack(c, table);
+            return SQLITE_OK;
+        }
         c->scan = table.scan();
         c->atEnd = c->nothing;
         if (!c->nothing)
@@ -535,6 +571,8 @@ int dbfvtabNext(sqlite3_vtab_cursor *base)
     return guarded(base->pVtab, [&] {
         if (c->scan)
             advance(c);
+        else if (c->backwards)
+            stepBack(c, *vtabOf(base)->table);
         else
             c->singleDone = true;
         return SQLITE_OK;
