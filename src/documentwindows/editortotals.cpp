@@ -23,7 +23,8 @@ QString whereLine(EditorTotals::By by)
     case EditorTotals::By::Kpk:
         return QStringLiteral("where Kpk =:paKpk and Kfk =:paKfk and Sk =:paSk");
     case EditorTotals::By::Certificate:
-        return QStringLiteral("where Kvk =:paKvk and Nom =:paNom and Sk =:paSk");
+        // The number first: the table's scan pre-checks the first equality.
+        return QStringLiteral("where Nom =:paNom and Kvk =:paKvk and Sk =:paSk");
     case EditorTotals::By::Kpol:
         break;
     }
