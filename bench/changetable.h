@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// A generated change table "Zminv_26.dbf" of the change registers'
+// benchmarks: `rows` change rows of units by 50, annual rows (SK 10) with
+// their funds and plan rows (SK 11) with their months, one row in 97 removed
+// (KVK 0), a certificate ("Д-<n>") a hundred rows.
+void writeChangeTable(const QString &path, int rows);
+
+// The rows of the change table at `path` in the native table "zminv" of
+// `native`, each column of the kind the DBF module gives (see bench_sql.cpp).
+void copyChangeTable(sqlite3 *native, const QString &path);
