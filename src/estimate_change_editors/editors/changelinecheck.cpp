@@ -53,7 +53,7 @@ QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInp
         failures << QStringLiteral("По розпоряднику: ") + common::PadLeft(codes.KPOL, 5, u'0')
                 + QStringLiteral("; КПК: ") + codes.KPK + QStringLiteral("; КФК: ") + codes.KFK
                 + QStringLiteral("; КЕКВ: ") + codes.KEKV + QStringLiteral("; № довідки: ") + input.certificate.NOM
-                + QStringLiteral(" показники змін кошторису вже внесені !");
+                + QString::fromUtf16(kChangeLineDuplicate);
     return common::CollectedErrors(failures);
 }
 

@@ -26,6 +26,7 @@ struct ChangeLineInput {
     documentwindows::YearRowInput codes;
 };
 
+inline constexpr const char16_t *kChangeLineDuplicate = u" показники змін кошторису вже внесені !";
 inline constexpr const char16_t *kNothingChanges = u"Зверніть увагу, що ЖОДЕН показник не змінюється !?!";
 
 // The check of an annual change line (CheckRow), run by the save whether or

@@ -302,7 +302,7 @@ std::vector<std::pair<QString, data::Money>> TfrmKoshtZmf::amounts() const
 
 const char16_t *TfrmKoshtZmf::duplicateWording() const
 {
-    return u" показники змін кошторису вже внесені !";
+    return kChangeLineDuplicate;
 }
 
 void TfrmKoshtZmf::acSaveExecute()

@@ -8,6 +8,7 @@
 #include "platform/data/money.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/optionaldate.h"
+#include "support/tabchain.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
@@ -81,6 +82,28 @@ TEST_F(ChangeLineEditor, AddingTakesTheCertificateOfTheLastRecordAndTheOfficesOn
         EXPECT_EQ(window.cxSrk->text(), c.SRK);
         EXPECT_FALSE(window.sbSUTVI->isVisibleTo(&window));
     }
+}
+
+TEST_F(ChangeLineEditor, ItOpensOnTheRegisterNumberAndTabFollowsTheFormToTheButtons)
+{
+    const QStringList amounts = {u"cxSUTVG"_qs, u"cxS100"_qs, u"cxS101"_qs, u"cxS102"_qs, u"cxS103"_qs, u"cxS104"_qs,
+                                 u"cxS200"_qs,  u"cxS201"_qs, u"cxS202"_qs, u"cxS203"_qs, u"cxS205"_qs, u"cxSUTVI"_qs};
+    const QStringList buttons = {u"bSave"_qs, u"bClear"_qs, u"bCancel"_qs};
+    for (const char *classifier : {"ДБ", "ТКВМБ"}) {
+        SCOPED_TRACE(classifier);
+        folder.dm().settings.BudgetVidB = QString::fromUtf8(classifier);
+        TfrmKoshtZmf window(folder.reg, 1);
+        window.fill();
+        showActive(window);
+        QApplication::processEvents();
+        const QString programme = folder.dm().settings.BudgetVidB == u"ТКВМБ" ? u"cxKfk"_qs : u"cxKpk"_qs;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), u"BaseNum"_qs);
+        EXPECT_EQ(testsupport::tabStops(window),
+                  QStringList(
+                      {u"BaseNum"_qs, u"cxNdov"_qs, u"Dat"_qs, programme, u"cxUtrv"_qs, u"cxKpol"_qs, u"cxKekv"_qs})
+                      + amounts + buttons);
+    }
+    EXPECT_TRUE(folder.messages.shown.isEmpty()) << folder.messages.shown.join(u'|').toStdString();
 }
 
 TEST_F(ChangeLineEditor, AMissingYearTableOpensNoWindow)
