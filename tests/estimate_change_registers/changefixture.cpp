@@ -40,6 +40,11 @@ fixtures::Row monthlyNotice(const std::map<QString, QString> &values)
     return rowOf(fixtures::MonthlyNoticeFieldList(), values);
 }
 
+fixtures::Row otherReceipt(const std::map<QString, QString> &values)
+{
+    return rowOf(fixtures::ChangeOtherReceiptsFieldList(), values);
+}
+
 ChangeFolder::ChangeFolder()
     : m_builder(m_folder.path())
 {
@@ -75,6 +80,11 @@ void ChangeFolder::addAnnualNotices(const QString &name, const std::vector<fixtu
 void ChangeFolder::addMonthlyNotices(const QString &name, const std::vector<fixtures::Row> &rows)
 {
     m_builder.addTable(name, fixtures::MonthlyNoticeFieldList(), rows, dbf::kLanguageByte866);
+}
+
+void ChangeFolder::addOtherReceipts(const QString &name, const std::vector<fixtures::Row> &rows)
+{
+    m_builder.addTable(name, fixtures::ChangeOtherReceiptsFieldList(), rows, dbf::kLanguageByte866);
 }
 
 QStringList ChangeFolder::files() const

@@ -24,6 +24,8 @@ fixtures::Row changeRow(const std::map<QString, QString> &values);
 // A notice line, annual or monthly: the values named, the others blank.
 fixtures::Row annualNotice(const std::map<QString, QString> &values);
 fixtures::Row monthlyNotice(const std::map<QString, QString> &values);
+// A line of the other receipts of change rows: the values named, the others blank.
+fixtures::Row otherReceipt(const std::map<QString, QString> &values);
 
 // A program folder of the working year 2026 with the change registers'
 // templates ("Zmin.Dbf", "Zdvdr.Dbf", "Zdvdm.Dbf", "Zzminf.Dbf", "ZDvd.Dbf")
@@ -44,6 +46,7 @@ public:
     void addChanges(const QString &name, const std::vector<fixtures::Row> &rows);
     void addAnnualNotices(const QString &name, const std::vector<fixtures::Row> &rows);
     void addMonthlyNotices(const QString &name, const std::vector<fixtures::Row> &rows);
+    void addOtherReceipts(const QString &name, const std::vector<fixtures::Row> &rows);
 
     // The names of the program folder's files, sorted.
     QStringList files() const;

@@ -1,0 +1,300 @@
+#include "estimate_change_registers/changefixture.h"
+
+#include "estimate_change_registers/core/certificatepasses.h"
+#include "estimate_change_registers/core/changeprofile.h"
+#include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/core/changeregisterwindows.h"
+#include "estimate_change_registers/forming/certificateforming.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "common/letterforms.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/sql/query.h"
+#include "support/dbfreadback.h"
+#include "support/recordingmessages.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace estimate_change_registers;
+using namespace changetests;
+
+namespace {
+
+using RowValues = std::map<QString, QString>;
+
+// The identity every row of the certificate "Д-7" of unit 350021 carries.
+RowValues certificateRow(const char *sk, const char *kekv, const RowValues &amounts)
+{
+    RowValues values = {{u"BUDGET"_qs, u"9900000000"_qs},
+                        {u"SRK"_qs, u"2"_qs},
+                        {u"NR"_qs, u"5"_qs},
+                        {u"NOM"_qs, u"Д-7"_qs},
+                        {u"DAT"_qs, u"20260301"_qs},
+                        {u"KVK"_qs, u"350"_qs},
+                        {u"KPOL"_qs, u"350021"_qs},
+                        {u"UTRV"_qs, u"26"_qs},
+                        {u"VTRV"_qs, u"1"_qs},
+                        {u"KPK"_qs, u"3501010"_qs},
+                        {u"KFK"_qs, u"490"_qs},
+                        {u"SK"_qs, QString::fromUtf8(sk)},
+                        {u"KEKV"_qs, QString::fromUtf8(kekv)}};
+    for (const auto &[field, value] : amounts)
+        values[field] = value;
+    return values;
+}
+
+fixtures::Row change(const char *sk, const char *kekv, const RowValues &amounts)
+{
+    return changeRow(certificateRow(sk, kekv, amounts));
+}
+
+fixtures::Row income(const char *kfd, const char *amount)
+{
+    return otherReceipt(certificateRow(
+        "10", "2210",
+        {{u"KFD"_qs, QString::fromUtf8(kfd)}, {u"KFB"_qs, u"0"_qs}, {u"SUTVF"_qs, QString::fromUtf8(amount)}}));
+}
+
+fixtures::Row financing(const char *kfb, const char *amount)
+{
+    return otherReceipt(certificateRow(
+        "10", "2210",
+        {{u"KFD"_qs, u"0"_qs}, {u"KFB"_qs, QString::fromUtf8(kfb)}, {u"SUTVF"_qs, QString::fromUtf8(amount)}}));
+}
+
+// A change folder in individual mode with the certificate's templates, the
+// dictionaries the forming refreshes and the pick list's network.
+class CertificateFolder : public ChangeFolder {
+public:
+    CertificateFolder()
+    {
+        dm().settings.Vrosp = u"інд."_qs;
+        const std::pair<const char *, dbf::FieldList> templates[] = {
+            {"Zzminri.Dbf", fixtures::ChangeCertificateFieldList()},
+            {"Zzminri1.Dbf", fixtures::ChangeCertificateSumFieldList()},
+            {"Zzminr.Dbf", fixtures::ChangeCertificateTotalFieldList()},
+            {"NDI/ZKekv.Dbf", fixtures::EconomicGroupFieldList()},
+            {"Fpo.dbf", common::FpoFieldList()},
+        };
+        for (const auto &[name, layout] : templates)
+            builder().addTable(QString::fromLatin1(name), layout, {}, dbf::kLanguageByte866);
+        QFile::remove(file(u"NDI/KLstt.dbf"_qs));
+        builder().addTable(u"NDI/KLstt.dbf"_qs, fixtures::KlsttFieldList(),
+                           {{u"2000"_qs, u""_qs, u"Поточні видатки"_qs},
+                            {u"2111"_qs, u""_qs, u"Заробітна плата"_qs},
+                            {u"3120"_qs, u""_qs, u"Капітальне будівництво"_qs},
+                            {u"4121"_qs, u""_qs, u"Повернення кредитів"_qs},
+                            {u"4112"_qs, u""_qs, u"Надання кредитів"_qs}},
+                           dbf::kLanguageByte866);
+        builder().addTable(u"NDI/Kldoh.dbf"_qs, fixtures::KldohFieldList(),
+                           {{u"25010000"_qs, u""_qs, u""_qs, u"Плата за послуги"_qs},
+                            {u"11010000"_qs, u""_qs, u""_qs, u"Податок на доходи"_qs}},
+                           dbf::kLanguageByte866);
+        builder().addTable(u"NDI/Klfin.dbf"_qs, fixtures::KlfinFieldList(),
+                           {{u"602100"_qs, u""_qs, u"На початок періоду"_qs}}, dbf::kLanguageByte866);
+    }
+};
+
+// The previews and the basis dialog as the forming calls them, with the
+// certificate's lines as the certificate's preview found them.
+struct RecordingPrints {
+    QStringList calls;
+    std::vector<QStringList> certificates;
+
+    ChangeRegisterWindows windows()
+    {
+        ChangeRegisterWindows windows;
+        windows.ShowR_iPlanPidstava = [this](ChangeRegister &reg, QWidget *) {
+            calls << u"basis "_qs + reg.dm().BasisText;
+        };
+        windows.ShowR_ikoshtZmPr2 = [this](ChangeRegister &reg, qint64 kpk, qint64 kfk, int mode, QWidget *) {
+            calls << u"certificate %1 %2 mode %3"_qs.arg(kpk).arg(kfk).arg(mode);
+            certificates.push_back(lines(reg.dm()));
+        };
+        windows.ShowR_ikoshtZMzsfPr2 = [this](ChangeRegister &, QWidget *) { calls << u"summary"_qs; };
+        return windows;
+    }
+
+    // "KEKVR|NKEKVR|SUTVGR|SUTVSGR|SUTVTGR" of each line in table order.
+    static QStringList lines(common::Tdm &dm, bool captions = true)
+    {
+        sql::Query query(&dm.ADOConnection2);
+        query.setSql(u"SELECT KEKVR, NKEKVR, SUTVGR, SUTVSGR, SUTVTGR FROM \"ZmnriTmp.Dbf\" ORDER BY rowid"_qs);
+        query.open();
+        QStringList result;
+        for (query.first(); !query.isEof(); query.next()) {
+            QStringList line = {query.value(0).toString()};
+            if (captions)
+                line << query.value(1).toString();
+            for (int column = 2; column < 5; ++column)
+                line << data::Money::fromDouble(query.value(column).toDouble()).toString();
+            result << line.join(u'|');
+        }
+        return result;
+    }
+};
+
+// The list confirmed on the certificate "Д-7", or closed without a choice.
+CertificatePicker pick(bool confirm = true)
+{
+    return [confirm](common::Tdm &dm, data::MemTable &list) {
+        for (list.first(); confirm && !list.isEof(); list.next()) {
+            if (list.fieldValue(u"Nom").toString() == u"Д-7"_qs) {
+                dm.PickConfirmed = 1;
+                return list.fieldValue(u"Nom").toString();
+            }
+        }
+        return QString();
+    };
+}
+
+QString oem(const char *text)
+{
+    return common::ToOemLetters(QString::fromUtf8(text));
+}
+
+// A pass with fees and own revenues, two income lines and one financing
+// line, repayment rows, codes reaching every level of the grouping and each
+// of its exceptions, credit rows and a removed row.
+void addFullCertificate(CertificateFolder &folder)
+{
+    folder.addChanges(u"Zminv_26.dbf"_qs,
+                      {change("10", "2111", {{u"SUTVG"_qs, u"1000"_qs}}),
+                       change("10", "2112", {{u"SUTVG"_qs, u"200"_qs}}),
+                       change("10", "2210",
+                              {{u"SUTVSG"_qs, u"300"_qs},
+                               {u"SUTVS"_qs, u"150"_qs},
+                               {u"S100"_qs, u"150"_qs},
+                               {u"S101"_qs, u"100"_qs},
+                               {u"S102"_qs, u"50"_qs},
+                               {u"SUTVD"_qs, u"60"_qs},
+                               {u"S200"_qs, u"60"_qs},
+                               {u"S201"_qs, u"40"_qs},
+                               {u"S204"_qs, u"20"_qs},
+                               {u"SUTVI"_qs, u"25"_qs}}),
+                       change("10", "2800", {{u"SUTVG"_qs, u"5"_qs}}), change("10", "3122", {{u"SUTVSG"_qs, u"70"_qs}}),
+                       change("10", "3120", {{u"SUTVSG"_qs, u"30"_qs}}),
+                       change("10", "2710", {{u"SUTVG"_qs, u"15.50"_qs}}),
+                       change("10", "5000", {{u"SUTVG"_qs, u"1"_qs}}),
+                       change("10", "2111", {{u"SUTVG"_qs, u"999"_qs}, {u"KVK"_qs, u"0"_qs}})});
+    folder.addChanges(u"Zmink_26.dbf"_qs,
+                      {change("20", "4112", {{u"SUTVG"_qs, u"80"_qs}}),
+                       change("20", "4111", {{u"SUTVG"_qs, u"20"_qs}})});
+    folder.addChanges(u"Zminp_26.dbf"_qs,
+                      {change("21", "4122", {{u"SUTVG"_qs, u"40"_qs}}),
+                       change("21", "4121", {{u"SUTVSG"_qs, u"10"_qs}})});
+    folder.addOtherReceipts(u"Zmnvf_26.dbf"_qs,
+                            {income("22010000", "8"), income("11010000", "12"), financing("208400", "5"),
+                             financing("602400", "0")});
+}
+
+TEST(EstimateChangeCertificate, OnePassWritesTheLinesOfTheFormInOrder)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    addFullCertificate(folder);
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+    RecordingPrints prints;
+
+    ASSERT_TRUE(acFormKoshtZmI2(reg, prints.windows(), nullptr, pick()));
+
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(prints.calls, QStringList({u"basis "_qs, u"certificate 3501010 490 mode 1"_qs, u"summary"_qs}));
+    EXPECT_EQ(folder.dm().EditMode, 1);
+    EXPECT_TRUE(folder.dm().BasisText.isEmpty());
+    // Assignments of the live rows and credits: 1321.50 and 400.
+    const QStringList expected = {
+        u"10|НАДХОДЖЕННЯ - усього|1321.50|400.00|1721.50"_qs,
+        // Written unconverted: the 866 table keeps its і as the i it reads back.
+        u"11|"_qs + oem("Надходження коштів до спеціального фонду бюджету") + u"|1321.50|375.00|1721.50"_qs,
+        u"12|"_qs + oem("у тому числі:") + u"|0.00|0.00|0.00"_qs,
+        u"14|"_qs + oem("доходи (розписати за кодами класифікаці· доходів бюджету)") + u"|0.00|20.00|20.00"_qs,
+        u"25010000|Плата за послуги|0.00|150.00|150.00"_qs,
+        u"25010100||0.00|100.00|100.00"_qs,
+        u"25010200||0.00|50.00|50.00"_qs,
+        u"25020000||0.00|60.00|60.00"_qs, // its children S201 and S204, both printed
+        u"25020100||0.00|40.00|40.00"_qs,
+        u"25020400||0.00|20.00|20.00"_qs,
+        u"11010000|Податок на доходи|0.00|12.00|12.00"_qs,
+        u"22010000||0.00|8.00|8.00"_qs,
+        u"15|"_qs + oem("Фінансування (розписати за кодами класифікаці· фінансування за типом боргового зобов\"язання)")
+            + u"|0.00|235.00|235.00"_qs,
+        u"16|"_qs + common::ToLegacyLetters(u"Фінансування****"_qs) + u"|0.00|235.00|235.00"_qs,
+        u"602100|"_qs + oem("На початок періоду") + u"|0.00|210.00|210.00"_qs,
+        u"208400||0.00|5.00|5.00"_qs,
+        u"17|"_qs
+            + oem("повернення кредитів до бюджету (розписати за кодами програмно· класифікаці· видатків та "
+                  "кредитування бюджету, класифікаці· кредитування бюджету)")
+            + u"|40.00|10.00|50.00"_qs,
+        u"4121|"_qs + oem("Повернення кредитів") + u"|0.00|10.00|10.00"_qs,
+        u"4122||40.00|0.00|40.00"_qs,
+        u"18|ВИДАТКИ ТА НАДАННЯ КРЕДИТIВ - усього|1321.50|400.00|1721.50"_qs,
+        u"19|"_qs + oem("у тому числі:") + u"|0.00|0.00|0.00"_qs,
+        u"20|"_qs + oem("видатки (розписати за кодами економічної класифікації видатків бюджету)")
+            + u"|0.00|0.00|0.00"_qs,
+        u"2000|"_qs + oem("Поточні видатки") + u"|1220.50|300.00|1520.50"_qs,
+        u"2100||1200.00|0.00|1200.00"_qs,
+        u"2111|"_qs + oem("Заробітна плата") + u"|1000.00|0.00|1000.00"_qs,
+        u"2112||200.00|0.00|200.00"_qs,
+        u"2200||0.00|300.00|300.00"_qs,
+        u"2210||0.00|300.00|300.00"_qs,
+        u"2700||15.50|0.00|15.50"_qs,
+        u"2710||15.50|0.00|15.50"_qs,
+        u"2800||5.00|0.00|5.00"_qs,
+        u"3000||0.00|100.00|100.00"_qs,
+        u"3100||0.00|100.00|100.00"_qs,
+        u"3120|"_qs + oem("Капітальне будівництво") + u"|0.00|100.00|100.00"_qs,
+        u"3122||0.00|70.00|70.00"_qs,
+        u"5000||1.00|0.00|1.00"_qs,
+        u"21|"_qs + oem("надання кредитів з бюджету (розписати за кодами класифікації кредитування бюджету)")
+            + u"|0.00|0.00|0.00"_qs,
+        u"4111||20.00|0.00|20.00"_qs,
+        u"4112|"_qs + oem("Надання кредитів") + u"|80.00|0.00|80.00"_qs,
+    };
+    ASSERT_EQ(prints.certificates.size(), 1u);
+    EXPECT_EQ(prints.certificates[0].join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// The captions reach the 866 table as each conversion leaves them: the
+// Latin i of ToOemLetters, the legacy letters' ў (0xF7), the middle dot
+// (0xFA); an unconverted і as the encoder writes it (i).
+TEST(EstimateChangeCertificate, CaptionsReachThe866TableAsTheirConversionLeavesThem)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    addFullCertificate(folder);
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+    ASSERT_TRUE(acFormKoshtZmI2(reg, {}, nullptr, pick()));
+
+    std::map<QByteArray, QByteArray> captions;
+    for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(u"ZmnriTmp.Dbf"_qs)).live)
+        captions[record.at(u"KEKVR"_qs).trimmed()] = record.at(u"NKEKVR"_qs);
+    struct Case {
+        const char *kind;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {"12", QByteArray::fromHex("e320e2aeace320e7a8e1ab693a20")},               // ToOemLetters
+        {"16", QByteArray::fromHex("94f7ada0ade1e3a2a0adadef2a2a2a2a20")},         // ToLegacyLetters
+        {"11", QByteArray::fromHex("8da0a4e5aea4a6a5adadef20aaaee8e269a220")},     // none
+        {"14", QByteArray::fromHex("a4aee5aea4a82028e0aea7afa8e1a0e2a820a7a020")}, // ToOemLetters
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(captions.count(c.kind)) << c.kind;
+        EXPECT_TRUE(captions[c.kind].startsWith(c.start)) << c.kind << " " << captions[c.kind].toHex(' ').toStdString();
+    }
+    EXPECT_TRUE(captions["14"].contains(QByteArray::fromHex("e669fa"))) << "класифікаці· keeps its middle dot";
+    EXPECT_TRUE(captions["18"].startsWith("\x82\x88\x84\x80\x92\x8a\x88 ")) << "ВИДАТКИ";
+    EXPECT_TRUE(captions["18"].contains("\x8a\x90\x85\x84\x88\x92I\x82")) << "КРЕДИТIВ with the Latin I";
+}
+
+} // namespace
