@@ -297,4 +297,244 @@ TEST(EstimateChangeCertificate, CaptionsReachThe866TableAsTheirConversionLeavesT
     EXPECT_TRUE(captions["18"].contains("\x8a\x90\x85\x84\x88\x92I\x82")) << "КРЕДИТIВ with the Latin I";
 }
 
+// The tables of a register, by the register.
+struct RegisterTables {
+    const ChangeProfile &profile;
+    QString assignments, credits, repayment, breakdown;
+};
+
+const RegisterTables kMinistry{ministryProfile(), u"Zminv_26.dbf"_qs, u"Zmink_26.dbf"_qs, u"Zminp_26.dbf"_qs,
+                               u"Zmnvf_26.dbf"_qs};
+const RegisterTables kMainUnit{mainUnitProfile(), u"Zmglv_26.dbf"_qs, u"Zmglk_26.dbf"_qs, u"Zmglp_26.dbf"_qs,
+                               u"Zmnvg_26.dbf"_qs};
+
+using Rows = std::vector<fixtures::Row>;
+
+// What each variant of the certificate's sources makes of the lines
+// (KEKVR|SUTVGR|SUTVSGR|SUTVTGR): the breakdown table is there without lines
+// of the pass, a missing repayment or credit table is no failure.
+TEST(EstimateChangeCertificate, VariantsOfTheSourcesMakeTheirLines)
+{
+    struct Case {
+        const char *name;
+        const RegisterTables &tables;
+        Rows assignments;
+        std::optional<Rows> repayment;
+        std::optional<Rows> credits;
+        QStringList expected;
+    };
+    const QString z = u"0.00|0.00|0.00"_qs;
+    const fixtures::Row wages = change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}});
+    const fixtures::Row cancelling = change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}, {u"SUTVSG"_qs, u"-100"_qs}});
+    const QStringList wagesLines = {u"10|100.00|0.00|100.00"_qs,
+                                    u"11|100.00|0.00|100.00"_qs,
+                                    u"12|"_qs + z,
+                                    u"14|"_qs + z,
+                                    u"15|"_qs + z,
+                                    u"16|"_qs + z};
+    const QStringList wagesExpenditure = {u"18|100.00|0.00|100.00"_qs,
+                                          u"19|"_qs + z,
+                                          u"20|"_qs + z,
+                                          u"2000|100.00|0.00|100.00"_qs,
+                                          u"2100|100.00|0.00|100.00"_qs,
+                                          u"2111|100.00|0.00|100.00"_qs,
+                                          u"21|"_qs + z};
+    const QStringList cancelRevenue = {u"10|100.00|-100.00|0.00"_qs,
+                                       u"11|100.00|-100.00|0.00"_qs,
+                                       u"12|"_qs + z,
+                                       u"14|"_qs + z,
+                                       u"15|"_qs + z,
+                                       u"16|"_qs + z};
+    const Case cases[] = {
+        {"repayment table missing: a zero heading",
+         kMinistry,
+         {wages},
+         std::nullopt,
+         Rows{},
+         wagesLines + QStringList{u"17|"_qs + z} + wagesExpenditure},
+        {"repayment table without rows of the pass: no heading",
+         kMinistry,
+         {wages},
+         Rows{change("21", "4121", {{u"SUTVG"_qs, u"5"_qs}, {u"NOM"_qs, u"Д-8"_qs}})},
+         Rows{},
+         wagesLines + wagesExpenditure},
+        {"credit table missing: its heading ends the form",
+         kMainUnit,
+         {wages},
+         Rows{},
+         std::nullopt,
+         wagesLines + wagesExpenditure},
+        {"a removed row is not summed",
+         kMinistry,
+         {wages, change("10", "2112", {{u"SUTVG"_qs, u"999"_qs}, {u"KVK"_qs, u"0"_qs}})},
+         Rows{},
+         Rows{},
+         wagesLines + wagesExpenditure},
+        {"funds that cancel: no group line in the ministry's register",
+         kMinistry,
+         {cancelling},
+         Rows{},
+         Rows{},
+         cancelRevenue + QStringList{u"18|100.00|-100.00|0.00"_qs, u"19|"_qs + z, u"20|"_qs + z, u"21|"_qs + z}},
+        {"funds that cancel: group lines in the main unit's register",
+         kMainUnit,
+         {cancelling},
+         Rows{},
+         Rows{},
+         cancelRevenue
+             + QStringList{u"18|100.00|-100.00|0.00"_qs, u"19|"_qs + z, u"20|"_qs + z, u"2000|100.00|-100.00|0.00"_qs,
+                           u"2100|100.00|-100.00|0.00"_qs, u"2111|100.00|-100.00|0.00"_qs, u"21|"_qs + z}},
+        {"a code equal to its group code: once",
+         kMinistry,
+         {change("10", "3120", {{u"SUTVSG"_qs, u"30"_qs}})},
+         Rows{},
+         Rows{},
+         {u"10|0.00|30.00|30.00"_qs, u"11|0.00|30.00|30.00"_qs, u"12|"_qs + z, u"14|"_qs + z, u"15|"_qs + z,
+          u"16|"_qs + z, u"18|0.00|30.00|30.00"_qs, u"19|"_qs + z, u"20|"_qs + z, u"3000|0.00|30.00|30.00"_qs,
+          u"3100|0.00|30.00|30.00"_qs, u"3120|0.00|30.00|30.00"_qs, u"21|"_qs + z}},
+        {"own revenue in S204 alone: its parent carries it",
+         kMinistry,
+         {change("10", "2210",
+                 {{u"SUTVSG"_qs, u"50"_qs}, {u"SUTVD"_qs, u"50"_qs}, {u"S200"_qs, u"50"_qs}, {u"S204"_qs, u"50"_qs}})},
+         Rows{},
+         Rows{},
+         {u"10|0.00|50.00|50.00"_qs, u"11|0.00|50.00|50.00"_qs, u"12|"_qs + z, u"14|"_qs + z,
+          u"25020000|0.00|50.00|50.00"_qs, u"25020400|0.00|50.00|50.00"_qs, u"15|0.00|50.00|50.00"_qs,
+          u"16|0.00|50.00|50.00"_qs, u"602100|0.00|50.00|50.00"_qs, u"18|0.00|50.00|50.00"_qs, u"19|"_qs + z,
+          u"20|"_qs + z, u"2000|0.00|50.00|50.00"_qs, u"2200|0.00|50.00|50.00"_qs, u"2210|0.00|50.00|50.00"_qs,
+          u"21|"_qs + z}},
+        {"own revenue in S101 and S205",
+         kMinistry,
+         {change("10", "2210", {{u"SUTVSG"_qs, u"7"_qs}, {u"S101"_qs, u"3"_qs}, {u"S205"_qs, u"4"_qs}})},
+         Rows{},
+         Rows{},
+         {u"10|0.00|7.00|7.00"_qs, u"11|0.00|7.00|7.00"_qs, u"12|"_qs + z, u"14|"_qs + z, u"25010000|0.00|3.00|3.00"_qs,
+          u"25010100|0.00|3.00|3.00"_qs, u"25020000|0.00|4.00|4.00"_qs, u"25020500|0.00|4.00|4.00"_qs, u"15|"_qs + z,
+          u"16|"_qs + z, u"18|0.00|7.00|7.00"_qs, u"19|"_qs + z, u"20|"_qs + z, u"2000|0.00|7.00|7.00"_qs,
+          u"2200|0.00|7.00|7.00"_qs, u"2210|0.00|7.00|7.00"_qs, u"21|"_qs + z}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        CertificateFolder folder;
+        folder.addChanges(c.tables.assignments, c.assignments);
+        if (c.repayment)
+            folder.addChanges(c.tables.repayment, *c.repayment);
+        if (c.credits)
+            folder.addChanges(c.tables.credits, *c.credits);
+        folder.addOtherReceipts(c.tables.breakdown, {});
+        ChangeRegister reg(folder.dm(), folder.gauge, c.tables.profile);
+
+        EXPECT_TRUE(acFormKoshtZmI2(reg, {}, nullptr, pick()));
+
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        EXPECT_EQ(RecordingPrints::lines(folder.dm(), false).join(u'\n').toStdString(),
+                  c.expected.join(u'\n').toStdString());
+    }
+}
+
+TEST(EstimateChangeCertificate, InGroupModeTheActionDoesNothing)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    addFullCertificate(folder);
+    folder.dm().settings.Vrosp = u"звед."_qs;
+    const QStringList before = folder.files();
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+    RecordingPrints prints;
+
+    acPrintKoshtZmI2Execute(reg, prints.windows(), nullptr);
+
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(prints.calls.isEmpty());
+    EXPECT_TRUE(folder.gauge.calls.isEmpty());
+    EXPECT_EQ(folder.files(), before);
+}
+
+TEST(EstimateChangeCertificate, ACancelledPickEndsSilently)
+{
+    for (const RegisterTables *tables : {&kMinistry, &kMainUnit}) {
+        testsupport::RecordingMessages messages;
+        CertificateFolder folder;
+        folder.addChanges(tables->assignments, {change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}})});
+        ChangeRegister reg(folder.dm(), folder.gauge, tables->profile);
+        RecordingPrints prints;
+
+        EXPECT_FALSE(acFormKoshtZmI2(reg, prints.windows(), nullptr, pick(false)));
+
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(prints.calls.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file(u"ZmnriTmp.Dbf"_qs)));
+    }
+}
+
+// Rows that differ only in their departmental code are one programme: one
+// certificate, their sums together.
+TEST(EstimateChangeCertificate, RowsDifferingOnlyInTheirDepartmentMakeOneCertificate)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    folder.addChanges(u"Zminv_26.dbf"_qs,
+                      {change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}}),
+                       change("10", "2111", {{u"SUTVG"_qs, u"20"_qs}, {u"KVK"_qs, u"351"_qs}})});
+    folder.addOtherReceipts(u"Zmnvf_26.dbf"_qs, {});
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+    RecordingPrints prints;
+
+    EXPECT_TRUE(acFormKoshtZmI2(reg, prints.windows(), nullptr, pick()));
+
+    EXPECT_EQ(prints.calls, QStringList({u"basis "_qs, u"certificate 3501010 490 mode 1"_qs, u"summary"_qs}));
+    ASSERT_EQ(prints.certificates.size(), 1u);
+    EXPECT_EQ(prints.certificates[0].value(0), u"10|НАДХОДЖЕННЯ - усього|120.00|0.00|120.00"_qs);
+}
+
+// A failure names the stage it happened in, closes the progress window and
+// prints nothing; a certificate of an earlier run is not left to print.
+TEST(EstimateChangeCertificate, AFailureNamesItsStage)
+{
+    struct Case {
+        const char *name;
+        const RegisterTables &tables;
+        const char *missing; // a file taken away, or a dictionary made unreadable
+        const char *stage;
+    };
+    const Case cases[] = {
+        {"certificate template", kMinistry, "Zzminri.Dbf", "14"},
+        {"breakdown table", kMinistry, "Zmnvf_26.dbf", "33"},
+        {"financing names", kMinistry, "klfin", "45.4"},
+        {"groups template", kMinistry, "NDI/ZKekv.Dbf", "56"},
+        {"groups template of the main unit", kMainUnit, "NDI/ZKekv.Dbf", "55"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        CertificateFolder folder;
+        folder.addChanges(c.tables.assignments, {change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}})});
+        folder.addOtherReceipts(c.tables.breakdown, {});
+        ChangeRegister reg(folder.dm(), folder.gauge, c.tables.profile);
+        ASSERT_TRUE(acFormKoshtZmI2(reg, {}, nullptr, pick()));
+        if (QString::fromLatin1(c.missing) == u"klfin"_qs) {
+            // No NDI copy to refresh it from, and the program folder's has
+            // no names.
+            ASSERT_TRUE(QFile::remove(folder.file(u"NDI/Klfin.dbf"_qs)));
+            ASSERT_TRUE(QFile::remove(folder.file(u"Klfin.dbf"_qs)));
+            folder.builder().addTable(u"klfin.Dbf"_qs, fixtures::ProgrammeKeyFieldList(), {}, dbf::kLanguageByte866);
+        } else {
+            ASSERT_TRUE(QFile::remove(folder.file(QString::fromLatin1(c.missing))));
+        }
+        folder.gauge.calls.clear();
+        RecordingPrints prints;
+
+        EXPECT_FALSE(acFormKoshtZmI2(reg, prints.windows(), nullptr, pick()));
+
+        EXPECT_EQ(messages.shown,
+                  QStringList(u"error: Довідка про зміни кошторису: помилка етапу №"_qs
+                              + QString::fromLatin1(c.stage)));
+        EXPECT_TRUE(prints.calls.isEmpty());
+        EXPECT_EQ(folder.gauge.calls.value(folder.gauge.calls.size() - 1), u"HideGauge"_qs);
+        if (QString::fromLatin1(c.stage) == u"14"_qs)
+            EXPECT_FALSE(QFile::exists(folder.file(u"ZmnriTmp.Dbf"_qs))) << "no rows of the earlier run";
+    }
+}
+
 } // namespace
