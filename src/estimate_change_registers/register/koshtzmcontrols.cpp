@@ -1,6 +1,8 @@
 #include "estimate_change_registers/register/changecolumns.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm_p.h"
 
+#include "estimate_change_registers/forming/certificateforming.h"
+
 #include "common/formbuttonicons.h"
 #include "common/schedulekinds.h"
 #include "common/tdm.h"
@@ -24,6 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace estimate_change_registers {
 
 namespace {
@@ -45,9 +50,9 @@ protected:
 };
 
 ui::ToolMenuItem printItem(const char *action, const char *caption, const char *hint = "",
-                           QKeySequence key = QKeySequence())
+                           QKeySequence key = QKeySequence(), std::function<void()> run = {})
 {
-    return {action, QString::fromUtf8(caption), QString::fromUtf8(hint), key, {}};
+    return {action, QString::fromUtf8(caption), QString::fromUtf8(hint), key, std::move(run)};
 }
 
 } // namespace
@@ -87,6 +92,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                 {"acInsertItem1", QStringLiteral("зміни помісячного плану асигнувань"),
                                  QStringLiteral("Додати запис до змін помісячного плану асигнувань"),
                                  QKeySequence(Qt::CTRL | Qt::Key_V), [this] { acInsertItem1Execute(); }}}};
+    const auto printCertificate = [this] { acPrintKoshtZmI2Execute(reg, windows, q); };
     const ui::ToolMenu printMenu = ministry
         ? ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного кошторису",
@@ -94,7 +100,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                   QKeySequence(Qt::CTRL | Qt::Key_P)),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
                                   "Друк змін помісячного плану за довідками Мінфіну"),
-                        printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)"),
+                        printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
+                                  "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
                         printItem("acPrintPlanZmZFI2", "Довідка про зміни до плану асигнувань ЗФ"),
                         printItem("acPrintPlanZmSFI2", "Довідка про зміни до плану СФ")}}
         : ui::ToolMenu{"PopupMenu2",
@@ -104,7 +111,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
                                   "Друк змін помісячного плану загального та спеціального фондів за "
                                   "довідками головного розпорядника"),
-                        printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)"),
+                        printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
+                                  "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
                         printItem("N22", "Довідка про зміни плану асигнувань ЗФ"),
                         printItem("N3", "Довідка про зміни до плану СФ")}};
     const QString update = QStringLiteral("зміни річного кошторису та помісячного плану");

@@ -71,12 +71,13 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name :
-         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintKoshtZmF", "acPrintPlanZmZf",
-          "acPrintKoshtZmI2", "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+    for (const char *name : {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintKoshtZmF",
+                             "acPrintPlanZmZf", "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
+    if (auto *action = q->findChild<QAction *>(QStringLiteral("acPrintKoshtZmI2")))
+        action->setEnabled(bool(windows.ShowR_ikoshtZmPr2));
     if (!profile.notices) {
         ToolButton3->setEnabled(annualEditor || monthlyEditor);
         return;

@@ -140,6 +140,26 @@ TEST_F(ChangeRegisterWindow, AnEmptySlotKeepsItsButtonsDisabled)
     EXPECT_EQ(calls, QStringList{u"11"_qs});
 }
 
+// The certificate of changes is offered once its preview is given; in the
+// consolidated mode it does nothing.
+TEST_F(ChangeRegisterWindow, TheChangeCertificateNeedsItsPreview)
+{
+    const auto empty = open<TfrmR_KoshtZm>();
+    EXPECT_FALSE(action(empty.get(), "acPrintKoshtZmI2")->isEnabled());
+
+    ChangeRegisterWindows windows;
+    windows.ShowR_ikoshtZmPr2 = [this](ChangeRegister &, qint64, qint64, int, QWidget *) {
+        calls << u"certificate"_qs;
+    };
+    for (const bool ministry : {true, false}) {
+        const auto window = ministry ? open<TfrmR_KoshtZm>(windows) : open<TfrmR_KoshtZmGl>(windows);
+        QAction *print = action(window.get(), "acPrintKoshtZmI2");
+        EXPECT_TRUE(print->isEnabled()) << ministry;
+        print->trigger();
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(ChangeRegisterWindow, CtrlDelRemovesTheCurrentRowOfEachSheetOnYesOnly)
 {
     struct Sheet {
