@@ -318,14 +318,15 @@ TEST_F(StartupTest, StructureUpgradesTakeTheFilesThereAreAndReportTheFailures)
     const auto dm = folder.start(&gauge, options);
 
     // The other year tables of 2025 are missing and pass without a word.
-    EXPECT_EQ(upgraded,
-              (QStringList{
-                  QStringLiteral("fpo.dbf fpo.dbf 0"), QStringLiteral("URZB.DBF URZB.DBF 0"),
-                  QStringLiteral("FINZB.DBF FINZB.DBF 101"), QStringLiteral("QZ.DBF QZ.DBF 101"),
-                  QStringLiteral("ORDER.DBF ORDER.DBF 101"), QStringLiteral("BNP.DBF BNP.DBF 101"),
-                  QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"), QStringLiteral("Zminv_25.dbf Zminv_25.dbf 101"),
-                  QStringLiteral("Zmink_25.dbf Zmink_25.dbf 101"), QStringLiteral("Zmglv_25.dbf Zmglv_25.dbf 101"),
-                  QStringLiteral("Zmglk_25.dbf Zmglk_25.dbf 101"), QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
+    EXPECT_EQ(
+        upgraded,
+        (QStringList{QStringLiteral("fpo.dbf fpo.dbf 0"), QStringLiteral("URZB.DBF URZB.DBF 0"),
+                     QStringLiteral("FINZB.DBF FINZB.DBF 101"), QStringLiteral("QZ.DBF QZ.DBF 101"),
+                     QStringLiteral("ORDER.DBF ORDER.DBF 101"), QStringLiteral("BNP.DBF BNP.DBF 101"),
+                     QStringLiteral("Zvdb_25.dbf ZVDB_25.DBF 101"), QStringLiteral("Zminv_25.dbf Zminv_25.dbf 101"),
+                     QStringLiteral("Zmink_25.dbf Zmink_25.dbf 101"), QStringLiteral("Zminp_25.dbf Zminp_25.dbf 101"),
+                     QStringLiteral("Zmglv_25.dbf Zmglv_25.dbf 101"), QStringLiteral("Zmglk_25.dbf Zmglk_25.dbf 101"),
+                     QStringLiteral("Zmglp_25.dbf Zmglp_25.dbf 101")}));
     EXPECT_EQ(captioned.shown,
               (QStringList{QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу QZ.DBF"),
                            QStringLiteral("ПОМИЛКА!!!: помилка оновлення структури файлу Zmglp_25.dbf\r"

@@ -126,6 +126,11 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zdvdm.Dbf",
         "Zzminf.Dbf",
         "ZDvd.Dbf",
+        // the templates of the estimate change certificate's work tables
+        "Zzminri.Dbf",
+        "Zzminri1.Dbf",
+        "Zzminr.Dbf",
+        "NDI/ZKekv.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };
@@ -137,7 +142,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
     // The estimates of the three kinds, the schedules, the changes of
-    // assignments and credits, the ministry's notices, the other receipts and
+    // assignments and credits, the ministry's repayment changes and other
+    // receipts of changes, the ministry's notices, the other receipts and
     // the refined estimate of the working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
@@ -149,6 +155,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                                   YearTableName(QLatin1String(kChangeTotalPrefixes[0]), year),
                                   YearTableName(QLatin1String(kChangePrefixes[1]), year),
                                   YearTableName(QLatin1String(kChangeTotalPrefixes[1]), year),
+                                  YearTableName(QLatin1String(kChangePrefixes[2]), year),
+                                  YearTableName(QLatin1String(kChangeOtherReceiptsPrefix), year),
                                   YearTableName(QLatin1String(kAnnualNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kMonthlyNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kOtherReceiptsPrefix), year),

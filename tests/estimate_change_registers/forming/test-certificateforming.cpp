@@ -6,17 +6,21 @@
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/forming/certificateforming.h"
 
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/letterforms.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/sql/query.h"
 #include "support/dbfreadback.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
+#include "support/tempfolder.h"
 
 #include <QFile>
 
@@ -143,12 +147,12 @@ struct RecordingPrints {
     }
 };
 
-// The list confirmed on the certificate "Д-7", or closed without a choice.
-CertificatePicker pick(bool confirm = true)
+// The list confirmed on the certificate `nom`, or closed without a choice.
+CertificatePicker pick(bool confirm = true, const QString &nom = u"Д-7"_qs)
 {
-    return [confirm](common::Tdm &dm, data::MemTable &list) {
+    return [confirm, nom](common::Tdm &dm, data::MemTable &list) {
         for (list.first(); confirm && !list.isEof(); list.next()) {
-            if (list.fieldValue(u"Nom").toString() == u"Д-7"_qs) {
+            if (list.fieldValue(u"Nom").toString() == nom) {
                 dm.PickConfirmed = 1;
                 return list.fieldValue(u"Nom").toString();
             }
@@ -535,6 +539,36 @@ TEST(EstimateChangeCertificate, AFailureNamesItsStage)
         if (QString::fromLatin1(c.stage) == u"14"_qs)
             EXPECT_FALSE(QFile::exists(folder.file(u"ZmnriTmp.Dbf"_qs))) << "no rows of the earlier run";
     }
+}
+
+// The demo folder's certificate "Д-7", once the settings say individual
+// mode.
+TEST(EstimateChangeCertificate, TheDemoCertificateForms)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+    dm.settings.OnYear = QString::number(qz::today().year());
+    dm.settings.Vrosp = u"інд."_qs;
+    dm.ADOConnection1.open();
+    dm.ADOConnection2.open();
+    testsupport::RecordingGauge gauge;
+    ChangeRegister reg(dm, gauge, ministryProfile());
+    RecordingPrints prints;
+
+    ASSERT_TRUE(acFormKoshtZmI2(reg, prints.windows(), nullptr, pick(true, u"Д-7"_qs)));
+
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(prints.calls, QStringList({u"basis "_qs, u"certificate 3501010 0 mode 1"_qs, u"summary"_qs}));
+    QStringList codes;
+    for (const QString &line : RecordingPrints::lines(dm, false))
+        codes << line.section(u'|', 0, 0);
+    EXPECT_EQ(codes.join(u' ').toStdString(),
+              "10 11 12 14 25010000 25010100 25010300 25020000 25020100 25020200 "
+              "22010000 15 16 602100 208400 17 4122 18 19 20 2000 2100 2111 2200 "
+              "2210 3000 3100 3110 21 4112");
+    EXPECT_EQ(RecordingPrints::lines(dm, false).value(0), u"10|13500.00|3500.00|17000.00"_qs);
 }
 
 } // namespace
