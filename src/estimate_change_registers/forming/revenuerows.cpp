@@ -115,18 +115,17 @@ void writeRevenueRows(const CertificatePassContext &pass, const CertificateRow &
     pass.setStage("33");
     {
         sql::Query qrInsDohG(&dm.ADOConnection2, QStringLiteral("qrInsDohG"));
-        qrInsDohG.setSql(QStringLiteral("SELECT ifnull(MAX(Budget), ''), ifnull(MAX(Srk), 0), ifnull(MAX(Nr), 0),\n"
-                                        " ifnull(MAX(Nom), ''), NULL, ifnull(MAX(Kvk), 0), ifnull(MAX(Kpol), 0),\n"
-                                        " ifnull(MAX(Utrv), 0), ifnull(MAX(Vtrv), 0), ifnull(MAX(Kpk), 0),\n"
-                                        " ifnull(MAX(Kfk), 0), nvl(SUM(Sutvf), 0)\nFROM %1\nWHERE %2 AND (Kfb = 0)")
-                             .arg(sql::quoteTableName(pass.tables.breakdown), CertificatePassContext::passRows()));
+        qrInsDohG.setSql(
+            QStringLiteral("SELECT %1, nvl(SUM(Sutvf), 0), COUNT(*)\nFROM %2\nWHERE %3 AND (Kfb = 0)")
+                .arg(identityMaxima(), sql::quoteTableName(pass.tables.breakdown), CertificatePassContext::passRows()));
         pass.bindPass(qrInsDohG, 10);
         qrInsDohG.openFirstRow();
-        CertificateRow income;
-        income.id = identityAt(qrInsDohG, 0);
+        // Written also without income lines, then as a zero heading of the
+        // pass.
+        CertificateRow income = pass.heading(14, QString());
+        if (qrInsDohG.value(12).toLongLong() > 0)
+            income.id = identityAt(qrInsDohG, 0);
         income.id.dat = pass.pass.dat;
-        income.kekv = 14;
-        income.sk = 10;
         income.amounts[kSutvsg] = income.amounts[kSutvtg] = amountAt(qrInsDohG, 11);
         income.caption =
             common::ToOemLetters(QStringLiteral("доходи (розписати за кодами класифікаці· доходів бюджету)"));
@@ -163,6 +162,8 @@ void writeRevenueRows(const CertificatePassContext &pass, const CertificateRow &
         pass.bindPass(qrInsDoh, 10);
         stageLines(pass, staging, qrInsDoh);
     }
+    // The staging rows are looked at (36) and copied when there are any
+    // (37): one statement here, which copies none when there is none.
     pass.setStage("36");
     pass.setStage("37");
     pass.copyNamedLines(QStringLiteral("kldoh.Dbf"), QStringLiteral("Kfk"), QStringLiteral("Namep"), QString(),
@@ -215,6 +216,8 @@ void writeRevenueRows(const CertificatePassContext &pass, const CertificateRow &
         pass.bindPass(codes, 10);
         stageLines(pass, staging, codes);
     }
+    // The copy is built (45.1; 45.2 in the main spending unit's register),
+    // left without parameters (45.3) and run (45.4).
     pass.setStage("45.1");
     if (!pass.ministry)
         pass.setStage("45.2");
@@ -222,6 +225,8 @@ void writeRevenueRows(const CertificatePassContext &pass, const CertificateRow &
     pass.setStage("45.4");
     pass.copyNamedLines(QStringLiteral("klfin.Dbf"), QStringLiteral("Kfb"), QStringLiteral("Namep"),
                         QStringLiteral("(zr.SUTVSGR <> 0)"), QStringLiteral("zr.rowid"));
+    // Statements A and B are closed (46) and released (47) as they go out of
+    // scope above.
     pass.setStage("46");
     pass.setStage("47");
 }

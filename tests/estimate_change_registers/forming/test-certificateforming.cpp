@@ -492,6 +492,44 @@ TEST(EstimateChangeCertificate, RowsDifferingOnlyInTheirDepartmentMakeOneCertifi
     EXPECT_EQ(prints.certificates[0].value(0), u"10|НАДХОДЖЕННЯ - усього|120.00|0.00|120.00"_qs);
 }
 
+// Each programme of the certificate is formed and shown in turn, its lines
+// carrying its own identity and nothing of the programme before.
+TEST(EstimateChangeCertificate, EachProgrammeIsFormedAndShownInTurn)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    folder.addChanges(u"Zminv_26.dbf"_qs,
+                      {change("10", "2210", {{u"SUTVSG"_qs, u"50"_qs}, {u"KPK"_qs, u"3501020"_qs}}),
+                       change("10", "2111", {{u"SUTVG"_qs, u"100"_qs}})});
+    folder.addOtherReceipts(u"Zmnvf_26.dbf"_qs, {});
+    folder.dm().settings.BudgetVidB = u"ТКВМБ"_qs;
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+    QStringList programmes;
+    RecordingPrints prints;
+    ChangeRegisterWindows windows = prints.windows();
+    windows.ShowR_ikoshtZMzsfPr2 = [&programmes](ChangeRegister &reg, QWidget *) {
+        sql::Query query(&reg.dm().ADOConnection2);
+        query.setSql(u"SELECT DISTINCT KPKR, KFKR, NOMR, DATR FROM \"ZmnriTmp.Dbf\""_qs);
+        query.open();
+        for (query.first(); !query.isEof(); query.next())
+            programmes << u"%1 %2 %3 %4"_qs.arg(query.value(0).toString(), query.value(1).toString(),
+                                                query.value(2).toString(), query.value(3).toString());
+    };
+
+    EXPECT_TRUE(acFormKoshtZmI2(reg, windows, nullptr, pick()));
+
+    EXPECT_EQ(prints.calls,
+              QStringList({u"basis "_qs, u"certificate 3501010 490 mode 1"_qs, u"basis "_qs,
+                           u"certificate 3501020 490 mode 1"_qs}));
+    ASSERT_EQ(prints.certificates.size(), 2u);
+    EXPECT_EQ(prints.certificates[0].value(0), u"10|НАДХОДЖЕННЯ - усього|100.00|0.00|100.00"_qs);
+    EXPECT_EQ(prints.certificates[1].value(0), u"10|НАДХОДЖЕННЯ - усього|0.00|50.00|50.00"_qs);
+    EXPECT_EQ(prints.certificates[1].size(), 14) << "no line of the first programme";
+    EXPECT_EQ(programmes, QStringList({u"3501010 490 Д-7 2026-03-01"_qs, u"3501020 490 Д-7 2026-03-01"_qs}));
+    const QString text = u"КФК: 490. Формування даних для звіту про зміни індивідуального кошторису ..."_qs;
+    EXPECT_EQ(folder.gauge.calls, QStringList({u"ShowGauge: "_qs + text, u"ShowGauge: "_qs + text, u"HideGauge"_qs}));
+}
+
 // A failure names the stage it happened in, closes the progress window and
 // prints nothing; a certificate of an earlier run is not left to print.
 TEST(EstimateChangeCertificate, AFailureNamesItsStage)
