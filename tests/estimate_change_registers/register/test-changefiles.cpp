@@ -4,6 +4,7 @@
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
 #include "common/documents/recordstatus.h"
+#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"

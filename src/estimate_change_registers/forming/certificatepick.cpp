@@ -1,0 +1,33 @@
+#include "estimate_change_registers/forming/certificatepick.h"
+
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+
+#include <QString>
+
+namespace estimate_change_registers {
+
+std::optional<CertificateLine> pickCertificate(common::Tdm &dm, sql::Query &list, const CertificatePick &pick)
+{
+    dm.PickConfirmed = 0;
+    data::MemTable rows(QStringLiteral("dxMemNDov"));
+    list.close();
+    sql::loadMemTable(list, rows);
+    list.close();
+    if (pick(dm, rows).isEmpty())
+        return std::nullopt;
+    QVariant dat = rows.fieldValue(u"DAT");
+    if (dat.typeId() == QMetaType::QDate)
+        dat = dat.toDate().toString(Qt::ISODate);
+    return CertificateLine{rows.fieldValue(u"NR"), rows.fieldValue(u"NOM").toString(), dat, rows.fieldValue(u"SK")};
+}
+
+const QString &registerFormingFailure()
+{
+    static const QString text = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
+    return text;
+}
+
+} // namespace estimate_change_registers

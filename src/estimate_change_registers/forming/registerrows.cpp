@@ -1,0 +1,108 @@
+#include "estimate_change_registers/forming/registerrows.h"
+
+#include "estimate_change_registers/forming/groupkeys.h"
+
+#include "common/formingtables.h"
+#include "common/subtotals.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace estimate_change_registers {
+
+namespace {
+
+const char *const kAmounts[] = {"Sutvg", "Sutvsg", "Sutvs", "S100", "S101", "S102", "S103", "S104",
+                                "Sutvd", "S200",   "S201",  "S202", "S203", "S204", "S205", "Sutvi"};
+
+QString registerColumns()
+{
+    QStringList columns = {QStringLiteral("BUDGETR"), QStringLiteral("SRKR"),  QStringLiteral("NR"),
+                           QStringLiteral("NOM"),     QStringLiteral("DAT"),   QStringLiteral("KVKR"),
+                           QStringLiteral("KPOLR"),   QStringLiteral("UTRVR"), QStringLiteral("VTRVR"),
+                           QStringLiteral("KPKR"),    QStringLiteral("KFKR"),  QStringLiteral("KEKVR"),
+                           QStringLiteral("SKR")};
+    for (const char *amount : kAmounts)
+        columns << QLatin1String(amount).toString().toUpper() + u'R';
+    return columns.join(QStringLiteral(", "));
+}
+
+QString amounts(const char *pattern)
+{
+    QStringList columns;
+    for (const char *amount : kAmounts)
+        columns << QString::fromLatin1(pattern).arg(QLatin1String(amount));
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RegisterRows::RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
+                           TotalIdentity identity)
+    : m_connection(&connection),
+      m_source(std::move(source)),
+      m_certificate(std::move(certificate)),
+      m_parameters(std::move(parameters)),
+      m_identity(identity)
+{
+}
+
+void RegisterRows::insertTotal(const char *name, const QString &codes, const QString &where, const QString &groupBy,
+                               const QVariantMap &more)
+{
+    const QString identity = m_identity == TotalIdentity::Consolidated
+        ? QStringLiteral("MAX(Budget), 1, :Nr, :Nom, :Dat, MAX(Kvk), 0, -2, 0, %1, MAX(Sk)")
+        : QStringLiteral("MAX(Budget), MAX(Srk), :Nr, :Nom, :Dat, MAX(Kvk), MAX(Kpol), MAX(Utrv), MAX(Vtrv), %1, "
+                         "MAX(Sk)");
+    const QString select = QStringLiteral("SELECT %1, %2\nFROM %3\nWHERE (%4)%5")
+                               .arg(identity.arg(codes), amounts("SUM(%1)"), m_source, m_certificate, where);
+    sql::Query total(m_connection, QLatin1String(name));
+    total.setSql(
+        QStringLiteral("INSERT INTO %1 (%2)\n%3").arg(sql::quoteTableName(kRegisterTable), registerColumns(), select)
+        + (groupBy.isEmpty() ? common::onlyWhenRowsMatch() : QStringLiteral("\nGROUP BY %1 ORDER BY %1").arg(groupBy)));
+    bindNamed(total, m_parameters);
+    bindNamed(total, more);
+    total.execute();
+}
+
+void RegisterRows::groupTotal(const GroupKey &key, const QString &pattern)
+{
+    insertTotal("qrSumRz", QStringLiteral(":Kpk, :Kfk, 0"),
+                QStringLiteral(" AND (%1) AND (INT(kfk/10000)*10000 = :paKfk)").arg(common::subtotalCondition()),
+                QString(),
+                {{QStringLiteral("Kpk"), key.kpkr},
+                 {QStringLiteral("Kfk"), key.kfkr},
+                 {QStringLiteral("paKfk"), key.kfkr},
+                 {QStringLiteral("paKpk"), pattern}});
+}
+
+void RegisterRows::grandTotal()
+{
+    insertTotal("qrSumRZMb", QStringLiteral("0, 0, 0"), QString(), QString());
+}
+
+void RegisterRows::programmeTotals()
+{
+    insertTotal("qrSumRZKpk", QStringLiteral("Kpk, Kfk, 0"), QString(), QStringLiteral("Kpk, Kfk"));
+}
+
+void RegisterRows::codeTotals()
+{
+    insertTotal("qrSumRZKekv", QStringLiteral("Kpk, Kfk, Kekv"), QString(), QStringLiteral("Kpk, Kfk, Kekv"));
+}
+
+void RegisterRows::changeRows()
+{
+    sql::Query qrInsRZE(m_connection, QStringLiteral("qrInsRZE"));
+    qrInsRZE.setSql(
+        QStringLiteral("INSERT INTO %1 (%2)\nSELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Utrv, Vtrv, Kpk, "
+                       "Kfk, Kekv, Sk, %3\nFROM %4\nWHERE %5")
+            .arg(sql::quoteTableName(kRegisterTable), registerColumns(), amounts("%1"), m_source, m_certificate));
+    bindNamed(qrInsRZE, m_parameters);
+    qrInsRZE.execute();
+}
+
+} // namespace estimate_change_registers

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace sql {
+class Connection;
+}
+
+namespace estimate_change_registers {
+
+struct GroupKey;
+
+// The register work table "ZminrTmp.Dbf" the register prints read.
+inline const QString kRegisterTable = QStringLiteral("ZminrTmp.Dbf");
+// Its empty template in the program folder.
+inline const QString kRegisterTemplate = QStringLiteral("Zzminr.Dbf");
+
+// What a total row of the register carries besides its codes and sums.
+enum class TotalIdentity {
+    // Level 1, no unit, office -2 and district 0, so that it sorts before
+    // every unit's rows; the largest budget, department and row code.
+    Consolidated,
+    // The largest value of each identifying field of the rows it sums.
+    Individual,
+};
+
+// The statements that fill the register work table from the rows of one
+// certificate: `source` is the quoted table, `certificate` the condition
+// that takes the certificate's rows (with its parameters). Total rows carry
+// :Nr, :Nom and :Dat of the chosen certificate line; a total whose rows are
+// none writes no row.
+//
+//     RegisterRows rows(dm.ADOConnection2, "\"ZminrTm.Dbf\"", "Nom = :paNom", parameters,
+//                       TotalIdentity::Consolidated);
+//     rows.groupTotal(key, pattern);
+//     rows.programmeTotals();
+class RegisterRows {
+public:
+    RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
+                 TotalIdentity identity);
+
+    // qrSumRz: the rows whose programme code matches `pattern` and whose
+    // functional code is in the key's block of ten thousand.
+    void groupTotal(const GroupKey &key, const QString &pattern);
+    // qrSumRZMb: every row, with KPKR and KFKR 0.
+    void grandTotal();
+    // qrSumRZKpk, qrSumRZKekv: by KPK, KFK, and by KPK, KFK, KEKV.
+    void programmeTotals();
+    void codeTotals();
+    // qrInsRZE: every row itself.
+    void changeRows();
+
+private:
+    void insertTotal(const char *name, const QString &codes, const QString &where, const QString &groupBy,
+                     const QVariantMap &more = {});
+
+    sql::Connection *m_connection;
+    QString m_source;
+    QString m_certificate;
+    QVariantMap m_parameters;
+    TotalIdentity m_identity;
+};
+
+} // namespace estimate_change_registers

@@ -1,0 +1,141 @@
+#include "estimate_change_registers/forming/registerfixture.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "estimate_change_registers/core/changeprofile.h"
+
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/sql/query.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <tuple>
+
+namespace changetests {
+
+using namespace estimate_change_registers;
+
+fixtures::Row registerRow(const QString &nom, qint64 kpk, qint64 kfk, int kekv, const char *sutvg, const char *sutvsg,
+                          std::map<QString, QString> more)
+{
+    std::map<QString, QString> values = {
+        {QStringLiteral("BUDGET"), QStringLiteral("35")},    {QStringLiteral("SRK"), QStringLiteral("3")},
+        {QStringLiteral("NR"), QStringLiteral("1")},         {QStringLiteral("NOM"), nom},
+        {QStringLiteral("DAT"), QStringLiteral("20260301")}, {QStringLiteral("KVK"), QStringLiteral("350")},
+        {QStringLiteral("KPOL"), QStringLiteral("350011")},  {QStringLiteral("UTRV"), QStringLiteral("1")},
+        {QStringLiteral("VTRV"), QStringLiteral("2")},       {QStringLiteral("KPK"), QString::number(kpk)},
+        {QStringLiteral("KFK"), QString::number(kfk)},       {QStringLiteral("KEKV"), QString::number(kekv)},
+        {QStringLiteral("SK"), QStringLiteral("10")},        {QStringLiteral("SUTVG"), QLatin1String(sutvg)},
+        {QStringLiteral("SUTVSG"), QLatin1String(sutvsg)},
+    };
+    for (const char *amount : {"SUTVS", "S100", "S101", "S102", "S103", "S104", "SUTVD", "S200", "S201", "S202", "S203",
+                               "S204", "S205", "SUTVI"})
+        values[QLatin1String(amount)] = QStringLiteral("0.00");
+    for (auto &[field, value] : more)
+        values[field] = value;
+    return changeRow(values);
+}
+
+RegisterFormingTest::RegisterFormingTest()
+{
+    folder.builder().addTable(QStringLiteral("Zzminr.Dbf"), fixtures::ChangeRegisterFieldList(), {},
+                              dbf::kLanguageByte866);
+    folder.builder().addTable(QStringLiteral("NDI/ZKpk.Dbf"), fixtures::ProgrammeKeyFieldList(), {},
+                              dbf::kLanguageByte866);
+    dm().settings.BudgetVidB = QStringLiteral("ДБ");
+    dm().settings.BudgetKind = QStringLiteral("ДБ");
+    reg = std::make_unique<ChangeRegister>(dm(), folder.gauge, ministryProfile());
+}
+
+RegisterFormingTest::~RegisterFormingTest() = default;
+
+void RegisterFormingTest::setChanges(const QString &name, const std::vector<fixtures::Row> &rows)
+{
+    QFile::remove(folder.file(name));
+    folder.addChanges(name, rows);
+}
+
+void RegisterFormingTest::useMainUnitRegister()
+{
+    reg = std::make_unique<ChangeRegister>(dm(), folder.gauge, mainUnitProfile());
+}
+
+CertificatePick RegisterFormingTest::pick(const QString &nom)
+{
+    return [this, nom](common::Tdm &dm, data::MemTable &list) {
+        offered = fieldValues(list, QStringLiteral("NOM"));
+        if (!list.locate({QStringLiteral("NOM")}, {nom}))
+            return QString();
+        dm.PickConfirmed = 1;
+        return nom;
+    };
+}
+
+CertificatePick RegisterFormingTest::cancel()
+{
+    return [this](common::Tdm &, data::MemTable &list) {
+        offered = fieldValues(list, QStringLiteral("NOM"));
+        return QString();
+    };
+}
+
+namespace {
+
+struct RegisterRow {
+    qint64 kpkr, kfkr, kekvr, utrvr;
+    double sutvgr, sutvsgr;
+
+    QString text(bool withOffice) const
+    {
+        QStringList parts = {QString::number(kpkr), QString::number(kfkr), QString::number(kekvr)};
+        if (withOffice)
+            parts << QString::number(utrvr);
+        parts << QString::number(sutvgr, 'f', 2);
+        if (withOffice)
+            parts << QString::number(sutvsgr, 'f', 2);
+        return parts.join(u' ');
+    }
+};
+
+std::vector<RegisterRow> readRegister(common::Tdm &dm)
+{
+    sql::Query rows(&dm.ADOConnection2);
+    rows.setSql(QStringLiteral("SELECT KPKR, KFKR, KEKVR, UTRVR, SUTVGR, SUTVSGR FROM \"ZminrTmp.Dbf\""));
+    rows.open();
+    std::vector<RegisterRow> read;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        read.push_back({rows.value(row, 0).toLongLong(), rows.value(row, 1).toLongLong(),
+                        rows.value(row, 2).toLongLong(), rows.value(row, 3).toLongLong(), rows.value(row, 4).toDouble(),
+                        rows.value(row, 5).toDouble()});
+    return read;
+}
+
+} // namespace
+
+QStringList registerRows(common::Tdm &dm)
+{
+    std::vector<RegisterRow> rows = readRegister(dm);
+    std::ranges::sort(rows, {}, [](const RegisterRow &row) {
+        return std::tuple(row.kpkr, row.kfkr, row.kekvr, row.utrvr, row.sutvgr, row.sutvsgr);
+    });
+    QStringList texts;
+    for (const RegisterRow &row : rows)
+        texts << row.text(true);
+    return texts;
+}
+
+QStringList RegisterFormingTest::printOrder()
+{
+    std::vector<RegisterRow> rows = readRegister(dm());
+    std::ranges::stable_sort(rows, {},
+                             [](const RegisterRow &row) { return std::tuple(row.kpkr, row.kfkr, row.kekvr); });
+    QStringList texts;
+    for (const RegisterRow &row : rows)
+        texts << row.text(false);
+    return texts;
+}
+
+} // namespace changetests
