@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -97,7 +98,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
         ? ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного кошторису",
                                   "Друк змін  річного кошторису за довідками Мінфіну",
-                                  QKeySequence(Qt::CTRL | Qt::Key_P)),
+                                  QKeySequence(Qt::CTRL | Qt::Key_P), [this] { acPrintKoshtZmFExecute(); }),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
                                   "Друк змін помісячного плану за довідками Мінфіну"),
                         printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
@@ -107,7 +108,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
         : ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного коштороису",
                                   "Друк змін річного кошторису за довідками головного розпорядника",
-                                  QKeySequence(Qt::CTRL | Qt::Key_P)),
+                                  QKeySequence(Qt::CTRL | Qt::Key_P), [this] { acPrintKoshtZmFExecute(); }),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
                                   "Друк змін помісячного плану загального та спеціального фондів за "
                                   "довідками головного розпорядника"),
@@ -217,6 +218,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
     }
     for (QToolButton *button : ui::addTools(ToolBar1, q, tools))
         button->defaultAction()->setStatusTip(button->defaultAction()->toolTip());
+    QObject::connect(q->findChild<QMenu *>(QStringLiteral("PopupMenu2")), &QMenu::aboutToShow, q,
+                     [this] { PopupMenu2Popup(); });
     const auto action = [this](const char *name) { return q->findChild<QAction *>(QLatin1String(name)); };
     ToolButton3 = ui::toolButton(ToolBar1, "ToolButton3");
     acInsertItemDov = ministry ? action("acInsertItemDov") : nullptr;

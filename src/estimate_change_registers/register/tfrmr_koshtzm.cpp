@@ -7,6 +7,7 @@
 #include "estimate_change_registers/core/changetables.h"
 #include "estimate_change_registers/exchange/changeexport.h"
 #include "estimate_change_registers/exchange/changeimport.h"
+#include "estimate_change_registers/forming/registerprint.h"
 
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
@@ -71,13 +72,15 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintKoshtZmF",
-                             "acPrintPlanZmZf", "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+    for (const char *name : {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintPlanZmZf",
+                             "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
     if (auto *action = q->findChild<QAction *>(QStringLiteral("acPrintKoshtZmI2")))
         action->setEnabled(bool(windows.ShowR_ikoshtZmPr2));
+    q->findChild<QAction *>(QStringLiteral("acPrintKoshtZmF"))
+        ->setEnabled(windows.ShowR_koshtZmPr && windows.ShowR_ikoshtZmPr);
     if (!profile.notices) {
         ToolButton3->setEnabled(annualEditor || monthlyEditor);
         return;
@@ -137,6 +140,21 @@ void TfrmR_KoshtZm::Private::rebuildCertificateList()
     cxNom->clear();
     cxNom->addItems(items);
     cxNom->setCurrentIndex(0);
+}
+
+void TfrmR_KoshtZm::Private::acPrintKoshtZmFExecute()
+{
+    estimate_change_registers::acPrintKoshtZmFExecute(reg, windows, chosen, dictionaries::PickNDov, q);
+}
+
+// The certificate items are for the individual mode only.
+void TfrmR_KoshtZm::Private::PopupMenu2Popup()
+{
+    const bool individual = dm.settings.Vrosp == u"інд.";
+    for (const char *name : {"acPrintKoshtZmI2", "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+        if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
+            action->setVisible(individual);
+    }
 }
 
 void TfrmR_KoshtZm::Private::cxGrid1ActiveTabChanged()

@@ -6,6 +6,7 @@
 #include "estimate_change_registers/core/changeentries.h"
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/forming/consolidatedregister.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
 #include <utility>
@@ -46,6 +47,8 @@ public:
     common::Tdm &dm;
     ChangeRegisterWindows windows;
     ChangeRegister reg;
+    // The certificate of the last consolidated register printed.
+    ChosenCertificate chosen;
     bool shown = false;
     // The folder of the file imported last.
     QString importFolder;
@@ -93,6 +96,8 @@ public:
     // The export (acSaveZminf, acSaveZminG) and the import of change files.
     void acSaveZminfExecute();
     void acAddllAllExecute();
+    void acPrintKoshtZmFExecute();
+    void PopupMenu2Popup();
     ChangeSheet currentSheet() const;
 };
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -282,3 +283,37 @@ TEST_F(ChangeRegisterWindow, AMissingTemplateKeepsTheRegisterFromOpening)
 }
 
 } // namespace
+
+TEST_F(ChangeRegisterWindow, ThePrintMenuServesTheRegisterPrintsOnceTheyAreGiven)
+{
+    ChangeRegisterWindows windows;
+    windows.ShowR_koshtZmPr = [](ChangeRegister &, int, QWidget *) {};
+    EXPECT_FALSE(action(open<TfrmR_KoshtZm>(windows).get(), "acPrintKoshtZmF")->isEnabled())
+        << "the individual register's print is missing";
+    windows.ShowR_ikoshtZmPr = [](ChangeRegister &, QWidget *) {};
+    for (const bool mainUnit : {false, true}) {
+        SCOPED_TRACE(mainUnit ? "main unit" : "ministry");
+        const std::unique_ptr<TfrmR_KoshtZm> window =
+            mainUnit ? open<TfrmR_KoshtZmGl>(windows) : open<TfrmR_KoshtZm>(windows);
+        window->findChild<QTabWidget *>(u"cxGrid1"_qs)->setCurrentIndex(mainUnit ? 0 : 2);
+        EXPECT_TRUE(action(window.get(), "acPrintKoshtZmF")->isEnabled());
+
+        // Neither mode: the dispatch forms nothing and closes the progress window.
+        folder.dm().settings.Vrosp.clear();
+        folder.gauge.calls.clear();
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(folder.gauge.calls, QStringList{u"HideGauge"_qs});
+
+        auto *menu = window->findChild<QMenu *>(u"PopupMenu2"_qs);
+        const char *const certificates[] = {"acPrintKoshtZmI2", mainUnit ? "N22" : "acPrintPlanZmZFI2",
+                                            mainUnit ? "N3" : "acPrintPlanZmSFI2"};
+        for (const char *mode : {"звед.", "інд."}) {
+            folder.dm().settings.Vrosp = QString::fromUtf8(mode);
+            emit menu->aboutToShow();
+            for (const char *name : certificates)
+                EXPECT_EQ(action(window.get(), name)->isVisible(), QString::fromUtf8(mode) == u"інд.") << name;
+            EXPECT_TRUE(action(window.get(), "acPrintPlanZmZf")->isVisible());
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}

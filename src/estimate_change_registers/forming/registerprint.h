@@ -1,0 +1,28 @@
+#pragma once
+
+#include "estimate_change_registers/forming/consolidatedregister.h"
+
+class QWidget;
+
+namespace estimate_change_registers {
+
+class ChangeRegister;
+struct ChangeRegisterWindows;
+
+// "Зміни річного кошторису" of the print menu (acPrintKoshtZmF, Ctrl+P), by
+// the setting Vrosp:
+// - "звед.": the whole-estimate consolidated register of a certificate
+//   picked in `pick`, previewed in ShowR_koshtZmPr, then its special fund in
+//   ShowR_koshtZmZsfPr, each with the mode of the register (the ministry's
+//   2, the main unit's 1); `chosen` keeps the certificate between them;
+// - "інд.": when the change table of the kind holds the rows of one
+//   spending unit, its register previewed in ShowR_ikoshtZmPr and then
+//   ShowR_ikoshtZmZsfPr_MB or ShowR_ikoshtZmZsfPr_DB by the budget kind; of
+//   several, the register's message with their count; of none, nothing.
+// A preview follows only a forming that succeeded with a confirmed pick. A
+// failure of the dispatch itself shows registerFormingFailure(). The
+// progress window is closed at the end, whatever happened.
+void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, ChosenCertificate &chosen,
+                            const CertificatePick &pick, QWidget *parent = nullptr);
+
+} // namespace estimate_change_registers
