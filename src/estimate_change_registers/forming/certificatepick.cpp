@@ -24,10 +24,4 @@ std::optional<CertificateLine> pickCertificate(common::Tdm &dm, sql::Query &list
     return CertificateLine{rows.fieldValue(u"NR"), rows.fieldValue(u"NOM").toString(), dat, rows.fieldValue(u"SK")};
 }
 
-const QString &registerFormingFailure()
-{
-    static const QString text = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
-    return text;
-}
-
 } // namespace estimate_change_registers

@@ -37,7 +37,4 @@ struct CertificateLine {
 // when the list cannot be read.
 std::optional<CertificateLine> pickCertificate(common::Tdm &dm, sql::Query &list, const CertificatePick &pick);
 
-// The text every register forming shows when it fails.
-const QString &registerFormingFailure();
-
 } // namespace estimate_change_registers

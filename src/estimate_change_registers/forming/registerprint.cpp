@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/forming/individualregister.h"
+#include "estimate_change_registers/forming/registerrows.h"
 
 #include "common/commonroutines.h"
 #include "common/gaugeservice.h"

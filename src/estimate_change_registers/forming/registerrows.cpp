@@ -40,6 +40,12 @@ QString amounts(const char *pattern)
 
 } // namespace
 
+const QString &registerFormingFailure()
+{
+    static const QString text = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
+    return text;
+}
+
 RegisterRows::RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
                            TotalIdentity identity)
     : m_connection(&connection),

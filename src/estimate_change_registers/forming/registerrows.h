@@ -16,6 +16,9 @@ inline const QString kRegisterTable = QStringLiteral("ZminrTmp.Dbf");
 // Its empty template in the program folder.
 inline const QString kRegisterTemplate = QStringLiteral("Zzminr.Dbf");
 
+// The text a forming of the register shows when it fails.
+const QString &registerFormingFailure();
+
 // What a total row of the register carries besides its codes and sums.
 enum class TotalIdentity {
     // Level 1, no unit, office -2 and district 0, so that it sorts before
