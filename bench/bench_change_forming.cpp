@@ -222,7 +222,7 @@ void BM_FormConsolidated(benchmark::State &state)
     NoMessages quiet;
     ui::setMessageService(&quiet);
     for (auto _ : state) {
-        estimate_change_registers::ChosenCertificate chosen;
+        estimate_change_registers::FormedCertificate chosen;
         if (!estimate_change_registers::acFormKoshtZmFV2(*f.reg, chosen, pickCertificate))
             state.SkipWithError("the forming failed");
     }

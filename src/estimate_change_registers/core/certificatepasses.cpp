@@ -21,6 +21,16 @@ const QString kPasses = QStringLiteral("SELECT max(Budget), max(Srk), max(Kvk), 
 
 } // namespace
 
+bool pickListRow(common::Tdm &dm, sql::Query &list, data::MemTable &rows, const CertificatePicker &pick)
+{
+    dm.PickConfirmed = 0;
+    list.close();
+    sql::loadMemTable(list, rows);
+    list.close();
+    pick(dm, rows);
+    return dm.PickConfirmed == 1 && rows.rowCount() > 0;
+}
+
 std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QString &table, int sk)
 {
     return pickCertificate(reg, table, sk, dictionaries::PickNDovKpol);
@@ -29,14 +39,8 @@ std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QStr
 std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QString &table, int sk,
                                                  const CertificatePicker &pick)
 {
-    common::Tdm &dm = reg.dm();
-    dm.PickConfirmed = 0;
     data::MemTable certificates(QStringLiteral("qrSelNdKpol"));
-    sql::Query &list = reg.openNdKpol(table, sk, sk);
-    sql::fillMemTable(list, certificates);
-    list.close();
-    pick(dm, certificates);
-    if (dm.PickConfirmed != 1 || certificates.rowCount() == 0)
+    if (!pickListRow(reg.dm(), reg.openNdKpol(table, sk, sk), certificates, pick))
         return std::nullopt;
     return ChosenCertificate{.nr = certificates.fieldValue(u"Nr").toInt(),
                              .nom = certificates.fieldValue(u"Nom").toString(),

@@ -13,6 +13,9 @@ class Tdm;
 namespace data {
 class MemTable;
 }
+namespace sql {
+class Query;
+}
 
 namespace estimate_change_registers {
 
@@ -44,6 +47,11 @@ struct CertificatePass {
 // Shows the certificates and leaves the table on the chosen row, as
 // dictionaries::PickNDovKpol does; dm.PickConfirmed tells whether one was.
 using CertificatePicker = std::function<QString(common::Tdm &, data::MemTable &)>;
+
+// Runs `list`, puts its rows into `rows` and shows them through `pick`; true
+// when the user confirmed a row, `rows` left on it. dm.PickConfirmed is reset
+// first. Throws when the list cannot be read.
+bool pickListRow(common::Tdm &dm, sql::Query &list, data::MemTable &rows, const CertificatePicker &pick);
 
 // The certificates of one spending unit with row code `sk` in `table` (a
 // change table of the working year), shown by `pick`. Empty when the user

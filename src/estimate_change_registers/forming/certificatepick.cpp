@@ -9,14 +9,10 @@
 
 namespace estimate_change_registers {
 
-std::optional<CertificateLine> pickCertificate(common::Tdm &dm, sql::Query &list, const CertificatePick &pick)
+std::optional<CertificateLine> pickCertificate(common::Tdm &dm, sql::Query &list, const CertificatePicker &pick)
 {
-    dm.PickConfirmed = 0;
     data::MemTable rows(QStringLiteral("dxMemNDov"));
-    list.close();
-    sql::loadMemTable(list, rows);
-    list.close();
-    if (pick(dm, rows).isEmpty())
+    if (!pickListRow(dm, list, rows, pick) || rows.fieldValue(u"NOM").toString().isEmpty())
         return std::nullopt;
     QVariant dat = rows.fieldValue(u"DAT");
     if (dat.typeId() == QMetaType::QDate)

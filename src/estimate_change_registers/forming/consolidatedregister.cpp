@@ -109,7 +109,7 @@ bool failed()
 
 } // namespace
 
-bool acFormKoshtZmFV2(ChangeRegister &reg, ChosenCertificate &chosen, const CertificatePick &pick)
+bool acFormKoshtZmFV2(ChangeRegister &reg, FormedCertificate &chosen, const CertificatePicker &pick)
 {
     chosen = {};
     reg.dm().PickConfirmed = 0;
@@ -130,7 +130,7 @@ bool acFormKoshtZmFV2(ChangeRegister &reg, ChosenCertificate &chosen, const Cert
     return true;
 }
 
-bool acFormKoshtZmFV2Sf(ChangeRegister &reg, const ChosenCertificate &chosen)
+bool acFormKoshtZmFV2Sf(ChangeRegister &reg, const FormedCertificate &chosen)
 {
     if (!chosen.line)
         return false;

@@ -8,7 +8,7 @@ class ChangeRegister;
 
 // The certificate line the whole-estimate forming was given, which the
 // special-fund forming after it forms again; none after a cancelled pick.
-struct ChosenCertificate {
+struct FormedCertificate {
     std::optional<CertificateLine> line;
 };
 
@@ -16,7 +16,7 @@ struct ChosenCertificate {
 // spending units, in "ZminrTmp.Dbf" for the prints of the consolidated
 // registers:
 //
-//     ChosenCertificate chosen;
+//     FormedCertificate chosen;
 //     if (acFormKoshtZmFV2(reg, chosen, dictionaries::PickNDov)) {
 //         ShowR_koshtZmPr(...);
 //         if (acFormKoshtZmFV2Sf(reg, chosen))
@@ -37,7 +37,7 @@ struct ChosenCertificate {
 // registerFormingFailure() and leaves no row of the run in the register. A
 // forming leaves the progress window open, but for the main spending unit's
 // special fund.
-bool acFormKoshtZmFV2(ChangeRegister &reg, ChosenCertificate &chosen, const CertificatePick &pick);
-bool acFormKoshtZmFV2Sf(ChangeRegister &reg, const ChosenCertificate &chosen);
+bool acFormKoshtZmFV2(ChangeRegister &reg, FormedCertificate &chosen, const CertificatePicker &pick);
+bool acFormKoshtZmFV2Sf(ChangeRegister &reg, const FormedCertificate &chosen);
 
 } // namespace estimate_change_registers

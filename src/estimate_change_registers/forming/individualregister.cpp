@@ -51,7 +51,7 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line)
 
 } // namespace
 
-bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePick &pick)
+bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePicker &pick)
 {
     reg.dm().PickConfirmed = 0;
     try {

@@ -21,6 +21,6 @@ class ChangeRegister;
 // register is formed (also empty); false after a cancelled pick or on a
 // failure, which shows registerFormingFailure() and leaves no row of the
 // run in the register. The progress window is left open.
-bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePick &pick);
+bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePicker &pick);
 
 } // namespace estimate_change_registers

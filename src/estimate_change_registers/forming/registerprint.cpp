@@ -42,8 +42,8 @@ void preview(const Slot &slot, Arguments &&...arguments)
         slot(std::forward<Arguments>(arguments)...);
 }
 
-void printConsolidated(ChangeRegister &reg, const ChangeRegisterWindows &windows, ChosenCertificate &chosen,
-                       const CertificatePick &pick, QWidget *parent)
+void printConsolidated(ChangeRegister &reg, const ChangeRegisterWindows &windows, FormedCertificate &chosen,
+                       const CertificatePicker &pick, QWidget *parent)
 {
     if (!acFormKoshtZmFV2(reg, chosen, pick) || reg.dm().PickConfirmed != 1)
         return;
@@ -62,7 +62,7 @@ int unitCount(ChangeRegister &reg)
     return qrDiKpol.rowCount();
 }
 
-void printIndividual(ChangeRegister &reg, const ChangeRegisterWindows &windows, const CertificatePick &pick,
+void printIndividual(ChangeRegister &reg, const ChangeRegisterWindows &windows, const CertificatePicker &pick,
                      QWidget *parent)
 {
     const int units = unitCount(reg);
@@ -82,8 +82,8 @@ void printIndividual(ChangeRegister &reg, const ChangeRegisterWindows &windows, 
 
 } // namespace
 
-void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, ChosenCertificate &chosen,
-                            const CertificatePick &pick, QWidget *parent)
+void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, FormedCertificate &chosen,
+                            const CertificatePicker &pick, QWidget *parent)
 {
     const QString &mode = reg.dm().settings.Vrosp;
     try {

@@ -22,7 +22,7 @@ struct ChangeRegisterWindows;
 // A preview follows only a forming that succeeded with a confirmed pick. A
 // failure of the dispatch itself shows registerFormingFailure(). The
 // progress window is closed at the end, whatever happened.
-void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, ChosenCertificate &chosen,
-                            const CertificatePick &pick, QWidget *parent = nullptr);
+void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, FormedCertificate &chosen,
+                            const CertificatePicker &pick, QWidget *parent = nullptr);
 
 } // namespace estimate_change_registers

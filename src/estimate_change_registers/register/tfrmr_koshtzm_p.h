@@ -48,7 +48,7 @@ public:
     ChangeRegisterWindows windows;
     ChangeRegister reg;
     // The certificate of the last consolidated register printed.
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     bool shown = false;
     // The folder of the file imported last.
     QString importFolder;

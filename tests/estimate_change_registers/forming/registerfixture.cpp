@@ -63,7 +63,7 @@ void RegisterFormingTest::useMainUnitRegister()
     reg = std::make_unique<ChangeRegister>(dm(), folder.gauge, mainUnitProfile());
 }
 
-CertificatePick RegisterFormingTest::pick(const QString &nom)
+CertificatePicker RegisterFormingTest::pick(const QString &nom)
 {
     return [this, nom](common::Tdm &dm, data::MemTable &list) {
         offered = fieldValues(list, QStringLiteral("NOM"));
@@ -74,7 +74,7 @@ CertificatePick RegisterFormingTest::pick(const QString &nom)
     };
 }
 
-CertificatePick RegisterFormingTest::cancel()
+CertificatePicker RegisterFormingTest::cancel()
 {
     return [this](common::Tdm &, data::MemTable &list) {
         offered = fieldValues(list, QStringLiteral("NOM"));

@@ -45,8 +45,8 @@ protected:
     void useMainUnitRegister();
     // The picks: the first line of number `nom` (confirmed), and a list
     // closed without a choice. Each records the numbers it was offered.
-    estimate_change_registers::CertificatePick pick(const QString &nom);
-    estimate_change_registers::CertificatePick cancel();
+    estimate_change_registers::CertificatePicker pick(const QString &nom);
+    estimate_change_registers::CertificatePicker cancel();
     QStringList offered;
 
     QStringList registerRows() { return changetests::registerRows(dm()); }

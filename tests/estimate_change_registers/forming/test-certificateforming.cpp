@@ -85,7 +85,7 @@ public:
         const std::pair<const char *, dbf::FieldList> templates[] = {
             {"Zzminri.Dbf", fixtures::ChangeCertificateFieldList()},
             {"Zzminri1.Dbf", fixtures::ChangeCertificateSumFieldList()},
-            {"Zzminr.Dbf", fixtures::ChangeCertificateTotalFieldList()},
+            {"Zzminr.Dbf", fixtures::ChangeRegisterFieldList()},
             {"NDI/ZKekv.Dbf", fixtures::EconomicGroupFieldList()},
             {"Fpo.dbf", common::FpoFieldList()},
         };

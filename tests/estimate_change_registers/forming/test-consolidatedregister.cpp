@@ -71,7 +71,7 @@ TEST_F(ConsolidatedRegisterTest, FormsTheKeyLevelsOfEachClassification)
         SCOPED_TRACE(c.name);
         setChanges(kAssignmentChanges, c.rows);
         dm().settings.BudgetVidB = QString::fromUtf8(c.classification);
-        ChosenCertificate chosen;
+        FormedCertificate chosen;
         ASSERT_TRUE(acFormKoshtZmFV2(*reg, chosen, pick(u"Д-1"_qs)));
         EXPECT_EQ(registerRows().join(u'\n').toStdString(), c.expected.join(u'\n').toStdString());
         EXPECT_EQ(dm().PickConfirmed, 1);
@@ -88,7 +88,7 @@ TEST_F(ConsolidatedRegisterTest, TotalRowsCarryTheConsolidatedIdentity)
                                     {u"BUDGET"_qs, u"36"_qs},
                                     {u"NR"_qs, u"4"_qs},
                                     {u"DAT"_qs, u"20260302"_qs}})});
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     ASSERT_TRUE(acFormKoshtZmFV2(*reg, chosen, pick(u"Д-1"_qs)));
 
     sql::Query rows(&dm().ADOConnection2);
@@ -130,7 +130,7 @@ TEST_F(ConsolidatedRegisterTest, TheSpecialFundTakesOnlyRowsChangingIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nom);
-        ChosenCertificate chosen;
+        FormedCertificate chosen;
         ASSERT_TRUE(acFormKoshtZmFV2(*reg, chosen, pick(QString::fromUtf8(c.nom))));
         EXPECT_EQ(registerRows().join(u'\n').toStdString(), c.whole.join(u'\n').toStdString());
         ASSERT_TRUE(acFormKoshtZmFV2Sf(*reg, chosen));
@@ -143,7 +143,7 @@ TEST_F(ConsolidatedRegisterTest, TheSpecialFundTakesOnlyRowsChangingIt)
 TEST_F(ConsolidatedRegisterTest, CancelledPickLeavesThePreviousRegister)
 {
     folder.addChanges(kAssignmentChanges, {registerRow(u"Д-1"_qs, 3501010, 0, 2210, "100.00")});
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     ASSERT_TRUE(acFormKoshtZmFV2(*reg, chosen, pick(u"Д-1"_qs)));
     const QStringList formed = registerRows();
     folder.gauge.calls.clear();
@@ -161,7 +161,7 @@ TEST_F(ConsolidatedRegisterTest, KindThreeWithoutItsTableOffersNothing)
 {
     folder.addChanges(kAssignmentChanges, {registerRow(u"Д-1"_qs, 3501010, 0, 2210, "100.00")});
     reg->setKind(3);
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     EXPECT_FALSE(acFormKoshtZmFV2(*reg, chosen, cancel()));
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());

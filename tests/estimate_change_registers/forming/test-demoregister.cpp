@@ -54,7 +54,7 @@ TEST(DemoChangeRegister, FormsTwoDepartmentsInTheGroupModeAndTheOneUnitInTheIndi
             return QString::fromUtf8(nom);
         };
     };
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     dm.settings.Vrosp = u"звед."_qs;
     acPrintKoshtZmFExecute(reg, windows, chosen, pick("Д-3"));
     dm.settings.Vrosp = u"інд."_qs;

@@ -36,12 +36,12 @@ protected:
         previews << call + QStringLiteral(": %1 rows").arg(registerRows().size());
     }
 
-    void print(const CertificatePick &chosenBy) { acPrintKoshtZmFExecute(*reg, windows, chosen, chosenBy); }
+    void print(const CertificatePicker &chosenBy) { acPrintKoshtZmFExecute(*reg, windows, chosen, chosenBy); }
 
     std::string shown() const { return previews.join(u'|').toStdString(); }
 
     ChangeRegisterWindows windows;
-    ChosenCertificate chosen;
+    FormedCertificate chosen;
     QStringList previews;
 };
 
