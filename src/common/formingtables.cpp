@@ -72,7 +72,7 @@ QString onlyWhenRowsMatch()
     return QStringLiteral("\nHAVING COUNT(*) > 0");
 }
 
-std::vector<int> economicCodeGroups(const std::vector<int> &codes)
+std::vector<int> economicCodeGroups(const std::vector<int> &codes, CapitalTens tens)
 {
     std::set<int> groups;
     for (const int code : codes) {
@@ -80,8 +80,8 @@ std::vector<int> economicCodeGroups(const std::vector<int> &codes)
             groups.insert(code / 1000 * 1000);
         if (code != 2700 && code != 2800 && code != 5000 && code != 9000)
             groups.insert(code / 100 * 100);
-        if (const int tens = code / 10; tens == 312 || tens == 313 || tens == 314)
-            groups.insert(tens * 10);
+        if (const int ten = code / 10; tens == CapitalTens::Grouped && (ten == 312 || ten == 313 || ten == 314))
+            groups.insert(ten * 10);
         groups.insert(code);
     }
     return {groups.begin(), groups.end()};

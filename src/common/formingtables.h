@@ -58,14 +58,20 @@ QString liveRows(const QString &column = QStringLiteral("KVK"));
 // all, rather than one of nulls, when no source row matches.
 QString onlyWhenRowsMatch();
 
+// Whether the tens of the capital expenditure codes (312, 313 and 314) are
+// groups of their own.
+enum class CapitalTens { Grouped, NotGrouped };
+
 // The economic-code groups of the expenditure lines of a certificate, in
 // ascending code, each once: for every code its thousands (not for 5000 and
 // 9000), its hundreds (not for 2700, 2800, 5000 and 9000), its tens (only
-// under 312, 313 and 314) and the code itself. The exceptions compare the
-// whole code: 2710 gives 2000, 2700 and 2710; 2800 gives 2000 and 2800.
+// under 312, 313 and 314, when `tens` groups them) and the code itself. The
+// exceptions compare the whole code: 2710 gives 2000, 2700 and 2710; 2800
+// gives 2000 and 2800.
 //
 //     economicCodeGroups({3122, 2111}) == {2000, 2100, 2111, 3000, 3100, 3120, 3122}
-std::vector<int> economicCodeGroups(const std::vector<int> &codes);
+//     economicCodeGroups({3122}, CapitalTens::NotGrouped) == {3000, 3100, 3122}
+std::vector<int> economicCodeGroups(const std::vector<int> &codes, CapitalTens tens = CapitalTens::Grouped);
 
 // The LIKE pattern of a group's codes written as decimal text: the group's
 // code without its trailing thousands, hundreds or tens zeros followed by

@@ -120,6 +120,20 @@ TEST(EconomicCodeGroups, LevelsAndExceptions)
         EXPECT_EQ(economicCodeGroups(c.codes), c.groups) << testing::PrintToString(c.codes);
 }
 
+TEST(EconomicCodeGroups, CapitalTensLeftToTheirCodes)
+{
+    const struct {
+        std::vector<int> codes;
+        std::vector<int> groups;
+    } cases[] = {
+        {{3122}, {3000, 3100, 3122}},
+        {{3120, 3130}, {3000, 3100, 3120, 3130}}, // each once, though its own group
+        {{2111, 2800, 5000}, {2000, 2100, 2111, 2800, 5000}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(economicCodeGroups(c.codes, CapitalTens::NotGrouped), c.groups) << testing::PrintToString(c.codes);
+}
+
 TEST(EconomicCodeGroups, PatternTakesTheGroupsCodes)
 {
     const struct {
