@@ -131,6 +131,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zzminri1.Dbf",
         "Zzminr.Dbf",
         "NDI/ZKekv.Dbf",
+        // the special-fund plan certificate's
+        "Zzminmsi.Dbf",
+        "Zzminms1.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };
