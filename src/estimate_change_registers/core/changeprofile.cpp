@@ -32,6 +32,8 @@ const ChangeProfile &ministryProfile()
         .importInsert = QStringLiteral("qrInR_Zminv"),
         .importUpdate = QStringLiteral("qrUpR_ZminvP"),
         .reloadsAfterImport = true,
+        .certificateMode = 1,
+        .groupLineByMonths = false,
     };
     return profile;
 }
@@ -63,6 +65,8 @@ const ChangeProfile &mainUnitProfile()
         .importInsert = QStringLiteral("qrInR_Zmglv"),
         .importUpdate = QStringLiteral("qrUpR_ZmglvP"),
         .reloadsAfterImport = false,
+        .certificateMode = 11,
+        .groupLineByMonths = true,
     };
     return profile;
 }

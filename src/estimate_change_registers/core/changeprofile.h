@@ -44,6 +44,11 @@ struct ChangeProfile {
     QString importInsert;
     QString importUpdate;
     bool reloadsAfterImport;
+    // dm.EditMode for the certificates' basis dialog and prints: 1 or 11.
+    int certificateMode;
+    // Whether a group line of the special-fund plan certificate is written
+    // when one of its month sums is not 0, rather than its year sum.
+    bool groupLineByMonths;
 };
 
 // "Зміни ... за довідками Мінфіну": the register of the finance ministry's
