@@ -94,6 +94,12 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                  QStringLiteral("Додати запис до змін помісячного плану асигнувань"),
                                  QKeySequence(Qt::CTRL | Qt::Key_V), [this] { acInsertItem1Execute(); }}}};
     const auto printCertificate = [this] { acPrintKoshtZmI2Execute(reg, windows, q); };
+    const auto specialFundCertificate = [this](const char *action) {
+        return ui::ToolMenuItem{action, QStringLiteral("Довідка про зміни до плану СФ"),
+                                QStringLiteral(
+                                    "Друк довідки про зміни індивідуального плану спеціального фонду бюджету"),
+                                QKeySequence(), [this] { acPrintPlanZmSFI2Execute(); }};
+    };
     const ui::ToolMenu printMenu = ministry
         ? ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного кошторису",
@@ -104,7 +110,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                         printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
                                   "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
                         printItem("acPrintPlanZmZFI2", "Довідка про зміни до плану асигнувань ЗФ"),
-                        printItem("acPrintPlanZmSFI2", "Довідка про зміни до плану СФ")}}
+                        specialFundCertificate("acPrintPlanZmSFI2")}}
         : ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного коштороису",
                                   "Друк змін річного кошторису за довідками головного розпорядника",
@@ -114,8 +120,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                   "довідками головного розпорядника"),
                         printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
                                   "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
-                        printItem("N22", "Довідка про зміни плану асигнувань ЗФ"),
-                        printItem("N3", "Довідка про зміни до плану СФ")}};
+                        printItem("N22", "Довідка про зміни плану асигнувань ЗФ"), specialFundCertificate("N3")}};
     const QString update = QStringLiteral("зміни річного кошторису та помісячного плану");
     const QString updateHint =
         QStringLiteral("Перегляд та зміна значень полів змін річного кошторису або помісячного плану ");

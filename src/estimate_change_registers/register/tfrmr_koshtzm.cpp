@@ -8,6 +8,7 @@
 #include "estimate_change_registers/exchange/changeexport.h"
 #include "estimate_change_registers/exchange/changeimport.h"
 #include "estimate_change_registers/forming/registerprint.h"
+#include "estimate_change_registers/forming/specialfundcertificate.h"
 
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
@@ -72,10 +73,14 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintPlanZmZf",
-                             "acPrintPlanZmZFI2", "acPrintPlanZmSFI2", "N22", "N3"}) {
+    for (const char *name :
+         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
+    }
+    for (const char *name : {"acPrintPlanZmSFI2", "N3"}) {
+        if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
+            action->setEnabled(bool(windows.ShowR_iplanZmPr2S));
     }
     if (auto *action = q->findChild<QAction *>(QStringLiteral("acPrintKoshtZmI2")))
         action->setEnabled(bool(windows.ShowR_ikoshtZmPr2));
@@ -217,6 +222,11 @@ void TfrmR_KoshtZm::Private::acAddllAllExecute()
     const QString path = chooseChangeFile(q, reg, importFolder);
     if (!path.isEmpty() && importChanges(reg, path, certificateMarker(dm)) && profile.reloadsAfterImport)
         acExecExecute();
+}
+
+void TfrmR_KoshtZm::Private::acPrintPlanZmSFI2Execute()
+{
+    printSpecialFundCertificate(reg, windows, q);
 }
 
 void TfrmR_KoshtZm::Private::acExitExecute()

@@ -98,6 +98,7 @@ public:
     void acAddllAllExecute();
     void acPrintKoshtZmFExecute();
     void PopupMenu2Popup();
+    void acPrintPlanZmSFI2Execute();
     ChangeSheet currentSheet() const;
 };
 
