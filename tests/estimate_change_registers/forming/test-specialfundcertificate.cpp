@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/forming/specialfundcertificate.h"
+#include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
@@ -21,7 +22,9 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -282,6 +285,191 @@ TEST(SpecialFundCertificate, FormsEveryLineOfTheFormInPrintOrder)
               (QStringList{u"ShowGauge: КПК: 1011010. Формування даних для звіту про зміни до плану спеціального "
                            u"фонду бюджету ..."_qs,
                            u"HideGauge"_qs}));
+}
+
+// The lines of a pass with one assignment of 2210 and whatever the case
+// adds, as "KODR|SKR|SUTVFR"; the first line's date too.
+TEST(SpecialFundCertificate, LinesOfEachVariant)
+{
+    const fixtures::Row assignment = change(2210, 12, "10.00");
+    const QStringList receiptsZero = {u"14|10|0.00"_qs, u"18|10|0.00"_qs, u"14|10|0.00"_qs, u"15|10|0.00"_qs};
+    const QStringList expenditure = {u"10|12|10.00"_qs, u"18|12|0.00"_qs};
+    const QStringList groups = {u"2000|12|10.00"_qs, u"2200|12|10.00"_qs, u"2210|12|10.00"_qs};
+    const fixtures::Row cancelling =
+        change(2111, 12, "0.00", {{u"SUTV1"_qs, u"100.00"_qs}, {u"SUTV2"_qs, u"-100.00"_qs}});
+    const struct {
+        const char *name;
+        const ChangeProfile &profile;
+        Sources sources;
+        QStringList lines;
+    } cases[] = {
+        {"no other receipts",
+         ministryProfile(),
+         {.assignments = {assignment}, .repayment = {{}}},
+         receiptsZero + expenditure + groups},
+        {"income lines only",
+         mainUnitProfile(),
+         {.assignments = {assignment}, .repayment = {{}}, .otherReceipts = {{receipt(25010100, 0, "300.00")}}},
+         QStringList{u"14|10|300.00"_qs, u"18|10|0.00"_qs, u"14|10|300.00"_qs, u"25010100|10|300.00"_qs,
+                     u"15|10|0.00"_qs}
+             + expenditure + groups},
+        {"repayment table missing",
+         ministryProfile(),
+         {.assignments = {assignment}},
+         receiptsZero + QStringList{u"16|25|0.00"_qs} + expenditure + groups},
+        {"repayment of another certificate",
+         mainUnitProfile(),
+         {.assignments = {assignment}, .repayment = {{change(4112, 25, "-5.00", {{u"NOM"_qs, u"Д-8"_qs}})}}},
+         receiptsZero + expenditure + groups},
+        {"months cancel over the year",
+         ministryProfile(),
+         {.assignments = {assignment, cancelling}, .repayment = {{}}},
+         receiptsZero + expenditure + groups},
+        {"months cancel over the year",
+         mainUnitProfile(),
+         {.assignments = {assignment, cancelling}, .repayment = {{}}},
+         receiptsZero + expenditure
+             + QStringList{u"2000|12|10.00"_qs, u"2100|12|0.00"_qs, u"2111|12|0.00"_qs, u"2200|12|10.00"_qs,
+                           u"2210|12|10.00"_qs}},
+        {"a code that is its own group",
+         ministryProfile(),
+         {.assignments = {assignment, change(2200, 12, "7.00")}, .repayment = {{}}},
+         receiptsZero + QStringList{u"10|12|17.00"_qs, u"18|12|0.00"_qs}
+             + QStringList{u"2000|12|17.00"_qs, u"2200|12|17.00"_qs, u"2210|12|10.00"_qs}},
+        {"a removed row",
+         mainUnitProfile(),
+         {.assignments = {assignment, change(2210, 12, "500.00", {{u"KVK"_qs, u"0"_qs}})}, .repayment = {{}}},
+         receiptsZero + expenditure + groups},
+        {"a later breakdown line",
+         ministryProfile(),
+         {.assignments = {assignment},
+          .repayment = {{}},
+          .otherReceipts = {{receipt(0, 602100, "5.00", {{u"DAT"_qs, u"20260320"_qs}})}}},
+         QStringList{u"14|10|5.00"_qs, u"18|10|0.00"_qs, u"14|10|0.00"_qs, u"15|10|5.00"_qs, u"602100|10|5.00"_qs}
+             + expenditure + groups},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.profile.windowName);
+        CertificateFolder folder(c.profile);
+        folder.add(c.sources);
+        EXPECT_TRUE(folder.form());
+        EXPECT_EQ(folder.lines(u"KODR, SKR, SUTVFR"_qs), c.lines);
+        EXPECT_EQ(folder.lines(u"DATR"_qs).value(0), u"2026-03-10"_qs) << "the certificate's date on line 1";
+        EXPECT_EQ(folder.calls.value(1), QStringLiteral("print 1011010 0 %1").arg(c.profile.certificateMode));
+    }
+}
+
+TEST(SpecialFundCertificate, MissingRepaymentTableWordsItsHeadingOtherwise)
+{
+    CertificateFolder folder(ministryProfile());
+    folder.add({.assignments = {change(2210, 12, "10.00")}});
+    ASSERT_TRUE(folder.form());
+    EXPECT_EQ(folder.lines(u"NKODR"_qs).value(4), common::ToOemLetters(kNoRepayment));
+}
+
+TEST(SpecialFundCertificate, CancelledPickEndsSilentlyInBothRegisters)
+{
+    for (const ChangeProfile *profile : {&ministryProfile(), &mainUnitProfile()}) {
+        SCOPED_TRACE(profile->windowName);
+        CertificateFolder folder(*profile);
+        folder.add({.assignments = {change(2210, 12, "10.00")}});
+        EXPECT_FALSE(folder.form(QString()));
+        EXPECT_TRUE(folder.messages.shown.isEmpty());
+        EXPECT_TRUE(folder.calls.isEmpty());
+        EXPECT_EQ(folder.gauge.calls, QStringList{u"HideGauge"_qs});
+    }
+}
+
+TEST(SpecialFundCertificate, FailuresShowTheMessageAndPrintNothing)
+{
+    // The main spending unit's register without its other receipts.
+    CertificateFolder mainUnit(mainUnitProfile());
+    mainUnit.add({.assignments = {change(2210, 12, "10.00")}, .otherReceipts = std::nullopt});
+    EXPECT_FALSE(mainUnit.form());
+    EXPECT_EQ(mainUnit.messages.shown, QStringList{kFailure});
+    EXPECT_TRUE(mainUnit.calls.isEmpty());
+    EXPECT_EQ(mainUnit.gauge.calls.value(mainUnit.gauge.calls.size() - 1), u"HideGauge"_qs);
+
+    // A missing template: the last run's lines are gone, none are added.
+    CertificateFolder ministry(ministryProfile());
+    ministry.add({.assignments = {change(2210, 12, "10.00")}});
+    ministry.builder.addTable(u"ZmmsiTmp.Dbf"_qs, fixtures::SpecialFundCertificateFieldList(),
+                              {{u"1"_qs, u"2"_qs, u"5"_qs, u"Д-1"_qs}}, dbf::kLanguageByte866);
+    ASSERT_TRUE(QFile::remove(ministry.folder.file(u"Zzminmsi.Dbf"_qs)));
+    EXPECT_FALSE(ministry.form());
+    EXPECT_EQ(ministry.messages.shown, QStringList{kFailure});
+    EXPECT_TRUE(ministry.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(ministry.folder.file(u"ZmmsiTmp.Dbf"_qs)));
+}
+
+TEST(SpecialFundCertificate, RowsDifferingOnlyInTheirDepartmentMakeOnePass)
+{
+    CertificateFolder folder(ministryProfile());
+    folder.add({.assignments = {change(2210, 12, "10.00"), change(2210, 12, "5.00", {{u"KVK"_qs, u"351"_qs}})},
+                .repayment = {{}}});
+    EXPECT_TRUE(folder.form());
+    EXPECT_EQ(folder.calls, (QStringList{u"basis 1"_qs, u"print 1011010 0 1"_qs}));
+    EXPECT_EQ(folder.lines(u"KODR, SKR, SUTVFR, KVKR"_qs).value(4), u"10|12|15.00|351"_qs);
+}
+
+// The captions' bytes in the 866 table: a parameter's through ToOemLetters
+// (Latin i, the middle dot 0xFA, the plain quote), the statement's constant
+// and a dictionary name as they are.
+TEST(SpecialFundCertificate, CaptionBytesOfEachPath)
+{
+    CertificateFolder folder(ministryProfile());
+    folder.add({.assignments = {change(2210, 12, "10.00")},
+                .repayment = {{}},
+                .otherReceipts = {{receipt(25010100, 0, "300.00")}}});
+    ASSERT_TRUE(folder.form());
+    const auto captions = testsupport::readBack(folder.folder.file(u"ZmmsiTmp.Dbf"_qs)).live;
+    ASSERT_GE(captions.size(), 5u);
+    const auto caption = [&](std::size_t line) { return captions[line].at(u"NKODR"_qs).trimmed(); };
+    EXPECT_EQ(caption(0), QByteArray::fromHex("498d984920 8d8084958e8486858d8d9f 202d20 e3e1ecaea3ae"));
+    EXPECT_EQ(caption(1), QByteArray::fromHex("e320e2aeace320e7a8e1ab693a"));
+    EXPECT_TRUE(caption(2).contains(QByteArray::fromHex("aaaba0e1a8e469aaa0e669fa"))) << caption(2).toHex().data();
+    const auto dictionary = testsupport::readBack(folder.folder.file(u"kldoh.dbf"_qs)).live;
+    ASSERT_FALSE(dictionary.empty());
+    EXPECT_EQ(caption(3), dictionary[0].at(u"NAMEP"_qs).trimmed());
+    EXPECT_TRUE(caption(4).startsWith(QByteArray::fromHex("9469ada0ade1e3a2a0adadef28")));
+    EXPECT_TRUE(caption(4).contains(QByteArray::fromHex("a7aea1aea222efa7a0adadef")));
+}
+
+TEST(SpecialFundCertificate, PrintMenuItemsFollowTheirPrintAndTheMode)
+{
+    const std::pair<const ChangeProfile *, const char *> items[] = {{&ministryProfile(), "acPrintPlanZmSFI2"},
+                                                                    {&mainUnitProfile(), "N3"}};
+    for (const auto &[profile, item] : items) {
+        SCOPED_TRACE(item);
+        CertificateFolder folder(*profile);
+        const auto enabled = [&, profile = profile, item = item](ChangeRegisterWindows windows) {
+            std::unique_ptr<TfrmR_KoshtZm> window;
+            if (profile->notices)
+                window = std::make_unique<TfrmR_KoshtZm>(*folder.dm, folder.gauge, std::move(windows));
+            else
+                window = std::make_unique<TfrmR_KoshtZmGl>(*folder.dm, folder.gauge, std::move(windows));
+            return window->findChild<QAction *>(QLatin1String(item))->isEnabled();
+        };
+        EXPECT_TRUE(enabled(folder.recordingWindows()));
+        EXPECT_FALSE(enabled({}));
+    }
+
+    // In consolidated mode the item neither picks nor prints.
+    CertificateFolder folder(ministryProfile());
+    folder.add({.assignments = {change(2210, 12, "10.00")}});
+    folder.dm->settings.Vrosp = u"звед."_qs;
+    bool listShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *list = QApplication::activeModalWidget()) {
+            listShown = true;
+            list->close();
+        }
+    });
+    printSpecialFundCertificate(*folder.reg, folder.recordingWindows(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listShown);
+    EXPECT_TRUE(folder.calls.isEmpty());
+    EXPECT_TRUE(folder.messages.shown.isEmpty());
 }
 
 } // namespace specialfundtests
