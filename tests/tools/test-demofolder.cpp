@@ -145,9 +145,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));
     }
     // The estimates of the three kinds, the schedules, the changes of
-    // assignments and credits, the ministry's repayment changes and other
-    // receipts of changes, the ministry's notices, the other receipts and
-    // the refined estimate of the working year.
+    // assignments, credits and repayment with their other receipts, the
+    // ministry's notices, the other receipts and the refined estimate of the
+    // working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
