@@ -6,6 +6,7 @@
 #include "estimate_change_registers/forming/specialfundcertificate.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
+#include "fixtures/demofolder.h"
 #include "fixtures/dictionarylayouts.h"
 #include "fixtures/folderbuilder.h"
 
@@ -14,6 +15,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/dictionarywindow.h"
+#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/sql/query.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +93,19 @@ fixtures::Row receipt(int kfd, int kfb, const char *amount, Values more = {})
     return rowOf(fixtures::ChangeOtherReceiptsFieldList(), certificateRow(more));
 }
 
+// Chooses the certificate `nom` in the pick list about to open, or cancels
+// the list when `nom` is empty.
+void chooseInList(const QString &nom)
+{
+    QTimer::singleShot(0, [nom] {
+        auto *list = qobject_cast<dictionaries::DictionaryWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        if (!nom.isEmpty())
+            EXPECT_TRUE(list->spec().cache->locate({u"NOM"_qs}, {nom}));
+        list->findChild<QPushButton *>(nom.isEmpty() ? u"bCancel"_qs : u"bOK"_qs)->click();
+    });
+}
+
 // The source tables of a register's forming; a table left out is missing.
 struct Sources {
     std::vector<fixtures::Row> assignments;
@@ -103,8 +119,24 @@ struct Sources {
 class CertificateFolder {
 public:
     explicit CertificateFolder(const ChangeProfile &profile)
+        : CertificateFolder(profile, [](fixtures::FolderBuilder &builder) { addTemplatesAndDictionaries(builder); })
+    {
+    }
+
+    // The folder as `build` makes it.
+    CertificateFolder(const ChangeProfile &profile, const std::function<void(fixtures::FolderBuilder &)> &build)
         : builder(folder.path()),
           profile(profile)
+    {
+        build(builder);
+        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+        dm->settings.OnYear = u"2026"_qs;
+        dm->settings.Vrosp = u"інд."_qs;
+        dm->ADOConnection2.open();
+        reg = std::make_unique<ChangeRegister>(*dm, gauge, profile);
+    }
+
+    static void addTemplatesAndDictionaries(fixtures::FolderBuilder &builder)
     {
         builder.addTable(u"Zzminmsi.Dbf"_qs, fixtures::SpecialFundCertificateFieldList(), {}, dbf::kLanguageByte866);
         builder.addTable(u"Zzminms1.Dbf"_qs, fixtures::SpecialFundPartSumsFieldList(), {}, dbf::kLanguageByte866);
@@ -131,11 +163,6 @@ public:
                          dbf::kLanguageByte866);
         builder.addTable(u"NDI/klfin.dbf"_qs, fixtures::KlfinFieldList(),
                          {{u"602100"_qs, QString(), u"Початок періоду"_qs}}, dbf::kLanguageByte866);
-        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
-        dm->settings.OnYear = u"2026"_qs;
-        dm->settings.Vrosp = u"інд."_qs;
-        dm->ADOConnection2.open();
-        reg = std::make_unique<ChangeRegister>(*dm, gauge, profile);
     }
 
     // The register family's tables of the sources.
@@ -193,13 +220,7 @@ public:
     // when empty).
     bool form(const QString &nom = u"Д-7"_qs)
     {
-        QTimer::singleShot(0, [nom] {
-            auto *list = qobject_cast<dictionaries::DictionaryWindow *>(QApplication::activeModalWidget());
-            ASSERT_NE(list, nullptr);
-            if (!nom.isEmpty())
-                EXPECT_TRUE(list->spec().cache->locate({u"NOM"_qs}, {nom}));
-            list->findChild<QPushButton *>(nom.isEmpty() ? u"bCancel"_qs : u"bOK"_qs)->click();
-        });
+        chooseInList(nom);
         return acFormPlanZmSFI2(*reg, recordingWindows(), nullptr);
     }
 
@@ -470,6 +491,24 @@ TEST(SpecialFundCertificate, PrintMenuItemsFollowTheirPrintAndTheMode)
     EXPECT_FALSE(listShown);
     EXPECT_TRUE(folder.calls.isEmpty());
     EXPECT_TRUE(folder.messages.shown.isEmpty());
+}
+
+TEST(SpecialFundCertificate, DemoFolderFormsTheMinistrysCertificate)
+{
+    CertificateFolder folder(ministryProfile(),
+                             [](fixtures::FolderBuilder &builder) { fixtures::addDemoFolder(builder); });
+    folder.dm->settings.OnYear = QString::number(qz::today().year());
+    EXPECT_TRUE(folder.form(u"Д-7"_qs));
+    ASSERT_EQ(folder.printed.size(), 1u);
+    QStringList kinds;
+    for (const QString &line : folder.lines(u"KODR, SKR, SUTVFR"_qs))
+        kinds << line;
+    EXPECT_EQ(kinds,
+              (QStringList{u"14|10|420.00"_qs, u"18|10|0.00"_qs, u"14|10|300.00"_qs, u"25010100|10|300.00"_qs,
+                           u"15|10|120.00"_qs, u"602100|10|120.00"_qs, u"16|25|-600.00"_qs, u"4112|25|-600.00"_qs,
+                           u"10|12|2880.00"_qs, u"18|12|0.00"_qs, u"2000|12|1680.00"_qs, u"2100|12|1800.00"_qs,
+                           u"2111|12|1200.00"_qs, u"2112|12|600.00"_qs, u"2200|12|-240.00"_qs, u"2282|12|-240.00"_qs,
+                           u"2800|12|120.00"_qs, u"4112|23|1200.00"_qs}));
 }
 
 } // namespace specialfundtests
