@@ -498,7 +498,7 @@ TEST(SpecialFundCertificate, DemoFolderFormsTheMinistrysCertificate)
     CertificateFolder folder(ministryProfile(),
                              [](fixtures::FolderBuilder &builder) { fixtures::addDemoFolder(builder); });
     folder.dm->settings.OnYear = QString::number(qz::today().year());
-    EXPECT_TRUE(folder.form(u"Д-7"_qs));
+    EXPECT_TRUE(folder.form(u"Д-8"_qs));
     ASSERT_EQ(folder.printed.size(), 1u);
     QStringList kinds;
     for (const QString &line : folder.lines(u"KODR, SKR, SUTVFR"_qs))
