@@ -25,6 +25,10 @@ QMenu *buildMenu(QWidget *window, const ToolMenu &spec)
     auto *menu = new QMenu(window);
     menu->setObjectName(QString::fromLatin1(spec.name));
     for (const ToolMenuItem &item : spec.items) {
+        if (*item.action == '\0' && item.caption.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
         QAction *action = menu->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.action));
         if (!item.hint.isEmpty()) {

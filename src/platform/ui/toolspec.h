@@ -15,7 +15,8 @@ class QWidget;
 
 namespace ui {
 
-// An item of a tool's drop-down menu and the action behind it.
+// An item of a tool's drop-down menu and the action behind it; an item with
+// neither an action name nor a caption is a separator line.
 struct ToolMenuItem {
     const char *action = ""; // the item's objectName
     QString caption{};

@@ -106,7 +106,8 @@ TEST(ToolSpec, TheLetterAfterTheAmpersandRunsTheActionWithAlt)
 }
 
 // A window whose tools drop menus down: "tbPrint" only opens its menu, "tbAdd"
-// also adds on a click. The items count their runs; "acFail" fails.
+// also adds on a click. The items count their runs; "acFail" fails, after a
+// separator line.
 struct MenuWindow {
     MenuWindow()
     {
@@ -122,6 +123,7 @@ struct MenuWindow {
              {"PopupMenuPrint",
               {{"acPrintKosht", u"Річний кошторис"_s, {}, QKeySequence(Qt::CTRL | Qt::Key_P), count("acPrintKosht")},
                {"miPlan", u"План"_s, u"План асигнувань"_s, {}, count("miPlan")},
+               {},
                {"acFail", u"Збій"_s, {}, QKeySequence(Qt::Key_F7), [] { throw qz::Error(u"Немає форми"_s); }}}}},
             {"tbAdd", "acAdd", u"Додати"_s, {}, {}, {}, count("acAdd"), {"PopupMenuAdd", {{"miAdd", u"Рядок"_s}}}},
             {"", "acExit", u"Вихід"_s, {}, {}, {}, count("acExit")},
@@ -187,7 +189,7 @@ TEST(ToolSpec, AToolWithoutARunOnlyDropsItsMenuDownAndOneWithARunAlsoRuns)
         QStringList items;
     };
     const Case cases[] = {
-        {"tbPrint", "PopupMenuPrint", QToolButton::InstantPopup, {u"acPrintKosht"_s, u"miPlan"_s, u"acFail"_s}},
+        {"tbPrint", "PopupMenuPrint", QToolButton::InstantPopup, {u"acPrintKosht"_s, u"miPlan"_s, u"|"_s, u"acFail"_s}},
         {"acAdd", "PopupMenuAdd", QToolButton::MenuButtonPopup, {u"miAdd"_s}},
         {"acExit", "", QToolButton::DelayedPopup, {}},
     };
@@ -200,7 +202,7 @@ TEST(ToolSpec, AToolWithoutARunOnlyDropsItsMenuDownAndOneWithARunAlsoRuns)
         if (button->menu()) {
             EXPECT_EQ(button->menu(), w.window.findChild<QMenu *>(QString::fromLatin1(c.menu)));
             for (QAction *item : button->menu()->actions())
-                items << item->objectName();
+                items << (item->isSeparator() ? u"|"_s : item->objectName());
         }
         EXPECT_EQ(items, c.items);
     }
