@@ -4,6 +4,7 @@
 #include "platform/ui/screenfit.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -75,6 +76,25 @@ protected:
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(watched, &tab);
         return true;
+    }
+};
+
+// Lets the shortcut of an enabled action of the field's window through, by
+// refusing the field the key (a ShortcutOverride it does not accept).
+class ActionKeysToWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        const QList<QAction *> actions = static_cast<QWidget *>(watched)->window()->findChildren<QAction *>();
+        return std::any_of(actions.begin(), actions.end(), [&](const QAction *action) {
+            return action->isEnabled() && action->shortcuts().contains(pressed);
+        });
     }
 };
 
@@ -514,6 +534,11 @@ void installEnterAsTab(QWidget *window, MemoEnter memos)
 void keepEnter(QWidget *field)
 {
     field->setProperty(kKeepEnterProperty, true);
+}
+
+void leaveActionKeysToWindow(QWidget *field)
+{
+    field->installEventFilter(new ActionKeysToWindow(field));
 }
 
 void installFocusColour(QWidget *window)

@@ -33,6 +33,12 @@ void installEnterAsTab(QWidget *window, MemoEnter memos = MemoEnter::LineBreak);
 // installEnterAsTab.
 void keepEnter(QWidget *field);
 
+// The keys of the actions of `field`'s window (those enabled, with a
+// shortcut) work while the field has the focus, instead of the field's own
+// use of them: Ctrl+V adds a row rather than pasting, Ins and Ctrl+Ins act
+// rather than toggle overwrite or copy.
+void leaveActionKeysToWindow(QWidget *field);
+
 // Every field of `window` takes the pale yellow background (R 252, G 250,
 // B 221) while it has the focus and its own again when it loses it. Covers
 // the fields that exist at the call.

@@ -2,7 +2,9 @@
 #include "platform/ui/formbehaviour.h"
 #include "support/recordingmessages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -371,6 +373,51 @@ TEST(FormBehaviour, APickOfTheFieldRunsBeforeItsCheck)
         EXPECT_EQ(form.firstChecks, c.firstChecks);
         EXPECT_EQ(focusName().toStdString(), c.focus);
         EXPECT_EQ(form.saves, c.saves);
+    }
+}
+
+TEST(FormBehaviour, TheWindowsActionKeysActFromAFieldLeftToThem)
+{
+    struct Case {
+        const char *name;
+        QKeyCombination key;
+        bool enabled;
+        QString text; // of the field afterwards
+        int runs;
+    };
+    const Case cases[] = {
+        {"Ctrl+V adds instead of pasting", QKeyCombination(Qt::CTRL, Qt::Key_V), true, u"12"_qs, 1},
+        {"Ctrl+Ins acts instead of copying", QKeyCombination(Qt::CTRL, Qt::Key_Insert), true, u"12"_qs, 1},
+        {"a disabled action leaves the key to the field", QKeyCombination(Qt::CTRL, Qt::Key_V), false, u"12pasted"_qs,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(u"12"_qs, &window);
+        auto *plain = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(plain);
+        int runs = 0;
+        auto *action = new QAction(&window);
+        action->setShortcut(QKeySequence(c.key));
+        action->setEnabled(c.enabled);
+        window.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&runs] { ++runs; });
+        ui::leaveActionKeysToWindow(field);
+        QApplication::clipboard()->setText(u"pasted"_qs);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        field->setCursorPosition(2);
+        QTest::keyClick(field, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(runs, c.runs);
+
+        plain->setFocus();
+        QTest::keyClick(plain, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(runs, c.runs) << "another field keeps its own use of the key";
     }
 }
 
