@@ -31,6 +31,19 @@ std::vector<dbf::FieldDef> estimateCodesAndSums()
     };
 }
 
+// The codes and sums of a period plan's row, from KVK on.
+std::vector<dbf::FieldDef> planCodesAndSums()
+{
+    return {
+        {"KVK", 'N', 3, 0},    {"KPOL", 'N', 6, 0},    {"UTRV", 'N', 2, 0},    {"VTRV", 'N', 2, 0},
+        {"KPK", 'N', 7, 0},    {"KFK", 'N', 6, 0},     {"KEKVB", 'N', 4, 0},   {"KEKV", 'N', 4, 0},
+        {"SK", 'N', 2, 0},     {"SUTVG", 'N', 15, 2},  {"SUTVSG", 'N', 15, 2}, {"SUTVR", 'N', 15, 2},
+        {"SUTV1", 'N', 13, 2}, {"SUTV2", 'N', 13, 2},  {"SUTV3", 'N', 13, 2},  {"SUTV4", 'N', 13, 2},
+        {"SUTV5", 'N', 13, 2}, {"SUTV6", 'N', 13, 2},  {"SUTV7", 'N', 13, 2},  {"SUTV8", 'N', 13, 2},
+        {"SUTV9", 'N', 13, 2}, {"SUTV10", 'N', 13, 2}, {"SUTV11", 'N', 13, 2}, {"SUTV12", 'N', 13, 2},
+    };
+}
+
 // A layout as the lists are written: the code page first, then the fields.
 dbf::FieldList layout(int codePage, std::vector<dbf::FieldDef> fields)
 {
@@ -171,6 +184,18 @@ dbf::FieldList ChangeRowFieldList()
         101,
         concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}, {"NR", 'N', 3, 0}, {"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0}},
                estimateCodesAndSums()));
+}
+
+dbf::FieldList PlanOfUseFieldList()
+{
+    return layout(201, concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}}, planCodesAndSums()));
+}
+
+dbf::FieldList PlanChangeFieldList()
+{
+    return layout(201,
+                  concat({{"BUDGET", 'C', 10, 0}, {"SRK", 'N', 1, 0}, {"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0}},
+                         planCodesAndSums()));
 }
 
 } // namespace common

@@ -31,5 +31,11 @@ dbf::FieldList EstimateRowFieldList();
 // The change row of the year tables Zminv_, Zmink_, Zminp_, Zmglv_, Zmglk_,
 // Zmglp_ + yy + ".dbf".
 dbf::FieldList ChangeRowFieldList();
+// The period plans' row of the plan-of-use year table Pvdb_ + yy + ".dbf"
+// (and of Pkdb_, read only), and of the plan-change table Zmpv_ + yy + ".dbf"
+// with the certificate's NOM and DAT after SRK; both made with the byte 0x57
+// (code page 1251).
+dbf::FieldList PlanOfUseFieldList();
+dbf::FieldList PlanChangeFieldList();
 
 } // namespace common
