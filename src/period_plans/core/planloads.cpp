@@ -1,0 +1,73 @@
+#include "period_plans/core/planloads.h"
+
+#include "period_plans/core/planrow.h"
+#include "period_plans/core/plantables.h"
+
+#include "common/dataaccess.h"
+#include "common/gaugeservice.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+
+#include <QScopeGuard>
+
+namespace period_plans {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("Pvdb_gg.dbf");
+
+} // namespace
+
+bool findKekvbChoice(common::Tdm &dm, const QString &code)
+{
+    common::ReloadCodeList(dm.qrSelKEKVpv, dm.dxMemR_ZPK);
+    bool isNumber = false;
+    const qint64 kekv = code.trimmed().toLongLong(&isNumber);
+    return isNumber && dm.dxMemR_ZPK.isActive() && dm.dxMemR_ZPK.locate({QStringLiteral("Kekv")}, {kekv});
+}
+
+QString kekvbRefusal(common::Tdm &dm, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("Відсутній КЕКВ!");
+    if (!findKekvbChoice(dm, code))
+        return QStringLiteral("Введений КЕКВ відсутній в довіднику!");
+    return QString();
+}
+
+bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &gauge)
+{
+    if (code.trimmed().isEmpty()) {
+        ui::messages().message(QString::fromUtf16(kKekvbNeeded));
+        return false;
+    }
+    if (const QString refusal = kekvbRefusal(dm, code); !refusal.isEmpty()) {
+        ui::messages().error(refusal);
+        return false;
+    }
+    dm.dxMemPvdb_gg.close();
+    gauge.ShowGauge(0, 0, 0,
+                    QStringLiteral(
+                        "Завантажуються дані річного та помісячного плану використання бюджетних коштів ..."));
+    const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+    sql::Query qrSelPvdb(&dm.ADOConnection2, QStringLiteral("qrSelPvdb"));
+    qrSelPvdb.setSql(
+        QStringLiteral("SELECT row_number() OVER () AS RecId, *, rowid AS %1 from\n%2\nwhere Kekvb = :cxKekvb")
+            .arg(kRecordNumberField, kPlaceholder));
+    try {
+        common::setYearTableLine(qrSelPvdb, kPlaceholder, planOfUseTable(dm));
+        qrSelPvdb.setParameter(u"cxKekvb", code.trimmed().toLongLong());
+        sql::loadMemTable(qrSelPvdb, dm.dxMemPvdb_gg);
+    } catch (...) {
+        ui::messages().message(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
+        throw;
+    }
+    dm.dxMemPvdb_gg.first();
+    return true;
+}
+
+} // namespace period_plans

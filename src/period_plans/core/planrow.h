@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/sql/rowstatement.h"
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace data {
+class MemTable;
+}
+
+namespace period_plans {
+
+// The key of a period plan's row: one row of a year table per key.
+struct PlanKey {
+    qint64 KPOL = 0;
+    qint64 KPK = 0;
+    qint64 KFK = 0;
+    qint64 KEKVB = 0;
+    qint64 KEKV = 0;
+    qint64 SK = 0;
+
+    // "КПОЛ 350021, КПК 3501010, КФК 0, КЕКВБ 2281, КЕКВ 2210, вид 10", for messages.
+    QString text() const;
+};
+
+// The key of the table's row, as stored (a blank code reads 0).
+PlanKey planKeyOfRow(const data::MemTable &table, int row);
+
+// The working tables' field that keeps each row's record number in its year
+// table (the SQL layer's rowid), by which the writer finds the stored row.
+inline constexpr QStringView kRecordNumberField = u"RecNo";
+
+// The fields of the plan-of-use row (common::PlanOfUseFieldList) as its
+// statements write them, in file order: BUDGET as typed, the codes as
+// integers, the amounts as Money (the file keeps 2 decimals, rounded half
+// away from zero).
+sql::RowFields planOfUseFields();
+
+// The condition that finds the stored row of a record number holding a key,
+// and its binding: the record number as :RecNo, the key as :paKpol, :paKpk,
+// :paKfk, :paKekvb, :paKekv and :paSk.
+QString storedPlanRowCondition();
+void bindStoredPlanRow(sql::Query &query, const PlanKey &key, qint64 recordNumber);
+
+} // namespace period_plans

@@ -1,0 +1,98 @@
+#include "period_plans/core/planwriter.h"
+
+#include "common/documents/rowremoval.h"
+#include "common/tdm.h"
+#include "common/yeartables.h"
+#include "documentwindows/currentrowremoval.h"
+#include "platform/core/error.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
+
+#include <algorithm>
+
+namespace period_plans {
+
+namespace {
+
+// The table line the statements are written with.
+const QString kPlaceholder = QStringLiteral("Pvdb_gg.dbf");
+
+qz::Error noStoredRow(const QString &yearTable, const PlanKey &key)
+{
+    return qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
+}
+
+void setRecordNumber(data::MemTable &table, qint64 recordNumber)
+{
+    if (table.fieldIndex(kRecordNumberField) < 0)
+        return;
+    table.edit();
+    table.setFieldValue(kRecordNumberField, recordNumber);
+    table.post();
+}
+
+} // namespace
+
+void insertPlanRow(common::Tdm &dm, const QString &yearTable)
+{
+    data::MemTable &table = dm.dxMemPvdb_gg;
+    const qint64 recordNumber =
+        sql::insertRow(dm.ADOConnection2, yearTable, planOfUseFields(), table, table.currentRow());
+    setRecordNumber(table, recordNumber);
+}
+
+void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber)
+{
+    data::MemTable &table = dm.dxMemPvdb_gg;
+    sql::RowFields fields = planOfUseFields();
+    std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
+    sql::Query qrUpR_Pvdb(&dm.ADOConnection2, QStringLiteral("qrUpR_Pvdb"));
+    qrUpR_Pvdb.setSql(QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
+                          .arg(kPlaceholder, sql::assignmentList(fields), storedPlanRowCondition()));
+    common::setYearTableLine(qrUpR_Pvdb, kPlaceholder, yearTable);
+    sql::bind(qrUpR_Pvdb, table, table.currentRow(), fields);
+    bindStoredPlanRow(qrUpR_Pvdb, oldKey, recordNumber);
+    if (qrUpR_Pvdb.execute() == 0)
+        throw noStoredRow(yearTable, oldKey);
+}
+
+int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord)
+{
+    sql::Query count(&dm.ADOConnection2, QStringLiteral("qrSelKey"));
+    count.setSql(QStringLiteral("SELECT count(*) AS N from\n%1\nwhere rowid <> :RecNo and Kpol =:paKpol and "
+                                "Kpk =:paKpk and Kfk =:paKfk and Kekvb =:paKekvb and Kekv =:paKekv and Sk =:paSk")
+                     .arg(kPlaceholder));
+    common::setYearTableLine(count, kPlaceholder, yearTable);
+    bindStoredPlanRow(count, key, exceptRecord);
+    count.open();
+    return count.value(u"N").toInt();
+}
+
+bool removePlanRow(common::Tdm &dm, const QString &yearTable)
+{
+    const documentwindows::CurrentRowRemoval removal{
+        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази плану використання бюджетних коштів ?"),
+        .removable = [](const data::MemTable &table, int row) { return table.value(row, u"KVK").toLongLong() != 0; },
+        .removeStored =
+            [&dm, &yearTable](const data::MemTable &table, int row) {
+                const PlanKey key = planKeyOfRow(table, row);
+                const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
+                const documents::RowDeleter deleter{
+                    .file = yearTable,
+                    .key = storedPlanRowCondition(),
+                    .statusField = QStringLiteral("Kvk"),
+                    .removedStatus = 0,
+                    .markingCondition = QStringLiteral("Kvk <>0"),
+                    .bindKey = [&](sql::Query &query) { bindStoredPlanRow(query, key, recordNumber); },
+                };
+                if (deleter.deleteRows(dm.ADOConnection2) == 0)
+                    throw noStoredRow(yearTable, key);
+            },
+        .statusField = QStringLiteral("KVK"),
+        .removedStatus = 0,
+    };
+    return documentwindows::removeCurrentRow(dm.dxMemPvdb_gg, removal);
+}
+
+} // namespace period_plans
