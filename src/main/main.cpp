@@ -14,6 +14,7 @@
 #include "estimate_change_registers/commands.h"
 #include "estimates/commands.h"
 #include "payment_documents/commands.h"
+#include "period_plans/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
         // The change editors and prints not built yet leave their buttons disabled.
         estimate_change_registers::registerChangeRegisterCommands(dm, gauge, &mainForm, setCommand,
                                                                   estimate_change_editors::changeRegisterWindows());
+        period_plans::registerPeriodPlanCommands(dm, gauge, &mainForm, setCommand);
 
         StartupOptions options;
         options.gauge = &gauge;

@@ -45,6 +45,7 @@
 #include "payment_documents/register/registerhelp.h"
 #include "payment_documents/remainders/tfrmr_zaldoc.h"
 #include "payment_documents/search/tfrmfndr_docum.h"
+#include "period_plans/commands.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/desktop.h"
@@ -291,6 +292,7 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
     distributions::registerDistributionCommands(*m_dm, gauge, nullptr, collect);
     estimates::registerEstimateCommands(*m_dm, gauge, nullptr, collect);
     estimate_change_registers::registerChangeRegisterCommands(*m_dm, gauge, nullptr, collect, {});
+    period_plans::registerPeriodPlanCommands(*m_dm, gauge, nullptr, collect);
     const common::ProgramFolders &folders = m_dm->folders;
     collect(u"ShowNDI"_s, [&folders, this] { app::ShowNDI(folders, &gauge); });
     collect(u"ShowClear"_s, [&folders] { app::ShowClear(folders); });

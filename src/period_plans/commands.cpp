@@ -1,0 +1,13 @@
+#include "period_plans/commands.h"
+
+#include "period_plans/periodplans.h"
+
+namespace period_plans {
+
+void registerPeriodPlanCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
+                                const documents::SetCommand &setCommand)
+{
+    setCommand(QStringLiteral("ShowR_PlanV"), [&dm, &gauge, parent] { ShowR_PlanV(dm, gauge, parent); });
+}
+
+} // namespace period_plans

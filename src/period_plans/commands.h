@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/documents/commands.h"
+
+class QWidget;
+
+namespace common {
+class GaugeService;
+class Tdm;
+} // namespace common
+
+namespace period_plans {
+
+// Gives the main window the commands of the period plans, by the names of
+// their procedures ("ShowR_PlanV"), through `setCommand`; their windows open
+// over `parent`.
+void registerPeriodPlanCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
+                                const documents::SetCommand &setCommand);
+
+} // namespace period_plans

@@ -1,0 +1,204 @@
+#include "period_plans/register/tfrmr_planv.h"
+#include "period_plans/register/tfrmr_planv_p.h"
+
+#include "period_plans/core/planloads.h"
+#include "period_plans/core/plantables.h"
+#include "period_plans/core/planwriter.h"
+#include "period_plans/periodplans.h"
+
+#include "common/dataaccess.h"
+#include "common/letterforms.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/errorhandler.h"
+#include "platform/ui/formbehaviour.h"
+#include "platform/ui/messageservice.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+namespace period_plans {
+
+namespace {
+
+bool isYearly(qint64 sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
+bool isMonthly(qint64 sk)
+{
+    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
+}
+
+} // namespace
+
+TfrmR_PlanV::Private::Private(TfrmR_PlanV *window, common::Tdm &dm, common::GaugeService &gauge,
+                              PlanRegisterWindows windows)
+    : q(window),
+      dm(dm),
+      gauge(gauge),
+      windows(std::move(windows)),
+      reg(dm, [this] { return cxKekvb->text(); })
+{
+}
+
+QAction *TfrmR_PlanV::Private::action(const char *name) const
+{
+    return q->findChild<QAction *>(QLatin1String(name));
+}
+
+void TfrmR_PlanV::Private::updateActions()
+{
+    const std::pair<const char *, bool> given[] = {
+        {"acAdd", windows.ShowVPlanR || windows.ShowVPlanm},
+        {"acInsertItem", bool(windows.ShowVPlanR)},
+        {"acInsertItem1", bool(windows.ShowVPlanm)},
+        {"acUpdateItem", windows.ShowVPlanR || windows.ShowVPlanm},
+        {"acCheck", bool(windows.check)},
+        {"acSavePvdb", bool(windows.acSavePvdb)},
+        {"acPrint", bool(windows.print)},
+        {"acPrintPlan", bool(windows.print)},
+        {"miPlanM", bool(windows.print)},
+        {"miPlanMSF", bool(windows.print)},
+        {"miIPlan", bool(windows.print)},
+        {"miIPlanM", bool(windows.print)},
+        {"miIPlanMSF", bool(windows.print)},
+    };
+    for (const auto &[name, enabled] : given)
+        action(name)->setEnabled(enabled);
+}
+
+void TfrmR_PlanV::Private::FormShow()
+{
+    common::ReloadCodeList(dm.qrSelKEKVpv, dm.dxMemR_ZPK);
+}
+
+void TfrmR_PlanV::Private::cxKekvbPropertiesButtonClick()
+{
+    const QString code = cxKekvb->text().trimmed();
+    cxKekvb->setText(code);
+    findKekvbChoice(dm, code);
+    cxKekvb->setText(dictionaries::PickKekv(dm, code));
+}
+
+void TfrmR_PlanV::Private::cxKekvbPropertiesChange()
+{
+    const data::MemTable &codes = dm.dxMemR_ZPK;
+    Panel4->setText(codes.isActive() && codes.currentRow() >= 0
+                        ? common::FixUkrLetters(codes.fieldValue(u"Namek").toString())
+                        : QString());
+}
+
+QString TfrmR_PlanV::Private::cxKekvbExit()
+{
+    cxKekvb->setText(cxKekvb->text().trimmed());
+    const QString refusal = kekvbRefusal(dm, cxKekvb->text());
+    if (refusal.isEmpty())
+        cxKekvbPropertiesChange();
+    return refusal;
+}
+
+void TfrmR_PlanV::Private::acExecExecute()
+{
+    loadPlanRows(dm, cxKekvb->text(), gauge);
+}
+
+void TfrmR_PlanV::Private::addRow(int kind)
+{
+    if (!findKekvbChoice(dm, cxKekvb->text())) {
+        ui::messages().message(QString::fromUtf16(kKekvbNeeded));
+        cxKekvb->setFocus();
+        return;
+    }
+    common::ReloadCodeList(kind == 1 ? dm.qrSelKekvAPv : dm.qrSelKekvShPv, dm.dxMemR_ZPK);
+    dm.EditMode = 1;
+    (kind == 1 ? windows.ShowVPlanR : windows.ShowVPlanm)(reg, 1);
+}
+
+void TfrmR_PlanV::Private::acUpdateItemExecute()
+{
+    data::MemTable &table = dm.dxMemPvdb_gg;
+    if (!table.isActive() || table.currentRow() < 0)
+        return;
+    dm.EditMode = 0;
+    qint64 sk = table.fieldValue(u"SK").toLongLong();
+    if (isYearly(sk) && windows.ShowVPlanR) {
+        if (sk == 10)
+            common::ReloadCodeList(dm.qrSelKekvAPv, dm.dxMemR_ZPK);
+        windows.ShowVPlanR(reg, 0);
+    }
+    if (table.currentRow() < 0)
+        return;
+    sk = table.fieldValue(u"SK").toLongLong();
+    if (isMonthly(sk) && windows.ShowVPlanm) {
+        if (sk == 11 || sk == 12)
+            common::ReloadCodeList(dm.qrSelKekvShPv, dm.dxMemR_ZPK);
+        windows.ShowVPlanm(reg, 0);
+    }
+}
+
+void TfrmR_PlanV::Private::acExitExecute()
+{
+    dm.dxMemPvdb_gg.close();
+    q->close();
+}
+
+TfrmR_PlanV::TfrmR_PlanV(common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows, QWidget *parent)
+    : QDialog(parent),
+      d(std::make_unique<Private>(this, dm, gauge, std::move(windows)))
+{
+    setObjectName(QStringLiteral("frmR_PlanV"));
+    setWindowTitle(QStringLiteral("План використання бюджетних коштів"));
+    auto *layout = new QVBoxLayout(this);
+    d->buildHeader(layout);
+    d->buildGrid(layout);
+    ui::installEnterAsTab(this);
+    d->updateActions();
+    resize(1200, 600);
+}
+
+TfrmR_PlanV::~TfrmR_PlanV() = default;
+
+PlanRegister &TfrmR_PlanV::planRegister()
+{
+    return d->reg;
+}
+
+void TfrmR_PlanV::done(int result)
+{
+    common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    QDialog::done(result);
+}
+
+void TfrmR_PlanV::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (d->opened)
+        return;
+    d->opened = true;
+    ui::runGuarded([this] { d->FormShow(); });
+}
+
+bool TfrmR_PlanV::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        d->hintLabel->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
+{
+    makePlanTable(dm, planOfUseTable(dm), common::PlanOfUseFieldList());
+    TfrmR_PlanV window(dm, gauge, {}, parent);
+    window.exec();
+}
+
+} // namespace period_plans

@@ -1,0 +1,58 @@
+#pragma once
+
+// The register window's parts, shared by the window and the building of its
+// controls; not public API.
+
+#include "period_plans/core/planregister.h"
+#include "period_plans/register/tfrmr_planv.h"
+
+#include <utility>
+
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace ui {
+class DataGrid;
+class EllipsisEdit;
+} // namespace ui
+
+namespace period_plans {
+
+class TfrmR_PlanV::Private {
+public:
+    Private(TfrmR_PlanV *window, common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows);
+
+    TfrmR_PlanV *q;
+    common::Tdm &dm;
+    common::GaugeService &gauge;
+    PlanRegisterWindows windows;
+    PlanOfUseRegister reg;
+    bool opened = false;
+
+    QLabel *Label1 = nullptr;
+    ui::EllipsisEdit *cxKekvb = nullptr;
+    QLabel *Panel4 = nullptr;
+    ui::DataGrid *cxGrid1 = nullptr;
+    QLabel *hintLabel = nullptr;
+
+    void buildHeader(QVBoxLayout *layout);
+    void buildToolBar(QHBoxLayout *row);
+    void buildGrid(QVBoxLayout *layout);
+    // Enables what the windows given allow.
+    void updateActions();
+    QAction *action(const char *name) const;
+
+    void FormShow();
+    void cxKekvbPropertiesButtonClick();
+    void cxKekvbPropertiesChange();
+    QString cxKekvbExit();
+    void acExecExecute();
+    // Adds a yearly (1) or monthly (2) row.
+    void addRow(int kind);
+    void acUpdateItemExecute();
+    void acExitExecute();
+};
+
+} // namespace period_plans

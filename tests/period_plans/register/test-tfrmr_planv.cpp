@@ -1,0 +1,318 @@
+#include "period_plans/planfixture.h"
+
+#include "period_plans/commands.h"
+#include "period_plans/core/planloads.h"
+#include "period_plans/core/planregister.h"
+#include "period_plans/register/tfrmr_planv.h"
+
+#include "app/tfrmmainform.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/ellipsisedit.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+#include "support/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace period_plans;
+using namespace plantests;
+
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+
+namespace {
+
+const QString kLoading =
+    QStringLiteral("ShowGauge: Завантажуються дані річного та помісячного плану використання бюджетних коштів ...");
+const QString kCannotLoad = QStringLiteral("message: Неможливо загрузити файл \rпомилкова структура");
+const QString kNeeded = QStringLiteral("message: ") + QString::fromUtf16(kKekvbNeeded);
+
+fixtures::Row row(const char *kekvb, const char *sk, const char *sutvg, const char *kpol = "350021")
+{
+    return planRow({{u"BUDGET"_qs, u"9900000000"_qs},
+                    {u"KVK"_qs, u"350"_qs},
+                    {u"KPOL"_qs, QString::fromLatin1(kpol)},
+                    {u"UTRV"_qs, u"26"_qs},
+                    {u"KPK"_qs, u"3501010"_qs},
+                    {u"KFK"_qs, u"0"_qs},
+                    {u"KEKVB"_qs, QString::fromLatin1(kekvb)},
+                    {u"KEKV"_qs, u"2210"_qs},
+                    {u"SK"_qs, QString::fromLatin1(sk)},
+                    {u"SUTVG"_qs, QString::fromLatin1(sutvg)}});
+}
+
+// The editors the register opens, by the mode and the codes offered.
+struct OpenedEditors {
+    QStringList opened;
+    PlanRegisterWindows windows(common::Tdm &dm)
+    {
+        const auto editor = [this, &dm](const char *name) {
+            return [this, &dm, name](PlanRegister &reg, int mode) {
+                opened << QStringLiteral("%1 %2 KEKVB %3, %4 codes, EditMode %5")
+                              .arg(QLatin1String(name))
+                              .arg(mode)
+                              .arg(reg.kekvb())
+                              .arg(dm.dxMemR_ZPK.rowCount())
+                              .arg(dm.EditMode);
+            };
+        };
+        return {.ShowVPlanR = editor("yearly"), .ShowVPlanm = editor("monthly")};
+    }
+};
+
+class PlanRegisterWindow : public ::testing::Test {
+protected:
+    void open(PlanRegisterWindows windows = {})
+    {
+        window = std::make_unique<TfrmR_PlanV>(folder.dm(), gauge, std::move(windows));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        box()->setFocus();
+    }
+
+    ui::EllipsisEdit *box() const { return window->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs); }
+    ui::DataGrid *grid() const { return window->findChild<ui::DataGrid *>(u"cxGrid1"_qs); }
+    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+    data::MemTable &rows() { return folder.dm().dxMemPvdb_gg; }
+
+    void load(const QString &code)
+    {
+        box()->setText(code);
+        action("acExec")->trigger();
+    }
+
+    PlanFolder folder;
+    RecordingGauge gauge;
+    RecordingMessages messages;
+    std::unique_ptr<TfrmR_PlanV> window;
+};
+
+TEST_F(PlanRegisterWindow, LoadTakesTheRowsOfTheCodeOrSaysWhyNot)
+{
+    struct Case {
+        const char *name;
+        const char *code;
+        std::function<void(PlanFolder &)> table;
+        QStringList shown; // the first messages
+        int shownCount;    // all of them
+        QStringList gauge;
+        int rowCount; // -1: the working table is left closed
+    };
+    const auto planTable = [](PlanFolder &f) {
+        f.addYearTable(kYearTable, {row("2281", "10", "100.00"), row("2282", "10", "7.00"), row("2281", "11", "0")});
+    };
+    const auto notADbf = [](PlanFolder &f) { testsupport::writeFile(f.file(kYearTable), "not a table"); };
+    const auto otherStructure = [](PlanFolder &f) {
+        fixtures::FolderBuilder(f.path()).addTable(kYearTable, {{{"KPOL", 'N', 6, 0}}, {}}, {{u"350021"_qs}}, 0x65);
+    };
+    const QStringList loaded = {kLoading, u"HideGauge"_qs};
+    const Case cases[] = {
+        {"the code's rows, yearly and monthly", "2281", planTable, {}, 0, loaded, 2},
+        {"blanks ask for a code", "    ", planTable, {kNeeded}, 1, {}, -1},
+        {"no number is not a choice",
+         "22a1",
+         planTable,
+         {u"error: Введений КЕКВ відсутній в довіднику!"_qs},
+         1,
+         {},
+         -1},
+        {"a code of the dictionary outside the choices",
+         "2210",
+         planTable,
+         {u"error: Введений КЕКВ відсутній в довіднику!"_qs},
+         1,
+         {},
+         -1},
+        {"a missing table", "2281", {}, {kCannotLoad}, 2, loaded, -1},
+        {"a file that is no table", "2281", notADbf, {kCannotLoad}, 2, loaded, -1},
+        {"a table of another structure", "2281", otherStructure, {kCannotLoad}, 2, loaded, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanFolder own;
+        if (c.table)
+            c.table(own);
+        messages.shown.clear();
+        gauge.calls.clear();
+        TfrmR_PlanV register_(own.dm(), gauge);
+        register_.show();
+        register_.findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(QString::fromUtf8(c.code));
+        register_.findChild<QAction *>(u"acExec"_qs)->trigger();
+
+        EXPECT_EQ(messages.shown.mid(0, c.shown.size()), c.shown);
+        EXPECT_EQ(messages.shown.size(), c.shownCount) << messages.shown.join(u'\n').toStdString();
+        EXPECT_EQ(gauge.calls, c.gauge);
+        const data::MemTable &loadedRows = own.dm().dxMemPvdb_gg;
+        EXPECT_EQ(loadedRows.isActive() ? loadedRows.rowCount() : -1, c.rowCount);
+        if (c.rowCount > 0) {
+            EXPECT_EQ(loadedRows.value(0, u"KEKVB").toLongLong(), 2281);
+            EXPECT_EQ(loadedRows.value(1, u"SK").toLongLong(), 11);
+            EXPECT_EQ(loadedRows.value(1, u"RecId").toLongLong(), 2);
+            EXPECT_EQ(loadedRows.value(1, u"RecNo").toLongLong(), 3);
+        }
+        register_.close();
+    }
+}
+
+TEST_F(PlanRegisterWindow, TheFooterShowsKopecksOnlyWhenAskedAndTheSumHasThem)
+{
+    struct Case {
+        const char *sumK;
+        const char *first;
+        const char *second;
+        const char *code;
+        QString footer;
+    };
+    const Case cases[] = {
+        {"коп.", "1000.25", "234.25", "2281", u"1 234.50"_qs},
+        {"коп.", "1000.75", "233.25", "2281", u"1 234"_qs},
+        {"грн.", "1000.25", "234.25", "2281", u"1 235"_qs},
+        {"коп.", "1000.25", "234.25", "3210", u"0"_qs}, // no row of the code: no sum
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.sumK) + " " + c.first + " " + c.code);
+        PlanFolder own;
+        own.addYearTable(kYearTable, {row("2281", "10", c.first), row("2281", "10", c.second, "350022")});
+        own.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        TfrmR_PlanV register_(own.dm(), gauge);
+        register_.show();
+        register_.findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(QString::fromLatin1(c.code));
+        register_.findChild<QAction *>(u"acExec"_qs)->trigger();
+        EXPECT_EQ(register_.findChild<ui::DataGrid *>(u"cxGrid1"_qs)->footerText(u"SUTVG"), c.footer);
+        register_.close();
+    }
+}
+
+TEST_F(PlanRegisterWindow, ANewRowNeedsAChosenCodeAndTheKeysActFromTheBox)
+{
+    OpenedEditors editors;
+    open(editors.windows(folder.dm()));
+    struct Case {
+        const char *name;
+        const char *code;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList shown;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"Ins on blanks", "    ", Qt::Key_Insert, Qt::NoModifier, {kNeeded}, {}},
+        {"Ctrl+V on a code outside the choices", "2210", Qt::Key_V, Qt::ControlModifier, {kNeeded}, {}},
+        {"Ins on a choice",
+         "2281",
+         Qt::Key_Insert,
+         Qt::NoModifier,
+         {},
+         {u"yearly 1 KEKVB 2281, 7 codes, EditMode 1"_qs}},
+        {"Ctrl+V on a choice",
+         " 2282",
+         Qt::Key_V,
+         Qt::ControlModifier,
+         {},
+         {u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        editors.opened.clear();
+        box()->setText(QString::fromUtf8(c.code));
+        box()->setFocus();
+        QTest::keyClick(box(), c.key, c.modifiers);
+        EXPECT_EQ(messages.shown, c.shown);
+        EXPECT_EQ(editors.opened, c.opened);
+        EXPECT_EQ(box()->text(), QString::fromUtf8(c.code)) << "the box keeps its text, nothing pasted";
+        EXPECT_TRUE(box()->hasFocus());
+    }
+}
+
+TEST_F(PlanRegisterWindow, EditOpensTheEditorOfTheRowCode)
+{
+    folder.addYearTable(kYearTable, {row("2281", "12", "0"), row("2281", "10", "5.00"), row("2281", "30", "0")});
+    OpenedEditors editors;
+    open(editors.windows(folder.dm()));
+    load(u"2281"_qs);
+    const QStringList expected[] = {{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},
+                                    {u"yearly 0 KEKVB 2281, 7 codes, EditMode 0"_qs},
+                                    {}};
+    for (int r = 0; r < 3; ++r) {
+        editors.opened.clear();
+        rows().setCurrentRow(r);
+        action("acUpdateItem")->trigger();
+        EXPECT_EQ(editors.opened, expected[r]) << "row " << r;
+    }
+}
+
+TEST_F(PlanRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
+{
+    folder.addYearTable(kYearTable, {row("2281", "10", "5.00")});
+    struct Case {
+        const char *name;
+        std::function<void(TfrmR_PlanV &)> close;
+        bool rowsKept;
+    };
+    const Case cases[] = {
+        {"Вихід", [](TfrmR_PlanV &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }, false},
+        {"the title bar", [](TfrmR_PlanV &w) { w.close(); }, true},
+        {"Esc", [](TfrmR_PlanV &w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        load(u"2281"_qs);
+        ASSERT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 3) << "the choices in the dictionary";
+        EXPECT_EQ(window->findChild<QLabel *>(u"Panel4"_qs)->text(), u"Дослідження і розробки"_qs);
+        c.close(*window);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 7);
+        EXPECT_EQ(rows().isActive(), c.rowsKept);
+    }
+}
+
+TEST_F(PlanRegisterWindow, TheMainWindowItemMakesTheTableAndOpensTheRegister)
+{
+    app::TfrmMainForm mainForm(folder.dm());
+    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
+                               [&mainForm](const QString &name, std::function<void()> procedure) {
+                                   mainForm.setCommand(name, std::move(procedure));
+                               });
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->findChild<QAction *>(u"acExit"_qs)->trigger();
+        }
+    });
+    mainForm.findChild<QAction *>(u"N28"_qs)->trigger();
+    EXPECT_EQ(opened, u"frmR_PlanV"_qs);
+    EXPECT_TRUE(QFile::exists(folder.file(kYearTable)));
+    EXPECT_EQ(messages.shown, QStringList());
+
+    // A table that cannot be made: the component's error, no window.
+    folder.dm().settings.OnYear = QStringLiteral("2027");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"PVDB_27.DBF"_qs));
+    opened.clear();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    guard.start(0);
+    mainForm.findChild<QAction *>(u"N28"_qs)->trigger();
+    EXPECT_EQ(opened, QString());
+    EXPECT_EQ(messages.shown, QStringList{u"error: WriteHeader: Ошибка сохранения заголовка файла"_qs});
+}
+
+} // namespace
