@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace common;
 
@@ -146,8 +147,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
     }
     // The estimates of the three kinds, the schedules, the changes of
     // assignments, credits and repayment with their other receipts, the
-    // ministry's notices, the other receipts and the refined estimate of the
-    // working year.
+    // ministry's notices, the other receipts, the plan of use and the refined
+    // estimate of the working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
@@ -163,6 +164,7 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                                   YearTableName(QLatin1String(kAnnualNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kMonthlyNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kOtherReceiptsPrefix), year),
+                                  YearTableName(u"Pvdb_"_qs, year),
                                   u'U' + YearTableName(QLatin1String(kEstimatePrefixes[0]), year)};
     for (const QString &name : yearTables)
         EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
@@ -181,6 +183,30 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         ++tables;
     }
     EXPECT_EQ(tables, int(std::size(expected) + std::size(yearTables)));
+}
+
+TEST_F(DemoFolder, PlanOfUseMatchesItsMonthsUnderOneCodeAndNotTheOther)
+{
+    const QString table = path(YearTableName(u"Pvdb_"_qs, QString::number(qz::today().year())));
+    const dbf::DbfTable held(table);
+    EXPECT_EQ(std::vector<dbf::FieldDef>(held.header().fields.begin(), held.header().fields.end()),
+              common::PlanOfUseFieldList().fields);
+    std::map<QString, double> yearly;  // general fund of the yearly rows, by KEKVB
+    std::map<QString, double> monthly; // of the monthly general-fund rows
+    std::set<QString> units;
+    for (const auto &row : testsupport::tableRows(table)) {
+        const QString kekvb = row.value(u"KEKVB"_qs).trimmed();
+        const QString sk = row.value(u"SK"_qs).trimmed();
+        units.insert(row.value(u"KPOL"_qs).trimmed());
+        if (sk == u"10")
+            yearly[kekvb] += row.value(u"SUTVG"_qs).toDouble();
+        else if (sk == u"11")
+            monthly[kekvb] += row.value(u"SUTVR"_qs).toDouble();
+    }
+    EXPECT_EQ(units, (std::set<QString>{u"350021"_qs, u"350022"_qs}));
+    EXPECT_DOUBLE_EQ(yearly[u"2281"_qs], monthly[u"2281"_qs]);
+    EXPECT_NE(yearly[u"2282"_qs], monthly[u"2282"_qs]);
+    EXPECT_EQ(yearly.size(), 2u);
 }
 
 TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
