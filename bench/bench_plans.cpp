@@ -1,0 +1,270 @@
+// The plan-of-use register's load of one KEKVB against the same rows read
+// from a native SQLite table with plain sqlite3 calls.
+//
+//     build/bench/bench_plans --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The program folder (generated once per run under the temporary folder and
+// removed at exit) holds "Pvdb_26.dbf" with 50 000 plan rows: yearly and
+// monthly rows of 1 000 units under ten KEKVB, 5 000 of them under 2281, and
+// NDI "KLstt.dbf" with that code; the native table holds each value as the
+// DBF module gives it (see bench_sql.cpp).
+//
+// BM_LoadPlanRows runs the register's load (loadPlanRows, KEKVB 2281): the
+// check of the code among the choices, then one statement, each row with its
+// running and record number into dm.dxMemPvdb_gg. The baseline runs
+// "SELECT row_number() OVER (), *, rowid ... WHERE KEKVB = 2281" on the
+// native table and fills a MemTable, each value of its field's kind.
+
+#include "recordbinding.h"
+
+#include "period_plans/core/planloads.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "common/gaugeservice.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/data/memfield.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/dbf/record.h"
+
+#include <QDate>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 50000;
+constexpr qint64 kLoadedKekvb = 2281;
+const qint64 kKekvbCodes[] = {kLoadedKekvb, 2282, 3210, 2610, 4112, 4113, 2240, 2250, 2260, 2271};
+
+[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
+{
+    std::fprintf(stderr, "bench_plans: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(what, db);
+}
+
+void exec(sqlite3 *db, const QString &text)
+{
+    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
+}
+
+// Row i: units by 50, KEKVB by ten, yearly rows (SK 10) with their funds,
+// monthly rows (SK 11) with their months.
+void fillPlanRow(dbf::RecordBuffer &row, int i)
+{
+    auto at = [&row](const char16_t *name) { return row.fieldIndex(name); };
+    const bool monthly = i / 10 % 2 == 1;
+    row.setText(at(u"BUDGET"), QStringLiteral("9900000000"));
+    row.setNumber(at(u"SRK"), qint64(2));
+    row.setNumber(at(u"KVK"), qint64(350));
+    row.setNumber(at(u"KPOL"), qint64(350000 + i / 50));
+    row.setNumber(at(u"UTRV"), qint64(26));
+    row.setNumber(at(u"VTRV"), qint64(1 + i % 3));
+    row.setNumber(at(u"KPK"), qint64(3501010 + (i / 20) % 5 * 10));
+    row.setNumber(at(u"KFK"), qint64(0));
+    row.setNumber(at(u"KEKVB"), kKekvbCodes[i % 10]);
+    row.setNumber(at(u"KEKV"), qint64(2210 + (i / 100) % 5 * 10));
+    row.setNumber(at(u"SK"), monthly ? qint64(11) : qint64(10));
+    const qint64 amount = 100000 + (qint64(i) * 7919) % 50000000;
+    if (monthly) {
+        row.setNumber(at(u"SUTVR"), dbf::Decimal{amount * 12, 2});
+        for (int month = 1; month <= 12; ++month)
+            row.setNumber(row.fieldIndex(QStringLiteral("SUTV%1").arg(month)), dbf::Decimal{amount, 2});
+    } else {
+        row.setNumber(at(u"SUTVG"), dbf::Decimal{amount, 2});
+        row.setNumber(at(u"SUTVSG"), dbf::Decimal{amount / 3, 2});
+    }
+}
+
+class NoGauge : public common::GaugeService {
+public:
+    void ShowGauge(int, int, int, const QString &) override { }
+    void AddGaugeLine(const QString &) override { }
+    void HideGauge() override { }
+    void ShowGauge1(int, int, int, const QString &) override { }
+    void StepGauge1(const QString &) override { }
+    void HideGauge1() override { }
+};
+
+struct Fixture {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-plans-XXXXXX")};
+    sqlite3 *native = nullptr;
+    NoGauge gauge;
+    std::unique_ptr<common::Tdm> dm;
+
+    Fixture()
+    {
+        if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("NDI")))
+            die("cannot make a folder under the temporary folder");
+        if (sqlite3_open(":memory:", &native) != SQLITE_OK)
+            die("cannot open an in-memory database", native);
+        makeEconomicCodes();
+        const QString path = folder.filePath(QStringLiteral("Pvdb_26.dbf"));
+        dbf::DbfTable::create(path, common::PlanOfUseFieldList().fields,
+                              {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+        dbf::DbfTable table(path);
+        table.begin();
+        for (int i = 0; i < kRows; ++i) {
+            dbf::RecordBuffer row = table.blankRecord();
+            fillPlanRow(row, i);
+            table.append(row);
+        }
+        table.commit();
+        makeNative(table);
+        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
+        dm->settings.OnYear = QStringLiteral("2026");
+        dm->ADOConnection1.open();
+        dm->ADOConnection2.open();
+    }
+
+    // NDI "KLstt.dbf" with the code loaded, among the choices.
+    void makeEconomicCodes()
+    {
+        const QString path = folder.filePath(QStringLiteral("NDI/KLstt.dbf"));
+        dbf::DbfTable::create(path, fixtures::KlsttFieldList().fields,
+                              {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+        dbf::DbfTable table(path);
+        table.begin();
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setNumber(row.fieldIndex(u"KEKV"), kLoadedKekvb);
+        row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Дослідження і розробки"));
+        table.append(row);
+        table.commit();
+    }
+
+    // The native table "pvdb", each column of the kind the DBF module gives.
+    void makeNative(const dbf::DbfTable &table)
+    {
+        const std::vector<dbf::Field> &fields = table.header().fields;
+        QStringList columns;
+        QStringList marks;
+        for (const dbf::Field &f : fields) {
+            const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
+            columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
+            marks << QStringLiteral("?");
+        }
+        exec(native, QStringLiteral("CREATE TABLE pvdb(%1)").arg(columns.join(u", ")));
+        exec(native, QStringLiteral("BEGIN"));
+        sqlite3_stmt *statement = nullptr;
+        const QString insert = QStringLiteral("INSERT INTO pvdb VALUES(%1)").arg(marks.join(u", "));
+        check(sqlite3_prepare_v2(native, insert.toUtf8().constData(), -1, &statement, nullptr), native, "prepare");
+        for (auto scan = table.scan(); scan.next();) {
+            bindRecord(statement, fields, scan.record());
+            check(sqlite3_step(statement), native, "insert");
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        exec(native, QStringLiteral("COMMIT"));
+    }
+
+    ~Fixture()
+    {
+        dm.reset();
+        sqlite3_close(native);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void BM_LoadPlanRows(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        if (!period_plans::loadPlanRows(*f.dm, QStringLiteral("2281"), f.gauge))
+            state.SkipWithError("the code was refused");
+    }
+    if (f.dm->dxMemPvdb_gg.rowCount() != kRows / 10)
+        state.SkipWithError("the load failed");
+    state.counters["rows"] = double(f.dm->dxMemPvdb_gg.rowCount());
+}
+BENCHMARK(BM_LoadPlanRows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPlanRowsBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    data::MemTable table(QStringLiteral("pvdb"));
+    const std::vector<dbf::FieldDef> layout = common::PlanOfUseFieldList().fields;
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(f.native,
+                                 "SELECT row_number() OVER () AS RecId, *, rowid AS RecNo FROM pvdb "
+                                 "WHERE KEKVB = 2281",
+                                 -1, &statement, nullptr),
+              f.native, "prepare");
+        const int columns = sqlite3_column_count(statement);
+        std::vector<data::MemField> fields;
+        fields.push_back({QStringLiteral("RecId"), data::MemFieldKind::Integer});
+        for (const dbf::FieldDef &field : layout) {
+            if (field.type == 'N')
+                fields.push_back(
+                    {field.name, field.decimals ? data::MemFieldKind::Money : data::MemFieldKind::Integer});
+            else if (field.type == 'D')
+                fields.push_back({field.name, data::MemFieldKind::Date});
+            else
+                fields.push_back({field.name, data::MemFieldKind::Text, field.width});
+        }
+        fields.push_back({QStringLiteral("RecNo"), data::MemFieldKind::Integer});
+        std::vector<std::vector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::vector<QVariant> row(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(statement, c) == SQLITE_NULL)
+                    continue;
+                const auto text = [statement, c] {
+                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                                             sqlite3_column_bytes(statement, c));
+                };
+                switch (fields[size_t(c)].kind) {
+                case data::MemFieldKind::Integer:
+                    row[size_t(c)] = qint64(sqlite3_column_int64(statement, c));
+                    break;
+                case data::MemFieldKind::Money:
+                    row[size_t(c)] = QVariant::fromValue(data::Money::fromDouble(sqlite3_column_double(statement, c)));
+                    break;
+                case data::MemFieldKind::Date:
+                    row[size_t(c)] = QDate::fromString(text(), Qt::ISODate);
+                    break;
+                default:
+                    row[size_t(c)] = text();
+                    break;
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        check(rc, f.native, "step");
+        sqlite3_finalize(statement);
+        const std::vector<bool> typed(fields.size(), true);
+        table.replaceContent(std::move(fields), std::move(rows), typed);
+    }
+    state.counters["rows"] = double(table.rowCount());
+}
+BENCHMARK(BM_LoadPlanRowsBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
