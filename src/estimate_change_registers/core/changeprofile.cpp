@@ -1,5 +1,7 @@
 #include "estimate_change_registers/core/changeprofile.h"
 
+#include "estimate_change_registers/core/changehelp.h"
+
 #include "common/yeartables.h"
 
 namespace estimate_change_registers {
@@ -34,6 +36,7 @@ const ChangeProfile &ministryProfile()
         .reloadsAfterImport = true,
         .certificateMode = 1,
         .groupLineByMonths = false,
+        .showHelp = ShowKoshtZmHelp,
     };
     return profile;
 }
@@ -67,6 +70,7 @@ const ChangeProfile &mainUnitProfile()
         .reloadsAfterImport = false,
         .certificateMode = 11,
         .groupLineByMonths = true,
+        .showHelp = ShowKoshtZmGlHelp,
     };
     return profile;
 }

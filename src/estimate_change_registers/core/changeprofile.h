@@ -4,6 +4,8 @@
 
 #include <array>
 
+class QWidget;
+
 namespace estimate_change_registers {
 
 // What sets the two change registers apart, as data: the ministry's register
@@ -49,6 +51,8 @@ struct ChangeProfile {
     // Whether a group line of the special-fund plan certificate is written
     // when one of its month sums is not 0, rather than its year sum.
     bool groupLineByMonths;
+    // The register's help window (changehelp.h).
+    void (*showHelp)(QWidget *parent);
 };
 
 // "Зміни ... за довідками Мінфіну": the register of the finance ministry's

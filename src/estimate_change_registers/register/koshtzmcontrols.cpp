@@ -146,8 +146,13 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                              QKeySequence(),
                              picture(FormPicture::Excel),
                              {}};
-    const ui::ToolSpec help{
-        "ToolButton9", "acHelp", QStringLiteral("Допомога"), QString(), QKeySequence(), picture(FormPicture::Help), {}};
+    const ui::ToolSpec help{"ToolButton9",
+                            "acHelp",
+                            QStringLiteral("Допомога"),
+                            QString(),
+                            QKeySequence(),
+                            picture(FormPicture::Help),
+                            [this] { profile.showHelp(q); }};
     const ui::ToolSpec exit{"ToolButton4",
                             "acExit",
                             QString(),

@@ -74,7 +74,7 @@ void TfrmR_KoshtZm::Private::updateActions()
     // The actions of the later parts of the register stay disabled until
     // they are given.
     for (const char *name :
-         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acHelp", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
+         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }

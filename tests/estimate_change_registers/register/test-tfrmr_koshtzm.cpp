@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -159,6 +160,27 @@ TEST_F(ChangeRegisterWindow, TheChangeCertificateNeedsItsPreview)
         print->trigger();
     }
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ChangeRegisterWindow, HelpOpensTheRegistersOwnWindow)
+{
+    for (const bool mainUnit : {false, true}) {
+        SCOPED_TRACE(mainUnit);
+        std::unique_ptr<TfrmR_KoshtZm> window;
+        if (mainUnit)
+            window = open<TfrmR_KoshtZmGl>();
+        else
+            window = open<TfrmR_KoshtZm>();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QWidget *help = QApplication::activeModalWidget();
+            ASSERT_NE(help, nullptr);
+            shown = help->objectName();
+            help->close();
+        });
+        action(window.get(), "acHelp")->trigger();
+        EXPECT_EQ(shown, mainUnit ? u"frmR_KoshtZmGHlp"_qs : u"frmR_KoshtZmHlp"_qs);
+    }
 }
 
 TEST_F(ChangeRegisterWindow, CtrlDelRemovesTheCurrentRowOfEachSheetOnYesOnly)
