@@ -54,6 +54,8 @@ ChangeFolder::ChangeFolder()
     m_builder.addTable(QStringLiteral("Zzminf.Dbf"), fixtures::ChangeOtherReceiptsFieldList(), {},
                        dbf::kLanguageByte866);
     m_builder.addTable(QStringLiteral("ZDvd.Dbf"), fixtures::CertificateListFieldList(), {}, dbf::kLanguageByte866);
+    m_builder.addTable(QStringLiteral("ZmChR.Dbf"), fixtures::AnnualNoticeCheckFieldList(), {}, dbf::kLanguageByte866);
+    m_builder.addTable(QStringLiteral("ZmChM.Dbf"), fixtures::MonthlyNoticeCheckFieldList(), {}, dbf::kLanguageByte866);
     m_builder.addTable(QStringLiteral("NDI/KLstt.dbf"), fixtures::KlsttFieldList(),
                        {{QStringLiteral("2210"), QStringLiteral("Предмети")}, {QStringLiteral("4112")}},
                        dbf::kLanguageByte866);

@@ -28,7 +28,8 @@ fixtures::Row monthlyNotice(const std::map<QString, QString> &values);
 fixtures::Row otherReceipt(const std::map<QString, QString> &values);
 
 // A program folder of the working year 2026 with the change registers'
-// templates ("Zmin.Dbf", "Zdvdr.Dbf", "Zdvdm.Dbf", "Zzminf.Dbf", "ZDvd.Dbf")
+// templates ("Zmin.Dbf", "Zdvdr.Dbf", "Zdvdm.Dbf", "Zzminf.Dbf", "ZDvd.Dbf",
+// "ZmChR.Dbf", "ZmChM.Dbf")
 // and NDI's economic codes, the data module over it (both connections open),
 // consolidated mode, and the year tables the test adds.
 class ChangeFolder {

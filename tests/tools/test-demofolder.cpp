@@ -127,6 +127,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zdvdm.Dbf",
         "Zzminf.Dbf",
         "ZDvd.Dbf",
+        "ZmChR.Dbf",
+        "ZmChM.Dbf",
         // the templates of the estimate change certificate's work tables
         "Zzminri.Dbf",
         "Zzminri1.Dbf",

@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/core/changeremoval.h"
+#include "estimate_change_registers/core/changerows.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
@@ -45,11 +46,6 @@ qint64 currentSk(const data::MemTable &table)
     return table.isActive() && table.currentRow() >= 0 ? table.fieldValue(u"SK").toLongLong() : 0;
 }
 
-bool isAnnual(qint64 sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
 bool isMonthly(qint64 sk)
 {
     return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
@@ -83,7 +79,7 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
     qint64 sk = currentSk(table);
     if (sk == 10)
         reloadCodes(reg, false);
-    if (isAnnual(sk))
+    if (isAnnualRowCode(sk))
         open(windows.ShowKoshtZmf, reg, mode, parent);
     sk = currentSk(table);
     if (sk == 11 || sk == 12)

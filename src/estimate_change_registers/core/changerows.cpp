@@ -49,6 +49,11 @@ QString ChangeKey::text() const
         .arg(NOM);
 }
 
+bool isAnnualRowCode(qint64 sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
 ChangeKey changeKeyOfRow(const data::MemTable &table, int row)
 {
     const auto code = [&](QStringView field) { return table.value(row, field).toLongLong(); };

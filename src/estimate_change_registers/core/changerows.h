@@ -30,6 +30,9 @@ struct ChangeKey {
     bool operator==(const ChangeKey &) const = default;
 };
 
+// The row codes of annual change rows (10, 20, 21); the others are monthly.
+bool isAnnualRowCode(qint64 sk);
+
 // The key of the table's row (a blank code reads 0, the number right-trimmed).
 ChangeKey changeKeyOfRow(const data::MemTable &table, int row);
 

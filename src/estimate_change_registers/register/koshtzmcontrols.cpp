@@ -1,6 +1,7 @@
 #include "estimate_change_registers/register/changecolumns.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm_p.h"
 
+#include "estimate_change_registers/core/noticecheck.h"
 #include "estimate_change_registers/forming/certificateforming.h"
 
 #include "common/formbuttonicons.h"
@@ -180,13 +181,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
              picture(FormPicture::Change), [this] { acUpdateItemExecute(); }},
             {"ToolButton10", "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
              QKeySequence(Qt::CTRL | Qt::Key_Delete), picture(FormPicture::Removed), [this] { acDeleteExecute(); }},
-            {"ToolButton7",
-             "acCheckZmR",
-             QStringLiteral("Перевірка змін кошторису та плану"),
-             QString(),
-             QKeySequence(),
-             picture(FormPicture::Check),
-             {}},
+            {"ToolButton7", "acCheckZmR", QStringLiteral("Перевірка змін кошторису та плану"), QString(),
+             QKeySequence(), picture(FormPicture::Check), [this] { acCheckZmR(reg, windows, q); }},
             {"ToolButton2", "acAddllAll", QString(),
              QStringLiteral("Дозапис інформації з магнітного носія в БД змін кошторису"), QKeySequence(),
              picture(FormPicture::Import), [this] { acAddllAllExecute(); }},

@@ -73,8 +73,7 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name :
-         {"acCheckZmR", "acPartAll", "Excel_Export_1", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
+    for (const char *name : {"acPartAll", "Excel_Export_1", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
@@ -86,6 +85,9 @@ void TfrmR_KoshtZm::Private::updateActions()
         action->setEnabled(bool(windows.ShowR_ikoshtZmPr2));
     q->findChild<QAction *>(QStringLiteral("acPrintKoshtZmF"))
         ->setEnabled(windows.ShowR_koshtZmPr && windows.ShowR_ikoshtZmPr);
+    // The check opens the protocol of its row's kind, annual or monthly.
+    if (auto *check = q->findChild<QAction *>(QStringLiteral("acCheckZmR")))
+        check->setEnabled(windows.ShowChZmDovRPr && windows.ShowChZmDovMPr);
     if (!profile.notices) {
         ToolButton3->setEnabled(annualEditor || monthlyEditor);
         return;

@@ -27,8 +27,8 @@ using namespace changetests;
 
 namespace {
 
-const QStringList kTemplates = {u"NDI"_qs,       u"ZDvd.Dbf"_qs, u"Zdvdm.Dbf"_qs,
-                                u"Zdvdr.Dbf"_qs, u"Zmin.Dbf"_qs, u"Zzminf.Dbf"_qs};
+const QStringList kTemplates = {u"NDI"_qs,       u"ZDvd.Dbf"_qs,  u"Zdvdm.Dbf"_qs, u"Zdvdr.Dbf"_qs,
+                                u"ZmChM.Dbf"_qs, u"ZmChR.Dbf"_qs, u"Zmin.Dbf"_qs,  u"Zzminf.Dbf"_qs};
 
 // The files a first kind choice of the year adds to the templates.
 QStringList madeBy(const ChangeProfile &profile, const char *vrosp, int kind)

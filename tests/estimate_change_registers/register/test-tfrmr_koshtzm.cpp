@@ -183,6 +183,25 @@ TEST_F(ChangeRegisterWindow, HelpOpensTheRegistersOwnWindow)
     }
 }
 
+TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocols)
+{
+    ChangeRegisterWindows annualOnly;
+    annualOnly.ShowChZmDovRPr = [](ChangeRegister &, QWidget *) {};
+    ChangeRegisterWindows both = annualOnly;
+    both.ShowChZmDovMPr = [](ChangeRegister &, QWidget *) {};
+    const struct {
+        const char *name;
+        ChangeRegisterWindows windows;
+        bool check;
+    } cases[] = {{"none", {}, false}, {"annual only", annualOnly, false}, {"both", both, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = open<TfrmR_KoshtZm>(c.windows);
+        window->findChild<QTabWidget *>(u"cxGrid1"_qs)->setCurrentIndex(2); // the changes
+        EXPECT_EQ(action(window.get(), "acCheckZmR")->isEnabled(), c.check);
+    }
+}
+
 TEST_F(ChangeRegisterWindow, CtrlDelRemovesTheCurrentRowOfEachSheetOnYesOnly)
 {
     struct Sheet {
