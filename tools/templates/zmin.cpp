@@ -1,5 +1,7 @@
 #include "templates/columns_p.h"
 
+#include <algorithm>
+
 namespace fixtures {
 
 using namespace columns;
@@ -25,7 +27,11 @@ TemplateDescription zminTemplate()
                                       integer("КЕКВ", "KEKV", 7),
                                       integer("Вид розп.", "SK", 6),
                                   });
-    const std::vector<TemplateColumn> sums = estimateSums(true);
+    std::vector<TemplateColumn> sums = estimateSums(true);
+    // A change row keeps S204 too, which the estimate's sums leave out.
+    const auto s203 =
+        std::find_if(sums.begin(), sums.end(), [](const TemplateColumn &column) { return column.field == u"S203"; });
+    sums.insert(s203 + 1, amount("25020400", "S204"));
     changes.columns.insert(changes.columns.end(), sums.begin(), sums.end());
     return {QStringLiteral("Zmin.xltx"), {changes}};
 }

@@ -1,4 +1,5 @@
 #include "estimate_change_registers/register/changecolumns.h"
+#include "estimate_change_registers/register/changeexcel.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm_p.h"
 
 #include "estimate_change_registers/core/noticecheck.h"
@@ -146,7 +147,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                              QStringLiteral("Записати документи в таблицю Excel"),
                              QKeySequence(),
                              picture(FormPicture::Excel),
-                             {}};
+                             [this] { Excel_Export_1(dm, q); }};
     const ui::ToolSpec help{"ToolButton9",
                             "acHelp",
                             QStringLiteral("Допомога"),

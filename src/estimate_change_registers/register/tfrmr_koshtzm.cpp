@@ -73,7 +73,7 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acPartAll", "Excel_Export_1", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
+    for (const char *name : {"acPartAll", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }

@@ -183,7 +183,7 @@ TEST_F(ChangeRegisterWindow, HelpOpensTheRegistersOwnWindow)
     }
 }
 
-TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocols)
+TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocolsTheWorkbookForNothing)
 {
     ChangeRegisterWindows annualOnly;
     annualOnly.ShowChZmDovRPr = [](ChangeRegister &, QWidget *) {};
@@ -199,6 +199,7 @@ TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocols)
         const auto window = open<TfrmR_KoshtZm>(c.windows);
         window->findChild<QTabWidget *>(u"cxGrid1"_qs)->setCurrentIndex(2); // the changes
         EXPECT_EQ(action(window.get(), "acCheckZmR")->isEnabled(), c.check);
+        EXPECT_TRUE(action(window.get(), "Excel_Export_1")->isEnabled());
     }
 }
 
