@@ -37,6 +37,7 @@ std::map<QString, QString> change(const char *nom, const char *sutvg)
             {u"KVK"_qs, u"350"_qs},
             {u"SK"_qs, u"10"_qs},
             {u"SUTVG"_qs, QString::fromLatin1(sutvg)},
+            {u"SUTVSG"_qs, u"1500.00"_qs},
             {u"S101"_qs, QString::fromLatin1(sutvg)}};
 }
 
@@ -271,11 +272,12 @@ TEST_F(ChangeRegisterWindow, AmountsFollowTheSettingInTheMainUnitsRegisterOnly)
         const char *sumK;
         const char *cell;
         const char *footer;
+        const char *wholeFooter;
     } cases[] = {
-        {true, "коп.", "1 234.50", "1 234.50"},
-        {true, "грн.", "1 235", "1 235"},
-        {false, "коп.", "1 235", "1 234.50"},
-        {false, "грн.", "1 235", "1 235"},
+        {true, "коп.", "1 234.50", "1 234.50", "1 500.00"},
+        {true, "грн.", "1 235", "1 235", "1 500"},
+        {false, "коп.", "1 235", "1 234.50", "1 500"},
+        {false, "грн.", "1 235", "1 235", "1 500"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mainUnit ? "ГРК " : "Мінфін ") + c.sumK);
@@ -291,6 +293,7 @@ TEST_F(ChangeRegisterWindow, AmountsFollowTheSettingInTheMainUnitsRegisterOnly)
         const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(u"S101"));
         EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.cell));
         EXPECT_EQ(grid->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
+        EXPECT_EQ(grid->footerText(u"SUTVSG"), QString::fromUtf8(c.wholeFooter));
     }
 }
 
