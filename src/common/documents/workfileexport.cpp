@@ -30,10 +30,10 @@ WorkFile WorkFileExport::write(common::Tdm &dm) const
     return made;
 }
 
-QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder) const
+QString WorkFileExport::copyInto(common::Tdm &dm, const QString &folder, const QString &name) const
 {
     common::EnsureDir(folder, true);
-    const QString target = qz::resolvePath(folder, workFile);
+    const QString target = qz::resolvePath(folder, name.isEmpty() ? workFile : name);
     copyWorkFile(dm, workFile, target);
     return target;
 }

@@ -38,9 +38,10 @@ struct WorkFileExport {
     // template, a value the work file cannot hold), the work file removed.
     [[nodiscard]] WorkFile write(common::Tdm &dm) const;
 
-    // Copies the work file into `folder` under its own name, the folder made
-    // when missing; the path of the copy.
-    QString copyInto(common::Tdm &dm, const QString &folder) const;
+    // Copies the work file into `folder` under `name` (its own name when
+    // empty), the folder made when missing; the path of the copy. Throws
+    // qz::Error naming the folder or the copy when either cannot be made.
+    QString copyInto(common::Tdm &dm, const QString &folder, const QString &name = QString()) const;
 };
 
 // Copies the work file of the program folder to `target` once
