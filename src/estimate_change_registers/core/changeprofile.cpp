@@ -37,6 +37,7 @@ const ChangeProfile &ministryProfile()
         .certificateMode = 1,
         .groupLineByMonths = false,
         .showHelp = ShowKoshtZmHelp,
+        .splitKpolDigits = 6,
     };
     return profile;
 }
@@ -71,6 +72,7 @@ const ChangeProfile &mainUnitProfile()
         .certificateMode = 11,
         .groupLineByMonths = true,
         .showHelp = ShowKoshtZmGlHelp,
+        .splitKpolDigits = 5,
     };
     return profile;
 }

@@ -53,6 +53,8 @@ struct ChangeProfile {
     bool groupLineByMonths;
     // The register's help window (changehelp.h).
     void (*showHelp)(QWidget *parent);
+    // The digits KPOL is padded to in the name of a split's work file.
+    int splitKpolDigits;
 };
 
 // "Зміни ... за довідками Мінфіну": the register of the finance ministry's

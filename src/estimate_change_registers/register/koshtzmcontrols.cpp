@@ -168,7 +168,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                              QString(),
                              QKeySequence(),
                              picture(FormPicture::Split),
-                             {}};
+                             [this] { acPartAllExecute(); }};
     const QString exportCaption = QStringLiteral("Записати дані в файл Dbf");
     const QString exportHint = QStringLiteral("Записати дані змін кошторису та помісячного плану в файл Dbf");
     std::vector<ui::ToolSpec> tools;
@@ -216,7 +216,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
              QKeySequence(), picture(FormPicture::Import), [this] { acAddllAllExecute(); }},
             {"ToolButton5", "acSaveZminG", exportCaption, exportHint, QKeySequence(), picture(FormPicture::Export),
              [this] { acSaveZminfExecute(); }},
-            {"ToolButton7", "acPartAll", split.caption, QString(), QKeySequence(), picture(FormPicture::Split), {}},
+            {"ToolButton7", "acPartAll", split.caption, QString(), QKeySequence(), picture(FormPicture::Split),
+             [this] { acPartAllExecute(); }},
             print,
             excel,
             help,

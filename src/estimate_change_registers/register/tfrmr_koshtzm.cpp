@@ -7,6 +7,7 @@
 #include "estimate_change_registers/core/changetables.h"
 #include "estimate_change_registers/exchange/changeexport.h"
 #include "estimate_change_registers/exchange/changeimport.h"
+#include "estimate_change_registers/exchange/changesplit.h"
 #include "estimate_change_registers/forming/registerprint.h"
 #include "estimate_change_registers/forming/specialfundcertificate.h"
 
@@ -73,7 +74,7 @@ void TfrmR_KoshtZm::Private::updateActions()
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
     // The actions of the later parts of the register stay disabled until
     // they are given.
-    for (const char *name : {"acPartAll", "acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
+    for (const char *name : {"acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
             action->setEnabled(false);
     }
@@ -229,6 +230,11 @@ void TfrmR_KoshtZm::Private::acAddllAllExecute()
 void TfrmR_KoshtZm::Private::acPrintPlanZmSFI2Execute()
 {
     printSpecialFundCertificate(reg, windows, q);
+}
+
+void TfrmR_KoshtZm::Private::acPartAllExecute()
+{
+    splitChanges(reg, [this](data::MemTable &units) { return dictionaries::PickKpol(dm, units); });
 }
 
 void TfrmR_KoshtZm::Private::acExitExecute()

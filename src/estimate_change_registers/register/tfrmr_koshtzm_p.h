@@ -99,6 +99,7 @@ public:
     void acPrintKoshtZmFExecute();
     void PopupMenu2Popup();
     void acPrintPlanZmSFI2Execute();
+    void acPartAllExecute();
     ChangeSheet currentSheet() const;
 };
 

@@ -184,7 +184,7 @@ TEST_F(ChangeRegisterWindow, HelpOpensTheRegistersOwnWindow)
     }
 }
 
-TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocolsTheWorkbookForNothing)
+TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocolsTheWorkbookAndTheSplitForNothing)
 {
     ChangeRegisterWindows annualOnly;
     annualOnly.ShowChZmDovRPr = [](ChangeRegister &, QWidget *) {};
@@ -201,6 +201,7 @@ TEST_F(ChangeRegisterWindow, TheCheckWaitsForBothProtocolsTheWorkbookForNothing)
         window->findChild<QTabWidget *>(u"cxGrid1"_qs)->setCurrentIndex(2); // the changes
         EXPECT_EQ(action(window.get(), "acCheckZmR")->isEnabled(), c.check);
         EXPECT_TRUE(action(window.get(), "Excel_Export_1")->isEnabled());
+        EXPECT_TRUE(action(window.get(), "acPartAll")->isEnabled());
     }
 }
 
