@@ -71,18 +71,15 @@ bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const Certifi
     return held;
 }
 
-CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft)
-    : BaseNum(ui::named(new QSpinBox(editor), "BaseNum")),
-      cxNdov(ui::lineEdit(editor, "cxNdov", kNumberLength)),
-      Dat(ui::optionalDateEdit(editor, "Dat"))
+QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft)
 {
-    BaseNum->setRange(1, 999);
-    ui::setLeaveCheck(cxNdov, [this, numberLeft = std::move(numberLeft)] {
-        cxNdov->setText(cxNdov->text().trimmed());
-        if (cxNdov->text().isEmpty())
+    QLineEdit *box = ui::lineEdit(editor, name, kNumberLength);
+    ui::setLeaveCheck(box, [box, numberLeft = std::move(numberLeft)] {
+        box->setText(box->text().trimmed());
+        if (box->text().isEmpty())
             return QString::fromUtf16(kNoCertificateNumber);
         QString refusal;
-        if (cxNdov->text().size() > kNumberLength)
+        if (box->text().size() > kNumberLength)
             refusal = QString::fromUtf16(kCertificateNumberTooLong);
         try {
             numberLeft();
@@ -91,6 +88,15 @@ CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> number
         }
         return refusal;
     });
+    return box;
+}
+
+CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft)
+    : BaseNum(ui::named(new QSpinBox(editor), "BaseNum")),
+      cxNdov(numberBox(editor, "cxNdov", std::move(numberLeft))),
+      Dat(ui::optionalDateEdit(editor, "Dat"))
+{
+    BaseNum->setRange(1, 999);
     ui::setLeaveCheck(Dat, [this] {
         return ui::optionalDate(Dat).isNull() ? QString::fromUtf16(kNoCertificateDate) : QString();
     });

@@ -56,12 +56,17 @@ struct CertificateRowKey {
 // cannot be read.
 bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const CertificateRowKey &key);
 
+// A certificate's (or a notice's) number box named `name` on `editor`, at
+// most 15 characters, with its check on leaving: the number trimmed and
+// present (its refusal then stops), not too long, then `numberLeft` (the
+// editor's totals), whose failure refuses the number too.
+QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft);
+
 // The certificate's boxes of a change editor, made on `editor` in this tab
 // order: "№ реєстру змін" BaseNum (1..999), "№ довідки" cxNdov (at most 15
 // characters), "від" Dat (may hold no date), with their checks on leaving:
-// the number trimmed and present (its refusal then stops), not too long, then
-// `numberLeft` (the editor's certificate totals), whose failure refuses the
-// number too; the date present.
+// the number's (numberBox, `numberLeft` the editor's certificate totals);
+// the date present.
 class CertificateBoxes {
 public:
     CertificateBoxes(QWidget *editor, std::function<void()> numberLeft);

@@ -25,6 +25,10 @@ QString whereLine(EditorTotals::By by)
     case EditorTotals::By::Certificate:
         // The number first: the table's scan pre-checks the first equality.
         return QStringLiteral("where Nom =:paNom and Kvk =:paKvk and Sk =:paSk");
+    case EditorTotals::By::Notice:
+        return QStringLiteral("where Nmin =:paNom and Kvk =:paKvk");
+    case EditorTotals::By::NoticeOfSk:
+        return QStringLiteral("where Nmin =:paNom and Kvk =:paKvk and Sk =:paSk");
     case EditorTotals::By::Kpol:
         break;
     }
@@ -33,9 +37,18 @@ QString whereLine(EditorTotals::By by)
 
 QString suffixOf(EditorTotals::By by)
 {
-    return by == EditorTotals::By::Kvk || by == EditorTotals::By::Certificate ? QStringLiteral("kvk")
-        : by == EditorTotals::By::Kpk                                         ? QStringLiteral("kpk")
-                                                                              : QStringLiteral("kpol");
+    switch (by) {
+    case EditorTotals::By::Kpk:
+        return QStringLiteral("kpk");
+    case EditorTotals::By::Kpol:
+        return QStringLiteral("kpol");
+    case EditorTotals::By::Kvk:
+    case EditorTotals::By::Certificate:
+    case EditorTotals::By::Notice:
+    case EditorTotals::By::NoticeOfSk:
+        break;
+    }
+    return QStringLiteral("kvk");
 }
 
 } // namespace
@@ -55,7 +68,8 @@ void EditorTotals::run(int index, const Key &key)
     query.setSql(QStringLiteral("SELECT SUM(%1) as S_%2 from\n%3\n%4")
                      .arg(spec.field, suffixOf(spec.by), kTableLine, whereLine(spec.by)));
     common::setYearTableLine(query, kTableLine, m_yearTable);
-    query.setParameter(u"paSk", key.SK);
+    if (spec.by != By::Notice)
+        query.setParameter(u"paSk", key.SK);
     if (spec.by == By::Kpk) {
         const common::ProgrammeCode code = common::programmeCode(m_dm, key.programme);
         query.setParameter(u"paKpk", code.KPK);
@@ -64,7 +78,7 @@ void EditorTotals::run(int index, const Key &key)
         query.setParameter(u"paKvk", key.KVK);
         if (spec.by == By::Kpol)
             query.setParameter(u"paKpol", key.KPOL);
-        if (spec.by == By::Certificate)
+        if (spec.by == By::Certificate || spec.by == By::Notice || spec.by == By::NoticeOfSk)
             query.setParameter(u"paNom", common::ToOemLetters(key.NOM), sql::Query::ParameterType::Text);
     }
     query.open();

@@ -18,14 +18,16 @@ namespace documentwindows {
 // each total sums one amount field over the rows of a departmental code, of a
 // programme code (the code not in use bound 0), of a recipient, or of a
 // certificate (its number within a departmental code), of one SK,
-// as the table holds them (null as 0); shown, it adds the window's share.
+// as the table holds them (null as 0); or of a received notice (its number
+// NMIN within a departmental code, of any SK or of one); shown, it adds the
+// window's share.
 //
 //     EditorTotals totals(dm, QStringLiteral("Zvdb_26.dbf"), annualTotals());
 //     totals.run(0, {.KVK = 35, .SK = 10});
 //     total->setText(totals.shown(0, amount, stored).toString());
 class EditorTotals {
 public:
-    enum class By { Kvk, Kpk, Kpol, Certificate };
+    enum class By { Kvk, Kpk, Kpol, Certificate, Notice, NoticeOfSk };
     struct Spec {
         QString name;  // the query's name, "qrZvZS_kvk"
         QString field; // the amount summed, "SUTVG"
@@ -38,7 +40,7 @@ public:
         qint64 programme = 0;
         qint64 KPOL = 0;
         qint64 SK = 0;
-        QString NOM{}; // the certificate's number, compared exactly
+        QString NOM{}; // the certificate's or notice's number, compared exactly
     };
 
     EditorTotals(common::Tdm &dm, QString yearTable, std::vector<Spec> specs);

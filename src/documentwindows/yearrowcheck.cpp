@@ -24,17 +24,6 @@ bool inDictionary(const data::MemTable &table, const QString &field, const QStri
     return code && table.isActive() && table.find({field}, {*code}) >= 0;
 }
 
-// Adds the message of an empty code or of one its dictionary lacks.
-void checkCode(QStringList &failures, QString &text, const QString &empty, const data::MemTable &table,
-               const QString &field, const QString &unknown)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        failures << empty;
-    else if (!inDictionary(table, field, text))
-        failures << unknown;
-}
-
 qint64 codeOf(const QString &text)
 {
     return common::typedCode(text).value_or(0);
@@ -82,6 +71,16 @@ bool keyChanged(const common::Tdm &dm, const YearRowInput &input, const EditedRo
 }
 
 } // namespace
+
+void checkCode(QStringList &failures, QString &text, const QString &empty, const data::MemTable &table,
+               const QString &field, const QString &unknown)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        failures << empty;
+    else if (!inDictionary(table, field, text))
+        failures << unknown;
+}
 
 QStringList codeRefusals(common::Tdm &dm, YearRowInput &input)
 {

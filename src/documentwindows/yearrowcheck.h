@@ -15,6 +15,9 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
 
 namespace documentwindows {
 
@@ -37,6 +40,11 @@ inline constexpr const char16_t *kNetworkUnreadable = u"Неможливо за�
 // The wordings of the duplicate message by editor.
 inline constexpr const char16_t *kAnnualDuplicate = u" показники кошторису раніше внесені в базу!";
 inline constexpr const char16_t *kPlanDuplicate = u" показники місячного плану раніше внесені в базу!";
+
+// Trims the code `text` and adds `empty` when it is empty, or `unknown` when
+// `field` of `table` does not hold it.
+void checkCode(QStringList &failures, QString &text, const QString &empty, const data::MemTable &table,
+               const QString &field, const QString &unknown);
 
 // The code items of a row check, in this order: the programme code (KFK for
 // "ТКВМБ", else KPK) present and in its dictionary, KEKV, UTRV, KPOL in the
