@@ -65,18 +65,13 @@ qint64 NetworkVtrv(const Tdm &dm, const QString &kpol)
     return row < 0 ? 0 : network.value(row, u"Vtrv").toLongLong();
 }
 
-QString DepartmentName(Tdm &dm, qint64 kvk)
+QString DictionaryDepartmentName(Tdm &dm, qint64 kvk, bool stateBudget)
 {
-    if (dm.settings.BudgetVidB == u"ДБ") {
+    if (stateBudget) {
         const data::MemTable &codes = dm.dxMemR_ZPP;
         const int row = codes.isActive() ? codes.find({QStringLiteral("KPK")}, {kvk * 10000}) : -1;
-        if (row >= 0)
-            return FixUkrLetters(trimmedText(codes.value(row, u"Namek")));
+        return row < 0 ? QString() : FixUkrLetters(trimmedText(codes.value(row, u"Namek")));
     }
-    const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    const QVariant own = budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"NaVk") : QVariant();
-    if (!trimmedText(own).isEmpty())
-        return own.toString();
     sql::Query &names = dm.qrSelKVK_MB;
     if (!names.isOpen())
         return QString();
@@ -87,6 +82,20 @@ QString DepartmentName(Tdm &dm, qint64 kvk)
             return FixUkrLetters(trimmedText(names.value(row, nameColumn)));
     }
     return QString();
+}
+
+QString DepartmentName(Tdm &dm, qint64 kvk)
+{
+    if (dm.settings.BudgetVidB == u"ДБ") {
+        const QString name = DictionaryDepartmentName(dm, kvk, true);
+        if (!name.isEmpty())
+            return name;
+    }
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    const QVariant own = budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"NaVk") : QVariant();
+    if (!trimmedText(own).isEmpty())
+        return own.toString();
+    return DictionaryDepartmentName(dm, kvk, false);
 }
 
 QString CollectedErrors(const QStringList &failures)

@@ -61,6 +61,10 @@ qint64 NetworkVtrv(const Tdm &dm, const QString &kpol);
 // blank Namek of `kvk` in the open dm.qrSelKVK_MB (letters fixed); "" when
 // nothing names it.
 QString DepartmentName(Tdm &dm, qint64 kvk);
+// The same from the dictionaries alone: of the state budget (Namek of kvk ×
+// 10000 in dm.dxMemR_ZPP) or of a local one (Namek of kvk in the open
+// dm.qrSelKVK_MB), letters fixed; "" when the dictionary lacks it.
+QString DictionaryDepartmentName(Tdm &dm, qint64 kvk, bool stateBudget);
 
 // The refusal of a row check: "Виявлено помилки:", then each failure on a
 // line of its own ("\r" before each); empty when there is none.
