@@ -1,6 +1,7 @@
 #include "estimate_change_editors/changeeditorwindows.h"
 
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
+#include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
 
 namespace estimate_change_editors {
 
@@ -9,6 +10,10 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     estimate_change_registers::ChangeRegisterWindows windows;
     windows.ShowKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent) {
         ShowKoshtZmf(reg, mode, {}, parent);
+    };
+    // The notice editors are entry forms only: the register opens them adding.
+    windows.ShowDovKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {
+        ShowDovKoshtZmf(reg, parent);
     };
     return windows;
 }
