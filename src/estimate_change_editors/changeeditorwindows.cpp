@@ -2,6 +2,7 @@
 
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
 #include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
+#include "estimate_change_editors/notices/tfrmdovplanzmf.h"
 
 namespace estimate_change_editors {
 
@@ -14,6 +15,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     // The notice editors are entry forms only: the register opens them adding.
     windows.ShowDovKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {
         ShowDovKoshtZmf(reg, parent);
+    };
+    windows.ShowDovplanZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {
+        ShowDovplanZmf(reg, parent);
     };
     return windows;
 }
