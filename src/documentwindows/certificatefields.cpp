@@ -25,17 +25,39 @@ constexpr int kNumberLength = 15;
 
 } // namespace
 
-std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable)
+namespace {
+
+// The number, the date and, when `registerNumber` names its field, the
+// register number of the last live record of `table` in file order.
+std::optional<Certificate> lastRecord(common::Tdm &dm, const QString &table, const char *number, const char *date,
+                                      const char *registerNumber)
 {
+    QStringList fields = {QLatin1String(number), QLatin1String(date)};
+    if (registerNumber)
+        fields << QLatin1String(registerNumber);
     sql::Query qrSelNr(&dm.ADOConnection2, QStringLiteral("qrSelNr"));
-    qrSelNr.setSql(QStringLiteral("SELECT NR, NOM, DAT from\n%1\nORDER BY rowid DESC LIMIT 1").arg(kTableLine));
-    common::setYearTableLine(qrSelNr, kTableLine, yearTable);
+    qrSelNr.setSql(
+        QStringLiteral("SELECT %1 from\n%2\nORDER BY rowid DESC LIMIT 1").arg(fields.join(u", "), kTableLine));
+    common::setYearTableLine(qrSelNr, kTableLine, table);
     qrSelNr.open();
     if (qrSelNr.isEmpty())
         return std::nullopt;
-    return Certificate{.NR = qrSelNr.value(0).toLongLong(),
-                       .NOM = documents::textOf(qrSelNr.value(1)).trimmed(),
-                       .DAT = qrSelNr.value(2).toDate()};
+    Certificate last{.NOM = documents::textOf(qrSelNr.value(0)).trimmed(), .DAT = qrSelNr.value(1).toDate()};
+    if (registerNumber)
+        last.NR = qrSelNr.value(2).toLongLong();
+    return last;
+}
+
+} // namespace
+
+std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable)
+{
+    return lastRecord(dm, yearTable, "NOM", "DAT", "NR");
+}
+
+std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTable)
+{
+    return lastRecord(dm, noticeTable, "NMIN", "DTSP", nullptr);
 }
 
 QStringList certificateRefusals(const Certificate &certificate)

@@ -36,6 +36,9 @@ inline constexpr const char16_t *kNoCertificateDate = u"Не вказано да
 // whatever its recipient, codes, fund or departmental code; none when the
 // table holds no row. Throws sql::SqlError when the table cannot be read.
 std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable);
+// The same of a table of received notices: its number NMIN and date DTSP
+// (NR 1).
+std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTable);
 
 // What a certificate lacks, in this order: its number (trimmed) empty or
 // longer than 15 characters, its date.

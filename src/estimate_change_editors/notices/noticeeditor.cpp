@@ -218,9 +218,9 @@ void NoticeEditor::fillNew(int sk, const QString &caption)
     data::moveFirst(byFunction ? dm.dxMemR_ZPF : dm.dxMemR_ZPP);
     cxSk->setText(QString::number(sk));
     setWindowTitle(caption);
-    if (const auto last = lastNotice(dm, m_table)) {
-        cxNmin->setText(last->NMIN);
-        ui::setOptionalDate(cxDtsp, last->DTSP);
+    if (const auto last = documentwindows::lastNotice(dm, m_table)) {
+        cxNmin->setText(last->NOM);
+        ui::setOptionalDate(cxDtsp, last->DAT);
     }
     ui::setOptionalDate(cxDatvv, qz::today());
     const data::MemTable &budget = dm.dxMemR_ZPBudg;

@@ -3,21 +3,16 @@
 #include "documentwindows/certificatefields.h"
 #include "documentwindows/yearrowcheck.h"
 
-#include "common/documents/printtexts.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "common/yeartables.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/query.h"
 
 #include <QStringList>
 
 namespace estimate_change_editors {
 
 namespace {
-
-const QString kTableLine = QStringLiteral("Dvdrv_gg.dbf");
 
 QString kindWords(int kind)
 {
@@ -57,17 +52,6 @@ QString annualNoticeCaption(int kind)
 QString monthlyNoticeCaption(int kind)
 {
     return QStringLiteral("Довідка про зміни помісячного розпису ") + kindWords(kind);
-}
-
-std::optional<NoticeHeading> lastNotice(common::Tdm &dm, const QString &table)
-{
-    sql::Query qrSelNr(&dm.ADOConnection2, QStringLiteral("qrSelNr"));
-    qrSelNr.setSql(QStringLiteral("SELECT NMIN, DTSP from\n%1\nORDER BY rowid DESC LIMIT 1").arg(kTableLine));
-    common::setYearTableLine(qrSelNr, kTableLine, table);
-    qrSelNr.open();
-    if (qrSelNr.isEmpty())
-        return std::nullopt;
-    return NoticeHeading{.NMIN = documents::textOf(qrSelNr.value(0)).trimmed(), .DTSP = qrSelNr.value(1).toDate()};
 }
 
 QString CheckNotice(common::Tdm &dm, NoticeInput &input)

@@ -36,16 +36,6 @@ int monthlyNoticeSk(int kind, bool specialFund);
 QString annualNoticeCaption(int kind);
 QString monthlyNoticeCaption(int kind);
 
-// The number and date of a notice.
-struct NoticeHeading {
-    QString NMIN;
-    QDate DTSP;
-};
-// Those of the last record of the notice table `table` in file order
-// (qrSelNr), whatever its codes; none when the table holds no row. Throws
-// sql::SqlError when the table cannot be read.
-std::optional<NoticeHeading> lastNotice(common::Tdm &dm, const QString &table);
-
 inline constexpr const char16_t *kNoEntryDate = u"Не вказано дату вводу довідки!";
 
 // A notice line as its editor shows it: the texts of its boxes, the dates,
