@@ -78,4 +78,13 @@ YearTableRow estimateRow()
              sql::RowField::constant(u"S204", zero)}};
 }
 
+void setRecordNumber(data::MemTable &rows, qint64 recordNumber)
+{
+    if (rows.fieldIndex(kRecordNumberField) < 0)
+        return;
+    rows.edit();
+    rows.setFieldValue(kRecordNumberField, recordNumber);
+    rows.post();
+}
+
 } // namespace common

@@ -51,6 +51,10 @@ private:
 // table (the SQL layer's rowid), by which the savers find the stored row.
 inline constexpr QStringView kRecordNumberField = u"RecNo";
 
+// Keeps `recordNumber` in the current row of `rows`, edited and posted, when
+// they have the field.
+void setRecordNumber(data::MemTable &rows, qint64 recordNumber);
+
 // The key of a year table's row: one row of a table per key. KPOL is unique
 // only within a regional office, so UTRV belongs to it.
 struct YearRowKey {

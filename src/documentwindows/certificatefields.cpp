@@ -20,7 +20,7 @@ namespace documentwindows {
 
 namespace {
 
-const QString kTableLine = QStringLiteral("Zminv_gg.dbf");
+const QString kChangeTableLine = QStringLiteral("Zminv_gg.dbf");
 constexpr int kNumberLength = 15;
 
 } // namespace
@@ -37,8 +37,8 @@ std::optional<Certificate> lastRecord(common::Tdm &dm, const QString &table, con
         fields << QLatin1String(registerNumber);
     sql::Query qrSelNr(&dm.ADOConnection2, QStringLiteral("qrSelNr"));
     qrSelNr.setSql(
-        QStringLiteral("SELECT %1 from\n%2\nORDER BY rowid DESC LIMIT 1").arg(fields.join(u", "), kTableLine));
-    common::setYearTableLine(qrSelNr, kTableLine, table);
+        QStringLiteral("SELECT %1 from\n%2\nORDER BY rowid DESC LIMIT 1").arg(fields.join(u", "), kChangeTableLine));
+    common::setYearTableLine(qrSelNr, kChangeTableLine, table);
     qrSelNr.open();
     if (qrSelNr.isEmpty())
         return std::nullopt;
@@ -79,8 +79,8 @@ bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const Certifi
     qrSelExc.setSql(QStringLiteral("SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk from\n%1\n"
                                    "where Nom =:paNom and Kpol =:paKpol and Kpk =:paKpk and\n"
                                    "Kfk =:paKfk and Kekv =:paKekv and Sk =:paSk")
-                        .arg(kTableLine));
-    common::setYearTableLine(qrSelExc, kTableLine, yearTable);
+                        .arg(kChangeTableLine));
+    common::setYearTableLine(qrSelExc, kChangeTableLine, yearTable);
     qrSelExc.setParameter(u"paNom", common::ToOemLetters(key.NOM.trimmed()), sql::Query::ParameterType::Text);
     qrSelExc.setParameter(u"paKpol", key.KPOL);
     qrSelExc.setParameter(u"paKpk", key.KPK);

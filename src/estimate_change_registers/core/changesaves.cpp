@@ -31,15 +31,6 @@ void refuseHeldKey(common::Tdm &dm, const QString &table, const ChangeKey &key)
         throw qz::Error(QStringLiteral("У файлі %1 уже є запис %2").arg(table, key.text()));
 }
 
-void setRecordNumber(data::MemTable &rows, qint64 recordNumber)
-{
-    if (rows.fieldIndex(common::kRecordNumberField) < 0)
-        return;
-    rows.edit();
-    rows.setFieldValue(common::kRecordNumberField, recordNumber);
-    rows.post();
-}
-
 // Throws when an amount of the current row has more decimals than its field
 // of `table` keeps: the layer would round it.
 void refuseLostDecimals(common::Tdm &dm, const data::MemTable &rows, const QString &table, const QStringList &amounts)
@@ -66,7 +57,7 @@ void insertChangeRow(common::Tdm &dm, const QString &table)
 {
     data::MemTable &rows = dm.dxMemZminv_gg;
     refuseHeldKey(dm, table, changeKeyOfRow(rows, rows.currentRow()));
-    setRecordNumber(rows, sql::insertRow(dm.ADOConnection2, table, changeRowFields(), rows, rows.currentRow()));
+    common::setRecordNumber(rows, sql::insertRow(dm.ADOConnection2, table, changeRowFields(), rows, rows.currentRow()));
 }
 
 void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &oldKey, const QString &queryName)

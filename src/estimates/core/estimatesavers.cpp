@@ -38,15 +38,6 @@ sql::RowFields updateFields()
     return common::estimateRow().without({u"BUDGET", u"KVK"});
 }
 
-void setRecordNumber(data::MemTable &table, qint64 recordNumber)
-{
-    if (table.fieldIndex(kRecordNumberField) < 0)
-        return;
-    table.edit();
-    table.setFieldValue(kRecordNumberField, recordNumber);
-    table.post();
-}
-
 } // namespace
 
 void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
@@ -54,7 +45,7 @@ void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
     data::MemTable &table = dm.dxMemZvdb_gg;
     const qint64 recordNumber = sql::insertRow(dm.ADOConnection2, yearTable, insertFields(), table, table.currentRow());
     common::estimateRow().showFixedValues(table);
-    setRecordNumber(table, recordNumber);
+    common::setRecordNumber(table, recordNumber);
 }
 
 void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const EstimateKey &oldKey, qint64 recordNumber)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/yeartablerow.h"
 #include "platform/sql/rowstatement.h"
 
 #include <QString>
@@ -28,9 +29,7 @@ struct PlanKey {
 // The key of the table's row, as stored (a blank code reads 0).
 PlanKey planKeyOfRow(const data::MemTable &table, int row);
 
-// The working tables' field that keeps each row's record number in its year
-// table (the SQL layer's rowid), by which the writer finds the stored row.
-inline constexpr QStringView kRecordNumberField = u"RecNo";
+using common::kRecordNumberField;
 
 // The fields of the plan-of-use row (common::PlanOfUseFieldList) as its
 // statements write them, in file order: BUDGET as typed, the codes as

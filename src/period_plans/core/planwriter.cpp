@@ -2,6 +2,7 @@
 
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "common/yeartables.h"
 #include "documentwindows/currentrowremoval.h"
 #include "platform/core/error.h"
@@ -23,15 +24,6 @@ qz::Error noStoredRow(const QString &yearTable, const PlanKey &key)
     return qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
 }
 
-void setRecordNumber(data::MemTable &table, qint64 recordNumber)
-{
-    if (table.fieldIndex(kRecordNumberField) < 0)
-        return;
-    table.edit();
-    table.setFieldValue(kRecordNumberField, recordNumber);
-    table.post();
-}
-
 } // namespace
 
 void insertPlanRow(common::Tdm &dm, const QString &yearTable)
@@ -39,7 +31,7 @@ void insertPlanRow(common::Tdm &dm, const QString &yearTable)
     data::MemTable &table = dm.dxMemPvdb_gg;
     const qint64 recordNumber =
         sql::insertRow(dm.ADOConnection2, yearTable, planOfUseFields(), table, table.currentRow());
-    setRecordNumber(table, recordNumber);
+    common::setRecordNumber(table, recordNumber);
 }
 
 void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber)
