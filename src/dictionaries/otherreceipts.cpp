@@ -89,29 +89,15 @@ struct KindTexts {
     const char *noCode;
     const char *badCode;
     const char *noAmount;
-    const char *duplicate;
 };
 
 const KindTexts &textsOf(ReceiptKind kind)
 {
     static const KindTexts incomes{"Не вказано код класифікації доходів!", "Не вірний код класифікації доходів!",
-                                   "Відсутня сума доходу!", "Цей код доходів вже внесено в базу інших надходжень!"};
+                                   "Відсутня сума доходу!"};
     static const KindTexts financing{"Не вказано код класифікації фінансування!",
-                                     "Не вірний код класифікації фінансування!", "Відсутня сума фінансування!",
-                                     "Цей код фінансування вже внесено в базу інших надходжень!"};
+                                     "Не вірний код класифікації фінансування!", "Відсутня сума фінансування!"};
     return kind == ReceiptKind::Incomes ? incomes : financing;
-}
-
-qint64 receiptCode(const QVariant &value)
-{
-    return value.toString().trimmed().toLongLong();
-}
-
-data::Money receiptAmount(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<data::Money>())
-        return value.value<data::Money>();
-    return data::Money::tryParse(value.toString().trimmed()).value_or(data::Money());
 }
 
 // The working table: the list's columns and the state of each row (null:
@@ -126,6 +112,59 @@ std::vector<data::MemField> workingFields()
 }
 
 } // namespace
+
+qint64 receiptCode(const QVariant &value)
+{
+    return value.toString().trimmed().toLongLong();
+}
+
+data::Money receiptAmount(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<data::Money>())
+        return value.value<data::Money>();
+    return data::Money::tryParse(value.toString().trimmed()).value_or(data::Money());
+}
+
+QString receiptCodeRefusal(const data::MemTable &codes, ReceiptKind kind, const QVariant &code)
+{
+    const KindTexts &texts = textsOf(kind);
+    if (receiptCode(code) == 0)
+        return QString::fromUtf8(texts.noCode);
+    if (receiptCodeName(codes, code).isNull())
+        return QString::fromUtf8(texts.badCode);
+    return {};
+}
+
+QString receiptRowRefusal(const data::MemTable &codes, ReceiptKind kind, const QVariant &code,
+                          const data::Money &amount)
+{
+    const QString refusal = receiptCodeRefusal(codes, kind, code);
+    if (!refusal.isEmpty() || !amount.isZero())
+        return refusal;
+    return QString::fromUtf8(textsOf(kind).noAmount);
+}
+
+QString receiptAmountRefusal(ReceiptKind kind, const QVariant &amount)
+{
+    return receiptAmount(amount).isZero() ? QString::fromUtf8(textsOf(kind).noAmount) : QString();
+}
+
+QString receiptCodeName(const data::MemTable &codes, const QVariant &code)
+{
+    const int row = codes.isActive() ? codes.find({QStringLiteral("Kr")}, {receiptCode(code)}) : -1;
+    if (row < 0)
+        return {};
+    return common::FixUkrLetters(codes.value(row, u"Namep").toString().trimmed());
+}
+
+std::unique_ptr<sql::Query> receiptCodeQuery(common::Tdm &dm, ReceiptKind kind)
+{
+    auto query = std::make_unique<sql::Query>(&dm.ADOConnection1,
+                                              kind == ReceiptKind::Incomes ? QStringLiteral("qrSelDoh")
+                                                                           : QStringLiteral("qrSelFin"));
+    query->setSql(QString::fromUtf8(kind == ReceiptKind::Incomes ? kIncomeCodes : kFinancingCodes));
+    return query;
+}
 
 ReceiptLine ReceiptLine::fromTexts(const QStringList &texts)
 {
@@ -219,16 +258,6 @@ public:
         sql::loadMemTable(*query, loaded);
         query->close();
         sql::putRowsInFields(loaded, workingFields(), into);
-    }
-
-    // qrSelDoh or qrSelFin of NDI.
-    std::unique_ptr<sql::Query> codeQuery(ReceiptKind of) const
-    {
-        auto query = std::make_unique<sql::Query>(&dm.ADOConnection1,
-                                                  of == ReceiptKind::Incomes ? QStringLiteral("qrSelDoh")
-                                                                             : QStringLiteral("qrSelFin"));
-        query->setSql(QString::fromUtf8(of == ReceiptKind::Incomes ? kIncomeCodes : kFinancingCodes));
-        return query;
     }
 
     common::Tdm &dm;
@@ -394,7 +423,7 @@ void OtherReceipts::load(ReceiptKind kind)
 
 void OtherReceipts::refreshCodes()
 {
-    auto codes = d->codeQuery(d->kind);
+    auto codes = receiptCodeQuery(d->dm, d->kind);
     common::RefreshMem(*codes, d->dm.dxMemR_DF);
 }
 
@@ -402,7 +431,7 @@ void OtherReceipts::switchTo(ReceiptKind kind)
 {
     data::MemTable list(QStringLiteral("dxMemZvdbf_gg"));
     d->loadList(kind, list);
-    auto codes = d->codeQuery(kind);
+    auto codes = receiptCodeQuery(d->dm, kind);
     sql::loadMemTable(*codes, d->dm.dxMemR_DF);
     codes->close();
     d->dm.dxMemR_DF.first();
@@ -412,44 +441,30 @@ void OtherReceipts::switchTo(ReceiptKind kind)
 
 QString OtherReceipts::rowRefusal(const RowValues &row) const
 {
-    const KindTexts &texts = textsOf(d->kind);
-    const qint64 code = receiptCode(row.value(QStringLiteral("Kr")));
-    if (code == 0)
-        return QString::fromUtf8(texts.noCode);
-    if (codeName(code).isNull())
-        return QString::fromUtf8(texts.badCode);
-    if (receiptAmount(row.value(QStringLiteral("SUTVF"))).isZero())
-        return QString::fromUtf8(texts.noAmount);
-    return {};
+    return receiptRowRefusal(d->dm.dxMemR_DF, d->kind, row.value(QStringLiteral("Kr")),
+                             receiptAmount(row.value(QStringLiteral("SUTVF"))));
 }
 
 QString OtherReceipts::codeRefusal(const QVariant &code) const
 {
-    const KindTexts &texts = textsOf(d->kind);
-    if (receiptCode(code) == 0)
-        return QString::fromUtf8(texts.noCode);
-    if (codeName(code).isNull())
-        return QString::fromUtf8(texts.badCode);
-    return {};
+    return receiptCodeRefusal(d->dm.dxMemR_DF, d->kind, code);
 }
 
 QString OtherReceipts::amountRefusal(const QVariant &amount) const
 {
-    return receiptAmount(amount).isZero() ? QString::fromUtf8(textsOf(d->kind).noAmount) : QString();
+    return receiptAmountRefusal(d->kind, amount);
 }
 
 QString OtherReceipts::duplicateText() const
 {
-    return QString::fromUtf8(textsOf(d->kind).duplicate);
+    return d->kind == ReceiptKind::Incomes
+        ? QStringLiteral("Цей код доходів вже внесено в базу інших надходжень!")
+        : QStringLiteral("Цей код фінансування вже внесено в базу інших надходжень!");
 }
 
 QString OtherReceipts::codeName(const QVariant &code) const
 {
-    const data::MemTable &codes = d->dm.dxMemR_DF;
-    const int row = codes.isActive() ? codes.find({QStringLiteral("Kr")}, {receiptCode(code)}) : -1;
-    if (row < 0)
-        return {};
-    return common::FixUkrLetters(codes.value(row, u"Namep").toString().trimmed());
+    return receiptCodeName(d->dm.dxMemR_DF, code);
 }
 
 std::shared_ptr<RowWriter> OtherReceipts::writer() const

@@ -14,6 +14,9 @@ class Tdm;
 namespace data {
 class MemTable;
 }
+namespace sql {
+class Query;
+}
 
 namespace dictionaries {
 
@@ -31,6 +34,24 @@ struct ReceiptLine {
     // whole number, or when there are not nine.
     static ReceiptLine fromTexts(const QStringList &texts);
 };
+
+// What every other-receipts list shares, whichever table its receipts live
+// in: a code and an amount as a cell or a row holds them (an empty or
+// unreadable text is 0), the refusals of the kind and the codes of the kind
+// in dm.dxMemR_DF.
+qint64 receiptCode(const QVariant &value);
+data::Money receiptAmount(const QVariant &value);
+// "Не вказано код ..." for code 0, "Не вірний код ..." for a code `codes`
+// does not hold; "" when accepted.
+QString receiptCodeRefusal(const data::MemTable &codes, ReceiptKind kind, const QVariant &code);
+// The code's refusal, then "Відсутня сума ..." for a zero amount.
+QString receiptRowRefusal(const data::MemTable &codes, ReceiptKind kind, const QVariant &code,
+                          const data::Money &amount);
+QString receiptAmountRefusal(ReceiptKind kind, const QVariant &amount);
+// The name of the code in `codes` (Kr, Namep), letters fixed; null when none.
+QString receiptCodeName(const data::MemTable &codes, const QVariant &code);
+// qrSelDoh or qrSelFin of NDI: the kind's codes as Kr, Namep.
+std::unique_ptr<sql::Query> receiptCodeQuery(common::Tdm &dm, ReceiptKind kind);
 
 // The other-receipts total of the estimate line, as its editor holds it.
 class ReceiptsTotal {

@@ -49,9 +49,10 @@ ui::GridColumn receiptColumn(const char *field, const QString &caption, int widt
     return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
 }
 
-// The radio group of the kinds over the window's grid: a switch loads the
-// kind's receipts and codes; one that fails says so and keeps the kind.
-void addKindChoice(DictionaryWindow &window, OtherReceipts &receipts, DictionarySpec &spec)
+} // namespace
+
+void addReceiptKindChoice(DictionaryWindow &window, const std::function<ReceiptKind()> &current,
+                          const std::function<void(ReceiptKind)> &switchTo)
 {
     auto *box = ui::named(new QGroupBox(QStringLiteral("Вид інших надходжень"), &window), "RadioGroup1");
     box->setToolTip(QStringLiteral("Вибір виду інших надходжень та введення сум"));
@@ -64,22 +65,32 @@ void addKindChoice(DictionaryWindow &window, OtherReceipts &receipts, Dictionary
     group->addButton(incomes, int(ReceiptKind::Incomes));
     group->addButton(financing, int(ReceiptKind::Financing));
     incomes->setChecked(true);
-    QObject::connect(group, &QButtonGroup::idToggled, box, [&receipts, &spec, group](int id, bool checked) {
-        if (!checked || id == int(receipts.kind()))
+    QObject::connect(group, &QButtonGroup::idToggled, box, [current, switchTo, group](int id, bool checked) {
+        if (!checked || id == int(current()))
             return;
         try {
-            switchReceiptKind(receipts, spec, ReceiptKind(id));
+            switchTo(ReceiptKind(id));
         } catch (const qz::Error &) {
             ui::messages().message(missingNdiFileText(QStringLiteral("KlDoh.dbf")));
             const QSignalBlocker blocker(group);
-            group->button(int(receipts.kind()))->setChecked(true);
+            group->button(int(current()))->setChecked(true);
         }
     });
     static_cast<QVBoxLayout *>(window.layout())->insertWidget(0, box);
     ui::orderTabsByLayout(&window);
 }
 
-} // namespace
+ui::GridColumn receiptCodeColumn(common::Tdm &dm)
+{
+    ui::GridColumn code = receiptColumn("Kr", QStringLiteral("Код"), 80);
+    code.normalise = zeroWhenEmpty;
+    code.editor = {.kind = ui::GridEditor::Kind::Ellipsis, .pick = [&dm](const QString &text) {
+                       const qint64 current = text.trimmed().toLongLong();
+                       const qint64 picked = PickDoh(dm, current);
+                       return picked == current ? std::nullopt : std::optional<QVariant>(picked);
+                   }};
+    return code;
+}
 
 DictionarySpec OtherReceiptsDictionary(OtherReceipts &receipts, ReceiptsTotal &total)
 {
@@ -106,13 +117,6 @@ DictionarySpec OtherReceiptsDictionary(OtherReceipts &receipts, ReceiptsTotal &t
     spec.rowCheck = [list](const RowValues &row) { return list->rowRefusal(row); };
     spec.addShowsFailures = true;
 
-    ui::GridColumn code = receiptColumn("Kr", QStringLiteral("Код"), 80);
-    code.normalise = zeroWhenEmpty;
-    code.editor = {.kind = ui::GridEditor::Kind::Ellipsis, .pick = [&dm](const QString &text) {
-                       const qint64 current = text.trimmed().toLongLong();
-                       const qint64 picked = PickDoh(dm, current);
-                       return picked == current ? std::nullopt : std::optional<QVariant>(picked);
-                   }};
     ui::GridColumn amount = receiptColumn("SUTVF", QStringLiteral("Сума доходів (фінанс.)"), 120);
     amount.format = QStringLiteral(",0;-,0");
     amount.summary = ui::yearTableSum(dm.settings.SumK);
@@ -125,7 +129,7 @@ DictionarySpec OtherReceiptsDictionary(OtherReceipts &receipts, ReceiptsTotal &t
          .width = 50,
          .alignment = Qt::AlignCenter,
          .readOnly = true},
-        code,
+        receiptCodeColumn(dm),
         amount,
         name,
     };
@@ -163,7 +167,9 @@ void ShowOtherReceipts(common::Tdm &dm, const QStringList &texts, ReceiptsTotal 
     receipts.refreshCodes();
     DictionarySpec spec = OtherReceiptsDictionary(receipts, total);
     DictionaryWindow window(dm, spec, DictionaryWindow::Mode::List, parent);
-    addKindChoice(window, receipts, spec);
+    addReceiptKindChoice(
+        window, [&receipts] { return receipts.kind(); },
+        [&receipts, &spec](ReceiptKind kind) { switchReceiptKind(receipts, spec, kind); });
     window.exec();
 }
 
