@@ -3,6 +3,9 @@
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
 #include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
 #include "estimate_change_editors/notices/tfrmdovplanzmf.h"
+#include "estimate_change_editors/receipts/tfrmsutvfzm.h"
+
+#include "estimate_change_registers/core/changeregister.h"
 
 namespace estimate_change_editors {
 
@@ -10,7 +13,7 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
 {
     estimate_change_registers::ChangeRegisterWindows windows;
     windows.ShowKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent) {
-        ShowKoshtZmf(reg, mode, {}, parent);
+        ShowKoshtZmf(reg, mode, sutvfZmOpener(reg.dm(), parent), parent);
     };
     // The notice editors are entry forms only: the register opens them adding.
     windows.ShowDovKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {
