@@ -131,7 +131,7 @@ QString receiptCodeRefusal(const data::MemTable &codes, ReceiptKind kind, const 
     if (receiptCode(code) == 0)
         return QString::fromUtf8(texts.noCode);
     if (receiptCodeName(codes, code).isNull())
-        return QString::fromUtf8(texts.badCode);
+        return receiptBadCodeText(kind);
     return {};
 }
 
@@ -147,6 +147,11 @@ QString receiptRowRefusal(const data::MemTable &codes, ReceiptKind kind, const Q
 QString receiptAmountRefusal(ReceiptKind kind, const QVariant &amount)
 {
     return receiptAmount(amount).isZero() ? QString::fromUtf8(textsOf(kind).noAmount) : QString();
+}
+
+QString receiptBadCodeText(ReceiptKind kind)
+{
+    return QString::fromUtf8(textsOf(kind).badCode);
 }
 
 QString receiptCodeName(const data::MemTable &codes, const QVariant &code)

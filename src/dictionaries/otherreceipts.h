@@ -48,6 +48,8 @@ QString receiptCodeRefusal(const data::MemTable &codes, ReceiptKind kind, const 
 QString receiptRowRefusal(const data::MemTable &codes, ReceiptKind kind, const QVariant &code,
                           const data::Money &amount);
 QString receiptAmountRefusal(ReceiptKind kind, const QVariant &amount);
+// "Не вірний код класифікації доходів!" or "... фінансування!".
+QString receiptBadCodeText(ReceiptKind kind);
 // The name of the code in `codes` (Kr, Namep), letters fixed; null when none.
 QString receiptCodeName(const data::MemTable &codes, const QVariant &code);
 // qrSelDoh or qrSelFin of NDI: the kind's codes as Kr, Namep.

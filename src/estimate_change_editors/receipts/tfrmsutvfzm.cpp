@@ -8,6 +8,7 @@
 #include "dictionaries/otherreceiptswindow.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/gridcolumn.h"
+#include "platform/ui/messageservice.h"
 
 #include <QPushButton>
 
@@ -20,6 +21,21 @@ namespace {
 
 const char *const kMonthCaptions[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
                                       "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
+
+// The code column whose pick, when cancelled on a code the dictionary lacks
+// (the 0 of a new row), says the code is wrong: the pick checks the code it
+// leaves in the cell.
+ui::GridColumn codeColumn(ChangeReceipts &receipts)
+{
+    ui::GridColumn code = dictionaries::receiptCodeColumn(receipts.dm());
+    code.editor.pick = [pick = code.editor.pick, &receipts](const QString &text) {
+        std::optional<QVariant> picked = pick(text);
+        if (!picked && receipts.codeName(text).isNull())
+            ui::messages().error(dictionaries::receiptBadCodeText(receipts.kind()));
+        return picked;
+    };
+    return code;
+}
 
 } // namespace
 
@@ -61,7 +77,7 @@ DictionarySpec SutvfZmDictionary(ChangeReceipts &receipts, dictionaries::Receipt
          .width = 50,
          .alignment = Qt::AlignCenter,
          .readOnly = true},
-        dictionaries::receiptCodeColumn(dm),
+        codeColumn(receipts),
         name,
     };
     const QStringList months = receiptMonthFields();
