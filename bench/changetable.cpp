@@ -87,6 +87,11 @@ void writeChangeTable(const QString &path, int rows)
 
 void copyChangeTable(sqlite3 *native, const QString &path)
 {
+    copyDbfTable(native, path, QStringLiteral("zminv"));
+}
+
+void copyDbfTable(sqlite3 *native, const QString &path, const QString &name)
+{
     const dbf::DbfTable table(path);
     const std::vector<dbf::Field> &fields = table.header().fields;
     QStringList columns;
@@ -96,10 +101,10 @@ void copyChangeTable(sqlite3 *native, const QString &path)
         columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
         marks << QStringLiteral("?");
     }
-    exec(native, QStringLiteral("CREATE TABLE zminv(%1)").arg(columns.join(u", ")));
+    exec(native, QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u", ")));
     exec(native, QStringLiteral("BEGIN"));
     sqlite3_stmt *statement = nullptr;
-    const QString insert = QStringLiteral("INSERT INTO zminv VALUES(%1)").arg(marks.join(u", "));
+    const QString insert = QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(name, marks.join(u", "));
     check(sqlite3_prepare_v2(native, insert.toUtf8().constData(), -1, &statement, nullptr), native, "prepare");
     for (auto scan = table.scan(); scan.next();) {
         bindRecord(statement, fields, scan.record());

@@ -13,3 +13,5 @@ void writeChangeTable(const QString &path, int rows);
 // The rows of the change table at `path` in the native table "zminv" of
 // `native`, each column of the kind the DBF module gives (see bench_sql.cpp).
 void copyChangeTable(sqlite3 *native, const QString &path);
+// The same for any DBF table, into the native table `name`.
+void copyDbfTable(sqlite3 *native, const QString &path, const QString &name);

@@ -303,30 +303,24 @@ public:
     void updateField(const QString &field, const QVariant &value, const RowValues &oldKey) override
     {
         const qint64 oldCode = dictionaries::receiptCode(oldKey.value(QStringLiteral("Kr")));
-        sql::TableChange change(m_line.dm.ADOConnection2, m_line.table);
-        sql::RowFields set;
-        std::vector<QVariant> values;
-        if (field.compare(u"Kr", Qt::CaseInsensitive) == 0) {
-            const qint64 code = dictionaries::receiptCode(value);
-            if (m_line.stored(code))
-                throw qz::Error(m_receipts.duplicateText());
-            set = {cellColumn(m_line.kind == ReceiptKind::Incomes ? QStringLiteral("KFD") : QStringLiteral("KFB"))};
-            values = {code};
-        } else {
+        if (field.compare(u"Kr", Qt::CaseInsensitive) != 0) {
             // The month and the year sum in one statement: the table never
             // holds a year sum other than the sum of its months.
             RowValues months = currentMonths();
             months.insert(field, value);
-            set = {cellColumn(field), cellColumn(QStringLiteral("SUTVF"))};
-            values = {QVariant::fromValue(dictionaries::receiptAmount(value)),
-                      QVariant::fromValue(ChangeReceipts::yearSum(months))};
+            update(oldCode, {cellColumn(field), cellColumn(QStringLiteral("SUTVF"))},
+                   {QVariant::fromValue(dictionaries::receiptAmount(value)),
+                    QVariant::fromValue(ChangeReceipts::yearSum(months))});
+            return;
         }
-        auto query = m_line.statement("qrUpSutvf",
-                                      QStringLiteral("UPDATE\n\"Zmnvf_gg.dbf\"\n SET %1\n where %2 and Kvk <> 0")
-                                          .arg(sql::assignmentList(set), QLatin1String(kKey)));
-        sql::bind(*query, set, [&values](size_t index) { return values[index]; });
-        m_line.bindKey(*query, oldCode);
-        query->execute();
+        // The new code is looked for and written under one lock of the table.
+        sql::TableChange change(m_line.dm.ADOConnection2, m_line.table);
+        const qint64 code = dictionaries::receiptCode(value);
+        if (m_line.stored(code))
+            throw qz::Error(m_receipts.duplicateText());
+        update(oldCode,
+               {cellColumn(m_line.kind == ReceiptKind::Incomes ? QStringLiteral("KFD") : QStringLiteral("KFB"))},
+               {code});
         change.commit();
     }
 
@@ -345,6 +339,17 @@ public:
     }
 
 private:
+    // qrUpSutvf: the columns of the stored receipt of `code` set to the values.
+    void update(qint64 code, const sql::RowFields &set, const std::vector<QVariant> &values) const
+    {
+        auto query = m_line.statement("qrUpSutvf",
+                                      QStringLiteral("UPDATE\n\"Zmnvf_gg.dbf\"\n SET %1\n where %2 and Kvk <> 0")
+                                          .arg(sql::assignmentList(set), QLatin1String(kKey)));
+        sql::bind(*query, set, [&values](size_t index) { return values[index]; });
+        m_line.bindKey(*query, code);
+        query->execute();
+    }
+
     // The months of the row being edited, as the window holds them.
     RowValues currentMonths() const
     {

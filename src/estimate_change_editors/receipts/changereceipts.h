@@ -92,10 +92,10 @@ public:
 
     // Writes the receipts of rows() into the table: insert after the table's
     // own duplicate search (refused with duplicateText()), the code of a
-    // stored receipt after the same search, a month of the current row of
-    // rows() together with its new SUTVF in one statement, the removal (KVK
-    // 0, then deleted). Each runs under one lock of the table
-    // (sql::TableChange): whole or not at all.
+    // stored receipt after the same search, the removal (KVK 0, then
+    // deleted), each under one lock of the table (sql::TableChange): whole
+    // or not at all; a month of the current row of rows() together with its
+    // new SUTVF in one statement.
     std::shared_ptr<dictionaries::RowWriter> writer() const;
 
     // The largest SUTVF of the line's certificate in the table, incomes and
