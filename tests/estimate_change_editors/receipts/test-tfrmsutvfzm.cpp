@@ -4,6 +4,7 @@
 
 #include "common/tdm.h"
 #include "dictionaries/dictionarywindow.h"
+#include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/datagrid.h"
@@ -175,6 +176,36 @@ TEST_F(SutvfZmWindow, TheFooterShowsKopecksOnlyWhenThereAreAny)
             EXPECT_EQ(window.grid()->footerText(u"SUTVF"), QString::fromUtf8(c.footer));
         });
     }
+}
+
+TEST_F(SutvfZmWindow, TheEditorsButtonOpensTheLinesReceiptsInItsRegistersTable)
+{
+    f.stored = {storedReceipt({{u"KFD"_qs, u"208100"_qs}, {u"SUTVF"_qs, u"5"_qs}, {u"SUTVF1"_qs, u"5"_qs}})};
+    f.open();
+    const estimate_change_editors::ChangeLineInput line{.certificate = {.NR = 1,
+                                                                        .NOM = u"12"_qs,
+                                                                        .DAT = QDate(2026, 3, 2)},
+                                                        .codes = {.SK = u"10"_qs,
+                                                                  .BUDGET = u"9900000000"_qs,
+                                                                  .KVK = u"350"_qs,
+                                                                  .KPK = u"3501010"_qs,
+                                                                  .KFK = u""_qs, // the box the classifier leaves unused
+                                                                  .UTRV = u"26"_qs,
+                                                                  .KPOL = u"350021"_qs,
+                                                                  .SRK = u"2"_qs,
+                                                                  .KEKV = u"2240"_qs}};
+    const estimate_change_editors::OtherReceipts open = estimate_change_editors::sutvfZmOpener(f.dm());
+    int listed = -1;
+    QTimer::singleShot(0, [&listed] {
+        DictionaryWindow *window = modalWindow();
+        ASSERT_NE(window, nullptr);
+        listed = window->spec().cache->rowCount();
+        window->findChild<QPushButton *>(u"bCancel"_qs)->click();
+    });
+    open(1, line, f.total);
+    EXPECT_EQ(listed, 1);
+    // The main spending unit's editor reads Zmnvg_26.dbf, which is not there.
+    EXPECT_THROW(open(11, line, f.total), qz::Error);
 }
 
 } // namespace
