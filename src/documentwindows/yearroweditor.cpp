@@ -169,6 +169,44 @@ QGroupBox *YearRowEditor::totalsPanel(QWidget *parent, const EditorTotals &total
     return panel;
 }
 
+QGridLayout *YearRowEditor::monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year)
+{
+    auto *grid = new QGridLayout(box);
+    const char *const names[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
+                                 "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
+    for (int month = 0; month < 12; ++month) {
+        const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
+        months[std::size_t(month)] = amountBox(name.constData(), 12, AmountEntry::Typed);
+        grid->addWidget(new QLabel(QString::fromUtf8(names[month]), box), (month / 6) * 2, month % 6);
+        grid->addWidget(months[std::size_t(month)], (month / 6) * 2 + 1, month % 6);
+        ui::setLeaveCheck(months[std::size_t(month)], [this, &months, &year] {
+            showAmount(year, planYearTotal(monthAmounts(months)));
+            return QString();
+        });
+    }
+    year = amountBox("cxSUTVR", 14, AmountEntry::Computed);
+    grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), 4, 4);
+    grid->addWidget(year, 4, 5);
+    return grid;
+}
+
+std::vector<std::pair<QString, data::Money>> YearRowEditor::monthAmounts(const std::array<QLineEdit *, 12> &months)
+{
+    std::vector<std::pair<QString, data::Money>> result;
+    for (int month = 0; month < 12; ++month)
+        result.emplace_back(QStringLiteral("SUTV%1").arg(month + 1), amountOf(months[std::size_t(month)]));
+    result.emplace_back(QStringLiteral("SUTVR"), planYearTotal(result));
+    return result;
+}
+
+void YearRowEditor::showMonths(const std::array<QLineEdit *, 12> &months) const
+{
+    const data::MemTable &row = m_rows.workingTable();
+    for (int month = 0; month < 12; ++month)
+        showAmount(months[std::size_t(month)],
+                   documents::moneyOf(row.fieldValue(QStringLiteral("SUTV%1").arg(month + 1))));
+}
+
 ui::EllipsisEdit *YearRowEditor::programmeField() const
 {
     return common::byFunction(dm()) ? cxKfk : cxKpk;

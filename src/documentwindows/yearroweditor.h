@@ -4,6 +4,7 @@
 #include "documentwindows/planroweditor.h"
 #include "documentwindows/yearrowcheck.h"
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -56,6 +57,16 @@ protected:
     // name, then its value (into `values`), named as the query.
     static QGroupBox *totalsPanel(QWidget *parent, const EditorTotals &totals, std::span<const char *const> captions,
                                   int rows, std::span<QLabel *> values);
+
+    // The twelve month boxes of a plan row, `months` (cxSUTV1..cxSUTV12), under
+    // their captions "Січень" .. "Грудень" in two lines of six, and below them
+    // the computed year total `year` (cxSUTVR, "за рік:"), in a grid of `box`
+    // over its lines 0 to 4; leaving a month shows the months' sum in `year`.
+    QGridLayout *monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year);
+    // SUTV1..SUTV12 as `months` show them, then SUTVR, their sum.
+    static std::vector<std::pair<QString, data::Money>> monthAmounts(const std::array<QLineEdit *, 12> &months);
+    // Shows SUTV1..SUTV12 of the working table's current row in `months`.
+    void showMonths(const std::array<QLineEdit *, 12> &months) const;
 
     // The field the classifier uses: cxKfk for "ТКВМБ", else cxKpk.
     ui::EllipsisEdit *programmeField() const;

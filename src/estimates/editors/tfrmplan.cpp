@@ -77,22 +77,7 @@ TfrmPlan::~TfrmPlan() = default;
 QWidget *TfrmPlan::buildAmounts()
 {
     auto *box = new QGroupBox(this);
-    auto *grid = new QGridLayout(box);
-    const char *const months[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
-                                  "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
-    for (int month = 0; month < 12; ++month) {
-        const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
-        cxSUTV[month] = amountBox(name.constData(), 12, AmountEntry::Typed);
-        grid->addWidget(new QLabel(QString::fromUtf8(months[month]), box), (month / 6) * 2, month % 6);
-        grid->addWidget(cxSUTV[month], (month / 6) * 2 + 1, month % 6);
-        ui::setLeaveCheck(cxSUTV[month], [this] {
-            cxSUTV1Exit();
-            return QString();
-        });
-    }
-    cxSUTVR = amountBox("cxSUTVR", 14, AmountEntry::Computed);
-    grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), 4, 4);
-    grid->addWidget(cxSUTVR, 4, 5);
+    auto *grid = monthGrid(box, cxSUTV, cxSUTVR);
     connect(cxSUTVR, &QLineEdit::textChanged, this, [this] { cxSUTVRPropertiesEditValueChanged(); });
 
     const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
@@ -127,8 +112,7 @@ void TfrmPlan::fill()
         for (int i = 0; i < m_totals.count(); ++i)
             m_totals.run(i, totalKey());
         m_storedR = documents::moneyOf(row.fieldValue(u"SUTVR"));
-        for (int month = 0; month < 12; ++month)
-            showAmount(cxSUTV[month], documents::moneyOf(row.fieldValue(QStringLiteral("SUTV%1").arg(month + 1))));
+        showMonths(cxSUTV);
         showAmount(cxSUTVR, *m_storedR);
         cxSUTVRPropertiesEditValueChanged();
     } else if (mode() == 1) {
@@ -151,11 +135,6 @@ void TfrmPlan::cxRadioGroup1PropertiesChange()
     totals[2]->setText(amountText(m_totals.shown(2, data::Money(), std::nullopt)));
 }
 
-void TfrmPlan::cxSUTV1Exit()
-{
-    showAmount(cxSUTVR, documentwindows::planYearTotal(amounts()));
-}
-
 void TfrmPlan::cxSUTVRPropertiesEditValueChanged()
 {
     const data::Money amount = amountOf(cxSUTVR);
@@ -172,10 +151,7 @@ void TfrmPlan::cxSUTVRPropertiesEditValueChanged()
 
 std::vector<std::pair<QString, data::Money>> TfrmPlan::amounts() const
 {
-    std::vector<std::pair<QString, data::Money>> result;
-    for (int month = 0; month < 12; ++month)
-        result.emplace_back(QStringLiteral("SUTV%1").arg(month + 1), amountOf(cxSUTV[month]));
-    result.emplace_back(QStringLiteral("SUTVR"), documentwindows::planYearTotal(result));
+    std::vector<std::pair<QString, data::Money>> result = monthAmounts(cxSUTV);
     for (const char *zero :
          {"SUTVG", "SUTVSG", "SUTVS", "S101", "S102", "S103", "S104", "SUTVD", "S201", "S202", "S203", "S205", "SUTVI"})
         result.emplace_back(QString::fromLatin1(zero), data::Money());

@@ -44,7 +44,6 @@ protected:
 
 private:
     QWidget *buildAmounts();
-    void cxSUTV1Exit();
     void cxSUTVRPropertiesEditValueChanged();
     // The SK of the kind and the fund chosen.
     int chosenSk() const;
