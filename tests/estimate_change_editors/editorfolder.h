@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class QWidget;
+
 #include <map>
 #include <vector>
 
@@ -16,6 +18,14 @@ namespace changeeditortests {
 
 // The ministry's change table of kind 1 in the working year 2026.
 inline const QString kChanges = QStringLiteral("Zminv_26.dbf");
+
+// A change table no folder holds: a check that reads it throws.
+inline const QString kNoTable = QStringLiteral("Zminv_99.dbf");
+
+// Shows the window as the active one, where its shortcuts work.
+void showActive(QWidget &window);
+// Moves the focus from `from` to `to` and lets the leave check of `from` run.
+void leave(QWidget *from, QWidget *to);
 
 // A stored annual change line of budget 9900000000, KVK 350, level 2, SK 10:
 // the values named over these.
@@ -54,6 +64,20 @@ public:
     changetests::ChangeFolder folder;
     estimate_change_registers::ChangeRegister reg;
     testsupport::RecordingMessages messages;
+};
+
+// The editors' folder with the annual lines of its change table given way to
+// monthly lines of the ministry's register, in file order:
+//   1. NR 2, "12" of 02.03.2026, recipient 350, KPK 3501010, KEKV 2210,
+//      SK 11, SUTV1 10, SUTV2 20 (SUTVR 30);
+//   2. the same certificate and codes, KEKV 2240, SUTV5 5;
+//   3. NR 3, "9" of 03.03.2026, the codes of line 1, SUTV1 1;
+//   4. NR 5, "8" of 07.04.2026, recipient 350022, KPK 0, KFK 110, KEKV 2240,
+//      SK 12 (the special fund), SUTV12 7.
+// loaded into dm.dxMemZminv_gg.
+class MonthlyFolder : public EditorFolder {
+public:
+    MonthlyFolder();
 };
 
 } // namespace changeeditortests

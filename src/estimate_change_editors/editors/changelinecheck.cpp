@@ -28,19 +28,12 @@ bool keyChanged(const documentwindows::CertificateRowKey &key, const estimate_ch
         || key.NOM != edited.NOM;
 }
 
-} // namespace
-
-QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                        const std::optional<estimate_change_registers::ChangeKey> &edited)
+// The duplicate item of a line whose other items passed: run for a new line,
+// and for the line `edited` only when its KPOL, KPK, KFK, KEKV or NOM changed.
+QStringList duplicateRefusal(common::Tdm &dm, const QString &yearTable, const ChangeLineInput &input,
+                             const std::optional<estimate_change_registers::ChangeKey> &edited, const char16_t *wording)
 {
-    documentwindows::YearRowInput &codes = input.codes;
-    input.certificate.NOM = input.certificate.NOM.trimmed();
-    QStringList failures = documentwindows::codeRefusals(dm, codes);
-    failures << documentwindows::certificateRefusals(input.certificate);
-    failures << documentwindows::capacityRefusals(codes.amounts, [](const QString &) { return kAmountWidth; });
-    if (!failures.isEmpty())
-        return common::CollectedErrors(failures);
-
+    const documentwindows::YearRowInput &codes = input.codes;
     const common::ProgrammeCode programme =
         common::programmeCode(dm, codeOf(common::byFunction(dm) ? codes.KFK : codes.KPK));
     const documentwindows::CertificateRowKey key{.NOM = input.certificate.NOM,
@@ -49,11 +42,37 @@ QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInp
                                                  .KFK = programme.KFK,
                                                  .KEKV = codeOf(codes.KEKV),
                                                  .SK = codeOf(codes.SK)};
-    if ((!edited || keyChanged(key, *edited)) && documentwindows::certificateRowHeld(dm, yearTable, key))
-        failures << QStringLiteral("По розпоряднику: ") + common::PadLeft(codes.KPOL, 5, u'0')
-                + QStringLiteral("; КПК: ") + codes.KPK + QStringLiteral("; КФК: ") + codes.KFK
-                + QStringLiteral("; КЕКВ: ") + codes.KEKV + QStringLiteral("; № довідки: ") + input.certificate.NOM
-                + QString::fromUtf16(kChangeLineDuplicate);
+    if ((edited && !keyChanged(key, *edited)) || !documentwindows::certificateRowHeld(dm, yearTable, key))
+        return {};
+    return {QStringLiteral("По розпоряднику: ") + common::PadLeft(codes.KPOL, 5, u'0') + QStringLiteral("; КПК: ")
+            + codes.KPK + QStringLiteral("; КФК: ") + codes.KFK + QStringLiteral("; КЕКВ: ") + codes.KEKV
+            + QStringLiteral("; № довідки: ") + input.certificate.NOM + QString::fromUtf16(wording)};
+}
+
+} // namespace
+
+QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
+                        const std::optional<estimate_change_registers::ChangeKey> &edited)
+{
+    input.certificate.NOM = input.certificate.NOM.trimmed();
+    QStringList failures = documentwindows::codeRefusals(dm, input.codes);
+    failures << documentwindows::certificateRefusals(input.certificate);
+    failures << documentwindows::capacityRefusals(input.codes.amounts, [](const QString &) { return kAmountWidth; });
+    if (failures.isEmpty())
+        failures = duplicateRefusal(dm, yearTable, input, edited, kChangeLineDuplicate);
+    return common::CollectedErrors(failures);
+}
+
+QString CheckPlanChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
+                            const std::optional<estimate_change_registers::ChangeKey> &edited)
+{
+    input.certificate.NOM = input.certificate.NOM.trimmed();
+    QStringList failures = documentwindows::codeRefusals(dm, input.codes);
+    failures << documentwindows::certificateRefusals(input.certificate);
+    if (input.certificate.NR > kLastRegisterNumber)
+        failures << QString::fromUtf16(kRegisterNumberTooBig);
+    if (failures.isEmpty())
+        failures = duplicateRefusal(dm, yearTable, input, edited, kPlanChangeLineDuplicate);
     return common::CollectedErrors(failures);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/money.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -40,6 +41,24 @@ inline constexpr const char16_t *kNothingChanges = u"Зверніть увагу
 // Throws sql::SqlError when the table cannot be read.
 QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
                         const std::optional<estimate_change_registers::ChangeKey> &edited);
+
+inline constexpr const char16_t *kPlanChangeLineDuplicate = u"  показники змін місячного плану раніше внесені в базу!";
+inline constexpr const char16_t *kRegisterNumberTooBig =
+    u"Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !";
+
+// The register number a monthly change line takes at most; 0 and negative
+// numbers pass.
+inline constexpr qint64 kLastRegisterNumber = 999;
+
+// The check of a monthly change line (CheckRow), run by the save whether or
+// not the boxes were left: the code items (documentwindows::codeRefusals),
+// then the certificate's number and date and the register number within
+// kLastRegisterNumber, which the boxes test on leaving; when none of these
+// refuses, the duplicate query as CheckChangeLine runs it. The codes and the
+// number are tidied in `input`. Returns the refusal, empty when the line may
+// be written. Throws sql::SqlError when the table cannot be read.
+QString CheckPlanChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
+                            const std::optional<estimate_change_registers::ChangeKey> &edited);
 
 // Whether every amount of a line is 0: the save warns and goes on.
 bool nothingChanges(const std::vector<std::pair<QString, data::Money>> &amounts);

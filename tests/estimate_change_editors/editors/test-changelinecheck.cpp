@@ -20,9 +20,6 @@ using namespace changeeditortests;
 
 namespace {
 
-// A table the duplicate query would fail on: a case that reads it throws.
-const QString kNoTable = u"Zminv_99.dbf"_qs;
-
 data::Money money(const char *text)
 {
     return data::Money::parse(QString::fromLatin1(text));

@@ -27,21 +27,6 @@ using namespace changeeditortests;
 
 namespace {
 
-// Shows the window as the active one, where its shortcuts work.
-void showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-}
-
-// Moves the focus from `from` to `to` and lets the leave check of `from` run.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus();
-    to->setFocus();
-    QApplication::processEvents();
-}
-
 // Types a new line of certificate "12": recipient 350022, KPK 3501020, KEKV 2240.
 void typeNewLine(TfrmKoshtZmf &window)
 {
