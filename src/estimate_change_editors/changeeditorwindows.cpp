@@ -1,6 +1,7 @@
 #include "estimate_change_editors/changeeditorwindows.h"
 
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
+#include "estimate_change_editors/editors/tfrmplanzmf.h"
 #include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
 #include "estimate_change_editors/notices/tfrmdovplanzmf.h"
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
@@ -14,6 +15,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     estimate_change_registers::ChangeRegisterWindows windows;
     windows.ShowKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent) {
         ShowKoshtZmf(reg, mode, sutvfZmOpener(reg.dm(), parent), parent);
+    };
+    windows.ShowPlanZmf = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent) {
+        ShowPlanZmf(reg, mode, parent);
     };
     // The notice editors are entry forms only: the register opens them adding.
     windows.ShowDovKoshtZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {

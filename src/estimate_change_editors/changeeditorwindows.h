@@ -6,9 +6,9 @@ namespace estimate_change_editors {
 
 // The windows of the change registers this library has built, for
 // registerChangeRegisterCommands: the annual change-line editor
-// (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the annual and
-// monthly notice editors (ShowDovKoshtZmf, ShowDovplanZmf); the others stay
-// empty.
+// (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the monthly one
+// (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
+// ShowDovplanZmf); the others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors

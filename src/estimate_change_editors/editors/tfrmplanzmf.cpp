@@ -1,0 +1,337 @@
+#include "estimate_change_editors/editors/tfrmplanzmf.h"
+
+#include "estimate_change_registers/core/changeregister.h"
+
+#include "documentwindows/captiongrid.h"
+
+#include "common/documents/printtexts.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/errorhandler.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
+
+namespace estimate_change_editors {
+
+namespace {
+
+bool specialFundSk(qint64 sk)
+{
+    return sk == 12 || sk == 23 || sk == 25;
+}
+
+bool generalFundSk(qint64 sk)
+{
+    return sk == 11 || sk == 22 || sk == 24;
+}
+
+// KVK of the current budget, 0 when none is chosen.
+qint64 budgetKvk(const common::Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"KVK").toLongLong() : 0;
+}
+
+} // namespace
+
+QString planChangeCaption(qint64 sk, int mode)
+{
+    const bool credits = sk == 22 || sk == 23;
+    const bool repayment = !credits && sk != 11 && sk != 12;
+    if (mode == 1 && repayment)
+        return QStringLiteral("Зміни помісячног плану повернення кредитів за довідками Мінфіну");
+    const QString what = credits ? QStringLiteral("надання кредитів")
+        : repayment              ? QStringLiteral("повернення кредитів")
+                                 : QStringLiteral("асигнувань");
+    const QString whose = mode == 11 || mode == 12 ? QStringLiteral("ГРК") : QStringLiteral("Мінфіну");
+    const QString caption = QStringLiteral("Зміни помісячного плану %1 за довідками %2").arg(what, whose);
+    return mode == 1 && credits ? caption + u' ' : caption;
+}
+
+TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent)
+    : documentwindows::YearRowEditor(reg, mode, parent),
+      m_register(reg),
+      m_certificate(this, [this] { runTotal(budgetKvk(dm())); }),
+      m_totals(reg.dm(), reg.changeTable(),
+               {{QStringLiteral("qrZvZS_kvk"), QStringLiteral("SUTVR"),
+                 documentwindows::EditorTotals::By::Certificate}})
+{
+    setObjectName(QStringLiteral("frmPlanZmf"));
+    setWindowTitle(QStringLiteral("Зміни плану асигнувань"));
+    BaseNum = m_certificate.BaseNum;
+    cxNdov = m_certificate.cxNdov;
+    Dat = m_certificate.Dat;
+    // The register number is not bounded: above the last one it is refused on leaving, 0 and below pass.
+    BaseNum->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    ui::setLeaveCheck(BaseNum, [this] {
+        return BaseNum->value() > kLastRegisterNumber ? QString::fromUtf16(kRegisterNumberTooBig) : QString();
+    });
+    laKvkName->setObjectName(QStringLiteral("Panel8"));
+    laBudgetName->setObjectName(QStringLiteral("Panel2"));
+    laKpkName->setObjectName(QStringLiteral("Panel3"));
+    laKekvName->setObjectName(QStringLiteral("Panel4"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildHeader());
+    layout->addLayout(buildBody());
+    layout->addWidget(buildAmounts());
+    layout->addLayout(buttonRow());
+    StatusBar1 = ui::named(new QStatusBar(this), "StatusBar1");
+    layout->addWidget(StatusBar1);
+    for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
+        hinted->setStatusTip(hinted->toolTip());
+    bSave->setStatusTip(QStringLiteral("Записати дані в базу змін кошторисів"));
+    bSave->setToolTip(bSave->statusTip());
+    bClear->setStatusTip(QStringLiteral("Очистити дані на формі"));
+    bClear->setToolTip(bClear->statusTip());
+    bCancel->setStatusTip(QStringLiteral("Залишити форму"));
+    bCancel->setToolTip(bCancel->statusTip());
+    findChild<QAction *>(QStringLiteral("acSave"))
+        ->setStatusTip(QStringLiteral("Збереження строчки помісячного планув базі даних"));
+    connect(general, &QRadioButton::toggled, this,
+            [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
+    finishBuilding();
+}
+
+TfrmPlanZmf::~TfrmPlanZmf() = default;
+
+bool TfrmPlanZmf::addingLine() const
+{
+    return mode() == 1 || mode() == 11;
+}
+
+QLayout *TfrmPlanZmf::buildHeader()
+{
+    auto *header = new QGridLayout;
+    auto *strip = new QGroupBox(QStringLiteral("Розпорядник коштів"), this);
+    auto *stripGrid = new QGridLayout(strip);
+    documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("КВК"), cxkvk)
+        ->setObjectName(QStringLiteral("laKvk"));
+    stripGrid->addWidget(laKvkName, 0, 2);
+    stripGrid->setColumnStretch(2, 1);
+    header->addWidget(strip, 0, 0, 1, 3);
+    documentwindows::captionField(header, 1, 0, QStringLiteral("Код бюджету"), cxBudget)
+        ->setObjectName(QStringLiteral("laBudget"));
+    header->addWidget(laBudgetName, 1, 2);
+    header->setColumnStretch(2, 1);
+    return header;
+}
+
+QLayout *TfrmPlanZmf::buildBody()
+{
+    auto *body = new QGridLayout;
+    const auto add = [&](int line, const QString &caption, QWidget *field, const char *captionName) {
+        documentwindows::captionField(body, line, 0, caption, field)->setObjectName(QLatin1String(captionName));
+    };
+    add(0, QStringLiteral("№ реєстру змін"), BaseNum, "laBaseNum");
+    add(1, QStringLiteral("№ довідки"), cxNdov, "laNdov");
+    add(2, QStringLiteral("від"), Dat, "laDat");
+
+    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), this), "cxRadioGroup1");
+    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
+    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
+    auto *funds = new QHBoxLayout(cxRadioGroup1);
+    funds->addWidget(general);
+    funds->addWidget(special);
+    general->setChecked(true);
+    body->addWidget(cxRadioGroup1, 0, 3, 2, 2);
+    documentwindows::captionField(body, 2, 3, QStringLiteral("Код виду розпису"), cxSk)
+        ->setObjectName(QStringLiteral("laSk"));
+
+    // One of the programme and functional code is shown, in the same place.
+    add(3, QStringLiteral("КПК"), cxKpk, "laKpk");
+    add(3, QStringLiteral("КФК"), cxKfk, "laKfk");
+    body->addWidget(ui::named(new QLabel(QStringLiteral("Назва"), this), "laKpkNameCaption"), 3, 2);
+    body->addWidget(laKpkName, 3, 3, 1, 2);
+    add(4, QStringLiteral("Код ГУТРВ"), cxUtrv, "laUtrv");
+    body->addWidget(ui::named(new QLabel(QStringLiteral("Назва"), this), "laNobCaption"), 4, 2);
+    body->addWidget(cxNob, 4, 3, 1, 2);
+    add(5, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol, "laKpol");
+    add(6, QStringLiteral("Рівень розпорядника"), cxSrk, "laSrk");
+    add(7, QStringLiteral("КЕКВ"), cxKekv, "laKekv");
+    body->addWidget(ui::named(new QLabel(QStringLiteral("Назва"), this), "laKekvNameCaption"), 7, 2);
+    body->addWidget(laKekvName, 7, 3, 1, 2);
+    body->setColumnStretch(4, 1);
+    return body;
+}
+
+QWidget *TfrmPlanZmf::buildAmounts()
+{
+    auto *box = new QGroupBox(this);
+    auto *grid = monthGrid(box, cxSUTV, cxSUTVR);
+    grid->addWidget(ui::named(new QLabel(QStringLiteral("(грн.)"), box), "laGrn"), 4, 0);
+    // The year follows every change of a month, not only the leaving of one.
+    for (QLineEdit *month : cxSUTV)
+        connect(month, &QLineEdit::textChanged, this,
+                [this] { showAmount(cxSUTVR, documentwindows::planYearTotal(monthAmounts(cxSUTV))); });
+    connect(cxSUTVR, &QLineEdit::textChanged, this, [this] { showTotal(); });
+
+    auto *strip = new QGroupBox(QStringLiteral("Підсумок по довідці"), box);
+    auto *stripGrid = new QGridLayout(strip);
+    cxCurrencyEdit15 = amountBox("cxCurrencyEdit15", 14, AmountEntry::Computed);
+    documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("всього"), cxCurrencyEdit15);
+    grid->addWidget(strip, 5, 0, 1, 6);
+    return box;
+}
+
+bool TfrmPlanZmf::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        StatusBar1->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return documentwindows::YearRowEditor::event(event);
+}
+
+void TfrmPlanZmf::showEvent(QShowEvent *event)
+{
+    documentwindows::YearRowEditor::showEvent(event);
+    showClassifierFields();
+}
+
+int TfrmPlanZmf::chosenSk() const
+{
+    const int kind = m_register.kind();
+    const int generalSk = kind == 1 ? 11 : kind == 2 ? 22 : 24;
+    return special->isChecked() ? generalSk + 1 : generalSk;
+}
+
+void TfrmPlanZmf::fill()
+{
+    if (addingLine()) {
+        const int sk = chosenSk();
+        fillCodesForAdding(sk);
+        setWindowTitle(planChangeCaption(sk, mode()));
+        if (const auto last = documentwindows::lastCertificate(dm(), m_register.changeTable()))
+            m_certificate.show(*last);
+        cxCurrencyEdit15->setText(amountText(data::Money()));
+        return;
+    }
+    const data::MemTable &row = m_register.workingTable();
+    fillCodesForEditing();
+    m_oldKey = estimate_change_registers::changeKeyOfRow(row, row.currentRow());
+    const qint64 sk = code(cxSk);
+    setWindowTitle(planChangeCaption(sk, mode()));
+    m_certificate.show({.NR = row.fieldValue(u"NR").toLongLong(),
+                        .NOM = documents::textOf(row.fieldValue(u"NOM")).trimmed(),
+                        .DAT = row.fieldValue(u"DAT").toDate()});
+    // The line's own KVK, not the budget's: its certificate as it was loaded.
+    runTotal(code(cxkvk));
+    m_oldSutvr = documents::moneyOf(row.fieldValue(u"SUTVR"));
+    showMonths(cxSUTV);
+    showAmount(cxSUTVR, *m_oldSutvr);
+    if (generalFundSk(sk) || specialFundSk(sk)) {
+        const QSignalBlocker block(general);
+        (specialFundSk(sk) ? special : general)->setChecked(true);
+    }
+}
+
+void TfrmPlanZmf::cxRadioGroup1PropertiesChange()
+{
+    // A line changed keeps its SK: the fund only moves the total.
+    if (addingLine())
+        cxSk->setText(QString::number(chosenSk()));
+    runTotal(code(cxkvk));
+}
+
+void TfrmPlanZmf::runTotal(qint64 kvk)
+{
+    m_totals.run(0, {.KVK = kvk, .SK = code(cxSk), .NOM = cxNdov->text().trimmed()});
+    cxCurrencyEdit15->setText(amountText(m_totals.shown(0, data::Money(), std::nullopt)));
+}
+
+void TfrmPlanZmf::showTotal()
+{
+    if (m_totals.hasRun(0))
+        cxCurrencyEdit15->setText(
+            amountText(m_totals.shown(0, amountOf(cxSUTVR), addingLine() ? std::nullopt : m_oldSutvr)));
+}
+
+std::vector<std::pair<QString, data::Money>> TfrmPlanZmf::amounts() const
+{
+    std::vector<std::pair<QString, data::Money>> result = monthAmounts(cxSUTV);
+    for (const char *zero : {"SUTVG", "SUTVSG", "SUTVS", "S100", "S101", "S102", "S103", "S104", "SUTVD", "S200",
+                             "S201", "S202", "S203", "S204", "S205", "SUTVI"})
+        result.emplace_back(QString::fromLatin1(zero), data::Money());
+    return result;
+}
+
+const char16_t *TfrmPlanZmf::duplicateWording() const
+{
+    return kPlanChangeLineDuplicate;
+}
+
+void TfrmPlanZmf::acSaveExecute()
+{
+    setResult(QDialog::Rejected);
+    ChangeLineInput input{.certificate = m_certificate.shown(), .codes = shownInput()};
+    // The year as the save stores it, whatever the box showed.
+    showAmount(cxSUTVR, documentwindows::planYearTotal(input.codes.amounts));
+    data::MemTable &table = m_register.workingTable();
+    // The register saves by the mode this editor was opened with, whatever
+    // a dictionary dialog left in dm.EditMode since.
+    m_register.editMode = mode();
+    const bool written = m_register.saveChange(
+        {
+            .table = table,
+            .check =
+                [&] {
+                    const QString refusal = CheckPlanChangeLine(dm(), m_register.changeTable(), input,
+                                                                addingLine() ? std::nullopt : m_oldKey);
+                    showCheckedCodes(input.codes);
+                    cxNdov->setText(input.certificate.NOM);
+                    return refusal;
+                },
+            .fill =
+                [&] {
+                    table.setFieldValue(u"NR", input.certificate.NR);
+                    table.setFieldValue(u"NOM", input.certificate.NOM);
+                    table.setFieldValue(u"DAT", input.certificate.DAT);
+                    fillRow(table, input.codes);
+                },
+            .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.codes.BUDGET},
+                      {QStringLiteral("№ довідки"), QStringLiteral("NOM"), input.certificate.NOM}},
+        },
+        m_oldKey.value_or(estimate_change_registers::ChangeKey{}));
+    if (!written)
+        return;
+    if (addingLine())
+        acClearExecute();
+    else
+        accept();
+}
+
+void TfrmPlanZmf::acClearExecute()
+{
+    cxKekv->clear();
+    showAmount(cxSUTVR, data::Money());
+    for (QLineEdit *month : cxSUTV)
+        showAmount(month, data::Money());
+    runTotal(budgetKvk(dm()));
+    programmeField()->setFocus();
+}
+
+void ShowPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent)
+{
+    const auto window = std::make_unique<TfrmPlanZmf>(reg, mode, parent);
+    documentwindows::showFilled(*window);
+}
+
+} // namespace estimate_change_editors
