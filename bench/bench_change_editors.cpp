@@ -18,6 +18,12 @@
 // totals of a certificate (qrZvZS_kvk, qrZvSS_kvk) and runs the duplicate
 // query of a line (qrSelExc), as opening, leaving the number and saving do.
 // The baseline runs the same four statements on the native table.
+//
+// BM_OpenPlanForUpdate reads what the monthly change-line editor reads when it
+// opens a stored line and saves it with a changed key: the network of the
+// line's office (qrSelFpo over "Fpo.dbf", 1 000 recipients), the total of
+// its certificate (qrZvZS_kvk over SUTVR) and the duplicate query (qrSelExc).
+// The baseline runs the same three statements on native tables.
 
 #include "changetable.h"
 
@@ -26,6 +32,7 @@
 #include "documentwindows/certificatefields.h"
 #include "documentwindows/editortotals.h"
 
+#include "common/planrows.h"
 #include "common/tdm.h"
 #include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
@@ -47,11 +54,14 @@
 namespace {
 
 constexpr int kRows = 50000;
+constexpr int kRecipients = 1000;
 const QString kTable = QStringLiteral("Zminv_26.dbf");
 // A certificate of the middle of the table and a line of it.
 const QString kNumber = QStringLiteral("Д-250");
 const documentwindows::CertificateRowKey kLine{
     .NOM = kNumber, .KPOL = 350500, .KPK = 3501010, .KFK = 0, .KEKV = 2210, .SK = 10};
+const documentwindows::CertificateRowKey kPlanLine{
+    .NOM = kNumber, .KPOL = 350500, .KPK = 3501010, .KFK = 0, .KEKV = 2210, .SK = 11};
 
 constexpr int kReceiptRows = 20000;
 constexpr int kReceiptsPerLine = 50;
@@ -116,6 +126,8 @@ struct Fixture {
         dbf::DbfTable::create(folder.filePath(u"Kldoh.dbf"_qs), fixtures::KldohFieldList().fields,
                               {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
         copyDbfTable(native, folder.filePath(kReceipts), QStringLiteral("zmnvf"));
+        writeNetworkTable(folder.filePath(u"Fpo.dbf"_qs), kRecipients);
+        copyDbfTable(native, folder.filePath(u"Fpo.dbf"_qs), QStringLiteral("fpo"));
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
         dm->settings.OnYear = QStringLiteral("2026");
         dm->settings.BudgetVidB = QStringLiteral("ДБ");
@@ -254,5 +266,58 @@ void BM_StoreMonthBaseline(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_StoreMonthBaseline)->Unit(benchmark::kMillisecond);
+void BM_OpenPlanForUpdate(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    documentwindows::EditorTotals totals(*f.dm, kTable,
+                                         {{u"qrZvZS_kvk"_qs, u"SUTVR"_qs,
+                                           documentwindows::EditorTotals::By::Certificate}});
+    bool found = false;
+    for (auto _ : state) {
+        const auto one = common::LoadNetwork(*f.dm, 26);
+        benchmark::DoNotOptimize(one);
+        totals.run(0, {.KVK = 350, .SK = 11, .NOM = kNumber});
+        found = f.dm->dxMemR_FPO.rowCount() == kRecipients / 2
+            && documentwindows::certificateRowHeld(*f.dm, kTable, kPlanLine);
+    }
+    if (!found || totals.shown(0, {}, std::nullopt) == data::Money())
+        state.SkipWithError("the statements found nothing");
+}
+BENCHMARK(BM_OpenPlanForUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPlanForUpdateBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QByteArray number = kNumber.toUtf8();
+    bool found = false;
+    for (auto _ : state) {
+        sqlite3_stmt *network = nullptr;
+        if (sqlite3_prepare_v2(f.native,
+                               "SELECT ips, kvk, kobl, kraj, ksel, kpol, utrv, vtrv, srk, krk, npo, npop, kokpo"
+                               " FROM fpo WHERE Utrv = ?1",
+                               -1, &network, nullptr)
+            != SQLITE_OK)
+            die("prepare", f.native);
+        sqlite3_bind_int64(network, 1, 26);
+        int recipients = 0;
+        while (sqlite3_step(network) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(network); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_value(network, column));
+            ++recipients;
+        }
+        sqlite3_finalize(network);
+        found = recipients == kRecipients / 2;
+        found = run(f.native, "SELECT SUM(SUTVR) FROM zminv WHERE Nom = ?1 AND Kvk = ?2 AND Sk = ?3", number, {350, 11})
+            && found;
+        found = run(f.native,
+                    "SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk FROM zminv WHERE Nom = ?1 AND Kpol = ?2 AND Kpk = ?3"
+                    " AND Kfk = ?4 AND Kekv = ?5 AND Sk = ?6",
+                    number, {kPlanLine.KPOL, kPlanLine.KPK, kPlanLine.KFK, kPlanLine.KEKV, kPlanLine.SK})
+            && found;
+    }
+    if (!found)
+        state.SkipWithError("the statements found nothing");
+}
+BENCHMARK(BM_OpenPlanForUpdateBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -85,6 +85,24 @@ void writeChangeTable(const QString &path, int rows)
     table.commit();
 }
 
+void writeNetworkTable(const QString &path, int recipients)
+{
+    dbf::DbfTable::create(path, common::FpoFieldList().fields, {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
+    dbf::DbfTable table(path);
+    table.begin();
+    for (int i = 0; i < recipients; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setNumber(row.fieldIndex(u"KVK"), qint64(350));
+        row.setNumber(row.fieldIndex(u"KPOL"), qint64(350000 + i));
+        row.setNumber(row.fieldIndex(u"UTRV"), qint64(26 + i % 2));
+        row.setNumber(row.fieldIndex(u"VTRV"), qint64(1 + i % 3));
+        row.setNumber(row.fieldIndex(u"SRK"), qint64(2));
+        row.setText(row.fieldIndex(u"NPO"), QStringLiteral("Unit %1").arg(i));
+        table.append(row);
+    }
+    table.commit();
+}
+
 void copyChangeTable(sqlite3 *native, const QString &path)
 {
     copyDbfTable(native, path, QStringLiteral("zminv"));
