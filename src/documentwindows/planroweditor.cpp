@@ -13,6 +13,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 namespace documentwindows {
 
@@ -126,6 +128,21 @@ bool PlanRowEditor::saveRow(documents::WorkingRowSave save)
 {
     save.isNew = adding();
     return documents::saveWorkingRow(save);
+}
+
+QStatusBar *PlanRowEditor::hintBar()
+{
+    m_hints = ui::named(new QStatusBar(this), "StatusBar1");
+    return m_hints;
+}
+
+bool PlanRowEditor::event(QEvent *event)
+{
+    if (m_hints && event->type() == QEvent::StatusTip) {
+        m_hints->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 } // namespace documentwindows

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 
 namespace common {
 class Tdm;
@@ -83,6 +84,11 @@ protected:
 
     // The three buttons in a row, right-aligned.
     QHBoxLayout *buttonRow();
+    // The status bar StatusBar1 of the window, which shows the status tip of
+    // the control under the mouse or of the action run.
+    QStatusBar *hintBar();
+
+    bool event(QEvent *event) override;
     // Called once every control is laid out: the tab chain follows the
     // layout (the first field has the focus when the window opens), Enter
     // moves on, the focused field takes its colour, "Закрити" runs no check.
@@ -102,6 +108,7 @@ protected:
 private:
     common::Tdm *m_dm;
     int m_mode;
+    QStatusBar *m_hints = nullptr;
 };
 
 } // namespace documentwindows

@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -89,7 +88,7 @@ TfrmKoshtZmf::TfrmKoshtZmf(estimate_change_registers::ChangeRegister &reg, int m
     layout->addLayout(buildBody());
     layout->addLayout(buildFooter());
     layout->addLayout(buttonRow());
-    StatusBar1 = ui::named(new QStatusBar(this), "StatusBar1");
+    StatusBar1 = hintBar();
     layout->addWidget(StatusBar1);
     for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
         hinted->setStatusTip(hinted->toolTip());
@@ -203,15 +202,6 @@ QLayout *TfrmKoshtZmf::buildFooter()
     auto *footer = new QHBoxLayout;
     footer->addWidget(strip);
     return footer;
-}
-
-bool TfrmKoshtZmf::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return documentwindows::YearRowEditor::event(event);
 }
 
 void TfrmKoshtZmf::showEvent(QShowEvent *event)

@@ -22,7 +22,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -93,7 +92,7 @@ TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mod
     layout->addLayout(buildBody());
     layout->addWidget(buildAmounts());
     layout->addLayout(buttonRow());
-    StatusBar1 = ui::named(new QStatusBar(this), "StatusBar1");
+    StatusBar1 = hintBar();
     layout->addWidget(StatusBar1);
     for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
         hinted->setStatusTip(hinted->toolTip());
@@ -189,15 +188,6 @@ QWidget *TfrmPlanZmf::buildAmounts()
     documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("всього"), cxCurrencyEdit15);
     grid->addWidget(strip, 5, 0, 1, 6);
     return box;
-}
-
-bool TfrmPlanZmf::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return documentwindows::YearRowEditor::event(event);
 }
 
 void TfrmPlanZmf::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "platform/ui/optionaldate.h"
 #include "support/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,9 @@ TEST_F(PlanChangeEditor, AddingTakesTheCertificateOfTheLastRecordOfAnotherFund)
     EXPECT_EQ(window.cxkvk->text(), u"350"_qs);
     EXPECT_EQ(window.cxCurrencyEdit15->text(), u"0"_qs);
     EXPECT_TRUE(folder.messages.shown.isEmpty());
+    // The status bar shows the hints, F4's as it is written.
+    window.findChild<QAction *>(u"acSave"_qs)->showStatusText(&window);
+    EXPECT_EQ(window.StatusBar1->currentMessage(), u"Збереження строчки помісячного планув базі даних"_qs);
 }
 
 TEST_F(PlanChangeEditor, TheOfficeComesByTheNetworkLevelAndOnlyModeOneEmptiesTheRecipient)
