@@ -118,4 +118,10 @@ bool AmountFits(const data::Money &amount, int width, int decimals)
     return amount.rounded(decimals).toString(decimals).size() <= width;
 }
 
+qint64 budgetKvk(const Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"KVK").toLongLong() : 0;
+}
+
 } // namespace common

@@ -66,6 +66,9 @@ QString DepartmentName(Tdm &dm, qint64 kvk);
 // dm.qrSelKVK_MB), letters fixed; "" when the dictionary lacks it.
 QString DictionaryDepartmentName(Tdm &dm, qint64 kvk, bool stateBudget);
 
+// KVK of the current budget (dm.dxMemR_ZPBudg), 0 when none is chosen.
+qint64 budgetKvk(const Tdm &dm);
+
 // The refusal of a row check: "Виявлено помилки:", then each failure on a
 // line of its own ("\r" before each); empty when there is none.
 QString CollectedErrors(const QStringList &failures);

@@ -42,13 +42,6 @@ QString lineCaption(qint64 sk, int mode)
     return QStringLiteral("Зміни річного кошторису %1 за довідками %2").arg(what, whose);
 }
 
-// KVK of the current budget, 0 when none is chosen.
-qint64 budgetKvk(const common::Tdm &dm)
-{
-    const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"KVK").toLongLong() : 0;
-}
-
 const char *const kS10Names[] = {"cxS100", "cxS101", "cxS102", "cxS103", "cxS104"};
 const char *const kS10Codes[] = {"602100", "25010100", "25010200", "25010300", "25010400"};
 const char *const kS20Names[] = {"cxS200", "cxS201", "cxS202", "cxS203", "cxS205"};
@@ -257,7 +250,7 @@ void TfrmKoshtZmf::showSums()
 
 void TfrmKoshtZmf::refreshTotals()
 {
-    runTotals({.KVK = budgetKvk(dm()), .SK = code(cxSk), .NOM = cxNdov->text().trimmed()});
+    runTotals({.KVK = common::budgetKvk(dm()), .SK = code(cxSk), .NOM = cxNdov->text().trimmed()});
 }
 
 void TfrmKoshtZmf::runTotals(const documentwindows::EditorTotals::Key &key)

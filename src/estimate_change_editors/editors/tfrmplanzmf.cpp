@@ -5,6 +5,7 @@
 #include "documentwindows/captiongrid.h"
 
 #include "common/documents/printtexts.h"
+#include "common/planrows.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
@@ -41,13 +42,6 @@ bool generalFundSk(qint64 sk)
     return sk == 11 || sk == 22 || sk == 24;
 }
 
-// KVK of the current budget, 0 when none is chosen.
-qint64 budgetKvk(const common::Tdm &dm)
-{
-    const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"KVK").toLongLong() : 0;
-}
-
 } // namespace
 
 QString planChangeCaption(qint64 sk, int mode)
@@ -67,7 +61,7 @@ QString planChangeCaption(qint64 sk, int mode)
 TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
       m_register(reg),
-      m_certificate(this, [this] { runTotal(budgetKvk(dm())); }),
+      m_certificate(this, [this] { runTotal(common::budgetKvk(dm())); }),
       m_totals(reg.dm(), reg.changeTable(),
                {{QStringLiteral("qrZvZS_kvk"), QStringLiteral("SUTVR"),
                  documentwindows::EditorTotals::By::Certificate}})
@@ -314,7 +308,7 @@ void TfrmPlanZmf::acClearExecute()
     showAmount(cxSUTVR, data::Money());
     for (QLineEdit *month : cxSUTV)
         showAmount(month, data::Money());
-    runTotal(budgetKvk(dm()));
+    runTotal(common::budgetKvk(dm()));
     programmeField()->setFocus();
 }
 

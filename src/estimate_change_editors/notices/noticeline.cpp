@@ -21,11 +21,6 @@ QString kindWords(int kind)
                      : QStringLiteral("повернення кредитів");
 }
 
-qint64 codeOf(const QString &text)
-{
-    return common::typedCode(text).value_or(0);
-}
-
 } // namespace
 
 bool noticeByFunction(const common::Tdm &dm)
@@ -79,11 +74,11 @@ void fillNoticeRow(const common::Tdm &dm, data::MemTable &rows, const NoticeInpu
     rows.setFieldValue(u"DATVV", input.DATVV);
     rows.setFieldValue(u"NMIN", input.NMIN);
     rows.setFieldValue(u"DTSP", input.DTSP);
-    rows.setFieldValue(u"KVK", codeOf(input.KVK));
-    rows.setFieldValue(u"KPK", byFunction ? qint64(0) : codeOf(input.KPK));
-    rows.setFieldValue(u"KFK", byFunction ? codeOf(input.KFK) : qint64(0));
-    rows.setFieldValue(u"KEKV", codeOf(input.KEKV));
-    rows.setFieldValue(u"SK", codeOf(input.SK));
+    rows.setFieldValue(u"KVK", common::typedCode(input.KVK).value_or(0));
+    rows.setFieldValue(u"KPK", byFunction ? qint64(0) : common::typedCode(input.KPK).value_or(0));
+    rows.setFieldValue(u"KFK", byFunction ? common::typedCode(input.KFK).value_or(0) : qint64(0));
+    rows.setFieldValue(u"KEKV", common::typedCode(input.KEKV).value_or(0));
+    rows.setFieldValue(u"SK", common::typedCode(input.SK).value_or(0));
     for (const auto &[field, amount] : input.amounts)
         rows.setFieldValue(field, QVariant::fromValue(amount));
 }

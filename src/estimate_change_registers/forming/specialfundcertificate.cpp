@@ -74,7 +74,7 @@ const QString kExpenditureCaption = QStringLiteral("ВИДАТКИ ТА НАДА
 // kind or code, the row code, the year and the months, the caption.
 const char *const kIdentityColumns[] = {"BUDGETR", "SRKR",  "NRR",   "NOMR", "DATR", "KVKR",
                                         "KPOLR",   "UTRVR", "VTRVR", "KPKR", "KFKR"};
-constexpr int kMonths = 12;
+constexpr int kMonthCount = 12;
 
 // The row statement qrInZmmsi: every column of a line from its parameters,
 // the caption through ToOemLetters.
@@ -90,7 +90,7 @@ sql::RowFields certificateFields()
     fields.push_back(sql::RowField::integer(u"KODR"));
     fields.push_back(sql::RowField::integer(u"SKR"));
     fields.push_back(sql::RowField::amount(u"SUTVFR"));
-    for (int month = 1; month <= kMonths; ++month)
+    for (int month = 1; month <= kMonthCount; ++month)
         fields.push_back(sql::RowField::amount(QStringLiteral("SUTVF%1R").arg(month)));
     fields.push_back(sql::RowField::text(u"NKODR", common::ToOemLetters));
     return fields;
@@ -101,7 +101,7 @@ sql::RowFields certificateFields()
 QString amountSums(const QString &year, const QString &month)
 {
     QStringList sums{QStringLiteral("SUM(%1)").arg(year)};
-    for (int m = 1; m <= kMonths; ++m)
+    for (int m = 1; m <= kMonthCount; ++m)
         sums << QStringLiteral("SUM(%1)").arg(month.arg(m));
     return sums.join(QStringLiteral(", "));
 }
@@ -302,7 +302,7 @@ private:
     void copyRows(const QString &table, int sk) const
     {
         QStringList months;
-        for (int m = 1; m <= kMonths; ++m)
+        for (int m = 1; m <= kMonthCount; ++m)
             months << QStringLiteral("z.Sutv%1").arg(m);
         insertLines("qrInsKekvESmi",
                     QStringLiteral("SELECT z.Budget, z.Srk, z.Nr, z.Nom, z.Dat, z.Kvk, z.Kpol, z.Utrv, z.Vtrv, z.Kpk, "
@@ -358,7 +358,7 @@ private:
         QStringList changed{QStringLiteral("SUM(Sutvr) <> 0")};
         if (m_reg.profile().groupLineByMonths) {
             changed.clear();
-            for (int m = 1; m <= kMonths; ++m)
+            for (int m = 1; m <= kMonthCount; ++m)
                 changed << QStringLiteral("SUM(Sutv%1) <> 0").arg(m);
         }
         sql::Query qrSelKekvE0Smi(&m_dm.ADOConnection2, QStringLiteral("qrSelKekvE0Smi"));

@@ -16,12 +16,6 @@
 
 namespace period_plans {
 
-namespace {
-
-const QString kPlaceholder = QStringLiteral("Pvdb_gg.dbf");
-
-} // namespace
-
 bool findKekvbChoice(common::Tdm &dm, const QString &code)
 {
     common::ReloadCodeList(dm.qrSelKEKVpv, dm.dxMemR_ZPK);
@@ -57,9 +51,9 @@ bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &ga
     sql::Query qrSelPvdb(&dm.ADOConnection2, QStringLiteral("qrSelPvdb"));
     qrSelPvdb.setSql(
         QStringLiteral("SELECT row_number() OVER () AS RecId, *, rowid AS %1 from\n%2\nwhere Kekvb = :cxKekvb")
-            .arg(kRecordNumberField, kPlaceholder));
+            .arg(kRecordNumberField, kPlanOfUsePlaceholder));
     try {
-        common::setYearTableLine(qrSelPvdb, kPlaceholder, planOfUseTable(dm));
+        common::setYearTableLine(qrSelPvdb, kPlanOfUsePlaceholder, planOfUseTable(dm));
         qrSelPvdb.setParameter(u"cxKekvb", code.trimmed().toLongLong());
         sql::loadMemTable(qrSelPvdb, dm.dxMemPvdb_gg);
     } catch (...) {

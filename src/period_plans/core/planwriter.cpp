@@ -1,5 +1,7 @@
 #include "period_plans/core/planwriter.h"
 
+#include "period_plans/core/plantables.h"
+
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
@@ -15,9 +17,6 @@
 namespace period_plans {
 
 namespace {
-
-// The table line the statements are written with.
-const QString kPlaceholder = QStringLiteral("Pvdb_gg.dbf");
 
 qz::Error noStoredRow(const QString &yearTable, const PlanKey &key)
 {
@@ -41,8 +40,8 @@ void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &old
     std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
     sql::Query qrUpR_Pvdb(&dm.ADOConnection2, QStringLiteral("qrUpR_Pvdb"));
     qrUpR_Pvdb.setSql(QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
-                          .arg(kPlaceholder, sql::assignmentList(fields), storedPlanRowCondition()));
-    common::setYearTableLine(qrUpR_Pvdb, kPlaceholder, yearTable);
+                          .arg(kPlanOfUsePlaceholder, sql::assignmentList(fields), storedPlanRowCondition()));
+    common::setYearTableLine(qrUpR_Pvdb, kPlanOfUsePlaceholder, yearTable);
     sql::bind(qrUpR_Pvdb, table, table.currentRow(), fields);
     bindStoredPlanRow(qrUpR_Pvdb, oldKey, recordNumber);
     if (qrUpR_Pvdb.execute() == 0)
@@ -54,8 +53,8 @@ int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, q
     sql::Query count(&dm.ADOConnection2, QStringLiteral("qrSelKey"));
     count.setSql(QStringLiteral("SELECT count(*) AS N from\n%1\nwhere rowid <> :RecNo and Kpol =:paKpol and "
                                 "Kpk =:paKpk and Kfk =:paKfk and Kekvb =:paKekvb and Kekv =:paKekv and Sk =:paSk")
-                     .arg(kPlaceholder));
-    common::setYearTableLine(count, kPlaceholder, yearTable);
+                     .arg(kPlanOfUsePlaceholder));
+    common::setYearTableLine(count, kPlanOfUsePlaceholder, yearTable);
     bindStoredPlanRow(count, key, exceptRecord);
     count.open();
     return count.value(u"N").toInt();
