@@ -65,10 +65,9 @@ private:
 
 TfrmKoshtZmf::TfrmKoshtZmf(estimate_change_registers::ChangeRegister &reg, int mode, OtherReceipts otherReceipts,
                            QWidget *parent)
-    : documentwindows::YearRowEditor(reg, mode, parent),
-      m_register(reg),
+    : ChangeLineEditor(
+        reg, mode, [this] { refreshTotals(); }, parent),
       m_otherReceipts(std::move(otherReceipts)),
-      m_certificate(this, [this] { refreshTotals(); }),
       m_totals(reg.dm(), reg.changeTable(), documentwindows::certificateTotals())
 {
     setObjectName(QStringLiteral("frmKoshtZmf"));
@@ -95,11 +94,6 @@ TfrmKoshtZmf::TfrmKoshtZmf(estimate_change_registers::ChangeRegister &reg, int m
 }
 
 TfrmKoshtZmf::~TfrmKoshtZmf() = default;
-
-bool TfrmKoshtZmf::addingLine() const
-{
-    return mode() == 1 || mode() == 11;
-}
 
 QLayout *TfrmKoshtZmf::buildHeader()
 {
@@ -197,12 +191,6 @@ QLayout *TfrmKoshtZmf::buildFooter()
     return footer;
 }
 
-void TfrmKoshtZmf::showEvent(QShowEvent *event)
-{
-    documentwindows::YearRowEditor::showEvent(event);
-    showClassifierFields();
-}
-
 void TfrmKoshtZmf::fill()
 {
     if (addingLine()) {
@@ -290,42 +278,10 @@ const char16_t *TfrmKoshtZmf::duplicateWording() const
 
 void TfrmKoshtZmf::acSaveExecute()
 {
-    setResult(QDialog::Rejected);
     ChangeLineInput input{.certificate = m_certificate.shown(), .codes = shownInput()};
     if (nothingChanges(input.codes.amounts))
         ui::messages().message(QString::fromUtf16(kNothingChanges));
-    data::MemTable &table = m_register.workingTable();
-    // The register saves by the mode this editor was opened with, whatever
-    // a dictionary dialog left in dm.EditMode since.
-    m_register.editMode = mode();
-    const bool written = m_register.saveChange(
-        {
-            .table = table,
-            .check =
-                [&] {
-                    const QString refusal =
-                        CheckChangeLine(dm(), m_register.changeTable(), input, addingLine() ? std::nullopt : m_oldKey);
-                    showCheckedCodes(input.codes);
-                    cxNdov->setText(input.certificate.NOM);
-                    return refusal;
-                },
-            .fill =
-                [&] {
-                    table.setFieldValue(u"NR", input.certificate.NR);
-                    table.setFieldValue(u"NOM", input.certificate.NOM);
-                    table.setFieldValue(u"DAT", input.certificate.DAT);
-                    fillRow(table, input.codes);
-                },
-            .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.codes.BUDGET},
-                      {QStringLiteral("№ довідки"), QStringLiteral("NOM"), input.certificate.NOM}},
-        },
-        m_oldKey.value_or(estimate_change_registers::ChangeKey{}));
-    if (!written)
-        return;
-    if (addingLine())
-        acClearExecute();
-    else
-        accept();
+    saveChangeLine(input, CheckChangeLine);
 }
 
 void TfrmKoshtZmf::acClearExecute()

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "estimate_change_editors/editors/changelinecheck.h"
+#include "estimate_change_editors/editors/changelineeditor.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
-#include "documentwindows/certificatefields.h"
 #include "documentwindows/editortotals.h"
-#include "documentwindows/yearroweditor.h"
 
 #include <array>
 #include <functional>
@@ -36,7 +32,7 @@ using OtherReceipts = std::function<void(int mode, const ChangeLineInput &line, 
 // lines (the window stays open for the next line of the certificate), 0 and
 // 12 change the current one; the register saves the line (saveChange) into
 // its change table of the kind.
-class TfrmKoshtZmf : public documentwindows::YearRowEditor {
+class TfrmKoshtZmf : public ChangeLineEditor {
     Q_OBJECT
 public:
     // `otherReceipts` may be empty: sbSUTVI then stays hidden.
@@ -61,16 +57,12 @@ public:
     QStatusBar *StatusBar1;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     std::vector<std::pair<QString, data::Money>> amounts() const override;
     const char16_t *duplicateWording() const override;
-    void programmeLeft() override { }
-    void recipientLeft() override { }
 
 private:
     class ReceiptsTotal;
 
-    bool addingLine() const;
     QLayout *buildHeader();
     QLayout *buildBody();
     QLayout *buildFooter();
@@ -82,12 +74,9 @@ private:
     void runTotals(const documentwindows::EditorTotals::Key &key);
     void showTotal(int index);
 
-    estimate_change_registers::ChangeRegister &m_register;
     OtherReceipts m_otherReceipts;
-    documentwindows::CertificateBoxes m_certificate;
     documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_storedG, m_storedSG;
-    std::optional<estimate_change_registers::ChangeKey> m_oldKey;
 };
 
 // Shows the annual change-line editor modally over the register's loaded

@@ -59,9 +59,8 @@ QString planChangeCaption(qint64 sk, int mode)
 }
 
 TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent)
-    : documentwindows::YearRowEditor(reg, mode, parent),
-      m_register(reg),
-      m_certificate(this, [this] { runTotal(common::budgetKvk(dm())); }),
+    : ChangeLineEditor(
+        reg, mode, [this] { runTotal(common::budgetKvk(dm())); }, parent),
       m_totals(reg.dm(), reg.changeTable(),
                {{QStringLiteral("qrZvZS_kvk"), QStringLiteral("SUTVR"),
                  documentwindows::EditorTotals::By::Certificate}})
@@ -104,11 +103,6 @@ TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mod
 }
 
 TfrmPlanZmf::~TfrmPlanZmf() = default;
-
-bool TfrmPlanZmf::addingLine() const
-{
-    return mode() == 1 || mode() == 11;
-}
 
 QLayout *TfrmPlanZmf::buildHeader()
 {
@@ -182,12 +176,6 @@ QWidget *TfrmPlanZmf::buildAmounts()
     documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("всього"), cxCurrencyEdit15);
     grid->addWidget(strip, 5, 0, 1, 6);
     return box;
-}
-
-void TfrmPlanZmf::showEvent(QShowEvent *event)
-{
-    documentwindows::YearRowEditor::showEvent(event);
-    showClassifierFields();
 }
 
 int TfrmPlanZmf::chosenSk() const
@@ -264,42 +252,10 @@ const char16_t *TfrmPlanZmf::duplicateWording() const
 
 void TfrmPlanZmf::acSaveExecute()
 {
-    setResult(QDialog::Rejected);
     ChangeLineInput input{.certificate = m_certificate.shown(), .codes = shownInput()};
     // The year as the save stores it, whatever the box showed.
     showAmount(cxSUTVR, documentwindows::planYearTotal(input.codes.amounts));
-    data::MemTable &table = m_register.workingTable();
-    // The register saves by the mode this editor was opened with, whatever
-    // a dictionary dialog left in dm.EditMode since.
-    m_register.editMode = mode();
-    const bool written = m_register.saveChange(
-        {
-            .table = table,
-            .check =
-                [&] {
-                    const QString refusal = CheckPlanChangeLine(dm(), m_register.changeTable(), input,
-                                                                addingLine() ? std::nullopt : m_oldKey);
-                    showCheckedCodes(input.codes);
-                    cxNdov->setText(input.certificate.NOM);
-                    return refusal;
-                },
-            .fill =
-                [&] {
-                    table.setFieldValue(u"NR", input.certificate.NR);
-                    table.setFieldValue(u"NOM", input.certificate.NOM);
-                    table.setFieldValue(u"DAT", input.certificate.DAT);
-                    fillRow(table, input.codes);
-                },
-            .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.codes.BUDGET},
-                      {QStringLiteral("№ довідки"), QStringLiteral("NOM"), input.certificate.NOM}},
-        },
-        m_oldKey.value_or(estimate_change_registers::ChangeKey{}));
-    if (!written)
-        return;
-    if (addingLine())
-        acClearExecute();
-    else
-        accept();
+    saveChangeLine(input, CheckPlanChangeLine);
 }
 
 void TfrmPlanZmf::acClearExecute()

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "estimate_change_editors/editors/changelinecheck.h"
+#include "estimate_change_editors/editors/changelineeditor.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
-#include "documentwindows/certificatefields.h"
 #include "documentwindows/editortotals.h"
-#include "documentwindows/yearroweditor.h"
 
 #include <array>
 #include <optional>
@@ -29,7 +25,7 @@ namespace estimate_change_editors {
 // window stays open for the next line of the certificate), 0 and 12 change
 // the current one, whose SK stays; the register saves the line (saveChange)
 // into its change table of the kind.
-class TfrmPlanZmf : public documentwindows::YearRowEditor {
+class TfrmPlanZmf : public ChangeLineEditor {
     Q_OBJECT
 public:
     TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent = nullptr);
@@ -51,14 +47,10 @@ public:
     QStatusBar *StatusBar1;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     std::vector<std::pair<QString, data::Money>> amounts() const override;
     const char16_t *duplicateWording() const override;
-    void programmeLeft() override { }
-    void recipientLeft() override { }
 
 private:
-    bool addingLine() const;
     QLayout *buildHeader();
     QLayout *buildBody();
     QWidget *buildAmounts();
@@ -70,11 +62,8 @@ private:
     // cxSUTVRPropertiesEditValueChanged: the stored sum with the line's share.
     void showTotal();
 
-    estimate_change_registers::ChangeRegister &m_register;
-    documentwindows::CertificateBoxes m_certificate;
     documentwindows::EditorTotals m_totals;
     std::optional<data::Money> m_oldSutvr;
-    std::optional<estimate_change_registers::ChangeKey> m_oldKey;
 };
 
 // The caption of the monthly change editor: by the kind of schedule and the

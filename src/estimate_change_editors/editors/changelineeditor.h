@@ -1,0 +1,56 @@
+#pragma once
+
+#include "estimate_change_editors/editors/changelinecheck.h"
+
+#include "estimate_change_registers/core/changerows.h"
+
+#include "documentwindows/certificatefields.h"
+#include "documentwindows/yearroweditor.h"
+
+#include <functional>
+#include <optional>
+
+namespace estimate_change_registers {
+class ChangeRegister;
+}
+
+namespace estimate_change_editors {
+
+// The check a change line passes before it is written: CheckChangeLine or
+// CheckPlanChangeLine.
+using ChangeLineCheck = QString (*)(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
+                                    const std::optional<estimate_change_registers::ChangeKey> &edited);
+
+// The base of the annual and the monthly change-line editors: the register
+// they write into, the certificate's boxes, the key of the line edited and
+// their save.
+class ChangeLineEditor : public documentwindows::YearRowEditor {
+    Q_OBJECT
+protected:
+    // `numberLeft` runs when the certificate's number was left (the
+    // editor's totals).
+    ChangeLineEditor(estimate_change_registers::ChangeRegister &reg, int mode, std::function<void()> numberLeft,
+                     QWidget *parent);
+
+    // The field of the classifier shown, the other hidden.
+    void showEvent(QShowEvent *event) override;
+    // The totals go by the certificate, not by the programme or the recipient.
+    void programmeLeft() override { }
+    void recipientLeft() override { }
+
+    // Modes 1 and 11 add lines, the others change the current one.
+    bool addingLine() const;
+    // The save of the line `input`: `check` (the codes and the number it
+    // tidied put back), NR, NOM, DAT and the codes filled into the loaded
+    // table, the budget code and the certificate's number as typed texts,
+    // written by the register (saveChange) in the mode the editor was opened
+    // with. A new line then clears the window for the next one of the
+    // certificate, a changed one closes it.
+    void saveChangeLine(ChangeLineInput &input, ChangeLineCheck check);
+
+    estimate_change_registers::ChangeRegister &m_register;
+    documentwindows::CertificateBoxes m_certificate;
+    std::optional<estimate_change_registers::ChangeKey> m_oldKey;
+};
+
+} // namespace estimate_change_editors
