@@ -1,6 +1,7 @@
 #include "documentwindows/yearroweditor.h"
 
 #include "documentwindows/captiongrid.h"
+#include "documentwindows/shownfields.h"
 #include "documentwindows/yeartableregister.h"
 
 #include "common/documents/printtexts.h"
@@ -28,20 +29,10 @@ namespace documentwindows {
 
 namespace {
 
-QLabel *namePanel(QWidget *parent, const char *name)
+// A code the window fills, right-aligned.
+QLineEdit *shownCode(QWidget *parent, const char *name)
 {
-    auto *label = ui::named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::StyledPanel);
-    return label;
-}
-
-QLineEdit *shownOnly(QWidget *parent, const char *name)
-{
-    QLineEdit *edit = ui::lineEdit(parent, name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
+    return shownOnly(parent, name, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // The name of `code` in the dictionary, letters fixed; "" when it lacks it.
@@ -59,8 +50,8 @@ YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
       m_rows(rows)
 {
     common::Tdm &dm = rows.dm();
-    cxSk = shownOnly(this, "cxSk");
-    cxBudget = shownOnly(this, "cxBudget");
+    cxSk = shownCode(this, "cxSk");
+    cxBudget = shownCode(this, "cxBudget");
     laBudgetName = namePanel(this, "laBudgetName");
     cxKpk = codeBox(
         "cxKpk",
@@ -96,7 +87,7 @@ YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
             recipientLeft();
             return QString();
         });
-    cxSrk = shownOnly(this, "cxSrk");
+    cxSrk = shownCode(this, "cxSrk");
     cxSrk->setToolTip(QStringLiteral("Рівень розпорядника чи одержувача бюджетних коштів відповідно до мережі"));
     cxKekv = codeBox(
         "cxKekv", [&dm](const QString &typed) { return dictionaries::PickKekv(dm, typed.trimmed()); },
@@ -111,7 +102,7 @@ YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
         });
     cxKekv->setToolTip(QStringLiteral("Код економічної класифікації видатків"));
     laKekvName = namePanel(this, "laKekvName");
-    cxkvk = shownOnly(this, "cxkvk");
+    cxkvk = shownCode(this, "cxkvk");
     laKvkName = namePanel(this, "laKvkName");
     // The code not in use is stored 0.
     (common::byFunction(dm) ? cxKpk : cxKfk)->setText(QStringLiteral("0"));

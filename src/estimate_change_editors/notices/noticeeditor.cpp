@@ -4,6 +4,7 @@
 
 #include "documentwindows/captiongrid.h"
 #include "documentwindows/certificatefields.h"
+#include "documentwindows/shownfields.h"
 
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -27,26 +28,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 
 namespace estimate_change_editors {
 
 namespace {
-
-QLabel *namePanel(QWidget *parent, const char *name)
-{
-    auto *label = ui::named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::StyledPanel);
-    return label;
-}
-
-QLineEdit *shownOnly(QWidget *parent, const char *name)
-{
-    QLineEdit *edit = ui::lineEdit(parent, name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
 
 qint64 codeOf(const QLineEdit *box)
 {
@@ -63,11 +48,11 @@ NoticeEditor::NoticeEditor(estimate_change_registers::ChangeRegister &reg, const
       m_totals(reg.dm(), noticeTable, std::move(totals))
 {
     common::Tdm &dm = reg.dm();
-    cxkvk = shownOnly(this, "cxkvk");
-    Panel8 = namePanel(this, "Panel8");
-    cxSk = shownOnly(this, "cxSk");
-    cxBudget = shownOnly(this, "cxBudget");
-    Panel2 = namePanel(this, "Panel2");
+    cxkvk = documentwindows::shownOnly(this, "cxkvk");
+    Panel8 = documentwindows::namePanel(this, "Panel8");
+    cxSk = documentwindows::shownOnly(this, "cxSk");
+    cxBudget = documentwindows::shownOnly(this, "cxBudget");
+    Panel2 = documentwindows::namePanel(this, "Panel2");
     cxNmin = documentwindows::numberBox(this, "cxNmin", [this] {
         runTotals();
         showStoredTotals();
@@ -80,8 +65,8 @@ NoticeEditor::NoticeEditor(estimate_change_registers::ChangeRegister &reg, const
     ui::setLeaveCheck(cxDatvv, [this] {
         return ui::optionalDate(cxDatvv).isNull() ? QString::fromUtf16(kNoEntryDate) : QString();
     });
-    Panel3 = namePanel(this, "Panel3");
-    Panel4 = namePanel(this, "Panel4");
+    Panel3 = documentwindows::namePanel(this, "Panel3");
+    Panel4 = documentwindows::namePanel(this, "Panel4");
     cxKpk = codeBox(
         "cxKpk", [&dm](const QString &typed) { return dictionaries::PickKpk(dm, typed.trimmed()); },
         [this, &dm] {
@@ -161,7 +146,7 @@ QGridLayout *NoticeEditor::codeGrid()
 
 void NoticeEditor::finishNoticeForm()
 {
-    StatusBar1 = ui::named(new QStatusBar(this), "StatusBar1");
+    StatusBar1 = hintBar();
     layout()->addWidget(StatusBar1);
     for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv})
         hinted->setStatusTip(hinted->toolTip());
@@ -185,8 +170,7 @@ QLineEdit *NoticeEditor::thousandsBox(const char *name, int wholeDigits)
 
 QLineEdit *NoticeEditor::totalBox(const char *name)
 {
-    QLineEdit *box = shownOnly(this, name);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit *box = documentwindows::shownOnly(this, name, Qt::AlignRight | Qt::AlignVCenter);
     showThousands(box, data::Money());
     return box;
 }
@@ -242,15 +226,6 @@ void NoticeEditor::showEvent(QShowEvent *event)
         if (auto *caption = findChild<QLabel *>(field == cxKfk ? QStringLiteral("laKfk") : QStringLiteral("laKpk")))
             caption->setVisible(shown);
     }
-}
-
-bool NoticeEditor::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return documentwindows::PlanRowEditor::event(event);
 }
 
 NoticeInput NoticeEditor::shownInput() const

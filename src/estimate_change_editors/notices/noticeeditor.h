@@ -90,7 +90,6 @@ protected:
     void saveNotice(data::MemTable &rows, std::vector<std::pair<QString, data::Money>> amounts,
                     const std::function<bool(documents::WorkingRowSave)> &save);
 
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

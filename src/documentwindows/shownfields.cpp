@@ -1,0 +1,26 @@
+#include "documentwindows/shownfields.h"
+
+#include "platform/ui/controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace documentwindows {
+
+QLabel *namePanel(QWidget *parent, const char *name)
+{
+    auto *label = ui::named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+QLineEdit *shownOnly(QWidget *parent, const char *name, Qt::Alignment alignment)
+{
+    QLineEdit *edit = ui::lineEdit(parent, name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(alignment);
+    return edit;
+}
+
+} // namespace documentwindows
