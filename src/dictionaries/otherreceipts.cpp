@@ -1,5 +1,7 @@
 #include "dictionaries/otherreceipts.h"
 
+#include "dictionaries/receiptrows.h"
+
 #include "common/dataaccess.h"
 #include "common/letterforms.h"
 #include "common/planrows.h"
@@ -193,23 +195,13 @@ QString raisedTotalText(const data::Money &largest)
     return QStringLiteral("УВАГА!!! Сума інші надходження менша за ") + largest.toExactString();
 }
 
-class OtherReceipts::Private {
+class OtherReceipts::Private : public ReceiptRows {
 public:
     Private(common::Tdm &dm, const ReceiptLine &line)
-        : dm(dm),
-          line(line),
-          table(common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), dm.settings.OnYear)),
-          rows(QStringLiteral("dxMemZvdbf_gg"))
+        : ReceiptRows(dm, common::YearTableName(QLatin1String(common::kOtherReceiptsPrefix), dm.settings.OnYear),
+                      kReceiptsPlaceholder),
+          line(line)
     {
-    }
-
-    // A statement of the program folder naming the year table.
-    std::unique_ptr<sql::Query> statement(const char *name, const char *text) const
-    {
-        auto query = std::make_unique<sql::Query>(&dm.ADOConnection2, QLatin1String(name));
-        query->setSql(QString::fromUtf8(text));
-        common::setYearTableLine(*query, kReceiptsPlaceholder, table);
-        return query;
     }
 
     // The line's key as the list and the duplicate search bind it, the
@@ -225,22 +217,6 @@ public:
         query.setParameter(u"paKpol", line.KPOL, Type::Integer);
         if (query.hasParameter(u"paBudget"))
             query.setParameter(u"paBudget", line.BUDGET, Type::Text);
-    }
-
-    // The code in KFD and KFB by the kind.
-    std::pair<qint64, qint64> codeColumns(qint64 code) const
-    {
-        return kind == ReceiptKind::Incomes ? std::pair<qint64, qint64>{code, 0} : std::pair<qint64, qint64>{0, code};
-    }
-
-    // VTRV of a new receipt: the district office of the line's fund manager
-    // in the network loaded, with a network of two or three levels.
-    qint64 districtOffice() const
-    {
-        const QString &levels = dm.settings.cxRiv;
-        if (levels != u"2" && levels != u"3")
-            return 0;
-        return common::NetworkVtrv(dm, QString::number(line.KPOL));
     }
 
     bool stored(qint64 code) const
@@ -265,11 +241,7 @@ public:
         sql::putRowsInFields(loaded, workingFields(), into);
     }
 
-    common::Tdm &dm;
     const ReceiptLine line;
-    const QString table;
-    ReceiptKind kind = ReceiptKind::Incomes;
-    mutable data::MemTable rows;
 };
 
 // The writes of the receipts of one line.
@@ -298,7 +270,7 @@ public:
         query->setParameter(u"KVK", line.KVK, Type::Integer);
         query->setParameter(u"KPOL", line.KPOL, Type::Integer);
         query->setParameter(u"UTRV", line.UTRV, Type::Integer);
-        query->setParameter(u"VTRV", m_line.districtOffice(), Type::Integer);
+        query->setParameter(u"VTRV", m_line.districtOffice(line.KPOL), Type::Integer);
         query->setParameter(u"KPK", byFunction ? 0 : line.KPK, Type::Integer);
         query->setParameter(u"KFK", byFunction ? line.KFK : 0, Type::Integer);
         query->setParameter(u"KEKV", line.KEKV, Type::Integer);
@@ -436,10 +408,7 @@ void OtherReceipts::switchTo(ReceiptKind kind)
 {
     data::MemTable list(QStringLiteral("dxMemZvdbf_gg"));
     d->loadList(kind, list);
-    auto codes = receiptCodeQuery(d->dm, kind);
-    sql::loadMemTable(*codes, d->dm.dxMemR_DF);
-    codes->close();
-    d->dm.dxMemR_DF.first();
+    d->loadCodes(kind);
     sql::putRowsInFields(list, workingFields(), d->rows);
     d->kind = kind;
 }

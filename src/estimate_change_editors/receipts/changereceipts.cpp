@@ -2,6 +2,8 @@
 
 #include "estimate_change_registers/core/changeprofile.h"
 
+#include "dictionaries/receiptrows.h"
+
 #include "common/commonroutines.h"
 #include "common/letterforms.h"
 #include "common/planrows.h"
@@ -147,22 +149,12 @@ QStringList receiptMonthFields()
     return fields;
 }
 
-class ChangeReceipts::Private {
+class ChangeReceipts::Private : public dictionaries::ReceiptRows {
 public:
     Private(common::Tdm &dm, const QString &table, const ChangeReceiptLine &line)
-        : dm(dm),
-          line(line),
-          table(table),
-          rows(QStringLiteral("dxMemZvdbf_gg"))
+        : ReceiptRows(dm, table, kPlaceholder),
+          line(line)
     {
-    }
-
-    std::unique_ptr<sql::Query> statement(const char *name, const QString &text) const
-    {
-        auto query = std::make_unique<sql::Query>(&dm.ADOConnection2, QLatin1String(name));
-        query->setSql(text);
-        common::setYearTableLine(*query, kPlaceholder, table);
-        return query;
     }
 
     // The programme or functional code by the budget's classifier, 0 in the
@@ -194,21 +186,6 @@ public:
         query.setParameter(u"KpolS", line.KPOL, Type::Integer);
     }
 
-    std::pair<qint64, qint64> codeColumns(qint64 code) const
-    {
-        return kind == ReceiptKind::Incomes ? std::pair<qint64, qint64>{code, 0} : std::pair<qint64, qint64>{0, code};
-    }
-
-    // VTRV of a new receipt: the district office of the line's KPOL in the
-    // network loaded, with a network of two or three levels.
-    qint64 districtOffice() const
-    {
-        const QString &levels = dm.settings.cxRiv;
-        if (levels != u"2" && levels != u"3")
-            return 0;
-        return common::NetworkVtrv(dm, QString::number(line.KPOL));
-    }
-
     bool stored(qint64 code) const
     {
         const bool incomes = kind == ReceiptKind::Incomes;
@@ -238,19 +215,7 @@ public:
         into.first();
     }
 
-    void loadCodes(ReceiptKind of) const
-    {
-        auto codes = dictionaries::receiptCodeQuery(dm, of);
-        sql::loadMemTable(*codes, dm.dxMemR_DF);
-        codes->close();
-        dm.dxMemR_DF.first();
-    }
-
-    common::Tdm &dm;
     const ChangeReceiptLine line;
-    const QString table;
-    ReceiptKind kind = ReceiptKind::Incomes;
-    mutable data::MemTable rows;
 };
 
 class ChangeReceipts::Writer : public dictionaries::RowWriter {
@@ -280,7 +245,7 @@ public:
             sql::RowField::constant(u"KVK", line.KVK),
             sql::RowField::constant(u"KPOL", line.KPOL),
             sql::RowField::constant(u"UTRV", line.UTRV),
-            sql::RowField::constant(u"VTRV", m_line.districtOffice()),
+            sql::RowField::constant(u"VTRV", m_line.districtOffice(line.KPOL)),
             sql::RowField::constant(u"KPK", m_line.kpk()),
             sql::RowField::constant(u"KFK", m_line.kfk()),
             sql::RowField::constant(u"KEKV", line.KEKV),
