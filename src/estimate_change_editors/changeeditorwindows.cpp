@@ -4,6 +4,7 @@
 #include "estimate_change_editors/editors/tfrmplanzmf.h"
 #include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
 #include "estimate_change_editors/notices/tfrmdovplanzmf.h"
+#include "estimate_change_editors/protocols/deviationprotocols.h"
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
 
 #include "estimate_change_registers/core/changeregister.h"
@@ -25,6 +26,12 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowDovplanZmf = [](estimate_change_registers::ChangeRegister &reg, int, QWidget *parent) {
         ShowDovplanZmf(reg, parent);
+    };
+    windows.ShowChZmDovRPr = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowChZmDovRPr(reg.dm());
+    };
+    windows.ShowChZmDovMPr = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowChZmDovMPr(reg.dm());
     };
     return windows;
 }

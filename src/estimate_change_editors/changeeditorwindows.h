@@ -8,7 +8,8 @@ namespace estimate_change_editors {
 // registerChangeRegisterCommands: the annual change-line editor
 // (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the monthly one
 // (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
-// ShowDovplanZmf); the others stay empty.
+// ShowDovplanZmf) and the deviation protocols of the changes from a notice
+// (ShowChZmDovRPr, ShowChZmDovMPr); the others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors
