@@ -151,9 +151,13 @@ void MemTable::setFieldWidth(QStringView name, int width)
 
 int MemTable::fieldIndex(QStringView name) const
 {
-    for (int i = 0; i < fieldCount(); ++i) {
+    // Readers and binders mostly ask for the fields in their order, row after
+    // row: the search starts after the field found last and goes round.
+    const int count = fieldCount();
+    for (int step = 0; step < count; ++step) {
+        const int i = (d->lastFound + 1 + step) % count;
         if (name.compare(d->fields[size_t(i)].name, Qt::CaseInsensitive) == 0)
-            return i;
+            return d->lastFound = i;
     }
     return -1;
 }

@@ -39,6 +39,8 @@ public:
     qint64 nextRecId = 1;
     QStringList sortFields; // empty: the rows are in load order
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // The field fieldIndex() found last, where its next search starts.
+    mutable int lastFound = -1;
 
     struct Key { // a value locate() looks for, converted to its field's kind
         int field;
