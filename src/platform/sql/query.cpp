@@ -1,6 +1,7 @@
 #include "platform/sql/query_p.h"
 
 #include "platform/core/variantnumbers.h"
+#include "platform/data/money.h"
 
 #include "platform/sql/connection_p.h"
 #include "platform/sql/dbfcolumns.h"
@@ -89,6 +90,9 @@ void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
         bindDate(statement, index, value.toDate());
     } else if (value.metaType().id() == QMetaType::QDateTime) {
         bindDate(statement, index, value.toDateTime().date());
+    } else if (value.metaType() == QMetaType::fromType<data::Money>()) {
+        // Its exact decimal, as toString() gives it, without the conversion's look-up.
+        bindText(statement, index, value.value<data::Money>().toExactString());
     } else {
         // Text, and every value that converts to text (Money gives its exact decimal).
         bindText(statement, index, value.toString());
