@@ -253,9 +253,11 @@ void RecordBuffer::setText(int index, QStringView text)
             setBlank(index);
             return;
         }
-        if (!Decimal::parse(trimmed.toStdString()))
+        // The parsed value is laid out as its text would be (see setNumber()).
+        const auto value = Decimal::parse(trimmed.toStdString());
+        if (!value)
             refuse(index, trimmed, QStringLiteral("не є числом"));
-        setNumber(index, std::string_view(trimmed.toStdString()));
+        setNumber(index, *value);
         return;
     }
     case 'D': {

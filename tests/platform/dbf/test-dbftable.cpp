@@ -290,6 +290,53 @@ TEST_F(DbfTableTest, NumbersWriteTheirDigitsAsTheirText)
     }
 }
 
+// Numbers given as text (as SQL gives amounts bound as text) take the bytes
+// of their rounded digits, or are refused with the record unchanged.
+TEST_F(DbfTableTest, NumbersFromTextTakeTheirRoundedDigits)
+{
+    const QString path = folder.file(QStringLiteral("text.dbf"));
+    DbfTable::create(path, {{QStringLiteral("S"), 'N', 15, 2}, {QStringLiteral("K"), 'N', 4, 0}}, {});
+    DbfTable table(path);
+    struct Case {
+        const char *name;
+        int field;
+        const char16_t *text;
+        QByteArray bytes; // empty: refused
+    };
+    const Case cases[] = {
+        {"blanks around", 0, u"  12.345 ", "          12.35"},
+        {"a plus sign", 0, u"+7", "           7.00"},
+        {"negative half away from zero", 0, u"-0.005", "          -0.01"},
+        {"negative that rounds to zero has no sign", 0, u"-0.004", "           0.00"},
+        {"no integer digits", 0, u".5", "           0.50"},
+        {"no fraction digits", 0, u"5.", "           5.00"},
+        {"leading zeros", 0, u"007.10", "           7.10"},
+        {"all blank", 0, u"   ", "               "},
+        {"exponent", 0, u"1e5", ""},
+        {"star fill", 0, u"***", ""},
+        {"blank inside", 0, u"12 3", ""},
+        {"a lone sign", 0, u"-", ""},
+        {"rounding makes it too wide", 0, u"999999999999.995", ""},
+        {"19 significant digits", 0, u"1234567890.123456789", ""},
+        {"integer field", 1, u"-999", "-999"},
+        {"integer field rounds down", 1, u"9999.4", "9999"},
+        {"integer field rounds past its width", 1, u"9999.5", ""},
+        {"integer field negative zero", 1, u"-0.4", "   0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dbf::RecordBuffer row = table.blankRecord();
+        const QByteArray before = row.bytes();
+        if (c.bytes.isEmpty()) {
+            EXPECT_THROW(row.setText(c.field, c.text), dbf::DbfError);
+            EXPECT_EQ(row.bytes(), before);
+            continue;
+        }
+        row.setText(c.field, c.text);
+        EXPECT_EQ(row.view().raw(c.field).toByteArray(), c.bytes);
+    }
+}
+
 TEST_F(DbfTableTest, RefusedValueLeavesTheFileAsItWas)
 {
     const QString path = folder.file(QStringLiteral("t.dbf"));
