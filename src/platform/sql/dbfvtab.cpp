@@ -65,7 +65,10 @@ struct DbfVtab {
 //   1                 rowid = argv[0]
 //   2 | column << 8   column = argv[0], checked on the record's bytes before
 //                     SQLite tests the row again (omit is never set, so the
-//                     pre-checks only have to keep every row SQLite would take)
+//                     pre-checks only have to keep every row SQLite would take);
+//                     every other equality such a check can take is checked
+//                     the same way, its column listed in idxStr and its value
+//                     in the next argv
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -74,7 +77,8 @@ struct DbfVtab {
 //                     the walk gives (so "ORDER BY rowid DESC LIMIT 1" reads
 //                     the last records alone)
 // Every plan but the rowid one passes in idxStr the columns the statement
-// reads (colUsed, in hex), so that a scan can fetch their bytes early.
+// reads (colUsed, in hex), so that a scan can fetch their bytes early, then
+// the columns of the further equalities (",column" each).
 constexpr int kPlanRowid = 1;
 constexpr int kPlanEquality = 2;
 constexpr int kPlanRange = 4;
@@ -91,6 +95,13 @@ struct Bound {
     bool strict = false;
 };
 
+// An equality checked on the bytes of a record's field.
+struct Equality {
+    int column = 0;
+    QByteArray bytes;              // C: the value as the field holds it, trimmed
+    std::optional<qint64> integer; // N without decimals: the value
+};
+
 // One walk over the records.
 struct DbfCursor {
     sqlite3_vtab_cursor base;                     // must come first
@@ -100,10 +111,8 @@ struct DbfCursor {
     int singleIndex = 0;                          // its index
     bool singleDone = true;                       // the rowid look-up has been read
     bool backwards = false;                       // a walk back: `single` is the record stood on
-    int column = -1;                              // field of the equality pre-check, or -1
-    QByteArray wantedBytes;                       // C: the value as the field holds it, trimmed
-    std::optional<qint64> wantedInteger;          // N without decimals: the value
-    bool nothing = false;                         // the equality can match no row
+    std::vector<Equality> equalities;             // the equality pre-checks, texts first
+    bool nothing = false;                         // an equality can match no row
     std::vector<std::pair<int, int>> used;        // byte ranges [first, last] of the fields read
     std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
     dbf::RecordRef current{QByteArrayView(), nullptr, dbf::CodePage::Cp866}; // the record stood on
@@ -225,19 +234,31 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     return within(c, [value](const Bound &bound) { return value < bound.number ? -1 : value > bound.number ? 1 : 0; });
 }
 
-// True when the record may satisfy the cursor's equality and range.
+// True when the record's field may equal the value.
+inline bool passesEquality(const Equality &equality, const dbf::RecordRef &record)
+{
+    if (equality.integer) {
+        const auto number = record.number(equality.column);
+        return !number || number->scale != 0 || number->mantissa == *equality.integer;
+    }
+    // The field begins with the value and only padding follows: most
+    // records differ in the first bytes, so the padding is seldom read.
+    const QByteArrayView raw = record.raw(equality.column);
+    const qsizetype size = equality.bytes.size();
+    return raw.size() >= size && memcmp(raw.data(), equality.bytes.constData(), size_t(size)) == 0
+        && trimmed(raw.sliced(size)).isEmpty();
+}
+
+// True when the record may satisfy the cursor's equalities and range.
 bool passesPreCheck(const DbfCursor *c, const dbf::RecordRef &record)
 {
     if (c->rangeColumn >= 0 && !passesRange(c, record))
         return false;
-    if (c->column < 0)
-        return true;
-    const QByteArrayView raw = record.raw(c->column);
-    if (c->wantedInteger) {
-        const auto number = record.number(c->column);
-        return !number || number->scale != 0 || number->mantissa == *c->wantedInteger;
+    for (const Equality &equality : c->equalities) {
+        if (!passesEquality(equality, record))
+            return false;
     }
-    return trimmed(raw) == c->wantedBytes;
+    return true;
 }
 
 // Moves a scan to the next live record that passes the pre-check.
@@ -245,7 +266,9 @@ void advance(DbfCursor *c)
 {
     // How many records ahead the bytes the pre-check reads are asked for.
     constexpr int kAhead = 4;
-    const int checked = c->rangeColumn >= 0 ? c->rangeColumn : c->column;
+    int checked = c->rangeColumn;
+    if (checked < 0 && !c->equalities.empty())
+        checked = c->equalities.front().column;
     const std::uintptr_t checkedOffset = checked >= 0 ? std::uintptr_t(c->header->fields[size_t(checked)].offset) : 0;
     while (c->scan->next()) {
         const dbf::RecordRef record = c->scan->record();
@@ -418,6 +441,17 @@ std::optional<Bound> boundOf(sqlite3_value *value, char type, bool strict, bool 
     return bound;
 }
 
+// True when constraint `i`, an equality on a field, can be checked on the
+// record's bytes.
+bool checkableEquality(const dbf::DbfHeader &header, sqlite3_index_info *info, int i)
+{
+    const dbf::Field &field = header.fields.at(size_t(info->aConstraint[i].iColumn));
+    const char *collation = sqlite3_vtab_collation(info, i);
+    const bool exactCollation =
+        !collation || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "UKR") == 0;
+    return (field.type == 'C' && exactCollation) || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
+}
+
 int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
@@ -426,6 +460,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     info->idxNum = 0;
     info->estimatedCost = records * 10;
     info->estimatedRows = sqlite3_int64(records);
+    QByteArray further; // ",column" of each equality after the first
+    int argv = 1;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &constraint = info->aConstraint[i];
         if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
@@ -441,16 +477,19 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
             return SQLITE_OK;
         }
-        if (info->idxNum != 0)
+        if (!checkableEquality(header, info, i))
             continue;
-        const dbf::Field &field = header.fields.at(size_t(constraint.iColumn));
-        const char *collation = sqlite3_vtab_collation(info, i);
-        const bool exactCollation =
-            !collation || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "UKR") == 0;
-        const bool checkable =
-            (field.type == 'C' && exactCollation) || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
-        if (!checkable)
+        if (info->idxNum != 0) {
+            // The estimates stay those of one equality, so that the plans
+            // SQLite makes (and the order of rows without ORDER BY) stay
+            // too. An IN list is left to SQLite: it would run the walk once
+            // for each of its values.
+            if (i < 32 && !sqlite3_vtab_in(info, i, -1)) {
+                info->aConstraintUsage[i].argvIndex = ++argv;
+                further += ',' + QByteArray::number(constraint.iColumn);
+            }
             continue;
+        }
         info->idxNum = kPlanEquality | (constraint.iColumn << 8);
         info->aConstraintUsage[i].argvIndex = 1;
         info->estimatedCost = records;
@@ -462,7 +501,7 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         info->idxNum |= kPlanBackwards;
         info->orderByConsumed = 1;
     }
-    info->idxStr = sqlite3_mprintf("%llx", static_cast<unsigned long long>(info->colUsed));
+    info->idxStr = sqlite3_mprintf("%llx%s", static_cast<unsigned long long>(info->colUsed), further.constData());
     info->needToFreeIdxStr = 1;
     return SQLITE_OK;
 }
@@ -483,6 +522,29 @@ int dbfvtabClose(sqlite3_vtab_cursor *cursor)
     return SQLITE_OK;
 }
 
+// The columns of an equality plan: the first, then those listed in idxStr.
+std::vector<int> equalityColumns(int first, const char *idxStr)
+{
+    std::vector<int> columns{first};
+    for (const char *at = idxStr ? std::strchr(idxStr, ',') : nullptr; at; at = std::strchr(at + 1, ','))
+        columns.push_back(std::atoi(at + 1));
+    return columns;
+}
+
+// Adds the pre-check of `column` equal to `value`; a NULL matches no row.
+void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *value)
+{
+    const dbf::Field &field = table.header().fields.at(size_t(column));
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        c->nothing = true;
+    else if (field.type == 'C')
+        c->equalities.push_back({column, trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray(), {}});
+    else if (type == SQLITE_INTEGER)
+        c->equalities.push_back({column, {}, sqlite3_value_int64(value)});
+    // Otherwise SQLite's own conversion decides: no pre-check.
+}
+
 int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto *c = reinterpret_cast<DbfCursor *>(base);
@@ -493,8 +555,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         dbf::DbfTable &table = *vtab->table;
         c->scan.reset();
         c->single.reset();
-        c->column = -1;
-        c->wantedInteger.reset();
+        c->equalities.clear();
         c->nothing = false;
         c->rangeColumn = -1;
         c->low.reset();
@@ -515,20 +576,13 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             }
             return SQLITE_OK;
         }
-        if ((idxNum & 0xFF) == kPlanEquality && argc == 1) {
-            c->column = idxNum >> 8;
-            const dbf::Field &field = table.header().fields.at(size_t(c->column));
-            sqlite3_value *value = argv[0];
-            const int type = sqlite3_value_type(value);
-            if (type == SQLITE_NULL) {
-                c->nothing = true;
-            } else if (field.type == 'C') {
-                c->wantedBytes = trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray();
-            } else if (type == SQLITE_INTEGER) {
-                c->wantedInteger = sqlite3_value_int64(value);
-            } else {
-                c->column = -1; // SQLite's own conversion decides; no pre-check
-            }
+        if ((idxNum & 0xFF) == kPlanEquality) {
+            const std::vector<int> columns = equalityColumns(idxNum >> 8, idxStr);
+            for (size_t i = 0; i < columns.size() && int(i) < argc; ++i)
+                addEquality(c, table, columns[i], argv[i]);
+            // Texts are compared as they lie; numbers are parsed first.
+            std::stable_partition(c->equalities.begin(), c->equalities.end(),
+                                  [](const Equality &equality) { return !equality.integer; });
         }
         if ((idxNum & 0xFF & kPlanRange) != 0) {
             const int column = idxNum >> 8;

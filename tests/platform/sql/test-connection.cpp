@@ -166,6 +166,28 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
         {"a record by rowid and another key",
          "SELECT POLUT FROM %1 WHERE MFOP = :m AND rowid = :r",
          {{"m", 1}, {"r", 2}}},
+        {"keys of two fields",
+         "SELECT POLUT FROM %1 WHERE MFOP = :m AND KOKPO = :k",
+         {{"m", 820172}, {"k", QStringLiteral("01234567")}}},
+        {"keys of three fields",
+         "SELECT POLUT FROM %1 WHERE KOKPO = :k AND MFOP = :m AND TAG = :t",
+         {{"k", QStringLiteral("1234567")}, {"m", 820172}, {"t", 3}}},
+        {"a second key that begins a stored value",
+         "SELECT POLUT FROM %1 WHERE MFOP = :m AND KOKPO = :k",
+         {{"m", 351005}, {"k", QStringLiteral("0123456")}}},
+        {"a second key longer than its field",
+         "SELECT POLUT FROM %1 WHERE MFOP = :m AND KOKPO = :k",
+         {{"m", 351005}, {"k", QStringLiteral("012345670000000")}}},
+        {"a second key NULL",
+         "SELECT POLUT FROM %1 WHERE MFOP = :m AND KOKPO = :k",
+         {{"m", 351005}, {"k", QVariant()}}},
+        {"a second key of another type",
+         "SELECT POLUT FROM %1 WHERE KOKPO = :k AND MFOP = :m",
+         {{"k", QStringLiteral("01234567")}, {"m", QStringLiteral("351005")}}},
+        {"a key and a list", "SELECT POLUT FROM %1 WHERE TAG = 0 AND MFOP IN (820172, 351005)", {}},
+        {"the last record of two keys",
+         "SELECT POLUT FROM %1 WHERE KOKPO = :k AND MFOP = :m ORDER BY rowid DESC LIMIT 1",
+         {{"k", QStringLiteral("01234567")}, {"m", 351005}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +237,10 @@ TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
     expected.replace(record0 + 1 + 9 + 14, 38, polut);
     const QByteArray after = readFile(path);
     EXPECT_EQ(testsupport::firstDifference(after.left(1) + after.mid(4), expected.left(1) + expected.mid(4)), "");
+
+    // An update by two keys writes the one record holding both.
+    connection.execute(QStringLiteral("UPDATE \"Otrim.dbf\" SET TAG = 7 WHERE MFOP = 351005 AND KOKPO = '01234567'"));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid FROM \"Otrim.dbf\" WHERE TAG = 7")), QStringList{"4"});
 }
 
 TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
