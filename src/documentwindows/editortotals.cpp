@@ -117,7 +117,7 @@ std::vector<EditorTotals::Spec> annualTotals()
     for (const By by : {By::Kvk, By::Kpk, By::Kpol}) {
         for (const char *field : {"SUTVG", "SUTVSG"}) {
             const bool general = QLatin1String(field) == QLatin1String("SUTVG");
-            specs.push_back({QStringLiteral("qrZv%1S_%2").arg(general ? u'Z' : u'S').arg(suffixOf(by)),
+            specs.push_back({QStringLiteral("qrZv%1S_%2").arg(QChar(general ? u'Z' : u'S')).arg(suffixOf(by)),
                              QString::fromLatin1(field), by});
         }
     }
