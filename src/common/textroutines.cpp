@@ -122,7 +122,7 @@ QString YearSuffix(const QString &onYear)
 QString RegionalOfficeCode(const QString &cxObl)
 {
     const QString code = cxObl.trimmed();
-    if (code.size() < 3)
+    if (code.size() == 1 || code.size() == 2)
         return code;
     return PadLeft(code, 4, u'0').left(2);
 }

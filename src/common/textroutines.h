@@ -45,9 +45,10 @@ const QStringList &MonthNamesGen();
 // Characters 3 and 4 of the working year: "2025" gives "25".
 QString YearSuffix(const QString &onYear);
 // The regional office code of the servicing office, from cxObl trimmed: the
-// code itself when it is shorter than three characters, else its first two
-// characters after filling it with "0" on the left to four. Blanks around the
-// setting never change the office ("12 " is office 12, " 601" office 06).
+// code itself when it has one or two characters, else its first two
+// characters after filling it with "0" on the left to four (an empty code
+// gives "00"). Blanks around the setting never change the office ("12 " is
+// office 12, " 601" office 06).
 QString RegionalOfficeCode(const QString &cxObl);
 
 } // namespace common

@@ -329,12 +329,15 @@ TEST(CommonRoutines, YearSuffixAndRegionalOfficeCode)
     EXPECT_EQ(YearSuffix(QStringLiteral("2025")).toStdString(), "25");
     EXPECT_EQ(YearSuffix(QStringLiteral("20")).toStdString(), "");
 
+    // One or two characters stand as they are; no character, or three and
+    // more, give the first two of the code filled with "0" to four.
     struct Case {
         const char *cxObl;
         const char *code;
     } cases[] = {
-        {"", ""},      {"5", "5"}, {"05", "05"},  {"501", "05"}, {"1203", "12"}, {"12034", "12"}, {"2601", "26"},
-        {"601", "06"}, {"7", "7"}, {"12 ", "12"}, {"  7", "7"},  {" 601", "06"}, {"   ", ""},
+        {"", "00"},     {"   ", "00"},  {"5", "5"},     {"05", "05"},   {"7", "7"},
+        {"12 ", "12"},  {"  7", "7"},   {"501", "05"},  {"512", "05"},  {"601", "06"},
+        {" 601", "06"}, {"1203", "12"}, {"1234", "12"}, {"2601", "26"}, {"12034", "12"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cxObl);
