@@ -3,6 +3,7 @@
 #include "period_plans/core/planrow.h"
 
 #include "common/documents/workingrow.h"
+#include "documentwindows/yeartableregister.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,15 +20,11 @@ class MemTable;
 namespace period_plans {
 
 // The register a period plan's row editor fills and saves through: the year
-// table, the working table whose current row the editor fills, the code the
-// register's KEKVB box holds for a new row, and the write of that row.
-class PlanRegister {
+// table, the working table whose current row the editor fills (the rows of
+// documentwindows::YearRowEditor), the code the register's KEKVB box holds
+// for a new row, and the write of that row.
+class PlanRegister : public documentwindows::YearTableRows {
 public:
-    virtual ~PlanRegister() = default;
-
-    virtual common::Tdm &dm() const = 0;
-    virtual QString yearTableName() const = 0;
-    virtual data::MemTable &workingTable() const = 0;
     // The KEKVB box's text, trimmed.
     virtual QString kekvb() const = 0;
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "period_plans/core/planrow.h"
+
+#include "documentwindows/yearrowcheck.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace common {
+class Tdm;
+}
+
+namespace period_plans {
+
+// The stored row a plan editor changes: its key and its record number.
+struct EditedPlanRow {
+    PlanKey key;
+    qint64 recordNumber = 0;
+};
+
+// The wording that ends the duplicate text of the yearly plan editor.
+inline constexpr const char16_t *kPlanOfUseDuplicate =
+    u" показники плану використання бюджетних коштів раніше внесені в базу!";
+
+// The key a row of `input` is stored with: KPOL, the programme code by the
+// classifier (the other one 0), `kekvb`, KEKV and `sk`.
+PlanKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput &input, qint64 kekvb, qint64 sk);
+
+// The text of a key another row of the year table already holds: the
+// recipient (KPOL filled with "0" to five characters), KPK and KFK as typed,
+// KEKVB, KEKV, then on a line of its own `wording`.
+QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kekvb, const char16_t *wording);
+
+// The row check of the period plans' editors (CheckRow), run by their save
+// whether or not the fields were left: the codes in use present and in their
+// dictionaries (documentwindows::codeRefusals); only when they all pass, and
+// for a new row or an edited one whose KPOL, KPK, KFK, KEKVB or KEKV
+// changed, the test of another row of `yearTable` holding the key the row is
+// stored with (shownPlanKey; the edited row itself left out). Codes are
+// trimmed and KPOL stripped of blanks in `input`, for the window to put
+// back. Returns the refusal (common::CollectedErrors), empty when the row
+// may be written; throws when the year table cannot be read.
+QString CheckPlanRow(common::Tdm &dm, const QString &yearTable, documentwindows::YearRowInput &input, qint64 kekvb,
+                     qint64 sk, const std::optional<EditedPlanRow> &edited, const char16_t *wording);
+
+} // namespace period_plans

@@ -1,0 +1,186 @@
+#include "period_plans/editors/yearlyfixture.h"
+
+#include "period_plans/editors/planrowcheck.h"
+
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+
+#include <QFile>
+
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+using namespace period_plans;
+using namespace plantests;
+
+namespace {
+
+documentwindows::YearRowInput plannedRow()
+{
+    return {.SK = u"10"_qs,
+            .BUDGET = u"9900000000"_qs,
+            .KVK = u"350"_qs,
+            .KPK = u"3501010"_qs,
+            .KFK = u"0"_qs,
+            .UTRV = u"26"_qs,
+            .KPOL = u"350022"_qs,
+            .SRK = u"2"_qs,
+            .KEKV = u"2282"_qs,
+            .amounts = {}};
+}
+
+// Row 1 of the fixture's table: recipient 123, KPK 3501010, KEKV 2210, SK 10.
+EditedPlanRow storedFirstRow()
+{
+    return {.key = {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2210, .SK = 10}, .recordNumber = 1};
+}
+
+TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
+{
+    const QString head = u"Виявлено помилки:\r"_qs;
+    struct Case {
+        const char *name;
+        std::function<void(common::Tdm &, documentwindows::YearRowInput &)> change;
+        std::optional<EditedPlanRow> edited;
+        bool tableGone;  // a query of the year table would throw
+        QString refusal; // "!" : the check throws
+        PlanKey stored;  // the key the row is stored with, when it passes
+    };
+    const Case cases[] = {
+        {"every required box empty, each text in order and no duplicate query",
+         [](common::Tdm &, documentwindows::YearRowInput &row) {
+             row.KPK = u"  "_qs;
+             row.KEKV.clear();
+             row.UTRV = u" "_qs;
+             row.KPOL = u" \u00a0"_qs;
+             row.SRK.clear();
+         },
+         std::nullopt,
+         true,
+         head
+             + u"\rВідсутній КПК !\rВідсутній КЕКВ!\rВідсутній код ГУТРВ !\rВідсутній код одержувача(КПОЛ) !"
+               u"\rВідсутній рівень розпорядника !"_qs,
+         {}},
+        {"a state budget keyed by KPK",
+         [](common::Tdm &, documentwindows::YearRowInput &) {},
+         std::nullopt,
+         false,
+         QString(),
+         {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+        {"a state budget's KPK not among the state programmes",
+         [](common::Tdm &dm, documentwindows::YearRowInput &) { dm.dxMemR_ZPP.clear(); },
+         std::nullopt,
+         false,
+         head + u"\rВведений КПК відсутній в довіднику!"_qs,
+         {}},
+        {"a local programme of \"ПКВМБ\"",
+         [](common::Tdm &dm, documentwindows::YearRowInput &) {
+             dm.settings.BudgetVidB = u"ПКВМБ"_qs;
+             dm.dxMemR_ZPP.clear();
+         },
+         std::nullopt,
+         false,
+         QString(),
+         {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+        {"\"ТКВМБ\" keyed by KFK, the KPK box's 0 kept out",
+         [](common::Tdm &dm, documentwindows::YearRowInput &row) {
+             dm.settings.BudgetVidB = u"ТКВМБ"_qs;
+             row.KPK = u"0"_qs;
+             row.KFK = u" 10116 "_qs;
+         },
+         std::nullopt,
+         false,
+         QString(),
+         {.KPOL = 350022, .KPK = 0, .KFK = 10116, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+        {"\"ТКВМБ\" without KFK",
+         [](common::Tdm &dm, documentwindows::YearRowInput &row) {
+             dm.settings.BudgetVidB = u"ТКВМБ"_qs;
+             row.KFK.clear();
+         },
+         std::nullopt,
+         false,
+         head + u"\rВідсутній КФК !"_qs,
+         {}},
+        {"a new row of a key held, KPOL shown in five",
+         [](common::Tdm &, documentwindows::YearRowInput &row) {
+             row.KPOL = u"123"_qs;
+             row.KEKV = u"2210"_qs;
+         },
+         std::nullopt,
+         false,
+         head
+             + u"\rПо одержувачу бюджетних коштів: 00123; КПК: 3501010; КФК: 0; КЕКВ: 2281; Код показника: 2210\r"
+               u" показники плану використання бюджетних коштів раніше внесені в базу!"_qs,
+         {}},
+        {"a changed row of the same key: no duplicate query",
+         [](common::Tdm &, documentwindows::YearRowInput &row) {
+             row.KPOL = u"123"_qs;
+             row.KEKV = u"2210"_qs;
+         },
+         storedFirstRow(),
+         true,
+         QString(),
+         {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2210, .SK = 10}},
+        {"a changed row of another KEKV: the query runs",
+         [](common::Tdm &, documentwindows::YearRowInput &row) {
+             row.KPOL = u"123"_qs;
+             row.KEKV = u"2240"_qs;
+         },
+         storedFirstRow(),
+         true,
+         u"!"_qs,
+         {}},
+        {"a row of SK 20 changed onto a key of SK 10 held",
+         [](common::Tdm &, documentwindows::YearRowInput &row) {
+             row.KPOL = u"123"_qs;
+             row.KEKV = u"2210"_qs;
+         },
+         EditedPlanRow{.key = {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2240, .SK = 20},
+                       .recordNumber = 2},
+         false,
+         head
+             + u"\rПо одержувачу бюджетних коштів: 00123; КПК: 3501010; КФК: 0; КЕКВ: 2281; Код показника: 2210\r"
+               u" показники плану використання бюджетних коштів раніше внесені в базу!"_qs,
+         {}},
+        {"an unknown KEKV saved without leaving its box",
+         [](common::Tdm &, documentwindows::YearRowInput &row) { row.KEKV = u"9999"_qs; },
+         std::nullopt,
+         false,
+         head + u"\rВведений КЕКВ відсутній в довіднику!"_qs,
+         {}},
+        {"a KEKV that is no number",
+         [](common::Tdm &, documentwindows::YearRowInput &row) { row.KEKV = u"22a0"_qs; },
+         std::nullopt,
+         false,
+         head + u"\rВведений КЕКВ відсутній в довіднику!"_qs,
+         {}},
+        {"a recipient outside the office's network",
+         [](common::Tdm &, documentwindows::YearRowInput &row) { row.KPOL = u"350031"_qs; },
+         std::nullopt,
+         false,
+         head + u"\rКод одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_qs,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        YearlyFolder folder;
+        common::Tdm &dm = folder.dm();
+        documentwindows::YearRowInput row = plannedRow();
+        c.change(dm, row);
+        if (c.tableGone)
+            ASSERT_TRUE(QFile::remove(folder.folder.file(kYearTable)));
+        if (c.refusal == u"!"_qs) {
+            EXPECT_ANY_THROW(CheckPlanRow(dm, kYearTable, row, 2281, 10, c.edited, kPlanOfUseDuplicate));
+            continue;
+        }
+        EXPECT_EQ(CheckPlanRow(dm, kYearTable, row, 2281, 10, c.edited, kPlanOfUseDuplicate), c.refusal);
+        if (c.refusal.isEmpty()) {
+            const PlanKey key = shownPlanKey(dm, row, 2281, 10);
+            EXPECT_EQ(key.text(), c.stored.text());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "period_plans/editors/yearlyfixture.h"
+
+#include "period_plans/core/planloads.h"
+
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+
+#include <gtest/gtest.h>
+
+namespace plantests {
+
+namespace {
+
+fixtures::Row networkRow(const char *kpol, const char *utrv, const char *vtrv)
+{
+    fixtures::Row row;
+    const std::map<QString, QString> values = {{u"KVK"_qs, u"350"_qs},
+                                               {u"KPOL"_qs, QString::fromLatin1(kpol)},
+                                               {u"UTRV"_qs, QString::fromLatin1(utrv)},
+                                               {u"VTRV"_qs, QString::fromLatin1(vtrv)},
+                                               {u"SRK"_qs, u"2"_qs},
+                                               {u"NPO"_qs, u"Unit"_qs}};
+    for (const dbf::FieldDef &field : common::FpoFieldList().fields) {
+        const auto found = values.find(field.name);
+        row.push_back(found == values.end() ? QString() : found->second);
+    }
+    return row;
+}
+
+fixtures::Row planOfUseRow(const char *kpol, const char *kpk, const char *kekv, const char *sk, const char *sutvg,
+                           const char *sutvsg, const char *sutvr = "0")
+{
+    return planRow({{u"BUDGET"_qs, u"9900000000"_qs},
+                    {u"SRK"_qs, u"2"_qs},
+                    {u"KVK"_qs, u"350"_qs},
+                    {u"KPOL"_qs, QString::fromLatin1(kpol)},
+                    {u"UTRV"_qs, u"26"_qs},
+                    {u"VTRV"_qs, u"1"_qs},
+                    {u"KPK"_qs, QString::fromLatin1(kpk)},
+                    {u"KFK"_qs, u"0"_qs},
+                    {u"KEKVB"_qs, u"2281"_qs},
+                    {u"KEKV"_qs, QString::fromLatin1(kekv)},
+                    {u"SK"_qs, QString::fromLatin1(sk)},
+                    {u"SUTVG"_qs, QString::fromLatin1(sutvg)},
+                    {u"SUTVSG"_qs, QString::fromLatin1(sutvsg)},
+                    {u"SUTVR"_qs, QString::fromLatin1(sutvr)}});
+}
+
+void codes(data::MemTable &table, const char *field, const std::vector<qint64> &values)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (const qint64 value : values)
+        rows.push_back({value, QStringLiteral("Назва %1").arg(value)});
+    table.replaceContent({{QString::fromLatin1(field), data::MemFieldKind::Integer}, {u"Namek"_qs}}, rows);
+    table.open();
+    table.first();
+}
+
+} // namespace
+
+YearlyFolder::YearlyFolder(bool storedRows)
+{
+    fixtures::FolderBuilder(folder.path())
+        .addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
+                  {networkRow("123", "26", "1"), networkRow("350022", "26", "3"), networkRow("350031", "27", "5")},
+                  dbf::kLanguageByte866);
+    std::vector<fixtures::Row> rows;
+    if (storedRows)
+        rows = {planOfUseRow("123", "3501010", "2210", "10", "100.00", "40.00"),
+                planOfUseRow("123", "3501010", "2240", "20", "30.00", "0"),
+                planOfUseRow("123", "3501010", "2210", "11", "0", "0", "50.00"),
+                planOfUseRow("350022", "3501020", "2240", "10", "200.00", "0")};
+    folder.addYearTable(kYearTable, rows);
+    common::Tdm &dm = folder.dm();
+    dm.settings.BudgetKind = u"ДБ"_qs;
+    dm.settings.BudgetVidB = u"ДБ"_qs;
+    dm.settings.cxRiv = u"2"_qs;
+    dm.settings.cxObl = u"2601"_qs;
+    codes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
+    codes(dm.dxMemR_ZppMb, "KPK", {3501010, 3501020});
+    codes(dm.dxMemR_ZPF, "KFK", {10116});
+    codes(dm.dxMemR_Utrv, "Utrv", {26, 27});
+    dm.dxMemR_ZPBudg.replaceContent(
+        {{u"Code"_qs}, {u"Name"_qs}, {u"KVK"_qs, data::MemFieldKind::Integer}, {u"NaVk"_qs}},
+        {{u"9900000000"_qs, u"Державний бюджет"_qs, qint64(350), QString()}});
+    dm.dxMemR_ZPBudg.open();
+    dm.dxMemR_ZPBudg.first();
+    EXPECT_TRUE(period_plans::loadPlanRows(dm, u"2281"_qs, gauge));
+    // The yearly codes, as the register leaves them before its editor.
+    codes(dm.dxMemR_ZPK, "KEKV", {2210, 2240, 2282});
+}
+
+void YearlyFolder::goToRow(qint64 kekv, qint64 sk)
+{
+    ASSERT_TRUE(dm().dxMemPvdb_gg.locate({u"KEKV"_qs, u"SK"_qs}, {kekv, sk}));
+}
+
+} // namespace plantests
