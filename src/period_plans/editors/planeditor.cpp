@@ -1,0 +1,106 @@
+#include "period_plans/editors/planeditor.h"
+
+#include "period_plans/core/planregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/planrows.h"
+#include "common/tdm.h"
+#include "common/textroutines.h"
+#include "documentwindows/captiongrid.h"
+#include "documentwindows/shownfields.h"
+#include "platform/data/memtable.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace period_plans {
+
+PlanEditor::PlanEditor(PlanRegister &reg, int mode, QWidget *parent)
+    : documentwindows::YearRowEditor(reg, mode, parent),
+      m_register(reg)
+{
+    cxKekvb = documentwindows::shownOnly(this, "cxKekvb", Qt::AlignRight | Qt::AlignVCenter);
+    laKekvbName = documentwindows::namePanel(this, "laKekvbName");
+    // The names the plan windows know their panels by.
+    laBudgetName->setObjectName(QStringLiteral("Panel2"));
+    laKpkName->setObjectName(QStringLiteral("Panel3"));
+    laKekvName->setObjectName(QStringLiteral("Panel4"));
+    laKvkName->setObjectName(QStringLiteral("Panel8"));
+}
+
+PlanEditor::~PlanEditor() = default;
+
+QGridLayout *PlanEditor::planCodeGrid()
+{
+    QGridLayout *grid = codeGrid();
+    const int line = grid->rowCount();
+    documentwindows::captionField(grid, line, 0, QStringLiteral("Код економ. класиф. видатків"), cxKekvb)
+        ->setObjectName(QStringLiteral("laKekvb"));
+    grid->addWidget(laKekvbName, line, 2);
+    return grid;
+}
+
+void PlanEditor::fillPlanCodesForEditing()
+{
+    fillCodesForEditing();
+    const data::MemTable &row = m_register.workingTable();
+    cxKekvb->setText(documents::numberText(row.fieldValue(u"KEKVB")));
+    m_editedPlan = EditedPlanRow{planKeyOfRow(row, row.currentRow()), m_edited ? m_edited->recordNumber : 0};
+}
+
+void PlanEditor::fillPlanCodesForAdding(int sk)
+{
+    fillCodesForAdding(sk);
+    cxKekvb->setText(m_register.kekvb());
+}
+
+QVariant PlanEditor::storedVtrv(const QString &kpol, const QVariant &own) const
+{
+    const common::Tdm &dm = this->dm();
+    if (dm.settings.cxRiv != u"2" && dm.settings.cxRiv != u"3")
+        return qint64(0);
+    const std::optional<qint64> code = common::typedCode(kpol);
+    const bool inNetwork =
+        code && dm.dxMemR_FPO.isActive() && dm.dxMemR_FPO.find({QStringLiteral("Kpol")}, {*code}) >= 0;
+    return inNetwork || adding() ? QVariant(common::NetworkVtrv(dm, kpol)) : own;
+}
+
+void PlanEditor::savePlanRow(qint64 sk)
+{
+    setResult(QDialog::Rejected);
+    documentwindows::YearRowInput input = shownInput();
+    const qint64 kekvb = common::typedCode(cxKekvb->text()).value_or(0);
+    data::MemTable &table = m_register.workingTable();
+    const bool written =
+        m_register.saveRow({
+                               .table = table,
+                               .check =
+                                   [&] {
+                                       const QString refusal =
+                                           CheckPlanRow(dm(), m_register.yearTableName(), input, kekvb, sk,
+                                                        m_editedPlan, duplicateWording());
+                                       showCheckedCodes(input);
+                                       return refusal;
+                                   },
+                               .fill =
+                                   [&] {
+                                       const QVariant ownVtrv = table.fieldValue(u"VTRV");
+                                       fillRow(table, input);
+                                       table.setFieldValue(u"VTRV", storedVtrv(input.KPOL, ownVtrv));
+                                       table.setFieldValue(u"SK", sk);
+                                       table.setFieldValue(u"KEKVB", kekvb);
+                                   },
+                               .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
+                           },
+                           mode(), m_editedPlan ? m_editedPlan->key : PlanKey{},
+                           m_editedPlan ? m_editedPlan->recordNumber : 0);
+    if (!written)
+        return;
+    if (adding())
+        acClearExecute();
+    else
+        accept();
+}
+
+} // namespace period_plans

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "period_plans/editors/planrowcheck.h"
+
+#include "documentwindows/yearroweditor.h"
+
+#include <QVariant>
+
+#include <optional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace period_plans {
+
+class PlanRegister;
+
+// What the row editors of the period plans add to the year-table row
+// editor: the KEKVB of the row (the register's box for a new row, the row's
+// own for a changed one; never typed), the names of the plan windows'
+// panels, and the save through the register's door (PlanRegister::saveRow)
+// with the plans' row check.
+class PlanEditor : public documentwindows::YearRowEditor {
+    Q_OBJECT
+public:
+    PlanEditor(PlanRegister &reg, int mode, QWidget *parent = nullptr);
+    ~PlanEditor() override;
+
+    QLineEdit *cxKekvb;
+    QLabel *laKekvbName; // left empty
+
+protected:
+    PlanRegister &planRegister() const { return m_register; }
+
+    // The code grid of the base with the KEKVB line below it.
+    QGridLayout *planCodeGrid();
+
+    // Fills the codes as the base does, with the KEKVB of the mode: the
+    // working row's (mode 0, which the save then changes) or the register's
+    // (mode 1, a new row of `sk`).
+    void fillPlanCodesForEditing();
+    void fillPlanCodesForAdding(int sk);
+
+    // Checks the row (CheckPlanRow) and writes it with `sk` through the
+    // register in the mode the editor was opened with; a new row clears the
+    // window, a changed one closes it. A refusal or a failure is shown and
+    // leaves the working table, the file and the window as they were.
+    void savePlanRow(qint64 sk);
+
+private:
+    // VTRV of the recipient `kpol` in the network loaded at levels "2" and
+    // "3", else 0; a changed row whose recipient the network lacks keeps
+    // its own, `own`.
+    QVariant storedVtrv(const QString &kpol, const QVariant &own) const;
+
+    PlanRegister &m_register;
+    std::optional<EditedPlanRow> m_editedPlan;
+};
+
+} // namespace period_plans

@@ -1,0 +1,207 @@
+#include "period_plans/editors/tfrmvplanr.h"
+
+#include "period_plans/core/planregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/planrows.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace period_plans {
+
+namespace {
+
+// The totals of each fund in annualTotals(): by KVK, programme code, KPOL.
+constexpr int kKvkTotals = 0;
+constexpr int kProgrammeTotals = 2;
+constexpr int kRecipientTotals = 4;
+
+} // namespace
+
+TfrmVPlanR::TfrmVPlanR(PlanRegister &reg, int mode, QWidget *parent)
+    : PlanEditor(reg, mode, parent),
+      m_totals(reg.dm(), reg.yearTableName(), documentwindows::annualTotals())
+{
+    setObjectName(QStringLiteral("frmVPlanR"));
+    setWindowTitle(QStringLiteral("План використання бюджетних коштів"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(planCodeGrid());
+    // Yearly rows are of SK 10 only; the window does not show it.
+    cxSk->hide();
+    findChild<QLabel *>(QStringLiteral("laSk"))->hide();
+    layout->addWidget(buildAmounts());
+    layout->addLayout(buttonRow());
+    StatusBar1 = hintBar();
+    layout->addWidget(StatusBar1);
+    finishBuilding();
+}
+
+TfrmVPlanR::~TfrmVPlanR() = default;
+
+QWidget *TfrmVPlanR::buildAmounts()
+{
+    auto *box = new QGroupBox(this);
+    auto *grid = new QGridLayout(box);
+    cxSUTVG = amountBox("cxSUTVG", 12, AmountEntry::Typed);
+    cxSUTVG->setStatusTip(QStringLiteral("Сума плану використання по загальному фонду"));
+    cxSUTVSG = amountBox("cxSUTVSG", 12, AmountEntry::Typed);
+    cxSUTVSG->setStatusTip(QStringLiteral("Сума плану використання по спеціальному фонду"));
+    grid->addWidget(new QLabel(QStringLiteral("(Загальний фонд) ЗФ"), box), 0, 0);
+    grid->addWidget(cxSUTVG, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("(Спеціальний фонд) СФ"), box), 0, 2);
+    grid->addWidget(cxSUTVSG, 0, 3);
+    const char *const captions[] = {"ЗФ по КВК", "СФ по КВК", "ЗФ по КПК", "СФ по КПК", "ЗФ по КПОЛ", "СФ по КПОЛ"};
+    grid->addWidget(totalsPanel(box, m_totals, captions, 2, totals), 1, 0, 1, 4);
+    for (int i = 0; i < int(totals.size()); ++i)
+        totals[std::size_t(i)]->setObjectName(QStringLiteral("cxCurrencyEdit%1").arg(10 + i));
+    connect(cxSUTVG, &QLineEdit::textChanged, this, [this] { showTotals(true); });
+    connect(cxSUTVSG, &QLineEdit::textChanged, this, [this] { showTotals(false); });
+    return box;
+}
+
+void TfrmVPlanR::showEvent(QShowEvent *event)
+{
+    PlanEditor::showEvent(event);
+    showClassifierFields();
+    if (common::byFunction(dm())) {
+        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("ЗФ по КФК"));
+        findChild<QLabel *>(QStringLiteral("laqrZvSS_kpk"))->setText(QStringLiteral("СФ по КФК"));
+    }
+}
+
+void TfrmVPlanR::fill()
+{
+    if (mode() == 1)
+        fillForAdding();
+    else if (mode() == 0)
+        fillForEditing();
+}
+
+void TfrmVPlanR::fillForAdding()
+{
+    fillPlanCodesForAdding(10);
+    const documentwindows::EditorTotals::Key key = totalKey();
+    runTotals(kKvkTotals, kKvkTotals + 1, key);
+    if (!cxKpol->text().isEmpty())
+        runTotals(kRecipientTotals, kRecipientTotals + 1, key);
+    showSums(0, m_totals.count() - 1);
+}
+
+void TfrmVPlanR::fillForEditing()
+{
+    try {
+        fillPlanCodesForEditing();
+        // The general fund's KVK total is of the row's KVK and of SK 10, the
+        // special fund's of the budget's KVK and the row's SK.
+        const documentwindows::EditorTotals::Key row = totalKey();
+        documentwindows::EditorTotals::Key general = row;
+        general.SK = 10;
+        documentwindows::EditorTotals::Key special = row;
+        special.KVK = common::budgetKvk(dm());
+        m_totals.run(kKvkTotals, general);
+        m_totals.run(kKvkTotals + 1, special);
+        runTotals(kProgrammeTotals, kRecipientTotals + 1, row);
+        const data::MemTable &table = planRegister().workingTable();
+        m_storedG = documents::moneyOf(table.fieldValue(u"SUTVG"));
+        m_storedSG = documents::moneyOf(table.fieldValue(u"SUTVSG"));
+        showAmount(cxSUTVG, *m_storedG);
+        showAmount(cxSUTVSG, *m_storedSG);
+    } catch (const std::exception &) {
+        // A changed row opens with what could be filled.
+    }
+    showSums(0, m_totals.count() - 1);
+}
+
+documentwindows::EditorTotals::Key TfrmVPlanR::enteredKey() const
+{
+    documentwindows::EditorTotals::Key key = totalKey();
+    key.KVK = common::budgetKvk(dm());
+    key.SK = 10;
+    return key;
+}
+
+void TfrmVPlanR::runTotals(int first, int last, const documentwindows::EditorTotals::Key &key)
+{
+    for (int i = first; i <= last; ++i)
+        m_totals.run(i, key);
+    showSums(first, last);
+}
+
+void TfrmVPlanR::showSums(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        totals[std::size_t(i)]->setText(amountText(m_totals.shown(i, data::Money(), std::nullopt)));
+}
+
+void TfrmVPlanR::showTotals(bool general)
+{
+    const data::Money amount = amountOf(general ? cxSUTVG : cxSUTVSG);
+    const std::optional<data::Money> &stored = general ? m_storedG : m_storedSG;
+    for (int i = general ? 0 : 1; i < m_totals.count(); i += 2)
+        totals[std::size_t(i)]->setText(
+            amountText(m_totals.hasRun(i) ? m_totals.shown(i, amount, stored) : data::Money()));
+}
+
+std::vector<std::pair<QString, data::Money>> TfrmVPlanR::amounts() const
+{
+    std::vector<std::pair<QString, data::Money>> result = {{QStringLiteral("SUTVG"), amountOf(cxSUTVG)},
+                                                           {QStringLiteral("SUTVSG"), amountOf(cxSUTVSG)},
+                                                           {QStringLiteral("SUTVR"), data::Money()}};
+    for (int month = 1; month <= 12; ++month)
+        result.emplace_back(QStringLiteral("SUTV%1").arg(month), data::Money());
+    return result;
+}
+
+const char16_t *TfrmVPlanR::duplicateWording() const
+{
+    return kPlanOfUseDuplicate;
+}
+
+void TfrmVPlanR::programmeLeft()
+{
+    runTotals(kProgrammeTotals, kProgrammeTotals + 1, enteredKey());
+}
+
+void TfrmVPlanR::recipientLeft()
+{
+    runTotals(kRecipientTotals, kRecipientTotals + 1, enteredKey());
+}
+
+void TfrmVPlanR::acSaveExecute()
+{
+    savePlanRow(10);
+}
+
+void TfrmVPlanR::acClearExecute()
+{
+    cxKekv->clear();
+    showAmount(cxSUTVG, data::Money());
+    showAmount(cxSUTVSG, data::Money());
+    m_totals.rerun();
+    // A total never queried yet is queried now, by the codes shown.
+    for (int i = 0; i < m_totals.count(); ++i) {
+        if (!m_totals.hasRun(i))
+            m_totals.run(i, enteredKey());
+    }
+    showSums(0, m_totals.count() - 1);
+    programmeField()->setFocus();
+}
+
+void ShowVPlanR(PlanRegister &reg, int mode, QWidget *parent)
+{
+    const auto window = std::make_unique<TfrmVPlanR>(reg, mode, parent);
+    documentwindows::showFilled(*window);
+}
+
+} // namespace period_plans
