@@ -4,6 +4,7 @@
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/plantables.h"
 #include "period_plans/core/planwriter.h"
+#include "period_plans/editors/tfrmvplanr.h"
 #include "period_plans/periodplans.h"
 
 #include "common/dataaccess.h"
@@ -197,7 +198,11 @@ bool TfrmR_PlanV::event(QEvent *event)
 void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     makePlanTable(dm, planOfUseTable(dm), common::PlanOfUseFieldList());
-    TfrmR_PlanV window(dm, gauge, {}, parent);
+    QWidget *owner = nullptr; // the register, once it is made
+    PlanRegisterWindows windows;
+    windows.ShowVPlanR = [&owner](PlanRegister &reg, int mode) { ShowVPlanR(reg, mode, owner); };
+    TfrmR_PlanV window(dm, gauge, std::move(windows), parent);
+    owner = &window;
     window.exec();
 }
 

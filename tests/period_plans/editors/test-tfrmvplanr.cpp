@@ -1,6 +1,7 @@
 #include "period_plans/editors/yearlyfixture.h"
 
 #include "period_plans/editors/tfrmvplanr.h"
+#include "period_plans/periodplans.h"
 
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
@@ -9,11 +10,13 @@
 #include "support/tabchain.h"
 #include "support/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -270,6 +273,26 @@ TEST_F(YearlyEditor, TheFunctionalClassifierShowsKfkAndStoresKpk0)
     EXPECT_EQ(records.back().at(u"KPK"_qs), u"0"_qs);
     EXPECT_EQ(records.back().at(u"KFK"_qs), u"10116"_qs);
     EXPECT_EQ(records.back().at(u"SUTVG"_qs), u"1.25"_qs);
+}
+
+TEST_F(YearlyEditor, TheRegistersYearlyAddOpensTheEditorOnTheBoxsCode)
+{
+    QStringList opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget *planRegister = QApplication::activeModalWidget();
+        ASSERT_NE(planRegister, nullptr);
+        planRegister->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(u"2281"_qs);
+        QTimer::singleShot(0, [&opened] {
+            if (auto *editor = qobject_cast<TfrmVPlanR *>(QApplication::activeModalWidget())) {
+                opened << editor->objectName() << editor->cxKekvb->text();
+                editor->close();
+            }
+        });
+        planRegister->findChild<QAction *>(u"acInsertItem"_qs)->trigger();
+        planRegister->findChild<QAction *>(u"acExit"_qs)->trigger();
+    });
+    ShowR_PlanV(folder.dm(), folder.gauge);
+    EXPECT_EQ(opened, (QStringList{u"frmVPlanR"_qs, u"2281"_qs}));
 }
 
 } // namespace
