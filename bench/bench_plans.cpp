@@ -14,16 +14,24 @@
 // running and record number into dm.dxMemPvdb_gg. The baseline runs
 // "SELECT row_number() OVER (), *, rowid ... WHERE KEKVB = 2281" on the
 // native table and fills a MemTable, each value of its field's kind.
+//
+// BM_OpenYearlyEditor runs what the yearly row editor reads when it opens on
+// a row and saves it: the six running totals (EditorTotals over
+// annualTotals(): the general and special fund by KVK, by KPK, by KPOL) and
+// the test of another row holding the key (rowsWithKey). The baseline runs
+// the same seven statements on the native table, which has no index.
 
 #include "recordbinding.h"
 
 #include "period_plans/core/planloads.h"
+#include "period_plans/core/planwriter.h"
 
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/editortotals.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -266,5 +274,75 @@ void BM_LoadPlanRowsBaseline(benchmark::State &state)
     state.counters["rows"] = double(table.rowCount());
 }
 BENCHMARK(BM_LoadPlanRowsBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A stored yearly row of the table: row 0 of fillPlanRow.
+const period_plans::PlanKey kYearlyKey{
+    .KPOL = 350000, .KPK = 3501010, .KFK = 0, .KEKVB = kLoadedKekvb, .KEKV = 2210, .SK = 10};
+
+void BM_OpenYearlyEditor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    documentwindows::EditorTotals totals(*f.dm, QStringLiteral("Pvdb_26.dbf"), documentwindows::annualTotals());
+    int held = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < totals.count(); ++i)
+            totals.run(i, {.KVK = 350, .programme = kYearlyKey.KPK, .KPOL = kYearlyKey.KPOL, .SK = 10});
+        held = period_plans::rowsWithKey(*f.dm, QStringLiteral("Pvdb_26.dbf"), kYearlyKey);
+    }
+    if (held != 1 || totals.shown(4, {}, std::nullopt) == data::Money())
+        state.SkipWithError("the statements found nothing");
+}
+BENCHMARK(BM_OpenYearlyEditor)->Unit(benchmark::kMillisecond);
+
+// Runs `text` with its integer parameters; true when it gave a value.
+bool runNative(sqlite3 *db, const char *text, std::initializer_list<qint64> numbers)
+{
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db, text, -1, &statement, nullptr), db, "prepare");
+    int parameter = 1;
+    for (const qint64 value : numbers)
+        sqlite3_bind_int64(statement, parameter++, value);
+    const int rc = sqlite3_step(statement);
+    check(rc, db, "step");
+    const bool value = rc == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+void BM_OpenYearlyEditorBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const period_plans::PlanKey &k = kYearlyKey;
+    bool found = false;
+    for (auto _ : state) {
+        found = true;
+        for (const char *field : {"SUTVG", "SUTVSG"}) {
+            const QByteArray kvk = QStringLiteral("SELECT SUM(%1) FROM pvdb WHERE Kvk = ?1 AND Sk = ?2")
+                                       .arg(QLatin1String(field))
+                                       .toUtf8();
+            const QByteArray kpk = QStringLiteral("SELECT SUM(%1) FROM pvdb WHERE Kpk = ?1 AND Kfk = ?2 AND Sk = ?3")
+                                       .arg(QLatin1String(field))
+                                       .toUtf8();
+            const QByteArray kpol = QStringLiteral("SELECT SUM(%1) FROM pvdb WHERE Kvk = ?1 AND Kpol = ?2 AND Sk = ?3")
+                                        .arg(QLatin1String(field))
+                                        .toUtf8();
+            found = runNative(f.native, kvk.constData(), {350, 10}) && found;
+            found = runNative(f.native, kpk.constData(), {k.KPK, k.KFK, 10}) && found;
+            found = runNative(f.native, kpol.constData(), {350, k.KPOL, 10}) && found;
+        }
+        found = runNative(f.native,
+                          "SELECT count(*) FROM pvdb WHERE Kpol = ?1 AND Kpk = ?2 AND Kfk = ?3 AND Kekvb = ?4"
+                          " AND Kekv = ?5 AND Sk = ?6",
+                          {k.KPOL, k.KPK, k.KFK, k.KEKVB, k.KEKV, 10})
+            && found;
+    }
+    if (!found)
+        state.SkipWithError("the statements found nothing");
+}
+BENCHMARK(BM_OpenYearlyEditorBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
