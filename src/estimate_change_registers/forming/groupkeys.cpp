@@ -47,6 +47,15 @@ GroupKeyPlan groupKeyPlan(KeyForming forming, bool mainUnit, const QString &budg
     return {};
 }
 
+GroupKeyPlan planGroupKeyPlan(bool individual, bool mainUnit, const QString &budgetVidB)
+{
+    if (budgetVidB == u"ПКВМБ") {
+        const int narrower = !individual && mainUnit ? 1 : 0;
+        return {{departments("qrInKpkIm1", 3 - narrower), programmeGroups("qrInKpkIm2", 4 - narrower, false)}};
+    }
+    return groupKeyPlan(individual ? KeyForming::Individual : KeyForming::WholeEstimate, mainUnit, budgetVidB);
+}
+
 int patternWidth(const GroupKeyPlan &plan, const GroupKey &key)
 {
     const KeyLevel &level = plan.levels.at(std::size_t(key.level));

@@ -51,6 +51,13 @@ struct GroupKeyPlan {
 
 GroupKeyPlan groupKeyPlan(KeyForming forming, bool mainUnit, const QString &budgetVidB);
 
+// The keys of the monthly plan's registers, consolidated or individual, by
+// BudgetVidB: those of the whole estimate's, but for "ПКВМБ", whose
+// departments total the first three digits of the code and its groups the
+// first four (the main unit's consolidated register: two and three). The
+// individual register keys as the ministry's and has no grand total.
+GroupKeyPlan planGroupKeyPlan(bool individual, bool mainUnit, const QString &budgetVidB);
+
 struct GroupKey {
     qint64 kpkr = 0;
     qint64 kfkr = 0;

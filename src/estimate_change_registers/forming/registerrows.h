@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace sql {
 class Connection;
 }
@@ -15,6 +17,18 @@ struct GroupKey;
 inline const QString kRegisterTable = QStringLiteral("ZminrTmp.Dbf");
 // Its empty template in the program folder.
 inline const QString kRegisterTemplate = QStringLiteral("Zzminr.Dbf");
+
+// A register work table: its name and the sums of the change rows it
+// carries, each in the column of its name with a trailing R after the
+// identity columns (BUDGETR .. SKR).
+struct RegisterTable {
+    QString name;
+    std::vector<const char *> amounts;
+};
+// ZminrTmp, the annual sums of the estimate, and "ZminmTmp.Dbf", the year
+// and month sums of the monthly plan (SUTVR, SUTV1 .. SUTV12).
+const RegisterTable &annualRegister();
+const RegisterTable &planRegister();
 
 // The text a forming of the register shows when it fails.
 const QString &registerFormingFailure();
@@ -32,7 +46,7 @@ enum class TotalIdentity {
 // certificate: `source` is the quoted table, `certificate` the condition
 // that takes the certificate's rows (with its parameters). Total rows carry
 // :Nr, :Nom and :Dat of the chosen certificate line; a total whose rows are
-// none writes no row.
+// none writes no row. The rows go to `table`, ZminrTmp unless told.
 //
 //     RegisterRows rows(dm.ADOConnection2, "\"ZminrTm.Dbf\"", "Nom = :paNom", parameters,
 //                       TotalIdentity::Consolidated);
@@ -41,7 +55,7 @@ enum class TotalIdentity {
 class RegisterRows {
 public:
     RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
-                 TotalIdentity identity);
+                 TotalIdentity identity, const RegisterTable &table = annualRegister());
 
     // qrSumRz: the rows whose programme code matches `pattern` and whose
     // functional code is in the key's block of ten thousand.
@@ -51,8 +65,10 @@ public:
     // qrSumRZKpk, qrSumRZKekv: by KPK, KFK, and by KPK, KFK, KEKV.
     void programmeTotals();
     void codeTotals();
-    // qrInsRZE: every row itself.
-    void changeRows();
+    // qrInsRZE: every row itself, with its own NR, NOM and DAT or those of
+    // the chosen line.
+    enum class Line { Own, Chosen };
+    void changeRows(Line line = Line::Own);
 
 private:
     void insertTotal(const char *name, const QString &codes, const QString &where, const QString &groupBy,
@@ -63,6 +79,7 @@ private:
     QString m_certificate;
     QVariantMap m_parameters;
     TotalIdentity m_identity;
+    const RegisterTable *m_table;
 };
 
 } // namespace estimate_change_registers

@@ -39,9 +39,53 @@ fixtures::Row registerRow(const QString &nom, qint64 kpk, qint64 kfk, int kekv, 
     return changeRow(values);
 }
 
+fixtures::Row planRow(const QString &nom, qint64 kpk, qint64 kfk, int kekv, int sk, const char *sutvr,
+                      std::map<QString, QString> more)
+{
+    std::map<QString, QString> values = {{QStringLiteral("SK"), QString::number(sk)},
+                                         {QStringLiteral("SUTVR"), QLatin1String(sutvr)},
+                                         {QStringLiteral("SUTV1"), QLatin1String(sutvr)}};
+    for (int month = 2; month <= 12; ++month)
+        values[QStringLiteral("SUTV%1").arg(month)] = QStringLiteral("0.00");
+    for (auto &[field, value] : more)
+        values[field] = value;
+    return registerRow(nom, kpk, kfk, kekv, "0.00", "0.00", values);
+}
+
+QStringList planRegisterRowsInOrder(common::Tdm &dm)
+{
+    sql::Query rows(&dm.ADOConnection2);
+    rows.setSql(QStringLiteral("SELECT KPKR, KFKR, KEKVR, SKR, SUTVRR, SUTV1R FROM \"ZminmTmp.Dbf\""));
+    rows.open();
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList parts;
+        for (int column = 0; column < 4; ++column)
+            parts << QString::number(rows.value(row, column).toLongLong());
+        for (int column = 4; column < 6; ++column)
+            parts << QString::number(rows.value(row, column).toDouble(), 'f', 2);
+        texts << parts.join(u' ');
+    }
+    return texts;
+}
+
+QStringList planRegisterRows(common::Tdm &dm)
+{
+    QStringList texts = planRegisterRowsInOrder(dm);
+    std::ranges::sort(texts, {}, [](const QString &text) {
+        std::vector<double> numbers;
+        for (const QString &part : text.split(u' '))
+            numbers.push_back(part.toDouble());
+        return numbers;
+    });
+    return texts;
+}
+
 RegisterFormingTest::RegisterFormingTest()
 {
     folder.builder().addTable(QStringLiteral("Zzminr.Dbf"), fixtures::ChangeRegisterFieldList(), {},
+                              dbf::kLanguageByte866);
+    folder.builder().addTable(QStringLiteral("Zzminm.Dbf"), fixtures::ChangePlanRegisterFieldList(), {},
                               dbf::kLanguageByte866);
     folder.builder().addTable(QStringLiteral("NDI/ZKpk.Dbf"), fixtures::ProgrammeKeyFieldList(), {},
                               dbf::kLanguageByte866);
@@ -68,6 +112,17 @@ CertificatePicker RegisterFormingTest::pick(const QString &nom)
     return [this, nom](common::Tdm &dm, data::MemTable &list) {
         offered = fieldValues(list, QStringLiteral("NOM"));
         if (!list.locate({QStringLiteral("NOM")}, {nom}))
+            return QString();
+        dm.PickConfirmed = 1;
+        return nom;
+    };
+}
+
+CertificatePicker RegisterFormingTest::pick(const QString &nom, int sk)
+{
+    return [this, nom, sk](common::Tdm &dm, data::MemTable &list) {
+        offered = fieldValues(list, QStringLiteral("NOM"));
+        if (!list.locate({QStringLiteral("NOM"), QStringLiteral("SK")}, {nom, sk}))
             return QString();
         dm.PickConfirmed = 1;
         return nom;

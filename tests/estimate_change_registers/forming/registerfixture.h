@@ -27,8 +27,18 @@ fixtures::Row registerRow(const QString &nom, qint64 kpk, qint64 kfk, int kekv, 
 // those numbers.
 QStringList registerRows(common::Tdm &dm);
 
-// A program folder with the register's templates (Zzminr.Dbf, NDI's
-// ZKpk.Dbf), the register of `profile` and scripted certificate picks.
+// A monthly change row as registerRow() makes one, of row code `sk`, whose
+// year change `sutvr` is all January's.
+fixtures::Row planRow(const QString &nom, qint64 kpk, qint64 kfk, int kekv, int sk, const char *sutvr,
+                      std::map<QString, QString> more = {});
+
+// The rows of ZminmTmp as "KPKR KFKR KEKVR SKR SUTVRR SUTV1R", ordered by
+// those numbers, or in the table's order.
+QStringList planRegisterRows(common::Tdm &dm);
+QStringList planRegisterRowsInOrder(common::Tdm &dm);
+
+// A program folder with the register's templates (Zzminr.Dbf, Zzminm.Dbf,
+// NDI's ZKpk.Dbf), the register of `profile` and scripted certificate picks.
 class RegisterFormingTest : public ::testing::Test {
 protected:
     RegisterFormingTest();
@@ -47,6 +57,8 @@ protected:
     // closed without a choice. Each records the numbers it was offered.
     estimate_change_registers::CertificatePicker pick(const QString &nom);
     estimate_change_registers::CertificatePicker cancel();
+    // The line of number `nom` and row code `sk`.
+    estimate_change_registers::CertificatePicker pick(const QString &nom, int sk);
     QStringList offered;
 
     QStringList registerRows() { return changetests::registerRows(dm()); }
