@@ -25,4 +25,14 @@ struct ChangeRegisterWindows;
 void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, FormedCertificate &chosen,
                             const CertificatePicker &pick, QWidget *parent = nullptr);
 
+// "Зміни помісячного плану" of the print menu (acPrintPlanZmZf), the same
+// way: "звед.", the consolidated plan register of a certificate picked in
+// `pick`, previewed in ShowR_PlanZmPr with the register's mode; "інд.", the
+// one unit's plan register previewed in ShowR_iPlanZmPr, or the message on
+// several units in this item's wording. A failure of the dispatch itself
+// shows registerFormingFailure() in the ministry's register, "Виникла
+// помилка Реєстр змін (#1002)" in the main unit's.
+void acPrintPlanZmZfExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, const CertificatePicker &pick,
+                            QWidget *parent = nullptr);
+
 } // namespace estimate_change_registers

@@ -26,6 +26,12 @@ protected:
         windows.ShowR_ikoshtZmPr = [this](ChangeRegister &, QWidget *) { record("ikoshtZmPr"); };
         windows.ShowR_ikoshtZmZsfPr_DB = [this](ChangeRegister &, QWidget *) { record("ikoshtZmZsfPr_DB"); };
         windows.ShowR_ikoshtZmZsfPr_MB = [this](ChangeRegister &, QWidget *) { record("ikoshtZmZsfPr_MB"); };
+        windows.ShowR_PlanZmPr = [this](ChangeRegister &, int mode, QWidget *) {
+            previews << QStringLiteral("PlanZmPr %1: %2 rows").arg(mode).arg(planRegisterRows(dm()).size());
+        };
+        windows.ShowR_iPlanZmPr = [this](ChangeRegister &, QWidget *) {
+            previews << QStringLiteral("iPlanZmPr: %1 rows").arg(planRegisterRows(dm()).size());
+        };
     }
 
     void record(const char *print, int mode = 0)
@@ -37,6 +43,7 @@ protected:
     }
 
     void print(const CertificatePicker &chosenBy) { acPrintKoshtZmFExecute(*reg, windows, chosen, chosenBy); }
+    void printPlan(const CertificatePicker &chosenBy) { acPrintPlanZmZfExecute(*reg, windows, chosenBy); }
 
     std::string shown() const { return previews.join(u'|').toStdString(); }
 
@@ -162,6 +169,88 @@ TEST_F(RegisterPrintTest, NothingIsPreviewedAfterACancelOrAFailure)
         previews.clear();
         messages.shown.clear();
     }
+}
+
+TEST_F(RegisterPrintTest, ThePlanItemPreviewsTheRegisterOfEachMode)
+{
+    const fixtures::Row row = planRow(u"П-1"_qs, 3501010, 0, 2210, 11, "100.00");
+    folder.addChanges(u"Zminv_26.dbf"_qs, {row});
+    folder.addChanges(u"Zmglv_26.dbf"_qs, {row});
+    struct Case {
+        bool mainUnit;
+        const char *mode;
+        const char *previews;
+    };
+    const Case cases[] = {
+        {false, "звед.", "PlanZmPr 2: 5 rows"},
+        {true, "звед.", "PlanZmPr 1: 5 rows"},
+        {false, "інд.", "iPlanZmPr: 4 rows"},
+        {true, "інд.", "iPlanZmPr: 4 rows"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mainUnit ? "main unit " : "ministry ") + c.mode);
+        if (c.mainUnit)
+            useMainUnitRegister();
+        dm().settings.Vrosp = QString::fromUtf8(c.mode);
+        previews.clear();
+        folder.gauge.calls.clear();
+        printPlan(pick(u"П-1"_qs));
+        EXPECT_EQ(shown(), c.previews);
+        EXPECT_EQ(folder.gauge.calls.join(u'|').toStdString(),
+                  "ShowGauge: Формування даних для звіту про зміни розподілу показників поміс. плану ...|HideGauge");
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+TEST_F(RegisterPrintTest, ThePlanItemTellsEachRegistersTexts)
+{
+    dm().settings.Vrosp = u"інд."_qs;
+    const std::vector<fixtures::Row> rows = {planRow(u"П-1"_qs, 3501010, 0, 2210, 11, "100.00"),
+                                             planRow(u"П-2"_qs, 3501010, 0, 2210, 11, "100.00",
+                                                     {{u"KPOL"_qs, u"350012"_qs}})};
+    folder.addChanges(u"Zminv_26.dbf"_qs, rows);
+    folder.addChanges(u"Zmglv_26.dbf"_qs, rows);
+    struct Case {
+        bool mainUnit;
+        int kind; // 2: no table of credits
+        const char *shown;
+    };
+    const Case cases[] = {
+        {false, 1, "error: Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!"},
+        {false, 2, "message: Неможливо загрузити файл\r помилкова структура або невірні дані!"},
+        {true, 1, "error: Зміни річного кошторису містять дані по 2 розпорядниках коштів. Звіт формуватися не буде!"},
+        {true, 2, "message: Виникла помилка Реєстр змін (#1002)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mainUnit ? "main unit " : "ministry ") + std::to_string(c.kind));
+        if (c.mainUnit)
+            useMainUnitRegister();
+        reg->setKind(c.kind);
+        messages.shown.clear();
+        folder.gauge.calls.clear();
+        printPlan(pick(u"П-1"_qs));
+        EXPECT_EQ(shown(), "");
+        EXPECT_EQ(messages.shown.join(u'|').toStdString(), c.shown);
+        EXPECT_EQ(folder.gauge.calls.back().toStdString(), "HideGauge");
+    }
+}
+
+TEST_F(RegisterPrintTest, ThePlanItemPreviewsNothingAfterACancelOrAFailure)
+{
+    folder.addChanges(u"Zminv_26.dbf"_qs, {planRow(u"П-1"_qs, 3501010, 0, 2210, 11, "100.00")});
+    for (const char *mode : {"звед.", "інд."}) {
+        SCOPED_TRACE(mode);
+        dm().settings.Vrosp = QString::fromUtf8(mode);
+        printPlan(cancel());
+        EXPECT_TRUE(messages.shown.isEmpty());
+        ASSERT_TRUE(QFile::rename(folder.file(u"Zzminm.Dbf"_qs), folder.file(u"kept.dbf"_qs)));
+        dm().PickConfirmed = 1;
+        printPlan(pick(u"П-1"_qs));
+        EXPECT_EQ(messages.shown.join(u'|'), kFailure);
+        ASSERT_TRUE(QFile::rename(folder.file(u"kept.dbf"_qs), folder.file(u"Zzminm.Dbf"_qs)));
+        messages.shown.clear();
+    }
+    EXPECT_EQ(shown(), "");
 }
 
 } // namespace
