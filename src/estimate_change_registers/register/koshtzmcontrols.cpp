@@ -4,10 +4,13 @@
 
 #include "estimate_change_registers/core/noticecheck.h"
 #include "estimate_change_registers/forming/certificateforming.h"
+#include "estimate_change_registers/forming/generalfundcertificate.h"
+#include "estimate_change_registers/forming/registerprint.h"
 
 #include "common/formbuttonicons.h"
 #include "common/schedulekinds.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "documentwindows/kindbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
@@ -96,6 +99,8 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                  QStringLiteral("Додати запис до змін помісячного плану асигнувань"),
                                  QKeySequence(Qt::CTRL | Qt::Key_V), [this] { acInsertItem1Execute(); }}}};
     const auto printCertificate = [this] { acPrintKoshtZmI2Execute(reg, windows, q); };
+    const auto printPlan = [this] { acPrintPlanZmZfExecute(reg, windows, dictionaries::PickNDov, q); };
+    const auto printGeneralFund = [this] { acPrintPlanZmZFI2Execute(reg, windows, q); };
     const auto specialFundCertificate = [this](const char *action) {
         return ui::ToolMenuItem{action, QStringLiteral("Довідка про зміни до плану СФ"),
                                 QStringLiteral(
@@ -108,10 +113,12 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                   "Друк змін  річного кошторису за довідками Мінфіну",
                                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { acPrintKoshtZmFExecute(); }),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
-                                  "Друк змін помісячного плану за довідками Мінфіну"),
+                                  "Друк змін помісячного плану за довідками Мінфіну", QKeySequence(), printPlan),
                         printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
                                   "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
-                        printItem("acPrintPlanZmZFI2", "Довідка про зміни до плану асигнувань ЗФ"),
+                        printItem("acPrintPlanZmZFI2", "Довідка про зміни до плану асигнувань ЗФ",
+                                  "Друк довідки про зміни до індивідуального плану асигнувань загального фонду бюджету",
+                                  QKeySequence(), printGeneralFund),
                         specialFundCertificate("acPrintPlanZmSFI2")}}
         : ui::ToolMenu{"PopupMenu2",
                        {printItem("acPrintKoshtZmF", "Друк змін річного коштороису",
@@ -119,10 +126,12 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { acPrintKoshtZmFExecute(); }),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",
                                   "Друк змін помісячного плану загального та спеціального фондів за "
-                                  "довідками головного розпорядника"),
+                                  "довідками головного розпорядника",
+                                  QKeySequence(), printPlan),
                         printItem("acPrintKoshtZmI2", "Друк довідки про зміни індивід. кошторису (2)",
                                   "Друк довідки про зміни індивідуального кошторису", QKeySequence(), printCertificate),
-                        printItem("N22", "Довідка про зміни плану асигнувань ЗФ"), specialFundCertificate("N3")}};
+                        printItem("N22", "Довідка про зміни плану асигнувань ЗФ", "", QKeySequence(), printGeneralFund),
+                        specialFundCertificate("N3")}};
     const QString update = QStringLiteral("зміни річного кошторису та помісячного плану");
     const QString updateHint =
         QStringLiteral("Перегляд та зміна значень полів змін річного кошторису або помісячного плану ");

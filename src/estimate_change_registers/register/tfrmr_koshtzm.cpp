@@ -72,11 +72,11 @@ void TfrmR_KoshtZm::Private::updateActions()
     acInsertItem->setEnabled(annualEditor);
     acInsertItem1->setEnabled(monthlyEditor);
     acUpdateItem->setEnabled(annualEditor || monthlyEditor);
-    // The actions of the later parts of the register stay disabled until
-    // they are given.
-    for (const char *name : {"acPrintPlanZmZf", "acPrintPlanZmZFI2", "N22"}) {
+    q->findChild<QAction *>(QStringLiteral("acPrintPlanZmZf"))
+        ->setEnabled(windows.ShowR_PlanZmPr && windows.ShowR_iPlanZmPr);
+    for (const char *name : {"acPrintPlanZmZFI2", "N22"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))
-            action->setEnabled(false);
+            action->setEnabled(bool(windows.ShowR_iplanZmPr2));
     }
     for (const char *name : {"acPrintPlanZmSFI2", "N3"}) {
         if (auto *action = q->findChild<QAction *>(QLatin1String(name)))

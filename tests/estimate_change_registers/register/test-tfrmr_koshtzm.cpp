@@ -143,6 +143,30 @@ TEST_F(ChangeRegisterWindow, AnEmptySlotKeepsItsButtonsDisabled)
     EXPECT_EQ(calls, QStringList{u"11"_qs});
 }
 
+// The register of plan changes and the general-fund plan certificate are
+// offered once their previews are given; the certificate does nothing in
+// the consolidated mode.
+TEST_F(ChangeRegisterWindow, ThePlanPrintsNeedTheirPreviews)
+{
+    ChangeRegisterWindows windows;
+    const auto empty = open<TfrmR_KoshtZm>(windows);
+    EXPECT_FALSE(action(empty.get(), "acPrintPlanZmZf")->isEnabled());
+    EXPECT_FALSE(action(empty.get(), "acPrintPlanZmZFI2")->isEnabled());
+
+    windows.ShowR_PlanZmPr = [this](ChangeRegister &, int, QWidget *) { calls << u"register"_qs; };
+    windows.ShowR_iPlanZmPr = [this](ChangeRegister &, QWidget *) { calls << u"register"_qs; };
+    windows.ShowR_iplanZmPr2 = [this](ChangeRegister &, qint64, qint64, int, QWidget *) { calls << u"certificate"_qs; };
+    for (const bool ministry : {true, false}) {
+        SCOPED_TRACE(ministry ? "ministry" : "main unit");
+        const auto window = ministry ? open<TfrmR_KoshtZm>(windows) : open<TfrmR_KoshtZmGl>(windows);
+        EXPECT_TRUE(action(window.get(), "acPrintPlanZmZf")->isEnabled());
+        QAction *certificate = action(window.get(), ministry ? "acPrintPlanZmZFI2" : "N22");
+        EXPECT_TRUE(certificate->isEnabled());
+        certificate->trigger();
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 // The certificate of changes is offered once its preview is given; in the
 // consolidated mode it does nothing.
 TEST_F(ChangeRegisterWindow, TheChangeCertificateNeedsItsPreview)
