@@ -134,6 +134,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zzminri1.Dbf",
         "Zzminr.Dbf",
         "NDI/ZKekv.Dbf",
+        // the registers of plan changes' and the general-fund plan certificate's
+        "Zzminm.Dbf",
         // the special-fund plan certificate's
         "Zzminmsi.Dbf",
         "Zzminms1.Dbf",
