@@ -1,4 +1,4 @@
-# qz_add_test(<name> [WIDGETS] [SCREENS <WxH>...] [ENV <NAME=value>...] SOURCES <files...> LIBS <targets...>)
+# qz_add_test(<name> [WIDGETS] [LONG] [SCREENS <WxH>...] [ENV <NAME=value>...] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers it with CTest as one test
 # that runs all its cases in one process (a process a case cost more than the
 # cases themselves under the sanitizers); run the executable with
@@ -6,9 +6,11 @@
 # application object, for tests of windows. SCREENS: the cases run once on an
 # offscreen screen of each size (pixels), a test each, named with the size
 # after a slash; otherwise on the offscreen platform's own screen. ENV: more
-# variables of the cases' environment.
+# variables of the cases' environment. LONG: one of the longest to run,
+# started before the others when tests run in parallel (a fresh build has no
+# timings of its own to order them by).
 function(qz_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;SCREENS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;LONG" "" "SOURCES;LIBS;SCREENS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(QZ_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
@@ -20,6 +22,9 @@ function(qz_add_test name)
   endif()
   if(NOT ARG_SCREENS)
     _qz_register_test(${name} ${name} "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+    if(ARG_LONG)
+      set_tests_properties(${name} PROPERTIES COST 1000)
+    endif()
   endif()
   foreach(screen IN LISTS ARG_SCREENS)
     string(REPLACE "x" ";" size ${screen})
