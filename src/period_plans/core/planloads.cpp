@@ -33,7 +33,7 @@ QString kekvbRefusal(common::Tdm &dm, const QString &code)
     return QString();
 }
 
-bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &gauge)
+bool kekvbToLoad(common::Tdm &dm, const QString &code)
 {
     if (code.trimmed().isEmpty()) {
         ui::messages().message(QString::fromUtf16(kKekvbNeeded));
@@ -43,6 +43,13 @@ bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &ga
         ui::messages().error(refusal);
         return false;
     }
+    return true;
+}
+
+bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &gauge)
+{
+    if (!kekvbToLoad(dm, code))
+        return false;
     dm.dxMemPvdb_gg.close();
     gauge.ShowGauge(0, 0, 0,
                     QStringLiteral(

@@ -25,15 +25,18 @@ bool findKekvbChoice(common::Tdm &dm, const QString &code);
 // not among the choices (findKekvbChoice), empty when it is.
 QString kekvbRefusal(common::Tdm &dm, const QString &code);
 
+// The check of a load's code: an empty one asks for one (kKekvbNeeded), one
+// not among the choices is refused as the box refuses it. True when the
+// rows of `code` may be loaded.
+bool kekvbToLoad(common::Tdm &dm, const QString &code);
+
 // The load of the register: the rows of the plan-of-use table of the
 // working year whose KEKVB is `code` into dm.dxMemPvdb_gg (sql::loadMemTable),
 // each with its running number RecId and its record number RecNo, the
 // progress window saying "Завантажуються дані річного та помісячного плану
 // використання бюджетних коштів ..." meanwhile and hidden after it whatever
-// happens. An empty code asks for one (kKekvbNeeded), one not among the
-// choices is refused as the box refuses it, and nothing is read then
-// (false). A table that cannot be read (missing, not a DBF, another
-// structure) shows "Неможливо загрузити файл \rпомилкова структура" and its
+// happens. A code kekvbToLoad refuses reads nothing (false). A table that
+// cannot be read (missing, not a DBF, another structure) shows "Неможливо загрузити файл \rпомилкова структура" and its
 // error is thrown on.
 bool loadPlanRows(common::Tdm &dm, const QString &code, common::GaugeService &gauge);
 

@@ -42,16 +42,23 @@ void PlanOfUseRegister::acSaveDExecute(int editMode, const PlanKey &oldKey, qint
 bool PlanOfUseRegister::saveRow(documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
                                 qint64 recordNumber)
 {
+    return saveYearTableRow(*this, std::move(save), editMode, oldKey, recordNumber,
+                            QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !"));
+}
+
+bool saveYearTableRow(PlanRegister &reg, documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
+                      qint64 recordNumber, const QString &storedText)
+{
     save.isNew = editMode == 1;
     save.numberField = QStringLiteral("RecId");
-    save.write = [this, editMode, oldKey, recordNumber] { acSaveDExecute(editMode, oldKey, recordNumber); };
-    save.connection = &m_dm->ADOConnection2;
-    save.file = yearTableName();
+    save.write = [&reg, editMode, oldKey, recordNumber] { reg.acSaveDExecute(editMode, oldKey, recordNumber); };
+    save.connection = &reg.dm().ADOConnection2;
+    save.file = reg.yearTableName();
     save.checkReadsFile = true;
     if (!documents::saveWorkingRow(save))
         return false;
     if (editMode == 1)
-        ui::messages().message(QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !"));
+        ui::messages().message(storedText);
     return true;
 }
 

@@ -45,6 +45,11 @@ public:
     virtual bool saveRow(documents::WorkingRowSave save, int editMode, const PlanKey &oldKey, qint64 recordNumber) = 0;
 };
 
+// PlanRegister::saveRow of `reg` over its acSaveDExecute, a new row telling
+// `storedText`.
+bool saveYearTableRow(PlanRegister &reg, documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
+                      qint64 recordNumber, const QString &storedText);
+
 // The plan-of-use register's side of it, without widgets: Pvdb_ + yy +
 // ".dbf" through planwriter.h, dm.dxMemPvdb_gg, the box read through
 // `kekvbBox`.

@@ -8,13 +8,16 @@ namespace period_plans {
 
 QString PlanKey::text() const
 {
-    return QStringLiteral("КПОЛ %1, КПК %2, КФК %3, КЕКВБ %4, КЕКВ %5, вид %6")
-        .arg(KPOL)
-        .arg(KPK)
-        .arg(KFK)
-        .arg(KEKVB)
-        .arg(KEKV)
-        .arg(SK);
+    QString text = QStringLiteral("КПОЛ %1, КПК %2, КФК %3, КЕКВБ %4, КЕКВ %5, вид %6")
+                       .arg(KPOL)
+                       .arg(KPK)
+                       .arg(KFK)
+                       .arg(KEKVB)
+                       .arg(KEKV)
+                       .arg(SK);
+    if (!NOM.isEmpty())
+        text += QStringLiteral(", довідка ") + NOM;
+    return text;
 }
 
 PlanKey planKeyOfRow(const data::MemTable &table, int row)
@@ -25,7 +28,8 @@ PlanKey planKeyOfRow(const data::MemTable &table, int row)
             .KFK = code(u"KFK"),
             .KEKVB = code(u"KEKVB"),
             .KEKV = code(u"KEKV"),
-            .SK = code(u"SK")};
+            .SK = code(u"SK"),
+            .NOM = table.fieldIndex(u"NOM") < 0 ? QString() : table.value(row, u"NOM").toString().trimmed()};
 }
 
 sql::RowFields planOfUseFields()
@@ -36,14 +40,22 @@ sql::RowFields planOfUseFields()
     return fields;
 }
 
-QString storedPlanRowCondition()
+QString planKeyCondition(PlanTable table)
 {
-    return QStringLiteral("rowid = :RecNo and Kpol =:paKpol and Kpk =:paKpk and Kfk =:paKfk and Kekvb =:paKekvb and "
-                          "Kekv =:paKekv and Sk =:paSk");
+    const QString codes = QStringLiteral(
+        "Kpol =:paKpol and Kpk =:paKpk and Kfk =:paKfk and Kekvb =:paKekvb and Kekv =:paKekv and Sk =:paSk");
+    return table == PlanTable::Change ? codes + QStringLiteral(" and trim(Nom) =:paNom") : codes;
 }
 
-void bindStoredPlanRow(sql::Query &query, const PlanKey &key, qint64 recordNumber)
+QString storedPlanRowCondition(PlanTable table)
 {
+    return QStringLiteral("rowid = :RecNo and ") + planKeyCondition(table);
+}
+
+void bindStoredPlanRow(sql::Query &query, const PlanKey &key, qint64 recordNumber, PlanTable table)
+{
+    if (table == PlanTable::Change)
+        query.setParameter(u"paNom", key.NOM.trimmed(), sql::Query::ParameterType::Text);
     query.setParameter(u"RecNo", recordNumber);
     query.setParameter(u"paKpol", key.KPOL);
     query.setParameter(u"paKpk", key.KPK);

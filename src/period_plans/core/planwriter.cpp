@@ -16,14 +16,10 @@
 
 namespace period_plans {
 
-namespace {
-
 qz::Error noStoredRow(const QString &yearTable, const PlanKey &key)
 {
     return qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
 }
-
-} // namespace
 
 void insertPlanRow(common::Tdm &dm, const QString &yearTable)
 {
@@ -48,34 +44,34 @@ void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &old
         throw noStoredRow(yearTable, oldKey);
 }
 
-int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord)
+int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord, PlanTable kind)
 {
     sql::Query count(&dm.ADOConnection2, QStringLiteral("qrSelKey"));
-    count.setSql(QStringLiteral("SELECT count(*) AS N from\n%1\nwhere rowid <> :RecNo and Kpol =:paKpol and "
-                                "Kpk =:paKpk and Kfk =:paKfk and Kekvb =:paKekvb and Kekv =:paKekv and Sk =:paSk")
-                     .arg(kPlanOfUsePlaceholder));
+    count.setSql(QStringLiteral("SELECT count(*) AS N from\n%1\nwhere rowid <> :RecNo and %2")
+                     .arg(kPlanOfUsePlaceholder, planKeyCondition(kind)));
     common::setYearTableLine(count, kPlanOfUsePlaceholder, yearTable);
-    bindStoredPlanRow(count, key, exceptRecord);
+    bindStoredPlanRow(count, key, exceptRecord, kind);
     count.open();
     return count.value(u"N").toInt();
 }
 
-bool removePlanRow(common::Tdm &dm, const QString &yearTable)
+bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable, const QString &question,
+                        PlanTable kind)
 {
     const documentwindows::CurrentRowRemoval removal{
-        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази плану використання бюджетних коштів ?"),
+        .question = question,
         .removable = [](const data::MemTable &table, int row) { return table.value(row, u"KVK").toLongLong() != 0; },
         .removeStored =
-            [&dm, &yearTable](const data::MemTable &table, int row) {
+            [&dm, &yearTable, kind](const data::MemTable &table, int row) {
                 const PlanKey key = planKeyOfRow(table, row);
                 const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
                 const documents::RowDeleter deleter{
                     .file = yearTable,
-                    .key = storedPlanRowCondition(),
+                    .key = storedPlanRowCondition(kind),
                     .statusField = QStringLiteral("Kvk"),
                     .removedStatus = 0,
                     .markingCondition = QStringLiteral("Kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { bindStoredPlanRow(query, key, recordNumber); },
+                    .bindKey = [&](sql::Query &query) { bindStoredPlanRow(query, key, recordNumber, kind); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
                     throw noStoredRow(yearTable, key);
@@ -83,7 +79,15 @@ bool removePlanRow(common::Tdm &dm, const QString &yearTable)
         .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,
     };
-    return documentwindows::removeCurrentRow(dm.dxMemPvdb_gg, removal);
+    return documentwindows::removeCurrentRow(rows, removal);
+}
+
+bool removePlanRow(common::Tdm &dm, const QString &yearTable)
+{
+    return removeYearTableRow(dm, dm.dxMemPvdb_gg, yearTable,
+                              QStringLiteral(
+                                  "Ви бажаєте вилучити запис\r з бази плану використання бюджетних коштів ?"),
+                              PlanTable::PlanOfUse);
 }
 
 } // namespace period_plans

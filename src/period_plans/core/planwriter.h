@@ -8,6 +8,12 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
+namespace qz {
+class Error;
+}
 
 namespace period_plans {
 
@@ -28,8 +34,12 @@ void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &old
 
 // The number of the year table's live rows holding `key`, the row of
 // `exceptRecord` left out (0: none): the editors' test of a key taken by
-// another row.
-int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord = 0);
+// another row (of a change table, under the same certificate number).
+int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord = 0,
+                PlanTable kind = PlanTable::PlanOfUse);
+
+// The failure of a write that finds no stored row of `key`, naming the file.
+qz::Error noStoredRow(const QString &yearTable, const PlanKey &key);
 
 // Removes the current row after the question "Ви бажаєте вилучити запис\r з
 // бази плану використання бюджетних коштів ?": nothing without a current row
@@ -39,5 +49,10 @@ int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, q
 // A failure, or no stored row, is shown in an error box and leaves the file
 // and the working row as they were. True when the row was removed.
 bool removePlanRow(common::Tdm &dm, const QString &yearTable);
+
+// The same removal of the current row of `rows`, a working table of a year
+// table of `kind`, after `question`.
+bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable, const QString &question,
+                        PlanTable kind);
 
 } // namespace period_plans
