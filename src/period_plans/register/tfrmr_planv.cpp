@@ -8,15 +8,11 @@
 #include "period_plans/periodplans.h"
 
 #include "common/dataaccess.h"
-#include "common/letterforms.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "dictionaries/dictionaries.h"
 #include "platform/data/memtable.h"
-#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
-#include "platform/ui/messageservice.h"
 
 #include <QAction>
 #include <QLabel>
@@ -45,7 +41,7 @@ TfrmR_PlanV::Private::Private(TfrmR_PlanV *window, common::Tdm &dm, common::Gaug
       dm(dm),
       gauge(gauge),
       windows(std::move(windows)),
-      reg(dm, [this] { return cxKekvb->text(); })
+      reg(dm, [this] { return head->text(); })
 {
 }
 
@@ -80,43 +76,15 @@ void TfrmR_PlanV::Private::FormShow()
     common::ReloadCodeList(dm.qrSelKEKVpv, dm.dxMemR_ZPK);
 }
 
-void TfrmR_PlanV::Private::cxKekvbPropertiesButtonClick()
-{
-    const QString code = cxKekvb->text().trimmed();
-    cxKekvb->setText(code);
-    findKekvbChoice(dm, code);
-    cxKekvb->setText(dictionaries::PickKekv(dm, code));
-}
-
-void TfrmR_PlanV::Private::cxKekvbPropertiesChange()
-{
-    const data::MemTable &codes = dm.dxMemR_ZPK;
-    Panel4->setText(codes.isActive() && codes.currentRow() >= 0
-                        ? common::FixUkrLetters(codes.fieldValue(u"Namek").toString())
-                        : QString());
-}
-
-QString TfrmR_PlanV::Private::cxKekvbExit()
-{
-    cxKekvb->setText(cxKekvb->text().trimmed());
-    const QString refusal = kekvbRefusal(dm, cxKekvb->text());
-    if (refusal.isEmpty())
-        cxKekvbPropertiesChange();
-    return refusal;
-}
-
 void TfrmR_PlanV::Private::acExecExecute()
 {
-    loadPlanRows(dm, cxKekvb->text(), gauge);
+    loadPlanRows(dm, head->text(), gauge);
 }
 
 void TfrmR_PlanV::Private::addRow(int kind)
 {
-    if (!findKekvbChoice(dm, cxKekvb->text())) {
-        ui::messages().message(QString::fromUtf16(kKekvbNeeded));
-        cxKekvb->setFocus();
+    if (!head->codeForNewRow())
         return;
-    }
     common::ReloadCodeList(kind == 1 ? dm.qrSelKekvAPv : dm.qrSelKekvShPv, dm.dxMemR_ZPK);
     dm.EditMode = 1;
     (kind == 1 ? windows.ShowVPlanR : windows.ShowVPlanm)(reg, 1);

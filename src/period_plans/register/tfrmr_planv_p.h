@@ -4,7 +4,10 @@
 // controls; not public API.
 
 #include "period_plans/core/planregister.h"
+#include "period_plans/register/planregisterparts.h"
 #include "period_plans/register/tfrmr_planv.h"
+
+#include <memory>
 
 #include <utility>
 
@@ -15,8 +18,7 @@ class QVBoxLayout;
 
 namespace ui {
 class DataGrid;
-class EllipsisEdit;
-} // namespace ui
+}
 
 namespace period_plans {
 
@@ -31,9 +33,7 @@ public:
     PlanOfUseRegister reg;
     bool opened = false;
 
-    QLabel *Label1 = nullptr;
-    ui::EllipsisEdit *cxKekvb = nullptr;
-    QLabel *Panel4 = nullptr;
+    std::unique_ptr<KekvbHeader> head;
     ui::DataGrid *cxGrid1 = nullptr;
     QLabel *hintLabel = nullptr;
 
@@ -45,9 +45,6 @@ public:
     QAction *action(const char *name) const;
 
     void FormShow();
-    void cxKekvbPropertiesButtonClick();
-    void cxKekvbPropertiesChange();
-    QString cxKekvbExit();
     void acExecExecute();
     // Adds a yearly (1) or monthly (2) row.
     void addRow(int kind);
