@@ -24,16 +24,26 @@ std::vector<Record> trimmed(const std::vector<testsupport::RawRecord> &records)
     return result;
 }
 
-} // namespace
-
-fixtures::Row planRow(const std::map<QString, QString> &values)
+fixtures::Row rowOf(const dbf::FieldList &layout, const std::map<QString, QString> &values)
 {
     fixtures::Row row;
-    for (const dbf::FieldDef &field : common::PlanOfUseFieldList().fields) {
+    for (const dbf::FieldDef &field : layout.fields) {
         const auto found = values.find(field.name);
         row.push_back(found == values.end() ? QString() : found->second);
     }
     return row;
+}
+
+} // namespace
+
+fixtures::Row planRow(const std::map<QString, QString> &values)
+{
+    return rowOf(common::PlanOfUseFieldList(), values);
+}
+
+fixtures::Row changeRow(const std::map<QString, QString> &values)
+{
+    return rowOf(common::PlanChangeFieldList(), values);
 }
 
 std::unique_ptr<common::Tdm> planModule(const QString &folder)
@@ -70,6 +80,12 @@ void PlanFolder::addYearTable(const QString &name, const std::vector<fixtures::R
     m_builder.addTable(name, common::PlanOfUseFieldList(), rows, dbf::kLanguageByte866, deletedRows);
 }
 
+void PlanFolder::addChangeTable(const QString &name, const std::vector<fixtures::Row> &rows,
+                                const std::vector<int> &deletedRows)
+{
+    m_builder.addTable(name, common::PlanChangeFieldList(), rows, dbf::kLanguageByte866, deletedRows);
+}
+
 std::vector<Record> PlanFolder::liveRecords(const QString &name) const
 {
     return trimmed(testsupport::readBack(file(name)).live);
@@ -80,9 +96,8 @@ std::vector<Record> PlanFolder::deletedRecords(const QString &name) const
     return trimmed(testsupport::readBack(file(name)).deleted);
 }
 
-void appendWorking(common::Tdm &dm, const Values &values)
+void appendWorking(data::MemTable &table, const Values &values)
 {
-    data::MemTable &table = dm.dxMemPvdb_gg;
     if (!table.isActive())
         table.open();
     table.append();
@@ -91,13 +106,22 @@ void appendWorking(common::Tdm &dm, const Values &values)
     table.post();
 }
 
-void editWorking(common::Tdm &dm, const Values &values)
+void appendWorking(common::Tdm &dm, const Values &values)
 {
-    data::MemTable &table = dm.dxMemPvdb_gg;
+    appendWorking(dm.dxMemPvdb_gg, values);
+}
+
+void editWorking(data::MemTable &table, const Values &values)
+{
     table.edit();
     for (const auto &[name, value] : values)
         table.setFieldValue(name, value);
     table.post();
+}
+
+void editWorking(common::Tdm &dm, const Values &values)
+{
+    editWorking(dm.dxMemPvdb_gg, values);
 }
 
 } // namespace plantests

@@ -14,11 +14,16 @@
 namespace common {
 class Tdm;
 }
+namespace data {
+class MemTable;
+}
 
 namespace plantests {
 
 // The plan-of-use table of the folder's working year.
 inline const QString kYearTable = QStringLiteral("Pvdb_26.dbf");
+// The change table of the folder's working year.
+inline const QString kChangeTable = QStringLiteral("Zmpv_26.dbf");
 
 // Field values by name.
 using Values = std::vector<std::pair<QString, QVariant>>;
@@ -27,6 +32,8 @@ using Record = std::map<QString, QString>;
 
 // A row of the plan-of-use layout: the values named, the others blank.
 fixtures::Row planRow(const std::map<QString, QString> &values);
+// The same of the change layout.
+fixtures::Row changeRow(const std::map<QString, QString> &values);
 
 // The data module of a program on a plan folder: the working year 2026,
 // amounts in hryvnias, both connections open.
@@ -49,6 +56,10 @@ public:
     void addYearTable(const QString &name, const std::vector<fixtures::Row> &rows,
                       const std::vector<int> &deletedRows = {});
 
+    // The same of the change layout.
+    void addChangeTable(const QString &name, const std::vector<fixtures::Row> &rows,
+                        const std::vector<int> &deletedRows = {});
+
     std::vector<Record> liveRecords(const QString &name) const;
     std::vector<Record> deletedRecords(const QString &name) const;
 
@@ -58,10 +69,13 @@ private:
     std::unique_ptr<common::Tdm> m_dm;
 };
 
-// Appends a row with the values to dm.dxMemPvdb_gg and posts it, as an
-// editor does (the table opened with its design fields when closed).
+// Appends a row with the values to dm.dxMemPvdb_gg (or `table`) and posts
+// it, as an editor does (the table opened with its design fields when
+// closed).
 void appendWorking(common::Tdm &dm, const Values &values);
+void appendWorking(data::MemTable &table, const Values &values);
 // Edits the current working row with the values and posts it.
 void editWorking(common::Tdm &dm, const Values &values);
+void editWorking(data::MemTable &table, const Values &values);
 
 } // namespace plantests

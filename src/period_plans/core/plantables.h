@@ -16,9 +16,10 @@ namespace period_plans {
 inline constexpr const char *kPlanOfUsePrefix = "Pvdb_";
 inline constexpr const char *kPlanChangePrefix = "Zmpv_";
 
-// The plan-of-use table as the statements' texts name it, replaced by the
-// working year's (common::setYearTableLine).
+// The plan-of-use and the change table as the statements' texts name them,
+// replaced by the working year's (common::setYearTableLine).
 inline const QString kPlanOfUsePlaceholder = QStringLiteral("Pvdb_gg.dbf");
+inline const QString kPlanChangePlaceholder = QStringLiteral("Zmpv_gg.dbf");
 
 // "Pvdb_26.dbf" and "Zmpv_26.dbf" in the working year 2026.
 QString planOfUseTable(const common::Tdm &dm);
