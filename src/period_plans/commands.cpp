@@ -8,6 +8,7 @@ void registerPeriodPlanCommands(common::Tdm &dm, common::GaugeService &gauge, QW
                                 const documents::SetCommand &setCommand)
 {
     setCommand(QStringLiteral("ShowR_PlanV"), [&dm, &gauge, parent] { ShowR_PlanV(dm, gauge, parent); });
+    setCommand(QStringLiteral("ShowR_PlanvZm"), [&dm, &gauge, parent] { ShowR_PlanvZm(dm, gauge, parent); });
 }
 
 } // namespace period_plans

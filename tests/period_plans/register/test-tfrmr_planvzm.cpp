@@ -1,0 +1,311 @@
+#include "period_plans/planfixture.h"
+
+#include "period_plans/commands.h"
+#include "period_plans/core/changeloads.h"
+#include "period_plans/core/planloads.h"
+#include "period_plans/core/planregister.h"
+#include "period_plans/core/plantables.h"
+#include "period_plans/register/tfrmr_planvzm.h"
+
+#include "app/tfrmmainform.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/ellipsisedit.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace period_plans;
+using namespace plantests;
+
+using testsupport::RecordingGauge;
+using testsupport::RecordingMessages;
+
+namespace {
+
+const QString kCodeNeeded = QStringLiteral("message: ") + QString::fromUtf16(kKekvbNeeded);
+
+fixtures::Row certificateRow(const char *nom, const char *sk)
+{
+    return changeRow({{u"BUDGET"_qs, u"9900000000"_qs},
+                      {u"NOM"_qs, QString::fromUtf8(nom)},
+                      {u"DAT"_qs, u"20260310"_qs},
+                      {u"KVK"_qs, u"350"_qs},
+                      {u"KPOL"_qs, u"350021"_qs},
+                      {u"KPK"_qs, u"3501010"_qs},
+                      {u"KFK"_qs, u"0"_qs},
+                      {u"KEKVB"_qs, u"2281"_qs},
+                      {u"KEKV"_qs, u"2210"_qs},
+                      {u"SK"_qs, QString::fromLatin1(sk)}});
+}
+
+// The windows the register opens: the editors by the mode and the codes
+// offered, the prints by item.
+struct OpenedWindows {
+    QStringList opened;
+    bool printFails = false;
+    PlanRegisterWindows windows(common::Tdm &dm)
+    {
+        const auto editor = [this, &dm](const char *name) {
+            return [this, &dm, name](PlanRegister &reg, int mode) {
+                opened << QStringLiteral("%1 %2 KEKVB %3, %4 codes, EditMode %5")
+                              .arg(QLatin1String(name))
+                              .arg(mode)
+                              .arg(reg.kekvb())
+                              .arg(dm.dxMemR_ZPK.rowCount())
+                              .arg(dm.EditMode);
+            };
+        };
+        return {.ShowVPlanR = editor("yearly"),
+                .ShowVPlanm = editor("monthly"),
+                .print = [this](PlanRegister &reg, int item) {
+                    opened << QStringLiteral("print %1 of %2").arg(item).arg(reg.yearTableName());
+                    if (printFails)
+                        throw std::runtime_error("no such column: NOM");
+                }};
+    }
+};
+
+class ChangeRegisterWindow : public ::testing::Test {
+protected:
+    // Opens the register on the working year's change table, made empty when
+    // the folder has none.
+    void open(PlanRegisterWindows windows = {})
+    {
+        makePlanTable(folder.dm(), kChangeTable, common::PlanChangeFieldList());
+        window = std::make_unique<TfrmR_PlanvZm>(folder.dm(), gauge, std::move(windows));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        box()->setFocus();
+    }
+
+    ui::EllipsisEdit *box() const { return window->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs); }
+    QComboBox *certificates() const { return window->findChild<QComboBox *>(u"cxNom"_qs); }
+    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+    data::MemTable &rows() { return folder.dm().dxMemZmPv_gg; }
+
+    void load(const QString &code, const QString &certificate)
+    {
+        box()->setText(code);
+        certificates()->setEditText(certificate);
+        action("acExec")->trigger();
+    }
+
+    PlanFolder folder;
+    RecordingGauge gauge;
+    RecordingMessages messages;
+    std::unique_ptr<TfrmR_PlanvZm> window;
+};
+
+TEST_F(ChangeRegisterWindow, TheWindowShowsTheCertificateColumnsAndOffersNoCheck)
+{
+    open();
+    QStringList captions;
+    for (const ui::GridColumn &column : window->findChild<ui::DataGrid *>(u"cxGrid1"_qs)->columns())
+        captions << column.caption;
+    EXPECT_EQ(captions.mid(3, 4), (QStringList{u"Рів.розп."_qs, u"№ довідки"_qs, u"Дата дов."_qs, u"КВК"_qs}));
+    EXPECT_FALSE(window->findChild<QToolButton *>(u"tbCheck"_qs)->isVisible());
+    EXPECT_EQ(window->findChild<QToolButton *>(u"tbUpdate"_qs)->text(), u"Виправити"_qs);
+    for (QAction *each : window->findChildren<QAction *>())
+        EXPECT_NE(each->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P)) << each->objectName().toStdString();
+    EXPECT_EQ(certificates()->currentText(), u"ВСІ довідки"_qs);
+}
+
+TEST_F(ChangeRegisterWindow, ANewRowOfEitherKindNeedsAChosenCodeAndTheKeysActFromTheBoxes)
+{
+    OpenedWindows windows;
+    open(windows.windows(folder.dm()));
+    struct Case {
+        const char *name;
+        const char *code;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList shown;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"Ins on blanks", "    ", Qt::Key_Insert, Qt::NoModifier, {kCodeNeeded}, {}},
+        {"Ctrl+V on blanks", "    ", Qt::Key_V, Qt::ControlModifier, {kCodeNeeded}, {}},
+        {"Ins on a code outside the choices", "2210", Qt::Key_Insert, Qt::NoModifier, {kCodeNeeded}, {}},
+        {"Ins on a choice",
+         "2281",
+         Qt::Key_Insert,
+         Qt::NoModifier,
+         {},
+         {u"yearly 1 KEKVB 2281, 7 codes, EditMode 1"_qs}},
+        {"Ctrl+V on a choice",
+         " 2282",
+         Qt::Key_V,
+         Qt::ControlModifier,
+         {},
+         {u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        windows.opened.clear();
+        box()->setText(QString::fromUtf8(c.code));
+        box()->setFocus();
+        QTest::keyClick(box(), c.key, c.modifiers);
+        EXPECT_EQ(messages.shown, c.shown);
+        EXPECT_EQ(windows.opened, c.opened);
+        EXPECT_EQ(box()->text(), QString::fromUtf8(c.code)) << "the box keeps its text, nothing pasted";
+        EXPECT_TRUE(box()->hasFocus());
+    }
+
+    // From the certificate box.
+    windows.opened.clear();
+    certificates()->setFocus();
+    QTest::keyClick(certificates(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(windows.opened, QStringList{u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs});
+    EXPECT_EQ(certificates()->currentText(), u"ВСІ довідки"_qs) << "nothing pasted";
+}
+
+TEST_F(ChangeRegisterWindow, EditOpensTheEditorOfTheRowCodeWithItsSubset)
+{
+    folder.addChangeTable(kChangeTable,
+                          {certificateRow("12", "12"), certificateRow("12", "10"), certificateRow("7", "11"),
+                           certificateRow("7", "20")});
+    OpenedWindows windows;
+    open(windows.windows(folder.dm()));
+    action("acUpdateItem")->trigger();
+    EXPECT_EQ(windows.opened, QStringList()) << "nothing loaded";
+
+    load(u"2281"_qs, u"ВСІ довідки"_qs);
+    const QStringList expected[] = {{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},
+                                    {u"yearly 0 KEKVB 2281, 7 codes, EditMode 0"_qs},
+                                    {u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},
+                                    {}};
+    for (int r = 0; r < 4; ++r) {
+        windows.opened.clear();
+        rows().setCurrentRow(r);
+        action("acUpdateItem")->trigger();
+        EXPECT_EQ(windows.opened, expected[r]) << "row " << r;
+    }
+}
+
+TEST_F(ChangeRegisterWindow, APrintNeedsTheIndividualEstimateModeAndTellsAFailure)
+{
+    struct Case {
+        const char *vrosp;
+        const char *item;
+        bool fails;
+        QStringList shown;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"звед.",
+         "acPrintDov",
+         false,
+         {u"message: Установіть вид кошторису: індивідуальний в меню Налаштування"_qs},
+         {}},
+        {"звед.",
+         "acPrintDovM",
+         false,
+         {u"message: Установіть вид кошторису: індивідуальний в меню Налаштування"_qs},
+         {}},
+        {"інд.", "acPrintDov", false, {}, {u"print 1 of Zmpv_26.dbf"_qs}},
+        {"інд.",
+         "acPrintDovM",
+         true,
+         {u"message: Неможливо загрузити файл\r помилкова структура або невірні дані!"_qs},
+         {u"print 2 of Zmpv_26.dbf"_qs}},
+    };
+    OpenedWindows windows;
+    open(windows.windows(folder.dm()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.vrosp) + " " + c.item);
+        folder.dm().settings.Vrosp = QString::fromUtf8(c.vrosp);
+        windows.printFails = c.fails;
+        windows.opened.clear();
+        messages.shown.clear();
+        action(c.item)->trigger();
+        EXPECT_EQ(messages.shown, c.shown);
+        EXPECT_EQ(windows.opened, c.opened);
+    }
+}
+
+TEST_F(ChangeRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
+{
+    folder.addChangeTable(kChangeTable, {certificateRow("12", "10")});
+    struct Case {
+        const char *name;
+        std::function<void(TfrmR_PlanvZm &)> close;
+        bool rowsKept;
+    };
+    const Case cases[] = {
+        {"Вихід", [](TfrmR_PlanvZm &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }, false},
+        {"the title bar", [](TfrmR_PlanvZm &w) { w.close(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        load(u"2281"_qs, u"12"_qs);
+        ASSERT_EQ(rows().rowCount(), 1);
+        ASSERT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 3) << "the choices in the dictionary";
+        c.close(*window);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 7);
+        EXPECT_EQ(rows().isActive(), c.rowsKept);
+    }
+}
+
+TEST_F(ChangeRegisterWindow, TheMainWindowItemMakesTheTableAndListsItsCertificates)
+{
+    app::TfrmMainForm mainForm(folder.dm());
+    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
+                               [&mainForm](const QString &name, std::function<void()> procedure) {
+                                   mainForm.setCommand(name, std::move(procedure));
+                               });
+    struct Case {
+        const char *name;
+        std::function<void(PlanFolder &)> table;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"a year without a change table", {}, {u"ВСІ довідки"_qs}},
+        {"a year with stored numbers",
+         [](PlanFolder &f) {
+             f.addChangeTable(kChangeTable,
+                              {certificateRow("7", "10"), certificateRow("12", "11"), certificateRow("7", "12")});
+         },
+         {u"ВСІ довідки"_qs, u"12"_qs, u"7"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(kChangeTable));
+        if (c.table)
+            c.table(folder);
+        QString opened;
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                const QComboBox *box = modal->findChild<QComboBox *>(u"cxNom"_qs);
+                for (int i = 0; i < box->count(); ++i)
+                    listed << box->itemText(i);
+                modal->findChild<QAction *>(u"acExit"_qs)->trigger();
+            }
+        });
+        mainForm.findChild<QAction *>(u"N30"_qs)->trigger();
+        EXPECT_EQ(opened, u"frmR_PlanvZm"_qs);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(QFile::exists(folder.file(kChangeTable)));
+        EXPECT_EQ(messages.shown, QStringList());
+    }
+}
+
+} // namespace
