@@ -151,8 +151,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
     }
     // The estimates of the three kinds, the schedules, the changes of
     // assignments, credits and repayment with their other receipts, the
-    // ministry's notices, the other receipts, the plan of use and the refined
-    // estimate of the working year.
+    // ministry's notices, the other receipts, the plan of use and its changes
+    // and the refined estimate of the working year.
     const QString year = QString::number(qz::today().year());
     const QString yearTables[] = {YearTableName(QLatin1String(kEstimatePrefixes[0]), year),
                                   YearTableName(QLatin1String(kEstimatePrefixes[1]), year),
@@ -169,6 +169,7 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
                                   YearTableName(QLatin1String(kMonthlyNoticePrefixes[0]), year),
                                   YearTableName(QLatin1String(kOtherReceiptsPrefix), year),
                                   YearTableName(u"Pvdb_"_qs, year),
+                                  YearTableName(u"Zmpv_"_qs, year),
                                   u'U' + YearTableName(QLatin1String(kEstimatePrefixes[0]), year)};
     for (const QString &name : yearTables)
         EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
@@ -211,6 +212,25 @@ TEST_F(DemoFolder, PlanOfUseMatchesItsMonthsUnderOneCodeAndNotTheOther)
     EXPECT_DOUBLE_EQ(yearly[u"2281"_qs], monthly[u"2281"_qs]);
     EXPECT_NE(yearly[u"2282"_qs], monthly[u"2282"_qs]);
     EXPECT_EQ(yearly.size(), 2u);
+}
+
+TEST_F(DemoFolder, PlanChangesHoldTwoCertificatesOfTheDemoUnit)
+{
+    const QString table = path(YearTableName(u"Zmpv_"_qs, QString::number(qz::today().year())));
+    const dbf::DbfTable held(table);
+    EXPECT_EQ(std::vector<dbf::FieldDef>(held.header().fields.begin(), held.header().fields.end()),
+              common::PlanChangeFieldList().fields);
+    std::set<QString> certificates;
+    std::set<QString> units;
+    std::set<QString> codes;
+    for (const auto &row : testsupport::tableRows(table)) {
+        certificates.insert(row.value(u"NOM"_qs).trimmed());
+        units.insert(row.value(u"KPOL"_qs).trimmed());
+        codes.insert(row.value(u"SK"_qs).trimmed());
+    }
+    EXPECT_EQ(certificates, (std::set<QString>{u"5"_qs, u"Д-2"_qs}));
+    EXPECT_EQ(units, std::set<QString>{u"350021"_qs});
+    EXPECT_EQ(codes, (std::set<QString>{u"10"_qs, u"11"_qs, u"12"_qs}));
 }
 
 TEST_F(DemoFolder, ExchangeFolderHoldsOneFileOfEachKindInItsLayout)
