@@ -1,13 +1,14 @@
-// The plan-of-use register's load of one KEKVB against the same rows read
-// from a native SQLite table with plain sqlite3 calls.
+// The loads of the plan-of-use and the change register of one KEKVB against
+// the same rows read from native SQLite tables with plain sqlite3 calls.
 //
 //     build/bench/bench_plans --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder (generated once per run under the temporary folder and
 // removed at exit) holds "Pvdb_26.dbf" with 50 000 plan rows: yearly and
 // monthly rows of 1 000 units under ten KEKVB, 5 000 of them under 2281, and
-// NDI "KLstt.dbf" with that code; the native table holds each value as the
-// DBF module gives it (see bench_sql.cpp).
+// NDI "KLstt.dbf" with that code, and "Zmpv_26.dbf" with the same rows as
+// changes under twenty certificates "1" to "20"; the native tables hold each
+// value as the DBF module gives it (see bench_sql.cpp).
 //
 // BM_LoadPlanRows runs the register's load (loadPlanRows, KEKVB 2281): the
 // check of the code among the choices, then one statement, each row with its
@@ -20,9 +21,15 @@
 // annualTotals(): the general and special fund by KVK, by KPK, by KPOL) and
 // the test of another row holding the key (rowsWithKey). The baseline runs
 // the same seven statements on the native table, which has no index.
+//
+// BM_LoadChangeRows runs the change register's load (loadChangeRows, KEKVB
+// 2281) under all certificates (argument 0: 5 000 rows) and under the number
+// "1" (argument 1: 250 rows, none of "10" to "19"); its baseline runs the
+// same conditions on the native table.
 
 #include "recordbinding.h"
 
+#include "period_plans/core/changeloads.h"
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planwriter.h"
 
@@ -58,6 +65,7 @@
 namespace {
 
 constexpr int kRows = 50000;
+constexpr int kCertificates = 20;
 constexpr qint64 kLoadedKekvb = 2281;
 const qint64 kKekvbCodes[] = {kLoadedKekvb, 2282, 3210, 2610, 4112, 4113, 2240, 2250, 2260, 2271};
 
@@ -106,6 +114,14 @@ void fillPlanRow(dbf::RecordBuffer &row, int i)
     }
 }
 
+// Row i of the changes: the plan row under certificate 1 + i / 10 % 20.
+void fillChangeRow(dbf::RecordBuffer &row, int i)
+{
+    fillPlanRow(row, i);
+    row.setText(row.fieldIndex(u"NOM"), QString::number(1 + i / 10 % kCertificates));
+    row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1 + i % 12, 15));
+}
+
 class NoGauge : public common::GaugeService {
 public:
     void ShowGauge(int, int, int, const QString &) override { }
@@ -129,18 +145,8 @@ struct Fixture {
         if (sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot open an in-memory database", native);
         makeEconomicCodes();
-        const QString path = folder.filePath(QStringLiteral("Pvdb_26.dbf"));
-        dbf::DbfTable::create(path, common::PlanOfUseFieldList().fields,
-                              {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-        dbf::DbfTable table(path);
-        table.begin();
-        for (int i = 0; i < kRows; ++i) {
-            dbf::RecordBuffer row = table.blankRecord();
-            fillPlanRow(row, i);
-            table.append(row);
-        }
-        table.commit();
-        makeNative(table);
+        makeYearTable(QStringLiteral("Pvdb_26.dbf"), common::PlanOfUseFieldList(), fillPlanRow, "pvdb");
+        makeYearTable(QStringLiteral("Zmpv_26.dbf"), common::PlanChangeFieldList(), fillChangeRow, "zmpv");
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
         dm->settings.OnYear = QStringLiteral("2026");
         dm->ADOConnection1.open();
@@ -162,8 +168,24 @@ struct Fixture {
         table.commit();
     }
 
-    // The native table "pvdb", each column of the kind the DBF module gives.
-    void makeNative(const dbf::DbfTable &table)
+    void makeYearTable(const QString &name, const dbf::FieldList &layout, void (*fill)(dbf::RecordBuffer &, int),
+                       const char *nativeName)
+    {
+        const QString path = folder.filePath(name);
+        dbf::DbfTable::create(path, layout.fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+        dbf::DbfTable table(path);
+        table.begin();
+        for (int i = 0; i < kRows; ++i) {
+            dbf::RecordBuffer row = table.blankRecord();
+            fill(row, i);
+            table.append(row);
+        }
+        table.commit();
+        makeNative(table, QLatin1String(nativeName));
+    }
+
+    // The native table `name`, each column of the kind the DBF module gives.
+    void makeNative(const dbf::DbfTable &table, const QString &name)
     {
         const std::vector<dbf::Field> &fields = table.header().fields;
         QStringList columns;
@@ -173,10 +195,10 @@ struct Fixture {
             columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
             marks << QStringLiteral("?");
         }
-        exec(native, QStringLiteral("CREATE TABLE pvdb(%1)").arg(columns.join(u", ")));
+        exec(native, QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u", ")));
         exec(native, QStringLiteral("BEGIN"));
         sqlite3_stmt *statement = nullptr;
-        const QString insert = QStringLiteral("INSERT INTO pvdb VALUES(%1)").arg(marks.join(u", "));
+        const QString insert = QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(name, marks.join(u", "));
         check(sqlite3_prepare_v2(native, insert.toUtf8().constData(), -1, &statement, nullptr), native, "prepare");
         for (auto scan = table.scan(); scan.next();) {
             bindRecord(statement, fields, scan.record());
@@ -213,67 +235,110 @@ void BM_LoadPlanRows(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPlanRows)->Unit(benchmark::kMillisecond);
 
+// Runs `select` on the native table and fills `table` with its rows, each
+// value of the kind of its field in `layout` (RecId and RecNo integers).
+void loadNative(sqlite3 *native, const char *select, const dbf::FieldList &layout, data::MemTable &table)
+{
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(native, select, -1, &statement, nullptr), native, "prepare");
+    const int columns = sqlite3_column_count(statement);
+    std::vector<data::MemField> fields;
+    fields.push_back({QStringLiteral("RecId"), data::MemFieldKind::Integer});
+    for (const dbf::FieldDef &field : layout.fields) {
+        if (field.type == 'N')
+            fields.push_back({field.name, field.decimals ? data::MemFieldKind::Money : data::MemFieldKind::Integer});
+        else if (field.type == 'D')
+            fields.push_back({field.name, data::MemFieldKind::Date});
+        else
+            fields.push_back({field.name, data::MemFieldKind::Text, field.width});
+    }
+    fields.push_back({QStringLiteral("RecNo"), data::MemFieldKind::Integer});
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::vector<QVariant> row(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_NULL)
+                continue;
+            const auto text = [statement, c] {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                                         sqlite3_column_bytes(statement, c));
+            };
+            switch (fields[size_t(c)].kind) {
+            case data::MemFieldKind::Integer:
+                row[size_t(c)] = qint64(sqlite3_column_int64(statement, c));
+                break;
+            case data::MemFieldKind::Money:
+                row[size_t(c)] = QVariant::fromValue(data::Money::fromDouble(sqlite3_column_double(statement, c)));
+                break;
+            case data::MemFieldKind::Date:
+                row[size_t(c)] = QDate::fromString(text(), Qt::ISODate);
+                break;
+            default:
+                row[size_t(c)] = text();
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    check(rc, native, "step");
+    sqlite3_finalize(statement);
+    const std::vector<bool> typed(fields.size(), true);
+    table.replaceContent(std::move(fields), std::move(rows), typed);
+}
+
 void BM_LoadPlanRowsBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
     data::MemTable table(QStringLiteral("pvdb"));
-    const std::vector<dbf::FieldDef> layout = common::PlanOfUseFieldList().fields;
     for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        check(sqlite3_prepare_v2(f.native,
-                                 "SELECT row_number() OVER () AS RecId, *, rowid AS RecNo FROM pvdb "
-                                 "WHERE KEKVB = 2281",
-                                 -1, &statement, nullptr),
-              f.native, "prepare");
-        const int columns = sqlite3_column_count(statement);
-        std::vector<data::MemField> fields;
-        fields.push_back({QStringLiteral("RecId"), data::MemFieldKind::Integer});
-        for (const dbf::FieldDef &field : layout) {
-            if (field.type == 'N')
-                fields.push_back(
-                    {field.name, field.decimals ? data::MemFieldKind::Money : data::MemFieldKind::Integer});
-            else if (field.type == 'D')
-                fields.push_back({field.name, data::MemFieldKind::Date});
-            else
-                fields.push_back({field.name, data::MemFieldKind::Text, field.width});
-        }
-        fields.push_back({QStringLiteral("RecNo"), data::MemFieldKind::Integer});
-        std::vector<std::vector<QVariant>> rows;
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            std::vector<QVariant> row(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(statement, c) == SQLITE_NULL)
-                    continue;
-                const auto text = [statement, c] {
-                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
-                                             sqlite3_column_bytes(statement, c));
-                };
-                switch (fields[size_t(c)].kind) {
-                case data::MemFieldKind::Integer:
-                    row[size_t(c)] = qint64(sqlite3_column_int64(statement, c));
-                    break;
-                case data::MemFieldKind::Money:
-                    row[size_t(c)] = QVariant::fromValue(data::Money::fromDouble(sqlite3_column_double(statement, c)));
-                    break;
-                case data::MemFieldKind::Date:
-                    row[size_t(c)] = QDate::fromString(text(), Qt::ISODate);
-                    break;
-                default:
-                    row[size_t(c)] = text();
-                    break;
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        check(rc, f.native, "step");
-        sqlite3_finalize(statement);
-        const std::vector<bool> typed(fields.size(), true);
-        table.replaceContent(std::move(fields), std::move(rows), typed);
+        loadNative(f.native, "SELECT row_number() OVER () AS RecId, *, rowid AS RecNo FROM pvdb WHERE KEKVB = 2281",
+                   common::PlanOfUseFieldList(), table);
     }
     state.counters["rows"] = double(table.rowCount());
 }
 BENCHMARK(BM_LoadPlanRowsBaseline)->Unit(benchmark::kMillisecond);
+
+// Argument 0: every certificate; 1: the number "1".
+QString certificateOf(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? period_plans::kAllCertificates : QStringLiteral("1");
+}
+
+int changeRowsOf(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? kRows / 10 : kRows / 10 / kCertificates;
+}
+
+void BM_LoadChangeRows(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString certificate = certificateOf(state);
+    for (auto _ : state) {
+        if (!period_plans::loadChangeRows(*f.dm, QStringLiteral("2281"), certificate, f.gauge))
+            state.SkipWithError("the code was refused");
+    }
+    if (f.dm->dxMemZmPv_gg.rowCount() != changeRowsOf(state))
+        state.SkipWithError("the load failed");
+    state.counters["rows"] = double(f.dm->dxMemZmPv_gg.rowCount());
+}
+BENCHMARK(BM_LoadChangeRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadChangeRowsBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    data::MemTable table(QStringLiteral("zmpv"));
+    const char *select = state.range(0) == 0
+        ? "SELECT row_number() OVER () AS RecId, *, rowid AS RecNo FROM zmpv WHERE KEKVB = 2281"
+        : "SELECT row_number() OVER () AS RecId, *, rowid AS RecNo FROM zmpv WHERE KEKVB = 2281 "
+          "AND trim(NOM) LIKE '1'";
+    for (auto _ : state)
+        loadNative(f.native, select, common::PlanChangeFieldList(), table);
+    if (table.rowCount() != changeRowsOf(state))
+        state.SkipWithError("the load failed");
+    state.counters["rows"] = double(table.rowCount());
+}
+BENCHMARK(BM_LoadChangeRowsBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
