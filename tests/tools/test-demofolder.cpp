@@ -139,6 +139,8 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         // the special-fund plan certificate's
         "Zzminmsi.Dbf",
         "Zzminms1.Dbf",
+        // the template of the work table of the plan-of-use check
+        "ZZpvCh.dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };
