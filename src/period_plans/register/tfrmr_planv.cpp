@@ -1,6 +1,7 @@
 #include "period_plans/register/tfrmr_planv.h"
 #include "period_plans/register/tfrmr_planv_p.h"
 
+#include "period_plans/check/plancheck.h"
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/plantables.h"
 #include "period_plans/core/planwriter.h"
@@ -169,6 +170,7 @@ void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     QWidget *owner = nullptr; // the register, once it is made
     PlanRegisterWindows windows;
     windows.ShowVPlanR = [&owner](PlanRegister &reg, int mode) { ShowVPlanR(reg, mode, owner); };
+    windows.check = acCheckPvExecute;
     TfrmR_PlanV window(dm, gauge, std::move(windows), parent);
     owner = &window;
     window.exec();
