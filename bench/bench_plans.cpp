@@ -1,5 +1,6 @@
-// The loads of the plan-of-use and the change register of one KEKVB against
-// the same rows read from native SQLite tables with plain sqlite3 calls.
+// The loads of the plan-of-use and the change register of one KEKVB, and the
+// check of the yearly against the monthly plan, against the same work on
+// native SQLite tables with plain sqlite3 calls.
 //
 //     build/bench/bench_plans --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -7,8 +8,9 @@
 // removed at exit) holds "Pvdb_26.dbf" with 50 000 plan rows: yearly and
 // monthly rows of 1 000 units under ten KEKVB, 5 000 of them under 2281, and
 // NDI "KLstt.dbf" with that code, and "Zmpv_26.dbf" with the same rows as
-// changes under twenty certificates "1" to "20"; the native tables hold each
-// value as the DBF module gives it (see bench_sql.cpp).
+// changes under twenty certificates "1" to "20", and the check's template
+// "ZZpvCh.dbf"; the native tables hold each value as the DBF module gives it
+// (see bench_sql.cpp).
 //
 // BM_LoadPlanRows runs the register's load (loadPlanRows, KEKVB 2281): the
 // check of the code among the choices, then one statement, each row with its
@@ -26,9 +28,15 @@
 // 2281) under all certificates (argument 0: 5 000 rows) and under the number
 // "1" (argument 1: 250 rows, none of "10" to "19"); its baseline runs the
 // same conditions on the native table.
+//
+// BM_CheckPlan fills "ZpvChTmp.Dbf" (fillPlanOfUseCheck: a statement a group
+// of economic codes, then the monthly rows) and reads the protocol's rows
+// through qrSelChKekv. The baseline runs the same statements on a native
+// work table in one transaction and steps through the protocol's rows.
 
 #include "recordbinding.h"
 
+#include "period_plans/check/planchecktable.h"
 #include "period_plans/core/changeloads.h"
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planwriter.h"
@@ -46,6 +54,7 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
+#include "platform/sql/query.h"
 
 #include <QDate>
 #include <QDir>
@@ -145,6 +154,8 @@ struct Fixture {
         if (sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot open an in-memory database", native);
         makeEconomicCodes();
+        dbf::DbfTable::create(folder.filePath(QStringLiteral("ZZpvCh.dbf")), fixtures::PlanOfUseCheckFieldList().fields,
+                              {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
         makeYearTable(QStringLiteral("Pvdb_26.dbf"), common::PlanOfUseFieldList(), fillPlanRow, "pvdb");
         makeYearTable(QStringLiteral("Zmpv_26.dbf"), common::PlanChangeFieldList(), fillChangeRow, "zmpv");
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
@@ -409,5 +420,80 @@ void BM_OpenYearlyEditorBaseline(benchmark::State &state)
         state.SkipWithError("the statements found nothing");
 }
 BENCHMARK(BM_OpenYearlyEditorBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_CheckPlan(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int rows = 0;
+    for (auto _ : state) {
+        period_plans::fillPlanOfUseCheck(*f.dm);
+        sql::Query query(&f.dm->ADOConnection2, QStringLiteral("qrSelChKekv"));
+        query.setSql(period_plans::planCheckRowsSql());
+        query.open();
+        rows = query.rowCount();
+        query.close();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CheckPlan)->Unit(benchmark::kMillisecond);
+
+// A statement on the native tables, the named parameters bound, its rows
+// stepped through; how many it gave.
+int stepNative(sqlite3 *db, const QString &text, const std::vector<std::pair<QString, int>> &parameters)
+{
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr), db, "prepare");
+    for (const auto &[name, value] : parameters)
+        sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData()),
+                           value);
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        ++rows;
+    check(rc, db, "step");
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+void BM_CheckPlanBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QStringList columns;
+    for (const dbf::FieldDef &field : fixtures::PlanOfUseCheckFieldList().fields) {
+        const char *type = field.type == 'N' ? (field.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
+        columns << QStringLiteral("%1 %2").arg(field.name, QLatin1String(type));
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        exec(f.native, QStringLiteral("DROP TABLE IF EXISTS pvch"));
+        exec(f.native, QStringLiteral("CREATE TABLE pvch(%1)").arg(columns.join(u", ")));
+        for (const common::KekvGroup &group : period_plans::planOfUseCheckGroups()) {
+            const common::KekvSelection selection = common::kekvSelection(group);
+            std::vector<std::pair<QString, int>> parameters = selection.bounds;
+            parameters.insert(parameters.end(), {{QStringLiteral("Kekv"), group.code}, {QStringLiteral("paSk"), 10}});
+            stepNative(f.native,
+                       QStringLiteral("INSERT INTO pvch SELECT Budget, MAX(Kvk), Kpol, Utrv, Vtrv, Kpk, Kfk, Kekvb, "
+                                      ":Kekv, MAX(Sk), SUM(Sutvg), SUM(Sutvsg), 0 FROM pvdb "
+                                      "WHERE %1 AND Sk = :paSk AND (KVK <> 0) "
+                                      "GROUP BY Budget, Kpol, Utrv, Vtrv, Kpk, Kfk, Kekvb")
+                           .arg(selection.condition),
+                       parameters);
+        }
+        stepNative(f.native,
+                   QStringLiteral("INSERT INTO pvch SELECT Budget, Kvk, Kpol, Utrv, Vtrv, Kpk, Kfk, Kekvb, Kekv, Sk, "
+                                  "Sutvg, Sutvsg, Sutvr FROM pvdb WHERE Sk = :paSk AND (KVK <> 0)"),
+                   {{QStringLiteral("paSk"), 11}});
+        exec(f.native, QStringLiteral("COMMIT"));
+        rows = stepNative(f.native,
+                          QStringLiteral("SELECT Budget, MAX(Kvkr), Kpol, Utrv, MAX(Vtrv), Kpk, Kfk, Kekvb, Kekvr, "
+                                         "MIN(Skr), SUM(Sutvgr), SUM(Sutvsgr), SUM(Sutvrr) FROM pvch "
+                                         "GROUP BY Budget, Utrv, Kpol, Kpk, Kfk, Kekvb, Kekvr "
+                                         "ORDER BY Budget, Utrv, Kpol, Kpk, Kfk, Kekvb, Kekvr"),
+                          {});
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CheckPlanBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
