@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -344,7 +345,7 @@ report::Band iplanDetail(const common::Settings &settings)
     planbands::addAmountCells(
         detail, planbands::amountFields(QStringLiteral("R")),
         [settings](const report::Row &row, const QString &field) {
-            return sumText(settings, amountOf(row, field), false);
+            return common::sumText(settings, amountOf(row, field), false);
         },
         kPlanAmounts);
     return detail;

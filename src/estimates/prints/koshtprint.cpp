@@ -3,6 +3,7 @@
 #include "estimates/prints/estimatebands.h"
 #include "estimates/prints/specialfund.h"
 
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
@@ -105,7 +106,7 @@ report::Band koshtTitle(common::Tdm &dm)
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);
-    addMainUnitName(title, dm, {80, w, kEstimateRow, kKoshtCaptionRow, kEstimatePoints, {}});
+    common::addMainUnitName(title, dm, {80, w, kEstimateRow, kKoshtCaptionRow, kEstimatePoints, {}});
     return title;
 }
 
@@ -140,7 +141,7 @@ void addKoshtAmounts(report::Band &band, const common::Settings &settings)
 {
     addEstimateAmounts(band, QStringLiteral("d"), kConsolidatedFunds,
                        [settings](const report::Row &row, const data::Money &amount, bool) {
-                           return sumText(settings, amount, !isMainUnitRow(row));
+                           return common::sumText(settings, amount, !isMainUnitRow(row));
                        });
 }
 
@@ -221,19 +222,21 @@ report::Report koshtForm(common::Tdm &dm)
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
-        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) {
+            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
+        },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer = estimateFooter(
         region.name, QStringLiteral("Разом щодо органу Тарвель"),
         [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2) + u')'; },
-        sumFormatter(s));
+        common::sumFormatter(s));
     region.footer->enabled = byRegion;
 
     report::Group office = consolidatedOfficeGroup(kEstimatePageWidth - 60);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
-        [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, sumFormatter(s));
+        [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, common::sumFormatter(s));
 
     report::Group unit = groupOn(QStringLiteral("unit"),
                                  [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
@@ -252,7 +255,7 @@ report::Report koshtForm(common::Tdm &dm)
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів"),
         [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')'; },
-        sumFormatter(s));
+        common::sumFormatter(s));
 
     suppressBandsOutsideUnits(region, office, unit);
 

@@ -2,6 +2,7 @@
 
 #include "estimates/prints/specialfund.h"
 
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -106,8 +107,8 @@ report::Band consolidatedTitle(common::Tdm &dm)
     kvk.below = QStringLiteral("year");
     kvk.gap = 3;
     title.add(kvk);
-    addMainUnitName(title, dm,
-                    {120, kPageWidth, kRow, kCaptionRow, kTextPoints, {.trimmed = false, .ownNameAsStored = true}});
+    common::addMainUnitName(
+        title, dm, {120, kPageWidth, kRow, kCaptionRow, kTextPoints, {.trimmed = false, .ownNameAsStored = true}});
     return title;
 }
 
@@ -185,7 +186,7 @@ report::Band amountsBand(const QString &name, const common::Settings &settings, 
     report::Band band(name, kRow);
     addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
                  [settings](const report::Row &row, const QString &field) {
-                     return sumText(settings, amountOf(row, field), !isMainUnitRow(row));
+                     return common::sumText(settings, amountOf(row, field), !isMainUnitRow(row));
                  });
     return band;
 }
@@ -223,7 +224,7 @@ report::Band consolidatedFooter(const QString &name, const common::Settings &set
                                 const QString &caption, report::RowText code)
 {
     return fundFooter(name, kIdWidth, kFundWidth, caption, std::move(code), level + u'_', QStringLiteral("R"),
-                      sumFormatter(settings));
+                      common::sumFormatter(settings));
 }
 
 report::Band signatureSummary(const common::Settings &settings, const QString &notes)
@@ -284,7 +285,9 @@ report::Report koshtzsfForm(common::Tdm &dm)
     const common::Tdm *module = &dm;
     addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
-        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) {
+            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
+        },
         QStringLiteral("(найменування органу Тарвель)"), true);
     region.header->enabled = byRegion;
     region.footer =

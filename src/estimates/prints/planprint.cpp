@@ -3,6 +3,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -216,7 +217,9 @@ report::Report planForm(common::Tdm &dm)
     const common::Tdm *module = &dm;
     addLabelled(
         *regionalOffice.header, QStringLiteral("officeName"), 64, 220,
-        [module](const report::Row &row) { return regionalOfficeName(*module, documents::codeOf(row, u"UTRVR")); },
+        [module](const report::Row &row) {
+            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
+        },
         QStringLiteral("(найменування органу Тарвель)"));
     regionalOffice.footer =
         totalsFooter(QStringLiteral("regionalFooter"), QStringLiteral("Разом щодо органу Тарвель"),

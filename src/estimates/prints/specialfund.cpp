@@ -212,41 +212,6 @@ void addCaptioned(report::Band &band, const QString &name, const QRectF &box, re
     band.add(under);
 }
 
-void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place)
-{
-    common::Tdm *module = &dm;
-    const common::MainUnitNameRule rule = place.rule;
-    const double width = place.right - place.left;
-    report::Element name =
-        report::Element::computed(QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
-                                  [module, rule](const report::Row &row) {
-                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"),
-                                                                          rule);
-                                  })
-            .points(place.points)
-            .bold()
-            .centred();
-    name.below = QStringLiteral("year");
-    name.gap = 3;
-    title.add(name);
-    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {place.left, 0, place.right, 0});
-    nameRule.below = QStringLiteral("mainUnit");
-    title.add(nameRule);
-    report::Element nameCaption =
-        report::Element::label(QStringLiteral("mainUnitCaption"), {place.left, 0, width, place.captionRow},
-                               QStringLiteral("(найменування розпорядника бюджетних коштів)"))
-            .points(6)
-            .centred();
-    nameCaption.below = QStringLiteral("mainUnit");
-    title.add(nameCaption);
-    report::Element unit =
-        report::Element::label(QStringLiteral("unit"), {place.right - 20, 0, 20, place.row}, QStringLiteral("(грн)"))
-            .points(place.points)
-            .rightAligned();
-    unit.below = QStringLiteral("mainUnitCaption");
-    title.add(unit);
-}
-
 QString budgetLine(const common::Tdm &dm)
 {
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
@@ -283,14 +248,6 @@ QString consolidatedOfficeCode(const report::Row &row)
         + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
 }
 
-QString regionalOfficeName(const common::Tdm &dm, qint64 utrv)
-{
-    const data::MemTable &offices = dm.dxMemR_Utrv;
-    const int found =
-        offices.isActive() ? offices.find({QStringLiteral("UTRV"), QStringLiteral("VTRV")}, {utrv, 0}) : -1;
-    return found < 0 ? QString() : common::FixUkrLetters(documents::trimmedValue(offices.value(found, u"NAMEK")));
-}
-
 QString kekvText(const report::Row &row, QStringView field)
 {
     const qint64 kekv = documents::codeOf(row, field);
@@ -300,16 +257,6 @@ QString kekvText(const report::Row &row, QStringView field)
 data::Money amountOf(const report::Row &row, QStringView field)
 {
     return documents::moneyOf(row.value(field));
-}
-
-QString sumText(const common::Settings &settings, const data::Money &amount, bool blankZero)
-{
-    return data::NumberFormat::parse(common::SumMask(settings)).setBlankZero(blankZero).apply(amount);
-}
-
-report::Formatter sumFormatter(const common::Settings &settings)
-{
-    return report::numberText(data::NumberFormat::parse(common::SumMask(settings)));
 }
 
 bool openRows(sql::Query &query, report::Report &report)

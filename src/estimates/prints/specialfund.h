@@ -4,9 +4,9 @@
 // over them, and what the other estimate and plan prints share with them:
 // the consolidated forms' groups and the texts of codes and amounts; not
 // public API. What the official forms of several subsystems share is in
-// common/documents/officialforms.h.
+// common/documents/officialforms.h and
+// common/certificateprint.h.
 
-#include "common/codenames.h"
 #include "platform/report/pages.h"
 #include "platform/report/report.h"
 
@@ -87,19 +87,6 @@ void suppressBandsOutsideUnits(report::Group &region, report::Group &office, rep
 void addCaptioned(report::Band &band, const QString &name, const QRectF &box, report::RowText value,
                   const QString &caption, bool bold = false);
 
-// Where the title of a consolidated form puts the main spending unit: its
-// name from `left` to `right` under the element "year", a rule and the
-// caption under the name, "(грн)" at the right under the caption.
-struct MainUnitPlace {
-    double left;
-    double right;
-    double row;
-    double captionRow;
-    double points;
-    common::MainUnitNameRule rule;
-};
-void addMainUnitName(report::Band &title, common::Tdm &dm, const MainUnitPlace &place);
-
 // The current budget of the refined forms' titles: its code, "-" and its
 // name; nothing without a current budget.
 QString budgetLine(const common::Tdm &dm);
@@ -117,19 +104,10 @@ report::BeforePrint consolidatedRowFilter(const QString &budgetVidB);
 // The office of a row of a consolidated work table: the regional code, a
 // blank and the district code padded to 2.
 QString consolidatedOfficeCode(const report::Row &row);
-// The name of the regional office `utrv` (district 0) in dm.dxMemR_Utrv;
-// nothing when the table is closed or holds no such office.
-QString regionalOfficeName(const common::Tdm &dm, qint64 utrv);
 // The economic code in the field of a row; blank for none.
 QString kekvText(const report::Row &row, QStringView field);
 // The amount of a row's value; a null as 0.
 data::Money amountOf(const report::Row &row, QStringView field);
-
-// The text of an amount by SumMask; nothing when `blankZero` and the amount
-// shows as zero by the mask.
-QString sumText(const common::Settings &settings, const data::Money &amount, bool blankZero);
-// Engine sums by SumMask, zero included.
-report::Formatter sumFormatter(const common::Settings &settings);
 
 // Opens the query and gives its rows to the report; false, with the query
 // closed, when it returns none.

@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedrows.h"
 
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -33,7 +34,7 @@ report::Report ikoshtUzForm(common::Tdm &dm)
     report::Group programme = groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
         return QVariant(documents::codeOf(row, code));
     });
-    const report::Formatter totals = sumFormatter(s);
+    const report::Formatter totals = common::sumFormatter(s);
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом по розп. бюдж. коштів"),
         [](const report::Row &row) { return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')'; }, totals);
@@ -50,7 +51,9 @@ report::Report ikoshtUzForm(common::Tdm &dm)
                       [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); });
     // Zeros print: the form shows every amount by SumMask.
     addEstimateAmounts(detail, QStringLiteral("d"), kRefinedFunds,
-                       [s](const report::Row &, const data::Money &amount, bool) { return sumText(s, amount, false); });
+                       [s](const report::Row &, const data::Money &amount, bool) {
+                           return common::sumText(s, amount, false);
+                       });
     r.detail = detail;
     r.pageFooter = report::pageNumberFooter(u"page", {kEstimatePageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);
     return r;

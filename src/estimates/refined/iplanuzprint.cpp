@@ -5,6 +5,7 @@
 #include "estimates/refined/refinedestimate.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -143,7 +144,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
     }
     // An amount that shows as zero by its mask prints blank.
     addAmountCells(detail, fields, [settings](const report::Row &row, const QString &field) {
-        return sumText(settings, amountOf(row, field), true);
+        return common::sumText(settings, amountOf(row, field), true);
     });
     form.detail = detail;
     form.pageFooter = report::pageNumberFooter(u"page", {kPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);

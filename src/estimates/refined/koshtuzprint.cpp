@@ -5,6 +5,7 @@
 #include "estimates/refined/refinedrows.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -58,7 +59,7 @@ report::Report koshtUzForm(common::Tdm &dm)
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         QStringLiteral("(найменування розпорядника) "), true);
 
-    const report::Formatter totals = sumFormatter(s);
+    const report::Formatter totals = common::sumFormatter(s);
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом щодо розпорядника бюджетних коштів"),
         [](const report::Row &row) { return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')'; }, totals);

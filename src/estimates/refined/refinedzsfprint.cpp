@@ -3,6 +3,7 @@
 #include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedrows.h"
 
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -194,11 +195,11 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     // The consolidated summary leaves zeros blank but for the special fund.
     addFundCells(detail, idWidth, kRefinedFundWidth, kRefinedPoints, QString(),
                  [s, consolidated](const report::Row &row, const QString &field) {
-                     return sumText(s, amountOf(row, field), consolidated && field != u"SUTVSG");
+                     return common::sumText(s, amountOf(row, field), consolidated && field != u"SUTVSG");
                  });
     r.detail = detail;
 
-    const report::Formatter totals = sumFormatter(s);
+    const report::Formatter totals = common::sumFormatter(s);
     const auto footer = [&](const QString &group, const QString &caption, report::RowText code) {
         for (const FundColumn &c : fundColumns())
             r.addSum(group + u'_' + c.field, c.field, group);
