@@ -2,12 +2,16 @@
 
 // What the certificate and register prints of several subsystems share: the
 // texts of amounts by SumMask, the names of the main spending unit and of a
-// regional office as the official forms print them. No widgets.
+// regional office, the programme codes, the basis line and the product line
+// as the official forms print them. No widgets. Each form's variant is data
+// the form passes in: the forms look alike but differ in these details.
 
 #include "common/codenames.h"
 #include "platform/report/report.h"
 
 #include <QString>
+
+class QDate;
 
 namespace common {
 
@@ -36,5 +40,50 @@ void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place);
 // The name of the regional office `utrv` (district 0) in dm.dxMemR_Utrv;
 // nothing when the table is closed or holds no such office.
 QString regionalOfficeName(const Tdm &dm, qint64 utrv);
+
+// The amount as a certificate prints it: written by the cell's mask
+// `cellMask`, its blanks removed, read back and written again by FormatSum;
+// so it is first rounded, half away from zero, to the decimals of the cell.
+QString certificateAmount(const Settings &settings, QStringView cellMask, const data::Money &amount);
+
+// How the certificates name the main spending unit: the estimate's trims the
+// result; the special-fund plan's and summary's keep it as found. Each falls
+// back to NameR when the departmental list of a local budget is empty.
+inline constexpr MainUnitNameRule kEstimateCertificateUnitRule{.programmeField = MainUnitNameRule::Field::Namep,
+                                                               .trimmed = true,
+                                                               .ownNameAsStored = true,
+                                                               .nameRWithoutList = true};
+inline constexpr MainUnitNameRule kSpecialFundPlanUnitRule{.programmeField = MainUnitNameRule::Field::Namep,
+                                                           .trimmed = false,
+                                                           .ownNameAsStored = true,
+                                                           .nameRWithoutList = true};
+inline constexpr MainUnitNameRule kSpecialFundSummaryUnitRule = kSpecialFundPlanUnitRule;
+
+// The code cells of the two programme lines of a certificate: the state
+// programme's (classifier "ДБ" only: the programme code padded to 7) and the
+// local one's ("ТКВМБ" the functional code padded to 6, "ПКВМБ" the
+// programme code as documents::programmeCodeText gives it, "ДБ" nothing).
+// With `zeroBlank` a code of 0 prints empty, else as zeros.
+struct ProgrammeCodes {
+    QString state;
+    QString local;
+};
+ProgrammeCodes programmeCodes(const QString &budgetVidB, qint64 kpk, qint64 kfk, bool zeroBlank);
+
+// The default basis of a certificate in the mode dm.EditMode: the finance
+// ministry's register (1), the main spending unit's (11); empty for others.
+QString defaultBasis(int editMode);
+// When the basis line names the certificate: the estimate's only for the
+// mode's default text (a typed text prints as typed), the plans' for any.
+enum class BasisNaming { DefaultOnly, Always };
+// The basis line of the certificate numbered `nom` of `date` in `editMode`:
+// the basis, " № ", the number, " від " and the date in words with "р.";
+// in a mode without a default the form's unfilled line.
+QString basisLine(BasisNaming naming, int editMode, const QString &basisText, const QString &nom, const QDate &date);
+
+// The page footer of the certificates: the product name in quotation marks and the main window's
+// version label in small type at the left, the page number at the right,
+// across `width` mm.
+report::Band productPageFooter(const QString &versionLabel, double width);
 
 } // namespace common

@@ -166,7 +166,7 @@ QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule)
         return rule.ownNameAsStored ? own : shaped(FixUkrLetters(own));
     const sql::Query &names = dm.qrSelKVK_MB;
     if (!names.isOpen() || names.isEof())
-        return QString();
+        return rule.nameRWithoutList ? nameR : QString();
     const int row = localDepartmentRow(names, kvk);
     return row < 0 ? nameR : shaped(FixUkrLetters(names.value(row, names.columnIndex(u"Namep")).toString()));
 }

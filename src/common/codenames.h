@@ -40,6 +40,7 @@ struct MainUnitNameRule {
     Field programmeField = Field::Namep; // of the programme kvk × 10000 ("ДБ")
     bool trimmed = true;                 // every source trimmed, NameR too
     bool ownNameAsStored = false;        // a non-empty NaVk as stored
+    bool nameRWithoutList = false;       // NameR, not empty, when dm.qrSelKVK_MB has no rows
 };
 
 // The name of the main spending unit `kvk`. Classifier "ДБ": the
@@ -47,7 +48,8 @@ struct MainUnitNameRule {
 // else the setting NameR. Other classifiers: the current budget's NaVk when
 // not blank (letters fixed, unless the rule keeps it as stored); else, when
 // dm.qrSelKVK_MB is open with rows, Namep of `kvk` there (letters fixed) or
-// NameR when it is not there; empty when nothing names it.
+// NameR when it is not there; empty when nothing names it, or NameR by the
+// rule.
 QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule);
 
 } // namespace common

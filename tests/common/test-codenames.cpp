@@ -1,3 +1,4 @@
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
@@ -136,4 +137,53 @@ TEST_F(DataModuleNames, MainSpendingUnitNameIsEmptyWhenNothingNamesIt)
     EXPECT_EQ(mainSpendingUnitName(*dm, 6, rule).toStdString(), "");
     dm->dxMemR_ZPBudg.close();
     EXPECT_EQ(mainSpendingUnitName(*dm, 6, rule).toStdString(), "");
+}
+
+TEST_F(DataModuleNames, CertificatesNameTheMainUnitByTheirOwnRules)
+{
+    const std::string ownAsStored = stored(" Департамент освіти ").toString().toStdString();
+    struct Case {
+        const char *name;
+        MainUnitNameRule rule;
+        const char *classifier;
+        qint64 kvk;
+        QVariant naVk;
+        bool listOpen;
+        std::string expected;
+    } cases[] = {
+        {"estimate, state department trimmed",
+         kEstimateCertificateUnitRule,
+         "ДБ",
+         350,
+         {},
+         true,
+         "Міністерство фінансів"},
+        {"estimate, state without programme: NameR", kEstimateCertificateUnitRule, "ДБ", 351, {}, true, "ДУ \"Центр\""},
+        {"estimate, local own name as stored", kEstimateCertificateUnitRule, "ПКВМБ", 6, stored(" Департамент освіти "),
+         true, ownAsStored},
+        {"estimate, local departmental code", kEstimateCertificateUnitRule, "ТКВМБ", 6, {}, true, "Управління освіти"},
+        {"estimate, local code missing: NameR", kEstimateCertificateUnitRule, "ТКВМБ", 7, {}, true, "ДУ \"Центр\""},
+        {"estimate, local without a list: NameR", kEstimateCertificateUnitRule, "ПКВМБ", 6, {}, false, "ДУ \"Центр\""},
+        {"plan, state department as found", kSpecialFundPlanUnitRule, "ДБ", 350, {}, true, " Міністерство фінансів "},
+        {"plan, local own name as stored", kSpecialFundPlanUnitRule, "ПКВМБ", 6, stored(" Департамент освіти "), true,
+         ownAsStored},
+        {"plan, local code missing: NameR as set", kSpecialFundPlanUnitRule, "ПКВМБ", 7, {}, true, " ДУ \"Центр\" "},
+        {"summary, local without a list: NameR as set",
+         kSpecialFundSummaryUnitRule,
+         "ТКВМБ",
+         6,
+         {},
+         false,
+         " ДУ \"Центр\" "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->settings.BudgetVidB = u8(c.classifier);
+        setOwnName(c.naVk);
+        if (c.listOpen)
+            dm->qrSelKVK_MB.open();
+        else
+            dm->qrSelKVK_MB.close();
+        EXPECT_EQ(mainSpendingUnitName(*dm, c.kvk, c.rule).toStdString(), c.expected);
+    }
 }
