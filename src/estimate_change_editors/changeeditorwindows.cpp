@@ -1,5 +1,6 @@
 #include "estimate_change_editors/changeeditorwindows.h"
 
+#include "estimate_change_editors/certificates/tfrmr_iplanpidstava.h"
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
 #include "estimate_change_editors/editors/tfrmplanzmf.h"
 #include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
@@ -32,6 +33,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowChZmDovMPr = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
         ShowChZmDovMPr(reg.dm());
+    };
+    windows.ShowR_iPlanPidstava = [](estimate_change_registers::ChangeRegister &reg, QWidget *parent) {
+        ShowR_iPlanPidstava(reg.dm(), parent);
     };
     return windows;
 }

@@ -8,8 +8,9 @@ namespace estimate_change_editors {
 // registerChangeRegisterCommands: the annual change-line editor
 // (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the monthly one
 // (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
-// ShowDovplanZmf) and the deviation protocols of the changes from a notice
-// (ShowChZmDovRPr, ShowChZmDovMPr); the others stay empty.
+// ShowDovplanZmf), the deviation protocols of the changes from a notice
+// (ShowChZmDovRPr, ShowChZmDovMPr) and the basis dialog
+// (ShowR_iPlanPidstava); the others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors
