@@ -1,5 +1,6 @@
 #include "estimate_change_editors/changeeditorwindows.h"
 
+#include "estimate_change_editors/certificates/ikoshtzmprint.h"
 #include "estimate_change_editors/certificates/tfrmr_iplanpidstava.h"
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
 #include "estimate_change_editors/editors/tfrmplanzmf.h"
@@ -37,6 +38,8 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     windows.ShowR_iPlanPidstava = [](estimate_change_registers::ChangeRegister &reg, QWidget *parent) {
         ShowR_iPlanPidstava(reg.dm(), parent);
     };
+    windows.ShowR_ikoshtZmPr2 = [](estimate_change_registers::ChangeRegister &reg, qint64 kpk, qint64 kfk, int,
+                                   QWidget *) { ShowR_ikoshtZmPr2(reg.dm(), reg.gauge(), kpk, kfk); };
     return windows;
 }
 

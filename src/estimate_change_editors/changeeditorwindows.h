@@ -9,8 +9,9 @@ namespace estimate_change_editors {
 // (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the monthly one
 // (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
 // ShowDovplanZmf), the deviation protocols of the changes from a notice
-// (ShowChZmDovRPr, ShowChZmDovMPr) and the basis dialog
-// (ShowR_iPlanPidstava); the others stay empty.
+// (ShowChZmDovRPr, ShowChZmDovMPr), the basis dialog (ShowR_iPlanPidstava)
+// and the estimate change certificate (ShowR_ikoshtZmPr2); the others stay
+// empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors

@@ -1,0 +1,391 @@
+#include "estimate_change_editors/certificates/ikoshtzmprint.h"
+
+#include "app/tfrmmainform.h"
+#include "common/amounts.h"
+#include "common/certificateprint.h"
+#include "common/dataaccess.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
+#include "common/gaugeservice.h"
+#include "common/letterforms.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace estimate_change_editors {
+
+namespace {
+
+constexpr double kPageWidth = 195; // mm: A4 portrait inside the margins 5 and 10
+constexpr double kRow = 5;         // mm
+constexpr double kPoints = 9;
+constexpr double kCodeWidth = 20;
+constexpr double kNameWidth = 100;
+constexpr double kFundWidth = 25;
+constexpr double kAmountsX = kCodeWidth + kNameWidth;
+constexpr double kRightX = 120; // mm: the approval block and the small heading
+constexpr double kCodeCellWidth = 22;
+constexpr double kValueX = 60; // mm: the values of the heading lines
+
+const char *const kAmounts[] = {"SUTVGR", "SUTVSGR", "SUTVTGR"};
+
+// The rows of the form that print their name only.
+bool captionRow(qint64 kind)
+{
+    static const qint64 kinds[] = {12, 14, 15, 17, 19, 20, 21};
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+// The headings of the form's parts that print no code.
+bool codelessRow(qint64 kind)
+{
+    return kind == 10 || kind == 18 || captionRow(kind);
+}
+
+QString fixedName(const report::Row &row, QStringView field)
+{
+    return common::FixUkrLetters(documents::trimmedValue(row.value(field))).trimmed();
+}
+
+// Namep of `code` in the dictionary cache, trimmed and letters fixed; empty
+// when it is not there.
+QString dictionaryName(const data::MemTable &cache, QStringView key, qint64 code)
+{
+    const int found = cache.isActive() ? cache.find({key.toString()}, {code}) : -1;
+    return found < 0 ? QString() : common::FixUkrLetters(documents::trimmedValue(cache.value(found, u"Namep")));
+}
+
+// A label over the page and, `below` the element before it, a value in bold
+// from `kValueX`: a line of the heading.
+void addHeadingLine(report::Band &title, const QString &name, const QString &caption, const QString &below,
+                    report::RowText value, double gap = 1.5)
+{
+    report::Element label =
+        report::Element::label(name + QStringLiteral("Caption"), {0, 0, kValueX - 2, kRow}, caption).points(8);
+    label.below = below;
+    label.gap = gap;
+    title.add(label);
+    report::Element text =
+        report::Element::computed(name, {kValueX, 0, kPageWidth - kValueX, kRow}, std::move(value)).bold();
+    text.below = below;
+    text.gap = gap;
+    title.add(text);
+}
+
+// A code cell and a name after it under the element `below`, over a caption
+// across the page.
+void addCodeLine(report::Band &title, const QString &name, const QString &below, report::RowText code,
+                 report::RowText nameText, const QString &caption)
+{
+    report::Element codeCell =
+        report::Element::computed(name + QStringLiteral("Code"), {0, 0, kCodeCellWidth, kRow}, std::move(code))
+            .bold()
+            .centred()
+            .framed();
+    codeCell.below = below;
+    codeCell.gap = 2;
+    title.add(codeCell);
+    report::Element nameCell =
+        report::Element::computed(name + QStringLiteral("Name"),
+                                  {kCodeCellWidth + 3, 0, kPageWidth - kCodeCellWidth - 3, kRow}, std::move(nameText))
+            .bold();
+    nameCell.below = below;
+    nameCell.gap = 2;
+    title.add(nameCell);
+    report::Element under =
+        report::Element::label(name + QStringLiteral("Caption"), {0, 0, kPageWidth, 3.5}, caption).points(6);
+    under.below = name + QStringLiteral("Name");
+    title.add(under);
+}
+
+report::Band formTitle(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    common::Tdm *module = &dm;
+    report::Band title(u"title", 20);
+    const char *const appendix[] = {"Додаток 11", "до Інструкції про складання і виконання розпису",
+                                    "Державного бюджету України"};
+    for (int i = 0; i < 3; ++i)
+        title.add(report::Element::label(QStringLiteral("appendix%1").arg(i + 1), {kRightX, i * 3.5, 75, 3.5},
+                                         QString::fromUtf8(appendix[i]))
+                      .points(7));
+    title.add(report::Element::label(QStringLiteral("approve"), {kRightX, 12, 75, kRow}, QStringLiteral("ЗАТВЕРДЖУЮ"))
+                  .bold());
+    title.add(report::Element::label(QStringLiteral("PKer"), {kRightX, 17, 75, kRow}, s.PKer.trimmed()));
+    const auto rule = [&title](const QString &name, const QString &above, const QString &caption) {
+        report::Element line = report::Element::line(name + QStringLiteral("Rule"), {kRightX, 0, kPageWidth, 0});
+        line.below = above;
+        title.add(line);
+        report::Element under = report::Element::label(name, {kRightX, 0, 75, 3.5}, caption).points(6).centred();
+        under.below = above;
+        title.add(under);
+    };
+    rule(QStringLiteral("post"), QStringLiteral("PKer"), QStringLiteral("( посада )"));
+    report::Element ker = report::Element::label(QStringLiteral("Ker"), {kRightX, 0, 75, kRow}, s.Ker.trimmed());
+    ker.below = QStringLiteral("post");
+    title.add(ker);
+    rule(QStringLiteral("sign"), QStringLiteral("Ker"), QStringLiteral("(підпис)                     М.П."));
+
+    const auto centred = [&title](const QString &name, const QString &below, const QString &text) {
+        report::Element line = report::Element::label(name, {0, 0, kPageWidth, 6}, text).points(11).bold().centred();
+        line.below = below;
+        title.add(line);
+    };
+    centred(QStringLiteral("heading"), QStringLiteral("sign"), QStringLiteral("ДОВІДКА"));
+    centred(QStringLiteral("subject"), QStringLiteral("heading"), QStringLiteral("про зміни до кошторису"));
+    centred(QStringLiteral("year"), QStringLiteral("subject"),
+            QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"));
+    for (const auto &[name, y] : {std::pair{QStringLiteral("number"), 0.0}, std::pair{QStringLiteral("date"), 6.0}}) {
+        report::Element caption =
+            report::Element::label(name, {150, y, 15, kRow},
+                                   name == u"number" ? QStringLiteral("Номер") : QStringLiteral("Дата"));
+        caption.below = QStringLiteral("sign");
+        title.add(caption);
+        report::Element line =
+            report::Element::line(name + QStringLiteral("Rule"), {166, y + kRow, kPageWidth, y + kRow});
+        line.below = QStringLiteral("sign");
+        title.add(line);
+    }
+
+    const bool state = s.BudgetVidB == u"ДБ";
+    addHeadingLine(
+        title, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), QStringLiteral("year"),
+        [state](const report::Row &) {
+            return state ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий");
+        },
+        4);
+    addHeadingLine(title, QStringLiteral("unit"), QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи"),
+                   QStringLiteral("budgetKind"), [](const report::Row &row) {
+                       return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol")).trimmed();
+                   });
+
+    const QString vidB = s.BudgetVidB;
+    addCodeLine(
+        title, QStringLiteral("department"), QStringLiteral("unit"),
+        [state](const report::Row &row) {
+            return documents::paddedCode(documents::codeOf(row, u"KVKR"), state ? 3 : 2);
+        },
+        [module](const report::Row &row) {
+            return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"),
+                                                common::kEstimateCertificateUnitRule)
+                .trimmed();
+        },
+        QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
+    addCodeLine(
+        title, QStringLiteral("stateProgramme"), QStringLiteral("departmentCaption"),
+        [vidB](const report::Row &row) {
+            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
+                .state;
+        },
+        [module, state](const report::Row &row) {
+            return state ? dictionaryName(module->dxMemR_ZPP, u"Kpk", documents::codeOf(row, u"KPKR")).trimmed()
+                         : QString();
+        },
+        QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  бюджету  "));
+    addCodeLine(
+        title, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
+        [vidB](const report::Row &row) {
+            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
+                .local;
+        },
+        [module, vidB](const report::Row &row) {
+            if (vidB == u"ТКВМБ")
+                return dictionaryName(module->dxMemR_ZPF, u"Kfk", documents::codeOf(row, u"KFKR")).trimmed();
+            if (vidB == u"ПКВМБ")
+                return dictionaryName(module->dxMemR_ZppMb, u"Kpk", documents::codeOf(row, u"KPKR")).trimmed();
+            return QString();
+        },
+        QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
+                       "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
+    report::Element closing =
+        report::Element::label(QStringLiteral("closing"), {kPageWidth - 5, 0, 5, 3.5}, QStringLiteral(")")).points(6);
+    closing.below = QStringLiteral("localProgrammeName");
+    title.add(closing);
+
+    const int mode = dm.EditMode;
+    const QString basis = dm.BasisText;
+    addHeadingLine(
+        title, QStringLiteral("basis"), QStringLiteral("Підстава"), QStringLiteral("localProgrammeCaption"),
+        [mode, basis](const report::Row &row) {
+            return common::basisLine(common::BasisNaming::DefaultOnly, mode, basis,
+                                     documents::trimmedValue(row.value(u"NOMR")),
+                                     documents::dateOr(row.value(u"DATR"), QDate()));
+        },
+        3);
+    report::Element unit =
+        report::Element::label(QStringLiteral("hryvnias"), {kPageWidth - 20, 0, 20, kRow}, QStringLiteral("(грн)"))
+            .rightAligned();
+    unit.below = QStringLiteral("basis");
+    title.add(unit);
+    return title;
+}
+
+report::Band formHeader()
+{
+    report::Band header(u"columnHeader", 12);
+    const auto cell = [&header](const QString &name, const QRectF &box, const QString &text) {
+        header.add(report::Element::label(name, box, text).points(8).bold().centred().framed());
+    };
+    cell(QStringLiteral("hCode"), {0, 0, kCodeWidth, 12}, QStringLiteral("Код**"));
+    cell(QStringLiteral("hName"), {kCodeWidth, 0, kNameWidth, 12}, QStringLiteral("Найменування"));
+    cell(QStringLiteral("hChange"), {kAmountsX, 0, 3 * kFundWidth, 6}, QStringLiteral("Сума змін (+, -) "));
+    cell(QStringLiteral("hGeneral"), {kAmountsX, 6, kFundWidth, 6}, QStringLiteral("загальний фонд"));
+    cell(QStringLiteral("hSpecial"), {kAmountsX + kFundWidth, 6, kFundWidth, 6}, QStringLiteral("спеціальний фонд"));
+    cell(QStringLiteral("hTotal"), {kAmountsX + 2 * kFundWidth, 6, kFundWidth, 6}, QStringLiteral("разом"));
+
+    report::Band numbers(u"columnNumbers", 4);
+    const double lefts[] = {0, kCodeWidth, kAmountsX, kAmountsX + kFundWidth, kAmountsX + 2 * kFundWidth};
+    const double widths[] = {kCodeWidth, kNameWidth, kFundWidth, kFundWidth, kFundWidth};
+    for (int n = 0; n < 5; ++n)
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n + 1), {lefts[n], 0, widths[n], 4},
+                                           QString::number(n + 1))
+                        .points(7)
+                        .centred()
+                        .framed());
+    header.addChild(numbers);
+    return header;
+}
+
+report::Band formDetail(const common::Settings &settings)
+{
+    report::Band detail(u"detail", kRow);
+    detail.add(report::Element::computed(QStringLiteral("dCode"), {0, 0, kCodeWidth, kRow},
+                                         [](const report::Row &row) {
+                                             const qint64 kind = documents::codeOf(row, u"KEKVR");
+                                             return codelessRow(kind) ? QString() : QString::number(kind);
+                                         })
+                   .centred()
+                   .framedToBandBottom());
+    detail.add(report::Element::computed(QStringLiteral("dName"), {kCodeWidth, 0, kNameWidth, kRow},
+                                         [](const report::Row &row) { return fixedName(row, u"NKEKVR"); })
+                   .framedToBandBottom());
+    const QString mask = common::SumMask(settings);
+    for (int i = 0; i < 3; ++i) {
+        const QString field = QLatin1String(kAmounts[i]);
+        detail.add(report::Element::computed(QStringLiteral("d") + field,
+                                             {kAmountsX + i * kFundWidth, 0, kFundWidth, kRow},
+                                             [settings, mask, field](const report::Row &row) {
+                                                 if (captionRow(documents::codeOf(row, u"KEKVR")))
+                                                     return QString();
+                                                 return common::certificateAmount(settings, mask,
+                                                                                  documents::moneyOf(row.value(field)));
+                                             })
+                       .rightAligned()
+                       .framedToBandBottom());
+    }
+    detail.beforePrint = documents::officialRowStyler({{{10, 18}, {.bold = true}}});
+    return detail;
+}
+
+// The signers, the stamp with the date to fill by hand and the footnotes:
+// one band, so that they move to the next page together.
+report::Band formSummary(const common::Settings &s)
+{
+    report::Band summary(u"summary", 60);
+    const auto signer = [&summary](const QString &name, double x, const QString &post, const QString &person) {
+        summary.add(report::Element::label(name + QStringLiteral("Post"), {x, 4, 90, kRow}, post));
+        summary.add(report::Element::line(name + QStringLiteral("Rule"), {x, 16, x + 40, 16}));
+        summary.add(report::Element::label(name + QStringLiteral("Sign"), {x, 16, 40, 3.5}, QStringLiteral("(підпис)"))
+                        .points(6)
+                        .centred());
+        summary.add(report::Element::label(name, {x + 45, 11, 50, kRow}, person));
+    };
+    signer(QStringLiteral("keru"), 0, s.PKeru.trimmed(), s.Keru.trimmed());
+    signer(QStringLiteral("buh"), 100, s.PBuh.trimmed(), s.Buh.trimmed());
+    summary.add(report::Element::label(QStringLiteral("stamp"), {0, 22, 20, kRow}, QStringLiteral("М.П.*")));
+    summary.add(
+        report::Element::label(QStringLiteral("signedOn"), {100, 22, 90, kRow}, QStringLiteral("\" \"  20___р.")));
+    summary.add(
+        report::Element::label(QStringLiteral("note1"), {0, 30, kPageWidth, 8},
+                               QStringLiteral(
+                                   "* Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та "
+                                   "національних закладів вищої освіти, яким безпосередньо встановлені призначення у "
+                                   "державному бюджеті."))
+            .points(7));
+    report::Element note2 =
+        report::Element::label(QStringLiteral("note2"), {0, 0, kPageWidth, 8},
+                               QStringLiteral("** Заповнюється  розпорядниками бюджетних коштів за відповідними "
+                                              "кодами класифікації, тільки за якими вносяться зміни."))
+            .points(7);
+    note2.below = QStringLiteral("note1");
+    summary.add(note2);
+    return summary;
+}
+
+report::Report certificateForm(common::Tdm &dm)
+{
+    report::Report r;
+    r.title = QStringLiteral("Довідка про зміни до кошторису");
+    r.page.margins = {5, 5, 10, 5};
+    r.font.pointSize = kPoints;
+    r.titleBand = formTitle(dm);
+    r.columnHeader = formHeader();
+    r.detail = formDetail(dm.settings);
+    r.summary = formSummary(dm.settings);
+    r.pageFooter = common::productPageFooter(app::VersionLabelText(), kPageWidth);
+    return r;
+}
+
+std::optional<report::LaidOutDocument> layOutCertificate(common::Tdm &dm, common::GaugeService *gauge)
+{
+    sql::Query query(&dm.ADOConnection2, QStringLiteral("qrZminriTmp"));
+    query.setSql(QStringLiteral(
+        "SELECT zr.BUDGETR, zr.SRKR, zr.NRR, zr.NOMR, zr.DATR, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR,\n"
+        "zr.KFKR, zr.KEKVR, zr.SKR, zr.SUTVGR, zr.SUTVSGR, zr.SUTVTGR, zr.NKEKVR,\n"
+        "(select fp.Npop from \"fpo.dbf\" fp where fp.kpol = zr.KPOLR and fp.kvk = zr.KVKR) as N_kpol,\n"
+        "(select fp.Kokpo from \"fpo.dbf\" fp where fp.kpol = zr.KPOLR and fp.kvk = zr.KVKR) as N_kokpo\n"
+        "from\n"
+        "\"ZmnriTmp.dbf\"\n"
+        "zr\n"
+        "where zr.KEKVR not in (11, 16)\n"
+        "order by zr.rowid"));
+    report::Report form = certificateForm(dm);
+    if (gauge)
+        gauge->AddGaugeLine(QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."));
+    struct Hider {
+        common::GaugeService *gauge;
+        ~Hider()
+        {
+            if (gauge)
+                gauge->HideGauge();
+        }
+    };
+    query.close();
+    {
+        const Hider hider{gauge};
+        query.open();
+    }
+    if (query.rowCount() == 0)
+        return std::nullopt;
+    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
+    report::LaidOutDocument document = report::layOut(form);
+    query.close();
+    return document;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_ikoshtZmPr2(common::Tdm &dm)
+{
+    return layOutCertificate(dm, nullptr);
+}
+
+void ShowR_ikoshtZmPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)
+{
+    ui::previewForm([&] { return layOutCertificate(dm, &gauge); },
+                    {QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
+                         + QString::number(kfk) + QStringLiteral(" інформація відсутня !"),
+                     QStringLiteral("Виникла помилка при формуування друкованої фории \"Довідка про зміни до "
+                                    "кошторису на рік за довідкою ГРК\"")});
+}
+
+} // namespace estimate_change_editors
