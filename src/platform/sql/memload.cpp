@@ -323,7 +323,8 @@ void loadMemTable(Query &query, data::MemTable &table)
     };
     Rows rows;
     rows.reserve(256);
-    QueryInternals::openEachRow(query, [&](sqlite3_stmt *statement) {
+    query.forEachRow([&](const QueryRow &current) {
+        sqlite3_stmt *statement = QueryInternals::statementOf(current);
         if (!ready)
             takeColumns();
         std::vector<QVariant> row;

@@ -148,6 +148,31 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
     }
 }
 
+QVariant QueryRow::value(int column) const
+{
+    return columnValue(m_statement, column);
+}
+
+qint64 QueryRow::integer(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_statement, column);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return value(column).toLongLong();
+    }
+}
+
+QString QueryRow::text(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return value(column).toString();
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
+}
+
 class Query::Private {
 public:
     QString name;
@@ -442,14 +467,14 @@ void Query::openFirstRow()
     d->openRows(*this, true);
 }
 
-void QueryInternals::openEachRow(Query &query, const std::function<void(sqlite3_stmt *)> &row)
+void Query::forEachRow(const std::function<void(const QueryRow &)> &row)
 {
-    query.close();
-    auto closeOnError = qScopeGuard([&query] { query.close(); });
-    query.d->run(query.m_connection, row);
+    close();
+    auto closeOnError = qScopeGuard([this] { close(); });
+    d->run(m_connection, [&row](sqlite3_stmt *statement) { row(QueryRow(statement)); });
     closeOnError.dismiss();
-    query.d->current = 0;
-    query.d->open = true;
+    d->current = 0;
+    d->open = true;
 }
 
 void Query::close()

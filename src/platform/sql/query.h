@@ -3,12 +3,36 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace sql {
 
 class Connection;
+
+// The row a query stands on while Query::forEachRow() runs, read in place;
+// valid only during the call it is given to.
+class QueryRow {
+public:
+    // As Query::value() gives it.
+    QVariant value(int column) const;
+    // As value(column).toLongLong() and .toString() give it, without the
+    // QVariant for an integer or a text.
+    qint64 integer(int column) const;
+    QString text(int column) const;
+
+private:
+    friend class Query;
+    friend struct QueryInternals;
+    explicit QueryRow(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    sqlite3_stmt *m_statement;
+};
 
 // One SQL statement of a connection, with named parameters and, once opened,
 // the rows it returned.
@@ -74,6 +98,14 @@ public:
     // As open(), but the statement stops at its first row, the only one kept:
     // for a caller that asks whether there is a row, or for its values.
     void openFirstRow();
+    // Runs the statement as open() does, but gives each row in turn to `row`
+    // instead of keeping it: for a reader that goes through the rows once.
+    // The columns are known before the first call; the query is left open
+    // without rows. Throws as open() does, and whatever `row` throws, leaving
+    // the query closed.
+    //
+    //     q.forEachRow([&](const sql::QueryRow &row) { use(row.integer(0), row.text(1)); });
+    void forEachRow(const std::function<void(const QueryRow &)> &row);
     void close();
     bool isOpen() const;
     // Runs a statement that returns no rows; the number of rows it changed.

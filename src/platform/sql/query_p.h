@@ -4,10 +4,6 @@
 
 #include "platform/sql/query.h"
 
-#include <functional>
-
-struct sqlite3_stmt;
-
 namespace sql {
 
 // The value of a column of the row a statement stands on, as a Query keeps
@@ -17,12 +13,9 @@ namespace sql {
 QVariant columnValue(sqlite3_stmt *statement, int column);
 
 struct QueryInternals {
-    // For a reader that converts the rows itself (see loadMemTable()): runs
-    // the statement as Query::open() does, but calls `row` with the statement
-    // standing on each row in turn instead of keeping the rows. The columns
-    // are known before the first call; the query is left open without rows.
-    // Throws as open() does, and whatever `row` throws, leaving it closed.
-    static void openEachRow(Query &query, const std::function<void(sqlite3_stmt *)> &row);
+    // The statement standing on the row, for a reader that converts the
+    // values itself (see loadMemTable()).
+    static sqlite3_stmt *statementOf(const QueryRow &row) { return row.m_statement; }
 };
 
 } // namespace sql

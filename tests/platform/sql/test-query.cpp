@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 using dbf::DbfTable;
 using sql::Connection;
@@ -301,4 +302,47 @@ TEST_F(QueryTest, AFirstRowProbeReadsNoFurtherRow)
     EXPECT_TRUE(q.isOpen());
     EXPECT_TRUE(q.isEmpty());
     EXPECT_EQ(q.columnCount(), 1);
+}
+
+TEST_F(QueryTest, EachRowIsReadInPlaceAsTheKeptRowsGiveIt)
+{
+    // Integers, a real (a half among them), texts of digits and of letters,
+    // a blank text, a blank number, a null.
+    Query q(&connection, QStringLiteral("qrSelOtr"));
+    q.setSql(QStringLiteral("SELECT Mfop, Mfop / 2.0, Scep, Kokpo, Polut, Name, Tag, NULL FROM \"Otrim.dbf\""));
+    q.open();
+    const int columns = q.columnCount();
+    std::vector<std::vector<QVariant>> kept = q.takeRows();
+    ASSERT_EQ(kept.size(), 5u);
+
+    std::vector<std::vector<QVariant>> walked;
+    q.forEachRow([&](const sql::QueryRow &row) {
+        EXPECT_EQ(q.columnCount(), columns);
+        const std::vector<QVariant> &expected = kept.at(walked.size());
+        std::vector<QVariant> values;
+        for (int c = 0; c < columns; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(row.integer(c), expected[size_t(c)].toLongLong());
+            EXPECT_EQ(row.text(c), expected[size_t(c)].toString());
+            EXPECT_EQ(row.text(c).isNull(), expected[size_t(c)].toString().isNull());
+            values.push_back(row.value(c));
+        }
+        walked.push_back(std::move(values));
+    });
+    EXPECT_EQ(walked, kept);
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_EQ(q.columnName(2), QStringLiteral("SCEP"));
+
+    // What the reader throws leaves the query closed, and it runs again.
+    int calls = 0;
+    EXPECT_THROW(q.forEachRow([&](const sql::QueryRow &) {
+        if (++calls == 2)
+            throw sql::SqlError(QStringLiteral("stop"));
+    }),
+                 sql::SqlError);
+    EXPECT_FALSE(q.isOpen());
+    calls = 0;
+    q.forEachRow([&](const sql::QueryRow &) { ++calls; });
+    EXPECT_EQ(calls, 5);
 }
