@@ -18,6 +18,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace estimate_change_registers {
@@ -28,39 +29,40 @@ constexpr std::array<const char *, 7> kKeyCodes = {"KPOL", "KPK", "KFK", "KEKV",
 
 using MergeKey = std::tuple<std::array<qint64, kKeyCodes.size()>, QString>;
 
-// The stored rows of each live key, by record number.
+// The stored rows of each key of the file, by record number; none for a key
+// no live row has.
 using StoredRows = std::map<MergeKey, std::vector<qint64>>;
 
 // The key as stored: the codes (a blank one 0, `code(i)` the value of
 // kKeyCodes[i]) and the number in the table's letter forms without its
 // trailing blanks.
 template <class CodeOf>
-MergeKey keyOf(const CodeOf &code, const QString &number)
+MergeKey keyOf(const CodeOf &code, QString number)
 {
     std::array<qint64, kKeyCodes.size()> codes{};
     for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
-        codes[i] = code(i).toLongLong();
-    QString trimmed = number;
+        codes[i] = code(i);
+    QString trimmed = std::move(number);
     while (trimmed.endsWith(QLatin1Char(' ')))
         trimmed.chop(1);
     return {codes, trimmed};
 }
 
-// One read of the table's live rows, rather than a search for each row.
-StoredRows liveRows(common::Tdm &dm, const QString &yearTable)
+// The live rows of the keys `stored` holds, in one read of the table rather
+// than a search for each key; a key of no file row is passed over, not kept.
+void findLiveRows(common::Tdm &dm, const QString &yearTable, StoredRows &stored)
 {
     sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
     // The codes in the order of kKeyCodes, then the number and the record.
     qrSelZdbP.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Utrv, Sk, Nr, Nom, rowid FROM %1 WHERE Kvk <> 0")
                          .arg(sql::quoteTableName(yearTable)));
-    qrSelZdbP.open();
     constexpr int kNumber = int(kKeyCodes.size());
-    StoredRows stored;
-    for (; !qrSelZdbP.isEof(); qrSelZdbP.next()) {
-        const auto code = [&qrSelZdbP](std::size_t i) { return qrSelZdbP.value(int(i)); };
-        stored[keyOf(code, qrSelZdbP.value(kNumber).toString())].push_back(qrSelZdbP.value(kNumber + 1).toLongLong());
-    }
-    return stored;
+    qrSelZdbP.forEachRow([&stored](const sql::QueryRow &row) {
+        const auto code = [&row](std::size_t i) { return row.integer(int(i)); };
+        const auto found = stored.find(keyOf(code, row.text(kNumber)));
+        if (found != stored.end())
+            found->second.push_back(row.integer(kNumber + 1));
+    });
 }
 
 // The 29 amounts of the change row, its fields with decimals.
@@ -95,22 +97,30 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
         codeFields[i] = rows.fieldIndex(QString::fromLatin1(kKeyCodes[i]));
     const int numberField = rows.fieldIndex(u"NOM");
 
-    sql::TableChange change(dm.ADOConnection2, yearTable);
-    StoredRows stored = liveRows(dm, yearTable);
+    StoredRows stored;
+    std::vector<std::vector<qint64> *> recordsOfRow; // the entry of each row's key
+    recordsOfRow.reserve(std::size_t(rows.rowCount()));
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const auto code = [&rows, &codeFields, row](std::size_t i) { return rows.value(row, codeFields[i]); };
-        const MergeKey key = keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()));
-        const auto found = stored.find(key);
-        if (found == stored.end()) {
+        const auto code = [&rows, &codeFields, row](std::size_t i) {
+            return rows.value(row, codeFields[i]).toLongLong();
+        };
+        recordsOfRow.push_back(&stored[keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()))]);
+    }
+
+    sql::TableChange change(dm.ADOConnection2, yearTable);
+    findLiveRows(dm, yearTable, stored);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        std::vector<qint64> &records = *recordsOfRow[std::size_t(row)];
+        if (records.empty()) {
             sql::bind(insert, rows, row, all);
             insert.execute();
-            appended.open();
-            stored[key].push_back(appended.value(0).toLongLong());
+            appended.openFirstRow();
+            records.push_back(appended.value(0).toLongLong());
             appended.close();
             continue;
         }
         sql::bind(update, rows, row, amounts);
-        for (const qint64 record : found->second) {
+        for (const qint64 record : records) {
             update.setParameter(u"paRec", record, sql::Query::ParameterType::Integer);
             update.execute();
         }
