@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 class QString;
@@ -16,7 +17,8 @@ namespace common {
 //     subtotalPrefix(611010, 4)  == "0611%"
 QString subtotalPrefix(qint64 kpk, int positions);
 
-// "printf('%07d', Kpk) like :paKpk", a condition of the statement's WHERE.
-QString subtotalCondition();
+// "printf('%07d', Kpk) like :paKpk", a condition of the statement's WHERE;
+// `pattern` names another parameter or a column holding the prefix.
+QString subtotalCondition(QStringView pattern = u":paKpk");
 
 } // namespace common

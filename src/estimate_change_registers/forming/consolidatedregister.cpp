@@ -92,8 +92,7 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line, KeyForming f
                           TotalIdentity::Consolidated);
         if (plan.grandTotal)
             rows.grandTotal();
-        for (const GroupKey &key : keys)
-            rows.groupTotal(key, groupPattern(plan, key));
+        rows.groupTotals(keys, plan);
         rows.programmeTotals();
         rows.codeTotals();
         rows.changeRows();

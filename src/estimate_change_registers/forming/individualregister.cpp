@@ -41,8 +41,7 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line)
                         QStringLiteral("FROM %1\nWHERE %2").arg(source, certificate), parameters);
     if (!keys.empty()) {
         RegisterRows rows(dm.ADOConnection2, source, certificate, parameters, TotalIdentity::Individual);
-        for (const GroupKey &key : keys)
-            rows.groupTotal(key, groupPattern(plan, key));
+        rows.groupTotals(keys, plan);
         rows.programmeTotals();
         rows.changeRows();
     }

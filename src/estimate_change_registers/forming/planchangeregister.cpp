@@ -47,8 +47,7 @@ void formPlanRegister(ChangeRegister &reg, const CertificateLine &line, bool ind
                           individual ? TotalIdentity::Individual : TotalIdentity::Consolidated, planRegister());
         if (plan.grandTotal)
             rows.grandTotal();
-        for (const GroupKey &key : keys)
-            rows.groupTotal(key, groupPattern(plan, key));
+        rows.groupTotals(keys, plan);
         rows.programmeTotals();
         if (individual) {
             rows.changeRows(RegisterRows::Line::Chosen);

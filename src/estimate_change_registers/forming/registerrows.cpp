@@ -71,33 +71,48 @@ RegisterRows::RegisterRows(sql::Connection &connection, QString source, QString 
 }
 
 void RegisterRows::insertTotal(const char *name, const QString &codes, const QString &where, const QString &groupBy,
-                               const QVariantMap &more)
+                               const QVariantMap &more, const QString &keys)
 {
     const QString identity = m_identity == TotalIdentity::Consolidated
         ? QStringLiteral("MAX(Budget), 1, :Nr, :Nom, :Dat, MAX(Kvk), 0, -2, 0, %1, MAX(Sk)")
         : QStringLiteral("MAX(Budget), MAX(Srk), :Nr, :Nom, :Dat, MAX(Kvk), MAX(Kpol), MAX(Utrv), MAX(Vtrv), %1, "
                          "MAX(Sk)");
+    // The rows outside (CROSS JOIN keeps that order): one read of the source.
+    const QString from = keys.isEmpty() ? m_source : QStringLiteral("%1 CROSS JOIN GroupKeys").arg(m_source);
     const QString select = QStringLiteral("SELECT %1, %2\nFROM %3\nWHERE (%4)%5")
-                               .arg(identity.arg(codes), amounts(*m_table, "SUM(%1)"), m_source, m_certificate, where);
+                               .arg(identity.arg(codes), amounts(*m_table, "SUM(%1)"), from, m_certificate, where);
     sql::Query total(m_connection, QLatin1String(name));
     total.setSql(
-        QStringLiteral("INSERT INTO %1 (%2)\n%3")
-            .arg(sql::quoteTableName(m_table->name), registerColumns(*m_table), select)
+        (keys.isEmpty()
+             ? QString()
+             : QStringLiteral("WITH GroupKeys (KeyNo, KeyKpk, KeyKfk, KeyPattern) AS (VALUES %1)\n").arg(keys))
+        + QStringLiteral("INSERT INTO %1 (%2)\n%3")
+              .arg(sql::quoteTableName(m_table->name), registerColumns(*m_table), select)
         + (groupBy.isEmpty() ? common::onlyWhenRowsMatch() : QStringLiteral("\nGROUP BY %1 ORDER BY %1").arg(groupBy)));
     bindNamed(total, m_parameters);
     bindNamed(total, more);
     total.execute();
 }
 
-void RegisterRows::groupTotal(const GroupKey &key, const QString &pattern)
+void RegisterRows::groupTotals(const std::vector<GroupKey> &keys, const GroupKeyPlan &plan)
 {
-    insertTotal("qrSumRz", QStringLiteral(":Kpk, :Kfk, 0"),
-                QStringLiteral(" AND (%1) AND (INT(kfk/10000)*10000 = :paKfk)").arg(common::subtotalCondition()),
-                QString(),
-                {{QStringLiteral("Kpk"), key.kpkr},
-                 {QStringLiteral("Kfk"), key.kfkr},
-                 {QStringLiteral("paKfk"), key.kfkr},
-                 {QStringLiteral("paKpk"), pattern}});
+    if (keys.empty())
+        return;
+    // One statement for every key, so that the source is read once; a key
+    // whose rows are none has no group and writes no row.
+    QStringList values;
+    QVariantMap bound;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        values << QStringLiteral("(%1, :Kpk%1, :Kfk%1, :paKpk%1)").arg(n);
+        bound.insert(QStringLiteral("Kpk") + n, keys[i].kpkr);
+        bound.insert(QStringLiteral("Kfk") + n, keys[i].kfkr);
+        bound.insert(QStringLiteral("paKpk") + n, groupPattern(plan, keys[i]));
+    }
+    insertTotal("qrSumRz", QStringLiteral("GroupKeys.KeyKpk, GroupKeys.KeyKfk, 0"),
+                QStringLiteral(" AND (%1) AND (INT(kfk/10000)*10000 = GroupKeys.KeyKfk)")
+                    .arg(common::subtotalCondition(u"GroupKeys.KeyPattern")),
+                QStringLiteral("GroupKeys.KeyNo"), bound, values.join(QStringLiteral(", ")));
 }
 
 void RegisterRows::grandTotal()

@@ -12,6 +12,7 @@ class Connection;
 namespace estimate_change_registers {
 
 struct GroupKey;
+struct GroupKeyPlan;
 
 // The register work table "ZminrTmp.Dbf" the register prints read.
 inline const QString kRegisterTable = QStringLiteral("ZminrTmp.Dbf");
@@ -50,16 +51,17 @@ enum class TotalIdentity {
 //
 //     RegisterRows rows(dm.ADOConnection2, "\"ZminrTm.Dbf\"", "Nom = :paNom", parameters,
 //                       TotalIdentity::Consolidated);
-//     rows.groupTotal(key, pattern);
+//     rows.groupTotals(keys, plan);
 //     rows.programmeTotals();
 class RegisterRows {
 public:
     RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
                  TotalIdentity identity, const RegisterTable &table = annualRegister());
 
-    // qrSumRz: the rows whose programme code matches `pattern` and whose
-    // functional code is in the key's block of ten thousand.
-    void groupTotal(const GroupKey &key, const QString &pattern);
+    // qrSumRz, a total a key in the keys' order: the rows whose programme
+    // code matches the key's pattern (groupPattern()) and whose functional
+    // code is in the key's block of ten thousand.
+    void groupTotals(const std::vector<GroupKey> &keys, const GroupKeyPlan &plan);
     // qrSumRZMb: every row, with KPKR and KFKR 0.
     void grandTotal();
     // qrSumRZKpk, qrSumRZKekv: by KPK, KFK, and by KPK, KFK, KEKV.
@@ -71,8 +73,10 @@ public:
     void changeRows(Line line = Line::Own);
 
 private:
+    // With `keys` (a VALUES list of KeyNo, KeyKpk, KeyKfk, KeyPattern) each
+    // row is joined with every key.
     void insertTotal(const char *name, const QString &codes, const QString &where, const QString &groupBy,
-                     const QVariantMap &more = {});
+                     const QVariantMap &more = {}, const QString &keys = {});
 
     sql::Connection *m_connection;
     QString m_source;
