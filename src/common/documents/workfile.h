@@ -30,6 +30,10 @@ public:
     // removed stays, since the job is over: the next job of its kind replaces it.
     ~WorkFile();
 
+    // Leaves the file in the program folder when the job ends, for an export
+    // whose work file the user may still take from there.
+    void keep() { m_name.clear(); }
+
 private:
     common::Tdm *m_dm;
     QString m_name; // empty once moved from

@@ -22,8 +22,9 @@ WorkFile WorkFileExport::write(common::Tdm &dm) const
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
                           qz::resolvePath(dm.folders.programDir, workFile));
     sql::Query insert(&dm.ADOConnection2);
-    insert.setSql(QStringLiteral("Insert into %1\n Select %2 from\n%3\nwhere %4")
-                      .arg(sql::quoteTableName(workFile), columns, sql::quoteTableName(source), condition));
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral("\nwhere ") + condition;
+    insert.setSql(QStringLiteral("Insert into %1\n Select %2 from\n%3%4")
+                      .arg(sql::quoteTableName(workFile), columns, sql::quoteTableName(source), where));
     if (bind)
         bind(insert);
     insert.execute();

@@ -30,7 +30,7 @@ struct WorkFileExport {
     QString workFile;
     QString columns;   // the select list, in the work file's field order
     QString source;    // the table the rows come from
-    QString condition; // the where clause, its parameters bound by `bind`
+    QString condition; // the where clause, its parameters bound by `bind`; empty: every row
     std::function<void(sql::Query &)> bind{};
 
     // Copies the template over the work file and inserts the rows; the work
