@@ -141,12 +141,14 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zzminms1.Dbf",
         // the template of the work table of the plan-of-use check
         "ZZpvCh.dbf",
+        // the template of the plan-of-use exchange file
+        "ZzPvdb.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };
     // The network, the exchange templates and the exchange files are marked 1251.
-    const QSet<QString> marked1251 = {u"fpo.dbf"_qs,  u"Zzdb1.Dbf"_qs,       u"Zzdbu.Dbf"_qs,       u"Zzdbu1.Dbf"_qs,
-                                      u"Zmin.Dbf"_qs, u"Zvdb_350022.dbf"_qs, u"Zminv_350022.dbf"_qs};
+    const QSet<QString> marked1251 = {u"fpo.dbf"_qs,  u"Zzdb1.Dbf"_qs,       u"Zzdbu.Dbf"_qs,        u"Zzdbu1.Dbf"_qs,
+                                      u"Zmin.Dbf"_qs, u"Zvdb_350022.dbf"_qs, u"Zminv_350022.dbf"_qs, u"ZzPvdb.Dbf"_qs};
     for (const char *name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(name))));

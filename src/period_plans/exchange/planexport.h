@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/documents/workfileexport.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace common {
+class Tdm;
+}
+
+namespace period_plans {
+
+// The exchange file of the plan of use: every live row of the year table,
+// yearly and monthly of every KEKVB, in the 26 fields of the plan-of-use row
+// (common::PlanOfUseFieldList) filled by position, made from the empty
+// template "ZzPvdb.Dbf" (code page 1251) as the program folder's work file
+// "fPvdb__" + KPOL + ".dbf"; its offered name drops the leading "f".
+//
+//     planOfUseExchangeFile(u"Pvdb_26.dbf"_s, 123456).workFile   "fPvdb__123456.dbf"
+//     planOfUseExportName(123456)                                "Pvdb__123456.dbf"
+documents::WorkFileExport planOfUseExchangeFile(const QString &yearTable, qint64 kpol);
+QString planOfUseExportName(qint64 kpol);
+
+// The general-fund totals of the yearly rows (SK 10, SUTVG) against those of
+// the monthly rows (SK 11, SUTVR) of the year table, per KVK over every KVK
+// either side holds: the lines the warning lists when any KVK differs, a KVK
+// of one side only or a side without rows counting as different; empty when
+// they agree. The special fund is not compared.
+QString planTotalsMismatch(common::Tdm &dm, const QString &yearTable);
+
+// The register's export button: nothing loaded in dm.dxMemPvdb_gg is told;
+// a mismatch of the totals asks whether to go on; the work file, named by
+// the KPOL of the grid's current row, is written and offered to the save
+// dialog, then left in the program folder whatever the choice. A failure is
+// shown with its own text and no completion message.
+void acSavePvdbExecute(common::Tdm &dm, const QString &yearTable, QWidget *parent);
+
+} // namespace period_plans
