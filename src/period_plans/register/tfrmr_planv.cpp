@@ -5,6 +5,7 @@
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/plantables.h"
 #include "period_plans/core/planwriter.h"
+#include "period_plans/editors/tfrmvplanm.h"
 #include "period_plans/editors/tfrmvplanr.h"
 #include "period_plans/exchange/planexport.h"
 #include "period_plans/periodplans.h"
@@ -171,6 +172,7 @@ void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     QWidget *owner = nullptr; // the register, once it is made
     PlanRegisterWindows windows;
     windows.ShowVPlanR = [&owner](PlanRegister &reg, int mode) { ShowVPlanR(reg, mode, owner); };
+    windows.ShowVPlanm = [&owner](PlanRegister &reg, int mode) { ShowVPlanm(reg, mode, owner); };
     windows.check = acCheckPvExecute;
     windows.acSavePvdb = [&owner](PlanRegister &reg) { acSavePvdbExecute(reg.dm(), reg.yearTableName(), owner); };
     TfrmR_PlanV window(dm, gauge, std::move(windows), parent);

@@ -42,17 +42,6 @@ QStringList shownTotals(const TfrmVPlanR &window)
     return result;
 }
 
-// Types `text` into `box` and leaves it for the next field, as a user does:
-// the checks of the field left before and of `box` run.
-void enter(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    QApplication::processEvents();
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
 class YearlyEditor : public ::testing::Test {
 protected:
     std::vector<Record> stored() const { return folder.folder.liveRecords(kYearTable); }

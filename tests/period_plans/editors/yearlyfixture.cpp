@@ -7,6 +7,10 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace plantests {
@@ -90,6 +94,15 @@ YearlyFolder::YearlyFolder(bool storedRows)
     EXPECT_TRUE(period_plans::loadPlanRows(dm, u"2281"_qs, gauge));
     // The yearly codes, as the register leaves them before its editor.
     codes(dm.dxMemR_ZPK, "KEKV", {2210, 2240, 2282});
+}
+
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    QApplication::processEvents();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 void YearlyFolder::goToRow(qint64 kekv, qint64 sk)

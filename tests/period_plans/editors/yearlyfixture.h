@@ -9,7 +9,13 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLineEdit;
+
 namespace plantests {
+
+// Types `text` into `box` and leaves it for the next field, as a user does:
+// the checks of the field left before and of `box` run.
+void enter(QLineEdit *box, const QString &text);
 
 // A state budget of KVK 350 (classifier "ДБ") at network level 2 of office
 // 26, whose network holds recipients 123 (VTRV 1) and 350022 (VTRV 3);
