@@ -33,6 +33,12 @@
 // of economic codes, then the monthly rows) and reads the protocol's rows
 // through qrSelChKekv. The baseline runs the same statements on a native
 // work table in one transaction and steps through the protocol's rows.
+//
+// BM_ExportPlan writes the plan-of-use exchange file of the whole table
+// (planOfUseExchangeFile: the template "ZzPvdb.Dbf" copied over the work
+// file, one INSERT ... SELECT of every row) and copies it out of the program
+// folder. The baseline appends the same records, read and encoded once
+// beforehand, to a copy of the template with the DBF layer and copies that.
 
 #include "recordbinding.h"
 
@@ -40,13 +46,16 @@
 #include "period_plans/core/changeloads.h"
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planwriter.h"
+#include "period_plans/exchange/planexport.h"
 
 #include "fixtures/dictionarylayouts.h"
 
+#include "common/documents/workfile.h"
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "documentwindows/editortotals.h"
+#include "platform/core/filereplace.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -158,6 +167,8 @@ struct Fixture {
                               {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
         makeYearTable(QStringLiteral("Pvdb_26.dbf"), common::PlanOfUseFieldList(), fillPlanRow, "pvdb");
         makeYearTable(QStringLiteral("Zmpv_26.dbf"), common::PlanChangeFieldList(), fillChangeRow, "zmpv");
+        dbf::DbfTable::create(folder.filePath(QStringLiteral("ZzPvdb.Dbf")), common::PlanOfUseFieldList().fields,
+                              {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
         dm->settings.OnYear = QStringLiteral("2026");
         dm->ADOConnection1.open();
@@ -495,5 +506,50 @@ void BM_CheckPlanBaseline(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_CheckPlanBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+void BM_ExportPlan(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const documents::WorkFileExport work = period_plans::planOfUseExchangeFile(QStringLiteral("Pvdb_26.dbf"), 350000);
+    const QString target = f.folder.filePath(QStringLiteral("out/Pvdb__350000.dbf"));
+    QDir(f.folder.path()).mkdir(QStringLiteral("out"));
+    for (auto _ : state) {
+        const documents::WorkFile made = work.write(*f.dm);
+        documents::copyWorkFile(*f.dm, work.workFile, target);
+    }
+    if (dbf::DbfTable(target).header().recordCount != kRows)
+        state.SkipWithError("the file lacks rows");
+}
+BENCHMARK(BM_ExportPlan)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPlanBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::vector<QByteArray> records;
+    {
+        const dbf::DbfTable source(f.folder.filePath(QStringLiteral("Pvdb_26.dbf")));
+        for (auto scan = source.scan(); scan.next();)
+            records.emplace_back(scan.record().raw().toByteArray());
+    }
+    const QString work = f.folder.filePath(QStringLiteral("fBaseline.dbf"));
+    const QString target = f.folder.filePath(QStringLiteral("out/Baseline.dbf"));
+    QDir(f.folder.path()).mkdir(QStringLiteral("out"));
+    for (auto _ : state) {
+        qz::copyFileReplacing(f.folder.filePath(QStringLiteral("ZzPvdb.Dbf")), work);
+        dbf::DbfTable table(work);
+        table.begin();
+        for (const QByteArray &bytes : records)
+            table.append(dbf::RecordBuffer(table.sharedHeader(), table.codePage(), bytes));
+        table.commit();
+        qz::copyFileReplacing(work, target);
+    }
+    if (dbf::DbfTable(target).header().recordCount != kRows)
+        state.SkipWithError("the file lacks rows");
+}
+BENCHMARK(BM_ExportPlanBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
