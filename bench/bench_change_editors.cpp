@@ -26,6 +26,7 @@
 // The baseline runs the same three statements on native tables.
 
 #include "changetable.h"
+#include "nativesqlite.h"
 
 #include "estimate_change_editors/receipts/changereceipts.h"
 
@@ -102,12 +103,6 @@ void writeReceipts(const QString &path)
         table.append(row);
     }
     table.commit();
-}
-
-[[noreturn]] void die(const char *what, sqlite3 *db)
-{
-    std::fprintf(stderr, "bench_change_editors: %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
 }
 
 struct Fixture {

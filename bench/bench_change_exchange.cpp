@@ -16,6 +16,7 @@
 // looks for each file row's key among the live rows, inserts the row or
 // updates the amounts of the rows found; the table is put back untimed.
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "estimate_change_registers/core/changeprofile.h"
@@ -51,23 +52,6 @@ namespace {
 constexpr int kRows = 50000;
 constexpr int kFileRows = 5000;
 const QString kYearTable = QStringLiteral("Zminv_26.dbf");
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_change_exchange: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
-
-void exec(sqlite3 *db, const QString &text)
-{
-    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
 
 // Row i: units by 50 with fifty keys each, one row in 97 removed (KVK 0), a
 // certificate a hundred rows; `kekvBase` moves the economic codes away from

@@ -24,6 +24,7 @@
 // and the rows into "ZminrTmp.Dbf". The baseline runs the same statements on
 // native tables in one transaction.
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "fixtures/dictionarylayouts.h"
@@ -65,34 +66,6 @@ namespace {
 constexpr int kRows = 50000;
 constexpr int kCertificateRows = 2000;
 const QString kCertificate = QStringLiteral("Д-7");
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_change_forming: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
-
-void exec(sqlite3 *db, const QString &text)
-{
-    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
-
-template <typename Field>
-QString createTable(const char *name, const std::vector<Field> &fields)
-{
-    QStringList columns;
-    for (const Field &f : fields) {
-        const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
-        columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
-    }
-    return QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(name), columns.join(QStringLiteral(", ")));
-}
 
 // Row i: certificate i / 2000, department 350 + 10 * (i / 7 % 4), its
 // programme by i / 11 % 5, the code by i % 5, one row in 97 removed; of row

@@ -16,6 +16,7 @@
 // kind.
 
 #include "changetable.h"
+#include "nativesqlite.h"
 
 #include "estimate_change_registers/core/changeloads.h"
 #include "estimate_change_registers/core/changeprofile.h"
@@ -46,18 +47,6 @@
 namespace {
 
 constexpr int kRows = 50000;
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_change_register: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 class NoGauge : public common::GaugeService {
 public:

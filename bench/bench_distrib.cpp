@@ -24,6 +24,8 @@
 // switched off (dbf::testhooks::withoutJournal). Both put the archive back
 // between iterations outside the timing.
 
+#include "nativesqlite.h"
+
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "distributions/core/distributiontables.h"
@@ -57,18 +59,6 @@ constexpr int kRowsEach = 50;
 constexpr int kSavedRows = 200;
 constexpr int kSavedNumber = 500;
 constexpr int kResavedRows = 40;
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_distrib: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 QDate dateOf(int number)
 {

@@ -40,6 +40,7 @@
 // lays them out through layOutPlanRows, the entry layOutR_planPr lays out
 // its own rows through: both sides lay out the same rows with the same form.
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "fixtures/dictionarylayouts.h"
@@ -98,18 +99,6 @@ constexpr int kRows = 20000;
 constexpr int kTotalsRows = 50000;
 constexpr int kFormingRows = 30000;
 const QString kTotalsTable = QStringLiteral("Zvdb_25.dbf");
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_estimates: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 // Row i: units by 50, annual rows (SK 10) with their funds, plan rows (SK 11)
 // with their months.
@@ -195,24 +184,6 @@ void fillChangeRow(dbf::RecordBuffer &row, int i)
     row.setNumber(row.fieldIndex(u"NR"), qint64(1 + i % 100));
     row.setText(row.fieldIndex(u"NOM"), QString::number(i));
     row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1, 2).addDays(i % 300));
-}
-
-// "CREATE TABLE name(...)" of the fields, each of the kind the DBF module
-// gives its values.
-template <typename Field>
-QString createTable(const char *name, const std::vector<Field> &fields)
-{
-    QStringList columns;
-    for (const Field &f : fields) {
-        const char *type = f.type == 'N' ? (f.decimals == 0 ? "INTEGER" : "REAL") : "TEXT";
-        columns << QStringLiteral("%1 %2").arg(f.name, QLatin1String(type));
-    }
-    return QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(name), columns.join(QStringLiteral(", ")));
-}
-
-void exec(sqlite3 *db, const QString &text)
-{
-    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
 }
 
 class NoMessages : public ui::MessageService {

@@ -15,6 +15,7 @@
 // ?" on the native table and fills a MemTable of the fields of
 // dm.dxMemR_OR, each value of its field's kind.
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "common/tablelayouts.h"
@@ -47,18 +48,6 @@ namespace {
 constexpr int kOrders = 500;
 constexpr int kRowsEach = 100;
 constexpr int kLoaded = 250;
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_orders: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 void fillOrderRow(dbf::RecordBuffer &row, int number, int i)
 {

@@ -40,6 +40,7 @@
 // folder. The baseline appends the same records, read and encoded once
 // beforehand, to a copy of the template with the DBF layer and copies that.
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "period_plans/check/planchecktable.h"
@@ -86,23 +87,6 @@ constexpr int kRows = 50000;
 constexpr int kCertificates = 20;
 constexpr qint64 kLoadedKekvb = 2281;
 const qint64 kKekvbCodes[] = {kLoadedKekvb, 2282, 3210, 2610, 4112, 4113, 2240, 2250, 2260, 2271};
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_plans: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
-
-void exec(sqlite3 *db, const QString &text)
-{
-    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
 
 // Row i: units by 50, KEKVB by ten, yearly rows (SK 10) with their funds,
 // monthly rows (SK 11) with their months.

@@ -17,6 +17,7 @@
 // its field (an amount into Money, a date into QDate), fills the three
 // MemTables and sorts them the same way.
 
+#include "nativesqlite.h"
 #include "paymentorders.h"
 #include "recordbinding.h"
 
@@ -53,18 +54,6 @@ namespace {
 constexpr int kInstructions = 50000;
 constexpr int kObligations = 10000;
 const QString kAccount = QStringLiteral("UA628201720343180001000012345");
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_register: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 // Record i of an obligation table: one in ten on the register's account and
 // fund, the others on other accounts and funds.

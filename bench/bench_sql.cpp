@@ -22,6 +22,8 @@
 // them on a native table in a database file in WAL mode with
 // synchronous=NORMAL. Both tables are emptied between iterations, untimed.
 
+#include "nativesqlite.h"
+
 #include "common/dataaccess.h"
 #include "paymentorders.h"
 #include "platform/data/memtable.h"
@@ -63,18 +65,6 @@ const char *const kEqualitySql = R"(SELECT ND, DA, KPK, S, POLUT FROM "QZ.dbf" W
 const char *const kRangeSql = R"(SELECT ND, DA, KPK, S, POLUT FROM "QZ.dbf" WHERE S BETWEEN :a AND :b)";
 const char *const kLoadSql = R"(SELECT ND, NPD, DA, NLSA, KPK, KEKV, S, NLSK, POLUT, NAZ FROM "QZ.dbf")"
                              "\nWHERE DA BETWEEN :d1 AND :d2";
-
-[[noreturn]] void die(const char *what, sqlite3 *db = nullptr)
-{
-    std::fprintf(stderr, "bench_sql: %s%s%s\n", what, db ? ": " : "", db ? sqlite3_errmsg(db) : "");
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
 
 // Creates the native table "qz" of the DBF fields' columns.
 void createNative(sqlite3 *db, const std::vector<dbf::Field> &fields)

@@ -1,5 +1,6 @@
 #include "changetable.h"
 
+#include "nativesqlite.h"
 #include "recordbinding.h"
 
 #include "common/tablelayouts.h"
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void die(const char *what, sqlite3 *db)
-{
-    std::fprintf(stderr, "change table: %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, db);
-}
-
-void exec(sqlite3 *db, const QString &text)
-{
-    check(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
 
 // Row i: units by 50, annual rows (SK 10) with their funds, plan rows (SK 11)
 // with their months, one row in 97 removed (KVK 0), a certificate a hundred
