@@ -1,6 +1,7 @@
 #include "common/ndicopies.h"
 
 #include "common/programfolders.h"
+#include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 
@@ -18,6 +19,15 @@ bool CopyFromNdi(const ProgramFolders &folders, const QString &name, NdiCopy whe
         return false;
     qz::copyFileReplacing(source.filePath(), target.filePath());
     return true;
+}
+
+bool CopyFromNdiIfPossible(const ProgramFolders &folders, const QString &name, NdiCopy when)
+{
+    try {
+        return CopyFromNdi(folders, name, when);
+    } catch (const qz::Error &) {
+        return false;
+    }
 }
 
 } // namespace common

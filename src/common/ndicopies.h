@@ -17,5 +17,8 @@ enum class NdiCopy {
 // takes NDI's (qz::copyFileReplacing: a failed copy leaves the old file and
 // throws qz::Error naming it). True when it copied.
 bool CopyFromNdi(const ProgramFolders &folders, const QString &name, NdiCopy when);
+// The same, a failed copy passed over: the caller goes on with whatever copy
+// the program folder holds.
+bool CopyFromNdiIfPossible(const ProgramFolders &folders, const QString &name, NdiCopy when);
 
 } // namespace common

@@ -170,11 +170,8 @@ OfficeDictionaryCopy::OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter)
     : m_dm(dm),
       m_removeAfter(removeAfter)
 {
-    try {
-        common::CopyFromNdi(dm.folders, kOfficeDictionary, common::NdiCopy::Always);
-    } catch (const qz::Error &) {
-        // the statements then join the copy the program folder holds
-    }
+    // the statements then join the copy the program folder holds
+    common::CopyFromNdiIfPossible(dm.folders, kOfficeDictionary, common::NdiCopy::Always);
 }
 
 OfficeDictionaryCopy::~OfficeDictionaryCopy()

@@ -12,7 +12,6 @@
 #include "common/letterforms.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
-#include "platform/core/error.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -457,11 +456,8 @@ QString approvedSumText(common::Tdm &dm)
 
 report::LaidOutDocument layOutR_iplanPr2(common::Tdm &dm)
 {
-    try {
-        common::CopyFromNdi(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
-    } catch (const qz::Error &) {
-        // the names come from whatever copy the program folder holds
-    }
+    // the names come from whatever copy the program folder holds
+    common::CopyFromNdiIfPossible(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
     // A spending unit is named from the network of its own office: the
     // same code may name another unit elsewhere.
     sql::Query qrZdbmiTmp(&dm.ADOConnection2, QStringLiteral("qrZdbmiTmp"));
