@@ -105,6 +105,118 @@ QString basisLine(BasisNaming naming, int editMode, const QString &basisText, co
                                QStringLiteral("р."));
 }
 
+void addHeadingLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &caption,
+                    const QString &below, report::RowText value, double gap)
+{
+    report::Element label =
+        report::Element::label(name + QStringLiteral("Caption"), {0, 0, place.valueX - 2, place.row}, caption)
+            .points(8);
+    label.below = below;
+    label.gap = gap;
+    title.add(label);
+    report::Element text =
+        report::Element::computed(name, {place.valueX, 0, place.width - place.valueX, place.row}, std::move(value))
+            .bold();
+    text.below = below;
+    text.gap = gap;
+    title.add(text);
+}
+
+void addCodeLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &below,
+                 report::RowText code, report::RowText nameText, const QString &caption)
+{
+    constexpr double kCodeCellWidth = 22;
+    report::Element codeCell =
+        report::Element::computed(name + QStringLiteral("Code"), {0, 0, kCodeCellWidth, place.row}, std::move(code))
+            .bold()
+            .centred()
+            .framed();
+    codeCell.below = below;
+    codeCell.gap = 2;
+    title.add(codeCell);
+    report::Element nameCell =
+        report::Element::computed(name + QStringLiteral("Name"),
+                                  {kCodeCellWidth + 3, 0, place.width - kCodeCellWidth - 3, place.row},
+                                  std::move(nameText))
+            .bold();
+    nameCell.below = below;
+    nameCell.gap = 2;
+    title.add(nameCell);
+    report::Element under =
+        report::Element::label(name + QStringLiteral("Caption"), {0, 0, place.width, 3.5}, caption).points(6);
+    under.below = name + QStringLiteral("Name");
+    title.add(under);
+}
+
+void addApprovalBlock(report::Band &title, const Settings &settings, double x, double top, double right,
+                      const QString &signCaption)
+{
+    constexpr double kWidth = 75;
+    constexpr double kRow = 5;
+    title.add(
+        report::Element::label(QStringLiteral("approve"), {x, top, kWidth, kRow}, QStringLiteral("ЗАТВЕРДЖУЮ")).bold());
+    title.add(report::Element::label(QStringLiteral("PKer"), {x, top + kRow, kWidth, kRow}, settings.PKer.trimmed()));
+    const auto rule = [&](const QString &name, const QString &above, const QString &caption) {
+        report::Element line = report::Element::line(name + QStringLiteral("Rule"), {x, 0, right, 0});
+        line.below = above;
+        title.add(line);
+        report::Element under = report::Element::label(name, {x, 0, kWidth, 3.5}, caption).points(6).centred();
+        under.below = above;
+        title.add(under);
+    };
+    rule(QStringLiteral("post"), QStringLiteral("PKer"), QStringLiteral("( посада )"));
+    report::Element ker = report::Element::label(QStringLiteral("Ker"), {x, 0, kWidth, kRow}, settings.Ker.trimmed());
+    ker.below = QStringLiteral("post");
+    title.add(ker);
+    rule(QStringLiteral("sign"), QStringLiteral("Ker"), signCaption);
+}
+
+namespace {
+
+// Namep of `code` in the dictionary cache, trimmed and letters fixed; empty
+// when it is not there.
+QString cachedName(const data::MemTable &cache, QStringView key, qint64 code)
+{
+    const int found = cache.isActive() ? cache.find({key.toString()}, {code}) : -1;
+    return found < 0 ? QString() : FixUkrLetters(documents::trimmedValue(cache.value(found, u"Namep"))).trimmed();
+}
+
+} // namespace
+
+ProgrammeNames programmeNames(const Tdm &dm, const QString &budgetVidB, qint64 kpk, qint64 kfk)
+{
+    if (budgetVidB == u"ДБ")
+        return {cachedName(dm.dxMemR_ZPP, u"Kpk", kpk), QString()};
+    if (budgetVidB == u"ТКВМБ")
+        return {QString(), cachedName(dm.dxMemR_ZPF, u"Kfk", kfk)};
+    if (budgetVidB == u"ПКВМБ")
+        return {QString(), cachedName(dm.dxMemR_ZppMb, u"Kpk", kpk)};
+    return {};
+}
+
+report::Band certificateSignatures(const Settings &settings, const SignatureTexts &texts, double width)
+{
+    constexpr double kRow = 5;
+    report::Band summary(u"summary", 60);
+    const auto signer = [&summary](const QString &name, double x, const QString &post, const QString &person) {
+        summary.add(report::Element::label(name + QStringLiteral("Post"), {x, 4, 90, kRow}, post));
+        summary.add(report::Element::line(name + QStringLiteral("Rule"), {x, 16, x + 40, 16}));
+        summary.add(report::Element::label(name + QStringLiteral("Sign"), {x, 16, 40, 3.5}, QStringLiteral("(підпис)"))
+                        .points(6)
+                        .centred());
+        summary.add(report::Element::label(name, {x + 45, 11, 50, kRow}, person));
+    };
+    signer(QStringLiteral("keru"), 0, settings.PKeru.trimmed(), settings.Keru.trimmed());
+    signer(QStringLiteral("buh"), 100, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    summary.add(report::Element::label(QStringLiteral("stamp"), {0, 22, 20, kRow}, texts.stamp));
+    summary.add(report::Element::label(QStringLiteral("signedOn"), {100, 22, 90, kRow}, texts.signedOn));
+    summary.add(report::Element::label(QStringLiteral("note1"), {0, 30, width, 8}, texts.note1).points(7));
+    report::Element note2 = report::Element::label(QStringLiteral("note2"), {0, 0, width, 8}, texts.note2).points(7);
+    note2.below = QStringLiteral("note1");
+    summary.add(note2);
+    return summary;
+}
+
 report::Band productPageFooter(const QString &versionLabel, double width)
 {
     report::Band footer = report::pageNumberFooter(u"page", {width - 40, 0, 40, 4}, report::HAlign::Right, 7);

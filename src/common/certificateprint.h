@@ -81,6 +81,52 @@ enum class BasisNaming { DefaultOnly, Always };
 // in a mode without a default the form's unfilled line.
 QString basisLine(BasisNaming naming, int editMode, const QString &basisText, const QString &nom, const QDate &date);
 
+// Where a certificate's heading puts its lines: across `width` mm, a value
+// from `valueX` mm, a line `row` mm high.
+struct HeadingPlace {
+    double width;
+    double valueX = 60;
+    double row = 5;
+};
+// A line of the heading `gap` mm under the element `below`: the caption
+// "<name>Caption" at the left, the value "<name>" in bold from valueX.
+void addHeadingLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &caption,
+                    const QString &below, report::RowText value, double gap = 1.5);
+// A line of a code 2 mm under the element `below`: the framed code cell
+// "<name>Code", the name "<name>Name" in bold after it, and the caption
+// "<name>Caption" in small type across the page under them.
+void addCodeLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &below,
+                 report::RowText code, report::RowText nameText, const QString &caption);
+
+// The approval block of a certificate from `x` mm to the right edge `right`:
+// "ЗАТВЕРДЖУЮ" `top` mm down, the head's post (PKer) over "( посада )", his
+// name (Ker) over `signCaption`, the element "sign" its last.
+void addApprovalBlock(report::Band &title, const Settings &settings, double x, double top, double right,
+                      const QString &signCaption);
+
+// The names of the two programme lines of a certificate, trimmed, letters
+// fixed, empty when not found: the state programme's ("ДБ" only: `kpk` in
+// dm.dxMemR_ZPP) and the local one's ("ПКВМБ": `kpk` in dm.dxMemR_ZppMb,
+// "ТКВМБ": `kfk` in dm.dxMemR_ZPF).
+struct ProgrammeNames {
+    QString state;
+    QString local;
+};
+ProgrammeNames programmeNames(const Tdm &dm, const QString &budgetVidB, qint64 kpk, qint64 kfk);
+
+// What the signatures of a certificate say besides the signers: the stamp,
+// the date to fill by hand and the two footnotes.
+struct SignatureTexts {
+    QString stamp;
+    QString signedOn;
+    QString note1;
+    QString note2;
+};
+// The signers (PKeru, Keru, PBuh, Buh trimmed), the stamp, the date and the
+// footnotes of a certificate across `width` mm: one band "summary", so that
+// they move to the next page together.
+report::Band certificateSignatures(const Settings &settings, const SignatureTexts &texts, double width);
+
 // The page footer of the certificates: the product name in quotation marks and the main window's
 // version label in small type at the left, the page number at the right,
 // across `width` mm.

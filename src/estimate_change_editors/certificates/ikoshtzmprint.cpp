@@ -9,7 +9,6 @@
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
@@ -33,8 +32,7 @@ constexpr double kNameWidth = 100;
 constexpr double kFundWidth = 25;
 constexpr double kAmountsX = kCodeWidth + kNameWidth;
 constexpr double kRightX = 120; // mm: the approval block and the small heading
-constexpr double kCodeCellWidth = 22;
-constexpr double kValueX = 60; // mm: the values of the heading lines
+constexpr common::HeadingPlace kHeading{.width = kPageWidth};
 
 const char *const kAmounts[] = {"SUTVGR", "SUTVSGR", "SUTVTGR"};
 
@@ -56,57 +54,6 @@ QString fixedName(const report::Row &row, QStringView field)
     return common::FixUkrLetters(documents::trimmedValue(row.value(field))).trimmed();
 }
 
-// Namep of `code` in the dictionary cache, trimmed and letters fixed; empty
-// when it is not there.
-QString dictionaryName(const data::MemTable &cache, QStringView key, qint64 code)
-{
-    const int found = cache.isActive() ? cache.find({key.toString()}, {code}) : -1;
-    return found < 0 ? QString() : common::FixUkrLetters(documents::trimmedValue(cache.value(found, u"Namep")));
-}
-
-// A label over the page and, `below` the element before it, a value in bold
-// from `kValueX`: a line of the heading.
-void addHeadingLine(report::Band &title, const QString &name, const QString &caption, const QString &below,
-                    report::RowText value, double gap = 1.5)
-{
-    report::Element label =
-        report::Element::label(name + QStringLiteral("Caption"), {0, 0, kValueX - 2, kRow}, caption).points(8);
-    label.below = below;
-    label.gap = gap;
-    title.add(label);
-    report::Element text =
-        report::Element::computed(name, {kValueX, 0, kPageWidth - kValueX, kRow}, std::move(value)).bold();
-    text.below = below;
-    text.gap = gap;
-    title.add(text);
-}
-
-// A code cell and a name after it under the element `below`, over a caption
-// across the page.
-void addCodeLine(report::Band &title, const QString &name, const QString &below, report::RowText code,
-                 report::RowText nameText, const QString &caption)
-{
-    report::Element codeCell =
-        report::Element::computed(name + QStringLiteral("Code"), {0, 0, kCodeCellWidth, kRow}, std::move(code))
-            .bold()
-            .centred()
-            .framed();
-    codeCell.below = below;
-    codeCell.gap = 2;
-    title.add(codeCell);
-    report::Element nameCell =
-        report::Element::computed(name + QStringLiteral("Name"),
-                                  {kCodeCellWidth + 3, 0, kPageWidth - kCodeCellWidth - 3, kRow}, std::move(nameText))
-            .bold();
-    nameCell.below = below;
-    nameCell.gap = 2;
-    title.add(nameCell);
-    report::Element under =
-        report::Element::label(name + QStringLiteral("Caption"), {0, 0, kPageWidth, 3.5}, caption).points(6);
-    under.below = name + QStringLiteral("Name");
-    title.add(under);
-}
-
 report::Band formTitle(common::Tdm &dm)
 {
     const common::Settings &s = dm.settings;
@@ -118,22 +65,7 @@ report::Band formTitle(common::Tdm &dm)
         title.add(report::Element::label(QStringLiteral("appendix%1").arg(i + 1), {kRightX, i * 3.5, 75, 3.5},
                                          QString::fromUtf8(appendix[i]))
                       .points(7));
-    title.add(report::Element::label(QStringLiteral("approve"), {kRightX, 12, 75, kRow}, QStringLiteral("ЗАТВЕРДЖУЮ"))
-                  .bold());
-    title.add(report::Element::label(QStringLiteral("PKer"), {kRightX, 17, 75, kRow}, s.PKer.trimmed()));
-    const auto rule = [&title](const QString &name, const QString &above, const QString &caption) {
-        report::Element line = report::Element::line(name + QStringLiteral("Rule"), {kRightX, 0, kPageWidth, 0});
-        line.below = above;
-        title.add(line);
-        report::Element under = report::Element::label(name, {kRightX, 0, 75, 3.5}, caption).points(6).centred();
-        under.below = above;
-        title.add(under);
-    };
-    rule(QStringLiteral("post"), QStringLiteral("PKer"), QStringLiteral("( посада )"));
-    report::Element ker = report::Element::label(QStringLiteral("Ker"), {kRightX, 0, 75, kRow}, s.Ker.trimmed());
-    ker.below = QStringLiteral("post");
-    title.add(ker);
-    rule(QStringLiteral("sign"), QStringLiteral("Ker"), QStringLiteral("(підпис)                     М.П."));
+    common::addApprovalBlock(title, s, kRightX, 12, kPageWidth, QStringLiteral("(підпис)                     М.П."));
 
     const auto centred = [&title](const QString &name, const QString &below, const QString &text) {
         report::Element line = report::Element::label(name, {0, 0, kPageWidth, 6}, text).points(11).bold().centred();
@@ -157,20 +89,21 @@ report::Band formTitle(common::Tdm &dm)
     }
 
     const bool state = s.BudgetVidB == u"ДБ";
-    addHeadingLine(
-        title, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), QStringLiteral("year"),
+    common::addHeadingLine(
+        title, kHeading, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), QStringLiteral("year"),
         [state](const report::Row &) {
             return state ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий");
         },
         4);
-    addHeadingLine(title, QStringLiteral("unit"), QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи"),
-                   QStringLiteral("budgetKind"), [](const report::Row &row) {
-                       return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol")).trimmed();
-                   });
+    common::addHeadingLine(title, kHeading, QStringLiteral("unit"),
+                           QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи"),
+                           QStringLiteral("budgetKind"), [](const report::Row &row) {
+                               return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol")).trimmed();
+                           });
 
     const QString vidB = s.BudgetVidB;
-    addCodeLine(
-        title, QStringLiteral("department"), QStringLiteral("unit"),
+    common::addCodeLine(
+        title, kHeading, QStringLiteral("department"), QStringLiteral("unit"),
         [state](const report::Row &row) {
             return documents::paddedCode(documents::codeOf(row, u"KVKR"), state ? 3 : 2);
         },
@@ -180,29 +113,28 @@ report::Band formTitle(common::Tdm &dm)
                 .trimmed();
         },
         QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
-    addCodeLine(
-        title, QStringLiteral("stateProgramme"), QStringLiteral("departmentCaption"),
+    common::addCodeLine(
+        title, kHeading, QStringLiteral("stateProgramme"), QStringLiteral("departmentCaption"),
         [vidB](const report::Row &row) {
             return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
                 .state;
         },
-        [module, state](const report::Row &row) {
-            return state ? dictionaryName(module->dxMemR_ZPP, u"Kpk", documents::codeOf(row, u"KPKR")).trimmed()
-                         : QString();
+        [module, vidB](const report::Row &row) {
+            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
+                                          documents::codeOf(row, u"KFKR"))
+                .state;
         },
         QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  бюджету  "));
-    addCodeLine(
-        title, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
+    common::addCodeLine(
+        title, kHeading, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
         [vidB](const report::Row &row) {
             return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
                 .local;
         },
         [module, vidB](const report::Row &row) {
-            if (vidB == u"ТКВМБ")
-                return dictionaryName(module->dxMemR_ZPF, u"Kfk", documents::codeOf(row, u"KFKR")).trimmed();
-            if (vidB == u"ПКВМБ")
-                return dictionaryName(module->dxMemR_ZppMb, u"Kpk", documents::codeOf(row, u"KPKR")).trimmed();
-            return QString();
+            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
+                                          documents::codeOf(row, u"KFKR"))
+                .local;
         },
         QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
                        "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
@@ -213,8 +145,8 @@ report::Band formTitle(common::Tdm &dm)
 
     const int mode = dm.EditMode;
     const QString basis = dm.BasisText;
-    addHeadingLine(
-        title, QStringLiteral("basis"), QStringLiteral("Підстава"), QStringLiteral("localProgrammeCaption"),
+    common::addHeadingLine(
+        title, kHeading, QStringLiteral("basis"), QStringLiteral("Підстава"), QStringLiteral("localProgrammeCaption"),
         [mode, basis](const report::Row &row) {
             return common::basisLine(common::BasisNaming::DefaultOnly, mode, basis,
                                      documents::trimmedValue(row.value(u"NOMR")),
@@ -286,41 +218,6 @@ report::Band formDetail(const common::Settings &settings)
     return detail;
 }
 
-// The signers, the stamp with the date to fill by hand and the footnotes:
-// one band, so that they move to the next page together.
-report::Band formSummary(const common::Settings &s)
-{
-    report::Band summary(u"summary", 60);
-    const auto signer = [&summary](const QString &name, double x, const QString &post, const QString &person) {
-        summary.add(report::Element::label(name + QStringLiteral("Post"), {x, 4, 90, kRow}, post));
-        summary.add(report::Element::line(name + QStringLiteral("Rule"), {x, 16, x + 40, 16}));
-        summary.add(report::Element::label(name + QStringLiteral("Sign"), {x, 16, 40, 3.5}, QStringLiteral("(підпис)"))
-                        .points(6)
-                        .centred());
-        summary.add(report::Element::label(name, {x + 45, 11, 50, kRow}, person));
-    };
-    signer(QStringLiteral("keru"), 0, s.PKeru.trimmed(), s.Keru.trimmed());
-    signer(QStringLiteral("buh"), 100, s.PBuh.trimmed(), s.Buh.trimmed());
-    summary.add(report::Element::label(QStringLiteral("stamp"), {0, 22, 20, kRow}, QStringLiteral("М.П.*")));
-    summary.add(
-        report::Element::label(QStringLiteral("signedOn"), {100, 22, 90, kRow}, QStringLiteral("\" \"  20___р.")));
-    summary.add(
-        report::Element::label(QStringLiteral("note1"), {0, 30, kPageWidth, 8},
-                               QStringLiteral(
-                                   "* Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та "
-                                   "національних закладів вищої освіти, яким безпосередньо встановлені призначення у "
-                                   "державному бюджеті."))
-            .points(7));
-    report::Element note2 =
-        report::Element::label(QStringLiteral("note2"), {0, 0, kPageWidth, 8},
-                               QStringLiteral("** Заповнюється  розпорядниками бюджетних коштів за відповідними "
-                                              "кодами класифікації, тільки за якими вносяться зміни."))
-            .points(7);
-    note2.below = QStringLiteral("note1");
-    summary.add(note2);
-    return summary;
-}
-
 report::Report certificateForm(common::Tdm &dm)
 {
     report::Report r;
@@ -330,7 +227,14 @@ report::Report certificateForm(common::Tdm &dm)
     r.titleBand = formTitle(dm);
     r.columnHeader = formHeader();
     r.detail = formDetail(dm.settings);
-    r.summary = formSummary(dm.settings);
+    r.summary = common::certificateSignatures(
+        dm.settings,
+        {QStringLiteral("М.П.*"), QStringLiteral("\" \"  20___р."),
+         QStringLiteral("* Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та національних "
+                        "закладів вищої освіти, яким безпосередньо встановлені призначення у державному бюджеті."),
+         QStringLiteral("** Заповнюється  розпорядниками бюджетних коштів за відповідними кодами класифікації, "
+                        "тільки за якими вносяться зміни.")},
+        kPageWidth);
     r.pageFooter = common::productPageFooter(app::VersionLabelText(), kPageWidth);
     return r;
 }
