@@ -10,6 +10,7 @@
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/row.h"
+#include "platform/sql/rowsource.h"
 
 #include <QDate>
 
@@ -215,6 +216,27 @@ report::Band certificateSignatures(const Settings &settings, const SignatureText
     note2.below = QStringLiteral("note1");
     summary.add(note2);
     return summary;
+}
+
+AmountColumnSizes fitAmountColumns(const sql::RowSource &rows, const QString &monthField, const QString &yearField)
+{
+    constexpr qsizetype kLongAmount = 14;
+    const auto isLong = [&rows](int record, int field) {
+        return documents::moneyOf(rows.value(record, field)).toExactString().size() >= kLongAmount;
+    };
+    const int year = rows.fieldIndex(yearField);
+    AmountColumnSizes sizes;
+    for (int record = 0; record < rows.recordCount() && sizes.months == 7; ++record) {
+        for (int month = 1; month <= 12; ++month) {
+            if (isLong(record, rows.fieldIndex(monthField.arg(month)))) {
+                sizes.months = 6;
+                break;
+            }
+        }
+        if (isLong(record, year))
+            sizes.year = 6;
+    }
+    return sizes;
 }
 
 report::Band productPageFooter(const QString &versionLabel, double width)

@@ -127,6 +127,23 @@ struct SignatureTexts {
 // they move to the next page together.
 report::Band certificateSignatures(const Settings &settings, const SignatureTexts &texts, double width);
 
+// The point sizes of the month and the year columns of a plan certificate.
+struct AmountColumnSizes {
+    double months = 7;
+    double year = 7;
+
+    friend bool operator==(const AmountColumnSizes &, const AmountColumnSizes &) = default;
+};
+// The fit rule of the plan certificates, decided once before a preview:
+// both columns at 7 points; the rows are read from the first while the
+// months are at 7. In a row the first month (`monthField` with %1 for 1 to
+// 12) whose plain text (digits, a minus, "." and the significant decimals)
+// has 14 characters or more puts the months at 6 and ends that row's months;
+// the year (`yearField`) as long puts the year at 6. The rows after the one
+// that shrank the months are not read, for the year neither: a long year
+// there keeps its 7 (the engine grows a cell whose text does not fit).
+AmountColumnSizes fitAmountColumns(const sql::RowSource &rows, const QString &monthField, const QString &yearField);
+
 // The page footer of the certificates: the product name in quotation marks and the main window's
 // version label in small type at the left, the page number at the right,
 // across `width` mm.

@@ -1,8 +1,10 @@
 #include "common/certificateprint.h"
 
 #include "common/settings.h"
+#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
+#include "platform/sql/rowsource.h"
 
 #include "support/texts.h"
 
@@ -97,5 +99,47 @@ TEST(CertificatePrint, AmountIsRoundedToTheCellThenWrittenBySumMask)
         settings.SumK = u8(c.sumK);
         EXPECT_EQ(certificateAmount(settings, u8(c.cellMask), data::Money::parse(u8(c.amount))).toStdString(),
                   c.expected);
+    }
+}
+
+// Two rows of a plan certificate, every amount -1.5 but those a case names
+// by row and month (0 the year). A text of 14 characters shrinks its column,
+// as long as the rows that shrink the months have not been read.
+TEST(CertificatePrint, FitRuleShrinksTheColumnsAsTheRowsAreRead)
+{
+    struct Long {
+        int row;
+        int month; // 0: the year
+        const char *amount;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Long> amounts;
+        AmountColumnSizes expected;
+    } cases[] = {
+        {"nothing long", {}, {7, 7}},
+        {"a month of 13 characters", {{0, 5, "1234567890.12"}}, {7, 7}},
+        {"a month of 14 characters", {{1, 12, "12345678901.12"}}, {6, 7}},
+        {"the minus counts", {{0, 1, "-1234567890.12"}}, {6, 7}},
+        {"only significant decimals count", {{0, 1, "123456789012.00"}, {0, 0, "1234567890.10"}}, {7, 7}},
+        {"a year of 14 characters", {{1, 0, "-12345678901.5"}}, {7, 6}},
+        {"a year in the row that shrank the months", {{1, 2, "12345678901.12"}, {1, 0, "12345678901.12"}}, {6, 6}},
+        {"a year after the row that shrank the months", {{0, 2, "12345678901.12"}, {1, 0, "12345678901.12"}}, {6, 7}},
+        {"a year before the row that shrank the months", {{0, 0, "12345678901.12"}, {1, 7, "12345678901.12"}}, {6, 6}},
+    };
+    std::vector<data::MemField> fields{{"SUTVFR", data::MemFieldKind::Money}};
+    for (int month = 1; month <= 12; ++month)
+        fields.push_back({QStringLiteral("SUTVF%1R").arg(month), data::MemFieldKind::Money});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<QVariant>> rows(2, std::vector<QVariant>(13, QStringLiteral("-1.5")));
+        for (const Long &amount : c.amounts)
+            rows[amount.row][amount.month] = QString::fromLatin1(amount.amount);
+        data::MemTable table(QStringLiteral("qrZmmsiTmp"));
+        table.replaceContent(fields, rows);
+        const AmountColumnSizes sizes =
+            fitAmountColumns(*sql::rowSourceOf(table), QStringLiteral("SUTVF%1R"), QStringLiteral("SUTVFR"));
+        EXPECT_EQ(sizes.months, c.expected.months);
+        EXPECT_EQ(sizes.year, c.expected.year);
     }
 }
