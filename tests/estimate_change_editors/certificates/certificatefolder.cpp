@@ -74,6 +74,22 @@ void CertificateFolder::addCertificate(const std::vector<Fields> &rows)
     builder().addTable(QStringLiteral("ZmnriTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
+void CertificateFolder::addSpecialFundCertificate(const std::vector<Fields> &rows)
+{
+    const dbf::FieldList layout = fixtures::SpecialFundCertificateFieldList();
+    builder().addTable(QStringLiteral("ZmmsiTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+}
+
+Fields specialFundLine(const QString &kod, const QString &name, const Fields &amounts)
+{
+    Fields row = certificateLine(QString(), name, amounts);
+    row.erase(QStringLiteral("KEKVR"));
+    row.erase(QStringLiteral("NKEKVR"));
+    row[QStringLiteral("KODR")] = kod;
+    row[QStringLiteral("NKODR")] = name;
+    return row;
+}
+
 Fields certificateLine(const QString &kekv, const QString &name, const Fields &amounts)
 {
     Fields row = {{"BUDGETR", "9900000000"},

@@ -29,6 +29,8 @@ public:
 
     // "ZmnriTmp.dbf" of the estimate change certificate.
     void addCertificate(const std::vector<Fields> &rows);
+    // "ZmmsiTmp.dbf" of the special-fund plan change certificate.
+    void addSpecialFundCertificate(const std::vector<Fields> &rows);
 
     std::vector<report::LaidOutDocument> previews;
     testsupport::RecordingMessages messages;
@@ -37,6 +39,11 @@ public:
 // A line of the certificate of KVK 350, recipient 350021, programme 3501010,
 // numbered "12" of 05.03.2025: the code, the name, the amounts named.
 Fields certificateLine(const QString &kekv, const QString &name, const Fields &amounts = {});
+
+// A line of the special-fund plan certificate of KVK 350, recipient 350021,
+// programme 3501010, numbered "12" of 05.03.2025: the row code, the name,
+// the amounts named (SUTVFR, SUTVF1R ...).
+Fields specialFundLine(const QString &kod, const QString &name, const Fields &amounts = {});
 
 // The detail lines of the document, each its cells left to right joined by
 // " | ", a cell without text empty.
