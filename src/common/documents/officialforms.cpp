@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace documents {
 
@@ -166,23 +167,29 @@ report::BeforePrint officialRowStyler(std::vector<StyledCodes> table)
     };
 }
 
-OfficeDictionaryCopy::OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter)
+DictionaryCopy::DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter)
     : m_dm(dm),
+      m_name(std::move(name)),
       m_removeAfter(removeAfter)
 {
     // the statements then join the copy the program folder holds
-    common::CopyFromNdiIfPossible(dm.folders, kOfficeDictionary, common::NdiCopy::Always);
+    common::CopyFromNdiIfPossible(dm.folders, m_name, common::NdiCopy::Always);
 }
 
-OfficeDictionaryCopy::~OfficeDictionaryCopy()
+DictionaryCopy::~DictionaryCopy()
 {
     if (!m_removeAfter)
         return;
     try {
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, kOfficeDictionary));
+        QFile::remove(qz::resolvePath(m_dm.folders.programDir, m_name));
     } catch (const qz::Error &) {
         // several spellings of the copy: none is removed
     }
+}
+
+OfficeDictionaryCopy::OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter)
+    : DictionaryCopy(dm, kOfficeDictionary, removeAfter)
+{
 }
 
 QString officeNameColumn(const QString &alias, const QString &utrv, const QString &vtrv)
@@ -201,6 +208,32 @@ qint64 codeOf(const report::Row &row, QStringView field)
 {
     const QVariant value = row.value(field);
     return value.isNull() ? 0 : value.toLongLong();
+}
+
+bool isMainUnitRow(const report::Row &row)
+{
+    return codeOf(row, u"UTRVR") == -2;
+}
+
+QString consolidatedLevelText(const report::Row &row)
+{
+    return isMainUnitRow(row) ? QString() : numberText(row.value(u"SRKR"));
+}
+
+report::BeforePrint consolidatedRowFilter(const QString &budgetVidB)
+{
+    return [budgetVidB](report::PrintContext &context) {
+        const report::Row &row = context.row();
+        if (budgetVidB == u"ТКВМБ" && codeOf(row, u"KFKR") == 0)
+            context.suppress();
+        if (budgetVidB == u"ПКВМБ" && codeOf(row, u"KPKR") % 100000 == 0)
+            context.suppress();
+    };
+}
+
+QString consolidatedOfficeCode(const report::Row &row)
+{
+    return QString::number(codeOf(row, u"UTRVR")) + u' ' + paddedCode(codeOf(row, u"VTRVR"), 2);
 }
 
 QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk)

@@ -51,19 +51,26 @@ struct StyledCodes {
 // style passes on from the row before.
 report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
 
-// The copy of the office dictionary "Utrv.Dbf" in the program folder that
-// the statements join: copied from NDI, a failed copy leaving the one there
-// is; `removeAfter` deletes the copy again when the holder goes.
-class OfficeDictionaryCopy {
+// A dictionary of NDI copied into the program folder for the statements
+// that join it: a failed copy leaves the one there is; `removeAfter`
+// deletes the copy again when the holder goes.
+class DictionaryCopy {
 public:
-    OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter);
-    ~OfficeDictionaryCopy();
-    OfficeDictionaryCopy(const OfficeDictionaryCopy &) = delete;
-    OfficeDictionaryCopy &operator=(const OfficeDictionaryCopy &) = delete;
+    DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter);
+    ~DictionaryCopy();
+    DictionaryCopy(const DictionaryCopy &) = delete;
+    DictionaryCopy &operator=(const DictionaryCopy &) = delete;
 
 private:
     common::Tdm &m_dm;
+    QString m_name;
     bool m_removeAfter;
+};
+
+// The copy of the office dictionary "Utrv.Dbf".
+class OfficeDictionaryCopy : public DictionaryCopy {
+public:
+    OfficeDictionaryCopy(common::Tdm &dm, bool removeAfter);
 };
 
 // The office name of a statement's row: "utrv.dbf" by UTRV and VTRV.
@@ -74,6 +81,20 @@ QString unitNameColumn(const QString &alias, const QString &kpol, const QString 
 
 // A code of a row as a number: null as 0.
 qint64 codeOf(const report::Row &row, QStringView field);
+
+// Whether a row of a consolidated work table totals the whole main spending
+// unit: the forming gives those the office -2.
+bool isMainUnitRow(const report::Row &row);
+// The level of a row of a consolidated work table; blank on the main
+// unit's rows.
+QString consolidatedLevelText(const report::Row &row);
+// The detail rows a consolidated form prints: under "ТКВМБ" none without a
+// functional code, under "ПКВМБ" none whose programme code ends in five
+// zeros.
+report::BeforePrint consolidatedRowFilter(const QString &budgetVidB);
+// The office of a row of a consolidated work table: the regional code, a
+// blank and the district code padded to 2.
+QString consolidatedOfficeCode(const report::Row &row);
 // The programme column of the consolidated forms: "ТКВМБ" the functional
 // code padded to 6; otherwise the programme code padded to 7, of which
 // "ПКВМБ" prints digits 4 to 7 when the third is "0".

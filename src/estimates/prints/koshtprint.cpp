@@ -141,7 +141,7 @@ void addKoshtAmounts(report::Band &band, const common::Settings &settings)
 {
     addEstimateAmounts(band, QStringLiteral("d"), kConsolidatedFunds,
                        [settings](const report::Row &row, const data::Money &amount, bool) {
-                           return common::sumText(settings, amount, !isMainUnitRow(row));
+                           return common::sumText(settings, amount, !documents::isMainUnitRow(row));
                        });
 }
 
@@ -149,14 +149,14 @@ report::Band koshtDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kEstimateRow);
     const QString vidB = settings.BudgetVidB;
-    addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20, consolidatedLevelText);
+    addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20, documents::consolidatedLevelText);
     addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [vidB](const report::Row &row) {
         return documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"));
     });
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
                       [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
     addKoshtAmounts(detail, settings);
-    detail.beforePrint = consolidatedRowFilter(vidB);
+    detail.beforePrint = documents::consolidatedRowFilter(vidB);
     return detail;
 }
 
@@ -236,7 +236,8 @@ report::Report koshtForm(common::Tdm &dm)
     report::Group office = consolidatedOfficeGroup(kEstimatePageWidth - 60);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
-        [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; }, common::sumFormatter(s));
+        [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; },
+        common::sumFormatter(s));
 
     report::Group unit = groupOn(QStringLiteral("unit"),
                                  [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });

@@ -186,7 +186,7 @@ report::Band amountsBand(const QString &name, const common::Settings &settings, 
     report::Band band(name, kRow);
     addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
                  [settings](const report::Row &row, const QString &field) {
-                     return common::sumText(settings, amountOf(row, field), !isMainUnitRow(row));
+                     return common::sumText(settings, amountOf(row, field), !documents::isMainUnitRow(row));
                  });
     return band;
 }
@@ -199,7 +199,7 @@ report::Band detailBand(const common::Settings &settings)
     for (const IdColumn &c : idColumns(vidB)) {
         report::RowText text;
         if (c.name == u"Srkr")
-            text = consolidatedLevelText;
+            text = documents::consolidatedLevelText;
         else if (c.name == u"Code")
             text = [vidB](const report::Row &row) {
                 return documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"),
@@ -215,7 +215,7 @@ report::Band detailBand(const common::Settings &settings)
         detail.add(cell);
         x += c.width;
     }
-    detail.beforePrint = consolidatedRowFilter(vidB);
+    detail.beforePrint = documents::consolidatedRowFilter(vidB);
     return detail;
 }
 
@@ -300,7 +300,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
     report::Group office = consolidatedOfficeGroup(160);
     office.footer =
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
-                           [](const report::Row &row) { return u'(' + consolidatedOfficeCode(row) + u')'; });
+                           [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; });
 
     report::Group unit = groupOn(QStringLiteral("unit"),
                                  [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });

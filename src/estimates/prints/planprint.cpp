@@ -160,7 +160,7 @@ std::function<QString(const report::Row &, const QString &)> amountRule(const co
     const int decimals = settings.SumK == u"коп." ? 2 : 0;
     return [settings, decimals](const report::Row &row, const QString &field) {
         const data::Money amount = documents::moneyOf(row.value(field));
-        if (amount.rounded(decimals).isZero() && !isMainUnitRow(row))
+        if (amount.rounded(decimals).isZero() && !documents::isMainUnitRow(row))
             return QString();
         return common::FormatSum(amount, settings);
     };
@@ -228,7 +228,7 @@ report::Report planForm(common::Tdm &dm)
                      });
     for (report::Band *band : {&*regionalOffice.header, &*regionalOffice.footer}) {
         band->beforePrint = [regional](report::PrintContext &context) {
-            if (!regional || isMainUnitRow(context.row()))
+            if (!regional || documents::isMainUnitRow(context.row()))
                 context.suppress();
         };
     }
@@ -243,19 +243,20 @@ report::Report planForm(common::Tdm &dm)
         *office.header, QStringLiteral("territory"), 0, 30,
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код території)"));
-    addLabelled(*office.header, QStringLiteral("office"), 32, 30, consolidatedOfficeCode,
+    addLabelled(*office.header, QStringLiteral("office"), 32, 30, documents::consolidatedOfficeCode,
                 QStringLiteral("(код органу Тарвель)"));
     addLabelled(
         *office.header, QStringLiteral("officeName"), 64, 220,
         [](const report::Row &row) { return common::FixUkrLetters(row.value(u"N_utrv").toString().trimmed()); },
         QStringLiteral("(найменування органу Тарвель)"));
-    office.footer = totalsFooter(QStringLiteral("officeFooter"), QStringLiteral("Разом щодо органу Тарвель"),
-                                 [](const report::Row &row) {
-                                     return QLatin1Char('(') + consolidatedOfficeCode(row) + QLatin1Char(')');
-                                 });
+    office.footer =
+        totalsFooter(QStringLiteral("officeFooter"), QStringLiteral("Разом щодо органу Тарвель"),
+                     [](const report::Row &row) {
+                         return QLatin1Char('(') + documents::consolidatedOfficeCode(row) + QLatin1Char(')');
+                     });
     for (report::Band *band : {&*office.header, &*office.footer}) {
         band->beforePrint = [](report::PrintContext &context) {
-            if (isMainUnitRow(context.row()))
+            if (documents::isMainUnitRow(context.row()))
                 context.suppress();
         };
     }
@@ -294,7 +295,7 @@ report::Report planForm(common::Tdm &dm)
     report::Band detail(u"detail", kRow);
     detail.add(report::Element::computed(QStringLiteral("level"), {0, 0, kLevelWidth, kRow},
                                          [](const report::Row &row) {
-                                             return isMainUnitRow(row)
+                                             return documents::isMainUnitRow(row)
                                                  ? QString()
                                                  : QString::number(documents::codeOf(row, u"SRKR"));
                                          })

@@ -170,8 +170,8 @@ report::Group consolidatedOfficeGroup(double nameWidth)
         *office.header, QStringLiteral("officeTerritory"), {0, 0, 20, kOfficeHeaderRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код території)"));
-    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kOfficeHeaderRow}, consolidatedOfficeCode,
-                 QStringLiteral("(код органу Тарвель)"));
+    addCaptioned(*office.header, QStringLiteral("officeCode"), {25, 0, 30, kOfficeHeaderRow},
+                 documents::consolidatedOfficeCode, QStringLiteral("(код органу Тарвель)"));
     addCaptioned(
         *office.header, QStringLiteral("officeName"), {60, 0, nameWidth, kOfficeHeaderRow},
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
@@ -182,7 +182,7 @@ report::Group consolidatedOfficeGroup(double nameWidth)
 void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit)
 {
     const report::BeforePrint outsideMainUnit = [](report::PrintContext &context) {
-        if (isMainUnitRow(context.row()))
+        if (documents::isMainUnitRow(context.row()))
             context.suppress();
     };
     const report::BeforePrint ownUnit = [](report::PrintContext &context) {
@@ -219,33 +219,6 @@ QString budgetLine(const common::Tdm &dm)
         return QString();
     return documents::trimmedValue(budget.fieldValue(u"Code")) + u'-'
         + documents::trimmedValue(budget.fieldValue(u"Name"));
-}
-
-bool isMainUnitRow(const report::Row &row)
-{
-    return documents::codeOf(row, u"UTRVR") == -2;
-}
-
-QString consolidatedLevelText(const report::Row &row)
-{
-    return isMainUnitRow(row) ? QString() : documents::numberText(row.value(u"SRKR"));
-}
-
-report::BeforePrint consolidatedRowFilter(const QString &budgetVidB)
-{
-    return [budgetVidB](report::PrintContext &context) {
-        const report::Row &row = context.row();
-        if (budgetVidB == u"ТКВМБ" && documents::codeOf(row, u"KFKR") == 0)
-            context.suppress();
-        if (budgetVidB == u"ПКВМБ" && documents::codeOf(row, u"KPKR") % 100000 == 0)
-            context.suppress();
-    };
-}
-
-QString consolidatedOfficeCode(const report::Row &row)
-{
-    return QString::number(documents::codeOf(row, u"UTRVR")) + u' '
-        + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
 }
 
 QString kekvText(const report::Row &row, QStringView field)

@@ -90,20 +90,6 @@ void addCaptioned(report::Band &band, const QString &name, const QRectF &box, re
 // The current budget of the refined forms' titles: its code, "-" and its
 // name; nothing without a current budget.
 QString budgetLine(const common::Tdm &dm);
-// Whether a row of a consolidated work table ("ZdbrTmp.dbf", "ZdbmTmp.dbf")
-// totals the whole main spending unit: the forming gives those the office
-// -2.
-bool isMainUnitRow(const report::Row &row);
-// The level of a row of a consolidated work table; blank on the main
-// unit's rows.
-QString consolidatedLevelText(const report::Row &row);
-// The detail rows a consolidated estimate prints: under "ТКВМБ" none without
-// a functional code, under "ПКВМБ" none whose programme code ends in five
-// zeros.
-report::BeforePrint consolidatedRowFilter(const QString &budgetVidB);
-// The office of a row of a consolidated work table: the regional code, a
-// blank and the district code padded to 2.
-QString consolidatedOfficeCode(const report::Row &row);
 // The economic code in the field of a row; blank for none.
 QString kekvText(const report::Row &row, QStringView field);
 // The amount of a row's value; a null as 0.
