@@ -1,13 +1,10 @@
+#include "period_plans/forming/yearlyrows.h"
 #include "period_plans/planfixture.h"
 
 #include "period_plans/forming/yearlyforming.h"
 
-#include "fixtures/dictionarylayouts.h"
-
-#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
-#include "platform/dbf/languagebyte.h"
 #include "support/recordinggauge.h"
 
 #include <QFile>
@@ -23,52 +20,6 @@ using testsupport::RecordingGauge;
 namespace {
 
 const QString kReport = QStringLiteral("ZpvdrTmp.Dbf");
-
-// A yearly row's codes and its two funds.
-struct YearlyRow {
-    int kvk;
-    int kpol;
-    int utrv;
-    qint64 kpk;
-    qint64 kfk;
-    int kekvb;
-    int kekv;
-    int sk;
-    const char *general;
-    const char *special;
-};
-
-fixtures::Row yearlyRow(const YearlyRow &row)
-{
-    return planRow({{u"BUDGET"_qs, u"0200000000"_qs},
-                    {u"SRK"_qs, u"2"_qs},
-                    {u"KVK"_qs, QString::number(row.kvk)},
-                    {u"KPOL"_qs, QString::number(row.kpol)},
-                    {u"UTRV"_qs, QString::number(row.utrv)},
-                    {u"VTRV"_qs, u"1"_qs},
-                    {u"KPK"_qs, QString::number(row.kpk)},
-                    {u"KFK"_qs, QString::number(row.kfk)},
-                    {u"KEKVB"_qs, QString::number(row.kekvb)},
-                    {u"KEKV"_qs, QString::number(row.kekv)},
-                    {u"SK"_qs, QString::number(row.sk)},
-                    {u"SUTVG"_qs, QString::fromLatin1(row.general)},
-                    {u"SUTVSG"_qs, QString::fromLatin1(row.special)}});
-}
-
-// The templates of the forming in the plan folder.
-void addTemplates(PlanFolder &folder)
-{
-    fixtures::FolderBuilder builder(folder.path());
-    builder.addTable(u"Zzpvdb.Dbf"_qs, common::PlanOfUseFieldList(), {}, dbf::kLanguageByte1251);
-    builder.addTable(u"Zzpvdbr.Dbf"_qs, fixtures::PlanOfUseReportFieldList(), {}, dbf::kLanguageByte866);
-    builder.addTable(u"NDI/ZKpk.Dbf"_qs, fixtures::ProgrammeKeyFieldList(), {}, dbf::kLanguageByte866);
-}
-
-void setBudget(common::Tdm &dm, const char *kind, const char *classifier)
-{
-    dm.settings.BudgetKind = QString::fromUtf8(kind);
-    dm.settings.BudgetVidB = QString::fromUtf8(classifier);
-}
 
 // A formed row as "KPKR/KFKR/KEKVR UTRVR: SUTVGR+SUTVSGR".
 QStringList formedRows(const PlanFolder &folder)
@@ -95,7 +46,7 @@ TEST_P(YearlyForming, WritesTotalsByLevelThenTheRowsOfTheCode)
 {
     const FormingCase &c = GetParam();
     PlanFolder folder;
-    addTemplates(folder);
+    addYearlyTemplates(folder);
     std::vector<fixtures::Row> rows;
     for (const YearlyRow &row : c.rows)
         rows.push_back(yearlyRow(row));
@@ -188,7 +139,7 @@ TEST(YearlyForming, AMissingTemplateFailsAndLeavesTheYearTable)
     for (const QString &missing : {u"Zzpvdb.Dbf"_qs, u"Zzpvdbr.Dbf"_qs, u"NDI/ZKpk.Dbf"_qs}) {
         SCOPED_TRACE(missing.toStdString());
         PlanFolder folder;
-        addTemplates(folder);
+        addYearlyTemplates(folder);
         folder.addYearTable(kYearTable, {yearlyRow(kDepartment230[0])});
         ASSERT_TRUE(QFile::remove(folder.file(missing)));
         const std::vector<Record> before = folder.liveRecords(kYearTable);
