@@ -2,6 +2,7 @@
 #include "period_plans/planfixture.h"
 
 #include "period_plans/forming/yearlyforming.h"
+#include "period_plans/periodplans.h"
 #include "period_plans/prints/consolidatedplanprints.h"
 #include "period_plans/prints/planreportparts.h"
 #include "period_plans/prints/yearlyplanprint.h"
@@ -21,8 +22,11 @@
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +293,28 @@ TEST_F(YearlyPlanPrint, ThePdfReadsAsPrinted)
         at = text.indexOf(phrase, at);
         ASSERT_GE(at, 0) << phrase.toStdString();
     }
+}
+
+// The register's menu item and Ctrl+P print the consolidated yearly plan.
+TEST_F(YearlyPlanPrint, TheRegisterPrintsFromItsMenu)
+{
+    folder.addYearTable(kYearTable, {yearlyRow({230, 230021, 26, 2300010, 0, 2281, 2210, 10, "1.00", "0.00"})});
+    bool driven = false;
+    QTimer::singleShot(0, [&driven] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        auto *action = window->findChild<QAction *>(u"acPrintPlan"_qs);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        window->close();
+        driven = true;
+    });
+
+    ShowR_PlanV(folder.dm(), gauge);
+
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
 }
 
 } // namespace
