@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 namespace common {
 class GaugeService;
 class Tdm;
@@ -12,14 +10,10 @@ namespace period_plans {
 // The consolidated yearly plan of use, one report per economic code the
 // allocations are provided for:
 //
-//     for (const int kekvb : yearlyPlanCodes(dm)) {
+//     for (const int kekvb : planCodes(dm, 10)) {
 //         acFormPlanVr(dm, gauge, kekvb);
 //         ShowR_PlanVrPr(dm, kekvb);
 //     }
-
-// The distinct KEKVB of the live yearly rows (SK 10) of the working year's
-// plan-of-use table, ascending.
-std::vector<int> yearlyPlanCodes(common::Tdm &dm);
 
 // Forms "ZpvdrTmp.Dbf" (from "Zzpvdbr.Dbf") for `kekvb`: the live yearly
 // rows of the code into "ZpvdbTm.Dbf" (from "Zzpvdb.Dbf"), their level keys

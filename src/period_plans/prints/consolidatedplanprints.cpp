@@ -1,5 +1,6 @@
 #include "period_plans/prints/consolidatedplanprints.h"
 
+#include "period_plans/forming/plancodes.h"
 #include "period_plans/forming/yearlyforming.h"
 #include "period_plans/prints/yearlyplanprint.h"
 
@@ -15,7 +16,7 @@ void acPrintPlanVrExecute(common::Tdm &dm, common::GaugeService &gauge)
 {
     const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
     try {
-        for (const int kekvb : yearlyPlanCodes(dm)) {
+        for (const int kekvb : planCodes(dm, 10)) {
             acFormPlanVr(dm, gauge, kekvb);
             ShowR_PlanVrPr(dm, kekvb);
         }

@@ -8,7 +8,7 @@ class Tdm;
 namespace period_plans {
 
 // The consolidated yearly plan print of the plan-of-use register: for each
-// economic code of yearlyPlanCodes, ascending, the forming acFormPlanVr,
+// economic code of planCodes, ascending, the forming acFormPlanVr,
 // then the preview ShowR_PlanVrPr. A failure ends the loop with "Неможливо
 // загрузити файл\r помилкова структура або невірні дані!"; the progress
 // window is hidden whatever happens.

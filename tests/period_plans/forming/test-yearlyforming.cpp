@@ -1,6 +1,7 @@
 #include "period_plans/forming/yearlyrows.h"
 #include "period_plans/planfixture.h"
 
+#include "period_plans/forming/plancodes.h"
 #include "period_plans/forming/yearlyforming.h"
 
 #include "common/tdm.h"
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const ::testing::TestParamInfo<FormingCase> &info) { return std::to_string(info.index); });
 
-TEST(YearlyPlanCodes, TakesTheCodesOfLiveYearlyRowsAscending)
+TEST(PlanCodes, TakesTheCodesOfTheLiveRowsOfTheRowCodeAscending)
 {
     PlanFolder folder;
     folder.addYearTable(kYearTable,
@@ -131,7 +132,8 @@ TEST(YearlyPlanCodes, TakesTheCodesOfLiveYearlyRowsAscending)
                          yearlyRow({230, 1, 26, 2300010, 0, 2210, 2210, 11, "1.00", "0.00"}),
                          yearlyRow({0, 1, 26, 2300010, 0, 2120, 2120, 10, "1.00", "0.00"})});
 
-    EXPECT_EQ(yearlyPlanCodes(folder.dm()), (std::vector<int>{2281, 2282}));
+    EXPECT_EQ(planCodes(folder.dm(), 10), (std::vector<int>{2281, 2282}));
+    EXPECT_EQ(planCodes(folder.dm(), 11), (std::vector<int>{2210}));
 }
 
 TEST(YearlyForming, AMissingTemplateFailsAndLeavesTheYearTable)
