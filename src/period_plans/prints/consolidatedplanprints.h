@@ -7,15 +7,20 @@ class Tdm;
 
 namespace period_plans {
 
-// The consolidated yearly plan print of the plan-of-use register: for each
-// economic code of planCodes, ascending, the forming acFormPlanVr,
-// then the preview ShowR_PlanVrPr. A failure ends the loop with "Неможливо
-// загрузити файл\r помилкова структура або невірні дані!"; the progress
-// window is hidden whatever happens.
-void acPrintPlanVrExecute(common::Tdm &dm, common::GaugeService &gauge);
+// The consolidated plan prints of the plan-of-use register, each for every
+// economic code of planCodes, ascending: the forming, then the preview. A
+// failure ends the loop with "Неможливо загрузити файл\r помилкова
+// структура або невірні дані!"; the progress window is hidden whatever
+// happens.
 
-// Item 1 of the register's print menu: acPrintPlanVrExecute; another item
-// does nothing.
+// The yearly plan: acFormPlanVr, then ShowR_PlanVrPr.
+void acPrintPlanVrExecute(common::Tdm &dm, common::GaugeService &gauge);
+// The monthly plan of row code `sk`, 11 the general fund and 12 the
+// special: acFormPlanVm, then ShowR_planVmPr.
+void acPrintPlanVmExecute(common::Tdm &dm, common::GaugeService &gauge, int sk);
+
+// Items 1 to 3 of the register's print menu: the yearly plan, the monthly
+// plan of the general and of the special fund; another item does nothing.
 void runConsolidatedPlanPrint(common::Tdm &dm, common::GaugeService &gauge, int item);
 
 } // namespace period_plans

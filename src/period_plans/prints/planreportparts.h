@@ -51,6 +51,9 @@ struct TitleTexts {
     bool kekvbInParentheses;
     QString currency;
     bool budgetBlock;
+    // The name of the main spending unit one line high up to 157
+    // characters, two lines when longer.
+    bool nameLinesByLength = false;
 };
 report::Band titleBand(common::Tdm &dm, const TitleTexts &texts);
 
@@ -80,6 +83,18 @@ struct GroupTexts {
 std::vector<report::Group> officeAndUnitGroups(report::Report &form, const common::Settings &settings,
                                                const GroupTexts &texts, const std::vector<AmountColumn> &amounts,
                                                const std::function<bool(const report::Row &row)> &counted);
+
+// The widths of the columns before the amounts, in mm from the left margin.
+struct LeadingColumns {
+    double level;
+    double code;
+    double name;
+};
+// A row: its level (blank on a total row), programme code, the name of its
+// economic code and its amounts, framed; `printed` suppresses the rows not
+// to print.
+report::Band detailBand(const common::Settings &settings, const LeadingColumns &columns,
+                        const std::vector<AmountColumn> &amounts, report::BeforePrint printed);
 
 // The chief accountant's post, signature and name.
 report::Band accountantSummary(const common::Settings &settings);

@@ -3,7 +3,6 @@
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
-#include "common/letterforms.h"
 #include "common/settings.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -72,43 +71,6 @@ report::Band columnHeader()
     return header;
 }
 
-report::Band detailBand(const common::Settings &settings, const std::vector<AmountColumn> &amounts)
-{
-    report::Band detail(u"detail", kRow);
-    detail.add(
-        report::Element::computed(QStringLiteral("level"), {0, 0, kLevelWidth, kRow}, documents::consolidatedLevelText)
-            .centred());
-    const QString classifier = settings.BudgetVidB;
-    detail.add(report::Element::computed(QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
-                                         [classifier](const report::Row &row) {
-                                             return documents::programmeCodeText(classifier,
-                                                                                 documents::codeOf(row, u"KPKR"),
-                                                                                 documents::codeOf(row, u"KFKR"));
-                                         })
-                   .centred());
-    detail.add(report::Element::computed(QStringLiteral("name"), {kLevelWidth + kCodeWidth, 0, kNameWidth, kRow},
-                                         [](const report::Row &row) {
-                                             return common::FixUkrLetters(
-                                                 documents::trimmedValue(row.value(u"Nkekvr")));
-                                         }));
-    for (const AmountColumn &amount : amounts) {
-        detail.add(report::Element::computed(QStringLiteral("amount_") + amount.name, {amount.x, 0, amount.width, kRow},
-                                             [settings, value = amount.value](const report::Row &row) {
-                                                 return planreports::amountText(settings,
-                                                                                documents::moneyOf(value(row)),
-                                                                                documents::isMainUnitRow(row));
-                                             })
-                       .rightAligned());
-    }
-    for (report::Element &element : detail.elements) {
-        element.hasFrame = true;
-        element.toBandBottom = true;
-    }
-    // Every row counts in the running totals, printed or not.
-    detail.beforePrint = documents::consolidatedRowFilter(classifier);
-    return detail;
-}
-
 report::Report yearlyForm(common::Tdm &dm)
 {
     const common::Settings &settings = dm.settings;
@@ -145,7 +107,9 @@ report::Report yearlyForm(common::Tdm &dm)
                                           .officeTotals = QStringLiteral("Nuv")},
                                           amounts, {}))
         form.groups.push_back(std::move(group));
-    form.detail = detailBand(settings, amounts);
+    // Every row counts in the running totals, printed or not.
+    form.detail = planreports::detailBand(settings, {kLevelWidth, kCodeWidth, kNameWidth}, amounts,
+                                          documents::consolidatedRowFilter(settings.BudgetVidB));
     form.summary = planreports::accountantSummary(settings);
     form.pageFooter = report::pageNumberFooter(u"page", {kPageWidth - 40, 1, 40, kRow}, report::HAlign::Right, 8);
     return form;

@@ -1,5 +1,6 @@
 #include "period_plans/forming/yearlyrows.h"
 #include "period_plans/planfixture.h"
+#include "period_plans/prints/printfolder.h"
 
 #include "period_plans/forming/yearlyforming.h"
 #include "period_plans/periodplans.h"
@@ -7,24 +8,16 @@
 #include "period_plans/prints/planreportparts.h"
 #include "period_plans/prints/yearlyplanprint.h"
 
-#include "fixtures/dictionarylayouts.h"
-
 #include "common/settings.h"
-#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
-#include "platform/dbf/languagebyte.h"
 #include "platform/report/pages.h"
-#include "platform/ui/reportpreview.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
 #include "support/printers.h"
-#include "support/recordinggauge.h"
-#include "support/recordingmessages.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -34,78 +27,19 @@ using namespace period_plans;
 using namespace plantests;
 
 using testsupport::linesOf;
-using testsupport::RecordingGauge;
-using testsupport::RecordingMessages;
 
 namespace {
 
 const QString kNoFile = u"message: Неможливо загрузити файл\r помилкова структура або невірні дані!"_qs;
 
-// Records the previews instead of showing them.
-struct RecordedPreviews {
-    RecordedPreviews()
-    {
-        ui::setReportPreviewShower([this](const report::LaidOutDocument &document) { documents.push_back(document); });
-    }
-    ~RecordedPreviews() { ui::setReportPreviewShower({}); }
-    std::vector<report::LaidOutDocument> documents;
-};
-
-fixtures::Row rowIn(const YearlyRow &row, int vtrv)
-{
-    fixtures::Row record = yearlyRow(row);
-    record[5] = QString::number(vtrv); // VTRV
-    return record;
-}
-
-// A plan folder with the templates, the spending units of "fpo.dbf" and
-// the offices of NDI's "Utrv.Dbf", a state budget by default.
-class YearlyPlanPrint : public ::testing::Test {
+class YearlyPlanPrint : public PlanPrintTest {
 protected:
-    YearlyPlanPrint()
-    {
-        addYearlyTemplates(folder);
-        fixtures::FolderBuilder builder(folder.path());
-        const auto unit = [](const char *kpol, const char *utrv, const char *name) {
-            fixtures::Row row(common::FpoFieldList().fields.size());
-            row[5] = QString::fromLatin1(kpol);
-            row[6] = QString::fromLatin1(utrv);
-            row[12] = QString::fromUtf8(name);
-            return row;
-        };
-        builder.addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
-                         {unit("230021", "26", "Перша установа"), unit("230022", "27", "Друга установа"),
-                          unit("610021", "26", "Міська лікарня"), unit("610022", "26", "Міська школа")},
-                         dbf::kLanguageByte1251);
-        const auto office = [](const char *utrv, const char *vtrv, const char *name) {
-            return fixtures::Row{QString::fromLatin1(utrv), QString::fromLatin1(vtrv), {}, {}, {}, {},
-                                 QString::fromUtf8(name)};
-        };
-        builder.addTable(u"NDI/Utrv.Dbf"_qs, fixtures::UtrvFieldList(),
-                         {office("26", "1", "Перше управління"), office("26", "2", "Друге відділення"),
-                          office("27", "1", "Друге управління")},
-                         dbf::kLanguageByte866);
-        setBudget(folder.dm(), "ДБ", "ДБ");
-        folder.dm().settings.NameR = u"Міністерство випробувань"_qs;
-    }
-
     // Forms and previews every code of the year table's rows.
     void print(const std::vector<fixtures::Row> &rows)
     {
         folder.addYearTable(kYearTable, rows);
         acPrintPlanVrExecute(folder.dm(), gauge);
     }
-
-    // The dictionary copies left in the program folder.
-    QStringList dictionaryCopies() const
-    {
-        return QDir(folder.path()).entryList({u"utrv.dbf"_qs, u"klstt.dbf"_qs}, QDir::Files);
-    }
-
-    PlanFolder folder;
-    RecordingGauge gauge;
-    RecordingMessages messages;
-    RecordedPreviews previews;
 };
 
 TEST_F(YearlyPlanPrint, PrintsTheTotalsThenEachOfficeAndUnitWithItsOwnRunningTotals)
@@ -170,8 +104,8 @@ TEST_F(YearlyPlanPrint, ALocalBudgetTotalsItsMainUnitInTheHeaderAndGroupsOffices
         setBudget(folder.dm(), "МБ", "ПКВМБ");
         folder.dm().settings.cxRiv = QString::fromLatin1(c.cxRiv);
 
-        print({rowIn({61, 610021, 26, 610160, 0, 2281, 2210, 10, "20.00", "0.00"}, 1),
-               rowIn({61, 610022, 26, 611010, 0, 2281, 2210, 10, "30.00", "3.00"}, 2)});
+        print({inDistrict(yearlyRow({61, 610021, 26, 610160, 0, 2281, 2210, 10, "20.00", "0.00"}), 1),
+               inDistrict(yearlyRow({61, 610022, 26, 611010, 0, 2281, 2210, 10, "30.00", "3.00"}), 2)});
 
         ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
         const report::LaidOutDocument &document = previews.documents.front();
