@@ -143,6 +143,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "ZZpvCh.dbf",
         // the template of the plan-of-use exchange file
         "ZzPvdb.Dbf",
+        // the templates of the consolidated plan-of-use reports
+        "Zzpvdbr.Dbf",
+        "Zzpvdbm.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };

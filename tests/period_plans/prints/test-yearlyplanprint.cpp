@@ -8,13 +8,17 @@
 #include "period_plans/prints/planreportparts.h"
 #include "period_plans/prints/yearlyplanprint.h"
 
+#include "fixtures/demofolder.h"
+
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/report/pages.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
 #include "support/printers.h"
+#include "support/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +230,49 @@ TEST_F(YearlyPlanPrint, ThePdfReadsAsPrinted)
           u"Разом по органу Тарвель (26 01)"_qs, u"Друге управління"_qs, u"Друга установа"_qs}) {
         at = text.indexOf(phrase, at);
         ASSERT_GE(at, 0) << phrase.toStdString();
+    }
+}
+
+// The demo year: one report per code; under 2281 two offices with a unit
+// each, the yearly row of no office in the totals alone, the monthly one in
+// an office 0 of its own.
+TEST(DemoPlanPrints, TheDemoYearPrintsItsConsolidatedPlans)
+{
+    testsupport::TempFolder demo;
+    fixtures::buildDemoFolder(demo.path());
+    common::Tdm dm(common::ProgramFolders{demo.path(), demo.file(u"NDI"_qs)});
+    dm.settings.OnYear = QString::number(qz::today().year());
+    dm.settings.BudgetKind = dm.settings.BudgetVidB = u"ДБ"_qs;
+    dm.settings.SumK = u"грн."_qs;
+    dm.ADOConnection2.open();
+    struct Case {
+        int item;
+        const char *total;
+        QStringList offices;
+        QStringList units;
+        QStringList unitTotals;
+    };
+    const Case cases[] = {
+        {1, "NrvS", {u"26 01"_qs, u"26 02"_qs}, {u"(350021)"_qs, u"(350022)"_qs}, {u"13 200"_qs, u"6 000.50"_qs}},
+        {2,
+         "Nrvr",
+         {u"0 00"_qs, u"26 01"_qs, u"26 02"_qs},
+         {u"(350021)"_qs, u"(350021)"_qs, u"(350022)"_qs},
+         {u"300"_qs, u"12 000"_qs, u"6 000.50"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        testsupport::RecordingGauge gauge;
+        testsupport::RecordingMessages messages;
+        RecordedPreviews previews;
+
+        runConsolidatedPlanPrint(dm, gauge, c.item);
+
+        ASSERT_EQ(previews.documents.size(), 2u) << messages.shown.join(u'\n').toStdString();
+        const report::LaidOutDocument &document = previews.documents.front();
+        EXPECT_EQ(linesOf(document, u"officeHeader"_qs, u"office"_qs), c.offices);
+        EXPECT_EQ(linesOf(document, u"unitFooter"_qs, u"code"_qs), c.units);
+        EXPECT_EQ(linesOf(document, u"unitFooter"_qs, QLatin1String(c.total)), c.unitTotals);
     }
 }
 
