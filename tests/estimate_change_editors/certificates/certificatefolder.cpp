@@ -7,9 +7,8 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/reportpreview.h"
+#include "support/laidouttexts.h"
 #include "support/texts.h"
-
-#include <map>
 
 namespace certificatetests {
 
@@ -112,22 +111,7 @@ Fields certificateLine(const QString &kekv, const QString &name, const Fields &a
 
 QStringList detailLines(const report::LaidOutDocument &document, const QStringList &elements)
 {
-    QStringList lines;
-    for (const report::Page &page : document.pages) {
-        std::map<double, QStringList> rows;
-        for (const report::TextRun &run : page.texts) {
-            const int column = elements.indexOf(run.element);
-            if (run.band != u"detail" || column < 0)
-                continue;
-            QStringList &cells = rows[run.box.top()];
-            if (cells.isEmpty())
-                cells = QStringList(elements.size(), QString());
-            cells[column] += run.text;
-        }
-        for (const auto &[top, cells] : rows)
-            lines << cells.join(QStringLiteral(" | "));
-    }
-    return lines;
+    return testsupport::bandLines(document, QStringLiteral("detail"), elements);
 }
 
 } // namespace certificatetests
