@@ -1,0 +1,98 @@
+#include "period_plans/forming/fixedlines.h"
+
+#include "period_plans/core/plantables.h"
+
+#include "common/documents/printtexts.h"
+#include "common/formingtables.h"
+#include "common/tdm.h"
+#include "platform/data/money.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
+#include "platform/sql/sqltext.h"
+
+#include <algorithm>
+
+namespace period_plans {
+
+namespace {
+
+constexpr int kMonths = 12;
+
+// The columns a fixed line reads after the codes: Kekv, Sk, Sutvr and the
+// months.
+QStringList amountColumns()
+{
+    QStringList columns = {QStringLiteral("Sutvr")};
+    for (int month = 1; month <= kMonths; ++month)
+        columns << QStringLiteral("Sutv%1").arg(month);
+    return columns;
+}
+
+} // namespace
+
+std::vector<int> fixedLineCodes(sql::Query &subset)
+{
+    subset.close();
+    std::vector<int> codes;
+    subset.forEachRow([&codes](const sql::QueryRow &row) { codes.push_back(int(row.integer(0))); });
+    subset.close();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::vector<int> &codes,
+                     const QString &lines)
+{
+    const QStringList amounts = amountColumns();
+    const QString select = QStringLiteral("SELECT %1, Kekv, Sk, %2 FROM\n%3\nwhere %4")
+                               .arg(source.codes.join(QStringLiteral(", ")), amounts.join(QStringLiteral(", ")),
+                                    sql::quoteTableName(source.rows.table), source.condition());
+    sql::Query qrSelZvplan(&dm.ADOConnection2, QStringLiteral("qrSelZvplan"));
+    qrSelZvplan.setSql(select + QStringLiteral("\nORDER BY rowid"));
+    source.bind(qrSelZvplan);
+    qrSelZvplan.openFirstRow();
+    if (qrSelZvplan.isEof())
+        return;
+
+    sql::RowFields fields;
+    for (const QString &code : source.codes)
+        fields.push_back({code.toUpper() + u'R'});
+    fields.push_back(sql::RowField::integer(u"KEKVR"));
+    fields.push_back(sql::RowField::integer(u"SKR"));
+    for (const QString &amount : amounts)
+        fields.push_back(sql::RowField::amount(QString(amount.toUpper() + u'R')));
+    sql::Query qrInZpvmi(&dm.ADOConnection2, QStringLiteral("qrInZpvmi"));
+    qrInZpvmi.setSql(sql::insertSql(lines, fields));
+
+    const std::size_t codeCount = std::size_t(source.codes.size());
+    sql::Query qrSelKekvEmi(&dm.ADOConnection2, QStringLiteral("qrSelKekvEmi"));
+    qrSelKekvEmi.setSql(select + QStringLiteral(" and (Kekv = :paKekv)\nORDER BY rowid"));
+    for (const int code : codes) {
+        source.bind(qrSelKekvEmi);
+        qrSelKekvEmi.setParameter(u"paKekv", code, sql::Query::ParameterType::Integer);
+        qrSelKekvEmi.openFirstRow();
+        const bool found = !qrSelKekvEmi.isEof();
+        sql::bind(qrInZpvmi, fields, [&](std::size_t index) -> QVariant {
+            if (found)
+                return qrSelKekvEmi.value(int(index));
+            if (index == codeCount)
+                return code;
+            if (index <= codeCount + 1)
+                return qrSelZvplan.value(int(index));
+            return QVariant::fromValue(data::Money());
+        });
+        qrSelKekvEmi.close();
+        qrInZpvmi.execute();
+    }
+}
+
+void formMonthlyPlanLines(common::Tdm &dm, int sk, const PlanCombination &combination)
+{
+    const std::vector<int> codes = fixedLineCodes(dm.qrSelKekvSh);
+    common::WorkTableRebuild lines(dm, QStringLiteral("Zzpvdbm.Dbf"), QStringLiteral("ZpvmiTmp.Dbf"));
+    writeFixedLines(dm, {{planOfUseTable(dm), sk, {}}, combination, planLineCodes()}, codes,
+                    QStringLiteral("ZpvmiTmp.Dbf"));
+    lines.commit();
+}
+
+} // namespace period_plans
