@@ -10,6 +10,7 @@
 #include "period_plans/exchange/planexport.h"
 #include "period_plans/periodplans.h"
 #include "period_plans/prints/consolidatedplanprints.h"
+#include "period_plans/prints/individualplans.h"
 
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
@@ -176,7 +177,12 @@ void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
     windows.ShowVPlanm = [&owner](PlanRegister &reg, int mode) { ShowVPlanm(reg, mode, owner); };
     windows.check = acCheckPvExecute;
     windows.acSavePvdb = [&owner](PlanRegister &reg) { acSavePvdbExecute(reg.dm(), reg.yearTableName(), owner); };
-    windows.print = [&gauge](PlanRegister &reg, int item) { runConsolidatedPlanPrint(reg.dm(), gauge, item); };
+    windows.print = [&gauge](PlanRegister &reg, int item) {
+        if (item >= 4)
+            printIndividualPlan(reg.dm(), gauge, IndividualPlan(item - 4));
+        else
+            runConsolidatedPlanPrint(reg.dm(), gauge, item);
+    };
     TfrmR_PlanV window(dm, gauge, std::move(windows), parent);
     owner = &window;
     window.exec();

@@ -1,0 +1,106 @@
+#include "period_plans/prints/individualplans.h"
+
+#include "period_plans/core/plantables.h"
+#include "period_plans/forming/combinationrows.h"
+#include "period_plans/forming/fixedlines.h"
+#include "period_plans/forming/indicatorlines.h"
+#include "period_plans/prints/iplanvmprint.h"
+#include "period_plans/prints/iplanvrprint.h"
+
+#include "common/commonroutines.h"
+#include "common/formingtables.h"
+#include "common/gaugeservice.h"
+#include "common/tdm.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
+#include "platform/ui/messageservice.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+namespace period_plans {
+
+namespace {
+
+int rowCode(IndividualPlan plan)
+{
+    switch (plan) {
+    case IndividualPlan::Yearly:
+        return 10;
+    case IndividualPlan::MonthlyGeneral:
+        return 11;
+    case IndividualPlan::MonthlySpecial:
+        break;
+    }
+    return 12;
+}
+
+// qrDiKpol: how many spending units the table holds.
+int spendingUnits(common::Tdm &dm)
+{
+    sql::Query qrDiKpol(&dm.ADOConnection2, QStringLiteral("qrDiKpol"));
+    qrDiKpol.setSql(QStringLiteral("SELECT DISTINCT kpol from\n%1\nwhere %2")
+                        .arg(sql::quoteTableName(planOfUseTable(dm)), common::liveRows()));
+    qrDiKpol.open();
+    return qrDiKpol.rowCount();
+}
+
+QString gaugeText(const common::Tdm &dm, IndividualPlan plan, const PlanCombination &combination)
+{
+    const bool functional = dm.settings.BudgetVidB == u"ТКВМБ";
+    const QString subject = plan == IndividualPlan::Yearly
+        ? QStringLiteral("план використання бюджетних коштів")
+        : QStringLiteral("помісячний план використання бюджетних коштів");
+    // The yearly functional text has no blank before its dots.
+    const QString dots = plan == IndividualPlan::Yearly && functional ? QStringLiteral("...") : QStringLiteral(" ...");
+    return QStringLiteral("КЕКВ: %1, %2: %3. Формування даних для звіту: %4%5")
+        .arg(combination.kekvb)
+        .arg(functional ? QStringLiteral("КФК") : QStringLiteral("КПК"))
+        .arg(functional ? combination.kfk : combination.kpk)
+        .arg(subject, dots);
+}
+
+void formAndShow(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan plan)
+{
+    const int sk = rowCode(plan);
+    const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+    for (const PlanCombination &combination : planCombinations(dm, {planOfUseTable(dm), sk, {}})) {
+        gauge.ShowGauge(0, 100, 33, gaugeText(dm, plan, combination));
+        if (plan == IndividualPlan::Yearly) {
+            formYearlyPlanLines(dm, combination);
+            ShowR_iPlanVrPr(dm, combination.kpk, combination.kfk);
+        } else {
+            formMonthlyPlanLines(dm, sk, combination);
+            ShowR_iPlanVmPr(dm, combination.kpk, combination.kfk);
+        }
+    }
+}
+
+} // namespace
+
+void printIndividualPlan(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan plan)
+{
+    if (dm.settings.Vrosp != u"інд.") {
+        ui::messages().message(QStringLiteral("Установіть вид кошторису: індивідуальний в меню Налаштування"));
+        return;
+    }
+    try {
+        const int units = spendingUnits(dm);
+        if (units > 1) {
+            common::ShowError((plan == IndividualPlan::Yearly
+                                   ? QStringLiteral("Плану використання містять дані по %1 розпорядниках коштів. Звіт "
+                                                    "формуватися не буде!")
+                                   : QStringLiteral("План використання містить дані по %1 розпорядниках коштів. Звіт "
+                                                    "формуватися не буде!"))
+                                  .arg(units));
+            return;
+        }
+        if (units == 1)
+            formAndShow(dm, gauge, plan);
+    } catch (const std::exception &) {
+        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+    }
+}
+
+} // namespace period_plans

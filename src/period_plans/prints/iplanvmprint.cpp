@@ -1,0 +1,219 @@
+#include "period_plans/prints/iplanvmprint.h"
+
+#include "period_plans/prints/planamounts.h"
+#include "period_plans/prints/planforms.h"
+
+#include "common/amounts.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
+#include "common/letterforms.h"
+#include "common/ndicopies.h"
+#include "common/tdm.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
+#include "platform/ui/reportpreview.h"
+
+#include <memory>
+
+namespace period_plans {
+
+namespace {
+
+constexpr double kMonthlyNameWidth = 56;
+constexpr double kMonthlyAmountWidth = (planforms::kLandscapeWidth - kMonthlyNameWidth) / 13;
+
+// The year total and the months, as the lines name them.
+QStringList monthlyAmountFields()
+{
+    QStringList fields = {QStringLiteral("SUTVRR")};
+    for (int month = 1; month <= 12; ++month)
+        fields << QStringLiteral("SUTV%1R").arg(month);
+    return fields;
+}
+
+QRectF monthlyAmountBox(int column, double height)
+{
+    return {kMonthlyNameWidth + column * kMonthlyAmountWidth, 0, kMonthlyAmountWidth, height};
+}
+
+report::Band monthlyTitle(common::Tdm &dm, const QString &approvedSum, const QString &approvedWords)
+{
+    const common::Settings &s = dm.settings;
+    planforms::Title title(planforms::kLandscapeWidth);
+    title.approval(QStringLiteral("Затверджений у сумі"), approvedSum, approvedWords,
+                   QStringLiteral("(сума літерами і цифрами)"), s.PKer.trimmed(), s.Ker.trimmed(),
+                   QStringLiteral("_________________20___р."));
+    title.heading({QStringLiteral("ПОМІСЯЧНИЙ ПЛАН"), QStringLiteral("використання бюджетних коштів"),
+                   QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік")});
+    title.captionedValue(
+        QStringLiteral("fund"),
+        [](const report::Row &row) {
+            switch (documents::codeOf(row, u"SKR")) {
+            case 11:
+                return QStringLiteral("загальний фонд");
+            case 12:
+                return QStringLiteral("спеціальний фонд");
+            default:
+                return QString();
+            }
+        },
+        QStringLiteral("назва фонду бюджету"));
+    title.unit(QStringLiteral("(код та назва бюджетної установи)"));
+    title.place(s.NReg.trimmed());
+    title.budgetKind(s.BudgetVidB == u"ДБ");
+    title.department(&dm, QStringLiteral("код та назва відомчої класифікації видатків та кредитування"));
+    title.programmes(&dm,
+                     QStringLiteral("код та назва програмної класифікації видатків та кредитування державного "
+                                    "бюджету"),
+                     QStringLiteral("(код та назва програмної класифікації видатків такредитування місцевих "
+                                    "бюджетів (код та назва Типовоїпрограмної класифікації видатків та "
+                                    "кредитування місцевих бюджетів) )"),
+                     true);
+    title.economicCode(QStringLiteral("код економічної класифікації видатків"));
+    return title.take();
+}
+
+report::Band monthlyHeader()
+{
+    static const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
+                                         "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
+    report::Band header(u"columnHeader", 10);
+    report::Band numbers(u"columnNumbers", 4);
+    header.add(report::Element::label(QStringLiteral("h1"), {0, 0, kMonthlyNameWidth, 10}, QStringLiteral("Показники"))
+                   .points(8)
+                   .bold()
+                   .centred()
+                   .framed());
+    numbers.add(report::Element::label(QStringLiteral("n1"), {0, 0, kMonthlyNameWidth, 4}, QStringLiteral("1"))
+                    .points(7)
+                    .centred()
+                    .framed());
+    for (int column = 0; column < 13; ++column) {
+        const QString caption = column == 0 ? QStringLiteral("Разом на  рік") : QString::fromUtf8(months[column - 1]);
+        header.add(report::Element::label(QStringLiteral("h%1").arg(column + 2), monthlyAmountBox(column, 10), caption)
+                       .points(8)
+                       .bold()
+                       .centred()
+                       .framed());
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(column + 2), monthlyAmountBox(column, 4),
+                                           QString::number(column + 2))
+                        .points(7)
+                        .centred()
+                        .framed());
+    }
+    header.addChild(numbers);
+    return header;
+}
+
+report::Band monthlyDetail(const common::Settings &settings)
+{
+    report::Band detail(u"detail", planforms::kRow);
+    detail.add(report::Element::computed(
+                   QStringLiteral("dName"), {0, 0, kMonthlyNameWidth, planforms::kRow},
+                   [](const report::Row &row) {
+                       return common::FixUkrLetters(documents::trimmedValue(row.value(u"Nkekvr"))).trimmed();
+                   })
+                   .points(8)
+                   .framedToBandBottom());
+    const QStringList fields = monthlyAmountFields();
+    for (int column = 0; column < fields.size(); ++column) {
+        const QString field = fields[column];
+        detail.add(report::Element::computed(QStringLiteral("d") + field, monthlyAmountBox(column, planforms::kRow),
+                                             [settings, field](const report::Row &row) {
+                                                 return individualPlanAmount(settings,
+                                                                             documents::moneyOf(row.value(field)));
+                                             })
+                       .points(8)
+                       .rightAligned()
+                       .framedToBandBottom());
+    }
+    return detail;
+}
+
+// "УСЬОГО" with the totals of every column over all the lines.
+report::Group totalGroup(report::Report &form, const common::Settings &settings)
+{
+    report::Group lines;
+    lines.name = QStringLiteral("lines");
+    lines.key = [](const report::Row &) { return QVariant(0); };
+    report::Band footer(u"total", planforms::kRow);
+    footer.add(report::Element::label(QStringLiteral("tCaption"), {0, 0, kMonthlyNameWidth, planforms::kRow},
+                                      QStringLiteral("УСЬОГО"))
+                   .points(8)
+                   .bold()
+                   .framedToBandBottom());
+    const QStringList fields = monthlyAmountFields();
+    for (int column = 0; column < fields.size(); ++column) {
+        const QString sum = QStringLiteral("t") + fields[column];
+        form.addSum(sum, fields[column]);
+        footer.add(report::Element::sumField(sum, monthlyAmountBox(column, planforms::kRow), sum,
+                                             [settings](const QVariant &value) {
+                                                 return individualPlanAmount(settings, documents::moneyOf(value));
+                                             })
+                       .points(8)
+                       .bold()
+                       .rightAligned()
+                       .framedToBandBottom());
+    }
+    lines.footer = footer;
+    return lines;
+}
+
+// qrSumSutvrr: the year totals of every line of the table.
+data::Money approvedYearTotals(common::Tdm &dm)
+{
+    sql::Query qrSumSutvrr(&dm.ADOConnection2, QStringLiteral("qrSumSutvrr"));
+    qrSumSutvrr.setSql(QStringLiteral("SELECT SUM(SUTVRR) as SUTVRRf FROM \"ZpvmiTmp.Dbf\""));
+    qrSumSutvrr.openFirstRow();
+    return documents::moneyOf(qrSumSutvrr.value(0));
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm)
+{
+    common::CopyFromNdi(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
+    sql::Query qrZpvmiTmp(&dm.ADOConnection2, QStringLiteral("qrZpvmiTmp"));
+    qrZpvmiTmp.setSql(
+        QStringLiteral("SELECT zr.*,\n%1,\n%2,\n"
+                       "(select kl.Na from \"klstt.dbf\" kl where zr.KEKVR = kl.Kekv) as Nkekvr\n"
+                       "from \"ZpvmiTmp.Dbf\" zr\nwhere zr.KVKR <> 0\norder by zr.rowid")
+            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
+                 planforms::unitCodeColumn(QStringLiteral("zr"))));
+    qrZpvmiTmp.open();
+    if (qrZpvmiTmp.isEmpty())
+        return std::nullopt;
+    const data::Money approved = approvedYearTotals(dm);
+    report::Report form;
+    form.title = QStringLiteral("ПОМІСЯЧНИЙ ПЛАН використання бюджетних коштів");
+    form.page.orientation = report::Orientation::Landscape;
+    form.page.margins = {10, 5, 10, 5};
+    form.page.zoom = 120;
+    form.font.pointSize = planforms::kPoints;
+    form.titleBand =
+        monthlyTitle(dm, wholeOrFractional(approved) + QStringLiteral(" грн."), common::MoneyToWords(approved));
+    form.columnHeader = monthlyHeader();
+    form.groups = {totalGroup(form, dm.settings)};
+    form.detail = monthlyDetail(dm.settings);
+    report::Band summary = planforms::signers(dm.settings, QString(), QStringLiteral("М.П.**"),
+                                              QStringLiteral("_______________ 20___ р."));
+    planforms::addFootnotes(summary, planforms::kLandscapeWidth,
+                            {QStringLiteral("** Заповнюється розпорядниками нижчого рівня, крім головних "
+                                            "розпорядників та національних закладів вищої освіти, яким "
+                                            "безпосередньо встановлені призначення у державному бюджеті.")});
+    form.summary = summary;
+    form.pageFooter =
+        report::pageNumberFooter(u"page", {planforms::kLandscapeWidth - 40, 0, 40, 5}, report::HAlign::Right, 8);
+    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZpvmiTmp)));
+    return report::layOut(form);
+}
+
+void ShowR_iPlanVmPr(common::Tdm &dm, qint64 kpk, qint64 kfk)
+{
+    ui::previewForm([&dm] { return layOutR_iPlanVmPr(dm); }, planforms::formTexts(kpk, kfk));
+}
+
+} // namespace period_plans
