@@ -146,6 +146,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         // the templates of the consolidated plan-of-use reports
         "Zzpvdbr.Dbf",
         "Zzpvdbm.Dbf",
+        // the templates of the individual plans of use
+        "Zzpvri1.Dbf",
+        "Zzpvri.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };
