@@ -239,6 +239,127 @@ AmountColumnSizes fitAmountColumns(const sql::RowSource &rows, const QString &mo
     return sizes;
 }
 
+const std::vector<FundColumn> &fundColumns()
+{
+    static const std::vector<FundColumn> columns = {
+        {QStringLiteral("SUTVSG"), QStringLiteral("Разом за спеціальним фондом"), 0},
+        {QStringLiteral("SUTVS"), QStringLiteral("разом"), 1},
+        {QStringLiteral("S101"), QStringLiteral("25010100"), 1},
+        {QStringLiteral("S102"), QStringLiteral("25010200"), 1},
+        {QStringLiteral("S103"), QStringLiteral("25010300"), 1},
+        {QStringLiteral("S104"), QStringLiteral("25010400"), 1},
+        {QStringLiteral("SUTVD"), QStringLiteral("разом"), 2},
+        {QStringLiteral("S201"), QStringLiteral("25020100"), 2},
+        {QStringLiteral("S202"), QStringLiteral("25020200"), 2},
+        {QStringLiteral("S203"), QStringLiteral("25020300"), 2},
+        {QStringLiteral("SUTVI"), QStringLiteral("Інші надходження"), 0},
+    };
+    return columns;
+}
+
+void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
+                   const std::vector<FundColumn> &columns)
+{
+    const double codeRow = 6; // mm: the codes
+    const double subRow = 6;  // mm: "у т.ч. за підгрупами"
+    const double groupRow = height - codeRow - subRow;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const FundColumn &c = columns[i];
+        const double x = left + double(i) * width;
+        const QString name = QStringLiteral("h") + c.field;
+        if (c.group == 0) {
+            header.add(report::Element::label(name, {x, 0, width, height}, c.caption).points(7).centred().framed());
+            continue;
+        }
+        const bool first = i == 0 || columns[i - 1].group != c.group;
+        if (first) {
+            int span = 0;
+            while (i + span < columns.size() && columns[i + span].group == c.group)
+                ++span;
+            header.add(report::Element::label(QStringLiteral("g") + c.field, {x, 0, span * width, groupRow},
+                                              c.group == 1 ? captions.fees : captions.ownRevenues)
+                           .points(7)
+                           .centred()
+                           .framed());
+            header.add(report::Element::label(name, {x, groupRow, width, subRow + codeRow}, c.caption)
+                           .points(7)
+                           .centred()
+                           .framed());
+            header.add(report::Element::label(QStringLiteral("p") + c.field,
+                                              {x + width, groupRow, (span - 1) * width, subRow},
+                                              QStringLiteral("у т.ч. за підгрупами"))
+                           .points(7)
+                           .centred()
+                           .framed());
+            continue;
+        }
+        const bool lastOwn = c.field == u"S203";
+        header.add(report::Element::label(name, {x, groupRow + subRow, width, codeRow},
+                                          lastOwn ? captions.lastCode : c.caption)
+                       .points(7)
+                       .centred()
+                       .framed());
+    }
+}
+
+const std::vector<FundColumn> &summaryFundColumns()
+{
+    static const std::vector<FundColumn> columns = [] {
+        std::vector<FundColumn> list = fundColumns();
+        list.front().caption = QStringLiteral("Разом, спеціальний фонд");
+        list.insert(list.end() - 1, {QStringLiteral("S205"), QStringLiteral("25020500"), 2});
+        return list;
+    }();
+    return columns;
+}
+
+report::Band summaryFundHeader()
+{
+    report::Band header(u"columnHeader", 30);
+    header.add(report::Element::label(QStringLiteral("hName"), {0, 0, kSummaryNameWidth, header.height},
+                                      QStringLiteral("Найменування"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hCode"), {kSummaryNameWidth, 0, kSummaryCodeWidth, header.height},
+                                      QStringLiteral("Код"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    const double left = kSummaryNameWidth + kSummaryCodeWidth;
+    std::vector<FundColumn> inner = summaryFundColumns();
+    inner.pop_back(); // the other receipts take three columns of their own
+    addFundHeader(header, left, kSummaryAmountWidth, header.height,
+                  {QStringLiteral("Надходження від плати за послуги, що надаються бюджетними установами згідно із "
+                                  "законодавством"),
+                   QStringLiteral("Інші джерела власних надходжень бюджетних установ **"), QStringLiteral("25020300")},
+                  inner);
+    const double others = left + double(inner.size()) * kSummaryAmountWidth;
+    header.add(report::Element::label(QStringLiteral("gSUTVI"), {others, 0, 3 * kSummaryAmountWidth, 18},
+                                      QStringLiteral("Інші над-ходження***"))
+                   .points(7)
+                   .centred()
+                   .framed());
+    header.add(report::Element::label(QStringLiteral("hSUTVI"),
+                                      {others, 18, 3 * kSummaryAmountWidth, header.height - 18},
+                                      QStringLiteral("назва інших надходжень за видами"))
+                   .points(7)
+                   .centred()
+                   .framed());
+
+    report::Band numbers(u"columnNumbers", 4);
+    for (int n = 1; n <= 16; ++n) {
+        const double x = n == 1 ? 0 : n == 2 ? kSummaryNameWidth : left + (n - 3) * kSummaryAmountWidth;
+        const double width = n == 1 ? kSummaryNameWidth : n == 2 ? kSummaryCodeWidth : kSummaryAmountWidth;
+        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n))
+                        .points(6)
+                        .centred()
+                        .framed());
+    }
+    header.addChild(numbers);
+    return header;
+}
+
 report::Band productPageFooter(const QString &versionLabel, double width)
 {
     report::Band footer = report::pageNumberFooter(u"page", {width - 40, 0, 40, 4}, report::HAlign::Right, 7);

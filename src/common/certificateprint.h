@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QDate;
 
 namespace common {
@@ -143,6 +145,44 @@ struct AmountColumnSizes {
 // that shrank the months are not read, for the year neither: a long year
 // there keeps its 7 (the engine grows a cell whose text does not fit).
 AmountColumnSizes fitAmountColumns(const sql::RowSource &rows, const QString &monthField, const QString &yearField);
+
+// A special-fund column: the field of the estimate row (the work tables
+// append "R") and the caption under the caption of its group.
+struct FundColumn {
+    QString field;
+    QString caption;
+    int group; // 0 alone, 1 fees for services, 2 other own revenues
+};
+
+// The eleven columns the special-fund summaries print, left to right: the
+// special fund, the fees with their four codes, the other own revenues with
+// three codes, the other receipts.
+const std::vector<FundColumn> &fundColumns();
+
+// The captions over the fund columns that differ between the forms.
+struct FundCaptions {
+    QString fees;        // over the fee columns
+    QString ownRevenues; // over the columns of other own revenues
+    QString lastCode;    // the caption of S203, the third code of other own revenues
+};
+
+// Adds the captions of the columns (the eleven unless given), each `width`
+// mm wide, from `left` mm, in three rows filling `height` mm of the band.
+void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
+                   const std::vector<FundColumn> &columns = fundColumns());
+
+// The official special-fund summary of one recipient, A4 landscape: the
+// name and the code, then twelve amounts, each `kSummaryAmountWidth` wide:
+// the special fund, the fees with their four codes, the other own revenues
+// with four (25020500 among them), and the other receipts, whose caption
+// spans the last three widths.
+inline constexpr double kSummaryNameWidth = 52;     // mm
+inline constexpr double kSummaryCodeWidth = 12;     // mm
+inline constexpr double kSummaryAmountWidth = 15.5; // mm
+const std::vector<FundColumn> &summaryFundColumns();
+// The summary's column header ("h" + field, the other receipts "gSUTVI"
+// and "hSUTVI") with its row of the column numbers 1 to 16.
+report::Band summaryFundHeader();
 
 // The page footer of the certificates: the product name in quotation marks and the main window's
 // version label in small type at the left, the page number at the right,

@@ -22,29 +22,15 @@ constexpr double kFormPoints = 8;
 constexpr double kFormCellPoints = 6.5;
 constexpr double kFormRow = 5;         // mm
 constexpr double kFormPageWidth = 284; // mm: A4 landscape inside the margins
-constexpr double kNameWidth = 52;      // mm
-constexpr double kCodeWidth = 12;      // mm
-constexpr double kAmountWidth = 15.5;  // mm
+constexpr double kNameWidth = common::kSummaryNameWidth;
+constexpr double kCodeWidth = common::kSummaryCodeWidth;
+constexpr double kAmountWidth = common::kSummaryAmountWidth;
 
 // The form's own rows whose code cell prints "x": revenues, receipts to the
 // special fund, expenditure, financing.
 bool technicalRow(qint64 code)
 {
     return code == 10 || code == 11 || code == 18 || code == 26;
-}
-
-// The twelve amounts of the form: the special fund, then the fees and the
-// other own revenues with their codes (25020500 among them), then the other
-// receipts, which the form writes in the last of its three columns.
-const std::vector<FundColumn> &formColumns()
-{
-    static const std::vector<FundColumn> columns = [] {
-        std::vector<FundColumn> list = fundColumns();
-        list.front().caption = QStringLiteral("Разом, спеціальний фонд");
-        list.insert(list.end() - 1, {QStringLiteral("S205"), QStringLiteral("25020500"), 2});
-        return list;
-    }();
-    return columns;
 }
 
 report::Band formTitle(common::Tdm &dm)
@@ -62,52 +48,6 @@ report::Band formTitle(common::Tdm &dm)
          QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи, органіізації)"),
          QStringLiteral("код та назва програмної класифікації видатків та кредитування  державного бюджету ")});
     return title;
-}
-
-report::Band formHeader()
-{
-    report::Band header(u"columnHeader", 30);
-    header.add(report::Element::label(QStringLiteral("hName"), {0, 0, kNameWidth, header.height},
-                                      QStringLiteral("Найменування"))
-                   .points(7)
-                   .centred()
-                   .framed());
-    header.add(report::Element::label(QStringLiteral("hCode"), {kNameWidth, 0, kCodeWidth, header.height},
-                                      QStringLiteral("Код"))
-                   .points(7)
-                   .centred()
-                   .framed());
-    const double left = kNameWidth + kCodeWidth;
-    std::vector<FundColumn> inner = formColumns();
-    inner.pop_back(); // the other receipts take three columns of their own
-    addFundHeader(header, left, kAmountWidth, header.height,
-                  {QStringLiteral("Надходження від плати за послуги, що надаються бюджетними установами згідно із "
-                                  "законодавством"),
-                   QStringLiteral("Інші джерела власних надходжень бюджетних установ **"), QStringLiteral("25020300")},
-                  inner);
-    const double others = left + double(inner.size()) * kAmountWidth;
-    header.add(report::Element::label(QStringLiteral("gSUTVI"), {others, 0, 3 * kAmountWidth, 18},
-                                      QStringLiteral("Інші над-ходження***"))
-                   .points(7)
-                   .centred()
-                   .framed());
-    header.add(report::Element::label(QStringLiteral("hSUTVI"), {others, 18, 3 * kAmountWidth, header.height - 18},
-                                      QStringLiteral("назва інших надходжень за видами"))
-                   .points(7)
-                   .centred()
-                   .framed());
-
-    report::Band numbers(u"columnNumbers", 4);
-    for (int n = 1; n <= 16; ++n) {
-        const double x = n == 1 ? 0 : n == 2 ? kNameWidth : left + (n - 3) * kAmountWidth;
-        const double width = n == 1 ? kNameWidth : n == 2 ? kCodeWidth : kAmountWidth;
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n))
-                        .points(6)
-                        .centred()
-                        .framed());
-    }
-    header.addChild(numbers);
-    return header;
 }
 
 report::Band formDetail(const common::Settings &settings)
@@ -128,7 +68,8 @@ report::Band formDetail(const common::Settings &settings)
                    .points(kFormCellPoints)
                    .centred()
                    .framedToBandBottom());
-    const std::vector<FundColumn> &columns = formColumns();
+    // The other receipts print in the last of their three columns.
+    const std::vector<common::FundColumn> &columns = common::summaryFundColumns();
     const double left = kNameWidth + kCodeWidth;
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString field = columns[i].field + u'R';
@@ -201,7 +142,7 @@ report::Report ikoshtzsfForm(common::Tdm &dm)
     r.page.orientation = report::Orientation::Landscape;
     r.page.margins = {5, 5, 8, 5};
     r.titleBand = formTitle(dm);
-    r.columnHeader = formHeader();
+    r.columnHeader = common::summaryFundHeader();
     r.detail = formDetail(dm.settings);
     r.summary = formSummary(dm.settings);
     r.pageFooter = report::pageNumberFooter(u"page", {kFormPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);

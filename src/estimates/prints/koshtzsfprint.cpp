@@ -149,11 +149,12 @@ report::Band consolidatedHeader(const QString &budgetVidB)
                        .framed());
         x += c.width;
     }
-    addFundHeader(header, kIdWidth, kFundWidth, header.height,
-                  {QStringLiteral("Надходження від плати за послуги, що надаються бюджетними установами згідно із "
-                                  "законодавством"),
-                   QStringLiteral("Інші джерела власних надходжень бюджетних установ"),
-                   QStringLiteral("25020300") + (stateBudget ? QStringLiteral("*") : QStringLiteral("**"))});
+    common::addFundHeader(header, kIdWidth, kFundWidth, header.height,
+                          {QStringLiteral(
+                               "Надходження від плати за послуги, що надаються бюджетними установами згідно із "
+                               "законодавством"),
+                           QStringLiteral("Інші джерела власних надходжень бюджетних установ"),
+                           QStringLiteral("25020300") + (stateBudget ? QStringLiteral("*") : QStringLiteral("**"))});
 
     report::Band numbers(u"columnNumbers", 4);
     numbers.enabled = stateBudget;
@@ -166,7 +167,7 @@ report::Band consolidatedHeader(const QString &budgetVidB)
                         .framed());
         x += c.width;
     }
-    for (const FundColumn &c : fundColumns()) {
+    for (const common::FundColumn &c : common::fundColumns()) {
         if (number == 14)
             ++number; // the form has no column 14
         numbers.add(

@@ -28,24 +28,6 @@ constexpr double kOfficeHeaderRow = 5; // mm: a value over its caption
 
 } // namespace
 
-const std::vector<FundColumn> &fundColumns()
-{
-    static const std::vector<FundColumn> columns = {
-        {QStringLiteral("SUTVSG"), QStringLiteral("Разом за спеціальним фондом"), 0},
-        {QStringLiteral("SUTVS"), QStringLiteral("разом"), 1},
-        {QStringLiteral("S101"), QStringLiteral("25010100"), 1},
-        {QStringLiteral("S102"), QStringLiteral("25010200"), 1},
-        {QStringLiteral("S103"), QStringLiteral("25010300"), 1},
-        {QStringLiteral("S104"), QStringLiteral("25010400"), 1},
-        {QStringLiteral("SUTVD"), QStringLiteral("разом"), 2},
-        {QStringLiteral("S201"), QStringLiteral("25020100"), 2},
-        {QStringLiteral("S202"), QStringLiteral("25020200"), 2},
-        {QStringLiteral("S203"), QStringLiteral("25020300"), 2},
-        {QStringLiteral("SUTVI"), QStringLiteral("Інші надходження"), 0},
-    };
-    return columns;
-}
-
 const std::vector<QString> &fundTotalFields()
 {
     static const std::vector<QString> fields = {
@@ -57,55 +39,10 @@ const std::vector<QString> &fundTotalFields()
     return fields;
 }
 
-void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
-                   const std::vector<FundColumn> &columns)
-{
-    const double codeRow = 6; // mm: the codes
-    const double subRow = 6;  // mm: "у т.ч. за підгрупами"
-    const double groupRow = height - codeRow - subRow;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const FundColumn &c = columns[i];
-        const double x = left + double(i) * width;
-        const QString name = QStringLiteral("h") + c.field;
-        if (c.group == 0) {
-            header.add(report::Element::label(name, {x, 0, width, height}, c.caption).points(7).centred().framed());
-            continue;
-        }
-        const bool first = i == 0 || columns[i - 1].group != c.group;
-        if (first) {
-            int span = 0;
-            while (i + span < columns.size() && columns[i + span].group == c.group)
-                ++span;
-            header.add(report::Element::label(QStringLiteral("g") + c.field, {x, 0, span * width, groupRow},
-                                              c.group == 1 ? captions.fees : captions.ownRevenues)
-                           .points(7)
-                           .centred()
-                           .framed());
-            header.add(report::Element::label(name, {x, groupRow, width, subRow + codeRow}, c.caption)
-                           .points(7)
-                           .centred()
-                           .framed());
-            header.add(report::Element::label(QStringLiteral("p") + c.field,
-                                              {x + width, groupRow, (span - 1) * width, subRow},
-                                              QStringLiteral("у т.ч. за підгрупами"))
-                           .points(7)
-                           .centred()
-                           .framed());
-            continue;
-        }
-        const bool lastOwn = c.field == u"S203";
-        header.add(report::Element::label(name, {x, groupRow + subRow, width, codeRow},
-                                          lastOwn ? captions.lastCode : c.caption)
-                       .points(7)
-                       .centred()
-                       .framed());
-    }
-}
-
 void addFundCells(report::Band &band, double left, double width, double points, const QString &suffix,
                   const FundCellText &text)
 {
-    const std::vector<FundColumn> &columns = fundColumns();
+    const std::vector<common::FundColumn> &columns = common::fundColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString field = columns[i].field + suffix;
         report::Element cell =
@@ -122,7 +59,7 @@ void addFundCells(report::Band &band, double left, double width, double points, 
 void addFundSums(report::Band &band, double left, double width, double points, const QString &sumPrefix,
                  const QString &suffix, const report::Formatter &format)
 {
-    const std::vector<FundColumn> &columns = fundColumns();
+    const std::vector<common::FundColumn> &columns = common::fundColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString field = columns[i].field + suffix;
         report::Element cell =

@@ -1,12 +1,13 @@
 #pragma once
 
-// What the special-fund summaries share, their columns and the captions
-// over them, and what the other estimate and plan prints share with them:
-// the consolidated forms' groups and the texts of codes and amounts; not
-// public API. What the official forms of several subsystems share is in
-// common/documents/officialforms.h and
+// What the special-fund summaries share, their cells and totals, and what
+// the other estimate and plan prints share with them: the consolidated
+// forms' groups and the texts of codes and amounts; not public API. What the
+// official forms of several subsystems share (the fund columns and their
+// captions among them) is in common/documents/officialforms.h and
 // common/certificateprint.h.
 
+#include "common/certificateprint.h"
 #include "platform/report/pages.h"
 #include "platform/report/report.h"
 
@@ -29,33 +30,9 @@ class Query;
 
 namespace estimates {
 
-// A special-fund column: the field of the estimate row (the work tables
-// append "R") and the caption under the caption of its group.
-struct FundColumn {
-    QString field;
-    QString caption;
-    int group; // 0 alone, 1 fees for services, 2 other own revenues
-};
-
-// The eleven columns the summaries print, left to right: the special fund,
-// the fees with their four codes, the other own revenues with three codes,
-// the other receipts.
-const std::vector<FundColumn> &fundColumns();
 // The thirteen fields the consolidated summary totals: the eleven, S204 and
 // S205.
 const std::vector<QString> &fundTotalFields();
-
-// The captions over the fund columns that differ between the forms.
-struct FundCaptions {
-    QString fees;        // over the fee columns
-    QString ownRevenues; // over the columns of other own revenues
-    QString lastCode;    // the caption of S203, the third code of other own revenues
-};
-
-// Adds the captions of the columns (the eleven unless given), each `width`
-// mm wide, from `left` mm, in three rows filling `height` mm of the band.
-void addFundHeader(report::Band &header, double left, double width, double height, const FundCaptions &captions,
-                   const std::vector<FundColumn> &columns = fundColumns());
 
 // The eleven fund cells of a band from `left` mm, each `width` mm wide:
 // `text` gives a cell's text from the row and the field (suffix appended).

@@ -188,9 +188,9 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
         detail.add(cell);
         idWidth += c.width;
     }
-    addFundHeader(header, idWidth, kRefinedFundWidth, header.height,
-                  {QStringLiteral("Плата за послуги, що надаються бюджетними установами"),
-                   QStringLiteral("Інші джерела власних надходжень"), QStringLiteral("25020300")});
+    common::addFundHeader(header, idWidth, kRefinedFundWidth, header.height,
+                          {QStringLiteral("Плата за послуги, що надаються бюджетними установами"),
+                           QStringLiteral("Інші джерела власних надходжень"), QStringLiteral("25020300")});
     r.columnHeader = header;
     // The consolidated summary leaves zeros blank but for the special fund.
     addFundCells(detail, idWidth, kRefinedFundWidth, kRefinedPoints, QString(),
@@ -201,7 +201,7 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
 
     const report::Formatter totals = common::sumFormatter(s);
     const auto footer = [&](const QString &group, const QString &caption, report::RowText code) {
-        for (const FundColumn &c : fundColumns())
+        for (const common::FundColumn &c : common::fundColumns())
             r.addSum(group + u'_' + c.field, c.field, group);
         return fundFooter(group + QStringLiteral("Footer"), idWidth, kRefinedFundWidth, caption, std::move(code),
                           group + u'_', QString(), totals);
