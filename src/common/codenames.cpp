@@ -132,14 +132,18 @@ QString KvkName(const NameCaches &caches, qint64 kvk, const QString &budgetCode)
     return row < 0 ? notFound : FixUkrLetters(textAt(caches.tbKvkMb, row, u"Namep"));
 }
 
-QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr)
+QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr, ProgrammeDictionary dictionary)
 {
     const QString &classifier = dm.settings.BudgetVidB;
     const data::MemTable *codes = &dm.dxMemR_ZPF;
     QStringView key = u"Kfk";
     qint64 code = kfkr;
     if (classifier == u"ДБ" || classifier == u"ПКВМБ") {
-        codes = classifier == u"ДБ" ? &dm.tbKpkAll : &dm.tbKpkMb;
+        const bool all = dictionary == ProgrammeDictionary::AllCodes;
+        if (classifier == u"ДБ")
+            codes = all ? &dm.tbKpkAll : &dm.dxMemR_ZPP;
+        else
+            codes = all ? &dm.tbKpkMb : &dm.dxMemR_ZppMb;
         key = u"Kpk";
         code = kpkr;
     }

@@ -28,11 +28,17 @@ QString KfkName(const NameCaches &caches, qint64 kfk);
 QString ClassificationName(const NameCaches &caches, qint64 kpk, qint64 kfk, const QString &budgetCode);
 QString KvkName(const NameCaches &caches, qint64 kvk, const QString &budgetCode);
 
+// Where a form looks a programme code up: among all the codes of its kind
+// (dm.tbKpkAll, dm.tbKpkMb) or among the current budget's (dm.dxMemR_ZPP,
+// dm.dxMemR_ZppMb).
+enum class ProgrammeDictionary { AllCodes, CurrentBudget };
+
 // The name of a row's programme by the classifier dm.settings.BudgetVidB:
-// "ДБ" Namep of `kpkr` in dm.tbKpkAll, "ПКВМБ" of `kpkr` in dm.tbKpkMb, any
-// other of the functional code `kfkr` in dm.dxMemR_ZPF; trimmed, letters
-// fixed; empty when not found.
-QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr);
+// "ДБ" Namep of `kpkr` in the state codes, "ПКВМБ" of `kpkr` in the local
+// codes of `dictionary`, any other of the functional code `kfkr` in
+// dm.dxMemR_ZPF; trimmed, letters fixed; empty when not found.
+QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr,
+                   ProgrammeDictionary dictionary = ProgrammeDictionary::AllCodes);
 
 // How a form names the main spending unit; the forms differ in these three.
 struct MainUnitNameRule {

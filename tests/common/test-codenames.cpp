@@ -91,6 +91,30 @@ TEST_F(DataModuleNames, GetKKKNameLooksUpTheCodeOfTheClassifier)
     }
 }
 
+// Among the current budget's codes a programme found only among all the
+// codes of its kind has no name; the functional codes are the same.
+TEST_F(DataModuleNames, GetKKKNameAmongTheCurrentBudgetsCodes)
+{
+    dm->dxMemR_ZppMb.replaceContent({{"Kpk", MemFieldKind::Integer}, {"Namep", MemFieldKind::Text}},
+                                    {{611020, stored(" Шкільна освіта ")}});
+    struct Case {
+        const char *classifier;
+        qint64 kpkr;
+        const char *all;
+        const char *current;
+    } cases[] = {
+        {"ДБ", 3500000, "", "Міністерство фінансів"}, {"ДБ", 3501010, "Керівництво", ""},
+        {"ПКВМБ", 611010, "Дошкільна освіта", ""},    {"ПКВМБ", 611020, "", "Шкільна освіта"},
+        {"ТКВМБ", 611010, "Освіта", "Освіта"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.classifier << ' ' << c.kpkr);
+        dm->settings.BudgetVidB = u8(c.classifier);
+        EXPECT_EQ(getKKKName(*dm, c.kpkr, 910, ProgrammeDictionary::AllCodes).toStdString(), c.all);
+        EXPECT_EQ(getKKKName(*dm, c.kpkr, 910, ProgrammeDictionary::CurrentBudget).toStdString(), c.current);
+    }
+}
+
 TEST_F(DataModuleNames, MainSpendingUnitNameFollowsTheRuleOfTheForm)
 {
     using Field = MainUnitNameRule::Field;

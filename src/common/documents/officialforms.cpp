@@ -79,23 +79,21 @@ void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHead
             .centred(),
         QStringLiteral("kind"));
     common::Tdm *module = &dm;
+    const common::MainUnitNameRule unitRule = heading.unitRule;
     add(report::Element::computed(QStringLiteral("mainUnit"), {16, 0, w - 16, row},
-                                  [module](const report::Row &r) {
-                                      return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"),
-                                                                          {.trimmed = false, .ownNameAsStored = true});
+                                  [module, unitRule](const report::Row &r) {
+                                      return common::mainSpendingUnitName(*module, codeOf(r, u"KVKR"), unitRule);
                                   })
             .points(points)
             .bold(),
         QStringLiteral("kind"));
-    add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, w, captionRow},
-                               QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"))
-            .points(6),
+    add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, w, captionRow}, heading.kvkCaption).points(6),
         QStringLiteral("mainUnit"));
 
     // Both programme rows print their captions; the code and the name only
     // on the row of the classifier.
-    const auto programmeName = [module](const report::Row &r) {
-        return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
+    const auto programmeName = [module, programmes = heading.programmes](const report::Row &r) {
+        return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"), programmes);
     };
     report::Element state =
         report::Element::computed(QStringLiteral("programme"), {0, 0, 16, row},

@@ -5,6 +5,7 @@
 // code, the office and unit names their statements join from a fresh copy
 // of the office dictionary, and the codes as those forms print them.
 
+#include "common/codenames.h"
 #include "platform/report/report.h"
 
 #include <QString>
@@ -20,15 +21,19 @@ namespace documents {
 // The heading of the official forms of one programme of one spending unit,
 // under the title's element `above`: the unit's tax code and name over
 // `unitCaption`, the setting NReg, the kind of budget, the departmental code
-// with the main spending unit's name, the state programme over
-// `stateCaption` and the local one over its own caption, the code and name
-// of the programme printed on the row of the classifier, "(грн)" at the
-// right. Read from the title's row of "ZdbriTmp.dbf".
+// with the main spending unit's name by `unitRule` over `kvkCaption`, the
+// state programme over `stateCaption` and the local one over its own
+// caption, the code and name (among `programmes`) of the programme printed
+// on the row of the classifier, "(грн)" at the right. Read from the title's
+// row of the form's work table.
 struct OfficialHeading {
     QString above;
     double width; // mm
     QString unitCaption;
     QString stateCaption;
+    QString kvkCaption = QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету");
+    common::MainUnitNameRule unitRule{.trimmed = false, .ownNameAsStored = true};
+    common::ProgrammeDictionary programmes = common::ProgrammeDictionary::AllCodes;
 };
 void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHeading &heading);
 
