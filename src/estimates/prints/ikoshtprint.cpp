@@ -12,6 +12,7 @@
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -381,7 +382,7 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtPr2(common::Tdm &dm)
         "zr\n"
         " where Zr.kvkr <> 0 and Zr.kekvr <>11  and Zr.kekvr <>26"));
     report::Report form = ikoshtForm(dm);
-    return layOutRows(query, form);
+    return report::layOutRows(query, form);
 }
 
 void ShowR_ikoshtPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)

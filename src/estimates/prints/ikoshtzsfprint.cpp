@@ -9,6 +9,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -188,7 +189,7 @@ std::optional<report::LaidOutDocument> layOutOfficialSummary(common::Tdm &dm, co
     bool rows = false;
     {
         const GaugeHider hider(gauge);
-        rows = openRows(query, form);
+        rows = report::openRows(query, form);
     }
     if (!rows)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -288,7 +289,7 @@ std::optional<report::LaidOutDocument> layOutR_koshtPr(common::Tdm &dm)
         "zr\n"
         "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr"));
     report::Report form = koshtForm(dm);
-    return layOutRows(query, form);
+    return report::layOutRows(query, form);
 }
 
 void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge)

@@ -8,6 +8,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -366,7 +367,7 @@ std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
         "where zr.Sutvsgr <> 0\n"
         "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr"));
     report::Report form = koshtzsfForm(dm);
-    return layOutRows(query, form);
+    return report::layOutRows(query, form);
 }
 
 void ShowR_koshtzsfPr(common::Tdm &dm)

@@ -13,8 +13,6 @@
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 
 #include <QFile>
 
@@ -167,27 +165,6 @@ QString kekvText(const report::Row &row, QStringView field)
 data::Money amountOf(const report::Row &row, QStringView field)
 {
     return documents::moneyOf(row.value(field));
-}
-
-bool openRows(sql::Query &query, report::Report &report)
-{
-    query.close();
-    query.open();
-    if (query.rowCount() == 0) {
-        query.close();
-        return false;
-    }
-    report.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
-    return true;
-}
-
-std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Report &form)
-{
-    if (!openRows(query, form))
-        return std::nullopt;
-    report::LaidOutDocument document = report::layOut(form);
-    query.close();
-    return document;
 }
 
 } // namespace estimates

@@ -8,13 +8,11 @@
 // common/certificateprint.h.
 
 #include "common/certificateprint.h"
-#include "platform/report/pages.h"
 #include "platform/report/report.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace common {
@@ -23,9 +21,6 @@ struct Settings;
 } // namespace common
 namespace data {
 class Money;
-}
-namespace sql {
-class Query;
 }
 
 namespace estimates {
@@ -71,12 +66,5 @@ QString budgetLine(const common::Tdm &dm);
 QString kekvText(const report::Row &row, QStringView field);
 // The amount of a row's value; a null as 0.
 data::Money amountOf(const report::Row &row, QStringView field);
-
-// Opens the query and gives its rows to the report; false, with the query
-// closed, when it returns none.
-bool openRows(sql::Query &query, report::Report &report);
-// The pages of the form over the rows of the query, which is closed
-// again; nothing when it returns none.
-std::optional<report::LaidOutDocument> layOutRows(sql::Query &query, report::Report &form);
 
 } // namespace estimates

@@ -6,6 +6,7 @@
 #include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
+#include "platform/report/queryrows.h"
 #include "platform/sql/query.h"
 
 namespace estimates {
@@ -28,7 +29,7 @@ std::optional<report::LaidOutDocument> layOutRefinedRows(common::Tdm &dm, int ki
     query.setSql(statement);
     common::setYearTableLine(query, QStringLiteral("UZvdb_gg.dbf"), refinedTableName(dm, kind));
     query.setParameter(u"paSk", annualCode(kind));
-    return layOutRows(query, form);
+    return report::layOutRows(query, form);
 }
 
 } // namespace estimates
