@@ -1,6 +1,7 @@
 #include "estimate_change_editors/changeeditorwindows.h"
 
 #include "estimate_change_editors/certificates/ikoshtzmprint.h"
+#include "estimate_change_editors/certificates/ikoshtzmzsfprint.h"
 #include "estimate_change_editors/certificates/iplanzmsprint.h"
 #include "estimate_change_editors/certificates/tfrmr_iplanpidstava.h"
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
@@ -43,6 +44,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
                                    QWidget *) { ShowR_ikoshtZmPr2(reg.dm(), reg.gauge(), kpk, kfk); };
     windows.ShowR_iplanZmPr2S = [](estimate_change_registers::ChangeRegister &reg, qint64 kpk, qint64 kfk, int,
                                    QWidget *) { ShowR_iplanZmPr2S(reg.dm(), kpk, kfk); };
+    windows.ShowR_ikoshtZMzsfPr2 = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowR_ikoshtZMzsfPr2(reg.dm());
+    };
     return windows;
 }
 

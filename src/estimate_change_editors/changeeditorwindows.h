@@ -10,8 +10,9 @@ namespace estimate_change_editors {
 // (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
 // ShowDovplanZmf), the deviation protocols of the changes from a notice
 // (ShowChZmDovRPr, ShowChZmDovMPr), the basis dialog (ShowR_iPlanPidstava)
-// and the estimate change certificate (ShowR_ikoshtZmPr2); the others stay
-// empty.
+// and the estimate change certificate (ShowR_ikoshtZmPr2) with its
+// special-fund summary (ShowR_ikoshtZMzsfPr2), the special-fund plan
+// certificate (ShowR_iplanZmPr2S); the others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors
