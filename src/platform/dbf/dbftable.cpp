@@ -56,6 +56,7 @@ public:
     ino_t inode = 0;
     qint64 size = 0;
     std::shared_ptr<FileMapping> mapping; // the file in memory for scans; replaced when it grows
+    QByteArray reread;                    // the header as reloadHeader() read it last
 
     // The file mapped at least up to `end`; nothing when it cannot be mapped.
     std::shared_ptr<const FileMapping> mappedUpTo(qint64 end)
@@ -148,12 +149,24 @@ public:
         return st.st_ino != inode || st.st_dev != device;
     }
 
-    // Re-reads the record count and size of the open file.
-    bool reloadCount()
+    // Re-reads the header and the size of the open file. Writers change only
+    // the record count and the date in place; any other byte that differs
+    // shows the file rewritten over its own bytes (another file copied onto
+    // it, of another layout or code page perhaps), and the header is read
+    // whole again. True when anything changed.
+    bool reloadHeader()
     {
-        char count[4];
-        readExactly(fd.get(), count, 4, 4, path);
-        const qint32 records = readInt32(count);
+        const qint64 length = header->headerLength;
+        reread.resize(length);
+        const qint64 read = readUpTo(fd.get(), reread.data(), length, 0, path);
+        const char *now = reread.constData();
+        const char *was = header->bytes.constData();
+        if (read < length || now[0] != was[0] || memcmp(now + 8, was + 8, size_t(length - 8)) != 0) {
+            readHeaderFrom(fd.get());
+            mapping.reset();
+            return true;
+        }
+        const qint32 records = readInt32(now + 4);
         const struct stat st = statOf(fd.get(), path); // after the count, as in readHeaderFrom()
         if (records == header->recordCount && st.st_size == size)
             return false;
@@ -167,6 +180,15 @@ public:
         header = std::move(updated);
         size = st.st_size;
         return true;
+    }
+
+    // Throws when the fields are no longer those a writer began with.
+    void requireLayout(const std::vector<Field> &before) const
+    {
+        if (!sameLayout(before, header->fields)) {
+            throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
+                               .arg(qz::nativeName(path)));
+        }
     }
 
     qint64 recordOffset(int index) const { return qint64(header->headerLength) + qint64(index) * header->recordLength; }
@@ -195,19 +217,17 @@ public:
     FileLock lockCurrentFile()
     {
         requireWritable();
+        const auto before = header;
         for (;;) {
             FileLock lock = FileLock::exclusive(fd.get(), path);
             if (!replaced()) {
-                reloadCount();
+                reloadHeader();
+                requireLayout(before->fields);
                 return lock;
             }
             lock.reset();
-            const auto before = header;
             open();
-            if (!sameLayout(before->fields, header->fields)) {
-                throw DbfError(QStringLiteral("Структуру файлу %1 змінено іншою програмою; відкрийте його знову")
-                                   .arg(qz::nativeName(path)));
-            }
+            requireLayout(before->fields);
         }
     }
 
@@ -218,7 +238,7 @@ public:
         requireWritable();
         if (!held.covers(fd.get()) || replaced())
             throw DbfError(QStringLiteral("Файл %1 не заблоковано для зміни").arg(qz::nativeName(path)));
-        reloadCount();
+        reloadHeader();
         return FileLock();
     }
 
@@ -550,13 +570,13 @@ bool DbfTable::refresh()
         return true;
     }
     const bool putBack = d->putBackLeftChange(d->fd.get());
-    return d->reloadCount() || putBack;
+    return d->reloadHeader() || putBack;
 }
 
 RecordBuffer DbfTable::readRecord(int index) const
 {
     if (index >= d->header->recordCount && !d->session)
-        d->reloadCount();
+        d->reloadHeader();
     d->requireIndex(index);
     QByteArray bytes(d->header->recordLength, Qt::Uninitialized);
     if (const char *gathered = d->gatheredRecord(index))
@@ -725,7 +745,7 @@ void DbfTable::rollback()
         writeExactly(d->fd.get(), s.prefix.constData(), s.prefix.size(), 0, d->path);
     }
     d->session.reset();
-    d->reloadCount();
+    d->reloadHeader();
 }
 
 bool DbfTable::inTransaction() const
@@ -754,7 +774,7 @@ int DbfTable::append(const RecordBuffer &record)
     appendStepDone(2);
     writeExactly(d->fd.get(), record.bytes().constData(), 1, offset, d->path);
     appendStepDone(3);
-    d->reloadCount();
+    d->reloadHeader();
     return index;
 }
 

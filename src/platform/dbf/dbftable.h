@@ -39,7 +39,7 @@ class FileMapping;
 // the table (RollbackJournal); a change killed half-way is put back whole by
 // whoever next opens, refreshes or locks the table. Pack and create write a
 // new file and rename it over the old one. A file replaced behind an open
-// table is read anew by refresh().
+// table, or rewritten over its own bytes, is read anew by refresh().
 class DbfTable {
 public:
     struct OpenOptions {
@@ -80,9 +80,11 @@ public:
     // Index of a field without regard to case; throws DbfError when missing.
     int fieldIndex(QStringView name) const;
 
-    // Compares the file with what was read (inode, size, record count) and
-    // reads again what changed. True when anything did; false in a change
-    // (begin()), whose lock keeps other writers out.
+    // Compares the file with what was read (inode, size, header) and reads
+    // again what changed: a file of another inode at the path is opened, a
+    // header that differs in more than its count and date is read whole.
+    // True when anything did; false in a change (begin()), whose lock keeps
+    // other writers out.
     bool refresh();
 
     // Record `index` (0-based) as it is on disk now; throws DbfError past the end.

@@ -37,6 +37,22 @@ void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QStri
     }
 }
 
+qint64 readUpTo(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
 void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, const QString &path)
 {
     while (length > 0) {

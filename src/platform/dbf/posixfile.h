@@ -24,6 +24,9 @@ DbfError ioError(const QString &what, const QString &path);
 // Reads `length` bytes at `offset`, again where a signal cut the call short.
 // Throws when the file ends before them.
 void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path);
+// Reads up to `length` bytes at `offset`: fewer where the file ends before
+// them. Returns how many it read.
+qint64 readUpTo(int fd, char *buffer, qint64 length, qint64 offset, const QString &path);
 // Writes `length` bytes at `offset`, again where a signal cut the call short.
 void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, const QString &path);
 // The fstat() of an open file.
