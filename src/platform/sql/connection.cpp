@@ -154,6 +154,9 @@ public:
         if (aliases.count(key))
             return;
         const auto it = tables.find(key);
+        // A table in a change is locked, and was read anew when the change began.
+        if (it != tables.end() && it->second->inTransaction())
+            return;
         if (it != tables.end() && !QFileInfo::exists(it->second->path())) {
             dropTable(name); // deleted since it was attached: read as any missing file
         } else if (it != tables.end()) {

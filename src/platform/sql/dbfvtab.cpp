@@ -682,7 +682,8 @@ int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_in
         const sqlite3_int64 old = sqlite3_value_int64(argv[0]);
         if (sqlite3_value_int64(argv[1]) != old)
             return fail(base, QStringLiteral("Номер запису файлу %1 не змінюється").arg(table.path()));
-        dbf::RecordBuffer record = table.readRecord(int(old - 1));
+        // Only the fields given are written: the rest need not be read.
+        dbf::RecordBuffer record = table.blankRecord();
         for (int i = 0; i < fields; ++i) {
             if (!sqlite3_value_nochange(argv[2 + i]))
                 storeValue(record, i, argv[2 + i]);
