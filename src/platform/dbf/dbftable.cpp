@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,15 +246,20 @@ public:
     // What a transaction needs to put the file back as it was.
     struct Session {
         FileLock lock;
-        qint64 size = 0;                   // length of the file at begin()
-        qint64 recordsEnd = 0;             // end of the last record counted at begin()
-        QByteArray prefix;                 // header bytes 0-31 at begin()
-        QByteArray tail;                   // bytes from recordsEnd to the end of the file at begin()
-        std::map<int, QByteArray> changed; // records counted at begin() as the change leaves them, written by finish()
-        int firstAppended = 0;             // index of the first record appended in the change
-        std::vector<char> appendedFlags;   // the deletion flags they get at commit
-        QByteArray gathered;               // appended records not yet in the file, marked deleted
-        int firstGathered = 0;             // index of the first of them
+        qint64 size = 0;       // length of the file at begin()
+        qint64 recordsEnd = 0; // end of the last record counted at begin()
+        QByteArray prefix;     // header bytes 0-31 at begin()
+        QByteArray tail;       // bytes from recordsEnd to the end of the file at begin()
+        // Records counted at begin() that the change writes, by index: each
+        // a slot of `slotBlocks` holding the record as the change leaves it (for
+        // finish() to write), then as it was (for the journal).
+        std::map<int, char *> changed;
+        std::vector<std::unique_ptr<char[]>> slotBlocks; // which never move
+        qsizetype slotsLeft = 0;                         // in the last block
+        int firstAppended = 0;                           // index of the first record appended in the change
+        std::vector<char> appendedFlags;                 // the deletion flags they get at commit
+        QByteArray gathered;                             // appended records not yet in the file, marked deleted
+        int firstGathered = 0;                           // index of the first of them
         std::shared_ptr<const DbfHeader> finished; // the header counting the appended records, once finish() wrote it
         std::optional<RollbackJournal> journal;    // what finish() kept before it wrote in place
         RollbackJournal::Sync journalSync = RollbackJournal::Sync::No; // synced when the change writes in place
@@ -382,13 +388,31 @@ public:
         } else if (index >= s.firstAppended) {
             writeExactly(fd.get(), bytes, length, offset, path);
         } else {
-            auto [it, added] = s.changed.try_emplace(index);
+            auto [it, added] = s.changed.try_emplace(index, nullptr);
             if (added) {
-                it->second.resize(header->recordLength);
-                readExactly(fd.get(), it->second.data(), it->second.size(), recordOffset(index), path);
+                const int recordLength = header->recordLength;
+                char *slot = newSlot();
+                readExactly(fd.get(), slot + recordLength, recordLength, recordOffset(index), path);
+                memcpy(slot, slot + recordLength, size_t(recordLength));
+                it->second = slot;
             }
-            memcpy(it->second.data() + (offset - recordOffset(index)), bytes, size_t(length));
+            memcpy(it->second + (offset - recordOffset(index)), bytes, size_t(length));
         }
+    }
+
+    // Room for a changed record and its bytes before the change. Slots are
+    // taken a block at a time, and stay where they are while a scan reads
+    // them.
+    char *newSlot()
+    {
+        Session &s = *session;
+        const qsizetype slot = 2 * qsizetype(header->recordLength);
+        const qsizetype perBlock = std::max<qsizetype>(1, kChunkBytes / 4 / slot);
+        if (s.slotsLeft == 0) {
+            s.slotBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(perBlock * slot)));
+            s.slotsLeft = perBlock;
+        }
+        return s.slotBlocks.back().get() + (perBlock - s.slotsLeft--) * slot;
     }
 
     // Record `index` as the open change leaves it, when the change wrote it
@@ -398,7 +422,7 @@ public:
         if (!session || session->changed.empty())
             return nullptr;
         const auto it = session->changed.find(index);
-        return it == session->changed.end() ? nullptr : it->second.constData();
+        return it == session->changed.end() ? nullptr : it->second;
     }
 
     // A commit that makes more than one write visible keeps a journal: one
@@ -427,11 +451,9 @@ public:
         journal.setLength(s.size);
         journal.keep(0, s.prefix);
         journal.keep(s.recordsEnd, s.tail);
-        forEachChangedRun([&](qint64 offset, const QByteArray &run) {
-            QByteArray old(run.size(), Qt::Uninitialized);
-            readExactly(fd.get(), old.data(), old.size(), offset, path);
-            journal.keep(offset, std::move(old));
-        });
+        const int length = header->recordLength;
+        for (const auto &[index, slot] : s.changed)
+            journal.keep(recordOffset(index), QByteArrayView(slot + length, length));
         s.journalSync = writesInPlace() ? RollbackJournal::Sync::Yes : RollbackJournal::Sync::No;
         journal.write(s.journalSync);
         s.journal = std::move(journal);
@@ -450,18 +472,19 @@ public:
     }
 
     // Calls `use` with the offset and bytes of each run of neighbouring
-    // changed records.
+    // changed records, as the change leaves them.
     template <typename Use>
     void forEachChangedRun(Use use) const
     {
         const auto &changed = session->changed;
+        const int length = header->recordLength;
         QByteArray run;
         for (auto it = changed.begin(); it != changed.end();) {
             const int first = it->first;
             int next = first;
             run.resize(0);
             for (; it != changed.end() && it->first == next && run.size() < kChunkBytes; ++it, ++next)
-                run.append(it->second);
+                run.append(it->second, length);
             use(recordOffset(first), run);
         }
     }

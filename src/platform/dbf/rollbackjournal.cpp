@@ -54,11 +54,11 @@ public:
         return true;
     }
 
-    bool take(QByteArray &value, qint32 length)
+    bool take(QByteArrayView &value, qint32 length)
     {
         if (length < 0 || m_bytes.size() - m_at < length)
             return false;
-        value = m_bytes.sliced(m_at, length).toByteArray();
+        value = m_bytes.sliced(m_at, length);
         m_at += length;
         return true;
     }
@@ -89,9 +89,9 @@ bool RollbackJournal::exists(const QString &tablePath)
     return ::access(QFile::encodeName(pathOf(tablePath)).constData(), F_OK) == 0;
 }
 
-void RollbackJournal::keep(qint64 offset, QByteArray bytes)
+void RollbackJournal::keep(qint64 offset, QByteArrayView bytes)
 {
-    m_kept.emplace_back(offset, std::move(bytes));
+    m_kept.emplace_back(offset, bytes);
 }
 
 void RollbackJournal::setLength(qint64 length)
@@ -101,23 +101,49 @@ void RollbackJournal::setLength(qint64 length)
 
 void RollbackJournal::write(Sync sync) const
 {
-    QByteArray bytes(kMark.data(), kMark.size());
-    put<qint64>(bytes, m_length);
-    put<qint32>(bytes, qint32(m_kept.size()));
-    for (const auto &[offset, kept] : m_kept) {
-        put<qint64>(bytes, offset);
-        put<qint32>(bytes, qint32(kept.size()));
-        bytes.append(kept);
-    }
-    bytes.append(hashOf(bytes));
-
     const QString path = pathOf(m_tablePath);
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         throw ioError(QStringLiteral("Не вдалося записати файл"), path);
     try {
-        writeExactly(fd.get(), bytes.constData(), bytes.size(), 0, path);
+        // Written a buffer at a time: a journal holds as many bytes as the
+        // change writes in place, and is not built whole in memory again.
+        constexpr qsizetype kBuffer = 64 * 1024;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray buffer;
+        buffer.reserve(kBuffer);
+        qint64 written = 0;
+        const auto flush = [&] {
+            writeExactly(fd.get(), buffer.constData(), buffer.size(), written, path);
+            hash.addData(buffer);
+            written += buffer.size();
+            buffer.resize(0);
+        };
+        const auto add = [&](QByteArrayView bytes) {
+            if (buffer.size() + bytes.size() > kBuffer)
+                flush();
+            if (bytes.size() >= kBuffer) {
+                writeExactly(fd.get(), bytes.data(), bytes.size(), written, path);
+                hash.addData(bytes);
+                written += bytes.size();
+            } else {
+                buffer.append(bytes);
+            }
+        };
+        buffer.append(kMark);
+        put<qint64>(buffer, m_length);
+        put<qint32>(buffer, qint32(m_kept.size()));
+        for (const auto &[offset, kept] : m_kept) {
+            char range[12];
+            qToLittleEndian<qint64>(offset, range);
+            qToLittleEndian<qint32>(qint32(kept.size()), range + 8);
+            add(QByteArrayView(range, sizeof range));
+            add(kept);
+        }
+        flush();
+        const QByteArray sum = hash.result();
+        writeExactly(fd.get(), sum.constData(), sum.size(), written, path);
         if (sync == Sync::Yes && ::fdatasync(fd.get()) != 0)
             throw ioError(QStringLiteral("Не вдалося записати файл"), path);
     } catch (const DbfError &) {
@@ -129,7 +155,7 @@ void RollbackJournal::write(Sync sync) const
 void RollbackJournal::putBack(int fd) const
 {
     for (const auto &[offset, kept] : m_kept)
-        writeExactly(fd, kept.constData(), kept.size(), offset, m_tablePath);
+        writeExactly(fd, kept.data(), kept.size(), offset, m_tablePath);
     if (::ftruncate(fd, m_length) != 0 || ::fdatasync(fd) != 0)
         throw ioError(QStringLiteral("Не вдалося відновити файл"), m_tablePath);
 }
@@ -169,10 +195,10 @@ bool RollbackJournal::recover(int fd, const QString &tablePath)
         for (qint32 i = 0; i < ranges; ++i) {
             qint64 offset = 0;
             qint32 length = 0;
-            QByteArray kept;
+            QByteArrayView kept;
             if (!reader.take(offset) || !reader.take(length) || !reader.take(kept, length))
                 return false;
-            journal.keep(offset, std::move(kept));
+            journal.keep(offset, kept);
         }
         return reader.atEnd();
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <utility>
@@ -36,8 +37,9 @@ public:
     static QString pathOf(const QString &tablePath);
     static bool exists(const QString &tablePath);
 
-    // The bytes at `offset` before the change.
-    void keep(qint64 offset, QByteArray bytes);
+    // The bytes at `offset` before the change. They are not copied: the
+    // caller keeps them as they are while the journal lives.
+    void keep(qint64 offset, QByteArrayView bytes);
     // The table's length before the change: putting back cuts it there.
     void setLength(qint64 length);
 
@@ -61,7 +63,7 @@ public:
 private:
     QString m_tablePath;
     qint64 m_length = 0;
-    std::vector<std::pair<qint64, QByteArray>> m_kept;
+    std::vector<std::pair<qint64, QByteArrayView>> m_kept;
 };
 
 } // namespace dbf
