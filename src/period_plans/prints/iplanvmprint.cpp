@@ -76,7 +76,7 @@ report::Band monthlyTitle(common::Tdm &dm, const QString &approvedSum, const QSt
     return title.take();
 }
 
-report::Band monthlyHeader()
+report::Band individualMonthlyHeader()
 {
     static const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
                                          "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
@@ -195,7 +195,7 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm)
     form.font.pointSize = planforms::kPoints;
     form.titleBand =
         monthlyTitle(dm, wholeOrFractional(approved) + QStringLiteral(" грн."), common::MoneyToWords(approved));
-    form.columnHeader = monthlyHeader();
+    form.columnHeader = individualMonthlyHeader();
     form.groups = {totalGroup(form, dm.settings)};
     form.detail = monthlyDetail(dm.settings);
     report::Band summary = planforms::signers(dm.settings, QString(), QStringLiteral("М.П.**"),
