@@ -101,6 +101,10 @@ protected:
     std::optional<EditedRow> m_edited;
 
 private:
+    // The fund, months and totals of the monthly plan editors build on the
+    // pieces above.
+    friend class MonthlyPlanPart;
+
     void installCodeChecks();
     QString programmeRefusal(ui::EllipsisEdit *field);
     QString officeRefusal();

@@ -2,21 +2,10 @@
 
 #include "estimates/core/estimateregister.h"
 
-#include "common/documents/printtexts.h"
 #include "common/planrows.h"
-#include "common/tdm.h"
-#include "platform/data/memtable.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/ellipsisedit.h"
-#include "platform/ui/errorhandler.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -34,11 +23,6 @@ QString planCaption(qint64 sk)
     return QStringLiteral("Помісячний план повернення кредитів");
 }
 
-bool specialFundSk(qint64 sk)
-{
-    return sk == 12 || sk == 23 || sk == 25;
-}
-
 } // namespace
 
 int planSk(int kind, bool specialFund)
@@ -49,41 +33,23 @@ int planSk(int kind, bool specialFund)
 
 TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
-      m_register(reg),
-      m_totals(reg.dm(), reg.yearTableName(), documentwindows::planTotals())
+      documentwindows::MonthlyPlanPart(*this, reg.yearTableName()),
+      m_register(reg)
 {
     setObjectName(QStringLiteral("frmPlan"));
     setWindowTitle(QStringLiteral("Помісячний план"));
-    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), this), "cxRadioGroup1");
-    cxRadioGroup1->setToolTip(QStringLiteral("Різновид розпису"));
-    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
-    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
-    auto *funds = new QHBoxLayout(cxRadioGroup1);
-    funds->addWidget(general);
-    funds->addWidget(special);
-    general->setChecked(true);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxRadioGroup1);
+    layout->addWidget(fundGroup(this));
+    cxRadioGroup1->setToolTip(QStringLiteral("Різновид розпису"));
     layout->addLayout(codeGrid());
-    layout->addWidget(buildAmounts());
+    auto *amounts = new QGroupBox(this);
+    monthsAndTotals(amounts);
+    layout->addWidget(amounts);
     layout->addLayout(buttonRow());
-    connect(general, &QRadioButton::toggled, this,
-            [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
     finishBuilding();
 }
 
 TfrmPlan::~TfrmPlan() = default;
-
-QWidget *TfrmPlan::buildAmounts()
-{
-    auto *box = new QGroupBox(this);
-    auto *grid = monthGrid(box, cxSUTV, cxSUTVR);
-    connect(cxSUTVR, &QLineEdit::textChanged, this, [this] { cxSUTVRPropertiesEditValueChanged(); });
-
-    const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
-    grid->addWidget(totalsPanel(box, m_totals, captions, 1, totals), 5, 0, 1, 6);
-    return box;
-}
 
 void TfrmPlan::showEvent(QShowEvent *event)
 {
@@ -93,59 +59,27 @@ void TfrmPlan::showEvent(QShowEvent *event)
         findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("по КФК"));
 }
 
-int TfrmPlan::chosenSk() const
+int TfrmPlan::fundSk(bool specialFund) const
 {
-    return planSk(m_register.kind, special->isChecked());
+    return planSk(m_register.kind, specialFund);
+}
+
+bool TfrmPlan::showsSpecialFund(qint64 sk) const
+{
+    return sk == 12 || sk == 23 || sk == 25;
 }
 
 void TfrmPlan::fill()
 {
     if (mode() == 0) {
-        const data::MemTable &row = m_register.workingTable();
         fillCodesForEditing();
-        const qint64 sk = code(cxSk);
-        setWindowTitle(planCaption(sk));
-        {
-            const QSignalBlocker block(general);
-            (specialFundSk(sk) ? special : general)->setChecked(true);
-        }
-        for (int i = 0; i < m_totals.count(); ++i)
-            m_totals.run(i, totalKey());
-        m_storedR = documents::moneyOf(row.fieldValue(u"SUTVR"));
-        showMonths(cxSUTV);
-        showAmount(cxSUTVR, *m_storedR);
-        cxSUTVRPropertiesEditValueChanged();
+        setWindowTitle(planCaption(code(cxSk)));
+        showStoredRow();
     } else if (mode() == 1) {
-        const int sk = chosenSk();
+        const int sk = fundSk(false);
         fillCodesForAdding(sk);
         setWindowTitle(planCaption(sk));
-        m_totals.run(2, totalKey());
-        cxSUTVRPropertiesEditValueChanged();
-    }
-}
-
-void TfrmPlan::cxRadioGroup1PropertiesChange()
-{
-    cxSk->setText(QString::number(chosenSk()));
-    m_totals.run(2, totalKey());
-    for (int i = 0; i < 2; ++i) {
-        m_totals.forget(i);
-        totals[i]->setText(amountText(data::Money()));
-    }
-    totals[2]->setText(amountText(m_totals.shown(2, data::Money(), std::nullopt)));
-}
-
-void TfrmPlan::cxSUTVRPropertiesEditValueChanged()
-{
-    const data::Money amount = amountOf(cxSUTVR);
-    const QLineEdit *keys[] = {cxKpol, programmeField()};
-    for (int i = 0; i < m_totals.count(); ++i) {
-        if (!m_totals.hasRun(i)) {
-            if (i == 2 || keys[i]->text().trimmed().isEmpty())
-                continue;
-            m_totals.run(i, totalKey());
-        }
-        totals[i]->setText(amountText(m_totals.shown(i, amount, m_storedR)));
+        showNewRow();
     }
 }
 
@@ -165,14 +99,12 @@ const char16_t *TfrmPlan::duplicateWording() const
 
 void TfrmPlan::programmeLeft()
 {
-    m_totals.run(1, totalKey());
-    totals[1]->setText(amountText(m_totals.shown(1, amountOf(cxSUTVR), m_storedR)));
+    codeLeft(ProgrammeTotal);
 }
 
 void TfrmPlan::recipientLeft()
 {
-    m_totals.run(0, totalKey());
-    totals[0]->setText(amountText(m_totals.shown(0, amountOf(cxSUTVR), m_storedR)));
+    codeLeft(RecipientTotal);
 }
 
 void TfrmPlan::acSaveExecute()
@@ -182,13 +114,7 @@ void TfrmPlan::acSaveExecute()
 
 void TfrmPlan::acClearExecute()
 {
-    cxKekv->clear();
-    for (QLineEdit *month : cxSUTV)
-        showAmount(month, data::Money());
-    m_totals.rerun();
-    showAmount(cxSUTVR, data::Money());
-    cxSUTVRPropertiesEditValueChanged();
-    programmeField()->setFocus();
+    clearRow();
 }
 
 void ShowPlan(EstimateRegister &reg, int mode, QWidget *parent)

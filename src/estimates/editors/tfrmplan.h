@@ -1,13 +1,7 @@
 #pragma once
 
-#include "documentwindows/editortotals.h"
+#include "documentwindows/monthlyplan.h"
 #include "documentwindows/yearroweditor.h"
-
-#include <array>
-
-class QRadioButton;
-class QButtonGroup;
-class QGroupBox;
 
 namespace estimates {
 
@@ -16,7 +10,7 @@ class EstimateRegister;
 // The monthly plan row editor "Помісячний план": one plan row of the
 // register's working table (SK 11, 12, 22 to 25), the fund deciding SK, the
 // twelve months and their year total, with three running totals of SUTVR.
-class TfrmPlan : public documentwindows::YearRowEditor {
+class TfrmPlan : public documentwindows::YearRowEditor, public documentwindows::MonthlyPlanPart {
     Q_OBJECT
 public:
     TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent = nullptr);
@@ -27,13 +21,6 @@ public:
 
     void acSaveExecute() override;
     void acClearExecute() override;
-    void cxRadioGroup1PropertiesChange();
-
-    QGroupBox *cxRadioGroup1;
-    QRadioButton *general, *special;
-    std::array<QLineEdit *, 12> cxSUTV; // cxSUTV1..cxSUTV12
-    QLineEdit *cxSUTVR;
-    std::array<QLabel *, 3> totals; // "по КПОЛ", "по КПК", "по КВК"
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,16 +28,12 @@ protected:
     const char16_t *duplicateWording() const override;
     void programmeLeft() override;
     void recipientLeft() override;
+    // The SK of the register's kind and the fund.
+    int fundSk(bool specialFund) const override;
+    bool showsSpecialFund(qint64 sk) const override;
 
 private:
-    QWidget *buildAmounts();
-    void cxSUTVRPropertiesEditValueChanged();
-    // The SK of the kind and the fund chosen.
-    int chosenSk() const;
-
     EstimateRegister &m_register;
-    documentwindows::EditorTotals m_totals;
-    std::optional<data::Money> m_storedR;
 };
 
 // The plan row's SK of a kind of schedule and a fund.

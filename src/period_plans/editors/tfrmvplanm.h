@@ -2,13 +2,8 @@
 
 #include "period_plans/editors/planeditor.h"
 
-#include "documentwindows/editortotals.h"
+#include "documentwindows/monthlyplan.h"
 
-#include <array>
-#include <optional>
-
-class QGroupBox;
-class QRadioButton;
 class QStatusBar;
 
 namespace period_plans {
@@ -24,7 +19,7 @@ inline constexpr const char16_t *kMonthlyPlanOfUseDuplicate =
 // cxSUTVR, with the three running totals of SUTVR by recipient, programme
 // code and KVK (cxCurrencyEdit11, 13, 15). The row is saved with SUTVR the
 // sum of its months, whatever the year box shows, and SUTVG, SUTVSG 0.
-class TfrmVPlanm : public PlanEditor {
+class TfrmVPlanm : public PlanEditor, public documentwindows::MonthlyPlanPart {
     Q_OBJECT
 public:
     TfrmVPlanm(PlanRegister &reg, int mode, QWidget *parent = nullptr);
@@ -36,13 +31,7 @@ public:
 
     void acSaveExecute() override;
     void acClearExecute() override;
-    void cxRadioGroup1PropertiesChange();
 
-    QGroupBox *cxRadioGroup1;
-    QRadioButton *general, *special;
-    std::array<QLineEdit *, 12> cxSUTV; // cxSUTV1..cxSUTV12
-    QLineEdit *cxSUTVR;
-    std::array<QLabel *, 3> totals; // "по КПОЛ", "по КПК", "по КВК"
     QStatusBar *StatusBar1;
 
 protected:
@@ -51,24 +40,12 @@ protected:
     const char16_t *duplicateWording() const override;
     void programmeLeft() override;
     void recipientLeft() override;
+    // 11 general, 12 special.
+    int fundSk(bool specialFund) const override;
+    bool showsSpecialFund(qint64 sk) const override;
 
 private:
-    QWidget *buildFund();
     QWidget *buildAmounts();
-    void fillForEditing();
-    // What a field left or the fund select by: the budget's KVK, the codes
-    // shown, the SK shown.
-    documentwindows::EditorTotals::Key enteredKey() const;
-    // Runs the total and shows its bare sum.
-    void runTotal(int index, const documentwindows::EditorTotals::Key &key);
-    // cxSUTVRPropertiesEditValueChanged: a new row's recipient and programme
-    // totals are queried once (when their code is shown) with the year sum in
-    // them, then stay; its KVK total follows the year sum. A changed row's
-    // totals each follow the year sum less the stored one.
-    void cxSUTVRPropertiesEditValueChanged();
-
-    documentwindows::EditorTotals m_totals;
-    std::optional<data::Money> m_storedR;
 };
 
 // Shows the monthly editor modally over the register's working table and

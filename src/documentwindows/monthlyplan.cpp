@@ -1,0 +1,149 @@
+#include "documentwindows/monthlyplan.h"
+
+#include "documentwindows/yearroweditor.h"
+#include "documentwindows/yeartableregister.h"
+
+#include "common/documents/printtexts.h"
+#include "common/planrows.h"
+#include "platform/data/memtable.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
+#include "platform/ui/errorhandler.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace documentwindows {
+
+MonthlyPlanPart::MonthlyPlanPart(YearRowEditor &editor, const QString &yearTable)
+    : m_editor(editor),
+      m_totals(editor.dm(), yearTable, planTotals())
+{
+}
+
+MonthlyPlanPart::~MonthlyPlanPart() = default;
+
+QGroupBox *MonthlyPlanPart::fundGroup(QWidget *parent)
+{
+    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), parent), "cxRadioGroup1");
+    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
+    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
+    auto *funds = new QHBoxLayout(cxRadioGroup1);
+    funds->addWidget(general);
+    funds->addWidget(special);
+    general->setChecked(true);
+    QObject::connect(general, &QRadioButton::toggled, cxRadioGroup1,
+                     [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
+    return cxRadioGroup1;
+}
+
+QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box)
+{
+    QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR);
+    QObject::connect(cxSUTVR, &QLineEdit::textChanged, box, [this] { ui::runGuarded([this] { yearChanged(); }); });
+    const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
+    grid->addWidget(YearRowEditor::totalsPanel(box, m_totals, captions, 1, totals), grid->rowCount(), 0, 1,
+                    grid->columnCount());
+    return grid;
+}
+
+void MonthlyPlanPart::showNewRow()
+{
+    {
+        // Opening shows no share of the year sum in the totals.
+        const QSignalBlocker block(cxSUTVR);
+        for (QLineEdit *month : cxSUTV)
+            m_editor.showAmount(month, data::Money());
+        m_editor.showAmount(cxSUTVR, data::Money());
+    }
+    runTotal(KvkTotal, m_editor.totalKey());
+    for (const int i : {RecipientTotal, ProgrammeTotal})
+        showTotal(i, data::Money(), std::nullopt);
+}
+
+void MonthlyPlanPart::showStoredRow()
+{
+    {
+        const QSignalBlocker block(general);
+        (showsSpecialFund(m_editor.code(m_editor.cxSk)) ? special : general)->setChecked(true);
+    }
+    for (int i = 0; i < m_totals.count(); ++i)
+        runTotal(i, m_editor.totalKey());
+    m_storedR = documents::moneyOf(m_editor.m_rows.workingTable().fieldValue(u"SUTVR"));
+    m_editor.showMonths(cxSUTV);
+    // The stored year sum, until a month is left.
+    m_editor.showAmount(cxSUTVR, *m_storedR);
+}
+
+void MonthlyPlanPart::cxRadioGroup1PropertiesChange()
+{
+    m_editor.cxSk->setText(QString::number(fundSk(special->isChecked())));
+    runTotal(KvkTotal, enteredKey());
+    for (const int i : {RecipientTotal, ProgrammeTotal}) {
+        m_totals.forget(i);
+        showTotal(i, data::Money(), std::nullopt);
+    }
+}
+
+void MonthlyPlanPart::codeLeft(Total total)
+{
+    runTotal(total, enteredKey());
+}
+
+void MonthlyPlanPart::clearRow()
+{
+    m_editor.cxKekv->clear();
+    for (QLineEdit *month : cxSUTV)
+        m_editor.showAmount(month, data::Money());
+    m_totals.rerun();
+    m_editor.showAmount(cxSUTVR, data::Money());
+    for (int i = 0; i < m_totals.count(); ++i)
+        showTotal(i, data::Money(), std::nullopt);
+    m_editor.programmeField()->setFocus();
+}
+
+EditorTotals::Key MonthlyPlanPart::enteredKey() const
+{
+    EditorTotals::Key key = m_editor.totalKey();
+    key.KVK = common::budgetKvk(m_editor.dm());
+    return key;
+}
+
+void MonthlyPlanPart::runTotal(int index, const EditorTotals::Key &key)
+{
+    m_totals.run(index, key);
+    showTotal(index, data::Money(), std::nullopt);
+}
+
+void MonthlyPlanPart::showTotal(int index, const data::Money &amount, const std::optional<data::Money> &stored)
+{
+    totals[std::size_t(index)]->setText(m_editor.amountText(m_totals.shown(index, amount, stored)));
+}
+
+void MonthlyPlanPart::yearChanged()
+{
+    const data::Money year = YearRowEditor::amountOf(cxSUTVR);
+    if (!m_editor.adding()) {
+        for (int i = 0; i < m_totals.count(); ++i) {
+            if (m_totals.hasRun(i))
+                showTotal(i, year, m_storedR);
+        }
+        return;
+    }
+    const std::pair<Total, const QLineEdit *> once[] = {{RecipientTotal, m_editor.cxKpol},
+                                                        {ProgrammeTotal, m_editor.programmeField()}};
+    for (const auto &[i, field] : once) {
+        if (m_totals.hasRun(i) || field->text().trimmed().isEmpty())
+            continue;
+        m_totals.run(i, enteredKey());
+        showTotal(i, year, std::nullopt);
+    }
+    if (m_totals.hasRun(KvkTotal))
+        showTotal(KvkTotal, year, std::nullopt);
+}
+
+} // namespace documentwindows
