@@ -1,6 +1,5 @@
 #include "documentwindows/monthlyplan.h"
 
-#include "documentwindows/yearroweditor.h"
 #include "documentwindows/yeartableregister.h"
 
 #include "common/documents/printtexts.h"
@@ -41,9 +40,9 @@ QGroupBox *MonthlyPlanPart::fundGroup(QWidget *parent)
     return cxRadioGroup1;
 }
 
-QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box)
+QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box, YearRowEditor::MonthLayout layout)
 {
-    QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR);
+    QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR, layout);
     QObject::connect(cxSUTVR, &QLineEdit::textChanged, box, [this] { ui::runGuarded([this] { yearChanged(); }); });
     const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
     grid->addWidget(YearRowEditor::totalsPanel(box, m_totals, captions, 1, totals), grid->rowCount(), 0, 1,

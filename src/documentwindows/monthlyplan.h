@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documentwindows/editortotals.h"
+#include "documentwindows/yearroweditor.h"
 
 #include <QtGlobal>
 
@@ -15,8 +16,6 @@ class QRadioButton;
 class QWidget;
 
 namespace documentwindows {
-
-class YearRowEditor;
 
 // What the monthly plan row editors share besides the code part: the fund
 // (cxRadioGroup1) deciding the row's SK, the twelve months and their year
@@ -59,9 +58,10 @@ protected:
 
     // The fund group "Фонд", "загальний" chosen.
     QGroupBox *fundGroup(QWidget *parent);
-    // The months and the year sum (YearRowEditor::monthGrid) in a grid of
-    // `box`, and the totals panel on its last line.
-    QGridLayout *monthsAndTotals(QWidget *box);
+    // The months laid out as `layout` says and the year sum
+    // (YearRowEditor::monthGrid) in a grid of `box`, and the totals panel on
+    // its last line.
+    QGridLayout *monthsAndTotals(QWidget *box, YearRowEditor::MonthLayout layout);
 
     // A new row: months and year 0, the KVK total of the row's KVK and SK,
     // the other two 0.

@@ -160,24 +160,41 @@ QGroupBox *YearRowEditor::totalsPanel(QWidget *parent, const EditorTotals &total
     return panel;
 }
 
-QGridLayout *YearRowEditor::monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year)
+QGridLayout *YearRowEditor::monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year,
+                                      MonthLayout layout)
 {
     auto *grid = new QGridLayout(box);
     const char *const names[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
                                  "Липень", "Серпень", "Вересень", "Жовтень", "Листопад", "Грудень"};
+    // Each column of months a layout of its own, so that Tab goes down it.
+    QGridLayout *const columns[] = {layout == MonthLayout::TwoColumns ? new QGridLayout : nullptr,
+                                    layout == MonthLayout::TwoColumns ? new QGridLayout : nullptr};
     for (int month = 0; month < 12; ++month) {
         const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
-        months[std::size_t(month)] = amountBox(name.constData(), 12, AmountEntry::Typed);
-        grid->addWidget(new QLabel(QString::fromUtf8(names[month]), box), (month / 6) * 2, month % 6);
-        grid->addWidget(months[std::size_t(month)], (month / 6) * 2 + 1, month % 6);
-        ui::setLeaveCheck(months[std::size_t(month)], [this, &months, &year] {
+        QLineEdit *&boxOfMonth = months[std::size_t(month)];
+        boxOfMonth = amountBox(name.constData(), 12, AmountEntry::Typed);
+        auto *caption = new QLabel(QString::fromUtf8(names[month]), box);
+        if (QGridLayout *column = columns[month / 6]) {
+            column->addWidget(caption, month % 6, 0);
+            column->addWidget(boxOfMonth, month % 6, 1);
+        } else {
+            grid->addWidget(caption, (month / 6) * 2, month % 6);
+            grid->addWidget(boxOfMonth, (month / 6) * 2 + 1, month % 6);
+        }
+        ui::setLeaveCheck(boxOfMonth, [this, &months, &year] {
             showAmount(year, planYearTotal(monthAmounts(months)));
             return QString();
         });
     }
+    if (layout == MonthLayout::TwoColumns) {
+        grid->addLayout(columns[0], 0, 0, 1, 2);
+        grid->addLayout(columns[1], 0, 2, 1, 2);
+    }
     year = amountBox("cxSUTVR", 14, AmountEntry::Computed);
-    grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), 4, 4);
-    grid->addWidget(year, 4, 5);
+    const int yearLine = grid->rowCount();
+    const int lastColumn = grid->columnCount() - 1;
+    grid->addWidget(new QLabel(QStringLiteral("за рік:"), box), yearLine, lastColumn - 1);
+    grid->addWidget(year, yearLine, lastColumn);
     return grid;
 }
 

@@ -58,11 +58,17 @@ protected:
     static QGroupBox *totalsPanel(QWidget *parent, const EditorTotals &totals, std::span<const char *const> captions,
                                   int rows, std::span<QLabel *> values);
 
-    // The twelve month boxes of a plan row, `months` (cxSUTV1..cxSUTV12), under
-    // their captions "Січень" .. "Грудень" in two lines of six, and below them
-    // the computed year total `year` (cxSUTVR, "за рік:"), in a grid of `box`
-    // over its lines 0 to 4; leaving a month shows the months' sum in `year`.
-    QGridLayout *monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year);
+    // How the month boxes are laid out: under their captions in two lines of
+    // six, or beside them in two columns, January to June on the left and
+    // July to December on the right, Tab going down the left one first.
+    enum class MonthLayout { TwoLines, TwoColumns };
+    // The twelve month boxes of a plan row, `months` (cxSUTV1..cxSUTV12),
+    // captioned "Січень" .. "Грудень" as `layout` places them, and on the last
+    // line the computed year total `year` (cxSUTVR, "за рік:") in the last two
+    // columns, in a grid of `box`; leaving a month shows the months' sum in
+    // `year`.
+    QGridLayout *monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year,
+                           MonthLayout layout = MonthLayout::TwoLines);
     // SUTV1..SUTV12 as `months` show them, then SUTVR, their sum.
     static std::vector<std::pair<QString, data::Money>> monthAmounts(const std::array<QLineEdit *, 12> &months);
     // Shows SUTV1..SUTV12 of the working table's current row in `months`.

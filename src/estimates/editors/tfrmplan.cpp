@@ -43,7 +43,7 @@ TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
     cxRadioGroup1->setToolTip(QStringLiteral("Різновид розпису"));
     layout->addLayout(codeGrid());
     auto *amounts = new QGroupBox(this);
-    monthsAndTotals(amounts);
+    monthsAndTotals(amounts, MonthLayout::TwoLines);
     layout->addWidget(amounts);
     layout->addLayout(buttonRow());
     finishBuilding();

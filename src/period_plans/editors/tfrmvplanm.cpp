@@ -40,7 +40,7 @@ TfrmVPlanm::~TfrmVPlanm() = default;
 QWidget *TfrmVPlanm::buildAmounts()
 {
     auto *box = new QGroupBox(this);
-    QGridLayout *grid = monthsAndTotals(box);
+    QGridLayout *grid = monthsAndTotals(box, MonthLayout::TwoColumns);
     // Beside the year sum, on the line above the totals.
     grid->addWidget(ui::named(new QLabel(QStringLiteral("(грн.)"), box), "laGrn"), grid->rowCount() - 2, 0);
     for (int i = 0; i < int(totals.size()); ++i)

@@ -6,6 +6,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/ui/ellipsisedit.h"
+#include "support/tabchain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -190,4 +191,29 @@ TEST(MonthlyEditorSave, StoresTheSumOfTheMonthsWithTheFundsCodeOnceAKey)
         EXPECT_EQ(written.at(u"SUTVG"_qs), u"0.00"_qs);
         EXPECT_EQ(written.at(u"SUTVSG"_qs), u"0.00"_qs);
     }
+}
+
+TEST(MonthlyEditorLayout, MonthsStandInTwoColumnsThatTabGoesDownInTurn)
+{
+    YearlyFolder folder;
+    TfrmVPlanm window(folder.reg, 1);
+    window.fill();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    for (int month = 0; month < 6; ++month) {
+        SCOPED_TRACE(month + 1);
+        const QRect left = window.cxSUTV[std::size_t(month)]->geometry();
+        const QRect right = window.cxSUTV[std::size_t(month + 6)]->geometry();
+        EXPECT_LT(left.right(), right.left());
+        EXPECT_EQ(left.top(), right.top());
+        if (month > 0)
+            EXPECT_GT(left.top(), window.cxSUTV[std::size_t(month - 1)]->geometry().bottom());
+    }
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << u"cxSUTV%1"_qs.arg(month);
+    EXPECT_EQ(testsupport::tabStops(window),
+              QStringList({u"general"_qs, u"cxKpk"_qs, u"cxUtrv"_qs, u"cxKpol"_qs, u"cxKekv"_qs}) + months
+                  + QStringList({u"bSave"_qs, u"bClear"_qs, u"bCancel"_qs}));
 }
