@@ -40,9 +40,10 @@ QGroupBox *MonthlyPlanPart::fundGroup(QWidget *parent)
     return cxRadioGroup1;
 }
 
-QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box, YearRowEditor::MonthLayout layout)
+QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box, const dbf::FieldDef &month,
+                                              YearRowEditor::MonthLayout layout)
 {
-    QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR, layout);
+    QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR, month, layout);
     QObject::connect(cxSUTVR, &QLineEdit::textChanged, box, [this] { ui::runGuarded([this] { yearChanged(); }); });
     const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
     grid->addWidget(YearRowEditor::totalsPanel(box, m_totals, captions, 1, totals), grid->rowCount(), 0, 1,

@@ -58,10 +58,10 @@ protected:
 
     // The fund group "Фонд", "загальний" chosen.
     QGroupBox *fundGroup(QWidget *parent);
-    // The months laid out as `layout` says and the year sum
-    // (YearRowEditor::monthGrid) in a grid of `box`, and the totals panel on
-    // its last line.
-    QGridLayout *monthsAndTotals(QWidget *box, YearRowEditor::MonthLayout layout);
+    // The months, each taking what the table's month field `month` holds,
+    // laid out as `layout` says, and the year sum (YearRowEditor::monthGrid)
+    // in a grid of `box`, and the totals panel on its last line.
+    QGridLayout *monthsAndTotals(QWidget *box, const dbf::FieldDef &month, YearRowEditor::MonthLayout layout);
 
     // A new row: months and year 0, the KVK total of the row's KVK and SK,
     // the other two 0.

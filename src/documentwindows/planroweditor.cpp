@@ -3,6 +3,7 @@
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <algorithm>
 
 namespace documentwindows {
 
@@ -83,6 +86,16 @@ QLineEdit *PlanRowEditor::amountBox(const char *name, int wholeDigits, AmountEnt
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    showAmount(box, data::Money());
+    return box;
+}
+
+QLineEdit *PlanRowEditor::amountBox(const char *name, const dbf::FieldDef &field)
+{
+    QLineEdit *box = ui::moneyEdit(this, name,
+                                   {.wholeDigits = field.width - field.decimals - (field.decimals > 0 ? 1 : 0),
+                                    .decimals = inKopecks(dm()) ? std::min(field.decimals, 2) : 0,
+                                    .signTakesADigit = true});
     showAmount(box, data::Money());
     return box;
 }

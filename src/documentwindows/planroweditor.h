@@ -18,6 +18,9 @@ class Tdm;
 namespace data {
 class Money;
 }
+namespace dbf {
+struct FieldDef;
+}
 namespace ui {
 class EllipsisEdit;
 }
@@ -73,6 +76,10 @@ protected:
     // whole digits: typed with two decimals when SumK is "коп." and whole
     // amounts otherwise, or computed (read only, no tab stop).
     QLineEdit *amountBox(const char *name, int wholeDigits, AmountEntry entry);
+    // A typed amount box named `name` that takes what the number field
+    // `field` holds, as amountBox() types it: its whole digits, one fewer
+    // below zero (the sign takes a place), at most its decimals.
+    QLineEdit *amountBox(const char *name, const dbf::FieldDef &field);
     // Shows an amount as the box's format does: ",0.00" for "коп." (and for an
     // amount with kopecks, which a whole format would lose), else ",0";
     // grouped in a computed box.

@@ -161,7 +161,7 @@ QGroupBox *YearRowEditor::totalsPanel(QWidget *parent, const EditorTotals &total
 }
 
 QGridLayout *YearRowEditor::monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year,
-                                      MonthLayout layout)
+                                      const dbf::FieldDef &month, MonthLayout layout)
 {
     auto *grid = new QGridLayout(box);
     const char *const names[] = {"Січень", "Лютий",   "Березень", "Квітень", "Травень",  "Червень",
@@ -169,17 +169,17 @@ QGridLayout *YearRowEditor::monthGrid(QWidget *box, std::array<QLineEdit *, 12> 
     // Each column of months a layout of its own, so that Tab goes down it.
     QGridLayout *const columns[] = {layout == MonthLayout::TwoColumns ? new QGridLayout : nullptr,
                                     layout == MonthLayout::TwoColumns ? new QGridLayout : nullptr};
-    for (int month = 0; month < 12; ++month) {
-        const QByteArray name = "cxSUTV" + QByteArray::number(month + 1);
-        QLineEdit *&boxOfMonth = months[std::size_t(month)];
-        boxOfMonth = amountBox(name.constData(), 12, AmountEntry::Typed);
-        auto *caption = new QLabel(QString::fromUtf8(names[month]), box);
-        if (QGridLayout *column = columns[month / 6]) {
-            column->addWidget(caption, month % 6, 0);
-            column->addWidget(boxOfMonth, month % 6, 1);
+    for (int m = 0; m < 12; ++m) {
+        const QByteArray name = "cxSUTV" + QByteArray::number(m + 1);
+        QLineEdit *&boxOfMonth = months[std::size_t(m)];
+        boxOfMonth = amountBox(name.constData(), month);
+        auto *caption = new QLabel(QString::fromUtf8(names[m]), box);
+        if (QGridLayout *column = columns[m / 6]) {
+            column->addWidget(caption, m % 6, 0);
+            column->addWidget(boxOfMonth, m % 6, 1);
         } else {
-            grid->addWidget(caption, (month / 6) * 2, month % 6);
-            grid->addWidget(boxOfMonth, (month / 6) * 2 + 1, month % 6);
+            grid->addWidget(caption, (m / 6) * 2, m % 6);
+            grid->addWidget(boxOfMonth, (m / 6) * 2 + 1, m % 6);
         }
         ui::setLeaveCheck(boxOfMonth, [this, &months, &year] {
             showAmount(year, planYearTotal(monthAmounts(months)));

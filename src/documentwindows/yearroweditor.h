@@ -8,6 +8,10 @@
 #include <optional>
 #include <span>
 
+namespace dbf {
+struct FieldDef;
+}
+
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -63,12 +67,13 @@ protected:
     // July to December on the right, Tab going down the left one first.
     enum class MonthLayout { TwoLines, TwoColumns };
     // The twelve month boxes of a plan row, `months` (cxSUTV1..cxSUTV12),
+    // each taking what the table's month field `month` (SUTV1) holds,
     // captioned "Січень" .. "Грудень" as `layout` places them, and on the last
     // line the computed year total `year` (cxSUTVR, "за рік:") in the last two
     // columns, in a grid of `box`; leaving a month shows the months' sum in
     // `year`.
     QGridLayout *monthGrid(QWidget *box, std::array<QLineEdit *, 12> &months, QLineEdit *&year,
-                           MonthLayout layout = MonthLayout::TwoLines);
+                           const dbf::FieldDef &month, MonthLayout layout = MonthLayout::TwoLines);
     // SUTV1..SUTV12 as `months` show them, then SUTVR, their sum.
     static std::vector<std::pair<QString, data::Money>> monthAmounts(const std::array<QLineEdit *, 12> &months);
     // Shows SUTV1..SUTV12 of the working table's current row in `months`.

@@ -6,8 +6,10 @@
 
 #include "common/documents/printtexts.h"
 #include "common/planrows.h"
+#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
@@ -162,7 +164,8 @@ QLayout *TfrmPlanZmf::buildBody()
 QWidget *TfrmPlanZmf::buildAmounts()
 {
     auto *box = new QGroupBox(this);
-    auto *grid = monthGrid(box, cxSUTV, cxSUTVR);
+    auto *grid =
+        monthGrid(box, cxSUTV, cxSUTVR, dbf::fieldNamed(common::ChangeRowFieldList(), QStringLiteral("SUTV1")));
     grid->addWidget(ui::named(new QLabel(QStringLiteral("(грн.)"), box), "laGrn"), 4, 0);
     // The year follows every change of a month, not only the leaving of one.
     for (QLineEdit *month : cxSUTV)

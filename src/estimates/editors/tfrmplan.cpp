@@ -3,6 +3,8 @@
 #include "estimates/core/estimateregister.h"
 
 #include "common/planrows.h"
+#include "common/tablelayouts.h"
+#include "platform/dbf/fielddef.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -43,7 +45,8 @@ TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
     cxRadioGroup1->setToolTip(QStringLiteral("Різновид розпису"));
     layout->addLayout(codeGrid());
     auto *amounts = new QGroupBox(this);
-    monthsAndTotals(amounts, MonthLayout::TwoLines);
+    monthsAndTotals(amounts, dbf::fieldNamed(common::EstimateRowFieldList(), QStringLiteral("SUTV1")),
+                    MonthLayout::TwoLines);
     layout->addWidget(amounts);
     layout->addLayout(buttonRow());
     finishBuilding();

@@ -3,6 +3,8 @@
 #include "period_plans/core/planregister.h"
 
 #include "common/planrows.h"
+#include "common/tablelayouts.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/ui/controls.h"
 
 #include <QGridLayout>
@@ -40,7 +42,8 @@ TfrmVPlanm::~TfrmVPlanm() = default;
 QWidget *TfrmVPlanm::buildAmounts()
 {
     auto *box = new QGroupBox(this);
-    QGridLayout *grid = monthsAndTotals(box, MonthLayout::TwoColumns);
+    QGridLayout *grid = monthsAndTotals(box, dbf::fieldNamed(common::PlanOfUseFieldList(), QStringLiteral("SUTV1")),
+                                        MonthLayout::TwoColumns);
     // Beside the year sum, on the line above the totals.
     grid->addWidget(ui::named(new QLabel(QStringLiteral("(грн.)"), box), "laGrn"), grid->rowCount() - 2, 0);
     for (int i = 0; i < int(totals.size()); ++i)

@@ -134,4 +134,13 @@ void validateFieldDefs(const std::vector<FieldDef> &fields)
     }
 }
 
+FieldDef fieldNamed(const FieldList &list, const QString &name)
+{
+    for (const FieldDef &field : list.fields) {
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    throw DbfError(QStringLiteral("У переліку полів немає поля %1").arg(name));
+}
+
 } // namespace dbf

@@ -40,6 +40,10 @@ FieldList parseFieldList(const QString &text);
 // The text of a list, CR LF after every line, the CodePg line first when given.
 QString fieldListText(const FieldList &list);
 
+// The field of `list` named `name` (without regard to case); DbfError when
+// the list has none.
+FieldDef fieldNamed(const FieldList &list, const QString &name);
+
 // Refuses (DbfError naming the field) a name that is empty, longer than 10
 // characters, not ASCII or repeated (without regard to case); a type other than
 // C, N, F, D, L; a width of 0 or over 254 (C) or 20 (N, F); D not 8 wide, L not 1;

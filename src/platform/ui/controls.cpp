@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -38,9 +40,11 @@ public:
 private:
     static QString pattern(const MoneyRange &range)
     {
-        QString pattern =
-            QStringLiteral("%1\\d{0,%2}")
-                .arg(range.signAllowed ? QStringLiteral("-?") : QString(), QString::number(range.wholeDigits));
+        const QString digits = QStringLiteral("\\d{0,%1}").arg(range.wholeDigits);
+        QString pattern = !range.signAllowed ? digits
+            : range.signTakesADigit
+            ? QStringLiteral("(%1|-\\d{0,%2})").arg(digits).arg(std::max(range.wholeDigits - 1, 0))
+            : QStringLiteral("-?") + digits;
         if (range.decimals > 0)
             pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(range.decimals);
         return pattern;
@@ -59,6 +63,8 @@ QString moneyHint(const MoneyRange &range)
         : QStringLiteral("Сума: ціле число до %1 цифр").arg(range.wholeDigits);
     if (!range.signAllowed)
         hint += QStringLiteral(", без знака «-»");
+    else if (range.signTakesADigit)
+        hint += QStringLiteral(" (зі знаком «-» до %1)").arg(std::max(range.wholeDigits - 1, 0));
     return hint;
 }
 

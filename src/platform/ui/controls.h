@@ -77,6 +77,9 @@ struct MoneyRange {
     int wholeDigits = 14;
     int decimals = 2;
     bool signAllowed = true; // a leading "-"
+    // The "-" takes the place of a whole digit, as in a number field of a
+    // DBF table: a negative amount has one whole digit fewer.
+    bool signTakesADigit = false;
 };
 
 // A named amount edit, right-aligned, that takes only the amounts of `range`.

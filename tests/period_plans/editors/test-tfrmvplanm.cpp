@@ -217,3 +217,35 @@ TEST(MonthlyEditorLayout, MonthsStandInTwoColumnsThatTabGoesDownInTurn)
               QStringList({u"general"_qs, u"cxKpk"_qs, u"cxUtrv"_qs, u"cxKpol"_qs, u"cxKekv"_qs}) + months
                   + QStringList({u"bSave"_qs, u"bClear"_qs, u"bCancel"_qs}));
 }
+
+TEST(MonthlyEditorMonths, TakeWhatTheMonthFieldHoldsAndNoMore)
+{
+    struct Case {
+        const char *typed;
+        const char *shown;
+        const char *stored; // SUTV1 as written
+    };
+    const Case cases[] = {
+        {"99999999999", "9999999999", "9999999999.00"},
+        {"-9999999999", "-999999999", "-999999999.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        YearlyFolder folder;
+        TfrmVPlanm window(folder.reg, 1);
+        window.fill();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        newRowCodes(window);
+        enter(window.cxKekv, u"2282"_qs);
+        window.cxSUTV[0]->setFocus();
+        QTest::keyClicks(window.cxSUTV[0], QString::fromLatin1(c.typed));
+        EXPECT_EQ(window.cxSUTV[0]->text(), QLatin1String(c.shown));
+        window.bSave->click();
+
+        const std::vector<Record> records = folder.folder.liveRecords(kYearTable);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().at(u"SUTV1"_qs), QLatin1String(c.stored))
+            << folder.messages.shown.join(u'|').toStdString();
+    }
+}

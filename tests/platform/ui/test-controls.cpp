@@ -75,6 +75,18 @@ TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRangeAndSaysWhatItRefuses)
         {"a sign alone is no amount", {}, "-", "-", "0", false},
         {"a range without sign refuses the minus", {.signAllowed = false}, "-5.5", "5.5", "5.5", true},
         {"a range of whole amounts refuses the comma", {.wholeDigits = 3, .decimals = 0}, "12,5", "125", "125", true},
+        {"a field's range takes all its whole digits above zero",
+         {.wholeDigits = 3, .signTakesADigit = true},
+         "123.45",
+         "123.45",
+         "123.45",
+         false},
+        {"and one fewer below, the sign taking a place",
+         {.wholeDigits = 3, .signTakesADigit = true},
+         "-123",
+         "-12",
+         "-12",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
