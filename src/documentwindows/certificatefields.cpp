@@ -60,16 +60,16 @@ std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTabl
     return lastRecord(dm, noticeTable, "NMIN", "DTSP", nullptr);
 }
 
-QStringList certificateRefusals(const Certificate &certificate)
+QStringList certificateRefusals(const Certificate &certificate, const CertificateTexts &texts)
 {
     QStringList failures;
     const QString number = certificate.NOM.trimmed();
     if (number.isEmpty())
-        failures << QString::fromUtf16(kNoCertificateNumber);
-    else if (number.size() > kNumberLength)
-        failures << QString::fromUtf16(kCertificateNumberTooLong);
+        failures << QString::fromUtf16(texts.noNumber);
+    else if (number.size() > texts.longestNumber)
+        failures << QString::fromUtf16(texts.numberTooLong);
     if (certificate.DAT.isNull())
-        failures << QString::fromUtf16(kNoCertificateDate);
+        failures << QString::fromUtf16(texts.noDate);
     return failures;
 }
 

@@ -40,9 +40,21 @@ std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearT
 // (NR 1).
 std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTable);
 
-// What a certificate lacks, in this order: its number (trimmed) empty or
-// longer than 15 characters, its date.
-QStringList certificateRefusals(const Certificate &certificate);
+// The texts of a certificate's checks and the longest number they pass.
+struct CertificateTexts {
+    const char16_t *noNumber;
+    const char16_t *numberTooLong;
+    const char16_t *noDate;
+    int longestNumber;
+};
+// Those of the estimate changes' certificates.
+inline constexpr CertificateTexts kChangeCertificateTexts{kNoCertificateNumber, kCertificateNumberTooLong,
+                                                          kNoCertificateDate, 15};
+
+// What a certificate lacks, in this order, in the texts of `texts`: its
+// number (trimmed) empty or longer than `texts.longestNumber`, its date.
+QStringList certificateRefusals(const Certificate &certificate,
+                                const CertificateTexts &texts = kChangeCertificateTexts);
 
 // The key of a change line within its year table: one row per certificate
 // number, recipient, codes (the code not in use 0) and row code.

@@ -19,7 +19,7 @@ qint64 typed(const QString &text)
 bool keyChanged(const PlanKey &shown, const PlanKey &stored)
 {
     return shown.KPOL != stored.KPOL || shown.KPK != stored.KPK || shown.KFK != stored.KFK
-        || shown.KEKVB != stored.KEKVB || shown.KEKV != stored.KEKV;
+        || shown.KEKVB != stored.KEKVB || shown.KEKV != stored.KEKV || shown.NOM != stored.NOM;
 }
 
 } // namespace
@@ -36,23 +36,34 @@ PlanKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput 
             .SK = sk};
 }
 
-QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kekvb, const char16_t *wording)
+QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kekvb, const char16_t *wording,
+                          const std::optional<QString> &number)
 {
     return QStringLiteral("По одержувачу бюджетних коштів: ") + common::PadLeft(input.KPOL, 5, u'0')
         + QStringLiteral("; КПК: ") + input.KPK + QStringLiteral("; КФК: ") + input.KFK + QStringLiteral("; КЕКВ: ")
-        + QString::number(kekvb) + QStringLiteral("; Код показника: ") + input.KEKV + QStringLiteral("\r")
+        + QString::number(kekvb) + QStringLiteral("; Код показника: ") + input.KEKV
+        + (number ? QStringLiteral("; № довідки: ") + *number : QString()) + QStringLiteral("\r")
         + QString::fromUtf16(wording);
 }
 
 QString CheckPlanRow(common::Tdm &dm, const QString &yearTable, documentwindows::YearRowInput &input, qint64 kekvb,
-                     qint64 sk, const std::optional<EditedPlanRow> &edited, const char16_t *wording)
+                     qint64 sk, const std::optional<EditedPlanRow> &edited, const char16_t *wording,
+                     const std::optional<ShownCertificate> &certificate)
 {
-    QStringList failures = documentwindows::codeRefusals(dm, input);
+    QStringList failures;
+    if (certificate)
+        failures << documentwindows::certificateRefusals(certificate->certificate, certificate->texts);
+    failures << documentwindows::codeRefusals(dm, input);
     if (failures.isEmpty()) {
-        const PlanKey key = shownPlanKey(dm, input, kekvb, sk);
+        PlanKey key = shownPlanKey(dm, input, kekvb, sk);
+        std::optional<QString> number;
+        if (certificate)
+            number = key.NOM = certificate->certificate.NOM.trimmed();
         if ((!edited || keyChanged(key, edited->key))
-            && rowsWithKey(dm, yearTable, key, edited ? edited->recordNumber : 0) > 0)
-            failures << planDuplicateText(input, kekvb, wording);
+            && rowsWithKey(dm, yearTable, key, edited ? edited->recordNumber : 0,
+                           certificate ? PlanTable::Change : PlanTable::PlanOfUse)
+                > 0)
+            failures << planDuplicateText(input, kekvb, wording, number);
     }
     return common::CollectedErrors(failures);
 }

@@ -5,6 +5,7 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <functional>
@@ -180,6 +181,69 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
             const PlanKey key = shownPlanKey(dm, row, 2281, 10);
             EXPECT_EQ(key.text(), c.stored.text());
         }
+    }
+}
+
+// A change table of certificate "12" holding recipient 350022's KEKV 2282
+// of SK 10 under KEKVB 2281.
+TEST(PlanRowCheck, OfAChangeRowTakesItsCertificateIntoTheCheckAndTheKey)
+{
+    const QString head = u"Виявлено помилки:\r"_qs;
+    const QString held = u"\rПо одержувачу бюджетних коштів: 350022; КПК: 3501010; КФК: 0; КЕКВ: 2281; "
+                         u"Код показника: 2282; № довідки: 12\r"_qs
+        + QString::fromUtf16(kPlanChangeDuplicate);
+    const QDate date(2026, 3, 10);
+    struct Case {
+        const char *name;
+        documentwindows::Certificate certificate;
+        std::optional<EditedPlanRow> edited;
+        QString refusal;
+    };
+    const EditedPlanRow storedRow{
+        .key = {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10, .NOM = u"12"_qs},
+        .recordNumber = 1};
+    const Case cases[] = {
+        {"an empty number and no date, saved with F4 from the number box",
+         {.NOM = u"  "_qs, .DAT = QDate()},
+         std::nullopt,
+         head
+             + u"\rНе задано номер довідки про зміни плану використання !"
+               u"\rНе вказано дату довідки про зміни плану використання!"_qs},
+        {"a number over ten characters",
+         {.NOM = u"12345678901"_qs, .DAT = date},
+         std::nullopt,
+         head + u"\rДовжина номера довідки про зміни плану використання не може перевищувати 10 символів."_qs},
+        {"the key held under the same number", {.NOM = u" 12 "_qs, .DAT = date}, std::nullopt, head + held},
+        {"the key under another number", {.NOM = u"13"_qs, .DAT = date}, std::nullopt, QString()},
+        {"a number that only begins the one held", {.NOM = u"1"_qs, .DAT = date}, std::nullopt, QString()},
+        {"a number with an apostrophe", {.NOM = u"1'2"_qs, .DAT = date}, std::nullopt, QString()},
+        {"the row changed keeping its number", {.NOM = u"12"_qs, .DAT = date}, storedRow, QString()},
+        {"another row changed onto the number held",
+         {.NOM = u"12"_qs, .DAT = date},
+         EditedPlanRow{
+             .key = {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10, .NOM = u"13"_qs},
+             .recordNumber = 2},
+         head + held},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        YearlyFolder folder;
+        folder.folder.addChangeTable(kChangeTable,
+                                     {changeRow({{u"BUDGET"_qs, u"9900000000"_qs},
+                                                 {u"SRK"_qs, u"2"_qs},
+                                                 {u"NOM"_qs, u"12"_qs},
+                                                 {u"DAT"_qs, u"20260310"_qs},
+                                                 {u"KVK"_qs, u"350"_qs},
+                                                 {u"KPOL"_qs, u"350022"_qs},
+                                                 {u"KPK"_qs, u"3501010"_qs},
+                                                 {u"KFK"_qs, u"0"_qs},
+                                                 {u"KEKVB"_qs, u"2281"_qs},
+                                                 {u"KEKV"_qs, u"2282"_qs},
+                                                 {u"SK"_qs, u"10"_qs}})});
+        documentwindows::YearRowInput row = plannedRow();
+        EXPECT_EQ(CheckPlanRow(folder.dm(), kChangeTable, row, 2281, 10, c.edited, kPlanChangeDuplicate,
+                               ShownCertificate{c.certificate, kYearlyChangeCertificate}),
+                  c.refusal);
     }
 }
 
