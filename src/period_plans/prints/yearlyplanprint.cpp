@@ -131,8 +131,13 @@ std::optional<report::LaidOutDocument> layOutR_PlanVrPr(common::Tdm &dm)
     qrZpvdrTmp.open();
     if (qrZpvdrTmp.isEmpty())
         return std::nullopt;
+    return layOutPlanVrRows(dm, sql::rowSourceOf(qrZpvdrTmp));
+}
+
+report::LaidOutDocument layOutPlanVrRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows)
+{
     report::Report form = yearlyForm(dm);
-    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZpvdrTmp)));
+    form.setRows(std::move(rows));
     return report::layOut(form);
 }
 

@@ -2,10 +2,15 @@
 
 #include "platform/report/pages.h"
 
+#include <memory>
 #include <optional>
 
 namespace common {
 class Tdm;
+}
+
+namespace sql {
+class RowSource;
 }
 
 namespace period_plans {
@@ -22,6 +27,10 @@ namespace period_plans {
 // happened, and then previews the pages, or says that the code has no
 // information, or shows the failure.
 std::optional<report::LaidOutDocument> layOutR_PlanVrPr(common::Tdm &dm);
+// The same form over rows read elsewhere, with the fields and in the order
+// of qrZpvdrTmp (the report rows, then the unit's N_kpol, the office's
+// N_utrv and the code's Nkekvr), as layOutR_PlanVrPr lays out its own.
+report::LaidOutDocument layOutPlanVrRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows);
 void ShowR_PlanVrPr(common::Tdm &dm, int kekvb);
 
 } // namespace period_plans
