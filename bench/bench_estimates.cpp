@@ -40,6 +40,7 @@
 // lays them out through layOutPlanRows, the entry layOutR_planPr lays out
 // its own rows through: both sides lay out the same rows with the same form.
 
+#include "nativerows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
 
@@ -64,7 +65,6 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 #include "platform/report/pages.h"
-#include "platform/sql/rowsource.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDate>
@@ -676,48 +676,6 @@ void BM_FormPlan(benchmark::State &state)
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_FormPlan)->Unit(benchmark::kMillisecond);
-
-// The rows of a native statement in memory, each value of the kind the
-// program's queries give: integers, doubles, texts, nulls.
-class NativeRows : public sql::RowSource {
-public:
-    NativeRows(sqlite3 *db, const char *text)
-    {
-        sqlite3_stmt *statement = nullptr;
-        check(sqlite3_prepare_v2(db, text, -1, &statement, nullptr), db, "prepare");
-        for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            m_names << QString::fromUtf8(sqlite3_column_name(statement, c));
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::vector<QVariant> &row = m_rows.emplace_back(size_t(m_names.size()));
-            for (int c = 0; c < int(m_names.size()); ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    row[size_t(c)] = qint64(sqlite3_column_int64(statement, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row[size_t(c)] = sqlite3_column_double(statement, c);
-                    break;
-                case SQLITE_TEXT:
-                    row[size_t(c)] =
-                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-
-    int fieldCount() const override { return int(m_names.size()); }
-    QString fieldName(int field) const override { return m_names.at(field); }
-    int recordCount() const override { return int(m_rows.size()); }
-    QVariant value(int record, int field) const override { return m_rows[size_t(record)][size_t(field)]; }
-
-private:
-    QStringList m_names;
-    std::vector<std::vector<QVariant>> m_rows;
-};
 
 void BM_FormPlanBaseline(benchmark::State &state)
 {
