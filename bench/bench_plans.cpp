@@ -39,7 +39,24 @@
 // file, one INSERT ... SELECT of every row) and copies it out of the program
 // folder. The baseline appends the same records, read and encoded once
 // beforehand, to a copy of the template with the DBF layer and copies that.
+//
+// The consolidated yearly plan reads a folder of its own (generated on its
+// first use): "Pvdb_26.dbf" with 50 000 plan rows of 300 spending units in
+// 20 offices under ten KEKVB, yearly and monthly rows by turns, 2 500 of
+// them yearly rows of 2281; "fpo.dbf", "utrv.dbf" and "klstt.dbf" with the
+// units, offices and economic codes the print joins, as the print's copies
+// leave them while it lays out; the forming's templates; classifier "ДБ".
+// BM_ConsolidatedYearly forms "ZpvdrTmp.Dbf" for 2281 (acFormPlanVr) and
+// lays out TfrmR_PlanVrPr (layOutR_PlanVrPr). Its baseline runs the same
+// statements on native tables in one transaction (the rows gathered, the
+// level keys, the department total and a subtotal a lower key by their
+// prefixes, the programme totals, the programme and code totals, the rows),
+// reads the print's ordered rows with the unit, office and code names into
+// memory and lays them out through layOutPlanVrRows: both sides lay out the
+// same rows with the same form.
 
+#include "changetable.h"
+#include "nativerows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
 
@@ -48,11 +65,14 @@
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planwriter.h"
 #include "period_plans/exchange/planexport.h"
+#include "period_plans/forming/yearlyforming.h"
+#include "period_plans/prints/yearlyplanprint.h"
 
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/documents/workfile.h"
 #include "common/gaugeservice.h"
+#include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "documentwindows/editortotals.h"
@@ -64,10 +84,12 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
+#include "platform/report/pages.h"
 #include "platform/sql/query.h"
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -79,6 +101,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -537,3 +561,255 @@ void BM_ExportPlanBaseline(benchmark::State &state)
 BENCHMARK(BM_ExportPlanBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+constexpr int kUnits = 300;
+constexpr int kOffices = 20;
+
+// Spending unit u in office u % 20: UTRV 10 to 19, VTRV 1 or 2.
+qint64 officeUtrv(int unit)
+{
+    return 10 + unit % kOffices / 2;
+}
+
+qint64 officeVtrv(int unit)
+{
+    return 1 + unit % 2;
+}
+
+// Row i of the consolidated plan: KEKVB by ten, yearly and monthly rows by
+// turns of ten, the unit by i / 20 % 300, its programme by its number, the
+// economic code by i / 6 000.
+void fillConsolidatedRow(dbf::RecordBuffer &row, int i)
+{
+    fillPlanRow(row, i);
+    const int unit = i / 20 % kUnits;
+    row.setNumber(row.fieldIndex(u"KPOL"), qint64(350000 + unit));
+    row.setNumber(row.fieldIndex(u"UTRV"), officeUtrv(unit));
+    row.setNumber(row.fieldIndex(u"VTRV"), officeVtrv(unit));
+    row.setNumber(row.fieldIndex(u"KPK"), qint64(3500000 + (1 + unit % 5) * 1000 + (1 + unit / 5 % 3) * 10));
+    row.setNumber(row.fieldIndex(u"KEKV"), qint64(2210 + i / 6000 % 5 * 10));
+}
+
+// The table at `path` of `layout` with `count` rows filled by `fill`.
+template <typename Fill>
+void writeRows(const QString &path, const dbf::FieldList &layout, quint8 language, int count, Fill fill)
+{
+    dbf::DbfTable::create(path, layout.fields, {language, dbf::HeaderYear::Since1900});
+    dbf::DbfTable table(path);
+    table.begin();
+    for (int i = 0; i < count; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        fill(row, i);
+        table.append(row);
+    }
+    table.commit();
+}
+
+struct ConsolidatedFolder {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-plans-consolidated-XXXXXX")};
+    sqlite3 *native = nullptr;
+    NoGauge gauge;
+    std::unique_ptr<common::Tdm> dm;
+
+    ConsolidatedFolder()
+    {
+        if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("NDI")))
+            die("cannot make a folder under the temporary folder");
+        if (sqlite3_open(":memory:", &native) != SQLITE_OK)
+            die("cannot open an in-memory database", native);
+        const std::pair<const char *, dbf::FieldList> templates[] = {
+            {"Zzpvdb.Dbf", common::PlanOfUseFieldList()},
+            {"Zzpvdbr.Dbf", fixtures::PlanOfUseReportFieldList()},
+            {"NDI/ZKpk.Dbf", fixtures::ProgrammeKeyFieldList()},
+        };
+        for (const auto &[name, layout] : templates)
+            writeRows(folder.filePath(QLatin1String(name)), layout, dbf::kLanguageByte866, 0, [](auto &, int) {});
+        write("Pvdb_26.dbf", "pvdb", common::PlanOfUseFieldList(), dbf::kLanguageByte866, kRows, fillConsolidatedRow);
+        write("fpo.dbf", "fpo", common::FpoFieldList(), dbf::kLanguageByte1251, kUnits,
+              [](dbf::RecordBuffer &row, int unit) {
+                  row.setNumber(row.fieldIndex(u"KVK"), qint64(350));
+                  row.setNumber(row.fieldIndex(u"KPOL"), qint64(350000 + unit));
+                  row.setNumber(row.fieldIndex(u"UTRV"), officeUtrv(unit));
+                  row.setText(row.fieldIndex(u"NPOP"), QStringLiteral("Установа № %1").arg(unit));
+              });
+        write("utrv.dbf", "utrv", fixtures::UtrvFieldList(), dbf::kLanguageByte866, kOffices,
+              [](dbf::RecordBuffer &row, int unit) {
+                  row.setNumber(row.fieldIndex(u"UTRV"), officeUtrv(unit));
+                  row.setNumber(row.fieldIndex(u"VTRV"), officeVtrv(unit));
+                  row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Управління № %1").arg(unit));
+              });
+        write("klstt.dbf", "klstt", fixtures::KlsttFieldList(), dbf::kLanguageByte866, 5,
+              [](dbf::RecordBuffer &row, int i) {
+                  row.setNumber(row.fieldIndex(u"KEKV"), qint64(2210 + i * 10));
+                  row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Предмети і матеріали %1").arg(i));
+              });
+        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
+        dm->settings.OnYear = QStringLiteral("2026");
+        dm->settings.BudgetKind = QStringLiteral("ДБ");
+        dm->settings.BudgetVidB = QStringLiteral("ДБ");
+        dm->settings.NameR = QStringLiteral("Міністерство випробувань");
+        dm->ADOConnection1.open();
+        dm->ADOConnection2.open();
+    }
+
+    // The table `name` of the program folder and its native copy `nativeName`.
+    template <typename Fill>
+    void write(const char *name, const char *nativeName, const dbf::FieldList &layout, quint8 language, int count,
+               Fill fill)
+    {
+        const QString path = folder.filePath(QLatin1String(name));
+        writeRows(path, layout, language, count, fill);
+        copyDbfTable(native, path, QLatin1String(nativeName));
+    }
+
+    ~ConsolidatedFolder()
+    {
+        dm.reset();
+        sqlite3_close(native);
+    }
+};
+
+ConsolidatedFolder &consolidatedFolder()
+{
+    static ConsolidatedFolder instance;
+    return instance;
+}
+
+void BM_ConsolidatedYearly(benchmark::State &state)
+{
+    ConsolidatedFolder &f = consolidatedFolder();
+    size_t pages = 0;
+    for (auto _ : state) {
+        period_plans::acFormPlanVr(*f.dm, f.gauge, int(kLoadedKekvb));
+        const std::optional<report::LaidOutDocument> document = period_plans::layOutR_PlanVrPr(*f.dm);
+        pages = document ? document->pages.size() : 0;
+    }
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZpvdrTmp.Dbf"))).recordCount());
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedYearly)->Unit(benchmark::kMillisecond);
+
+// One statement of the baseline with its integer and text parameters
+// ?1 ...; the rows it changed.
+int runNative(sqlite3 *db, const QString &text, const std::vector<QVariant> &parameters = {})
+{
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr), db, "prepare");
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].typeId() == QMetaType::QString)
+            sqlite3_bind_text(statement, int(i) + 1, parameters[i].toString().toUtf8().constData(), -1,
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(statement, int(i) + 1, parameters[i].toLongLong());
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+    }
+    check(sqlite3_finalize(statement), db, "step");
+    return sqlite3_changes(db);
+}
+
+// The level keys of kpktmp in stored order.
+std::vector<std::pair<qint64, qint64>> nativeKeys(sqlite3 *db)
+{
+    std::vector<std::pair<qint64, qint64>> keys;
+    sqlite3_stmt *read = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT kpkr, kfkr FROM kpktmp", -1, &read, nullptr), db, "prepare");
+    while (sqlite3_step(read) == SQLITE_ROW)
+        keys.emplace_back(sqlite3_column_int64(read, 0), sqlite3_column_int64(read, 1));
+    sqlite3_finalize(read);
+    return keys;
+}
+
+void BM_ConsolidatedYearlyBaseline(benchmark::State &state)
+{
+    ConsolidatedFolder &f = consolidatedFolder();
+    const QString columns = QStringLiteral("BUDGETR, SRKR, KVKR, KPOLR, UTRVR, VTRVR, KPKR, KFKR, KEKVBR, KEKVR, SKR, "
+                                           "SUTVGR, SUTVSGR");
+    const QString total =
+        QStringLiteral("INSERT INTO zpvdrtmp (%1) SELECT %2, SUM(Sutvg), SUM(Sutvsg) FROM zpvdbtm %3").arg(columns);
+    const QString group = QStringLiteral("WHERE printf('%07d', Kpk) LIKE ?3 AND Kfk / 10000 * 10000 = ?2");
+    const QString identity = QStringLiteral("MAX(Budget), 1, MAX(Kvk), 0, -2, 0, %1, MAX(Sk)");
+    const char *const printed =
+        "SELECT zr.BUDGETR, zr.SRKR, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, zr.KFKR, zr.KEKVBR, zr.KEKVR, "
+        "zr.SKR, zr.SUTVGR, zr.SUTVSGR, "
+        "(SELECT fp.Npop FROM fpo fp WHERE zr.KPOLR = fp.kpol AND zr.UTRVR = fp.utrv) AS N_kpol, "
+        "(SELECT ud.Namek FROM utrv ud WHERE zr.UTRVR = ud.utrv AND zr.VTRVR = ud.vtrv) AS N_utrv, "
+        "(SELECT kl.Namek FROM klstt kl WHERE kl.kekv = zr.KEKVR) AS Nkekvr FROM zpvdrtmp zr WHERE zr.UTRVR <> 0 "
+        "ORDER BY zr.UTRVR, zr.VTRVR, zr.KPOLR, zr.KPKR, zr.KFKR, zr.KEKVR";
+    size_t pages = 0;
+    int read = 0;
+    for (auto _ : state) {
+        exec(f.native, QStringLiteral("BEGIN"));
+        for (const char *table : {"zpvdbtm", "zpvdrtmp", "kpktmp"})
+            exec(f.native, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        exec(f.native, createTable("zpvdbtm", common::PlanOfUseFieldList().fields));
+        exec(f.native, createTable("zpvdrtmp", fixtures::PlanOfUseReportFieldList().fields));
+        exec(f.native, createTable("kpktmp", fixtures::ProgrammeKeyFieldList().fields));
+        runNative(f.native,
+                  QStringLiteral("INSERT INTO zpvdbtm SELECT * FROM pvdb WHERE Sk = 10 AND Kekvb = ?1 "
+                                 "AND Kvk <> 0"),
+                  {kLoadedKekvb});
+        const int upper = runNative(f.native,
+                                    QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 100000 * "
+                                                   "100000 AS kpkr, Kfk AS kfkr FROM zpvdbtm "
+                                                   "ORDER BY kpkr, kfkr"));
+        runNative(f.native,
+                  QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 10000 * 10000 AS kpkr, "
+                                 "Kfk AS kfkr FROM zpvdbtm ORDER BY kpkr, kfkr"));
+        const std::vector<std::pair<qint64, qint64>> keys = nativeKeys(f.native);
+        if (!keys.empty()) {
+            // The department total of the first key, then each lower key once.
+            const auto &[kpk, kfk] = keys.front();
+            runNative(f.native,
+                      total.arg(QStringLiteral("COALESCE(MAX(Budget), '0'), 1, COALESCE(MAX(Kvk), 0), 0, -2, 0, ?1, "
+                                               "?2, ?4, 0, COALESCE(MAX(Sk), 0)"),
+                                group),
+                      {kpk, kfk, common::subtotalPrefix(kpk, 3), kLoadedKekvb});
+            for (size_t i = size_t(upper); i < keys.size(); ++i)
+                runNative(f.native,
+                          total.arg(identity.arg(QStringLiteral("?1, ?2, ?4, 0")),
+                                    group + QStringLiteral(" HAVING COUNT(*) > 0")),
+                          {keys[i].first, keys[i].second, common::subtotalPrefix(keys[i].first, 4), kLoadedKekvb});
+            runNative(f.native,
+                      total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, 0")),
+                                QStringLiteral("GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk")),
+                      {kLoadedKekvb});
+            runNative(f.native,
+                      total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, Kekv")),
+                                QStringLiteral("GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv")),
+                      {kLoadedKekvb});
+            runNative(f.native,
+                      QStringLiteral("INSERT INTO zpvdrtmp (%1) SELECT Budget, Srk, Kvk, Kpol, Utrv, Vtrv, Kpk, Kfk, "
+                                     "?1, Kekv, Sk, Sutvg, Sutvsg FROM zpvdbtm")
+                          .arg(columns),
+                      {kLoadedKekvb});
+        }
+        exec(f.native, QStringLiteral("COMMIT"));
+        auto rows = std::make_shared<NativeRows>(f.native, printed);
+        read = rows->recordCount();
+        pages = read == 0 ? 0 : period_plans::layOutPlanVrRows(*f.dm, std::move(rows)).pages.size();
+    }
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["rows"] = double(read);
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedYearlyBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The layout of the consolidated plan measures its texts, which takes an
+// application.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
