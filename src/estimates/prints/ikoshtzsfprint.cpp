@@ -3,6 +3,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"

@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
@@ -417,8 +418,9 @@ report::Report iplanForm(common::Tdm &dm, bool generalFund, const QString &appro
     form.columnHeader = iplanColumnHeader(generalFund);
 
     const QStringList fields = planbands::amountFields(QStringLiteral("R"));
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOLR"));
+    });
     unit.header = report::Band(u"unitHeader", 0);
     unit.footer = report::Band(u"unitFooter", planbands::kRow);
     unit.footer->keepWithNext = true;

@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/certificateprint.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
@@ -155,7 +156,7 @@ report::Band koshtDetail(const common::Settings &settings)
         return documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"));
     });
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
-                      [](const report::Row &row) { return kekvText(row, u"KEKVR"); });
+                      [](const report::Row &row) { return documents::kekvText(row, u"KEKVR"); });
     addKoshtAmounts(detail, settings);
     detail.beforePrint = documents::consolidatedRowFilter(vidB);
     return detail;
@@ -196,7 +197,8 @@ report::Report koshtForm(common::Tdm &dm)
     r.titleBand = koshtTitle(dm);
     r.columnHeader = koshtHeader(stateBudget);
 
-    report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
+    report::Group kvk =
+        documents::groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
     kvk.header = report::Band(u"kvkHeader", kEstimateRow);
     kvk.header->add(report::Element::label(QStringLiteral("kvkHeaderCaption"), {0, 0, kEstimateIdWidth, kEstimateRow},
                                            QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
@@ -209,19 +211,20 @@ report::Report koshtForm(common::Tdm &dm)
             context.suppress();
     };
 
-    report::Group region = groupOn(QStringLiteral("region"),
-                                   [](const report::Row &row) { return QVariant(documents::codeOf(row, u"UTRVR")); });
+    report::Group region = documents::groupOn(QStringLiteral("region"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"UTRVR"));
+    });
     region.header = report::Band(u"regionHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kEstimateRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код території)"));
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionCode"), {25, 0, 30, kEstimateRow},
         [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
         QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
         [module](const report::Row &row) {
             return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
@@ -234,21 +237,22 @@ report::Report koshtForm(common::Tdm &dm)
         common::sumFormatter(s));
     region.footer->enabled = byRegion;
 
-    report::Group office = consolidatedOfficeGroup(kEstimatePageWidth - 60);
+    report::Group office = documents::consolidatedOfficeGroup(kEstimatePageWidth - 60);
     office.footer = estimateFooter(
         office.name, QStringLiteral("Разом щодо органу Тарвель"),
         [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; },
         common::sumFormatter(s));
 
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOLR"));
+    });
     unit.header = report::Band(u"unitHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
                     : QStringLiteral("(код розпорядника бюджетних коштів)"));
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, kEstimatePageWidth - 30, kEstimateRow},
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)*")
@@ -259,7 +263,7 @@ report::Report koshtForm(common::Tdm &dm)
         [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')'; },
         common::sumFormatter(s));
 
-    suppressBandsOutsideUnits(region, office, unit);
+    documents::suppressBandsOutsideUnits(region, office, unit);
 
     for (const QString &level : {unit.name, office.name, region.name})
         addEstimateSums(r, level, kConsolidatedFunds);

@@ -3,6 +3,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/certificateprint.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -186,10 +187,10 @@ report::Band consolidatedHeader(const QString &budgetVidB)
 report::Band amountsBand(const QString &name, const common::Settings &settings, const QString &suffix)
 {
     report::Band band(name, kRow);
-    addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
-                 [settings](const report::Row &row, const QString &field) {
-                     return common::sumText(settings, amountOf(row, field), !documents::isMainUnitRow(row));
-                 });
+    documents::addFundCells(band, kIdWidth, kFundWidth, kCellPoints, suffix,
+                            [settings](const report::Row &row, const QString &field) {
+                                return common::sumText(settings, amountOf(row, field), !documents::isMainUnitRow(row));
+                            });
     return band;
 }
 
@@ -208,7 +209,7 @@ report::Band detailBand(const common::Settings &settings)
                                                     documents::codeOf(row, u"KFKR"));
             };
         else
-            text = [](const report::Row &row) { return kekvText(row, u"KEKVR"); };
+            text = [](const report::Row &row) { return documents::kekvText(row, u"KEKVR"); };
         report::Element cell = report::Element::computed(QStringLiteral("d") + c.name, {x, 0, c.width, kRow}, text)
                                    .points(kCellPoints)
                                    .centred();
@@ -225,8 +226,8 @@ report::Band detailBand(const common::Settings &settings)
 report::Band consolidatedFooter(const QString &name, const common::Settings &settings, const QString &level,
                                 const QString &caption, report::RowText code)
 {
-    return fundFooter(name, kIdWidth, kFundWidth, caption, std::move(code), level + u'_', QStringLiteral("R"),
-                      common::sumFormatter(settings));
+    return documents::fundFooter(name, kIdWidth, kFundWidth, caption, std::move(code), level + u'_',
+                                 QStringLiteral("R"), common::sumFormatter(settings));
 }
 
 report::Band signatureSummary(const common::Settings &settings, const QString &notes)
@@ -261,7 +262,8 @@ report::Report koshtzsfForm(common::Tdm &dm)
     r.titleBand = consolidatedTitle(dm);
     r.columnHeader = consolidatedHeader(vidB);
 
-    report::Group kvk = groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
+    report::Group kvk =
+        documents::groupOn(QStringLiteral("kvk"), [](const report::Row &row) { return row.value(u"KVKR"); });
     kvk.header = amountsBand(QStringLiteral("kvkHeader"), s, QStringLiteral("R"));
     kvk.header->add(report::Element::label(QStringLiteral("kvkHeaderCaption"), {0, 0, kIdWidth, kRow},
                                            QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
@@ -273,19 +275,20 @@ report::Report koshtzsfForm(common::Tdm &dm)
             context.suppress();
     };
 
-    report::Group region = groupOn(QStringLiteral("region"),
-                                   [](const report::Row &row) { return QVariant(documents::codeOf(row, u"UTRVR")); });
+    report::Group region = documents::groupOn(QStringLiteral("region"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"UTRVR"));
+    });
     region.header = report::Band(u"regionHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код території)"));
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionCode"), {25, 0, 30, kRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
         QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
-    addCaptioned(
+    documents::addCaptioned(
         *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
         [module](const report::Row &row) {
             return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
@@ -299,20 +302,21 @@ report::Report koshtzsfForm(common::Tdm &dm)
                            });
     region.footer->enabled = byRegion;
 
-    report::Group office = consolidatedOfficeGroup(160);
+    report::Group office = documents::consolidatedOfficeGroup(160);
     office.footer =
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
                            [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; });
 
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOLR")); });
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOLR"));
+    });
     unit.header = report::Band(u"unitHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRow},
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
                     : QStringLiteral("(код розпорядника бюджетних коштів)"));
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRow},
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)**")
@@ -326,7 +330,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
                                return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')';
                            });
 
-    suppressBandsOutsideUnits(region, office, unit);
+    documents::suppressBandsOutsideUnits(region, office, unit);
 
     r.groups = {kvk, region, office, unit};
     for (const QString &level : {unit.name, office.name, region.name}) {

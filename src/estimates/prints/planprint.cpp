@@ -1,10 +1,10 @@
 #include "estimates/prints/planprint.h"
 #include "estimates/prints/planbands.h"
-#include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -312,7 +312,7 @@ report::Report planForm(common::Tdm &dm)
                    .points(8)
                    .centred());
     detail.add(report::Element::computed(QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-                                         [](const report::Row &row) { return kekvText(row, u"KEKVR"); })
+                                         [](const report::Row &row) { return documents::kekvText(row, u"KEKVR"); })
                    .points(8)
                    .centred());
     addAmountCells(detail, fields, amountRule(settings));

@@ -1,10 +1,10 @@
 #include "estimates/refined/ikoshtuzprint.h"
 
 #include "estimates/prints/estimatebands.h"
-#include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedrows.h"
 
 #include "common/certificateprint.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -29,9 +29,10 @@ report::Report ikoshtUzForm(common::Tdm &dm)
     // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
     const QString code = s.BudgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
     const auto codeText = [code](const report::Row &row) { return QString::number(documents::codeOf(row, code)); };
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
-    report::Group programme = groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOL"));
+    });
+    report::Group programme = documents::groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
         return QVariant(documents::codeOf(row, code));
     });
     const report::Formatter totals = common::sumFormatter(s);

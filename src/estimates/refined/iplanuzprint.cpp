@@ -7,6 +7,7 @@
 #include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -112,12 +113,13 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
             return QLatin1Char('(') + QString::number(documents::codeOf(row, field)) + QLatin1Char(')');
         };
     };
-    report::Group unit = groupOn(QStringLiteral("unit"), [](const report::Row &row) { return row.value(u"KPOL"); });
+    report::Group unit =
+        documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) { return row.value(u"KPOL"); });
     unit.header = report::Band(u"unitHeader", 0);
     unit.footer =
         footerBand(QStringLiteral("unitFooter"), QStringLiteral("Разом по розп. бюдж. коштів"), bracketed(u"KPOL"));
     report::Group programme =
-        groupOn(QStringLiteral("programme"), [](const report::Row &row) { return row.value(u"KPK"); });
+        documents::groupOn(QStringLiteral("programme"), [](const report::Row &row) { return row.value(u"KPK"); });
     programme.header = report::Band(u"programmeHeader", 0);
     programme.footer = footerBand(QStringLiteral("programmeFooter"), QStringLiteral("Разом по КПК"), bracketed(u"KPK"));
     programme.footer->keepWithNext = true;
@@ -135,7 +137,7 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
                    .points(8)
                    .centred());
     detail.add(report::Element::computed(QStringLiteral("kekv"), {codeWidth, 0, kKekvWidth, kRow},
-                                         [](const report::Row &row) { return kekvText(row, u"KEKV"); })
+                                         [](const report::Row &row) { return documents::kekvText(row, u"KEKV"); })
                    .points(8)
                    .centred());
     for (report::Element &element : detail.elements) {

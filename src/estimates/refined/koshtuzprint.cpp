@@ -1,11 +1,11 @@
 #include "estimates/refined/koshtuzprint.h"
 
 #include "estimates/prints/estimatebands.h"
-#include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedrows.h"
 
 #include "common/amounts.h"
 #include "common/certificateprint.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -33,28 +33,29 @@ report::Report koshtUzForm(common::Tdm &dm)
         estimateColumnHeader({QStringLiteral("Рівень розпорядника бюджетних коштів"), QStringLiteral("КПК"),
                               QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
 
-    report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
+    report::Group office = documents::groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
         const qint64 region = documents::codeOf(row, u"UTRV");
         return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
     });
     office.header = report::Band(u"officeHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *office.header, QStringLiteral("officeCode"), {0, 0, 25, kEstimateRow},
         [byRegion](const report::Row &row) { return estimateOfficeCode(byRegion, row); },
         QStringLiteral("(код орг.ТРВ)"));
-    addCaptioned(
+    documents::addCaptioned(
         *office.header, QStringLiteral("officeName"), {30, 0, 160, kEstimateRow},
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
         QStringLiteral("(найменування органу ТРВ)"), true);
 
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOL"));
+    });
     unit.header = report::Band(u"unitHeader", 10);
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
         [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
         QStringLiteral("(код розп.)"));
-    addCaptioned(
+    documents::addCaptioned(
         *unit.header, QStringLiteral("unitName"), {30, 0, 160, kEstimateRow},
         [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
         QStringLiteral("(найменування розпорядника) "), true);

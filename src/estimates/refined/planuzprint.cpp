@@ -1,11 +1,11 @@
 #include "estimates/refined/planuzprint.h"
 
 #include "estimates/prints/planbands.h"
-#include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedestimate.h"
 
 #include "common/amounts.h"
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -157,7 +157,7 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
                    .points(8)
                    .centred());
     detail.add(report::Element::computed(QStringLiteral("kekv"), {kLevelWidth + kCodeWidth, 0, kKekvWidth, kRow},
-                                         [](const report::Row &row) { return kekvText(row, u"KEKV"); })
+                                         [](const report::Row &row) { return documents::kekvText(row, u"KEKV"); })
                    .points(8)
                    .centred());
     // A stored zero prints blank; any other amount by its mask, so that 0.40

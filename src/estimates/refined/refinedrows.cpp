@@ -1,6 +1,5 @@
 #include "estimates/refined/refinedrows.h"
 
-#include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedforming.h"
 
 #include "common/documents/officialforms.h"

@@ -5,6 +5,7 @@
 
 #include "common/certificateprint.h"
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -193,49 +194,50 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
                            QStringLiteral("Інші джерела власних надходжень"), QStringLiteral("25020300")});
     r.columnHeader = header;
     // The consolidated summary leaves zeros blank but for the special fund.
-    addFundCells(detail, idWidth, kRefinedFundWidth, kRefinedPoints, QString(),
-                 [s, consolidated](const report::Row &row, const QString &field) {
-                     return common::sumText(s, amountOf(row, field), consolidated && field != u"SUTVSG");
-                 });
+    documents::addFundCells(detail, idWidth, kRefinedFundWidth, kRefinedPoints, QString(),
+                            [s, consolidated](const report::Row &row, const QString &field) {
+                                return common::sumText(s, amountOf(row, field), consolidated && field != u"SUTVSG");
+                            });
     r.detail = detail;
 
     const report::Formatter totals = common::sumFormatter(s);
     const auto footer = [&](const QString &group, const QString &caption, report::RowText code) {
         for (const common::FundColumn &c : common::fundColumns())
             r.addSum(group + u'_' + c.field, c.field, group);
-        return fundFooter(group + QStringLiteral("Footer"), idWidth, kRefinedFundWidth, caption, std::move(code),
-                          group + u'_', QString(), totals);
+        return documents::fundFooter(group + QStringLiteral("Footer"), idWidth, kRefinedFundWidth, caption,
+                                     std::move(code), group + u'_', QString(), totals);
     };
     const bool byFunction = s.BudgetVidB == u"ТКВМБ";
     const QString unitCaption =
         consolidated ? QStringLiteral("Разом щодо розпор.бюдж.коштів") : QStringLiteral("Разом по розп. бюдж. коштів");
-    report::Group unit = groupOn(QStringLiteral("unit"),
-                                 [](const report::Row &row) { return QVariant(documents::codeOf(row, u"KPOL")); });
+    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
+        return QVariant(documents::codeOf(row, u"KPOL"));
+    });
     unit.footer = footer(unit.name, unitCaption, [](const report::Row &row) {
         return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')';
     });
     if (consolidated) {
         const bool byRegion = s.cxRiv == u"1";
-        report::Group office = groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
+        report::Group office = documents::groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
             const qint64 region = documents::codeOf(row, u"UTRV");
             return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
         });
         office.header = report::Band(u"officeHeader", 10);
-        addCaptioned(
+        documents::addCaptioned(
             *office.header, QStringLiteral("officeCode"), {0, 0, 25, kRefinedRow},
             [s](const report::Row &row) { return refinedOfficeCode(s, row); }, QStringLiteral("(код орг.ТРВ)"));
-        addCaptioned(
+        documents::addCaptioned(
             *office.header, QStringLiteral("officeName"), {30, 0, 190, kRefinedRow},
             [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
             QStringLiteral("(найменування органу ТРВ)"), true);
         office.footer = footer(office.name, QStringLiteral("Разом по органу ТРВ"),
                                [s](const report::Row &row) { return u'(' + refinedOfficeCode(s, row) + u')'; });
         unit.header = report::Band(u"unitHeader", 10);
-        addCaptioned(
+        documents::addCaptioned(
             *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRefinedRow},
             [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
             QStringLiteral("(код розп.)"));
-        addCaptioned(
+        documents::addCaptioned(
             *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRefinedRow},
             [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
             QStringLiteral("(найменування розпорядника) "), true);
@@ -243,7 +245,7 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     } else {
         // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
         const QString code = byFunction ? QStringLiteral("KFK") : QStringLiteral("KPK");
-        report::Group programme = groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
+        report::Group programme = documents::groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
             return QVariant(documents::codeOf(row, code));
         });
         programme.footer = footer(programme.name, QStringLiteral("Разом по КПК"), [code](const report::Row &row) {
