@@ -39,7 +39,7 @@ void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place)
             .points(place.points)
             .bold()
             .centred();
-    name.below = QStringLiteral("year");
+    name.below = place.below;
     name.gap = 3;
     title.add(name);
     report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {place.left, 0, place.right, 0});
@@ -358,6 +358,60 @@ report::Band summaryFundHeader()
     }
     header.addChild(numbers);
     return header;
+}
+
+void addRegisterApproval(report::Band &title, const Settings &settings, const RegisterApproval &block)
+{
+    const double x = block.left;
+    const double w = block.right - block.left;
+    const double row = 5;          // mm
+    const double captionRow = 3.5; // mm
+    const auto add = [&title](report::Element element, const QString &above, double gap = 0) {
+        element.below = above;
+        element.gap = gap;
+        title.add(std::move(element));
+    };
+    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w, row}, QStringLiteral("ЗАТВЕРДЖУЮ"))
+                  .points(block.points + 1)
+                  .bold()
+                  .centred());
+    title.add(report::Element::label(QStringLiteral("pKer"), {x, 6, w, row}, settings.PKer.trimmed())
+                  .points(block.points)
+                  .centred());
+    add(report::Element::line(QStringLiteral("pKerRule"), {x, 0, block.right, 0}), QStringLiteral("pKer"));
+    add(report::Element::label(QStringLiteral("pKerCaption"), {x, 0, w, captionRow}, block.postCaption)
+            .points(6)
+            .centred(),
+        QStringLiteral("pKer"));
+    add(report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - 40, row}, settings.Ker.trimmed())
+            .points(block.points),
+        QStringLiteral("pKerCaption"), 4);
+    add(report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0}), QStringLiteral("ker"));
+    add(report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, captionRow}, QStringLiteral("(підпис)"))
+            .points(6)
+            .centred(),
+        QStringLiteral("ker"));
+    add(report::Element::label(QStringLiteral("stamp"), {x, 0, w, row}, block.stamp).points(block.points),
+        QStringLiteral("signCaption"), 1);
+}
+
+QString changeRegisterLine(const QString &nr, const QDate &date, const QString &suffix)
+{
+    return documents::dateLine(date, QStringLiteral("РЕЄСТР ЗМІН № ") + nr + QStringLiteral(" від "), suffix);
+}
+
+QString estimateYearLine(const QString &subject, const Settings &settings)
+{
+    return subject + QStringLiteral(" на ") + settings.OnYear + QStringLiteral(" рік");
+}
+
+QString certificateLine(int mode, QStringView ministry, const QString &nom, const QDate &date)
+{
+    QString opening = QStringLiteral("( згідно з довідкою");
+    if (mode == 2)
+        opening += ministry;
+    return documents::dateLine(date, opening + QStringLiteral(" № ") + nom.trimmed() + QStringLiteral(" від "),
+                               QStringLiteral("р.)"));
 }
 
 report::Band productPageFooter(const QString &versionLabel, double width)

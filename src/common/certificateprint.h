@@ -27,7 +27,7 @@ QString sumText(const Settings &settings, const data::Money &amount, bool blankZ
 report::Formatter sumFormatter(const Settings &settings);
 
 // Where the title of a consolidated form puts the main spending unit: its
-// name from `left` to `right` under the element "year", a rule and the
+// name from `left` to `right` under the element `below`, a rule and the
 // caption under the name, "(грн)" at the right under the caption.
 struct MainUnitPlace {
     double left;
@@ -36,6 +36,7 @@ struct MainUnitPlace {
     double captionRow;
     double points;
     MainUnitNameRule rule;
+    QString below = QStringLiteral("year");
 };
 void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place);
 
@@ -60,6 +61,33 @@ inline constexpr MainUnitNameRule kSpecialFundPlanUnitRule{.programmeField = Mai
                                                            .ownNameAsStored = true,
                                                            .nameRWithoutList = true};
 inline constexpr MainUnitNameRule kSpecialFundSummaryUnitRule = kSpecialFundPlanUnitRule;
+// The consolidated change registers name it as the estimate's certificate.
+inline constexpr MainUnitNameRule kChangeRegisterUnitRule = kEstimateCertificateUnitRule;
+
+// The head's approval at the top right of a register's title, from `left` to `right`
+// mm: "ЗАТВЕРДЖУЮ", the head's post (PKer) over a rule and `postCaption`,
+// the head's name (Ker), a short rule over "(підпис)" and the `stamp` line;
+// the elements "approve", "pKer", "pKerRule", "pKerCaption", "ker",
+// "signRule", "signCaption" and "stamp", whose bottom the title goes on from.
+struct RegisterApproval {
+    double left;
+    double right;
+    QString postCaption;
+    QString stamp;
+    double points;
+};
+void addRegisterApproval(report::Band &title, const Settings &settings, const RegisterApproval &block);
+
+// The register line of the change registers: "РЕЄСТР ЗМІН № ", the
+// register's number, " від ", `date` in words and `suffix`, each form's own.
+QString changeRegisterLine(const QString &nr, const QDate &date, const QString &suffix);
+// `subject`, " на ", the working year OnYear and " рік".
+QString estimateYearLine(const QString &subject, const Settings &settings);
+// The certificate line of the consolidated change registers: "( згідно з
+// довідкою", in the finance ministry's mode 2 `ministry` (each form's
+// blanks and "МФУ"), then " № ", the number trimmed, " від ", the date in
+// words and "р.)".
+QString certificateLine(int mode, QStringView ministry, const QString &nom, const QDate &date);
 
 // The code cells of the two programme lines of a certificate: the state
 // programme's (classifier "ДБ" only: the programme code padded to 7) and the

@@ -143,3 +143,28 @@ TEST(CertificatePrint, FitRuleShrinksTheColumnsAsTheRowsAreRead)
         EXPECT_EQ(sizes.year, c.expected.year);
     }
 }
+
+TEST(CertificatePrint, ChangeRegisterTitleLinesFollowEachFormsWording)
+{
+    const QDate fifthOfMarch(2025, 3, 5);
+    EXPECT_EQ(changeRegisterLine(u8("7"), fifthOfMarch, u8("р.")).toStdString(),
+              "РЕЄСТР ЗМІН № 7 від 05 березня 2025р.");
+    EXPECT_EQ(changeRegisterLine(u8("7"), fifthOfMarch, {}).toStdString(), "РЕЄСТР ЗМІН № 7 від 05 березня 2025");
+    Settings settings;
+    settings.OnYear = u8("2024");
+    EXPECT_EQ(estimateYearLine(u8("ЗВЕДЕННЯ"), settings).toStdString(), "ЗВЕДЕННЯ на 2024 рік");
+    struct Case {
+        const char *name;
+        int mode;
+        const char *ministry;
+        const char *expected;
+    } cases[] = {
+        {"ministry, one blank", 2, " МФУ", "( згідно з довідкою МФУ № 12/3 від 05 березня 2025р.)"},
+        {"ministry, two blanks", 2, "  МФУ", "( згідно з довідкою  МФУ № 12/3 від 05 березня 2025р.)"},
+        {"main unit", 1, " МФУ", "( згідно з довідкою № 12/3 від 05 березня 2025р.)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(certificateLine(c.mode, u8(c.ministry), u8(" 12/3 "), fifthOfMarch).toStdString(), c.expected);
+    }
+}
