@@ -170,6 +170,13 @@ DictionaryCopy::DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter)
       m_name(std::move(name)),
       m_removeAfter(removeAfter)
 {
+    try {
+        QFile earlier(qz::resolvePath(dm.folders.programDir, m_name));
+        if (m_removeAfter && earlier.open(QIODevice::ReadOnly))
+            m_earlier = earlier.readAll();
+    } catch (const qz::Error &) {
+        // several spellings of the copy: none is kept
+    }
     // the statements then join the copy the program folder holds
     common::CopyFromNdiIfPossible(dm.folders, m_name, common::NdiCopy::Always);
 }
@@ -179,7 +186,11 @@ DictionaryCopy::~DictionaryCopy()
     if (!m_removeAfter)
         return;
     try {
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, m_name));
+        QFile copy(qz::resolvePath(m_dm.folders.programDir, m_name));
+        if (!m_earlier)
+            copy.remove();
+        else if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            copy.write(*m_earlier);
     } catch (const qz::Error &) {
         // several spellings of the copy: none is removed
     }

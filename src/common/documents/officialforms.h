@@ -8,8 +8,10 @@
 #include "common/codenames.h"
 #include "platform/report/report.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -58,7 +60,8 @@ report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
 
 // A dictionary of NDI copied into the program folder for the statements
 // that join it: a failed copy leaves the one there is; `removeAfter`
-// deletes the copy again when the holder goes.
+// deletes the copy again when the holder goes, or puts back, byte for
+// byte, the file the program folder held before.
 class DictionaryCopy {
 public:
     DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter);
@@ -70,6 +73,7 @@ private:
     common::Tdm &m_dm;
     QString m_name;
     bool m_removeAfter;
+    std::optional<QByteArray> m_earlier;
 };
 
 // The copy of the office dictionary "Utrv.Dbf".
