@@ -10,6 +10,7 @@
 #include "estimate_change_editors/notices/tfrmdovplanzmf.h"
 #include "estimate_change_editors/protocols/deviationprotocols.h"
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
+#include "estimate_change_editors/registerprints/consolidatedregisters.h"
 
 #include "estimate_change_registers/core/changeregister.h"
 
@@ -46,6 +47,12 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
                                    QWidget *) { ShowR_iplanZmPr2S(reg.dm(), kpk, kfk); };
     windows.ShowR_ikoshtZMzsfPr2 = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
         ShowR_ikoshtZMzsfPr2(reg.dm());
+    };
+    windows.ShowR_koshtZmPr = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *) {
+        ShowR_koshtZmPr(reg.dm(), mode);
+    };
+    windows.ShowR_koshtZmZsfPr = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *) {
+        ShowR_koshtZmZsfPr(reg.dm(), mode);
     };
     return windows;
 }

@@ -9,10 +9,11 @@ namespace estimate_change_editors {
 // (ShowKoshtZmf) with its other receipts (ShowSutvfZm), the monthly one
 // (ShowPlanZmf), the annual and monthly notice editors (ShowDovKoshtZmf,
 // ShowDovplanZmf), the deviation protocols of the changes from a notice
-// (ShowChZmDovRPr, ShowChZmDovMPr), the basis dialog (ShowR_iPlanPidstava)
-// and the estimate change certificate (ShowR_ikoshtZmPr2) with its
-// special-fund summary (ShowR_ikoshtZMzsfPr2), the special-fund plan
-// certificate (ShowR_iplanZmPr2S); the others stay empty.
+// (ShowChZmDovRPr, ShowChZmDovMPr), the basis dialog (ShowR_iPlanPidstava),
+// the estimate change certificate (ShowR_ikoshtZmPr2) with its special-fund
+// summary (ShowR_ikoshtZMzsfPr2), the special-fund plan certificate
+// (ShowR_iplanZmPr2S) and the consolidated registers of changes
+// (ShowR_koshtZmPr, ShowR_koshtZmZsfPr); the others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors
