@@ -1,6 +1,5 @@
 #include "estimate_change_editors/registerprints/consolidatedregisters.h"
 
-#include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/consolidatedforms.h"
@@ -15,6 +14,7 @@
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
@@ -561,6 +561,13 @@ const ui::FormTexts kRegisterTexts{QStringLiteral("Інформація відс
 std::optional<report::LaidOutDocument> layOutR_koshtZmPr(common::Tdm &dm, int mode)
 {
     return layOutRegister(dm, estimateKind(dm.settings), mode);
+}
+
+report::LaidOutDocument layOutKoshtZmRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows, int mode)
+{
+    report::Report form = registerForm(dm, estimateKind(dm.settings), mode);
+    form.setRows(std::move(rows));
+    return report::layOut(form);
 }
 
 void ShowR_koshtZmPr(common::Tdm &dm, int mode)

@@ -2,10 +2,14 @@
 
 #include "platform/report/pages.h"
 
+#include <memory>
 #include <optional>
 
 namespace common {
 class Tdm;
+}
+namespace sql {
+class RowSource;
 }
 
 namespace estimate_change_editors {
@@ -29,6 +33,10 @@ namespace estimate_change_editors {
 // "Інформація відсутня !" or the forms' failure.
 std::optional<report::LaidOutDocument> layOutR_koshtZmPr(common::Tdm &dm, int mode);
 void ShowR_koshtZmPr(common::Tdm &dm, int mode);
+// The whole estimate's register over rows read elsewhere, with the fields
+// and in the order of its own query (the rows, then the unit's N_kpol and
+// the office's N_utrv).
+report::LaidOutDocument layOutKoshtZmRows(common::Tdm &dm, std::shared_ptr<sql::RowSource> rows, int mode);
 std::optional<report::LaidOutDocument> layOutR_koshtZmZsfPr(common::Tdm &dm, int mode);
 void ShowR_koshtZmZsfPr(common::Tdm &dm, int mode);
 

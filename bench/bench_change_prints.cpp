@@ -1,0 +1,181 @@
+// The consolidated register of changes laid out from its work table against
+// the same layout fed from native SQLite tables with plain sqlite3 calls.
+//
+//     build/bench/bench_change_prints --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The program folder (generated once per run under the temporary folder and
+// removed at exit) holds "ZminrTmp.dbf" with 10 000 rows of one
+// certificate: 100 consolidated rows, then 1 000 units of ten change rows
+// each over the offices of their network; the network "fpo.dbf" of 20 000
+// recipients and NDI's offices "Utrv.Dbf"; classification "ДБ". The native
+// tables hold each value as the DBF module gives it.
+//
+// BM_ConsolidatedRegister lays out TfrmR_koshtZmPr (layOutR_koshtZmPr: the
+// office dictionary copied in, the rows read with the unit's and the
+// office's names looked up, the pages laid out, the copy gone). The baseline
+// reads the same statement from the native tables into memory and lays the
+// rows out through layOutKoshtZmRows, the same form.
+
+#include "changetable.h"
+#include "nativerows.h"
+#include "nativesqlite.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "estimate_change_editors/registerprints/consolidatedregisters.h"
+
+#include "common/tdm.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/dbf/record.h"
+#include "platform/report/pages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kRows = 10000;
+constexpr int kConsolidatedRows = 100;
+constexpr int kRowsPerUnit = 10;
+constexpr int kRecipients = 20000;
+
+// Row i: the consolidated rows first, programme by programme, then unit
+// (i - 100) / 10 of the network, every 21st recipient, on its own office.
+void writeRegister(const QString &path)
+{
+    dbf::DbfTable::create(path, fixtures::ChangeRegisterFieldList().fields,
+                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    dbf::DbfTable table(path);
+    table.begin();
+    for (int i = 0; i < kRows; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        auto at = [&row](const char16_t *name) { return row.fieldIndex(name); };
+        const bool consolidated = i < kConsolidatedRows;
+        const qint64 recipient = consolidated ? 0 : (i - kConsolidatedRows) / kRowsPerUnit * 21;
+        row.setText(at(u"BUDGETR"), u"9900000000"_s);
+        row.setNumber(at(u"SRKR"), qint64(consolidated ? 1 : 2));
+        row.setNumber(at(u"NR"), qint64(4));
+        row.setText(at(u"NOM"), u"Д-1"_s);
+        row.setDate(at(u"DAT"), QDate(2026, 3, 2));
+        row.setNumber(at(u"KVKR"), qint64(350));
+        row.setNumber(at(u"KPOLR"), consolidated ? qint64(0) : 350000 + recipient);
+        row.setNumber(at(u"UTRVR"), consolidated ? qint64(-2) : 26 + recipient % 2);
+        row.setNumber(at(u"VTRVR"), consolidated ? qint64(0) : 1 + recipient % 3);
+        row.setNumber(at(u"KPKR"), qint64(3501010 + (i % kConsolidatedRows) / 10 * 10));
+        row.setNumber(at(u"KFKR"), qint64(0));
+        row.setNumber(at(u"KEKVR"), qint64(consolidated && i % 10 == 0 ? 0 : 2210 + i % 10 * 10));
+        row.setNumber(at(u"SKR"), qint64(10));
+        row.setNumber(at(u"SUTVGR"), dbf::Decimal{123456 + i, 2});
+        row.setNumber(at(u"SUTVSGR"), dbf::Decimal{-(i % 7) * 10000, 2});
+        table.append(row);
+    }
+    table.commit();
+}
+
+void writeOffices(const QString &path)
+{
+    dbf::DbfTable::create(path, fixtures::UtrvFieldList().fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    dbf::DbfTable table(path);
+    table.begin();
+    for (int utrv = 26; utrv <= 27; ++utrv) {
+        for (int vtrv = 0; vtrv <= 3; ++vtrv) {
+            dbf::RecordBuffer row = table.blankRecord();
+            row.setNumber(row.fieldIndex(u"UTRV"), qint64(utrv));
+            row.setNumber(row.fieldIndex(u"VTRV"), qint64(vtrv));
+            row.setText(row.fieldIndex(u"NAMEK"), QStringLiteral("Office %1 %2").arg(utrv).arg(vtrv));
+            table.append(row);
+        }
+    }
+    table.commit();
+}
+
+struct Fixture {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-change-prints-XXXXXX")};
+    sqlite3 *native = nullptr;
+    std::unique_ptr<common::Tdm> dm;
+
+    Fixture()
+    {
+        if (!folder.isValid() || !QDir(folder.path()).mkdir(u"NDI"_s) || sqlite3_open(":memory:", &native) != SQLITE_OK)
+            die("cannot make the folder or the in-memory database", native);
+        writeRegister(folder.filePath(u"ZminrTmp.dbf"_s));
+        copyDbfTable(native, folder.filePath(u"ZminrTmp.dbf"_s), u"zminrtmp"_s);
+        writeNetworkTable(folder.filePath(u"fpo.dbf"_s), kRecipients);
+        copyDbfTable(native, folder.filePath(u"fpo.dbf"_s), u"fpo"_s);
+        writeOffices(folder.filePath(u"NDI/Utrv.Dbf"_s));
+        copyDbfTable(native, folder.filePath(u"NDI/Utrv.Dbf"_s), u"utrv"_s);
+        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_s)});
+        dm->settings.OnYear = u"2026"_s;
+        dm->settings.BudgetVidB = u"ДБ"_s;
+        dm->settings.cxRiv = u"1"_s;
+        dm->ADOConnection2.open();
+    }
+
+    ~Fixture()
+    {
+        dm.reset();
+        sqlite3_close(native);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void BM_ConsolidatedRegister(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    size_t pages = 0;
+    for (auto _ : state) {
+        const auto document = estimate_change_editors::layOutR_koshtZmPr(*f.dm, 2);
+        pages = document ? document->pages.size() : 0;
+    }
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedRegister)->Unit(benchmark::kMillisecond);
+
+void BM_ConsolidatedRegisterBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const char *const printed =
+        "SELECT zr.BUDGETR, zr.SRKR, zr.NR, zr.NOM, zr.DAT, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, "
+        "zr.KFKR, zr.KEKVR, zr.SKR, zr.SUTVGR, zr.SUTVSGR, "
+        "(SELECT fp.Npop FROM fpo fp WHERE fp.kpol = zr.KPOLR) AS N_kpol, "
+        "(SELECT ud.Namek FROM utrv ud WHERE zr.UTRVR = ud.utrv AND zr.VTRVR = ud.vtrv) AS N_utrv "
+        "FROM zminrtmp zr ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr";
+    size_t pages = 0;
+    for (auto _ : state)
+        pages = estimate_change_editors::layOutKoshtZmRows(*f.dm, std::make_shared<NativeRows>(f.native, printed), 2)
+                    .pages.size();
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedRegisterBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
