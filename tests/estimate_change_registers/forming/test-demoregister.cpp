@@ -60,10 +60,11 @@ TEST(DemoChangeRegister, FormsTwoDepartmentsInTheGroupModeAndTheOneUnitInTheIndi
     dm.settings.Vrosp = u"інд."_qs;
     acPrintKoshtZmFExecute(reg, windows, chosen, pick("Д-1"));
 
-    // The group totals of both departments and their programme totals.
+    // The group totals of both departments (two units of department 350) and
+    // their programme totals.
     EXPECT_EQ(previews.join(u'|').toStdString(),
               "2200000 0 0 -2 1500.00 0.00,2201000 0 0 -2 1500.00 0.00,2201010 0 0 -2 1500.00 0.00,"
-              "3500000 0 0 -2 2500.00 0.00,3501000 0 0 -2 2500.00 0.00,3501010 0 0 -2 2500.00 0.00|special fund|"
+              "3500000 0 0 -2 3100.00 0.00,3501000 0 0 -2 3100.00 0.00,3501010 0 0 -2 3100.00 0.00|special fund|"
               "4|special fund");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
