@@ -164,8 +164,9 @@ QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule)
         return shaped(FixUkrLetters(textAt(&codes, row, field)));
     }
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    const QString own =
-        budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"NaVk").toString() : QString();
+    const QString own = rule.ownNameFirst && budget.isActive() && budget.currentRow() >= 0
+        ? budget.fieldValue(u"NaVk").toString()
+        : QString();
     if (!own.trimmed().isEmpty())
         return rule.ownNameAsStored ? own : shaped(FixUkrLetters(own));
     const sql::Query &names = dm.qrSelKVK_MB;

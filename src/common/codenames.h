@@ -45,6 +45,7 @@ struct MainUnitNameRule {
     enum class Field { Namep, Namek };
     Field programmeField = Field::Namep; // of the programme kvk × 10000 ("ДБ")
     bool trimmed = true;                 // every source trimmed, NameR too
+    bool ownNameFirst = true;            // other classifiers: the budget's NaVk before the list
     bool ownNameAsStored = false;        // a non-empty NaVk as stored
     bool nameRWithoutList = false;       // NameR, not empty, when dm.qrSelKVK_MB has no rows
 };
@@ -52,7 +53,8 @@ struct MainUnitNameRule {
 // The name of the main spending unit `kvk`. Classifier "ДБ": the
 // programme-field of the code kvk × 10000 in dm.dxMemR_ZPP (letters fixed),
 // else the setting NameR. Other classifiers: the current budget's NaVk when
-// not blank (letters fixed, unless the rule keeps it as stored); else, when
+// not blank and the rule looks there (letters fixed, unless the rule keeps it
+// as stored); else, when
 // dm.qrSelKVK_MB is open with rows, Namep of `kvk` there (letters fixed) or
 // NameR when it is not there; empty when nothing names it, or NameR by the
 // rule.

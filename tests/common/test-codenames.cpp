@@ -121,6 +121,7 @@ TEST_F(DataModuleNames, MainSpendingUnitNameFollowsTheRuleOfTheForm)
     const MainUnitNameRule trimmedFixed{.programmeField = Field::Namep, .trimmed = true, .ownNameAsStored = false};
     const MainUnitNameRule refined{.programmeField = Field::Namek, .trimmed = false, .ownNameAsStored = true};
     const MainUnitNameRule ownStored{.programmeField = Field::Namep, .trimmed = true, .ownNameAsStored = true};
+    const MainUnitNameRule listOnly{.programmeField = Field::Namep, .trimmed = true, .ownNameFirst = false};
     const QVariant noName;
     const QVariant blank = QStringLiteral("   ");
     const QVariant own = stored(" Департамент освіти ");
@@ -141,6 +142,7 @@ TEST_F(DataModuleNames, MainSpendingUnitNameFollowsTheRuleOfTheForm)
         {"local, own name as stored", "ТКВМБ", 6, refined, own, ownAsStored},
         {"local, own name as stored though trimming", "ПКВМБ", 6, ownStored, own, ownAsStored},
         {"local, no own name: departmental code", "ПКВМБ", 6, trimmedFixed, noName, "Управління освіти"},
+        {"local, own name passed over: departmental code", "ПКВМБ", 6, listOnly, own, "Управління освіти"},
         {"local, blank own name: departmental code", "ПКВМБ", 6, refined, blank, " Управління освіти"},
         {"local, departmental code without a name", "ПКВМБ", 10, trimmedFixed, noName, ""},
         {"local, departmental code missing: NameR", "ТКВМБ", 7, trimmedFixed, noName, "ДУ \"Центр\""},
