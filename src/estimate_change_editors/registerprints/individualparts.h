@@ -1,0 +1,65 @@
+#pragma once
+
+// What the individual register prints share: the rows of the register work
+// table of one spending unit's certificate, the title lines read from its
+// first row and the cells of its codes and amounts. No widgets.
+
+#include "platform/report/pages.h"
+#include "platform/report/report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace common {
+class Tdm;
+struct Settings;
+} // namespace common
+namespace sql {
+class Query;
+}
+
+namespace estimate_change_editors::individualparts {
+
+// Opens `query` (qrZminrTmp) over the register work table: the identity of
+// each row, the amounts named, the unit's name N_kpol from "fpo.dbf" and
+// the office's N_utrv from "utrv.dbf", by programme, functional and
+// economic code; only the rows changing the special fund when told.
+enum class Rows { All, SpecialFund };
+void openRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows);
+// The pages of `form` over the open query; nothing when it has no row.
+std::optional<report::LaidOutDocument> layOutRows(report::Report form, sql::Query &query);
+
+// "РЕЄСТР ЗМІН № NR від 05 березня 2025 р." of the row's NR and DAT.
+QString registerLine(const report::Row &row);
+// The row's certificate: `prefix`, its number NOM (trimmed or as read), " від ",
+// its date DAT in words and `suffix`.
+QString certificateLine(const report::Row &row, const QString &prefix, bool trimmed, const QString &suffix);
+
+// The departmental code KVKR of the row: 3 digits for the state classifier,
+// 2 for the others.
+QString departmentCode(const common::Settings &settings, const report::Row &row);
+// The main spending unit's name of the row's KVKR: the state programme's
+// name or NameR; for a local budget the departmental list's (the budget's
+// own name is not asked) or NameR, also when the list is empty.
+QString departmentName(common::Tdm &dm, const report::Row &row);
+// The unit's name N_kpol and the office's N_utrv, letters fixed.
+QString unitName(const report::Row &row);
+QString officeName(const report::Row &row);
+
+// The programme cell: of a state budget the programme code in 7 digits; of
+// a local one by BudgetVidB, "ТКВМБ" the functional code in 6 digits, any
+// other the programme code as "ПКВМБ" prints it.
+QString programmeCell(const common::Settings &settings, const report::Row &row);
+// The economic code KEKVR; nothing for 0.
+QString economicCell(const report::Row &row);
+// The row's amount `field` by SumMask; nothing when it shows as zero.
+QString amountCell(const common::Settings &settings, const report::Row &row, QStringView field);
+
+// The signers under the rows across `width` mm: the head of the institution
+// and the chief accountant, each with a rule for the signature, the stamp
+// and the date line to fill by hand.
+report::Band signersSummary(const common::Settings &settings, double width);
+
+} // namespace estimate_change_editors::individualparts

@@ -1,0 +1,214 @@
+#include "estimate_change_editors/registerprints/individualregister.h"
+
+#include "estimate_change_editors/registerprints/individualparts.h"
+
+#include "estimate_change_registers/forming/registerrows.h"
+
+#include "common/certificateprint.h"
+#include "common/documents/officialforms.h"
+#include "common/documents/printtexts.h"
+#include "common/gaugeservice.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/report/report.h"
+#include "platform/report/row.h"
+#include "platform/sql/query.h"
+#include "platform/ui/reportpreview.h"
+
+#include <QScopeGuard>
+
+namespace estimate_change_editors {
+
+namespace {
+
+namespace parts = individualparts;
+using report::Element;
+
+constexpr double kRegisterWidth = 195; // mm: A4 portrait inside the margins 5 and 10
+constexpr double kRegisterRow = 5;     // mm
+constexpr double kApprovalX = 120;     // mm: the approval block at the right
+constexpr double kRegisterCodeWidth = 35;
+constexpr double kRegisterEconomicWidth = 30;
+constexpr double kRegisterFundWidth = 43;
+constexpr double kRegisterAmountsX = kRegisterCodeWidth + kRegisterEconomicWidth;
+
+// A text of the approval block at `y` over a rule and the caption under it.
+void addRuledLine(report::Band &title, const QString &name, double y, const QString &text, const QString &caption,
+                  bool ruled)
+{
+    title.add(Element::label(name, {kApprovalX, y, kRegisterWidth - kApprovalX, kRegisterRow}, text).centred());
+    Element rule =
+        Element::line(name + QStringLiteral("Rule"), {kApprovalX, y + kRegisterRow, kRegisterWidth, y + kRegisterRow});
+    rule.visible = ruled;
+    title.add(rule);
+    title.add(Element::label(name + QStringLiteral("Caption"),
+                             {kApprovalX, y + kRegisterRow, kRegisterWidth - kApprovalX, 3.5}, caption)
+                  .points(6)
+                  .centred());
+}
+
+// The budget's name from the current row of the budgets.
+QString budgetName(const common::Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"Name").toString().trimmed() : QString();
+}
+
+// Under a state budget the approval block names no kind of budget and no
+// budget, and draws no rule under them.
+void addApproval(report::Band &title, const common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    const bool local = s.BudgetKind != u"ДБ";
+    title.add(Element::label(QStringLiteral("approve"), {kApprovalX, 0, kRegisterWidth - kApprovalX, kRegisterRow},
+                             QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
+                  .bold()
+                  .centred());
+    addRuledLine(title, QStringLiteral("post"), 5, s.PKer.trimmed(), QStringLiteral("( посада )"), true);
+    title.add(Element::label(QStringLiteral("head"), {kApprovalX, 14, kRegisterWidth - kApprovalX, kRegisterRow},
+                             s.Ker.trimmed())
+                  .centred());
+    addRuledLine(title, QStringLiteral("budgetKind"), 19, local ? QStringLiteral("місцевий") : QString(),
+                 local ? QStringLiteral("(вид бюджету)") : QString(), local);
+    addRuledLine(title, QStringLiteral("budget"), 28, s.BudgetKind == u"МБ" ? budgetName(dm) : QString(),
+                 local ? QStringLiteral("(назва бюджету)") : QString(), local);
+    addRuledLine(title, QStringLiteral("sign"), 37, QString(), QStringLiteral("(підпис)"), true);
+    title.add(Element::label(QStringLiteral("stamp"), {kApprovalX, 46, kRegisterWidth - kApprovalX, kRegisterRow},
+                             QStringLiteral("М.П. \"____\" _________________20___р.")));
+}
+
+// A code in a frame at the left of `y`, the name after it.
+void addCodeAndName(report::Band &title, const QString &name, double y, report::RowText code, report::RowText text)
+{
+    title.add(Element::computed(name + QStringLiteral("Code"), {0, y, 25, kRegisterRow}, std::move(code))
+                  .bold()
+                  .centred()
+                  .framed());
+    title.add(
+        Element::computed(name + QStringLiteral("Name"), {28, y, kRegisterWidth - 28, kRegisterRow}, std::move(text))
+            .bold());
+}
+
+report::Band registerTitle(common::Tdm &dm)
+{
+    const common::Settings &s = dm.settings;
+    common::Tdm *module = &dm;
+    report::Band title(u"title", 90);
+    addApproval(title, dm);
+    const auto centred = [&title](const QString &name, double y, report::RowText text) {
+        title.add(Element::computed(name, {0, y, kRegisterWidth, 6}, std::move(text)).points(11).bold().centred());
+    };
+    centred(QStringLiteral("register"), 54, parts::registerLine);
+    const QString year = QStringLiteral("кошторису на ") + s.OnYear + QStringLiteral(" рік");
+    centred(QStringLiteral("year"), 60, [year](const report::Row &) { return year; });
+    centred(QStringLiteral("certificate"), 66, [](const report::Row &row) {
+        return parts::certificateLine(row, QStringLiteral("довідка № "), true, QStringLiteral(" р."));
+    });
+    addCodeAndName(
+        title, QStringLiteral("department"), 74, [s](const report::Row &row) { return parts::departmentCode(s, row); },
+        [module](const report::Row &row) { return parts::departmentName(*module, row); });
+    addCodeAndName(
+        title, QStringLiteral("unit"), 79,
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
+        parts::unitName);
+    const bool regional = s.cxRiv == u"1";
+    addCodeAndName(
+        title, QStringLiteral("office"), 84,
+        [regional](const report::Row &row) {
+            const QString office = documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2);
+            return regional ? office : office + u' ' + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
+        },
+        parts::officeName);
+    title.add(Element::label(QStringLiteral("hryvnias"), {kRegisterWidth - 20, 84, 20, kRegisterRow},
+                             QStringLiteral("(грн.)"))
+                  .rightAligned());
+    return title;
+}
+
+report::Band registerHeader()
+{
+    report::Band header(u"columnHeader", 12);
+    const auto cell = [&header](const QString &name, const QRectF &box, const QString &text) {
+        header.add(Element::label(name, box, text).points(8).bold().centred().framed());
+    };
+    cell(QStringLiteral("hCode"), {0, 0, kRegisterCodeWidth, 12}, QStringLiteral("КПК"));
+    cell(QStringLiteral("hEconomic"), {kRegisterCodeWidth, 0, kRegisterEconomicWidth, 12},
+         QStringLiteral("КЕКВ/ КККБ"));
+    cell(QStringLiteral("hChange"), {kRegisterAmountsX, 0, 3 * kRegisterFundWidth, 6},
+         QStringLiteral("Сума змін (зменшення \"-\", збільшення \"+\")"));
+    cell(QStringLiteral("hGeneral"), {kRegisterAmountsX, 6, kRegisterFundWidth, 6}, QStringLiteral("загальний фонд"));
+    cell(QStringLiteral("hSpecial"), {kRegisterAmountsX + kRegisterFundWidth, 6, kRegisterFundWidth, 6},
+         QStringLiteral("спеціальний фонд"));
+    cell(QStringLiteral("hTotal"), {kRegisterAmountsX + 2 * kRegisterFundWidth, 6, kRegisterFundWidth, 6},
+         QStringLiteral("Усього"));
+    return header;
+}
+
+report::Band registerDetail(const common::Settings &settings)
+{
+    report::Band detail(u"detail", kRegisterRow);
+    detail.add(Element::computed(QStringLiteral("dCode"), {0, 0, kRegisterCodeWidth, kRegisterRow},
+                                 [settings](const report::Row &row) { return parts::programmeCell(settings, row); })
+                   .centred()
+                   .framedToBandBottom());
+    detail.add(Element::computed(QStringLiteral("dEconomic"),
+                                 {kRegisterCodeWidth, 0, kRegisterEconomicWidth, kRegisterRow}, parts::economicCell)
+                   .centred()
+                   .framedToBandBottom());
+    const auto amount = [&detail](const QString &name, int column, report::RowText text) {
+        detail.add(
+            Element::computed(name,
+                              {kRegisterAmountsX + column * kRegisterFundWidth, 0, kRegisterFundWidth, kRegisterRow},
+                              std::move(text))
+                .rightAligned()
+                .framedToBandBottom());
+    };
+    amount(QStringLiteral("dGeneral"), 0,
+           [settings](const report::Row &row) { return parts::amountCell(settings, row, u"SUTVGR"); });
+    amount(QStringLiteral("dSpecial"), 1,
+           [settings](const report::Row &row) { return parts::amountCell(settings, row, u"SUTVSGR"); });
+    amount(QStringLiteral("dTotal"), 2, [settings](const report::Row &row) {
+        return common::sumText(settings,
+                               documents::moneyOf(row.value(u"SUTVGR")) + documents::moneyOf(row.value(u"SUTVSGR")),
+                               true);
+    });
+    return detail;
+}
+
+report::Report registerForm(common::Tdm &dm)
+{
+    report::Report r;
+    r.title = QStringLiteral("Реєстр змін кошторису");
+    r.page.margins = {5, 3, 10, 5};
+    r.font.pointSize = 9;
+    r.titleBand = registerTitle(dm);
+    r.columnHeader = registerHeader();
+    r.detail = registerDetail(dm.settings);
+    r.summary = parts::signersSummary(dm.settings, kRegisterWidth);
+    r.pageFooter = report::pageNumberFooter(u"page", {kRegisterWidth - 30, 0, 30, kRegisterRow}, report::HAlign::Right);
+    return r;
+}
+
+} // namespace
+
+std::optional<report::LaidOutDocument> layOutR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)
+{
+    const documents::OfficeDictionaryCopy offices(dm, true);
+    sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
+    gauge.AddGaugeLine(QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
+    {
+        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
+        parts::openRegisterRows(qrZminrTmp, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")}, parts::Rows::All);
+    }
+    return parts::layOutRows(registerForm(dm), qrZminrTmp);
+}
+
+void ShowR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)
+{
+    ui::previewForm([&] { return layOutR_ikoshtZmPr(dm, gauge); },
+                    {QStringLiteral("Інформація відсутня !"), estimate_change_registers::registerFormingFailure(),
+                     true});
+}
+
+} // namespace estimate_change_editors
