@@ -11,6 +11,8 @@
 #include "estimate_change_editors/protocols/deviationprotocols.h"
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
 #include "estimate_change_editors/registerprints/consolidatedregisters.h"
+#include "estimate_change_editors/registerprints/individualregister.h"
+#include "estimate_change_editors/registerprints/individualspecialfund.h"
 
 #include "estimate_change_registers/core/changeregister.h"
 
@@ -53,6 +55,15 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowR_koshtZmZsfPr = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *) {
         ShowR_koshtZmZsfPr(reg.dm(), mode);
+    };
+    windows.ShowR_ikoshtZmPr = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowR_ikoshtZmPr(reg.dm(), reg.gauge());
+    };
+    windows.ShowR_ikoshtZmZsfPr_DB = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowR_ikoshtZmZsfPr_DB(reg.dm(), reg.gauge());
+    };
+    windows.ShowR_ikoshtZmZsfPr_MB = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowR_ikoshtZmZsfPr_MB(reg.dm());
     };
     return windows;
 }

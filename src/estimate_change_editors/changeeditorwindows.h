@@ -12,8 +12,10 @@ namespace estimate_change_editors {
 // (ShowChZmDovRPr, ShowChZmDovMPr), the basis dialog (ShowR_iPlanPidstava),
 // the estimate change certificate (ShowR_ikoshtZmPr2) with its special-fund
 // summary (ShowR_ikoshtZMzsfPr2), the special-fund plan certificate
-// (ShowR_iplanZmPr2S) and the consolidated registers of changes
-// (ShowR_koshtZmPr, ShowR_koshtZmZsfPr); the others stay empty.
+// (ShowR_iplanZmPr2S), the consolidated registers of changes
+// (ShowR_koshtZmPr, ShowR_koshtZmZsfPr) and the individual ones
+// (ShowR_ikoshtZmPr, ShowR_ikoshtZmZsfPr_DB, ShowR_ikoshtZmZsfPr_MB); the
+// others stay empty.
 estimate_change_registers::ChangeRegisterWindows changeRegisterWindows();
 
 } // namespace estimate_change_editors
