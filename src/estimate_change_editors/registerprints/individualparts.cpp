@@ -12,7 +12,6 @@
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 #include "platform/sql/sqltext.h"
 
 #include <QDate>
@@ -30,7 +29,7 @@ constexpr common::MainUnitNameRule kIndividualUnitRule{.programmeField = common:
 
 } // namespace
 
-void openRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows)
+void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows)
 {
     QStringList columns;
     for (const QString &amount : amounts)
@@ -45,23 +44,12 @@ void openRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows)
                  documents::officeNameColumn(QStringLiteral("zr"), QStringLiteral("UTRVR"), QStringLiteral("VTRVR")),
                  sql::quoteTableName(estimate_change_registers::kRegisterTable),
                  rows == Rows::SpecialFund ? QStringLiteral("where zr.SUTVSGR <> 0\n") : QString()));
-    query.open();
-}
-
-std::optional<report::LaidOutDocument> layOutRows(report::Report form, sql::Query &query)
-{
-    if (query.rowCount() == 0)
-        return std::nullopt;
-    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
-    return report::layOut(form);
 }
 
 QString registerLine(const report::Row &row)
 {
-    return documents::dateLine(documents::dateOr(row.value(u"DAT"), QDate()),
-                               QStringLiteral("РЕЄСТР ЗМІН № ") + documents::trimmedValue(row.value(u"NR"))
-                                   + QStringLiteral(" від "),
-                               QStringLiteral(" р."));
+    return common::changeRegisterLine(documents::trimmedValue(row.value(u"NR")),
+                                      documents::dateOr(row.value(u"DAT"), QDate()), QStringLiteral(" р."));
 }
 
 QString certificateLine(const report::Row &row, const QString &prefix, bool trimmed, const QString &suffix)

@@ -4,13 +4,10 @@
 // table of one spending unit's certificate, the title lines read from its
 // first row and the cells of its codes and amounts. No widgets.
 
-#include "platform/report/pages.h"
 #include "platform/report/report.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace common {
 class Tdm;
@@ -22,14 +19,13 @@ class Query;
 
 namespace estimate_change_editors::individualparts {
 
-// Opens `query` (qrZminrTmp) over the register work table: the identity of
-// each row, the amounts named, the unit's name N_kpol from "fpo.dbf" and
-// the office's N_utrv from "utrv.dbf", by programme, functional and
-// economic code; only the rows changing the special fund when told.
+// Sets `query` (qrZminrTmp) to the rows of the register work table: the
+// identity of each row, the amounts named, the unit's name N_kpol from
+// "fpo.dbf" and the office's N_utrv from "utrv.dbf", by programme,
+// functional and economic code; only the rows changing the special fund
+// when told.
 enum class Rows { All, SpecialFund };
-void openRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows);
-// The pages of `form` over the open query; nothing when it has no row.
-std::optional<report::LaidOutDocument> layOutRows(report::Report form, sql::Query &query);
+void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows);
 
 // "РЕЄСТР ЗМІН № NR від 05 березня 2025 р." of the row's NR and DAT.
 QString registerLine(const report::Row &row);

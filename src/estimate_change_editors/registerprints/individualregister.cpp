@@ -11,6 +11,7 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -100,7 +101,7 @@ report::Band registerTitle(common::Tdm &dm)
         title.add(Element::computed(name, {0, y, kRegisterWidth, 6}, std::move(text)).points(11).bold().centred());
     };
     centred(QStringLiteral("register"), 54, parts::registerLine);
-    const QString year = QStringLiteral("кошторису на ") + s.OnYear + QStringLiteral(" рік");
+    const QString year = common::estimateYearLine(QStringLiteral("кошторису"), s);
     centred(QStringLiteral("year"), 60, [year](const report::Row &) { return year; });
     centred(QStringLiteral("certificate"), 66, [](const report::Row &row) {
         return parts::certificateLine(row, QStringLiteral("довідка № "), true, QStringLiteral(" р."));
@@ -197,11 +198,14 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtZmPr(common::Tdm &dm, commo
     const documents::OfficeDictionaryCopy offices(dm, true);
     sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
     gauge.AddGaugeLine(QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
+    parts::setRegisterRows(qrZminrTmp, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")}, parts::Rows::All);
+    report::Report form = registerForm(dm);
     {
         const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-        parts::openRegisterRows(qrZminrTmp, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")}, parts::Rows::All);
+        if (!report::openRows(qrZminrTmp, form))
+            return std::nullopt;
     }
-    return parts::layOutRows(registerForm(dm), qrZminrTmp);
+    return report::layOut(form);
 }
 
 void ShowR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)

@@ -4,19 +4,20 @@
 
 #include "estimate_change_registers/forming/registerrows.h"
 
+#include "common/certificateprint.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QScopeGuard>
-
-#include <array>
 
 namespace estimate_change_editors {
 
@@ -33,10 +34,6 @@ constexpr double kProgrammeWidth = 24;
 constexpr double kEconomicCodeWidth = 16;
 constexpr double kFundColumnWidth = 21;
 constexpr double kFirstAmountX = kLevelWidth + kProgrammeWidth + kEconomicCodeWidth;
-
-// The amounts in the order of their columns, 4 to 14.
-const std::array<const char *, 11> kFundAmounts = {"SUTVSGR", "SUTVSR", "S101R", "S102R", "S103R", "S104R",
-                                                   "SUTVDR",  "S201R",  "S202R", "S203R", "SUTVIR"};
 
 double amountX(int column)
 {
@@ -172,8 +169,7 @@ report::Band localTitle(common::Tdm &dm)
     title.addChild(signature);
 
     report::Band headings(u"headings", 30);
-    const QString heading =
-        QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ на ") + s.OnYear + QStringLiteral(" рік");
+    const QString heading = common::estimateYearLine(QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"), s);
     addCentred(headings, QStringLiteral("heading"), 0, [heading](const report::Row &) { return heading; });
     addCentred(headings, QStringLiteral("register"), 6, parts::registerLine);
     addCentred(headings, QStringLiteral("certificate"), 12, [](const report::Row &row) {
@@ -267,16 +263,10 @@ report::Band fundDetail(const common::Settings &settings)
                                  {kLevelWidth + kProgrammeWidth, 0, kEconomicCodeWidth, kFundRow}, parts::economicCell)
                    .centred()
                    .framedToBandBottom());
-    for (int i = 0; i < 11; ++i) {
-        const QString field = QLatin1String(kFundAmounts[i]);
-        detail.add(Element::computed(QStringLiteral("d") + field, {amountX(i), 0, kFundColumnWidth, kFundRow},
-                                     [settings, field](const report::Row &row) {
-                                         return parts::amountCell(settings, row, field);
-                                     })
-                       .points(8)
-                       .rightAligned()
-                       .framedToBandBottom());
-    }
+    documents::addFundCells(detail, kFirstAmountX, kFundColumnWidth, 8, QStringLiteral("R"),
+                            [settings](const report::Row &row, const QString &field) {
+                                return parts::amountCell(settings, row, field);
+                            });
     return detail;
 }
 
@@ -310,8 +300,8 @@ report::Report fundReport(common::Tdm &dm, const FundForm &form)
 QStringList fundAmounts()
 {
     QStringList amounts;
-    for (const char *amount : kFundAmounts)
-        amounts << QLatin1String(amount);
+    for (const common::FundColumn &column : common::fundColumns())
+        amounts << column.field + u'R';
     return amounts;
 }
 
@@ -322,19 +312,23 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtZmZsfPr_DB(common::Tdm &dm,
     const documents::OfficeDictionaryCopy offices(dm, true);
     sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
     gauge.ShowGauge(0, 100, 33, QStringLiteral("Формування звіту про зміни зведення показників СФ ..."));
+    parts::setRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
+    report::Report form = fundReport(dm, {.local = false});
     {
         const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-        parts::openRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
+        if (!report::openRows(qrZminrTmp, form))
+            return std::nullopt;
     }
-    return parts::layOutRows(fundReport(dm, {.local = false}), qrZminrTmp);
+    return report::layOut(form);
 }
 
 std::optional<report::LaidOutDocument> layOutR_ikoshtZmZsfPr_MB(common::Tdm &dm)
 {
     const documents::OfficeDictionaryCopy offices(dm, true);
     sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
-    parts::openRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
-    return parts::layOutRows(fundReport(dm, {.local = true}), qrZminrTmp);
+    parts::setRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
+    report::Report form = fundReport(dm, {.local = true});
+    return report::layOutRows(qrZminrTmp, form);
 }
 
 void ShowR_ikoshtZmZsfPr_DB(common::Tdm &dm, common::GaugeService &gauge)
