@@ -29,11 +29,11 @@ using report::Element;
 constexpr double kSummaryWidth = 287; // mm: A4 landscape inside the margins 5 and 5
 constexpr double kFundRow = 5;        // mm
 constexpr double kFundApprovalX = 200;
-constexpr double kLevelWidth = 14;
+constexpr double kFundLevelWidth = 14;
 constexpr double kProgrammeWidth = 24;
 constexpr double kEconomicCodeWidth = 16;
 constexpr double kFundColumnWidth = 21;
-constexpr double kFirstAmountX = kLevelWidth + kProgrammeWidth + kEconomicCodeWidth;
+constexpr double kFirstAmountX = kFundLevelWidth + kProgrammeWidth + kEconomicCodeWidth;
 
 double amountX(int column)
 {
@@ -197,12 +197,12 @@ report::Band fundHeader(const FundForm &form)
     const auto cell = [&header](const QString &name, const QRectF &box, const QString &text) {
         header.add(Element::label(name, box, text).points(7).bold().centred().framed());
     };
-    cell(QStringLiteral("hLevel"), {0, 0, kLevelWidth, height},
+    cell(QStringLiteral("hLevel"), {0, 0, kFundLevelWidth, height},
          QStringLiteral("Рівень розпоряд-ника / одержувача бюджетних коштів"));
-    cell(QStringLiteral("hCode"), {kLevelWidth, 0, kProgrammeWidth, height},
+    cell(QStringLiteral("hCode"), {kFundLevelWidth, 0, kProgrammeWidth, height},
          form.local ? QStringLiteral("КПК")
                     : QStringLiteral("Код прог-рамної класи-фікації видатків та кре-диту-вання (КПКВК)"));
-    cell(QStringLiteral("hEconomic"), {kLevelWidth + kProgrammeWidth, 0, kEconomicCodeWidth, height},
+    cell(QStringLiteral("hEconomic"), {kFundLevelWidth + kProgrammeWidth, 0, kEconomicCodeWidth, height},
          form.local ? QStringLiteral("КЕКВ/ КККБ") : QStringLiteral("КЕКВ / ККК"));
     cell(QStringLiteral("hChange"), {kFirstAmountX, 0, 11 * kFundColumnWidth, top},
          QStringLiteral("Сума змін (зменшення \"-\", збільшення \"+\")"));
@@ -234,8 +234,8 @@ report::Band fundHeader(const FundForm &form)
 
     // The local form leaves the economic code unnumbered.
     report::Band numbers(u"columnNumbers", 4);
-    const double lefts[] = {0, kLevelWidth, kLevelWidth + kProgrammeWidth};
-    const double widths[] = {kLevelWidth, kProgrammeWidth, kEconomicCodeWidth};
+    const double lefts[] = {0, kFundLevelWidth, kFundLevelWidth + kProgrammeWidth};
+    const double widths[] = {kFundLevelWidth, kProgrammeWidth, kEconomicCodeWidth};
     int number = 0;
     for (int column = 0; column < 14; ++column) {
         const QRectF box = column < 3 ? QRectF(lefts[column], 0, widths[column], 4)
@@ -254,13 +254,15 @@ report::Band fundHeader(const FundForm &form)
 report::Band fundDetail(const common::Settings &settings)
 {
     report::Band detail(u"detail", kFundRow);
-    detail.add(Element::label(QStringLiteral("dLevel"), {0, 0, kLevelWidth, kFundRow}, QString()).framedToBandBottom());
-    detail.add(Element::computed(QStringLiteral("dCode"), {kLevelWidth, 0, kProgrammeWidth, kFundRow},
+    detail.add(
+        Element::label(QStringLiteral("dLevel"), {0, 0, kFundLevelWidth, kFundRow}, QString()).framedToBandBottom());
+    detail.add(Element::computed(QStringLiteral("dCode"), {kFundLevelWidth, 0, kProgrammeWidth, kFundRow},
                                  [settings](const report::Row &row) { return parts::programmeCell(settings, row); })
                    .centred()
                    .framedToBandBottom());
     detail.add(Element::computed(QStringLiteral("dEconomic"),
-                                 {kLevelWidth + kProgrammeWidth, 0, kEconomicCodeWidth, kFundRow}, parts::economicCell)
+                                 {kFundLevelWidth + kProgrammeWidth, 0, kEconomicCodeWidth, kFundRow},
+                                 parts::economicCell)
                    .centred()
                    .framedToBandBottom());
     documents::addFundCells(detail, kFirstAmountX, kFundColumnWidth, 8, QStringLiteral("R"),
