@@ -32,7 +32,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -169,13 +168,3 @@ void BM_ConsolidatedRegisterBaseline(benchmark::State &state)
 BENCHMARK(BM_ConsolidatedRegisterBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

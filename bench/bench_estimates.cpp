@@ -69,7 +69,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -1010,14 +1009,3 @@ void BM_FormIndividualBaseline(benchmark::State &state)
 BENCHMARK(BM_FormIndividualBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The layout of the plan measures its texts, which takes an application.
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

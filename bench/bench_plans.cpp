@@ -89,7 +89,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -801,15 +800,3 @@ void BM_ConsolidatedYearlyBaseline(benchmark::State &state)
 BENCHMARK(BM_ConsolidatedYearlyBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The layout of the consolidated plan measures its texts, which takes an
-// application.
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -30,7 +30,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -404,13 +403,3 @@ void BM_DistributionPrintPdfBaseline(benchmark::State &state)
 BENCHMARK(BM_DistributionPrintPdfBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
