@@ -80,7 +80,9 @@ QString PickKvkMb(common::Tdm &dm, const QString &current);
 
 // The change notices: NOM of the chosen notice, "" when the list was closed
 // otherwise; PickNDovW lets the user mark notices (Op 4). Each sets
-// dm.PickConfirmed to 1 when the list was confirmed, else to 0.
+// dm.PickConfirmed to 1 when the list was confirmed, else to 0. The lists
+// show notices by register number (NR) when they have one, else in their
+// own order.
 QString PickNDov(common::Tdm &dm, data::MemTable &notices);
 QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices);
 void PickNDovW(common::Tdm &dm, data::MemTable &notices);

@@ -34,21 +34,28 @@ DictionarySpec noticeList(const char *name, const QString &caption, const QStrin
     return spec;
 }
 
-// The list shows the notices by register number; the caller's rows go back
-// to their own order afterwards.
+// Lists of notices that carry register numbers (NR); a list of plan-change
+// certificates has none.
+bool numberedByRegister(const data::MemTable &notices)
+{
+    return notices.isActive() && notices.fieldIndex(u"NR") >= 0;
+}
+
+// The list shows the notices by register number, when they have one; the
+// caller's rows go back to their own order afterwards.
 void sortedByRegister(DictionarySpec &spec)
 {
     auto previous = std::make_shared<std::pair<QStringList, Qt::SortOrder>>();
     spec.hooks.opened = [previous](DictionaryWindow &window) {
         data::MemTable &notices = *window.spec().cache;
-        if (!notices.isActive())
+        if (!numberedByRegister(notices))
             return;
         *previous = {notices.sortFields(), notices.sortOrder()};
         notices.sortBy({QStringLiteral("NR")});
     };
     spec.hooks.closed = [previous](DictionaryWindow &window) {
         data::MemTable &notices = *window.spec().cache;
-        if (!notices.isActive())
+        if (!numberedByRegister(notices))
             return;
         if (previous->first.isEmpty())
             notices.restoreLoadOrder();

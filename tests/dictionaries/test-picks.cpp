@@ -177,6 +177,31 @@ TEST_F(PicksTest, TheMarkingListTogglesOnlyBetweenZeroAndFour)
     EXPECT_EQ(columnOf(notices, QStringLiteral("Op")).join(u','), QStringLiteral("4,0,2,4")) << "the marks stay";
 }
 
+TEST_F(PicksTest, TheMarkingListTakesCertificatesWithoutRegisterNumbersInTheirOwnOrder)
+{
+    using data::MemFieldKind;
+    data::MemTable certificates(QStringLiteral("dxMemNDov"));
+    certificates.replaceContent({{QStringLiteral("OP"), MemFieldKind::Integer},
+                                 {QStringLiteral("NOM"), MemFieldKind::Text},
+                                 {QStringLiteral("DAT"), MemFieldKind::Date}},
+                                {{0, QStringLiteral("7"), QDate(2026, 3, 1)},
+                                 {0, QStringLiteral("12"), QDate(2026, 3, 2)}});
+    QStringList shownOrder;
+    whenOpen([&](DictionaryWindow &window) {
+        shownOrder = columnOf(certificates, QStringLiteral("NOM"));
+        certificates.setCurrentRow(1);
+        doubleClickCurrent(window);
+        act(window, Action::Ok);
+    });
+
+    PickNDovW(dm(), certificates);
+
+    EXPECT_EQ(shownOrder, (QStringList{QStringLiteral("7"), QStringLiteral("12")}));
+    EXPECT_EQ(dm().PickConfirmed, 1);
+    EXPECT_EQ(columnOf(certificates, QStringLiteral("OP")).join(u','), QStringLiteral("0,4"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
 TEST_F(PicksTest, TheNetworkPickOpensSortedOnTheGivenUnitAndLeavesTheOrderAsLoaded)
 {
     data::MemTable &network = dm().dxMemR_FPO;
