@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/documents/certificatemarks.h"
 #include "common/documents/commands.h"
 
 #include <QString>
@@ -86,6 +87,9 @@ QString PickKvkMb(common::Tdm &dm, const QString &current);
 QString PickNDov(common::Tdm &dm, data::MemTable &notices);
 QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices);
 void PickNDovW(common::Tdm &dm, data::MemTable &notices);
+// PickNDovW as the certificate exports mark with it: true when
+// dm.PickConfirmed is 1 afterwards.
+documents::CertificateMarker certificateMarker(common::Tdm &dm);
 
 // Gives the main window the dictionaries' commands, by the names of their
 // procedures ("ShowRSK"), through `setCommand`.

@@ -157,4 +157,12 @@ void PickNDovW(common::Tdm &dm, data::MemTable &notices)
     pickNotice(dm, NDovWPick(dm, notices));
 }
 
+documents::CertificateMarker certificateMarker(common::Tdm &dm)
+{
+    return [&dm](data::MemTable &list) {
+        PickNDovW(dm, list);
+        return dm.PickConfirmed == 1;
+    };
+}
+
 } // namespace dictionaries

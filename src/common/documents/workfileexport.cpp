@@ -5,6 +5,7 @@
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
+#include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
@@ -14,6 +15,14 @@ void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &targe
 {
     common::ReconnectKeepQueries(dm.ADOConnection2, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
+}
+
+qint64 exportKpol(const common::Tdm &dm)
+{
+    const data::MemTable &budgets = dm.dxMemR_ZPBudg;
+    if (dm.settings.Vrosp == QStringLiteral("інд.") && budgets.isActive() && budgets.currentRow() >= 0)
+        return budgets.fieldValue(u"Kpol").toLongLong();
+    return dm.OwnKpol.toLongLong();
 }
 
 WorkFile WorkFileExport::write(common::Tdm &dm) const

@@ -50,4 +50,9 @@ struct WorkFileExport {
 // target when the copy fails; the target is then as it was.
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target);
 
+// The KPOL the offered name of a change exchange file carries: of the
+// current row of dm.dxMemR_ZPBudg in the individual estimate mode (Vrosp
+// "інд."), else dm.OwnKpol.
+qint64 exportKpol(const common::Tdm &dm);
+
 } // namespace documents

@@ -3,19 +3,12 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 
-#include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
-#include "platform/data/memtable.h"
-#include "platform/sql/query.h"
 
 #include <QFileInfo>
 #include <QStringList>
-
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace estimate_change_registers {
 
@@ -34,7 +27,7 @@ QString changeColumns()
 } // namespace
 
 documents::WorkFileExport changeExchangeFile(const QString &workFile, const QString &source,
-                                             const CertificateFilter &rows)
+                                             const documents::CertificateFilter &rows)
 {
     return {.templateFile = kTemplate,
             .workFile = workFile,
@@ -42,30 +35,6 @@ documents::WorkFileExport changeExchangeFile(const QString &workFile, const QStr
             .source = source,
             .condition = rows.condition,
             .bind = rows.bind};
-}
-
-CertificateFilter markedCertificates(data::MemTable &list)
-{
-    // The number and date of each marked entry, as the list holds them.
-    auto values = std::make_shared<std::vector<std::pair<QVariant, QVariant>>>();
-    QStringList alternatives;
-    for (const int row : documents::markedRows(list, u"OP")) {
-        const int i = int(values->size());
-        alternatives << QStringLiteral("(Nom = :Nom%1 and Dat IS :Dat%1)").arg(i);
-        values->emplace_back(list.value(row, u"NOM"), list.value(row, u"DAT"));
-        documents::setStatus(list, row, u"OP", documents::op::Stored);
-    }
-    if (alternatives.isEmpty())
-        return {};
-    return {.condition =
-                QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(") and (kvk<>0)"),
-            .bind = [values](sql::Query &query) {
-                for (std::size_t i = 0; i < values->size(); ++i) {
-                    const auto &[nom, dat] = (*values)[i];
-                    query.setParameter(QStringLiteral("Nom%1").arg(i), nom.toString(), sql::Query::ParameterType::Text);
-                    query.setParameter(QStringLiteral("Dat%1").arg(i), dat, sql::Query::ParameterType::Date);
-                }
-            }};
 }
 
 ChangeExchangeNames changeExchangeNames(const ChangeRegister &reg, const QString &ownKpol, qint64 kpol)

@@ -1,17 +1,9 @@
 #pragma once
 
+#include "common/documents/certificatemarks.h"
 #include "common/documents/workfileexport.h"
 
 #include <QString>
-
-#include <functional>
-
-namespace data {
-class MemTable;
-}
-namespace sql {
-class Query;
-}
 
 namespace estimate_change_registers {
 
@@ -24,22 +16,12 @@ class ChangeRegister;
 // dm.ADOConnection2 (documents::WorkFileExport); a blank number of the table
 // is written as 0.
 //
-//     const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
+//     const documents::CertificateFilter marked =
+//         documents::markedCertificates(dm.dxMemNDov, documents::CertificateKey::NumberAndDate);
 //     const documents::WorkFileExport work = changeExchangeFile(u"fZmnv_350021.dbf"_s, reg.changeTable(), marked);
 //     const documents::WorkFile made = work.write(dm);
-struct CertificateFilter {
-    QString condition;
-    std::function<void(sql::Query &)> bind;
-};
 documents::WorkFileExport changeExchangeFile(const QString &workFile, const QString &source,
-                                             const CertificateFilter &rows);
-
-// The rows of the certificates marked (Op 4) in a certificate list (OP, NR,
-// NOM, DAT): those whose NOM and DAT are those of a marked entry and whose
-// KVK is not 0, the numbers and dates bound as parameters. Each marked entry
-// is given back its stored mark (0) as its condition is written. An empty
-// condition when nothing is marked.
-CertificateFilter markedCertificates(data::MemTable &list);
+                                             const documents::CertificateFilter &rows);
 
 // The files of a change exchange for the register's kind (ministry: change
 // table Zminv_, export prefix Zmnv_; main spending unit: Zmglv_, Zmgv_):

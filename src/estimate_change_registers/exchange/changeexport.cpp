@@ -10,7 +10,6 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/memload.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
 
@@ -18,19 +17,7 @@
 
 namespace estimate_change_registers {
 
-namespace {
-
-qint64 exportKpol(const common::Tdm &dm)
-{
-    const data::MemTable &budgets = dm.dxMemR_ZPBudg;
-    if (dm.settings.Vrosp == QStringLiteral("інд.") && budgets.isActive() && budgets.currentRow() >= 0)
-        return budgets.fieldValue(u"Kpol").toLongLong();
-    return dm.OwnKpol.toLongLong();
-}
-
-} // namespace
-
-void exportChanges(ChangeRegister &reg, const CertificateMarker &mark, QWidget *parent)
+void exportChanges(ChangeRegister &reg, const documents::CertificateMarker &mark, QWidget *parent)
 {
     common::Tdm &dm = reg.dm();
     const ChangeProfile &profile = reg.profile();
@@ -39,16 +26,12 @@ void exportChanges(ChangeRegister &reg, const CertificateMarker &mark, QWidget *
         return;
     }
     try {
-        sql::loadMemTable(reg.qrSelNDovA, dm.dxMemNDov);
-        reg.qrSelNDovA.close();
-        if (dm.dxMemNDov.rowCount() == 0 || !mark(dm.dxMemNDov))
+        const documents::CertificateFilter marked =
+            documents::chooseMarkedCertificates(reg.qrSelNDovA, dm.dxMemNDov, mark,
+                                                documents::CertificateKey::NumberAndDate);
+        if (marked.condition.isEmpty())
             return;
-        const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
-        if (marked.condition.isEmpty()) {
-            ui::messages().message(QStringLiteral("Відсутні відмічені довідки для запису на магнітний носій !"));
-            return;
-        }
-        const ChangeExchangeNames names = changeExchangeNames(reg, dm.OwnKpol, exportKpol(dm));
+        const ChangeExchangeNames names = changeExchangeNames(reg, dm.OwnKpol, documents::exportKpol(dm));
         const documents::WorkFileExport work = changeExchangeFile(names.workFile, reg.changeTable(), marked);
         const documents::WorkFile made = work.write(dm);
         const QString target =

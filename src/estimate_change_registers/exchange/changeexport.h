@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate_change_registers/exchange/certificatemarks.h"
+#include "common/documents/certificatemarks.h"
 
 class QWidget;
 
@@ -24,6 +24,6 @@ class ChangeRegister;
 // A failure (a missing template, a failed copy) is shown instead of the done
 // message. The year table is never written; the work file is removed when
 // the export ends, however it ends.
-void exportChanges(ChangeRegister &reg, const CertificateMarker &mark, QWidget *parent);
+void exportChanges(ChangeRegister &reg, const documents::CertificateMarker &mark, QWidget *parent);
 
 } // namespace estimate_change_registers

@@ -55,7 +55,7 @@ QStringList layoutFaults(const QString &path)
 }
 
 // Steps 3 to 9 of the import once the file is known to be an exchange file.
-bool importFile(ChangeRegister &reg, const QString &path, const CertificateMarker &mark)
+bool importFile(ChangeRegister &reg, const QString &path, const documents::CertificateMarker &mark)
 {
     common::Tdm &dm = reg.dm();
     const ChangeProfile &profile = reg.profile();
@@ -69,15 +69,10 @@ bool importFile(ChangeRegister &reg, const QString &path, const CertificateMarke
     sql::Query list(&dm.ADOConnection2, reg.qrSelNDovA.name());
     list.setSql(reg.qrSelNDovA.sql());
     common::setYearTableLine(list, yearTable, copyName);
-    sql::loadMemTable(list, dm.dxMemNDov);
-    list.close();
-    if (dm.dxMemNDov.rowCount() == 0 || !mark(dm.dxMemNDov))
+    const documents::CertificateFilter marked =
+        documents::chooseMarkedCertificates(list, dm.dxMemNDov, mark, documents::CertificateKey::NumberAndDate);
+    if (marked.condition.isEmpty())
         return false;
-    const CertificateFilter marked = markedCertificates(dm.dxMemNDov);
-    if (marked.condition.isEmpty()) {
-        ui::messages().message(QStringLiteral("Відсутні відмічені довідки для запису на магнітний носій !"));
-        return false;
-    }
     const documents::WorkFile work = changeExchangeFile(profile.importTable, copyName, marked).write(dm);
     sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
     qrSelZdbMd.setSql(QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(profile.importTable)));
@@ -106,7 +101,7 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &la
     return path;
 }
 
-bool importChanges(ChangeRegister &reg, const QString &path, const CertificateMarker &mark)
+bool importChanges(ChangeRegister &reg, const QString &path, const documents::CertificateMarker &mark)
 {
     try {
         const QStringList faults = layoutFaults(path);

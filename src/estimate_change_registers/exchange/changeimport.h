@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate_change_registers/exchange/certificatemarks.h"
+#include "common/documents/certificatemarks.h"
 
 #include <QString>
 
@@ -34,6 +34,6 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &la
 // A refused file or a failure shows "Неможливо загрузити файл\r помилкова
 // структура або невірні дані!" with the reason, the change table as it was.
 // True when rows were merged.
-bool importChanges(ChangeRegister &reg, const QString &path, const CertificateMarker &mark);
+bool importChanges(ChangeRegister &reg, const QString &path, const documents::CertificateMarker &mark);
 
 } // namespace estimate_change_registers

@@ -46,10 +46,11 @@ void splitChanges(ChangeRegister &reg, const UnitPicker &pick)
         if (kpol == 0)
             return;
         const ChangeSplitNames names = changeSplitNames(reg, kpol);
-        const CertificateFilter unitRows{.condition = QStringLiteral("(Kpol =:paKpol) and (kvk<>0)"),
-                                         .bind = [kpol](sql::Query &insert) {
-                                             insert.setParameter(u"paKpol", kpol, sql::Query::ParameterType::Integer);
-                                         }};
+        const documents::CertificateFilter unitRows{.condition = QStringLiteral("(Kpol =:paKpol) and (kvk<>0)"),
+                                                    .bind = [kpol](sql::Query &insert) {
+                                                        insert.setParameter(u"paKpol", kpol,
+                                                                            sql::Query::ParameterType::Integer);
+                                                    }};
         const documents::WorkFileExport work = changeExchangeFile(names.workFile, reg.changeTable(), unitRows);
         const documents::WorkFile made = work.write(dm);
         const QString target =

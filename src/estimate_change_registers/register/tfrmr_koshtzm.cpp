@@ -49,14 +49,6 @@ const char *const kMainUnitCaptions[] = {"Зміни кошторису та п�
                                          "Зміни кошторису та плану надання кредитів за довідками ГРК",
                                          "Зміни кошторису та плану повернення кредитів за довідками ГРК"};
 
-CertificateMarker certificateMarker(common::Tdm &dm)
-{
-    return [&dm](data::MemTable &list) {
-        dictionaries::PickNDovW(dm, list);
-        return dm.PickConfirmed == 1;
-    };
-}
-
 } // namespace
 
 bool TfrmR_KoshtZm::Private::onChangeSheet() const
@@ -217,13 +209,13 @@ void TfrmR_KoshtZm::Private::acDeleteExecute()
 
 void TfrmR_KoshtZm::Private::acSaveZminfExecute()
 {
-    exportChanges(reg, certificateMarker(dm), q);
+    exportChanges(reg, dictionaries::certificateMarker(dm), q);
 }
 
 void TfrmR_KoshtZm::Private::acAddllAllExecute()
 {
     const QString path = chooseChangeFile(q, reg, importFolder);
-    if (!path.isEmpty() && importChanges(reg, path, certificateMarker(dm)) && profile.reloadsAfterImport)
+    if (!path.isEmpty() && importChanges(reg, path, dictionaries::certificateMarker(dm)) && profile.reloadsAfterImport)
         acExecExecute();
 }
 

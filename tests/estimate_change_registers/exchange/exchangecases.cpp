@@ -35,7 +35,7 @@ fixtures::Row exchangeRow(int kekv, const char *nom, const char *date, const cha
     return changeRow(values);
 }
 
-estimate_change_registers::CertificateMarker marking(std::vector<std::pair<QString, QString>> entries)
+documents::CertificateMarker marking(std::vector<std::pair<QString, QString>> entries)
 {
     return [entries = std::move(entries)](data::MemTable &list) {
         for (int row = 0; row < list.rowCount(); ++row) {

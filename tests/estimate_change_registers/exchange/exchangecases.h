@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate_change_registers/exchange/certificatemarks.h"
+#include "common/documents/certificatemarks.h"
 
 #include "fixtures/folderbuilder.h"
 
@@ -22,7 +22,7 @@ fixtures::Row exchangeRow(int kekv, const char *nom, const char *date, const cha
 
 // Marks the entries of the certificate list of these numbers and dates
 // ("2026-03-01") and confirms the list.
-estimate_change_registers::CertificateMarker marking(std::vector<std::pair<QString, QString>> entries);
+documents::CertificateMarker marking(std::vector<std::pair<QString, QString>> entries);
 
 // "KEKV|NOM|DAT|KVK|SUTVG|SUTV1|BUDGET" of each live record of a DBF file, as
 // python3-dbfread reads it, in file order.

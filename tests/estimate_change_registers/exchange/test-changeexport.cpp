@@ -205,7 +205,7 @@ TEST_F(ChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         if (c.loaded)
             load(reg, {exchangeRow(2210, "Д-1", "2026-03-01", "1.00")});
         chooser.answers = {c.answer};
-        const CertificateMarker mark = marking(c.marks);
+        const documents::CertificateMarker mark = marking(c.marks);
 
         exportChanges(
             reg, [&](data::MemTable &list) { return mark(list) && c.confirmed; }, nullptr);

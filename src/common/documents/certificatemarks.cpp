@@ -1,0 +1,95 @@
+#include "common/documents/certificatemarks.h"
+
+#include "common/documents/recordstatus.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace documents {
+
+namespace {
+
+// The marked entries' numbers and dates, as the list holds them, each entry
+// given back its stored mark.
+std::vector<std::pair<QString, QVariant>> takeMarks(data::MemTable &list)
+{
+    std::vector<std::pair<QString, QVariant>> entries;
+    for (const int row : markedRows(list, u"OP")) {
+        entries.emplace_back(list.value(row, u"NOM").toString(), list.value(row, u"DAT"));
+        setStatus(list, row, u"OP", op::Stored);
+    }
+    return entries;
+}
+
+// Number and date of each entry: one alternative each.
+CertificateFilter byNumberAndDate(std::vector<std::pair<QString, QVariant>> entries)
+{
+    auto values = std::make_shared<const std::vector<std::pair<QString, QVariant>>>(std::move(entries));
+    QStringList alternatives;
+    for (std::size_t i = 0; i < values->size(); ++i)
+        alternatives << QStringLiteral("(Nom = :Nom%1 and Dat IS :Dat%1)").arg(i);
+    return {.condition =
+                QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(") and (kvk<>0)"),
+            .bind = [values](sql::Query &query) {
+                for (std::size_t i = 0; i < values->size(); ++i) {
+                    const auto &[nom, dat] = (*values)[i];
+                    query.setParameter(QStringLiteral("Nom%1").arg(i), nom, sql::Query::ParameterType::Text);
+                    query.setParameter(QStringLiteral("Dat%1").arg(i), dat, sql::Query::ParameterType::Date);
+                }
+            }};
+}
+
+// The distinct trimmed numbers in one IN list, which has no depth that grows
+// with the count as a chain of alternatives has. The trimmed column is no
+// constraint the DBF module takes, so SQLite tests the list on one walk of
+// the table in record order instead of a walk for each number.
+CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entries)
+{
+    QStringList distinct;
+    for (const auto &entry : entries) {
+        if (const QString number = entry.first.trimmed(); !distinct.contains(number))
+            distinct << number;
+    }
+    auto numbers = std::make_shared<const QStringList>(std::move(distinct));
+    QStringList names;
+    for (qsizetype i = 0; i < numbers->size(); ++i)
+        names << QStringLiteral(":Nom%1").arg(i);
+    return {.condition = QStringLiteral("(trim(Nom) IN (%1)) and (kvk<>0)").arg(names.join(QStringLiteral(", "))),
+            .bind = [numbers](sql::Query &query) {
+                for (qsizetype i = 0; i < numbers->size(); ++i)
+                    query.setParameter(QStringLiteral("Nom%1").arg(i), numbers->at(i), sql::Query::ParameterType::Text);
+            }};
+}
+
+} // namespace
+
+CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key)
+{
+    std::vector<std::pair<QString, QVariant>> entries = takeMarks(list);
+    if (entries.empty())
+        return {};
+    return key == CertificateKey::Number ? byNumber(entries) : byNumberAndDate(std::move(entries));
+}
+
+CertificateFilter chooseMarkedCertificates(sql::Query &list, data::MemTable &into, const CertificateMarker &mark,
+                                           CertificateKey key)
+{
+    sql::loadMemTable(list, into);
+    list.close();
+    if (into.rowCount() == 0 || !mark(into))
+        return {};
+    CertificateFilter marked = markedCertificates(into, key);
+    if (marked.condition.isEmpty())
+        ui::messages().message(QStringLiteral("Відсутні відмічені довідки для запису на магнітний носій !"));
+    return marked;
+}
+
+} // namespace documents

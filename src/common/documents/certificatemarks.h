@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class MemTable;
+}
+namespace sql {
+class Query;
+}
+
+namespace documents {
+
+// Lets the user mark the certificates of a list (OP 4): true when the list
+// was confirmed. The registers give dictionaries::PickNDovW.
+using CertificateMarker = std::function<bool(data::MemTable &list)>;
+
+// A row condition of an exchange (documents::WorkFileExport): its text and
+// the binding of its parameters.
+struct CertificateFilter {
+    QString condition;
+    std::function<void(sql::Query &)> bind;
+};
+
+// What makes a row one of a marked certificate: its number and its date, or
+// its number alone (two certificates of one number and different dates
+// select the same rows).
+enum class CertificateKey { NumberAndDate, Number };
+
+// The live rows (KVK not 0) of the certificates marked (OP 4) in a
+// certificate list (OP, NOM, DAT): by CertificateKey::NumberAndDate those
+// whose NOM and DAT are a marked entry's as the list holds them, by
+// CertificateKey::Number those whose trimmed NOM is a marked entry's trimmed
+// number (exactly: "1" never takes "12"). Every value is a bound parameter,
+// so that a number is never part of the statement's text and any count of
+// certificates fits. Each marked entry is given back its stored mark (0). An
+// empty condition when nothing is marked.
+//
+//     const CertificateFilter marked = markedCertificates(dm.dxMemNDov, CertificateKey::Number);
+//     // "(trim(Nom) IN (:Nom0, :Nom1)) and (kvk<>0)" for the numbers "7" and "12"
+CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key);
+
+// The choice of the certificates to write out or take in: `list` (its
+// certificates, with OP 0) loaded into `into` and closed, `mark` on it, the
+// filter of the marked ones. Empty when the list is empty or was not
+// confirmed (nothing is said), or when nothing was marked ("Відсутні
+// відмічені довідки для запису на магнітний носій !" told through
+// ui::messages()). Throws what the list's query throws.
+CertificateFilter chooseMarkedCertificates(sql::Query &list, data::MemTable &into, const CertificateMarker &mark,
+                                           CertificateKey key);
+
+} // namespace documents
