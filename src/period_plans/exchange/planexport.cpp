@@ -74,6 +74,18 @@ QString planTotalsMismatch(common::Tdm &dm, const QString &yearTable)
     return {};
 }
 
+void offerExchangeFile(common::Tdm &dm, const QString &workFile, const QString &offeredName, const QString &done,
+                       QWidget *parent)
+{
+    const QString target = ui::chooseFileToSave(parent, QStringLiteral("Зберегти документи в файлі DBF "), QString(),
+                                                qz::joinPath(ui::exportFolder(), offeredName));
+    if (target.isEmpty())
+        return;
+    documents::copyWorkFile(dm, workFile, target);
+    ui::rememberExportFolder(QFileInfo(target).absolutePath());
+    ui::messages().message(done.arg(qz::nativeName(target)));
+}
+
 void acSavePvdbExecute(common::Tdm &dm, const QString &yearTable, QWidget *parent)
 {
     data::MemTable &rows = dm.dxMemPvdb_gg;
@@ -91,16 +103,10 @@ void acSavePvdbExecute(common::Tdm &dm, const QString &yearTable, QWidget *paren
         const documents::WorkFileExport work = planOfUseExchangeFile(yearTable, kpol);
         documents::WorkFile made = work.write(dm);
         made.keep();
-        const QString target =
-            ui::chooseFileToSave(parent, QStringLiteral("Зберегти документи в файлі DBF "), QString(),
-                                 qz::joinPath(ui::exportFolder(), planOfUseExportName(kpol)));
-        if (target.isEmpty())
-            return;
-        documents::copyWorkFile(dm, work.workFile, target);
-        ui::rememberExportFolder(QFileInfo(target).absolutePath());
-        ui::messages().message(
-            QStringLiteral("Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!")
-                .arg(qz::nativeName(target)));
+        offerExchangeFile(dm, work.workFile, planOfUseExportName(kpol),
+                          QStringLiteral(
+                              "Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!"),
+                          parent);
     } catch (const qz::Error &error) {
         ui::messages().message(error.message());
     }

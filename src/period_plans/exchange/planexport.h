@@ -31,6 +31,15 @@ QString planOfUseExportName(qint64 kpol);
 // they agree. The special fund is not compared.
 QString planTotalsMismatch(common::Tdm &dm, const QString &yearTable);
 
+// Offers a written work file of the program folder to the save dialog
+// "Зберегти документи в файлі DBF " (no filter, the overwrite asked) under
+// `offeredName` in the last export folder; once chosen, the work file is
+// copied over the chosen file (documents::copyWorkFile) and `done`, its %1
+// the chosen path, is told. Cancelled: nothing. Throws qz::Error when the
+// copy fails, before anything is told.
+void offerExchangeFile(common::Tdm &dm, const QString &workFile, const QString &offeredName, const QString &done,
+                       QWidget *parent);
+
 // The register's export button: nothing loaded in dm.dxMemPvdb_gg is told;
 // a mismatch of the totals asks whether to go on; the work file, named by
 // the KPOL of the grid's current row, is written and offered to the save

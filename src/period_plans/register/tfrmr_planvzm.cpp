@@ -4,6 +4,7 @@
 #include "period_plans/core/changeregister.h"
 #include "period_plans/core/changewriter.h"
 #include "period_plans/core/plantables.h"
+#include "period_plans/exchange/planchangeexport.h"
 #include "period_plans/periodplans.h"
 #include "period_plans/register/planregisterparts.h"
 
@@ -11,6 +12,7 @@
 #include "common/formbuttonicons.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "documentwindows/registergrid.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
@@ -293,7 +295,13 @@ bool TfrmR_PlanvZm::event(QEvent *event)
 void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
 {
     makePlanTable(dm, planChangeTable(dm), common::PlanChangeFieldList());
-    TfrmR_PlanvZm window(dm, gauge, {}, parent);
+    QWidget *owner = nullptr; // the register, once it is made
+    PlanRegisterWindows windows;
+    windows.acSavePvdb = [&owner](PlanRegister &reg) {
+        acSaveZmpvExecute(reg.dm(), reg.yearTableName(), dictionaries::certificateMarker(reg.dm()), owner);
+    };
+    TfrmR_PlanvZm window(dm, gauge, std::move(windows), parent);
+    owner = &window;
     window.exec();
 }
 

@@ -1,0 +1,356 @@
+#include "period_plans/planfixture.h"
+
+#include "period_plans/core/changeloads.h"
+#include "period_plans/core/changeregister.h"
+#include "period_plans/exchange/planchangeexport.h"
+
+#include "common/documents/recordstatus.h"
+#include "common/tablelayouts.h"
+#include "common/tdm.h"
+#include "fixtures/folderbuilder.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/languagebyte.h"
+#include "support/dbfbytes.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+#include "support/recordingsavechooser.h"
+#include "support/roundtrip.h"
+#include "support/tempfolder.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace period_plans;
+using namespace plantests;
+
+namespace {
+
+const QString kTemplate = u"Zzmpv.Dbf"_qs;
+const QString kWorkFile = u"fZmpv_350021.dbf"_qs;
+const QString kAll = u"ВСІ довідки"_qs;
+
+// A live change row of unit 350021 under certificate `nom` of `date`, told
+// apart from the others by its general-fund sum.
+fixtures::Row certificateRow(const QString &nom, const char *date, const char *kekvb, const char *sk, const char *sum,
+                             const char *kvk = "350")
+{
+    return changeRow({{u"BUDGET"_qs, u"9900000000"_qs},
+                      {u"SRK"_qs, u"2"_qs},
+                      {u"NOM"_qs, nom},
+                      {u"DAT"_qs, QString::fromLatin1(date)},
+                      {u"KVK"_qs, QString::fromLatin1(kvk)},
+                      {u"KPOL"_qs, u"350021"_qs},
+                      {u"KPK"_qs, u"3501010"_qs},
+                      {u"KEKVB"_qs, QString::fromLatin1(kekvb)},
+                      {u"KEKV"_qs, u"2210"_qs},
+                      {u"SK"_qs, QString::fromLatin1(sk)},
+                      {u"SUTVG"_qs, QString::fromLatin1(sum)}});
+}
+
+// Marks the list's certificates of these numbers, of every date or of the
+// date given, and confirms the list (unless told otherwise).
+documents::CertificateMarker marking(std::vector<std::pair<QString, QDate>> entries, bool confirmed = true)
+{
+    return [entries = std::move(entries), confirmed](data::MemTable &list) {
+        for (int row = 0; row < list.rowCount(); ++row) {
+            for (const auto &[number, date] : entries) {
+                if (list.value(row, u"NOM").toString() == number
+                    && (!date.isValid() || list.value(row, u"DAT").toDate() == date))
+                    documents::setStatus(list, row, u"OP", documents::op::Marked);
+            }
+        }
+        return confirmed;
+    };
+}
+
+std::vector<std::pair<QString, QDate>> numbers(const QStringList &marked)
+{
+    std::vector<std::pair<QString, QDate>> entries;
+    for (const QString &number : marked)
+        entries.emplace_back(number, QDate());
+    return entries;
+}
+
+// The general-fund sums of the records of a DBF file, as read by
+// python3-dbfread.
+std::multiset<QString> sums(const QString &path)
+{
+    const testsupport::DbfRead file = testsupport::readDbf(path);
+    qsizetype column = -1;
+    for (std::size_t i = 0; i < file.fields.size(); ++i) {
+        if (file.fields[i].name == u"SUTVG")
+            column = qsizetype(i);
+    }
+    std::multiset<QString> values;
+    for (const QStringList &record : file.records)
+        values.insert(record.value(column));
+    return values;
+}
+
+class PlanChangeExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::FolderBuilder(folder.path())
+            .addTable(kTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
+        folder.dm().OwnKpol = u"350021"_qs;
+    }
+
+    PlanFolder folder;
+    testsupport::RecordingGauge gauge;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingSaveChooser chooser;
+    testsupport::TempFolder media;
+};
+
+} // namespace
+
+// Each case marks, confirms and cancels the save dialog: the work file stays
+// in the program folder with the rows written.
+TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverTheirDates)
+{
+    std::vector<fixtures::Row> rows = {
+        certificateRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
+        certificateRow(u"7"_qs, "20260301", "2282", "11", "2.00"),
+        certificateRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
+        certificateRow(u"1"_qs, "20260303", "2281", "10", "4.00"),
+        certificateRow(u"7"_qs, "20260301", "2281", "10", "5.00"), // removed
+        certificateRow(u"7"_qs, "20260301", "2281", "10", "6.00", "0"),
+        certificateRow(u"Д-5"_qs, "20260304", "2281", "10", "7.00"),
+        certificateRow(u"Д-5"_qs, "20260411", "2282", "12", "8.00"),
+        certificateRow(u"12'3"_qs, "20260305", "2281", "10", "9.00"),
+        certificateRow(u"5%"_qs, "20260306", "2281", "10", "10.00"),
+        certificateRow(u"5"_qs, "20260306", "2281", "10", "11.00"),
+        certificateRow(u"57"_qs, "20260306", "2281", "10", "12.00"),
+    };
+    QStringList many;
+    for (int i = 1; i <= 20; ++i) {
+        many << QStringLiteral("М-%1").arg(i);
+        rows.push_back(certificateRow(many.back(), "20260310", "2281", "10", QByteArray::number(100 + i) + ".00"));
+    }
+    std::multiset<QString> manySums;
+    for (int i = 1; i <= 20; ++i)
+        manySums.insert(QString::number(100 + i) + u".00"_qs);
+    folder.addChangeTable(kChangeTable, rows, {4});
+    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kAll, gauge));
+    const QByteArray yearTable = testsupport::readFile(folder.file(kChangeTable));
+
+    struct Case {
+        const char *name;
+        std::vector<std::pair<QString, QDate>> marks;
+        std::multiset<QString> written; // the sums of the rows written
+    };
+    const std::vector<Case> cases = {
+        {"two numbers, yearly and monthly rows of every code",
+         numbers({u"7"_qs, u"12"_qs}),
+         {u"1.00"_qs, u"2.00"_qs, u"3.00"_qs}},
+        {"a number that begins another", numbers({u"1"_qs}), {u"4.00"_qs}},
+        {"one number of two dates, one of them marked", {{u"Д-5"_qs, QDate(2026, 3, 4)}}, {u"7.00"_qs, u"8.00"_qs}},
+        {"an apostrophe and a percent sign are characters", numbers({u"12'3"_qs, u"5%"_qs}), {u"9.00"_qs, u"10.00"_qs}},
+        {"twenty certificates", numbers(many), manySums},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+
+        acSaveZmpvExecute(folder.dm(), kChangeTable, marking(c.marks), nullptr);
+
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(sums(folder.file(kWorkFile)), c.written);
+        EXPECT_TRUE(documents::markedRows(folder.dm().dxMemNDov, u"OP").empty()) << "the marks are cleared";
+    }
+    EXPECT_EQ(testsupport::readFile(folder.file(kChangeTable)), yearTable) << "the year table is only read";
+}
+
+TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
+{
+    const QString good = media.file(u"Zmpv_350021.dbf"_qs);
+    const QString blocked = folder.file(kTemplate) + u"/Zmpv_350021.dbf"_qs;
+    const QString done = u"message: Файл змін до плану використання бюджетних коштів "_qs + good + u" зформовано!"_qs;
+    const QString notLoaded = u"message: Потрібно завантажити зміни до плану використання бюджетних коштів !"_qs;
+    const QString noneMarked = u"message: Відсутні відмічені довідки для запису на магнітний носій !"_qs;
+    const QString failure = u"message: "_qs;
+    struct Case {
+        const char *name;
+        const char *loaded; // the certificate loaded under 2281, none: nothing loaded
+        bool confirmed;     // the list
+        QStringList marked; // the numbers marked
+        QString target;     // the save dialog's answer, empty a cancel
+        bool templateMissing;
+        QString message; // the start of the one message, empty none
+        bool workFile;   // the work file left
+    };
+    const std::vector<Case> cases = {
+        {"nothing loaded", nullptr, true, {u"7"_qs}, good, false, notLoaded, false},
+        {"a load that found no rows", "99", true, {u"7"_qs}, good, false, notLoaded, false},
+        {"the list closed", "7", false, {u"7"_qs}, good, false, {}, false},
+        {"OK with none marked", "7", true, {}, good, false, noneMarked, false},
+        {"the dialog cancelled", "7", true, {u"7"_qs}, {}, false, {}, true},
+        {"the template missing beside an old work file", "7", true, {u"7"_qs}, good, true, failure, false},
+        {"the final copy failing", "7", true, {u"7"_qs}, blocked, false, failure, true},
+        {"written", "7", true, {u"7"_qs}, good, false, done, true},
+    };
+    folder.addChangeTable(kChangeTable,
+                          {certificateRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
+                           certificateRow(u"8"_qs, "20260302", "2282", "11", "2.00")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        chooser.answers = {c.target};
+        QFile::remove(good);
+        QFile::remove(folder.file(kWorkFile));
+        folder.dm().dxMemZmPv_gg.close();
+        if (c.loaded)
+            ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, QString::fromLatin1(c.loaded), gauge));
+        if (c.templateMissing) {
+            QFile::copy(folder.file(kChangeTable), folder.file(kWorkFile)); // the last export's rows
+            QFile::rename(folder.file(kTemplate), folder.file(u"away.dbf"_qs));
+        }
+
+        acSaveZmpvExecute(folder.dm(), kChangeTable, marking(numbers(c.marked), c.confirmed), nullptr);
+
+        ASSERT_EQ(messages.shown.size(), c.message.isEmpty() ? 0 : 1) << messages.shown.join(u'|').toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown[0].startsWith(c.message)) << messages.shown[0].toStdString();
+            EXPECT_EQ(messages.shown[0].contains(u"зформовано"_qs), c.message == done);
+        }
+        EXPECT_EQ(QFileInfo::exists(folder.file(kWorkFile)), c.workFile);
+        EXPECT_EQ(QFileInfo::exists(good), c.message == done);
+        if (c.workFile)
+            EXPECT_EQ(sums(folder.file(kWorkFile)), std::multiset<QString>{u"1.00"_qs});
+        if (c.templateMissing)
+            QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kTemplate));
+    }
+    EXPECT_EQ(chooser.captions.value(0), u"Зберегти документи в файлі DBF "_qs);
+    EXPECT_EQ(QFileInfo(chooser.offered.value(0)).fileName(), u"Zmpv_350021.dbf"_qs);
+}
+
+namespace {
+
+// The exchange file's fields: those of the change row.
+std::vector<testsupport::RawField> exchangeFields()
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> result;
+        for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields)
+            result.push_back(field.name.toLatin1());
+        return result;
+    }();
+    const dbf::FieldList layout = common::PlanChangeFieldList();
+    std::vector<testsupport::RawField> fields;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        fields.push_back(
+            {names[i].constData(), layout.fields[i].type, layout.fields[i].width, layout.fields[i].decimals});
+    return fields;
+}
+
+// The stored texts of a yearly change row, each amount its own.
+std::map<QString, QString> changeValues()
+{
+    std::map<QString, QString> values = {
+        {u"BUDGET"_qs, u"9900000000"_qs},
+        {u"SRK"_qs, u"2"_qs},
+        {u"NOM"_qs, u"Дов-7/Ж"_qs},
+        {u"DAT"_qs, u"20260312"_qs},
+        {u"KVK"_qs, u"350"_qs},
+        {u"KPOL"_qs, u"350021"_qs},
+        {u"UTRV"_qs, u"26"_qs},
+        {u"VTRV"_qs, u"1"_qs},
+        {u"KPK"_qs, u"3501010"_qs},
+        {u"KFK"_qs, u"0"_qs},
+        {u"KEKVB"_qs, u"2281"_qs},
+        {u"KEKV"_qs, u"2210"_qs},
+        {u"SK"_qs, u"10"_qs},
+        {u"SUTVG"_qs, u"-1234.56"_qs},
+        {u"SUTVSG"_qs, u"78.90"_qs},
+        {u"SUTVR"_qs, u"0.00"_qs},
+    };
+    for (int month = 1; month <= 12; ++month)
+        values[QStringLiteral("SUTV%1").arg(month)] = QStringLiteral("%1.25").arg(month);
+    return values;
+}
+
+// Fills the current working row from the texts, each as an editor holds its
+// field's type.
+void fill(data::MemTable &rows, const std::map<QString, QString> &texts)
+{
+    for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields) {
+        const QString text = texts.at(field.name);
+        QVariant value = text;
+        if (field.type == 'D')
+            value = QDate::fromString(text, u"yyyyMMdd"_qs);
+        else if (field.decimals > 0)
+            value = QVariant::fromValue(data::Money::parse(text));
+        else if (field.type == 'N')
+            value = text.toLongLong();
+        rows.setFieldValue(field.name, value);
+    }
+}
+
+// The record as the field list lays it out, NOM in code page 866.
+QByteArray goldenRecord(const std::map<QString, QString> &values)
+{
+    QStringEncoder cp866("IBM866");
+    QByteArray record(" ");
+    for (const testsupport::RawField &field : exchangeFields()) {
+        const QString value = values.at(QString::fromLatin1(field.name));
+        if (field.type == 'N')
+            record += value.toLatin1().rightJustified(field.width, ' ');
+        else
+            record += QByteArray(cp866.encode(value)).leftJustified(field.width, ' ');
+    }
+    return record;
+}
+
+} // namespace
+
+// A row saved through the register the editors save through, exported, read
+// back byte by byte and by another reader.
+TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberInCodePage866)
+{
+    PlanFolder folder;
+    fixtures::FolderBuilder(folder.path())
+        .addTable(kTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
+    folder.dm().OwnKpol = u"350021"_qs;
+    folder.addChangeTable(kChangeTable, {});
+    testsupport::RecordingGauge gauge;
+    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kAll, gauge));
+    PlanChangeRegister reg(folder.dm(), [] { return u"2281"_qs; });
+    const std::map<QString, QString> values = changeValues();
+    data::MemTable &rows = folder.dm().dxMemZmPv_gg;
+    testsupport::RoundTrip trip(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+    ASSERT_TRUE(reg.saveRow({.table = rows, .fill = [&] { fill(rows, values); }}, 1, {}, 0)) << trip.shown();
+    const QString target = trip.answerSaveDialog(u"Zmpv_350021.dbf"_qs);
+
+    acSaveZmpvExecute(folder.dm(), kChangeTable, marking(numbers({values.at(u"NOM"_qs)})), nullptr);
+
+    const QByteArray file = testsupport::readFile(target);
+    ASSERT_FALSE(file.isEmpty()) << trip.shown();
+    const QByteArray header = testsupport::dbfHeader(exchangeFields(), 1, dbf::kLanguageByte866);
+    EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
+    EXPECT_EQ(quint8(file[29]), dbf::kLanguageByte866);
+    const QByteArray record = goldenRecord(values);
+    EXPECT_EQ(file.mid(header.size()), record + '\x1A');
+    const qsizetype nomAt = header.size() + 1 + 10 + 1;
+    EXPECT_EQ(file.mid(nomAt, 15), QByteArray("\x84\xae\xa2-7/\x86").leftJustified(15, ' '));
+    EXPECT_EQ(file.mid(nomAt + 15, 8), QByteArray("20260312"));
+
+    const testsupport::DbfRead read = testsupport::readDbf(target);
+    EXPECT_EQ(read.encoding, u"cp866"_qs);
+    ASSERT_EQ(read.records.size(), 1u);
+    std::vector<QByteArray> texts;
+    std::vector<testsupport::GoldenField> golden;
+    const std::vector<testsupport::RawField> fields = exchangeFields();
+    for (const testsupport::RawField &field : fields)
+        texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        golden.push_back({fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, texts[i].constData()});
+    testsupport::expectRecord(read, 0, golden);
+}
