@@ -141,8 +141,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         "Zzminms1.Dbf",
         // the template of the work table of the plan-of-use check
         "ZZpvCh.dbf",
-        // the template of the plan-of-use exchange file
+        // the templates of the plan-of-use and the plan-change exchange files
         "ZzPvdb.Dbf",
+        "Zzmpv.Dbf",
         // the templates of the consolidated plan-of-use reports
         "Zzpvdbr.Dbf",
         "Zzpvdbm.Dbf",
