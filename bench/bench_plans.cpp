@@ -40,6 +40,14 @@
 // folder. The baseline appends the same records, read and encoded once
 // beforehand, to a copy of the template with the DBF layer and copies that.
 //
+// BM_ExportChanges writes the plan-change exchange file of the twenty
+// certificates, each of its dates marked in the certificate list
+// (markedCertificates by number, planChangeExchangeFile: the template
+// "Zzmpv.Dbf" copied over the work file, one INSERT ... SELECT of the live
+// rows of the marked numbers, every row of the table) and copies it out of
+// the program folder. Its baseline appends the same records, read and
+// encoded once beforehand, to a copy of the template with the DBF layer.
+//
 // The consolidated yearly plan reads a folder of its own (generated on its
 // first use): "Pvdb_26.dbf" with 50 000 plan rows of 300 spending units in
 // 20 offices under ten KEKVB, yearly and monthly rows by turns, 2 500 of
@@ -64,12 +72,14 @@
 #include "period_plans/core/changeloads.h"
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planwriter.h"
+#include "period_plans/exchange/planchangeexport.h"
 #include "period_plans/exchange/planexport.h"
 #include "period_plans/forming/yearlyforming.h"
 #include "period_plans/prints/yearlyplanprint.h"
 
 #include "fixtures/dictionarylayouts.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/documents/workfile.h"
 #include "common/gaugeservice.h"
 #include "common/subtotals.h"
@@ -85,6 +95,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 #include "platform/report/pages.h"
+#include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 
 #include <QDate>
@@ -176,6 +187,8 @@ struct Fixture {
         makeYearTable(QStringLiteral("Zmpv_26.dbf"), common::PlanChangeFieldList(), fillChangeRow, "zmpv");
         dbf::DbfTable::create(folder.filePath(QStringLiteral("ZzPvdb.Dbf")), common::PlanOfUseFieldList().fields,
                               {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
+        dbf::DbfTable::create(folder.filePath(QStringLiteral("Zzmpv.Dbf")), common::PlanChangeFieldList().fields,
+                              {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_qs)});
         dm->settings.OnYear = QStringLiteral("2026");
         dm->ADOConnection1.open();
@@ -558,6 +571,56 @@ void BM_ExportPlanBaseline(benchmark::State &state)
         state.SkipWithError("the file lacks rows");
 }
 BENCHMARK(BM_ExportPlanBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_ExportChanges(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    sql::Query certificates(&f.dm->ADOConnection2);
+    certificates.setSql(QStringLiteral("SELECT DISTINCT 0 as OP, NOM, DAT from \"Zmpv_26.dbf\" ORDER BY NOM, DAT"));
+    data::MemTable list(QStringLiteral("dxMemNDov"));
+    sql::loadMemTable(certificates, list);
+    const QString target = f.folder.filePath(QStringLiteral("out/Zmpv_350000.dbf"));
+    QDir(f.folder.path()).mkdir(QStringLiteral("out"));
+    for (auto _ : state) {
+        for (int row = 0; row < list.rowCount(); ++row)
+            documents::setStatus(list, row, u"OP", documents::op::Marked);
+        const documents::WorkFileExport work =
+            period_plans::planChangeExchangeFile(QStringLiteral("Zmpv_26.dbf"), QStringLiteral("350000"),
+                                                 documents::markedCertificates(list,
+                                                                               documents::CertificateKey::Number));
+        const documents::WorkFile made = work.write(*f.dm);
+        documents::copyWorkFile(*f.dm, work.workFile, target);
+    }
+    if (dbf::DbfTable(target).header().recordCount != kRows)
+        state.SkipWithError("the file lacks rows");
+}
+BENCHMARK(BM_ExportChanges)->Unit(benchmark::kMillisecond);
+
+void BM_ExportChangesBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::vector<QByteArray> records;
+    {
+        const dbf::DbfTable source(f.folder.filePath(QStringLiteral("Zmpv_26.dbf")));
+        for (auto scan = source.scan(); scan.next();)
+            records.emplace_back(scan.record().raw().toByteArray());
+    }
+    const QString work = f.folder.filePath(QStringLiteral("fChangesBaseline.dbf"));
+    const QString target = f.folder.filePath(QStringLiteral("out/ChangesBaseline.dbf"));
+    QDir(f.folder.path()).mkdir(QStringLiteral("out"));
+    for (auto _ : state) {
+        qz::copyFileReplacing(f.folder.filePath(QStringLiteral("Zzmpv.Dbf")), work);
+        dbf::DbfTable table(work);
+        table.begin();
+        for (const QByteArray &bytes : records)
+            table.append(dbf::RecordBuffer(table.sharedHeader(), table.codePage(), bytes));
+        table.commit();
+        qz::copyFileReplacing(work, target);
+    }
+    if (dbf::DbfTable(target).header().recordCount != kRows)
+        state.SkipWithError("the file lacks rows");
+}
+BENCHMARK(BM_ExportChangesBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
