@@ -6,8 +6,11 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
+
+#include <QStringList>
 
 namespace documents {
 
@@ -15,6 +18,14 @@ void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &targe
 {
     common::ReconnectKeepQueries(dm.ADOConnection2, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
+}
+
+QString selectList(const dbf::FieldList &layout)
+{
+    QStringList names;
+    for (const dbf::FieldDef &field : layout.fields)
+        names << field.name;
+    return names.join(QStringLiteral(", "));
 }
 
 qint64 exportKpol(const common::Tdm &dm)

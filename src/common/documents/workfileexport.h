@@ -9,6 +9,9 @@
 namespace common {
 class Tdm;
 }
+namespace dbf {
+struct FieldList;
+}
 namespace sql {
 class Query;
 }
@@ -43,6 +46,10 @@ struct WorkFileExport {
     // qz::Error naming the folder or the copy when either cannot be made.
     QString copyInto(common::Tdm &dm, const QString &folder, const QString &name = QString()) const;
 };
+
+// The select list that fills a work file of `layout` by position: its field
+// names in order, "BUDGET, SRK, ...".
+QString selectList(const dbf::FieldList &layout);
 
 // Copies the work file of the program folder to `target` once
 // dm.ADOConnection2 has let go of it (common::ReconnectKeepQueries), replacing

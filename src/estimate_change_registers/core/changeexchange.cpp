@@ -8,21 +8,12 @@
 #include "common/textroutines.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 namespace estimate_change_registers {
 
 namespace {
 
 const QString kTemplate = QStringLiteral("Zmin.Dbf");
-
-QString changeColumns()
-{
-    QStringList names;
-    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields)
-        names << field.name;
-    return names.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -31,7 +22,7 @@ documents::WorkFileExport changeExchangeFile(const QString &workFile, const QStr
 {
     return {.templateFile = kTemplate,
             .workFile = workFile,
-            .columns = changeColumns(),
+            .columns = documents::selectList(common::ChangeRowFieldList()),
             .source = source,
             .condition = rows.condition,
             .bind = rows.bind};

@@ -12,21 +12,11 @@
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
 
-#include <QStringList>
-
 namespace period_plans {
 
 namespace {
 
 const QString kChangeTemplate = QStringLiteral("Zzmpv.Dbf");
-
-QString changeColumns()
-{
-    QStringList names;
-    for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields)
-        names << field.name;
-    return names.join(QStringLiteral(", "));
-}
 
 // The certificates of the year table for the marking list, in the order of
 // their numbers and dates.
@@ -49,7 +39,7 @@ documents::WorkFileExport planChangeExchangeFile(const QString &yearTable, const
 {
     return {.templateFile = kChangeTemplate,
             .workFile = QLatin1Char('f') + planChangeExportName(ownKpol),
-            .columns = changeColumns(),
+            .columns = documents::selectList(common::PlanChangeFieldList()),
             .source = yearTable,
             .condition = rows.condition,
             .bind = rows.bind};

@@ -14,7 +14,6 @@
 #include "platform/ui/messageservice.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include <map>
 
@@ -40,14 +39,6 @@ KvkTotals totalsByKvk(common::Tdm &dm, const QString &yearTable, const QString &
     return totals;
 }
 
-QString exchangeColumns()
-{
-    QStringList names;
-    for (const dbf::FieldDef &field : common::PlanOfUseFieldList().fields)
-        names << field.name;
-    return names.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 QString planOfUseExportName(qint64 kpol)
@@ -59,7 +50,7 @@ documents::WorkFileExport planOfUseExchangeFile(const QString &yearTable, qint64
 {
     return {.templateFile = kExchangeTemplate,
             .workFile = QLatin1Char('f') + planOfUseExportName(kpol),
-            .columns = exchangeColumns(),
+            .columns = documents::selectList(common::PlanOfUseFieldList()),
             .source = yearTable,
             .condition = QString()};
 }
