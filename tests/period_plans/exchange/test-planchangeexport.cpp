@@ -1,9 +1,11 @@
 #include "period_plans/planfixture.h"
 
+#include "period_plans/commands.h"
 #include "period_plans/core/changeloads.h"
 #include "period_plans/core/changeregister.h"
 #include "period_plans/exchange/planchangeexport.h"
 
+#include "app/tfrmmainform.h"
 #include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -11,6 +13,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/ui/ellipsisedit.h"
 #include "support/dbfbytes.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
@@ -18,10 +21,14 @@
 #include "support/roundtrip.h"
 #include "support/tempfolder.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStringEncoder>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +237,46 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
     }
     EXPECT_EQ(chooser.captions.value(0), u"Зберегти документи в файлі DBF "_qs);
     EXPECT_EQ(QFileInfo(chooser.offered.value(0)).fileName(), u"Zmpv_350021.dbf"_qs);
+}
+
+// The main window's item opens the register; after a load its export button
+// lists the certificates in PickNDovW, where the first is marked and the
+// list confirmed; the dialog is cancelled and the work file holds its rows.
+TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndWritesTheWorkFile)
+{
+    folder.addChangeTable(kChangeTable,
+                          {certificateRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
+                           certificateRow(u"7"_qs, "20260301", "2282", "11", "2.00")});
+    app::TfrmMainForm mainForm(folder.dm());
+    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
+                               [&mainForm](const QString &name, std::function<void()> procedure) {
+                                   mainForm.setCommand(name, std::move(procedure));
+                               });
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        QWidget *reg = QApplication::activeModalWidget();
+        ASSERT_NE(reg, nullptr);
+        reg->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(u"2281"_qs);
+        reg->findChild<QAction *>(u"acExec"_qs)->trigger();
+        QTimer::singleShot(0, [&] {
+            QWidget *list = QApplication::activeModalWidget();
+            ASSERT_NE(list, reg);
+            listed = {folder.dm().dxMemNDov.value(0, u"NOM").toString(),
+                      folder.dm().dxMemNDov.value(1, u"NOM").toString()};
+            folder.dm().dxMemNDov.setCurrentRow(0);
+            list->findChild<QAction *>(u"tbSelect"_qs)->trigger();
+            list->findChild<QPushButton *>(u"bOK"_qs)->click();
+        });
+        reg->findChild<QAction *>(u"acSaveZmpv"_qs)->trigger();
+        reg->findChild<QAction *>(u"acExit"_qs)->trigger();
+    });
+
+    mainForm.findChild<QAction *>(u"N30"_qs)->trigger();
+
+    EXPECT_EQ(listed, (QStringList{u"12"_qs, u"7"_qs}));
+    EXPECT_EQ(chooser.offered.size(), 1);
+    EXPECT_EQ(sums(folder.file(kWorkFile)), std::multiset<QString>{u"3.00"_qs}) << "the rows of every code";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 namespace {
