@@ -39,14 +39,14 @@ using namespace plantests;
 
 namespace {
 
-const QString kTemplate = u"Zzmpv.Dbf"_qs;
-const QString kWorkFile = u"fZmpv_350021.dbf"_qs;
-const QString kAll = u"ВСІ довідки"_qs;
+const QString kChangeTemplate = u"Zzmpv.Dbf"_qs;
+const QString kChangeWorkFile = u"fZmpv_350021.dbf"_qs;
+const QString kEveryCertificate = u"ВСІ довідки"_qs;
 
 // A live change row of unit 350021 under certificate `nom` of `date`, told
 // apart from the others by its general-fund sum.
-fixtures::Row certificateRow(const QString &nom, const char *date, const char *kekvb, const char *sk, const char *sum,
-                             const char *kvk = "350")
+fixtures::Row exportedRow(const QString &nom, const char *date, const char *kekvb, const char *sk, const char *sum,
+                          const char *kvk = "350")
 {
     return changeRow({{u"BUDGET"_qs, u"9900000000"_qs},
                       {u"SRK"_qs, u"2"_qs},
@@ -63,7 +63,7 @@ fixtures::Row certificateRow(const QString &nom, const char *date, const char *k
 
 // Marks the list's certificates of these numbers, of every date or of the
 // date given, and confirms the list (unless told otherwise).
-documents::CertificateMarker marking(std::vector<std::pair<QString, QDate>> entries, bool confirmed = true)
+documents::CertificateMarker markingNumbers(std::vector<std::pair<QString, QDate>> entries, bool confirmed = true)
 {
     return [entries = std::move(entries), confirmed](data::MemTable &list) {
         for (int row = 0; row < list.rowCount(); ++row) {
@@ -77,7 +77,7 @@ documents::CertificateMarker marking(std::vector<std::pair<QString, QDate>> entr
     };
 }
 
-std::vector<std::pair<QString, QDate>> numbers(const QStringList &marked)
+std::vector<std::pair<QString, QDate>> everyDateOf(const QStringList &marked)
 {
     std::vector<std::pair<QString, QDate>> entries;
     for (const QString &number : marked)
@@ -87,7 +87,7 @@ std::vector<std::pair<QString, QDate>> numbers(const QStringList &marked)
 
 // The general-fund sums of the records of a DBF file, as read by
 // python3-dbfread.
-std::multiset<QString> sums(const QString &path)
+std::multiset<QString> writtenSums(const QString &path)
 {
     const testsupport::DbfRead file = testsupport::readDbf(path);
     qsizetype column = -1;
@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         fixtures::FolderBuilder(folder.path())
-            .addTable(kTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
+            .addTable(kChangeTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
         folder.dm().OwnKpol = u"350021"_qs;
     }
 
@@ -124,29 +124,29 @@ protected:
 TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverTheirDates)
 {
     std::vector<fixtures::Row> rows = {
-        certificateRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
-        certificateRow(u"7"_qs, "20260301", "2282", "11", "2.00"),
-        certificateRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
-        certificateRow(u"1"_qs, "20260303", "2281", "10", "4.00"),
-        certificateRow(u"7"_qs, "20260301", "2281", "10", "5.00"), // removed
-        certificateRow(u"7"_qs, "20260301", "2281", "10", "6.00", "0"),
-        certificateRow(u"Д-5"_qs, "20260304", "2281", "10", "7.00"),
-        certificateRow(u"Д-5"_qs, "20260411", "2282", "12", "8.00"),
-        certificateRow(u"12'3"_qs, "20260305", "2281", "10", "9.00"),
-        certificateRow(u"5%"_qs, "20260306", "2281", "10", "10.00"),
-        certificateRow(u"5"_qs, "20260306", "2281", "10", "11.00"),
-        certificateRow(u"57"_qs, "20260306", "2281", "10", "12.00"),
+        exportedRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
+        exportedRow(u"7"_qs, "20260301", "2282", "11", "2.00"),
+        exportedRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
+        exportedRow(u"1"_qs, "20260303", "2281", "10", "4.00"),
+        exportedRow(u"7"_qs, "20260301", "2281", "10", "5.00"), // removed
+        exportedRow(u"7"_qs, "20260301", "2281", "10", "6.00", "0"),
+        exportedRow(u"Д-5"_qs, "20260304", "2281", "10", "7.00"),
+        exportedRow(u"Д-5"_qs, "20260411", "2282", "12", "8.00"),
+        exportedRow(u"12'3"_qs, "20260305", "2281", "10", "9.00"),
+        exportedRow(u"5%"_qs, "20260306", "2281", "10", "10.00"),
+        exportedRow(u"5"_qs, "20260306", "2281", "10", "11.00"),
+        exportedRow(u"57"_qs, "20260306", "2281", "10", "12.00"),
     };
     QStringList many;
     for (int i = 1; i <= 20; ++i) {
         many << QStringLiteral("М-%1").arg(i);
-        rows.push_back(certificateRow(many.back(), "20260310", "2281", "10", QByteArray::number(100 + i) + ".00"));
+        rows.push_back(exportedRow(many.back(), "20260310", "2281", "10", QByteArray::number(100 + i) + ".00"));
     }
     std::multiset<QString> manySums;
     for (int i = 1; i <= 20; ++i)
         manySums.insert(QString::number(100 + i) + u".00"_qs);
     folder.addChangeTable(kChangeTable, rows, {4});
-    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kAll, gauge));
+    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kEveryCertificate, gauge));
     const QByteArray yearTable = testsupport::readFile(folder.file(kChangeTable));
 
     struct Case {
@@ -156,21 +156,23 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
     };
     const std::vector<Case> cases = {
         {"two numbers, yearly and monthly rows of every code",
-         numbers({u"7"_qs, u"12"_qs}),
+         everyDateOf({u"7"_qs, u"12"_qs}),
          {u"1.00"_qs, u"2.00"_qs, u"3.00"_qs}},
-        {"a number that begins another", numbers({u"1"_qs}), {u"4.00"_qs}},
+        {"a number that begins another", everyDateOf({u"1"_qs}), {u"4.00"_qs}},
         {"one number of two dates, one of them marked", {{u"Д-5"_qs, QDate(2026, 3, 4)}}, {u"7.00"_qs, u"8.00"_qs}},
-        {"an apostrophe and a percent sign are characters", numbers({u"12'3"_qs, u"5%"_qs}), {u"9.00"_qs, u"10.00"_qs}},
-        {"twenty certificates", numbers(many), manySums},
+        {"an apostrophe and a percent sign are characters",
+         everyDateOf({u"12'3"_qs, u"5%"_qs}),
+         {u"9.00"_qs, u"10.00"_qs}},
+        {"twenty certificates", everyDateOf(many), manySums},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
 
-        acSaveZmpvExecute(folder.dm(), kChangeTable, marking(c.marks), nullptr);
+        acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(c.marks), nullptr);
 
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
-        EXPECT_EQ(sums(folder.file(kWorkFile)), c.written);
+        EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), c.written);
         EXPECT_TRUE(documents::markedRows(folder.dm().dxMemNDov, u"OP").empty()) << "the marks are cleared";
     }
     EXPECT_EQ(testsupport::readFile(folder.file(kChangeTable)), yearTable) << "the year table is only read";
@@ -179,7 +181,7 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
 TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
 {
     const QString good = media.file(u"Zmpv_350021.dbf"_qs);
-    const QString blocked = folder.file(kTemplate) + u"/Zmpv_350021.dbf"_qs;
+    const QString blocked = folder.file(kChangeTemplate) + u"/Zmpv_350021.dbf"_qs;
     const QString done = u"message: Файл змін до плану використання бюджетних коштів "_qs + good + u" зформовано!"_qs;
     const QString notLoaded = u"message: Потрібно завантажити зміни до плану використання бюджетних коштів !"_qs;
     const QString noneMarked = u"message: Відсутні відмічені довідки для запису на магнітний носій !"_qs;
@@ -205,35 +207,35 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         {"written", "7", true, {u"7"_qs}, good, false, done, true},
     };
     folder.addChangeTable(kChangeTable,
-                          {certificateRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
-                           certificateRow(u"8"_qs, "20260302", "2282", "11", "2.00")});
+                          {exportedRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
+                           exportedRow(u"8"_qs, "20260302", "2282", "11", "2.00")});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
         chooser.answers = {c.target};
         QFile::remove(good);
-        QFile::remove(folder.file(kWorkFile));
+        QFile::remove(folder.file(kChangeWorkFile));
         folder.dm().dxMemZmPv_gg.close();
         if (c.loaded)
             ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, QString::fromLatin1(c.loaded), gauge));
         if (c.templateMissing) {
-            QFile::copy(folder.file(kChangeTable), folder.file(kWorkFile)); // the last export's rows
-            QFile::rename(folder.file(kTemplate), folder.file(u"away.dbf"_qs));
+            QFile::copy(folder.file(kChangeTable), folder.file(kChangeWorkFile)); // the last export's rows
+            QFile::rename(folder.file(kChangeTemplate), folder.file(u"away.dbf"_qs));
         }
 
-        acSaveZmpvExecute(folder.dm(), kChangeTable, marking(numbers(c.marked), c.confirmed), nullptr);
+        acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(everyDateOf(c.marked), c.confirmed), nullptr);
 
         ASSERT_EQ(messages.shown.size(), c.message.isEmpty() ? 0 : 1) << messages.shown.join(u'|').toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_TRUE(messages.shown[0].startsWith(c.message)) << messages.shown[0].toStdString();
             EXPECT_EQ(messages.shown[0].contains(u"зформовано"_qs), c.message == done);
         }
-        EXPECT_EQ(QFileInfo::exists(folder.file(kWorkFile)), c.workFile);
+        EXPECT_EQ(QFileInfo::exists(folder.file(kChangeWorkFile)), c.workFile);
         EXPECT_EQ(QFileInfo::exists(good), c.message == done);
         if (c.workFile)
-            EXPECT_EQ(sums(folder.file(kWorkFile)), std::multiset<QString>{u"1.00"_qs});
+            EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), std::multiset<QString>{u"1.00"_qs});
         if (c.templateMissing)
-            QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kTemplate));
+            QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kChangeTemplate));
     }
     EXPECT_EQ(chooser.captions.value(0), u"Зберегти документи в файлі DBF "_qs);
     EXPECT_EQ(QFileInfo(chooser.offered.value(0)).fileName(), u"Zmpv_350021.dbf"_qs);
@@ -245,8 +247,8 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
 TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndWritesTheWorkFile)
 {
     folder.addChangeTable(kChangeTable,
-                          {certificateRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
-                           certificateRow(u"7"_qs, "20260301", "2282", "11", "2.00")});
+                          {exportedRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
+                           exportedRow(u"7"_qs, "20260301", "2282", "11", "2.00")});
     app::TfrmMainForm mainForm(folder.dm());
     registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
                                [&mainForm](const QString &name, std::function<void()> procedure) {
@@ -275,14 +277,15 @@ TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndWritesTheWorkFile)
 
     EXPECT_EQ(listed, (QStringList{u"12"_qs, u"7"_qs}));
     EXPECT_EQ(chooser.offered.size(), 1);
-    EXPECT_EQ(sums(folder.file(kWorkFile)), std::multiset<QString>{u"3.00"_qs}) << "the rows of every code";
+    EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), std::multiset<QString>{u"3.00"_qs})
+        << "the rows of every code";
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 namespace {
 
 // The exchange file's fields: those of the change row.
-std::vector<testsupport::RawField> exchangeFields()
+std::vector<testsupport::RawField> changeFileFields()
 {
     static const std::vector<QByteArray> names = [] {
         std::vector<QByteArray> result;
@@ -299,7 +302,7 @@ std::vector<testsupport::RawField> exchangeFields()
 }
 
 // The stored texts of a yearly change row, each amount its own.
-std::map<QString, QString> changeValues()
+std::map<QString, QString> roundTripValues()
 {
     std::map<QString, QString> values = {
         {u"BUDGET"_qs, u"9900000000"_qs},
@@ -326,7 +329,7 @@ std::map<QString, QString> changeValues()
 
 // Fills the current working row from the texts, each as an editor holds its
 // field's type.
-void fill(data::MemTable &rows, const std::map<QString, QString> &texts)
+void fillWorking(data::MemTable &rows, const std::map<QString, QString> &texts)
 {
     for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields) {
         const QString text = texts.at(field.name);
@@ -342,11 +345,11 @@ void fill(data::MemTable &rows, const std::map<QString, QString> &texts)
 }
 
 // The record as the field list lays it out, NOM in code page 866.
-QByteArray goldenRecord(const std::map<QString, QString> &values)
+QByteArray goldenChangeRecord(const std::map<QString, QString> &values)
 {
     QStringEncoder cp866("IBM866");
     QByteArray record(" ");
-    for (const testsupport::RawField &field : exchangeFields()) {
+    for (const testsupport::RawField &field : changeFileFields()) {
         const QString value = values.at(QString::fromLatin1(field.name));
         if (field.type == 'N')
             record += value.toLatin1().rightJustified(field.width, ' ');
@@ -364,26 +367,29 @@ TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
 {
     PlanFolder folder;
     fixtures::FolderBuilder(folder.path())
-        .addTable(kTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
+        .addTable(kChangeTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
     folder.dm().OwnKpol = u"350021"_qs;
     folder.addChangeTable(kChangeTable, {});
     testsupport::RecordingGauge gauge;
-    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kAll, gauge));
+    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kEveryCertificate, gauge));
     PlanChangeRegister reg(folder.dm(), [] { return u"2281"_qs; });
-    const std::map<QString, QString> values = changeValues();
+    const std::map<QString, QString> values = roundTripValues();
     data::MemTable &rows = folder.dm().dxMemZmPv_gg;
     testsupport::RoundTrip trip(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
-    ASSERT_TRUE(reg.saveRow({.table = rows, .fill = [&] { fill(rows, values); }}, 1, {}, 0)) << trip.shown();
+    ASSERT_TRUE(
+        reg.saveRow({.table = rows, .check = [] { return QString(); }, .fill = [&] { fillWorking(rows, values); }}, 1,
+                    {}, 0))
+        << trip.shown();
     const QString target = trip.answerSaveDialog(u"Zmpv_350021.dbf"_qs);
 
-    acSaveZmpvExecute(folder.dm(), kChangeTable, marking(numbers({values.at(u"NOM"_qs)})), nullptr);
+    acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(everyDateOf({values.at(u"NOM"_qs)})), nullptr);
 
     const QByteArray file = testsupport::readFile(target);
     ASSERT_FALSE(file.isEmpty()) << trip.shown();
-    const QByteArray header = testsupport::dbfHeader(exchangeFields(), 1, dbf::kLanguageByte866);
+    const QByteArray header = testsupport::dbfHeader(changeFileFields(), 1, dbf::kLanguageByte866);
     EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
     EXPECT_EQ(quint8(file[29]), dbf::kLanguageByte866);
-    const QByteArray record = goldenRecord(values);
+    const QByteArray record = goldenChangeRecord(values);
     EXPECT_EQ(file.mid(header.size()), record + '\x1A');
     const qsizetype nomAt = header.size() + 1 + 10 + 1;
     EXPECT_EQ(file.mid(nomAt, 15), QByteArray("\x84\xae\xa2-7/\x86").leftJustified(15, ' '));
@@ -394,7 +400,7 @@ TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
     ASSERT_EQ(read.records.size(), 1u);
     std::vector<QByteArray> texts;
     std::vector<testsupport::GoldenField> golden;
-    const std::vector<testsupport::RawField> fields = exchangeFields();
+    const std::vector<testsupport::RawField> fields = changeFileFields();
     for (const testsupport::RawField &field : fields)
         texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
     for (std::size_t i = 0; i < fields.size(); ++i)
