@@ -371,7 +371,7 @@ void addRegisterApproval(report::Band &title, const Settings &settings, const Re
         element.gap = gap;
         title.add(std::move(element));
     };
-    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w, row}, QStringLiteral("ЗАТВЕРДЖУЮ"))
+    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w, row}, block.approve)
                   .points(block.points + 1)
                   .bold()
                   .centred());
@@ -387,7 +387,7 @@ void addRegisterApproval(report::Band &title, const Settings &settings, const Re
             .points(block.points),
         QStringLiteral("pKerCaption"), 4);
     add(report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0}), QStringLiteral("ker"));
-    add(report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, captionRow}, QStringLiteral("(підпис)"))
+    add(report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, captionRow}, block.signCaption)
             .points(6)
             .centred(),
         QStringLiteral("ker"));

@@ -65,8 +65,8 @@ inline constexpr MainUnitNameRule kSpecialFundSummaryUnitRule = kSpecialFundPlan
 inline constexpr MainUnitNameRule kChangeRegisterUnitRule = kEstimateCertificateUnitRule;
 
 // The head's approval at the top right of a register's title, from `left` to `right`
-// mm: "ЗАТВЕРДЖУЮ", the head's post (PKer) over a rule and `postCaption`,
-// the head's name (Ker), a short rule over "(підпис)" and the `stamp` line;
+// mm: `approve`, the head's post (PKer) over a rule and `postCaption`, the
+// head's name (Ker), a short rule over `signCaption` and the `stamp` line;
 // the elements "approve", "pKer", "pKerRule", "pKerCaption", "ker",
 // "signRule", "signCaption" and "stamp", whose bottom the title goes on from.
 struct RegisterApproval {
@@ -75,6 +75,8 @@ struct RegisterApproval {
     QString postCaption;
     QString stamp;
     double points;
+    QString approve = QStringLiteral("ЗАТВЕРДЖУЮ");
+    QString signCaption = QStringLiteral("(підпис)");
 };
 void addRegisterApproval(report::Band &title, const Settings &settings, const RegisterApproval &block);
 

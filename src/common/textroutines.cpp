@@ -108,6 +108,16 @@ const QStringList &MonthNamesGen()
     return names;
 }
 
+const QStringList &MonthNames()
+{
+    static const QStringList names{
+        QStringLiteral("січень"),   QStringLiteral("лютий"),   QStringLiteral("березень"), QStringLiteral("квітень"),
+        QStringLiteral("травень"),  QStringLiteral("червень"), QStringLiteral("липень"),   QStringLiteral("серпень"),
+        QStringLiteral("вересень"), QStringLiteral("жовтень"), QStringLiteral("листопад"), QStringLiteral("грудень"),
+    };
+    return names;
+}
+
 // Empty for a month outside 1 to 12.
 QString MonthNameGen(int month)
 {

@@ -41,6 +41,8 @@ QDate QuarterEnd(int year, int quarter);
 // "січня" ... "грудня" for months 1 to 12; empty for another number.
 QString MonthNameGen(int month);
 const QStringList &MonthNamesGen();
+// "січень" ... "грудень", as the column headers of the monthly forms name them.
+const QStringList &MonthNames();
 
 // Characters 3 and 4 of the working year: "2025" gives "25".
 QString YearSuffix(const QString &onYear);

@@ -75,6 +75,12 @@ void RegisterFolder::addRegister(const std::vector<Fields> &rows)
     builder().addTable(u"ZminrTmp.dbf"_s, layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
+void RegisterFolder::addPlanRegister(const std::vector<Fields> &rows)
+{
+    const dbf::FieldList layout = fixtures::ChangePlanRegisterFieldList();
+    builder().addTable(u"ZminmTmp.dbf"_s, layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+}
+
 Fields registerRow(const QString &vidB, int utrv, int vtrv, int kpol, int kekv, const char *general,
                    const char *special, int kvk, int code)
 {

@@ -22,6 +22,8 @@ public:
 
     // "ZminrTmp.dbf" of the rows.
     void addRegister(const std::vector<Fields> &rows);
+    // "ZminmTmp.dbf" of the rows.
+    void addPlanRegister(const std::vector<Fields> &rows);
 };
 
 // A row of certificate "12/3" of 05.03.2025 in register 4 of KVK 350: the
