@@ -10,6 +10,7 @@
 #include "estimate_change_editors/notices/tfrmdovplanzmf.h"
 #include "estimate_change_editors/protocols/deviationprotocols.h"
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
+#include "estimate_change_editors/registerprints/consolidatedplanregister.h"
 #include "estimate_change_editors/registerprints/consolidatedregisters.h"
 #include "estimate_change_editors/registerprints/individualregister.h"
 #include "estimate_change_editors/registerprints/individualspecialfund.h"
@@ -64,6 +65,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowR_ikoshtZmZsfPr_MB = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
         ShowR_ikoshtZmZsfPr_MB(reg.dm());
+    };
+    windows.ShowR_PlanZmPr = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *) {
+        ShowR_PlanZmPr(reg.dm(), reg.gauge(), mode);
     };
     return windows;
 }
