@@ -1,27 +1,32 @@
-// The consolidated register of changes laid out from its work table against
-// the same layout fed from native SQLite tables with plain sqlite3 calls.
+// The consolidated registers of changes laid out from their work tables
+// against the same layouts fed from native SQLite tables with plain sqlite3
+// calls.
 //
 //     build/bench/bench_change_prints --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder (generated once per run under the temporary folder and
-// removed at exit) holds "ZminrTmp.dbf" with 10 000 rows of one
-// certificate: 100 consolidated rows, then 1 000 units of ten change rows
-// each over the offices of their network; the network "fpo.dbf" of 20 000
-// recipients and NDI's offices "Utrv.Dbf"; classification "ДБ". The native
-// tables hold each value as the DBF module gives it.
+// removed at exit) holds "ZminrTmp.dbf" and "ZminmTmp.dbf" with 10 000 rows
+// each of one certificate: 100 consolidated rows, then 1 000 units of ten
+// change rows each over the offices of their network; the network "fpo.dbf"
+// of 20 000 recipients and NDI's offices "Utrv.Dbf"; classification "ДБ".
+// The native tables hold each value as the DBF module gives it.
 //
 // BM_ConsolidatedRegister lays out TfrmR_koshtZmPr (layOutR_koshtZmPr: the
 // office dictionary copied in, the rows read with the unit's and the
-// office's names looked up, the pages laid out, the copy gone). The baseline
-// reads the same statement from the native tables into memory and lays the
-// rows out through layOutKoshtZmRows, the same form.
+// office's names looked up, the pages laid out, the copy gone), and
+// BM_ConsolidatedPlanRegister TfrmR_PlanZmPr (layOutR_PlanZmPr) the same
+// way. Each baseline reads the same statement from the native tables into
+// memory and lays the rows out through layOutKoshtZmRows or
+// layOutPlanZmRows, the same form.
 
 #include "changetable.h"
 #include "nativerows.h"
 #include "nativesqlite.h"
+#include "nogauge.h"
 
 #include "fixtures/dictionarylayouts.h"
 
+#include "estimate_change_editors/registerprints/consolidatedplanregister.h"
 #include "estimate_change_editors/registerprints/consolidatedregisters.h"
 
 #include "common/tdm.h"
@@ -38,6 +43,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,12 +55,14 @@ constexpr int kConsolidatedRows = 100;
 constexpr int kRowsPerUnit = 10;
 constexpr int kRecipients = 20000;
 
+// The amounts of row i.
+using RowAmounts = std::function<void(dbf::RecordBuffer &row, int i)>;
+
 // Row i: the consolidated rows first, programme by programme, then unit
 // (i - 100) / 10 of the network, every 21st recipient, on its own office.
-void writeRegister(const QString &path)
+void writeRegister(const QString &path, const dbf::FieldList &layout, const RowAmounts &amounts)
 {
-    dbf::DbfTable::create(path, fixtures::ChangeRegisterFieldList().fields,
-                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    dbf::DbfTable::create(path, layout.fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     dbf::DbfTable table(path);
     table.begin();
     for (int i = 0; i < kRows; ++i) {
@@ -75,11 +83,28 @@ void writeRegister(const QString &path)
         row.setNumber(at(u"KFKR"), qint64(0));
         row.setNumber(at(u"KEKVR"), qint64(consolidated && i % 10 == 0 ? 0 : 2210 + i % 10 * 10));
         row.setNumber(at(u"SKR"), qint64(10));
-        row.setNumber(at(u"SUTVGR"), dbf::Decimal{123456 + i, 2});
-        row.setNumber(at(u"SUTVSGR"), dbf::Decimal{-(i % 7) * 10000, 2});
+        amounts(row, i);
         table.append(row);
     }
     table.commit();
+}
+
+void estimateAmounts(dbf::RecordBuffer &row, int i)
+{
+    row.setNumber(row.fieldIndex(u"SUTVGR"), dbf::Decimal{123456 + i, 2});
+    row.setNumber(row.fieldIndex(u"SUTVSGR"), dbf::Decimal{-(i % 7) * 10000, 2});
+}
+
+// The year as the sum of its months, a month of each sign.
+void planAmounts(dbf::RecordBuffer &row, int i)
+{
+    qint64 year = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const qint64 cents = (month % 2 == 0 ? -1 : 1) * (10000 + i * month);
+        row.setNumber(row.fieldIndex(QStringLiteral("SUTV%1R").arg(month)), dbf::Decimal{cents, 2});
+        year += cents;
+    }
+    row.setNumber(row.fieldIndex(u"SUTVRR"), dbf::Decimal{year, 2});
 }
 
 void writeOffices(const QString &path)
@@ -108,8 +133,10 @@ struct Fixture {
     {
         if (!folder.isValid() || !QDir(folder.path()).mkdir(u"NDI"_s) || sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot make the folder or the in-memory database", native);
-        writeRegister(folder.filePath(u"ZminrTmp.dbf"_s));
+        writeRegister(folder.filePath(u"ZminrTmp.dbf"_s), fixtures::ChangeRegisterFieldList(), estimateAmounts);
         copyDbfTable(native, folder.filePath(u"ZminrTmp.dbf"_s), u"zminrtmp"_s);
+        writeRegister(folder.filePath(u"ZminmTmp.dbf"_s), fixtures::ChangePlanRegisterFieldList(), planAmounts);
+        copyDbfTable(native, folder.filePath(u"ZminmTmp.dbf"_s), u"zminmtmp"_s);
         writeNetworkTable(folder.filePath(u"fpo.dbf"_s), kRecipients);
         copyDbfTable(native, folder.filePath(u"fpo.dbf"_s), u"fpo"_s);
         writeOffices(folder.filePath(u"NDI/Utrv.Dbf"_s));
@@ -166,5 +193,40 @@ void BM_ConsolidatedRegisterBaseline(benchmark::State &state)
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_ConsolidatedRegisterBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_ConsolidatedPlanRegister(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    NoGauge gauge;
+    size_t pages = 0;
+    for (auto _ : state) {
+        const auto document = estimate_change_editors::layOutR_PlanZmPr(*f.dm, gauge, 2);
+        pages = document ? document->pages.size() : 0;
+    }
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedPlanRegister)->Unit(benchmark::kMillisecond);
+
+void BM_ConsolidatedPlanRegisterBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const char *const printed =
+        "SELECT zr.BUDGETR, zr.SRKR, zr.NR, zr.NOM, zr.DAT, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, "
+        "zr.KFKR, zr.KEKVR, zr.SKR, zr.SUTVRR, zr.SUTV1R, zr.SUTV2R, zr.SUTV3R, zr.SUTV4R, zr.SUTV5R, zr.SUTV6R, "
+        "zr.SUTV7R, zr.SUTV8R, zr.SUTV9R, zr.SUTV10R, zr.SUTV11R, zr.SUTV12R, "
+        "(SELECT fp.Npop FROM fpo fp WHERE fp.kpol = zr.KPOLR) AS N_kpol, "
+        "(SELECT ud.Namek FROM utrv ud WHERE zr.UTRVR = ud.utrv AND zr.VTRVR = ud.vtrv) AS N_utrv "
+        "FROM zminmtmp zr ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr";
+    size_t pages = 0;
+    for (auto _ : state)
+        pages = estimate_change_editors::layOutPlanZmRows(*f.dm, std::make_shared<NativeRows>(f.native, printed), 2)
+                    .pages.size();
+    if (pages == 0)
+        state.SkipWithError("nothing laid out");
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ConsolidatedPlanRegisterBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
