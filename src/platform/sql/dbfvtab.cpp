@@ -27,7 +27,10 @@
 ** as it was and the statement fails naming that file. A statement run while
 ** the table is in a change of several statements (sql::TableChange) joins
 ** that change: its records are counted when the change commits, and when it
-** fails the whole change is put back and ended.
+** fails the whole change is put back and ended. A table is compared with
+** its file (DbfTable::refresh()) once a statement run: the first walk of the
+** run reads what another program wrote before it, and the walks after it,
+** one a row in a correlated look-up, read the file as that one found it.
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -51,12 +54,21 @@ namespace sql {
 
 namespace {
 
+// The module on one database handle: the connection's list of attached
+// tables and the statement runs begun on the handle, counted as SQLite
+// starts each (SQLITE_TRACE_STMT).
+struct DbfModule {
+    DbfVtabRegistry *registry;
+    quint64 runs = 1; // from 1: a table compared in no run holds 0
+};
+
 // One table: the file and the registry it is listed in.
 struct DbfVtab {
     sqlite3_vtab base;                    // must come first
     std::unique_ptr<dbf::DbfTable> table; // the file
     QString name;                         // SQL name, lower case, for the registry
-    DbfVtabRegistry *registry;            // the connection's list of attached tables
+    DbfModule *module;                    // the module it was made by
+    quint64 refreshedRun = 0;             // the run whose first walk compared it with its file; 0 none
     bool joined = false;                  // the running statement joined a change begun before it
 };
 
@@ -333,14 +345,14 @@ int dbfvtabConnect(sqlite3 *db, void *aux, int argc, const char *const *argv, sq
         auto vtab = std::make_unique<DbfVtab>();
         memset(&vtab->base, 0, sizeof vtab->base);
         vtab->table = std::make_unique<dbf::DbfTable>(path, options);
-        vtab->registry = static_cast<DbfVtabRegistry *>(aux);
+        vtab->module = static_cast<DbfModule *>(aux);
         vtab->name = QString::fromUtf8(argv[2]).toLower();
         const int rc = sqlite3_declare_vtab(db, schemaOf(vtab->table->header()).toUtf8().constData());
         if (rc != SQLITE_OK) {
             *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
             return rc;
         }
-        (*vtab->registry)[vtab->name] = vtab->table.get();
+        (*vtab->module->registry)[vtab->name] = vtab->table.get();
         *out = &vtab.release()->base;
         return SQLITE_OK;
     } catch (const qz::Error &e) {
@@ -357,9 +369,10 @@ int dbfvtabConnect(sqlite3 *db, void *aux, int argc, const char *const *argv, sq
 int dbfvtabDisconnect(sqlite3_vtab *base)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
-    const auto it = vtab->registry->find(vtab->name);
-    if (it != vtab->registry->end() && it->second == vtab->table.get())
-        vtab->registry->erase(it);
+    DbfVtabRegistry &registry = *vtab->module->registry;
+    const auto it = registry.find(vtab->name);
+    if (it != registry.end() && it->second == vtab->table.get())
+        registry.erase(it);
     delete vtab;
     return SQLITE_OK;
 }
@@ -561,8 +574,12 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         c->low.reset();
         c->high.reset();
         c->used.clear();
-        if (!table.inTransaction())
+        // Only a statement's first walk asks the disk: a correlated look-up
+        // walks the table once for each row of its statement.
+        if (!table.inTransaction() && vtab->refreshedRun != vtab->module->runs) {
             table.refresh();
+            vtab->refreshedRun = vtab->module->runs;
+        }
         if ((idxNum & 0xFF) == kPlanRowid && argc == 1) {
             const sqlite3_int64 rowid = sqlite3_value_int64(argv[0]);
             c->singleDone = true;
@@ -767,11 +784,21 @@ const sqlite3_module kDbfModule = {
     nullptr,           // xShadowName
 };
 
+int countStatementRun(unsigned, void *module, void *, void *)
+{
+    ++static_cast<DbfModule *>(module)->runs;
+    return 0;
+}
+
 } // namespace
 
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry)
 {
-    if (sqlite3_create_module(db, "dbf", &kDbfModule, registry) != SQLITE_OK) {
+    auto *module = new DbfModule{registry};
+    // SQLite deletes the module with the handle, or now when it refuses it.
+    const auto destroy = [](void *p) { delete static_cast<DbfModule *>(p); };
+    if (sqlite3_create_module_v2(db, "dbf", &kDbfModule, module, destroy) != SQLITE_OK
+        || sqlite3_trace_v2(db, SQLITE_TRACE_STMT, countStatementRun, module) != SQLITE_OK) {
         throw SqlError(
             QStringLiteral("Не вдалося зареєструвати модуль dbf: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }

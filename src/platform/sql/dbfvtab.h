@@ -16,8 +16,9 @@ namespace sql {
 using DbfVtabRegistry = std::map<QString, dbf::DbfTable *>;
 
 // Registers the module "dbf" (see dbfvtab.cpp) on a database handle. Every
-// table created with it enters `registry` for its lifetime. Throws SqlError
-// when SQLite refuses the module.
+// table created with it enters `registry` for its lifetime. It takes the
+// handle's statement trace (SQLITE_TRACE_STMT), to know each statement run
+// from the next. Throws SqlError when SQLite refuses the module.
 void registerDbfModule(sqlite3 *db, DbfVtabRegistry *registry);
 
 } // namespace sql
