@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sql {
@@ -148,6 +150,45 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
     }
 }
 
+namespace {
+
+// Reads the values of a statement's rows as columnValue() does, a text equal
+// to the one its column held on the row before given as that row's value:
+// grouped and ordered rows repeat their texts, and a shared string costs no
+// allocation.
+class RowReader {
+public:
+    void read(sqlite3_stmt *statement, int columns, std::vector<QVariant> &values)
+    {
+        if (m_lastText.size() < size_t(columns))
+            m_lastText.resize(size_t(columns));
+        for (int i = 0; i < columns; ++i) {
+            sqlite3_value *value = sqlite3_column_value(statement, i);
+            if (sqlite3_value_type(value) != SQLITE_TEXT) {
+                values.push_back(columnValue(statement, i));
+                continue;
+            }
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const std::string_view utf8(text, size_t(sqlite3_value_bytes(value)));
+            LastText &last = m_lastText[size_t(i)];
+            if (!last.value.isValid() || last.utf8 != utf8) {
+                last.utf8.assign(utf8);
+                last.value = QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            }
+            values.push_back(last.value);
+        }
+    }
+
+private:
+    struct LastText {
+        std::string utf8;
+        QVariant value; // invalid until a text was read
+    };
+    std::vector<LastText> m_lastText;
+};
+
+} // namespace
+
 QVariant QueryRow::value(int column) const
 {
     return columnValue(m_statement, column);
@@ -194,7 +235,20 @@ public:
     bool open = false;
     QStringList columnNames;
     QStringList columnTypes;
-    std::vector<std::vector<QVariant>> rows;
+    // The rows' values, row after row, in blocks of kBlockRows rows: an
+    // allocation for many rows, not one a row, and none moved as they grow.
+    static constexpr int kBlockRows = 1024;
+    std::vector<std::vector<QVariant>> blocks;
+    int rowCount = 0;
+
+    std::vector<QVariant> &blockFor(int row, int columns)
+    {
+        if (row % kBlockRows == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(size_t(kBlockRows) * size_t(columns));
+        }
+        return blocks.back();
+    }
     int current = 0; // index of the current row
     bool readOnly = false;
     KeptStatement kept; // the statement of the text, from the last run
@@ -319,21 +373,16 @@ public:
     {
         query.close();
         auto closeOnError = qScopeGuard([&query] { query.close(); });
-        std::vector<std::vector<QVariant>> taken;
-        taken.reserve(firstRowOnly ? 1 : 256);
+        RowReader reader;
         run(
             query.m_connection,
-            [&taken](sqlite3_stmt *s) {
+            [&](sqlite3_stmt *s) {
                 const int columns = sqlite3_data_count(s);
-                std::vector<QVariant> row;
-                row.reserve(size_t(columns));
-                for (int i = 0; i < columns; ++i)
-                    row.push_back(columnValue(s, i));
-                taken.push_back(std::move(row));
+                reader.read(s, columns, blockFor(rowCount, columns));
+                ++rowCount;
             },
             firstRowOnly);
         closeOnError.dismiss();
-        rows = std::move(taken);
         current = 0;
         open = true;
     }
@@ -480,7 +529,8 @@ void Query::forEachRow(const std::function<void(const QueryRow &)> &row)
 void Query::close()
 {
     d->open = false;
-    d->rows.clear();
+    d->blocks.clear();
+    d->rowCount = 0;
     d->columnNames.clear();
     d->columnTypes.clear();
     d->current = 0;
@@ -548,17 +598,17 @@ int Query::columnIndex(QStringView name) const
 
 int Query::rowCount() const
 {
-    return int(d->rows.size());
+    return d->rowCount;
 }
 
 bool Query::isEmpty() const
 {
-    return d->rows.empty();
+    return d->rowCount == 0;
 }
 
 int Query::recNo() const
 {
-    return d->rows.empty() ? 0 : d->current + 1;
+    return d->rowCount == 0 ? 0 : d->current + 1;
 }
 
 void Query::setRecNo(int recNo)
@@ -599,13 +649,21 @@ QVariant Query::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return QVariant();
-    return d->rows[size_t(row)][size_t(column)];
+    const auto columns = size_t(columnCount());
+    return d->blocks[size_t(row / Private::kBlockRows)][size_t(row % Private::kBlockRows) * columns + size_t(column)];
 }
 
 std::vector<std::vector<QVariant>> Query::takeRows()
 {
+    const auto columns = qsizetype(columnCount());
     std::vector<std::vector<QVariant>> rows;
-    std::swap(rows, d->rows);
+    rows.reserve(size_t(d->rowCount));
+    for (std::vector<QVariant> &block : d->blocks) {
+        for (auto first = block.begin(); first != block.end(); first += columns)
+            rows.emplace_back(std::make_move_iterator(first), std::make_move_iterator(first + columns));
+    }
+    d->blocks.clear();
+    d->rowCount = 0;
     d->current = 0;
     return rows;
 }

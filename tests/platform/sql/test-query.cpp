@@ -346,3 +346,26 @@ TEST_F(QueryTest, EachRowIsReadInPlaceAsTheKeptRowsGiveIt)
     q.forEachRow([&](const sql::QueryRow &) { ++calls; });
     EXPECT_EQ(calls, 5);
 }
+
+TEST_F(QueryTest, KeptRowsGiveEachTextAsRead)
+{
+    // Texts repeated on the rows that follow, changed, empty and null between.
+    Query q(&connection);
+    q.setSql(QStringLiteral("SELECT Kfk, CASE Kfk WHEN 0 THEN NULL WHEN 133 THEN '' ELSE Namek END, "
+                            "CASE Kfk WHEN 111 THEN 'той самий' ELSE Namek END "
+                            "FROM \"Pklvid.dbf\" ORDER BY Kfk, Kpk"));
+    std::vector<std::vector<QVariant>> walked;
+    q.forEachRow([&](const sql::QueryRow &row) { walked.push_back({row.value(0), row.value(1), row.value(2)}); });
+    q.open();
+    ASSERT_EQ(q.rowCount(), 5);
+    for (int r = 0; r < q.rowCount(); ++r) {
+        for (int c = 0; c < q.columnCount(); ++c)
+            EXPECT_EQ(q.value(r, c), walked[size_t(r)][size_t(c)]) << "row " << r << ", column " << c;
+    }
+    EXPECT_TRUE(q.value(0, 1).isNull());
+    EXPECT_EQ(q.value(3, 2).toString(), QStringLiteral("Оборона"));
+    EXPECT_EQ(q.value(2, 2).toString(), QStringLiteral("той самий"));
+    EXPECT_EQ(q.value(4, 1).toString(), QString());
+    EXPECT_EQ(q.takeRows(), walked);
+    EXPECT_TRUE(q.isEmpty());
+}
