@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace data {
@@ -187,17 +188,33 @@ QString Money::toString(int decimals) const
 
 QString Money::toExactString() const
 {
+    return QString::fromLatin1(toExactText());
+}
+
+std::string Money::toExactText() const
+{
+    // Written right to left: the decimals without their trailing zeros, the
+    // whole units, the sign.
+    char text[24];
+    char *at = std::end(text);
     const quint64 magnitude = magnitudeOf(m_units);
-    QString text = QString::number(magnitude / kScale);
-    if (const quint64 fraction = magnitude % kScale) {
-        QString decimals = QString::number(fraction).rightJustified(4, u'0');
-        while (decimals.endsWith(u'0'))
-            decimals.chop(1);
-        text += u'.' + decimals;
+    quint64 fraction = magnitude % kScale;
+    if (fraction != 0) {
+        int places = 4;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --places;
+        for (; places > 0; --places, fraction /= 10)
+            *--at = char('0' + fraction % 10);
+        *--at = '.';
     }
+    quint64 whole = magnitude / kScale;
+    do {
+        *--at = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
     if (m_units < 0)
-        text.prepend(u'-');
-    return text;
+        *--at = '-';
+    return std::string(at, std::end(text));
 }
 
 Money Money::rounded(int decimals) const

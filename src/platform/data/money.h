@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <optional>
+#include <string>
 
 class QString;
 class QStringView;
@@ -53,6 +54,7 @@ public:
     QString toString(int decimals = 2) const;
     // The shortest exact text: "12.5", "-0.0001", "7".
     QString toExactString() const;
+    std::string toExactText() const; // the same in ASCII, for a writer of bytes
     // Half away from zero; throws MoneyError when the result is out of range.
     Money rounded(int decimals) const;
 

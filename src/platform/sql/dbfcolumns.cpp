@@ -89,6 +89,13 @@ void resultText(sqlite3_context *context, QByteArrayView raw, const Utf8Table &t
     resultTerminated(context, text.data(), int(out - text.data()), holdsNul);
 }
 
+// A value's UTF-8 bytes, valid until the value changes.
+std::string_view utf8Of(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return {text, size_t(sqlite3_value_bytes(value))};
+}
+
 } // namespace
 
 QString declaredType(const dbf::FieldDef &field)
@@ -214,6 +221,10 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
             record.setNumber(index, qint64(sqlite3_value_int64(value)));
         else if (type == SQLITE_FLOAT)
             record.setNumber(index, sqlite3_value_double(value));
+        else if (const auto number = dbf::Decimal::parse(utf8Of(value)))
+            // A number's text is taken as it is: amounts are bound as text.
+            // Any other text is trimmed and judged as setText() does.
+            record.setNumber(index, *number);
         else
             record.setText(index, textOf(value));
         return;

@@ -93,8 +93,10 @@ void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
     } else if (value.metaType().id() == QMetaType::QDateTime) {
         bindDate(statement, index, value.toDateTime().date());
     } else if (value.metaType() == QMetaType::fromType<data::Money>()) {
-        // Its exact decimal, as toString() gives it, without the conversion's look-up.
-        bindText(statement, index, value.value<data::Money>().toExactString());
+        // Its exact decimal, as toString() gives it, without the conversion's
+        // look-up or a detour through UTF-16: writers bind every amount.
+        const std::string text = value.value<data::Money>().toExactText();
+        sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
     } else {
         // Text, and every value that converts to text (Money gives its exact decimal).
         bindText(statement, index, value.toString());
