@@ -7,7 +7,10 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace dbf {
 
@@ -60,10 +63,67 @@ bool holdsBinary(const Field &f)
     return isBinaryType(f.type) || (f.type == 'M' && f.width == 4);
 }
 
-// The bytes of an empty field: NULs in a binary one, blanks in any other.
-QByteArray emptyBytes(const Field &f)
+// Room for the text of any number a Decimal holds at the decimals of a
+// field (fewer than 20 whole digits, a point, a sign).
+constexpr int kLongestNumber = 64;
+
+// The pairs of digits from "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes units × 10^-decimals at the end of `text` as Decimal::toString()
+// does ("-12.50", "0.05", "7"), two digits at a time; its length, or 0 when
+// the decimals leave it no room.
+int layOutNumber(char (&text)[kLongestNumber], qint64 units, int decimals)
 {
-    return QByteArray(f.width, holdsBinary(f) ? '\0' : ' ');
+    if (decimals < 0 || decimals > kLongestNumber - 22)
+        return 0;
+    char *at = std::end(text);
+    quint64 digits = units < 0 ? 0 - quint64(units) : quint64(units);
+    auto putPair = [&at, &digits] {
+        at -= 2;
+        memcpy(at, &kDigitPairs[size_t(digits % 100 * 2)], 2);
+        digits /= 100;
+    };
+    int places = decimals;
+    for (; places >= 2; places -= 2)
+        putPair();
+    if (places == 1) {
+        *--at = char('0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals > 0)
+        *--at = '.';
+    while (digits >= 100)
+        putPair();
+    if (digits >= 10)
+        putPair();
+    else
+        *--at = char('0' + digits);
+    if (units < 0)
+        *--at = '-';
+    return int(std::end(text) - at);
+}
+
+// The whole number of 10^-decimals a double stands for when it is a decimal
+// of at most that many places, as Decimal::ofDouble() would find it (below
+// 1e11, up to four places), without its search for the shortest form; nothing
+// otherwise, and the value goes through that search.
+std::optional<qint64> exactUnits(double value, int decimals)
+{
+    constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4 || !(std::fabs(value) < 1e11))
+        return std::nullopt;
+    const double units = std::round(value * kPowers[decimals]);
+    if (units / kPowers[decimals] != value)
+        return std::nullopt;
+    return qint64(units);
 }
 
 } // namespace
@@ -296,39 +356,21 @@ void RecordBuffer::setNumber(int index, std::string_view decimalText)
 
 void RecordBuffer::setNumber(int index, const Decimal &value)
 {
-    // Rounded on the digits as the text would be, and laid out right to left
-    // as Decimal::toString() writes it, without its allocations: a long
+    // Rounded on the digits as the text would be, and laid out as
+    // Decimal::toString() writes it, without its allocations: a long
     // INSERT … SELECT writes every amount through here.
     const Field &f = field(index);
     const auto rounded = f.type == 'N' || f.type == 'F' ? value.rounded(f.decimals) : std::nullopt;
-    char bytes[256];
-    int at = f.width;
-    auto put = [&bytes, &at](char c) {
-        if (at == 0)
-            return false;
-        bytes[--at] = c;
-        return true;
-    };
-    bool fits = rounded.has_value();
-    if (fits) {
-        quint64 digits = rounded->mantissa < 0 ? 0 - quint64(rounded->mantissa) : quint64(rounded->mantissa);
-        for (int place = 0; fits && place < f.decimals; ++place, digits /= 10)
-            fits = put(char('0' + digits % 10));
-        if (fits && f.decimals > 0)
-            fits = put('.');
-        do {
-            fits = fits && put(char('0' + digits % 10));
-            digits /= 10;
-        } while (fits && digits != 0);
-        if (fits && rounded->mantissa < 0)
-            fits = put('-');
-    }
-    if (!fits) {
+    char text[kLongestNumber];
+    const int length = rounded ? layOutNumber(text, rounded->mantissa, f.decimals) : 0;
+    if (length == 0 || length > f.width) {
         setNumber(index, std::string_view(value.toString()));
         return;
     }
-    std::fill_n(bytes, at, ' ');
-    store(index, QByteArrayView(bytes, f.width));
+    char *const out = m_bytes.data() + f.offset;
+    std::fill_n(out, f.width - length, ' ');
+    std::copy_n(std::end(text) - length, length, out + f.width - length);
+    m_changed[size_t(index) + 1] = true;
 }
 
 void RecordBuffer::setNumber(int index, qint64 value)
@@ -338,6 +380,13 @@ void RecordBuffer::setNumber(int index, qint64 value)
 
 void RecordBuffer::setNumber(int index, double value)
 {
+    const Field &f = field(index);
+    if (f.type == 'N' || f.type == 'F') {
+        if (const auto units = exactUnits(value, f.decimals)) {
+            setNumber(index, Decimal{*units, f.decimals});
+            return;
+        }
+    }
     if (const auto decimal = Decimal::ofDouble(value)) {
         setNumber(index, *decimal);
         return;
@@ -378,7 +427,11 @@ void RecordBuffer::setLogical(int index, bool value)
 
 void RecordBuffer::setBlank(int index)
 {
-    store(index, emptyBytes(field(index)));
+    // NULs in a binary field, blanks in any other; written in place, as an
+    // insert blanks every field it is not given.
+    const Field &f = field(index);
+    std::fill_n(m_bytes.begin() + f.offset, f.width, holdsBinary(f) ? '\0' : ' ');
+    m_changed[size_t(index) + 1] = true;
 }
 
 void RecordBuffer::setDeleted(bool deleted)
