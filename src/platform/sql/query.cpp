@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sql {
@@ -53,6 +54,33 @@ struct CaseInsensitiveLess {
                 return x < y;
         }
         return a.size() < b.size();
+    }
+};
+
+// The same folding for a hash table, which a statement's own names go in: a
+// writer sets each of them on every row.
+struct CaseInsensitiveHash {
+    using is_transparent = void;
+    size_t operator()(QStringView name) const
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (const QChar c : name)
+            hash = (hash ^ CaseInsensitiveLess::folded(c.unicode())) * 1099511628211ULL;
+        return hash;
+    }
+};
+
+struct CaseInsensitiveEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (CaseInsensitiveLess::folded(a[i].unicode()) != CaseInsensitiveLess::folded(b[i].unicode()))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -228,7 +256,7 @@ public:
     // statement once a row.
     struct TextParameters {
         QStringList names;
-        std::map<QString, Parameter *, CaseInsensitiveLess> entries;
+        std::unordered_map<QString, Parameter *, CaseInsensitiveHash, CaseInsensitiveEqual> entries;
     };
     std::optional<TextParameters> textParameters;
     // The entry bound at each parameter index of the prepared text (from 1),
