@@ -156,7 +156,10 @@ int MemTable::fieldIndex(QStringView name) const
     const int count = fieldCount();
     for (int step = 0; step < count; ++step) {
         const int i = (d->lastFound + 1 + step) % count;
-        if (name.compare(d->fields[size_t(i)].name, Qt::CaseInsensitive) == 0)
+        // Case folding keeps the length: a field of another length is passed
+        // over without a compare.
+        const QString &field = d->fields[size_t(i)].name;
+        if (field.size() == name.size() && name.compare(field, Qt::CaseInsensitive) == 0)
             return d->lastFound = i;
     }
     return -1;
