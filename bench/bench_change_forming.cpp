@@ -26,6 +26,7 @@
 
 #include "nativesqlite.h"
 #include "recordbinding.h"
+#include "silentservices.h"
 
 #include "fixtures/dictionarylayouts.h"
 
@@ -99,27 +100,6 @@ void fillChangeRow(dbf::RecordBuffer &row, int i, int sk)
     row.setNumber(at(u"SUTVS"), dbf::Decimal{amount / 3, 2});
     row.setNumber(at(u"S101"), dbf::Decimal{amount / 3, 2});
 }
-
-class NoGauge : public common::GaugeService {
-public:
-    void ShowGauge(int, int, int, const QString &) override { }
-    void AddGaugeLine(const QString &) override { }
-    void HideGauge() override { }
-    void ShowGauge1(int, int, int, const QString &) override { }
-    void StepGauge1(const QString &) override { }
-    void HideGauge1() override { }
-};
-
-class NoMessages : public ui::MessageService {
-public:
-    void error(const QString &, const QString &) override { }
-    void message(const QString &, const QString &) override { }
-    bool question(const QString &, const QString &) override { return false; }
-    int choose(const QString &, const QString &, ui::MessageIcon, const std::array<ui::ChoiceButton, 3> &) override
-    {
-        return 0;
-    }
-};
 
 struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-change-forming-XXXXXX")};

@@ -22,7 +22,7 @@
 #include "changetable.h"
 #include "nativerows.h"
 #include "nativesqlite.h"
-#include "nogauge.h"
+#include "silentservices.h"
 
 #include "fixtures/dictionarylayouts.h"
 

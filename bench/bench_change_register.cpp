@@ -17,6 +17,7 @@
 
 #include "changetable.h"
 #include "nativesqlite.h"
+#include "silentservices.h"
 
 #include "estimate_change_registers/core/changeloads.h"
 #include "estimate_change_registers/core/changeprofile.h"
@@ -47,16 +48,6 @@
 namespace {
 
 constexpr int kRows = 50000;
-
-class NoGauge : public common::GaugeService {
-public:
-    void ShowGauge(int, int, int, const QString &) override { }
-    void AddGaugeLine(const QString &) override { }
-    void HideGauge() override { }
-    void ShowGauge1(int, int, int, const QString &) override { }
-    void StepGauge1(const QString &) override { }
-    void HideGauge1() override { }
-};
 
 struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-changes-XXXXXX")};

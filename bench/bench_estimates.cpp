@@ -43,6 +43,7 @@
 #include "nativerows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
+#include "silentservices.h"
 
 #include "fixtures/dictionarylayouts.h"
 
@@ -184,27 +185,6 @@ void fillChangeRow(dbf::RecordBuffer &row, int i)
     row.setText(row.fieldIndex(u"NOM"), QString::number(i));
     row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1, 2).addDays(i % 300));
 }
-
-class NoMessages : public ui::MessageService {
-public:
-    void error(const QString &, const QString &) override { }
-    void message(const QString &, const QString &) override { }
-    bool question(const QString &, const QString &) override { return false; }
-    int choose(const QString &, const QString &, ui::MessageIcon, const std::array<ui::ChoiceButton, 3> &) override
-    {
-        return 0;
-    }
-};
-
-class NoGauge : public common::GaugeService {
-public:
-    void ShowGauge(int, int, int, const QString &) override { }
-    void AddGaugeLine(const QString &) override { }
-    void HideGauge() override { }
-    void ShowGauge1(int, int, int, const QString &) override { }
-    void StepGauge1(const QString &) override { }
-    void HideGauge1() override { }
-};
 
 struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-estimates-XXXXXX")};

@@ -67,6 +67,7 @@
 #include "nativerows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
+#include "silentservices.h"
 
 #include "period_plans/check/planchecktable.h"
 #include "period_plans/core/changeloads.h"
@@ -157,16 +158,6 @@ void fillChangeRow(dbf::RecordBuffer &row, int i)
     row.setText(row.fieldIndex(u"NOM"), QString::number(1 + i / 10 % kCertificates));
     row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1 + i % 12, 15));
 }
-
-class NoGauge : public common::GaugeService {
-public:
-    void ShowGauge(int, int, int, const QString &) override { }
-    void AddGaugeLine(const QString &) override { }
-    void HideGauge() override { }
-    void ShowGauge1(int, int, int, const QString &) override { }
-    void StepGauge1(const QString &) override { }
-    void HideGauge1() override { }
-};
 
 struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-plans-XXXXXX")};

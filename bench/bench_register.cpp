@@ -20,6 +20,7 @@
 #include "nativesqlite.h"
 #include "paymentorders.h"
 #include "recordbinding.h"
+#include "silentservices.h"
 
 #include "common/gaugeservice.h"
 #include "common/tablelayouts.h"
@@ -145,16 +146,6 @@ void makeTable(const QString &folder, const char *file, const dbf::FieldList &la
     sqlite3_finalize(statement);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
 }
-
-class NoGauge : public common::GaugeService {
-public:
-    void ShowGauge(int, int, int, const QString &) override { }
-    void AddGaugeLine(const QString &) override { }
-    void HideGauge() override { }
-    void ShowGauge1(int, int, int, const QString &) override { }
-    void StepGauge1(const QString &) override { }
-    void HideGauge1() override { }
-};
 
 struct Fixture {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-register-XXXXXX")};
