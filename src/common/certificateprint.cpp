@@ -400,9 +400,14 @@ QString changeRegisterLine(const QString &nr, const QDate &date, const QString &
     return documents::dateLine(date, QStringLiteral("РЕЄСТР ЗМІН № ") + nr + QStringLiteral(" від "), suffix);
 }
 
+QString workingYearLine(const Settings &settings)
+{
+    return QStringLiteral("на ") + settings.OnYear + QStringLiteral(" рік");
+}
+
 QString estimateYearLine(const QString &subject, const Settings &settings)
 {
-    return subject + QStringLiteral(" на ") + settings.OnYear + QStringLiteral(" рік");
+    return subject + u' ' + workingYearLine(settings);
 }
 
 QString certificateLine(int mode, QStringView ministry, const QString &nom, const QDate &date)

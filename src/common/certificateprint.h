@@ -83,7 +83,9 @@ void addRegisterApproval(report::Band &title, const Settings &settings, const Re
 // The register line of the change registers: "РЕЄСТР ЗМІН № ", the
 // register's number, " від ", `date` in words and `suffix`, each form's own.
 QString changeRegisterLine(const QString &nr, const QDate &date, const QString &suffix);
-// `subject`, " на ", the working year OnYear and " рік".
+// "на ", the working year OnYear and " рік".
+QString workingYearLine(const Settings &settings);
+// `subject`, a blank and the working year's line.
 QString estimateYearLine(const QString &subject, const Settings &settings);
 // The certificate line of the consolidated change registers: "( згідно з
 // довідкою", in the finance ministry's mode 2 `ministry` (each form's

@@ -153,6 +153,7 @@ TEST(CertificatePrint, ChangeRegisterTitleLinesFollowEachFormsWording)
     Settings settings;
     settings.OnYear = u8("2024");
     EXPECT_EQ(estimateYearLine(u8("ЗВЕДЕННЯ"), settings).toStdString(), "ЗВЕДЕННЯ на 2024 рік");
+    EXPECT_EQ(workingYearLine(settings).toStdString(), "на 2024 рік");
     struct Case {
         const char *name;
         int mode;
