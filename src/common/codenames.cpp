@@ -155,7 +155,7 @@ QString mainSpendingUnitName(Tdm &dm, qint64 kvk, const MainUnitNameRule &rule)
 {
     const auto shaped = [&rule](const QString &text) { return rule.trimmed ? text.trimmed() : text; };
     const QString nameR = shaped(dm.settings.NameR);
-    if (dm.settings.BudgetVidB == u"ДБ") {
+    if ((rule.stateByBudgetKind ? dm.settings.BudgetKind : dm.settings.BudgetVidB) == u"ДБ") {
         const data::MemTable &codes = dm.dxMemR_ZPP;
         const int row = codes.isActive() ? findByCode(&codes, u"Kpk", kvk * 10000) : -1;
         if (row < 0)

@@ -40,7 +40,7 @@ enum class ProgrammeDictionary { AllCodes, CurrentBudget };
 QString getKKKName(const Tdm &dm, qint64 kpkr, qint64 kfkr,
                    ProgrammeDictionary dictionary = ProgrammeDictionary::AllCodes);
 
-// How a form names the main spending unit; the forms differ in these three.
+// How a form names the main spending unit; the forms differ in these.
 struct MainUnitNameRule {
     enum class Field { Namep, Namek };
     Field programmeField = Field::Namep; // of the programme kvk × 10000 ("ДБ")
@@ -48,9 +48,10 @@ struct MainUnitNameRule {
     bool ownNameFirst = true;            // other classifiers: the budget's NaVk before the list
     bool ownNameAsStored = false;        // a non-empty NaVk as stored
     bool nameRWithoutList = false;       // NameR, not empty, when dm.qrSelKVK_MB has no rows
+    bool stateByBudgetKind = false;      // the state budget told by BudgetKind, not BudgetVidB
 };
 
-// The name of the main spending unit `kvk`. Classifier "ДБ": the
+// The name of the main spending unit `kvk`. Classifier "ДБ" (or budget kind, by the rule): the
 // programme-field of the code kvk × 10000 in dm.dxMemR_ZPP (letters fixed),
 // else the setting NameR. Other classifiers: the current budget's NaVk when
 // not blank and the rule looks there (letters fixed, unless the rule keeps it
