@@ -75,6 +75,12 @@ QString certificateAmount(const Settings &settings, QStringView cellMask, const 
     return FormatSum(data::Money::parse(cell), settings);
 }
 
+QString maskedAmount(const Settings &settings, const data::Money &amount)
+{
+    return certificateAmount(settings, settings.SumK == u"коп." ? SumMask(settings) : QStringLiteral("### ### ### ##0"),
+                             amount);
+}
+
 ProgrammeCodes programmeCodes(const QString &budgetVidB, qint64 kpk, qint64 kfk, bool zeroBlank)
 {
     const bool state = budgetVidB == u"ДБ";

@@ -48,6 +48,9 @@ QString regionalOfficeName(const Tdm &dm, qint64 utrv);
 // `cellMask`, its blanks removed, read back and written again by FormatSum;
 // so it is first rounded, half away from zero, to the decimals of the cell.
 QString certificateAmount(const Settings &settings, QStringView cellMask, const data::Money &amount);
+// The amount as a cell of the forms' own mask prints it: SumMask with
+// kopecks, else whole hryvnias ("### ### ### ##0"); zero shown.
+QString maskedAmount(const Settings &settings, const data::Money &amount);
 
 // How the certificates name the main spending unit: the estimate's trims the
 // result; the special-fund plan's and summary's keep it as found. Each falls
