@@ -9,6 +9,7 @@
 #include "common/letterforms.h"
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
@@ -20,6 +21,8 @@ namespace estimate_change_editors::individualparts {
 
 namespace {
 
+constexpr double kTitleRow = 5; // mm
+
 // The individual registers name the department without the budget's own
 // name, and by NameR when the departmental list is empty.
 constexpr common::MainUnitNameRule kIndividualUnitRule{.programmeField = common::MainUnitNameRule::Field::Namep,
@@ -29,7 +32,7 @@ constexpr common::MainUnitNameRule kIndividualUnitRule{.programmeField = common:
 
 } // namespace
 
-void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows)
+void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows, const QString &table)
 {
     QStringList columns;
     for (const QString &amount : amounts)
@@ -42,7 +45,7 @@ void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows)
             .arg(columns.join(QStringLiteral(", ")),
                  documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
                  documents::officeNameColumn(QStringLiteral("zr"), QStringLiteral("UTRVR"), QStringLiteral("VTRVR")),
-                 sql::quoteTableName(estimate_change_registers::kRegisterTable),
+                 sql::quoteTableName(table),
                  rows == Rows::SpecialFund ? QStringLiteral("where zr.SUTVSGR <> 0\n") : QString()));
 }
 
@@ -59,14 +62,76 @@ QString certificateLine(const report::Row &row, const QString &prefix, bool trim
                                suffix);
 }
 
+namespace {
+
+// A text of the approval block at `y` over a rule (when `ruled`) and the
+// caption under it.
+void addRuledLine(report::Band &title, const TitlePlace &place, const QString &name, double y, const QString &text,
+                  const QString &caption, bool ruled)
+{
+    const double width = place.width - place.approvalX;
+    title.add(report::Element::label(name, {place.approvalX, y, width, kTitleRow}, text).centred());
+    report::Element rule = report::Element::line(name + QStringLiteral("Rule"),
+                                                 {place.approvalX, y + kTitleRow, place.width, y + kTitleRow});
+    rule.visible = ruled;
+    title.add(rule);
+    title.add(
+        report::Element::label(name + QStringLiteral("Caption"), {place.approvalX, y + kTitleRow, width, 3.5}, caption)
+            .points(6)
+            .centred());
+}
+
+// The budget's name from the current row of the budgets.
+QString budgetName(const common::Tdm &dm)
+{
+    const data::MemTable &budget = dm.dxMemR_ZPBudg;
+    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"Name").toString().trimmed() : QString();
+}
+
+} // namespace
+
+void addApproval(report::Band &title, const common::Tdm &dm, const TitlePlace &place, const QString &signCaption)
+{
+    const common::Settings &s = dm.settings;
+    const bool local = s.BudgetKind != u"ДБ";
+    const double width = place.width - place.approvalX;
+    title.add(report::Element::label(QStringLiteral("approve"), {place.approvalX, 0, width, kTitleRow},
+                                     QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
+                  .bold()
+                  .centred());
+    addRuledLine(title, place, QStringLiteral("post"), 5, s.PKer.trimmed(), QStringLiteral("( посада )"), true);
+    title.add(report::Element::label(QStringLiteral("head"), {place.approvalX, 14, width, kTitleRow}, s.Ker.trimmed())
+                  .centred());
+    addRuledLine(title, place, QStringLiteral("budgetKind"), 19, local ? QStringLiteral("місцевий") : QString(),
+                 local ? QStringLiteral("(вид бюджету)") : QString(), local);
+    addRuledLine(title, place, QStringLiteral("budget"), 28, s.BudgetKind == u"МБ" ? budgetName(dm) : QString(),
+                 local ? QStringLiteral("(назва бюджету)") : QString(), local);
+    addRuledLine(title, place, QStringLiteral("sign"), 37, QString(), signCaption, true);
+    title.add(report::Element::label(QStringLiteral("stamp"), {place.approvalX, 46, width, kTitleRow},
+                                     QStringLiteral("М.П. \"____\" _________________20___р.")));
+}
+
+void addCodeAndName(report::Band &title, double width, const QString &name, double y, report::RowText code,
+                    report::RowText text)
+{
+    title.add(report::Element::computed(name + QStringLiteral("Code"), {0, y, 25, kTitleRow}, std::move(code))
+                  .bold()
+                  .centred()
+                  .framed());
+    title.add(report::Element::computed(name + QStringLiteral("Name"), {28, y, width - 28, kTitleRow}, std::move(text))
+                  .bold());
+}
+
 QString departmentCode(const common::Settings &settings, const report::Row &row)
 {
     return documents::paddedCode(documents::codeOf(row, u"KVKR"), settings.BudgetVidB == u"ДБ" ? 3 : 2);
 }
 
-QString departmentName(common::Tdm &dm, const report::Row &row)
+QString departmentName(common::Tdm &dm, const report::Row &row, StateBudget state)
 {
-    return common::mainSpendingUnitName(dm, documents::codeOf(row, u"KVKR"), kIndividualUnitRule);
+    common::MainUnitNameRule rule = kIndividualUnitRule;
+    rule.stateByBudgetKind = state == StateBudget::ByKind;
+    return common::mainSpendingUnitName(dm, documents::codeOf(row, u"KVKR"), rule);
 }
 
 QString unitName(const report::Row &row)
@@ -77,6 +142,12 @@ QString unitName(const report::Row &row)
 QString officeName(const report::Row &row)
 {
     return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv")));
+}
+
+QString officeCode(const common::Settings &settings, const report::Row &row)
+{
+    const QString office = documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2);
+    return settings.cxRiv == u"1" ? office : office + u' ' + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
 }
 
 QString programmeCell(const common::Settings &settings, const report::Row &row)

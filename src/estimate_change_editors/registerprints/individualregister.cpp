@@ -28,75 +28,18 @@ using report::Element;
 
 constexpr double kRegisterWidth = 195; // mm: A4 portrait inside the margins 5 and 10
 constexpr double kRegisterRow = 5;     // mm
-constexpr double kApprovalX = 120;     // mm: the approval block at the right
+constexpr parts::TitlePlace kRegisterTitle{.width = kRegisterWidth, .approvalX = 120};
 constexpr double kRegisterCodeWidth = 35;
 constexpr double kRegisterEconomicWidth = 30;
 constexpr double kRegisterFundWidth = 43;
 constexpr double kRegisterAmountsX = kRegisterCodeWidth + kRegisterEconomicWidth;
-
-// A text of the approval block at `y` over a rule and the caption under it.
-void addRuledLine(report::Band &title, const QString &name, double y, const QString &text, const QString &caption,
-                  bool ruled)
-{
-    title.add(Element::label(name, {kApprovalX, y, kRegisterWidth - kApprovalX, kRegisterRow}, text).centred());
-    Element rule =
-        Element::line(name + QStringLiteral("Rule"), {kApprovalX, y + kRegisterRow, kRegisterWidth, y + kRegisterRow});
-    rule.visible = ruled;
-    title.add(rule);
-    title.add(Element::label(name + QStringLiteral("Caption"),
-                             {kApprovalX, y + kRegisterRow, kRegisterWidth - kApprovalX, 3.5}, caption)
-                  .points(6)
-                  .centred());
-}
-
-// The budget's name from the current row of the budgets.
-QString budgetName(const common::Tdm &dm)
-{
-    const data::MemTable &budget = dm.dxMemR_ZPBudg;
-    return budget.isActive() && budget.currentRow() >= 0 ? budget.fieldValue(u"Name").toString().trimmed() : QString();
-}
-
-// Under a state budget the approval block names no kind of budget and no
-// budget, and draws no rule under them.
-void addApproval(report::Band &title, const common::Tdm &dm)
-{
-    const common::Settings &s = dm.settings;
-    const bool local = s.BudgetKind != u"ДБ";
-    title.add(Element::label(QStringLiteral("approve"), {kApprovalX, 0, kRegisterWidth - kApprovalX, kRegisterRow},
-                             QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
-                  .bold()
-                  .centred());
-    addRuledLine(title, QStringLiteral("post"), 5, s.PKer.trimmed(), QStringLiteral("( посада )"), true);
-    title.add(Element::label(QStringLiteral("head"), {kApprovalX, 14, kRegisterWidth - kApprovalX, kRegisterRow},
-                             s.Ker.trimmed())
-                  .centred());
-    addRuledLine(title, QStringLiteral("budgetKind"), 19, local ? QStringLiteral("місцевий") : QString(),
-                 local ? QStringLiteral("(вид бюджету)") : QString(), local);
-    addRuledLine(title, QStringLiteral("budget"), 28, s.BudgetKind == u"МБ" ? budgetName(dm) : QString(),
-                 local ? QStringLiteral("(назва бюджету)") : QString(), local);
-    addRuledLine(title, QStringLiteral("sign"), 37, QString(), QStringLiteral("(підпис)"), true);
-    title.add(Element::label(QStringLiteral("stamp"), {kApprovalX, 46, kRegisterWidth - kApprovalX, kRegisterRow},
-                             QStringLiteral("М.П. \"____\" _________________20___р.")));
-}
-
-// A code in a frame at the left of `y`, the name after it.
-void addCodeAndName(report::Band &title, const QString &name, double y, report::RowText code, report::RowText text)
-{
-    title.add(Element::computed(name + QStringLiteral("Code"), {0, y, 25, kRegisterRow}, std::move(code))
-                  .bold()
-                  .centred()
-                  .framed());
-    title.add(
-        Element::computed(name + QStringLiteral("Name"), {28, y, kRegisterWidth - 28, kRegisterRow}, std::move(text))
-            .bold());
-}
 
 report::Band registerTitle(common::Tdm &dm)
 {
     const common::Settings &s = dm.settings;
     common::Tdm *module = &dm;
     report::Band title(u"title", 90);
-    addApproval(title, dm);
+    parts::addApproval(title, dm, kRegisterTitle, QStringLiteral("(підпис)"));
     const auto centred = [&title](const QString &name, double y, report::RowText text) {
         title.add(Element::computed(name, {0, y, kRegisterWidth, 6}, std::move(text)).points(11).bold().centred());
     };
@@ -106,21 +49,17 @@ report::Band registerTitle(common::Tdm &dm)
     centred(QStringLiteral("certificate"), 66, [](const report::Row &row) {
         return parts::certificateLine(row, QStringLiteral("довідка № "), true, QStringLiteral(" р."));
     });
-    addCodeAndName(
-        title, QStringLiteral("department"), 74, [s](const report::Row &row) { return parts::departmentCode(s, row); },
+    parts::addCodeAndName(
+        title, kRegisterWidth, QStringLiteral("department"), 74,
+        [s](const report::Row &row) { return parts::departmentCode(s, row); },
         [module](const report::Row &row) { return parts::departmentName(*module, row); });
-    addCodeAndName(
-        title, QStringLiteral("unit"), 79,
+    parts::addCodeAndName(
+        title, kRegisterWidth, QStringLiteral("unit"), 79,
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         parts::unitName);
-    const bool regional = s.cxRiv == u"1";
-    addCodeAndName(
-        title, QStringLiteral("office"), 84,
-        [regional](const report::Row &row) {
-            const QString office = documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2);
-            return regional ? office : office + u' ' + documents::paddedCode(documents::codeOf(row, u"VTRVR"), 2);
-        },
-        parts::officeName);
+    parts::addCodeAndName(
+        title, kRegisterWidth, QStringLiteral("office"), 84,
+        [s](const report::Row &row) { return parts::officeCode(s, row); }, parts::officeName);
     title.add(Element::label(QStringLiteral("hryvnias"), {kRegisterWidth - 20, 84, 20, kRegisterRow},
                              QStringLiteral("(грн.)"))
                   .rightAligned());
