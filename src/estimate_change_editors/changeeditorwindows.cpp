@@ -2,6 +2,7 @@
 
 #include "estimate_change_editors/certificates/ikoshtzmprint.h"
 #include "estimate_change_editors/certificates/ikoshtzmzsfprint.h"
+#include "estimate_change_editors/certificates/iplanzmprint.h"
 #include "estimate_change_editors/certificates/iplanzmsprint.h"
 #include "estimate_change_editors/certificates/tfrmr_iplanpidstava.h"
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
@@ -46,6 +47,8 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowR_ikoshtZmPr2 = [](estimate_change_registers::ChangeRegister &reg, qint64 kpk, qint64 kfk, int,
                                    QWidget *) { ShowR_ikoshtZmPr2(reg.dm(), reg.gauge(), kpk, kfk); };
+    windows.ShowR_iplanZmPr2 = [](estimate_change_registers::ChangeRegister &reg, qint64 kpk, qint64 kfk, int,
+                                  QWidget *) { ShowR_iplanZmPr2(reg.dm(), reg.gauge(), kpk, kfk); };
     windows.ShowR_iplanZmPr2S = [](estimate_change_registers::ChangeRegister &reg, qint64 kpk, qint64 kfk, int,
                                    QWidget *) { ShowR_iplanZmPr2S(reg.dm(), kpk, kfk); };
     windows.ShowR_ikoshtZMzsfPr2 = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
