@@ -13,6 +13,7 @@
 #include "estimate_change_editors/receipts/tfrmsutvfzm.h"
 #include "estimate_change_editors/registerprints/consolidatedplanregister.h"
 #include "estimate_change_editors/registerprints/consolidatedregisters.h"
+#include "estimate_change_editors/registerprints/individualplanregister.h"
 #include "estimate_change_editors/registerprints/individualregister.h"
 #include "estimate_change_editors/registerprints/individualspecialfund.h"
 
@@ -71,6 +72,9 @@ estimate_change_registers::ChangeRegisterWindows changeRegisterWindows()
     };
     windows.ShowR_PlanZmPr = [](estimate_change_registers::ChangeRegister &reg, int mode, QWidget *) {
         ShowR_PlanZmPr(reg.dm(), reg.gauge(), mode);
+    };
+    windows.ShowR_iPlanZmPr = [](estimate_change_registers::ChangeRegister &reg, QWidget *) {
+        ShowR_iPlanZmPr(reg.dm(), reg.gauge());
     };
     return windows;
 }

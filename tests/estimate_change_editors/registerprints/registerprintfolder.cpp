@@ -56,6 +56,12 @@ void RegisterPrintFolder::addRegister(const std::vector<Fields> &rows)
     builder().addTable(QStringLiteral("ZminrTmp.dbf"), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
 }
 
+void RegisterPrintFolder::addPlanRegister(const std::vector<Fields> &rows)
+{
+    const dbf::FieldList layout = fixtures::ChangePlanRegisterFieldList();
+    builder().addTable(QStringLiteral("ZminmTmp.dbf"), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
+}
+
 Fields registerRow(const QString &kpk, const QString &kekv, const Fields &amounts)
 {
     Fields row = {{"BUDGETR", "9900000000"},

@@ -19,6 +19,8 @@ public:
 
     // "ZminrTmp.dbf" of the rows.
     void addRegister(const std::vector<Fields> &rows);
+    // "ZminmTmp.dbf", the monthly plan's register, of the rows.
+    void addPlanRegister(const std::vector<Fields> &rows);
 };
 
 // A row of the register of certificate "12" (register 3 of 05.03.2025),
