@@ -2,6 +2,7 @@
 
 #include "period_plans/prints/planamounts.h"
 #include "period_plans/prints/planforms.h"
+#include "period_plans/prints/planlines.h"
 
 #include "common/amounts.h"
 #include "common/documents/officialforms.h"
@@ -21,23 +22,6 @@
 namespace period_plans {
 
 namespace {
-
-constexpr double kMonthlyNameWidth = 56;
-constexpr double kMonthlyAmountWidth = (planforms::kLandscapeWidth - kMonthlyNameWidth) / 13;
-
-// The year total and the months, as the lines name them.
-QStringList monthlyAmountFields()
-{
-    QStringList fields = {QStringLiteral("SUTVRR")};
-    for (int month = 1; month <= 12; ++month)
-        fields << QStringLiteral("SUTV%1R").arg(month);
-    return fields;
-}
-
-QRectF monthlyAmountBox(int column, double height)
-{
-    return {kMonthlyNameWidth + column * kMonthlyAmountWidth, 0, kMonthlyAmountWidth, height};
-}
 
 report::Band monthlyTitle(common::Tdm &dm, const QString &approvedSum, const QString &approvedWords)
 {
@@ -76,92 +60,6 @@ report::Band monthlyTitle(common::Tdm &dm, const QString &approvedSum, const QSt
     return title.take();
 }
 
-report::Band individualMonthlyHeader()
-{
-    static const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
-                                         "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
-    report::Band header(u"columnHeader", 10);
-    report::Band numbers(u"columnNumbers", 4);
-    header.add(report::Element::label(QStringLiteral("h1"), {0, 0, kMonthlyNameWidth, 10}, QStringLiteral("Показники"))
-                   .points(8)
-                   .bold()
-                   .centred()
-                   .framed());
-    numbers.add(report::Element::label(QStringLiteral("n1"), {0, 0, kMonthlyNameWidth, 4}, QStringLiteral("1"))
-                    .points(7)
-                    .centred()
-                    .framed());
-    for (int column = 0; column < 13; ++column) {
-        const QString caption = column == 0 ? QStringLiteral("Разом на  рік") : QString::fromUtf8(months[column - 1]);
-        header.add(report::Element::label(QStringLiteral("h%1").arg(column + 2), monthlyAmountBox(column, 10), caption)
-                       .points(8)
-                       .bold()
-                       .centred()
-                       .framed());
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(column + 2), monthlyAmountBox(column, 4),
-                                           QString::number(column + 2))
-                        .points(7)
-                        .centred()
-                        .framed());
-    }
-    header.addChild(numbers);
-    return header;
-}
-
-report::Band monthlyDetail(const common::Settings &settings)
-{
-    report::Band detail(u"detail", planforms::kRow);
-    detail.add(report::Element::computed(
-                   QStringLiteral("dName"), {0, 0, kMonthlyNameWidth, planforms::kRow},
-                   [](const report::Row &row) {
-                       return common::FixUkrLetters(documents::trimmedValue(row.value(u"Nkekvr"))).trimmed();
-                   })
-                   .points(8)
-                   .framedToBandBottom());
-    const QStringList fields = monthlyAmountFields();
-    for (int column = 0; column < fields.size(); ++column) {
-        const QString field = fields[column];
-        detail.add(report::Element::computed(QStringLiteral("d") + field, monthlyAmountBox(column, planforms::kRow),
-                                             [settings, field](const report::Row &row) {
-                                                 return individualPlanAmount(settings,
-                                                                             documents::moneyOf(row.value(field)));
-                                             })
-                       .points(8)
-                       .rightAligned()
-                       .framedToBandBottom());
-    }
-    return detail;
-}
-
-// "УСЬОГО" with the totals of every column over all the lines.
-report::Group totalGroup(report::Report &form, const common::Settings &settings)
-{
-    report::Group lines;
-    lines.name = QStringLiteral("lines");
-    lines.key = [](const report::Row &) { return QVariant(0); };
-    report::Band footer(u"total", planforms::kRow);
-    footer.add(report::Element::label(QStringLiteral("tCaption"), {0, 0, kMonthlyNameWidth, planforms::kRow},
-                                      QStringLiteral("УСЬОГО"))
-                   .points(8)
-                   .bold()
-                   .framedToBandBottom());
-    const QStringList fields = monthlyAmountFields();
-    for (int column = 0; column < fields.size(); ++column) {
-        const QString sum = QStringLiteral("t") + fields[column];
-        form.addSum(sum, fields[column]);
-        footer.add(report::Element::sumField(sum, monthlyAmountBox(column, planforms::kRow), sum,
-                                             [settings](const QVariant &value) {
-                                                 return individualPlanAmount(settings, documents::moneyOf(value));
-                                             })
-                       .points(8)
-                       .bold()
-                       .rightAligned()
-                       .framedToBandBottom());
-    }
-    lines.footer = footer;
-    return lines;
-}
-
 // qrSumSutvrr: the year totals of every line of the table.
 data::Money approvedYearTotals(common::Tdm &dm)
 {
@@ -195,9 +93,13 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm)
     form.font.pointSize = planforms::kPoints;
     form.titleBand =
         monthlyTitle(dm, wholeOrFractional(approved) + QStringLiteral(" грн."), common::MoneyToWords(approved));
-    form.columnHeader = individualMonthlyHeader();
-    form.groups = {totalGroup(form, dm.settings)};
-    form.detail = monthlyDetail(dm.settings);
+    const common::Settings settings = dm.settings;
+    const planlines::LineAmount amount = [settings](const data::Money &value) {
+        return individualPlanAmount(settings, value);
+    };
+    form.columnHeader = planlines::monthlyHeader(QStringLiteral("Разом на  рік"));
+    form.groups = {planlines::totalGroup(form, amount)};
+    form.detail = planlines::monthlyDetail(amount);
     report::Band summary = planforms::signers(dm.settings, QString(), QStringLiteral("М.П.**"),
                                               QStringLiteral("_______________ 20___ р."));
     planforms::addFootnotes(summary, planforms::kLandscapeWidth,

@@ -2,6 +2,7 @@
 
 #include "period_plans/prints/planamounts.h"
 #include "period_plans/prints/planforms.h"
+#include "period_plans/prints/planlines.h"
 
 #include "common/amounts.h"
 #include "common/certificateprint.h"
@@ -23,60 +24,6 @@
 namespace period_plans {
 
 namespace {
-
-constexpr double kNumberWidth = 12;
-constexpr double kYearlyNameWidth = 88;
-constexpr double kFundWidth = 30;
-constexpr double kAmountsX = kNumberWidth + kYearlyNameWidth;
-constexpr qint64 kTotalLine = 17;
-
-const char *const kAmounts[] = {"SUTVGR", "SUTVSGR", "SUTVTGR"};
-
-// The number column: the total line and the four headings.
-QString lineNumber(qint64 kekv)
-{
-    switch (kekv) {
-    case kTotalLine:
-        return QStringLiteral("1");
-    case 2000:
-        return QStringLiteral("1.1");
-    case 3000:
-        return QStringLiteral("1.2");
-    case 4110:
-        return QStringLiteral("1.3");
-    case 4210:
-        return QStringLiteral("1.4");
-    default:
-        return QString();
-    }
-}
-
-struct LineStyle {
-    bool bold;
-    bool italic;
-};
-
-// The style of a line's name by its code; none for a code the form does not
-// list, which keeps the style of the line before.
-std::optional<LineStyle> lineStyle(qint64 kekv)
-{
-    const auto in = [kekv](std::initializer_list<qint64> codes) {
-        return std::find(codes.begin(), codes.end(), kekv) != codes.end();
-    };
-    const auto between = [kekv](qint64 from, qint64 to) { return kekv >= from && kekv <= to; };
-    if (in({kTotalLine, 2000, 2700, 2800, 3000, 3100, 3200, 4110, 4210, 9000}))
-        return LineStyle{true, false};
-    if (in({2110, 2120, 2200, 2400, 2600}))
-        return LineStyle{true, true};
-    if (in({2111, 2112, 2281, 2282, 3121, 3122, 3131, 3132}) || between(2271, 2275) || between(3141, 3143)
-        || between(4111, 4113))
-        return LineStyle{false, true};
-    if (in({2210, 2220, 2230, 2240, 2250, 2260, 2270, 2280, 2410, 2420, 2610, 2620, 2630, 2710,
-            2720, 2730, 3110, 3120, 3130, 3140, 3150, 3160, 3210, 3220, 3230, 3240, 4220})
-        || between(4121, 4123))
-        return LineStyle{false, false};
-    return std::nullopt;
-}
 
 report::Band yearlyTitle(common::Tdm &dm, const QString &approvedSum, const QString &approvedWords)
 {
@@ -115,70 +62,6 @@ report::Band yearlyTitle(common::Tdm &dm, const QString &approvedSum, const QStr
         context.element(u"localProgrammeCode").heightLines = lines;
     };
     return band;
-}
-
-report::Band yearlyHeader()
-{
-    report::Band header(u"columnHeader", 10);
-    const double lefts[] = {0, kNumberWidth, kAmountsX, kAmountsX + kFundWidth, kAmountsX + 2 * kFundWidth};
-    const double widths[] = {kNumberWidth, kYearlyNameWidth, kFundWidth, kFundWidth, kFundWidth};
-    const char *const captions[] = {"№ з/п ", "Показники", "Загальний фонд", "Спеціальний фонд", "Разом"};
-    report::Band numbers(u"columnNumbers", 4);
-    for (int n = 0; n < 5; ++n) {
-        header.add(report::Element::label(QStringLiteral("h%1").arg(n + 1), {lefts[n], 0, widths[n], 10},
-                                          QString::fromUtf8(captions[n]))
-                       .points(8)
-                       .bold()
-                       .centred()
-                       .framed());
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n + 1), {lefts[n], 0, widths[n], 4},
-                                           QString::number(n + 1))
-                        .points(7)
-                        .centred()
-                        .framed());
-    }
-    header.addChild(numbers);
-    return header;
-}
-
-report::Band yearlyDetail(const common::Settings &settings)
-{
-    report::Band detail(u"detail", planforms::kRow);
-    detail.add(
-        report::Element::computed(QStringLiteral("dNumber"), {0, 0, kNumberWidth, planforms::kRow},
-                                  [](const report::Row &row) { return lineNumber(documents::codeOf(row, u"KEKVR")); })
-            .centred()
-            .framedToBandBottom());
-    detail.add(report::Element::computed(QStringLiteral("dName"), {kNumberWidth, 0, kYearlyNameWidth, planforms::kRow},
-                                         [](const report::Row &row) {
-                                             return common::FixUkrLetters(
-                                                 documents::trimmedValue(row.value(u"NKEKVR")));
-                                         })
-                   .framedToBandBottom());
-    for (int i = 0; i < 3; ++i) {
-        const QString field = QLatin1String(kAmounts[i]);
-        const bool general = i == 0;
-        detail.add(report::Element::computed(QStringLiteral("d") + field,
-                                             {kAmountsX + i * kFundWidth, 0, kFundWidth, planforms::kRow},
-                                             [settings, field, general](const report::Row &row) {
-                                                 const data::Money amount = documents::moneyOf(row.value(field));
-                                                 if (general && amount.isZero()
-                                                     && documents::codeOf(row, u"KEKVR") == kTotalLine)
-                                                     return QStringLiteral("x");
-                                                 return individualPlanAmount(settings, amount);
-                                             })
-                       .rightAligned()
-                       .framedToBandBottom());
-    }
-    detail.beforePrint = [](report::PrintContext &context) {
-        const std::optional<LineStyle> style = lineStyle(documents::codeOf(context.row(), u"KEKVR"));
-        if (!style)
-            return;
-        report::Element &name = context.element(u"dName");
-        name.font.bold = style->bold;
-        name.font.italic = style->italic;
-    };
-    return detail;
 }
 
 report::Band yearlySummary(const common::Settings &s)
@@ -227,8 +110,11 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVrPr(common::Tdm &dm)
     form.font.pointSize = planforms::kPoints;
     form.titleBand =
         yearlyTitle(dm, wholeOrFractional(approved) + QStringLiteral(" грн"), common::MoneyToWords(approved));
-    form.columnHeader = yearlyHeader();
-    form.detail = yearlyDetail(dm.settings);
+    form.columnHeader = planlines::yearlyHeader(
+        {QStringLiteral("Загальний фонд"), QStringLiteral("Спеціальний фонд"), QStringLiteral("Разом")});
+    const common::Settings settings = dm.settings;
+    form.detail = planlines::yearlyDetail(
+        [settings](const data::Money &amount) { return individualPlanAmount(settings, amount); });
     form.summary = yearlySummary(dm.settings);
     form.pageFooter =
         report::pageNumberFooter(u"page", {planforms::kPortraitWidth - 40, 0, 40, 5}, report::HAlign::Right, 8);
