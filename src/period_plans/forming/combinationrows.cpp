@@ -9,10 +9,12 @@ namespace period_plans {
 
 QString LivePlanRows::condition() const
 {
-    QString text = QStringLiteral("(Sk = :paSk) and ") + common::liveRows();
+    QStringList parts = {QStringLiteral("(Sk = :paSk)")};
+    if (!stored)
+        parts << common::liveRows();
     if (!filter.condition.isEmpty())
-        text += QStringLiteral(" and ") + filter.condition;
-    return text;
+        parts << filter.condition;
+    return parts.join(QStringLiteral(" and "));
 }
 
 void LivePlanRows::bind(sql::Query &query) const
@@ -62,6 +64,14 @@ QStringList planLineCodes()
     return {QStringLiteral("Budget"), QStringLiteral("Srk"),  QStringLiteral("Kvk"),
             QStringLiteral("Kpol"),   QStringLiteral("Utrv"), QStringLiteral("Vtrv"),
             QStringLiteral("Kpk"),    QStringLiteral("Kfk"),  QStringLiteral("Kekvb")};
+}
+
+QStringList planChangeLineCodes()
+{
+    QStringList codes = planLineCodes();
+    codes.insert(2, QStringLiteral("Dat"));
+    codes.insert(2, QStringLiteral("Nom"));
+    return codes;
 }
 
 } // namespace period_plans

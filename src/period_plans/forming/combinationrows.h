@@ -36,13 +36,17 @@ struct PlanRowFilter {
 };
 
 // The live rows (KVK not 0) of `table` with the row code `sk` that `filter`
-// takes: the rows a form of the period plans is made of.
+// takes: the rows a form of the period plans is made of. A certificate of
+// changes sums every stored row of its combination (`stored`), whatever its
+// KVK; its combinations are still those of the live rows.
 struct LivePlanRows {
     QString table;
     int sk = 0;
     PlanRowFilter filter;
+    bool stored = false;
 
-    // "(Sk = :paSk) and (KVK <> 0)" and the filter's condition.
+    // "(Sk = :paSk) and (KVK <> 0)" (the KVK test not when `stored`) and the
+    // filter's condition.
     QString condition() const;
     // Binds :paSk and the filter's parameters.
     void bind(sql::Query &query) const;
@@ -70,5 +74,7 @@ struct CombinationRows {
 // The plan row's codes a line of the individual forms names: Budget, Srk,
 // Kvk, Kpol, Utrv, Vtrv, Kpk, Kfk, Kekvb.
 QStringList planLineCodes();
+// The same of a change row, with the certificate's Nom and Dat after Srk.
+QStringList planChangeLineCodes();
 
 } // namespace period_plans

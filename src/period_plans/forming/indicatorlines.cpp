@@ -168,23 +168,8 @@ const QString kTotal = QStringLiteral("ZpvriTm.Dbf");
 const QString kYearlyLines = QStringLiteral("ZpvriTmp.Dbf");
 constexpr int kOtherReceiptsSk = 20;
 
-// qrInsIncSz: the sums of the combination's rows of a table, when it has
-// any.
-void insertTableSums(common::Tdm &dm, const CombinationRows &rows)
-{
-    sql::Query qrInsIncSz(&dm.ADOConnection2, QStringLiteral("qrInsIncSz"));
-    qrInsIncSz.setSql(common::insertSelectSql(
-        kTableSums,
-        QStringLiteral("SELECT MAX(Budget), MAX(Srk), MAX(Kvk), MAX(Kpol), MAX(Utrv), MAX(Vtrv), "
-                       "MAX(Kpk), MAX(Kfk), MAX(Kekvb), 0, MAX(Sk), SUM(Sutvg), SUM(Sutvsg) FROM\n%1\n"
-                       "where %2%3")
-            .arg(sql::quoteTableName(rows.rows.table), rows.condition(), common::onlyWhenRowsMatch())));
-    rows.bind(qrInsIncSz);
-    qrInsIncSz.execute();
-}
-
-// qrInsIncSa, qrSelZpvriTm: the total of the tables' sums.
-std::optional<IndicatorTotal> combinationTotal(common::Tdm &dm)
+// qrInsIncSa: the total of the tables' sums.
+void insertTablesTotal(common::Tdm &dm)
 {
     sql::Query qrInsIncSa(&dm.ADOConnection2, QStringLiteral("qrInsIncSa"));
     qrInsIncSa.setSql(
@@ -195,35 +180,61 @@ std::optional<IndicatorTotal> combinationTotal(common::Tdm &dm)
                                     "SUM(SUTVSGRR), '' FROM %1%2")
                                     .arg(sql::quoteTableName(kTableSums), common::onlyWhenRowsMatch())));
     qrInsIncSa.execute();
-    sql::Query qrSelZpvriTm(&dm.ADOConnection2, QStringLiteral("qrSelZpvriTm"));
-    qrSelZpvriTm.setSql(QStringLiteral("SELECT BUDGETR, SRKR, KVKR, KPOLR, UTRVR, VTRVR, KPKR, KFKR, KEKVBR, SKR, "
-                                       "SUTVGR, SUTVSGR FROM %1\nwhere %2")
-                            .arg(sql::quoteTableName(kTotal), common::liveRows(QStringLiteral("KVKR"))));
-    qrSelZpvriTm.openFirstRow();
-    if (qrSelZpvriTm.isEof())
-        return std::nullopt;
-    IndicatorTotal total;
-    for (int column = 0; column < 9; ++column)
-        total.codes.push_back(qrSelZpvriTm.value(column));
-    total.sk = int(qrSelZpvriTm.value(9).toLongLong());
-    total.general = documents::moneyOf(qrSelZpvriTm.value(10));
-    total.special = documents::moneyOf(qrSelZpvriTm.value(11));
-    return total;
 }
 
 } // namespace
+
+void insertCombinationSums(common::Tdm &dm, const CombinationRows &rows, const QString &target, bool blankCaption)
+{
+    QStringList columns;
+    for (const QString &code : rows.codes)
+        columns << QStringLiteral("MAX(%1)").arg(code);
+    columns << QStringLiteral("0") << QStringLiteral("MAX(Sk)") << QStringLiteral("SUM(Sutvg)")
+            << QStringLiteral("SUM(Sutvsg)");
+    if (blankCaption)
+        columns << QStringLiteral("''");
+    sql::Query qrInsIncSz(&dm.ADOConnection2, QStringLiteral("qrInsIncSz"));
+    qrInsIncSz.setSql(
+        common::insertSelectSql(target,
+                                QStringLiteral("SELECT %1 FROM\n%2\nwhere %3%4")
+                                    .arg(columns.join(QStringLiteral(", ")), sql::quoteTableName(rows.rows.table),
+                                         rows.condition(), common::onlyWhenRowsMatch())));
+    rows.bind(qrInsIncSz);
+    qrInsIncSz.execute();
+}
+
+std::optional<IndicatorTotal> combinationTotal(common::Tdm &dm, const QString &table, const QStringList &codes)
+{
+    const CombinationRows named{{}, {}, codes};
+    sql::Query qrSelTotal(&dm.ADOConnection2, QStringLiteral("qrSelZpvriTm"));
+    qrSelTotal.setSql(
+        QStringLiteral("SELECT %1, SKR, SUTVGR, SUTVSGR FROM %2\nwhere %3")
+            .arg(named.lineColumns(), sql::quoteTableName(table), common::liveRows(QStringLiteral("KVKR"))));
+    qrSelTotal.openFirstRow();
+    if (qrSelTotal.isEof())
+        return std::nullopt;
+    const int count = int(codes.size());
+    IndicatorTotal total;
+    for (int column = 0; column < count; ++column)
+        total.codes.push_back(qrSelTotal.value(column));
+    total.sk = int(qrSelTotal.value(count).toLongLong());
+    total.general = documents::moneyOf(qrSelTotal.value(count + 1));
+    total.special = documents::moneyOf(qrSelTotal.value(count + 2));
+    return total;
+}
 
 void formYearlyPlanLines(common::Tdm &dm, const PlanCombination &combination)
 {
     common::CopyFromNdi(dm.folders, kLineNames, common::NdiCopy::WhenMissingOrOlder);
     common::recreateWorkTable(dm, QStringLiteral("Zzpvri1.Dbf"), kTableSums);
     const CombinationRows yearly{{planOfUseTable(dm), kYearlyRows, {}}, combination, planLineCodes()};
-    insertTableSums(dm, yearly);
+    insertCombinationSums(dm, yearly, kTableSums);
     const QString otherReceipts = common::YearTableName(QStringLiteral("Pkdb_"), dm.settings.OnYear);
     if (QFileInfo::exists(qz::resolvePath(dm.folders.programDir, otherReceipts)))
-        insertTableSums(dm, {{otherReceipts, kOtherReceiptsSk, {}}, combination, planLineCodes()});
+        insertCombinationSums(dm, {{otherReceipts, kOtherReceiptsSk, {}}, combination, planLineCodes()}, kTableSums);
     common::recreateWorkTable(dm, QStringLiteral("Zzpvri.Dbf"), kTotal);
-    const std::optional<IndicatorTotal> total = combinationTotal(dm);
+    insertTablesTotal(dm);
+    const std::optional<IndicatorTotal> total = combinationTotal(dm, kTotal, yearly.codes);
     common::WorkTableRebuild lines(dm, QStringLiteral("Zzpvri.Dbf"), kYearlyLines);
     if (total)
         writeIndicatorLines(dm, yearly, *total, kYearlyLines);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 #include <vector>
 
 namespace common {
@@ -43,6 +45,17 @@ struct IndicatorTotal {
 //     2110 100.00, 2111 100.00, 2120 50.00, 3000 0, 4110 0, 4210 0
 void writeIndicatorLines(common::Tdm &dm, const CombinationRows &source, const IndicatorTotal &total,
                          const QString &lines);
+
+// qrInsIncSz: one row into the work table `target` of the sums of the rows,
+// when there are any: the largest of each code, KEKV 0, the largest row code,
+// the sums of the two funds and, with `blankCaption`, an empty caption; the
+// columns fill the table's in order.
+void insertCombinationSums(common::Tdm &dm, const CombinationRows &rows, const QString &target,
+                           bool blankCaption = false);
+
+// The first live row (KVKR not 0) of the line table `table` as a total: the
+// line columns of `codes`, SKR and the two funds; none when there is none.
+std::optional<IndicatorTotal> combinationTotal(common::Tdm &dm, const QString &table, const QStringList &codes);
 
 // The yearly plan of use of one combination into "ZpvriTmp.Dbf" (an empty
 // copy of "Zzpvri.Dbf") for its form: "Klstt.Dbf" copied from NDI when

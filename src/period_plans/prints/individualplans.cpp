@@ -46,27 +46,17 @@ int spendingUnits(common::Tdm &dm)
     return qrDiKpol.rowCount();
 }
 
-QString gaugeText(const common::Tdm &dm, IndividualPlan plan, const PlanCombination &combination)
-{
-    const bool functional = dm.settings.BudgetVidB == u"ТКВМБ";
-    const QString subject = plan == IndividualPlan::Yearly
-        ? QStringLiteral("план використання бюджетних коштів")
-        : QStringLiteral("помісячний план використання бюджетних коштів");
-    // The yearly functional text has no blank before its dots.
-    const QString dots = plan == IndividualPlan::Yearly && functional ? QStringLiteral("...") : QStringLiteral(" ...");
-    return QStringLiteral("КЕКВ: %1, %2: %3. Формування даних для звіту: %4%5")
-        .arg(combination.kekvb)
-        .arg(functional ? QStringLiteral("КФК") : QStringLiteral("КПК"))
-        .arg(functional ? combination.kfk : combination.kpk)
-        .arg(subject, dots);
-}
-
 void formAndShow(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan plan)
 {
     const int sk = rowCode(plan);
     const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
     for (const PlanCombination &combination : planCombinations(dm, {planOfUseTable(dm), sk, {}})) {
-        gauge.ShowGauge(0, 100, 33, gaugeText(dm, plan, combination));
+        gauge.ShowGauge(0, 100, 33,
+                        plan == IndividualPlan::Yearly
+                            ? formingGaugeText(dm, QStringLiteral("план використання бюджетних коштів"), true,
+                                               combination)
+                            : formingGaugeText(dm, QStringLiteral("помісячний план використання бюджетних коштів"),
+                                               false, combination));
         if (plan == IndividualPlan::Yearly) {
             formYearlyPlanLines(dm, combination);
             ShowR_iPlanVrPr(dm, combination.kpk, combination.kfk);
@@ -78,6 +68,18 @@ void formAndShow(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan pl
 }
 
 } // namespace
+
+QString formingGaugeText(const common::Tdm &dm, const QString &subject, bool yearly, const PlanCombination &combination)
+{
+    const bool functional = dm.settings.BudgetVidB == u"ТКВМБ";
+    // The yearly functional text has no blank before its dots.
+    const QString dots = yearly && functional ? QStringLiteral("...") : QStringLiteral(" ...");
+    return QStringLiteral("КЕКВ: %1, %2: %3. Формування даних для звіту: %4%5")
+        .arg(combination.kekvb)
+        .arg(functional ? QStringLiteral("КФК") : QStringLiteral("КПК"))
+        .arg(functional ? combination.kfk : combination.kpk)
+        .arg(subject, dots);
+}
 
 void printIndividualPlan(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan plan)
 {

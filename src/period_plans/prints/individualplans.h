@@ -1,11 +1,22 @@
 #pragma once
 
+#include <QString>
+
 namespace common {
 class GaugeService;
 class Tdm;
 } // namespace common
 
 namespace period_plans {
+
+struct PlanCombination;
+
+// The progress text of forming a form of `subject` for a combination:
+// "КЕКВ: <kekvb>, КПК: <kpk>. Формування даних для звіту: <subject> ...",
+// with "КФК: <kfk>" when the budget names its programmes by function
+// ("ТКВМБ"), and then no blank before the dots of a yearly form.
+QString formingGaugeText(const common::Tdm &dm, const QString &subject, bool yearly,
+                         const PlanCombination &combination);
 
 // The individual plans of the print menu: the yearly plan of use, the
 // monthly plan of the general and of the special fund.

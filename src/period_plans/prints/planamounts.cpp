@@ -1,5 +1,7 @@
 #include "period_plans/prints/planamounts.h"
 
+#include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/settings.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -23,6 +25,11 @@ QString individualPlanAmount(const common::Settings &settings, const data::Money
     if (settings.SumK == u"коп.")
         return wholeOrFractional(amount);
     return data::NumberFormat::parse(kWhole).apply(amount);
+}
+
+QString changeCertificateAmount(const common::Settings &settings, const data::Money &amount)
+{
+    return common::certificateAmount(settings, common::SumMask(settings), amount);
 }
 
 } // namespace period_plans

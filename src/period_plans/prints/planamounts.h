@@ -19,4 +19,9 @@ QString wholeOrFractional(const data::Money &amount);
 // fractional, otherwise rounded to whole hryvnias (half away from zero).
 QString individualPlanAmount(const common::Settings &settings, const data::Money &amount);
 
+// An amount of the certificates of changes: by the cell's mask (SumMask),
+// its blanks removed, then by FormatSum; so with SumK "коп." always two
+// decimals, otherwise rounded to whole hryvnias.
+QString changeCertificateAmount(const common::Settings &settings, const data::Money &amount);
+
 } // namespace period_plans

@@ -10,6 +10,8 @@
 #include "platform/report/row.h"
 #include "platform/ui/reportpreview.h"
 
+#include <tuple>
+
 namespace period_plans::planforms {
 
 namespace {
@@ -62,8 +64,23 @@ void Title::approval(const QString &caption, const QString &sum, const QString &
     add(report::Element::label(QStringLiteral("approvedWords"), {x, 0, kBlockWidth, kRow}, words).italic(),
         QStringLiteral("approvedSum"), 1);
     ruleWithCaption(QStringLiteral("approvedWords"), x, m_width, wordsCaption);
+    approver(post, person, QStringLiteral("( посада )"), dateLine);
+}
+
+void Title::approvedBy(const QString &heading, const QString &post, const QString &person, const QString &postCaption,
+                       const QString &dateLine)
+{
+    const double x = m_width - kBlockWidth;
+    add(report::Element::label(QStringLiteral("approveCaption"), {x, 0, kBlockWidth, kRow}, heading).bold(), {}, 0);
+    m_last = QStringLiteral("approveCaption");
+    approver(post, person, postCaption, dateLine);
+}
+
+void Title::approver(const QString &post, const QString &person, const QString &postCaption, const QString &dateLine)
+{
+    const double x = m_width - kBlockWidth;
     add(report::Element::label(QStringLiteral("approverPost"), {x, 0, kBlockWidth, kRow}, post).centred(), m_last, 1);
-    ruleWithCaption(QStringLiteral("approverPost"), x, m_width, QStringLiteral("( посада )"));
+    ruleWithCaption(QStringLiteral("approverPost"), x, m_width, postCaption);
     const QString above = m_last;
     add(report::Element::label(QStringLiteral("approverSign"), {x, 0, 35, kRow}, QString()), above, 2);
     add(report::Element::label(QStringLiteral("approver"), {x + 37, 0, kBlockWidth - 37, kRow}, person).bold(), above,
@@ -75,7 +92,7 @@ void Title::approval(const QString &caption, const QString &sum, const QString &
     m_last = QStringLiteral("approveDate");
 }
 
-void Title::agreement(const QString &post, const QString &person, const QString &dateLine)
+void Title::agreement(const QString &post, const QString &person, const QString &dateLine, const QString &postCaption)
 {
     const QString last = m_last;
     add(report::Element::label(QStringLiteral("agreed"), {0, 0, kBlockWidth, kRow}, QStringLiteral("Погоджено**"))
@@ -83,7 +100,7 @@ void Title::agreement(const QString &post, const QString &person, const QString 
         {}, 0);
     add(report::Element::label(QStringLiteral("agreerPost"), {0, 0, kBlockWidth, kRow}, post).centred(),
         QStringLiteral("agreed"), 1);
-    ruleWithCaption(QStringLiteral("agreerPost"), 0, kBlockWidth, QStringLiteral("( посада )"));
+    ruleWithCaption(QStringLiteral("agreerPost"), 0, kBlockWidth, postCaption);
     const QString above = m_last;
     add(report::Element::label(QStringLiteral("agreerSign"), {0, 0, 35, kRow}, QString()), above, 2);
     add(report::Element::label(QStringLiteral("agreer"), {37, 0, kBlockWidth - 37, kRow}, person).bold(), above, 2);
@@ -112,15 +129,39 @@ void Title::captionedValue(const QString &name, report::RowText value, const QSt
     m_last = name;
 }
 
-void Title::unit(const QString &caption)
+void Title::unit(const QString &caption, const QString &place)
 {
-    add(report::Element::computed(QStringLiteral("unit"), {0, 0, m_width, kRow},
-                                  [](const report::Row &row) {
-                                      return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol")).trimmed();
-                                  })
+    add(report::Element::computed(
+            QStringLiteral("unit"), {0, 0, m_width, kRow},
+            [place](const report::Row &row) {
+                return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol") + u' ' + place).trimmed();
+            })
             .bold(),
         m_last, 3);
     ruleWithCaption(QStringLiteral("unit"), 0, m_width, caption);
+}
+
+void Title::numberAndDate()
+{
+    const double x = m_width / 2 - 40;
+    const QString above = m_last;
+    for (const auto &[name, caption, left] : {std::tuple{"number", "Номер", x}, std::tuple{"date", "Дата", x + 45}}) {
+        const QString element = QLatin1String(name);
+        add(report::Element::label(element + QStringLiteral("Caption"), {left, 0, 12, kRow},
+                                   QString::fromUtf8(caption)),
+            above, 1);
+        add(report::Element::line(element + QStringLiteral("Rule"), {left + 12, kRow, left + 40, kRow}), above, 1);
+    }
+    m_last = QStringLiteral("numberCaption");
+}
+
+void Title::basis(report::RowText text)
+{
+    add(report::Element::label(QStringLiteral("basisCaption"), {0, 0, 20, kRow}, QStringLiteral("підстава")), m_last,
+        2);
+    add(report::Element::computed(QStringLiteral("basis"), {22, 0, m_width - 22, kRow}, std::move(text)).bold(), m_last,
+        2);
+    m_last = QStringLiteral("basis");
 }
 
 void Title::place(const QString &nReg)
@@ -194,7 +235,7 @@ void Title::programmes(common::Tdm *dm, const QString &stateCaption, const QStri
         [name, state](const report::Row &row) { return state ? QString() : name(row); }, localCaption, local);
 }
 
-void Title::economicCode(const QString &caption)
+void Title::economicCode(const QString &caption, bool hryvnias)
 {
     add(report::Element::computed(QStringLiteral("kekvb"), {0, 0, kCodeWidth, kRow},
                                   [](const report::Row &row) {
@@ -208,9 +249,11 @@ void Title::economicCode(const QString &caption)
                                caption)
             .points(7),
         m_last, 2);
-    add(report::Element::label(QStringLiteral("hryvnias"), {m_width - 20, 0, 20, kRow}, QStringLiteral("(грн)"))
-            .rightAligned(),
-        QStringLiteral("kekvb"), 1);
+    m_last = QStringLiteral("kekvb");
+    if (hryvnias)
+        add(report::Element::label(QStringLiteral("hryvnias"), {m_width - 20, 0, 20, kRow}, QStringLiteral("(грн)"))
+                .rightAligned(),
+            QStringLiteral("kekvb"), 1);
 }
 
 report::Band signers(const common::Settings &settings, const QString &headMark, const QString &stamp,

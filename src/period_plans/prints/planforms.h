@@ -35,16 +35,26 @@ public:
     // and "(підпис)", "М. П." and the date line.
     void approval(const QString &caption, const QString &sum, const QString &words, const QString &wordsCaption,
                   const QString &post, const QString &person, const QString &dateLine);
+    // At the right: `heading` in bold (none when empty), the head's post and
+    // name over `postCaption` and "(підпис)", "М. П." and the date line.
+    void approvedBy(const QString &heading, const QString &post, const QString &person, const QString &postCaption,
+                    const QString &dateLine);
     // At the left, level with the approval: "Погоджено**", the post and
     // name of the head who agrees, "М. П." and the date line.
-    void agreement(const QString &post, const QString &person, const QString &dateLine);
+    void agreement(const QString &post, const QString &person, const QString &dateLine,
+                   const QString &postCaption = QStringLiteral("( посада )"));
     // Centred bold lines under both blocks.
     void heading(const QStringList &lines);
     // A value in bold with `caption` beside it, centred under the heading
     // (the fund of a monthly form).
     void captionedValue(const QString &name, report::RowText value, const QString &caption);
-    // The unit's tax code and name from the row (N_kokpo, N_kpol).
-    void unit(const QString &caption);
+    // The labels "Номер" and "Дата", each with an empty line.
+    void numberAndDate();
+    // "підстава" and the basis line.
+    void basis(report::RowText text);
+    // The unit's tax code and name from the row (N_kokpo, N_kpol), then
+    // `place` when given.
+    void unit(const QString &caption, const QString &place = {});
     void place(const QString &nReg);
     void budgetKind(bool stateBudget);
     // KVKR and the main spending unit's name.
@@ -52,13 +62,14 @@ public:
     // The state and the local programme lines, each a code cell and a name;
     // without `local` the local line is not printed.
     void programmes(common::Tdm *dm, const QString &stateCaption, const QString &localCaption, bool local);
-    // KEKVBR after its caption, and "(грн)" at the right.
-    void economicCode(const QString &caption);
+    // KEKVBR after its caption, and "(грн)" at the right with `hryvnias`.
+    void economicCode(const QString &caption, bool hryvnias = true);
 
     report::Band take() { return std::move(m_band); }
 
 private:
     void add(report::Element element, const QString &below, double gap);
+    void approver(const QString &post, const QString &person, const QString &postCaption, const QString &dateLine);
     void ruleWithCaption(const QString &over, double left, double right, const QString &caption);
     void codeLine(const QString &name, const QString &below, report::RowText code, report::RowText text,
                   const QString &caption, bool shown);
