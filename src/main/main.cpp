@@ -10,6 +10,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "distributions/commands.h"
+#include "estimate_change_editors/certificates/tfrmr_iplanpidstava.h"
 #include "estimate_change_editors/changeeditorwindows.h"
 #include "estimate_change_registers/commands.h"
 #include "estimates/commands.h"
@@ -69,7 +70,8 @@ int main(int argc, char *argv[])
         // The change editors and prints not built yet leave their buttons disabled.
         estimate_change_registers::registerChangeRegisterCommands(dm, gauge, &mainForm, setCommand,
                                                                   estimate_change_editors::changeRegisterWindows());
-        period_plans::registerPeriodPlanCommands(dm, gauge, &mainForm, setCommand);
+        period_plans::registerPeriodPlanCommands(dm, gauge, &mainForm, setCommand,
+                                                 estimate_change_editors::ShowR_iPlanPidstava);
 
         StartupOptions options;
         options.gauge = &gauge;

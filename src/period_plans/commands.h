@@ -1,5 +1,7 @@
 #pragma once
 
+#include "period_plans/periodplans.h"
+
 #include "common/documents/commands.h"
 
 class QWidget;
@@ -13,8 +15,9 @@ namespace period_plans {
 
 // Gives the main window the commands of the period plans, by the names of
 // their procedures ("ShowR_PlanV"), through `setCommand`; their windows open
-// over `parent`.
+// over `parent`, the certificates of changes asking their basis through
+// `askBasis`.
 void registerPeriodPlanCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                const documents::SetCommand &setCommand);
+                                const documents::SetCommand &setCommand, const BasisDialog &askBasis = {});
 
 } // namespace period_plans

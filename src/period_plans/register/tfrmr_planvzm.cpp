@@ -6,6 +6,7 @@
 #include "period_plans/core/plantables.h"
 #include "period_plans/exchange/planchangeexport.h"
 #include "period_plans/periodplans.h"
+#include "period_plans/prints/changecertificates.h"
 #include "period_plans/register/planregisterparts.h"
 
 #include "common/dataaccess.h"
@@ -292,13 +293,20 @@ bool TfrmR_PlanvZm::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)
+void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent, BasisDialog askBasis)
 {
     makePlanTable(dm, planChangeTable(dm), common::PlanChangeFieldList());
     QWidget *owner = nullptr; // the register, once it is made
     PlanRegisterWindows windows;
     windows.acSavePvdb = [&owner](PlanRegister &reg) {
         acSaveZmpvExecute(reg.dm(), reg.yearTableName(), dictionaries::certificateMarker(reg.dm()), owner);
+    };
+    windows.print = [&gauge, &owner, askBasis](PlanRegister &reg, int item) {
+        CertificateWindows certificate{dictionaries::PickNDovKpol, {}};
+        if (askBasis)
+            certificate.askBasis = [&reg, &owner, askBasis] { askBasis(reg.dm(), owner); };
+        printChangeCertificate(reg.dm(), gauge, item == 1 ? ChangeCertificate::Yearly : ChangeCertificate::Monthly,
+                               reg.yearTableName(), certificate);
     };
     TfrmR_PlanvZm window(dm, gauge, std::move(windows), parent);
     owner = &window;

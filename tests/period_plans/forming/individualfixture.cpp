@@ -76,6 +76,7 @@ IndividualFolder::IndividualFolder()
                              {u"KPOL"_qs, u"610021"_qs},
                              {u"UTRV"_qs, u"26"_qs},
                              {u"KOKPO"_qs, u"02012345"_qs},
+                             {u"NPO"_qs, u"Школа"_qs},
                              {u"NPOP"_qs, u"Школа N 5"_qs}})},
                      dbf::kLanguageByte1251);
     dm().settings.Vrosp = QStringLiteral("інд.");

@@ -1,0 +1,257 @@
+#include "period_plans/forming/individualfixture.h"
+
+#include "period_plans/forming/changelines.h"
+#include "period_plans/prints/changecertificates.h"
+#include "period_plans/prints/iplanvrzmprint.h"
+
+#include "fixtures/dictionarylayouts.h"
+
+#include "common/certificateprint.h"
+#include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/ui/reportpreview.h"
+#include "support/laidouttexts.h"
+#include "support/poppler.h"
+#include "support/recordinggauge.h"
+#include "support/recordingmessages.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace period_plans;
+using namespace plantests;
+
+namespace {
+
+const QStringList kCertificateCells = {u"dNumber"_qs, u"dName"_qs, u"dSUTVGR"_qs, u"dSUTVSGR"_qs, u"dSUTVTGR"_qs};
+
+// A change row of certificate `nom` of 5 March 2026.
+fixtures::Row changeOf(const char *nom, const UnitRow &row)
+{
+    fixtures::Row record = unitRow(row);
+    record.insert(record.begin() + 2, {QString::fromUtf8(nom), u"20260305"_qs});
+    return record;
+}
+
+// An individual folder with the certificates' templates, its change table
+// the test's; the pick list takes the certificate the test names, the basis
+// dialog records its calls, previews are recorded.
+class ChangeCertificates : public ::testing::Test {
+protected:
+    ChangeCertificates()
+    {
+        fixtures::FolderBuilder builder(folder.path());
+        builder.addTable(u"Zzmpvri.Dbf"_qs, fixtures::PlanChangeCertificateFieldList(), {}, dbf::kLanguageByte866);
+        builder.addTable(u"Zzmpvmi.Dbf"_qs, fixtures::PlanChangeMonthlyCertificateFieldList(), {},
+                         dbf::kLanguageByte866);
+        ui::setReportPreviewShower([this](const report::LaidOutDocument &document) {
+            previews.push_back(document);
+            events << u"preview"_qs;
+        });
+        const std::vector<data::MemField> programmes = {{"Kpk", data::MemFieldKind::Integer},
+                                                        {"Namep", data::MemFieldKind::Text}};
+        folder.dm().tbKpkMb.replaceContent(programmes, {{6011010, u"Програма Б"_qs}});
+    }
+    ~ChangeCertificates() override { ui::setReportPreviewShower({}); }
+
+    CertificateWindows windows(const QString &nom, int sk = 10)
+    {
+        return {[this, nom, sk](common::Tdm &dm, data::MemTable &rows) {
+                    listed.clear();
+                    for (rows.first(); !rows.isEof(); rows.next())
+                        listed << rows.fieldValue(u"Nom").toString().trimmed() + u'/'
+                                + rows.fieldValue(u"Sk").toString() + u'/' + rows.fieldValue(u"Npor").toString();
+                    if (nom.isEmpty() || !rows.locate({u"Nom"_qs, u"Sk"_qs}, {nom, sk}))
+                        return QString();
+                    dm.PickConfirmed = 1;
+                    return nom;
+                },
+                [this] {
+                    events << u"basis %1"_qs.arg(folder.dm().EditMode);
+                    folder.dm().BasisText = basis;
+                }};
+    }
+
+    QString title(const report::LaidOutDocument &document, const QString &element)
+    {
+        return testsupport::textOf(document, u"title"_qs, element);
+    }
+
+    IndividualFolder folder;
+    testsupport::RecordingMessages messages;
+    testsupport::RecordingGauge gauge;
+    std::vector<report::LaidOutDocument> previews;
+    QStringList events;
+    QStringList listed;
+    QString basis = u"Згідно довідки головного розпорядника"_qs;
+};
+
+// The breakdown of a certificate changing two codes of one hundred, read
+// back from the work table in order; a longer number beginning with the
+// same digits, another unit and a removed row stay out, a stored row of
+// KVK 0 counts in the sums.
+TEST_F(ChangeCertificates, YearlyLinesOfOneCertificateInOrder)
+{
+    fixtures::Row noDepartment = changeOf("15", {6011010, 0, 2281, 2120, 10, "7.00", "0.00"});
+    noDepartment[4] = u"0"_qs; // KVK
+    fixtures::Row otherUnit = changeOf("15", {6011010, 0, 2281, 2111, 10, "1000.00", "0.00"});
+    otherUnit[5] = u"610022"_qs;
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2111, 10, "100.00", "0.00"}),
+                           changeOf("15", {6011010, 0, 2281, 2120, 10, "50.00", "0.00"}),
+                           changeOf("151", {6011010, 0, 2281, 2111, 10, "900.00", "0.00"}), otherUnit,
+                           changeOf("15", {6011010, 0, 2281, 2111, 11, "300.00", nullptr}), noDepartment,
+                           changeOf("15", {6011010, 0, 2281, 2111, 10, "5000.00", "0.00"})},
+                          {6});
+
+    formYearlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 10, 610021}, {2281, 6011010, 0});
+
+    EXPECT_EQ(lineTexts(folder, u"ZmvriTmp.Dbf"_qs, {u"NOMR"_qs, u"DATR"_qs, u"SUTVGR"_qs, u"NKEKVR"_qs}),
+              QStringList(
+                  {u"17 10: 15/2026-03-05/157.00/ВИДАТКИ ТА НАДАННЯ КРЕДИТIВ-усього"_qs,
+                   u"2000 10: 15/2026-03-05/157.00/Назва 2000"_qs, u"2100 10: 15/2026-03-05/157.00/Назва 2100"_qs,
+                   u"2110 10: 15/2026-03-05/100.00/Назва 2110"_qs, u"2111 10: 15/2026-03-05/100.00/Назва 2111"_qs,
+                   u"2120 10: 15/2026-03-05/57.00/Назва 2120"_qs, u"3000 10: 15/2026-03-05/0.00/Назва 3000"_qs,
+                   u"4110 10: 15/2026-03-05/0.00/Назва 4110"_qs, u"4210 10: 15/2026-03-05/0.00/Назва 4210"_qs}));
+}
+
+// Two KPK of one certificate: two previews, each after the basis dialog in
+// mode 11; the pick lists each certificate of the yearly rows once, a unit
+// missing from "fpo.dbf" with an empty name; a removed row makes no
+// combination.
+TEST_F(ChangeCertificates, YearlyCertificateOnePreviewPerCombination)
+{
+    fixtures::Row stranger = changeOf("20", {6011010, 0, 2281, 2111, 10, "1.00", "0.00"});
+    stranger[5] = u"999999"_qs;
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2111, 10, "100.00", "0.00"}),
+                           changeOf("15", {6011020, 0, 2281, 2111, 10, "40.00", "0.00"}),
+                           changeOf("15", {6011030, 0, 2281, 2111, 10, "60.00", "0.00"}), stranger,
+                           changeOf("15", {6011010, 0, 2281, 2111, 11, "100.00", nullptr})},
+                          {2});
+
+    printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Yearly, kChangeTable, windows(u"15"_qs));
+
+    EXPECT_EQ(listed, QStringList({u"15/10/Школа"_qs, u"20/10/"_qs}));
+    EXPECT_EQ(events, QStringList({u"basis 11"_qs, u"preview"_qs, u"basis 11"_qs, u"preview"_qs}));
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(title(previews[0], u"localProgrammeCode"_qs), u"6011010"_qs);
+    EXPECT_EQ(title(previews[1], u"localProgrammeCode"_qs), u"6011020"_qs);
+    EXPECT_EQ(title(previews[1], u"basis"_qs), u"Згідно довідки головного розпорядника № 15 від 05 березня 2026р."_qs);
+    EXPECT_EQ(gauge.calls,
+              QStringList({u"ShowGauge: КЕКВ: 2281, КПК: 6011010. Формування даних для звіту: зміни до плану "
+                           "використання бюджетних коштів ..."_qs,
+                           u"ShowGauge: КЕКВ: 2281, КПК: 6011020. Формування даних для звіту: зміни до плану "
+                           "використання бюджетних коштів ..."_qs,
+                           u"HideGauge"_qs}));
+    EXPECT_EQ(folder.dm().EditMode, 11);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    events.clear();
+    gauge.calls.clear();
+    printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Yearly, kChangeTable, windows(QString()));
+    EXPECT_TRUE(events.isEmpty()) << "a cancelled pick forms nothing";
+    EXPECT_TRUE(gauge.calls.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(folder.file(u"Zzmpvri.Dbf"_qs)));
+    printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Yearly, kChangeTable, windows(u"15"_qs));
+    EXPECT_EQ(messages.shown,
+              QStringList({u"message: Неможливо загрузити файл\r помилкова структура або невірні дані!"_qs}));
+    EXPECT_EQ(gauge.calls.back(), u"HideGauge"_qs);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+// The lines numbered and styled as the yearly plan's; amounts by SumK, a
+// total without a general fund "x", a zero code line 0.
+TEST_F(ChangeCertificates, YearlyAmountsBySumK)
+{
+    struct Case {
+        const char *sumK;
+        const char *general;
+        QString total;
+        QString last;
+    };
+    const Case cases[] = {
+        {"грн.", "1234.56", u"1 | ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього | 1 235 | 10 | 1 245"_qs,
+         u"1.4 | Назва 4210 | 0 | 0 | 0"_qs},
+        {"коп.", "1234.56", u"1 | ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього | 1 234.56 | 10.00 | 1 244.56"_qs,
+         u"1.4 | Назва 4210 | 0.00 | 0.00 | 0.00"_qs},
+        {"грн.", "0.00", u"1 | ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього | x | 10 | 10"_qs,
+         u"1.4 | Назва 4210 | 0 | 0 | 0"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.general);
+        QFile::remove(folder.file(kChangeTable));
+        folder.addChangeTable(kChangeTable, {changeOf("15", {6011010, 0, 2281, 2111, 10, c.general, "10.00"})});
+        folder.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        formYearlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 10, 610021}, {2281, 6011010, 0});
+        const std::optional<report::LaidOutDocument> document = layOutR_iPlanVrZmPr(folder.dm());
+        ASSERT_TRUE(document);
+        const QStringList lines = testsupport::bandLines(*document, u"detail"_qs, kCertificateCells);
+        ASSERT_EQ(lines.size(), 8);
+        EXPECT_EQ(lines.front(), c.total);
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
+// The basis line from the positioned text: the proposed basis with the
+// certificate in words, a typed basis alone.
+TEST(ChangeCertificateBasis, ProposedBasisNamesTheCertificateATypedOneStandsAlone)
+{
+    struct Case {
+        QString basis;
+        QString line;
+    };
+    const Case cases[] = {
+        {u"Згідно довідки головного розпорядника"_qs,
+         u"Згідно довідки головного розпорядника № 15 від 05 березня 2025р."_qs},
+        {u"Лист управління № 7"_qs, u"Лист управління № 7"_qs},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(common::basisLine(common::BasisNaming::DefaultOnly, 11, c.basis, u"15  "_qs, QDate(2025, 3, 5)),
+                  c.line);
+}
+
+// The yearly certificate read back from its PDF: the title, the basis line,
+// "Стор." on every page, no amount run into its neighbour.
+TEST_F(ChangeCertificates, PdfsReadAsPrinted)
+{
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2111, 10, "1234567.89", "100.00"}),
+                           changeOf("15", {6011010, 0, 2281, 2120, 10, "-50.00", "0.00"})});
+    folder.dm().settings.SumK = u"коп."_qs;
+    folder.dm().EditMode = 11;
+    folder.dm().BasisText = basis;
+    const PlanCombination combination{2281, 6011010, 0};
+    formYearlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 10, 610021}, combination);
+    const std::pair<std::optional<report::LaidOutDocument>, QStringList> forms[] = {
+        {layOutR_iPlanVrZmPr(folder.dm()),
+         {u"ЗАТВЕРДЖУЮ"_qs, u"ДОВІДКА"_qs, u"про зміни до плану використання бюджетних коштів"_qs, u"на 2026 рік"_qs,
+          u"Згідно довідки головного розпорядника № 15 від 05 березня 2026р."_qs,
+          u"ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього 1 234 517.89 100.00 1 234 617.89"_qs}},
+    };
+    for (const auto &[document, expected] : forms) {
+        ASSERT_TRUE(document);
+        const QString pdf = folder.file(u"form.pdf"_qs);
+        EXPECT_EQ(testsupport::wordsReadOtherwise(*document, pdf), QStringList());
+        QStringList all;
+        for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf)) {
+            const QStringList lines = testsupport::pdfLines(page);
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [](const QString &line) { return line.contains(u"Стор."); }));
+            all << lines;
+        }
+        qsizetype from = 0;
+        for (const QString &text : expected) {
+            const auto found = std::find_if(all.begin() + from, all.end(),
+                                            [&text](const QString &line) { return line.contains(text); });
+            ASSERT_NE(found, all.end()) << text.toStdString() << "\n" << all.join(u'\n').toStdString();
+            from = found - all.begin() + 1;
+        }
+    }
+}
+
+} // namespace
