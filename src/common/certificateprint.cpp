@@ -103,6 +103,11 @@ QString defaultBasis(int editMode)
 
 QString basisLine(BasisNaming naming, int editMode, const QString &basisText, const QString &nom, const QDate &date)
 {
+    if (naming == BasisNaming::AfterBasis) {
+        const QString certificate =
+            QStringLiteral("Довідка №") + nom.trimmed() + QStringLiteral(" від ") + date.toString(u"dd.MM.yyyy");
+        return basisText.trimmed().isEmpty() ? certificate : basisText + u' ' + certificate;
+    }
     const QString byDefault = defaultBasis(editMode);
     if (byDefault.isEmpty())
         return QStringLiteral("довідка № _____ від ________________");

@@ -111,11 +111,14 @@ ProgrammeCodes programmeCodes(const QString &budgetVidB, qint64 kpk, qint64 kfk,
 // ministry's register (1), the main spending unit's (11); empty for others.
 QString defaultBasis(int editMode);
 // When the basis line names the certificate: the estimate's only for the
-// mode's default text (a typed text prints as typed), the plans' for any.
-enum class BasisNaming { DefaultOnly, Always };
+// mode's default text (a typed text prints as typed), the plans' for any;
+// the monthly plan-of-use change names it after any basis, whatever the mode.
+enum class BasisNaming { DefaultOnly, Always, AfterBasis };
 // The basis line of the certificate numbered `nom` of `date` in `editMode`:
 // the basis, " № ", the number, " від " and the date in words with "р.";
-// in a mode without a default the form's unfilled line.
+// in a mode without a default the form's unfilled line. AfterBasis: the
+// basis and a blank when it is not empty, then "Довідка №", the number,
+// " від " and the date as dd.MM.yyyy.
 QString basisLine(BasisNaming naming, int editMode, const QString &basisText, const QString &nom, const QDate &date);
 
 // Where a certificate's heading puts its lines: across `width` mm, a value

@@ -1,5 +1,6 @@
 #include "period_plans/forming/changelines.h"
 
+#include "period_plans/forming/fixedlines.h"
 #include "period_plans/forming/indicatorlines.h"
 
 #include "common/formingtables.h"
@@ -66,6 +67,16 @@ void formYearlyChangeLines(common::Tdm &dm, const QString &table, const PlanChan
     common::WorkTableRebuild lines(dm, kYearlyChangeTemplate, kYearlyChangeLines);
     if (total)
         writeIndicatorLines(dm, rows, *total, kYearlyChangeLines);
+    lines.commit();
+}
+
+void formMonthlyChangeLines(common::Tdm &dm, const QString &table, const PlanChangeCertificate &certificate,
+                            const PlanCombination &combination, const std::vector<int> &codes)
+{
+    LivePlanRows stored = certificateRows(table, certificate);
+    stored.stored = true;
+    common::WorkTableRebuild lines(dm, QStringLiteral("Zzmpvmi.Dbf"), QStringLiteral("ZmvmiTmp.Dbf"));
+    writeFixedLines(dm, {stored, combination, planChangeLineCodes()}, codes, QStringLiteral("ZmvmiTmp.Dbf"));
     lines.commit();
 }
 

@@ -36,8 +36,8 @@ using CertificatePicker = std::function<QString(common::Tdm &, data::MemTable &)
 // ascending), with the unit's name Npor of "Fpo.dbf" by its office, empty
 // when "Fpo.dbf" has none, shown by `pick`. The row chosen, none when the
 // list is closed without a choice. Throws when the table cannot be read.
-std::optional<PlanChangeCertificate> pickPlanChangeCertificate(common::Tdm &dm, const QString &table, int sk1,
-                                                               int sk2, const CertificatePicker &pick);
+std::optional<PlanChangeCertificate> pickPlanChangeCertificate(common::Tdm &dm, const QString &table, int sk1, int sk2,
+                                                               const CertificatePicker &pick);
 
 // The change rows of `certificate` in `table`: its row code, its number
 // (trimmed, matched exactly) and its unit.
@@ -52,5 +52,12 @@ LivePlanRows certificateRows(const QString &table, const PlanChangeCertificate &
 // throw.
 void formYearlyChangeLines(common::Tdm &dm, const QString &table, const PlanChangeCertificate &certificate,
                            const PlanCombination &combination);
+
+// The monthly changes of one combination of a certificate into
+// "ZmvmiTmp.Dbf" (an empty copy of "Zzmpvmi.Dbf"): the fixed lines of the
+// codes `codes` over every stored row of the combination. Throws what the
+// copy and the statements throw.
+void formMonthlyChangeLines(common::Tdm &dm, const QString &table, const PlanChangeCertificate &certificate,
+                            const PlanCombination &combination, const std::vector<int> &codes);
 
 } // namespace period_plans

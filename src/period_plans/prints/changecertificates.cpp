@@ -1,6 +1,8 @@
 #include "period_plans/prints/changecertificates.h"
 
+#include "period_plans/forming/fixedlines.h"
 #include "period_plans/prints/individualplans.h"
+#include "period_plans/prints/iplanvmzmprint.h"
 #include "period_plans/prints/iplanvrzmprint.h"
 
 #include "common/gaugeservice.h"
@@ -40,6 +42,9 @@ void formAndShowCertificates(common::Tdm &dm, common::GaugeService &gauge, Chang
             if (windows.askBasis)
                 windows.askBasis();
             ShowR_iPlanVrZmPr(dm, combination.kpk, combination.kfk);
+        } else {
+            formMonthlyChangeLines(dm, table, *chosen, combination, fixedLineCodes(dm.qrSelKekvShPv));
+            ShowR_iPlanVmZmPr(dm, combination.kpk, combination.kfk);
         }
     }
 }

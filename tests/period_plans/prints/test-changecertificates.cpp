@@ -2,6 +2,7 @@
 
 #include "period_plans/forming/changelines.h"
 #include "period_plans/prints/changecertificates.h"
+#include "period_plans/prints/iplanvmzmprint.h"
 #include "period_plans/prints/iplanvrzmprint.h"
 
 #include "fixtures/dictionarylayouts.h"
@@ -215,23 +216,31 @@ TEST(ChangeCertificateBasis, ProposedBasisNamesTheCertificateATypedOneStandsAlon
                   c.line);
 }
 
-// The yearly certificate read back from its PDF: the title, the basis line,
+// Both certificates read back from their PDFs: the title, the basis line,
 // "Стор." on every page, no amount run into its neighbour.
 TEST_F(ChangeCertificates, PdfsReadAsPrinted)
 {
     folder.addChangeTable(kChangeTable,
                           {changeOf("15", {6011010, 0, 2281, 2111, 10, "1234567.89", "100.00"}),
-                           changeOf("15", {6011010, 0, 2281, 2120, 10, "-50.00", "0.00"})});
+                           changeOf("15", {6011010, 0, 2281, 2120, 10, "-50.00", "0.00"}),
+                           changeOf("15",
+                                    {6011010, 0, 2281, 2110, 11, "1234567.89", nullptr, "102880.66", "102880.63"})});
     folder.dm().settings.SumK = u"коп."_qs;
     folder.dm().EditMode = 11;
     folder.dm().BasisText = basis;
     const PlanCombination combination{2281, 6011010, 0};
     formYearlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 10, 610021}, combination);
+    formMonthlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 11, 610021}, combination,
+                           {2110, 2120, 2220, 2230, 2270, 2700, 5000});
     const std::pair<std::optional<report::LaidOutDocument>, QStringList> forms[] = {
         {layOutR_iPlanVrZmPr(folder.dm()),
          {u"ЗАТВЕРДЖУЮ"_qs, u"ДОВІДКА"_qs, u"про зміни до плану використання бюджетних коштів"_qs, u"на 2026 рік"_qs,
           u"Згідно довідки головного розпорядника № 15 від 05 березня 2026р."_qs,
           u"ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього 1 234 517.89 100.00 1 234 617.89"_qs}},
+        {layOutR_iPlanVmZmPr(folder.dm()),
+         {u"ДОВІДКА"_qs, u"про зміни до помісячного плану використання бюджетних коштів"_qs, u"на 2026 рік"_qs,
+          u"Згідно довідки головного розпорядника Довідка №15 від 05.03.2026"_qs, u"загальний"_qs,
+          u"УСЬОГО 1 234 567.89 102 880.66"_qs}},
     };
     for (const auto &[document, expected] : forms) {
         ASSERT_TRUE(document);
@@ -252,6 +261,77 @@ TEST_F(ChangeCertificates, PdfsReadAsPrinted)
             from = found - all.begin() + 1;
         }
     }
+}
+
+// A monthly change of one of the fixed codes only: every fixed line in the
+// classification's order, the total equal to that line; the pick lists the
+// certificate once per fund, and the special fund's row prints its fund and
+// only its rows, without asking a basis.
+TEST_F(ChangeCertificates, MonthlyFixedLinesOfTheChosenFund)
+{
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2270, 11, "30.00", nullptr, "10.00", "20.00"}),
+                           changeOf("15", {6011010, 0, 2281, 2110, 12, "5.00", nullptr, "5.00", "0.00"}),
+                           changeOf("15", {6011010, 0, 2281, 2111, 10, "5.00", "0.00"})});
+    folder.dm().EditMode = 3;
+    const QStringList cells = {u"dName"_qs, u"dSUTVRR"_qs, u"dSUTV1R"_qs, u"dSUTV12R"_qs};
+    const QStringList totals = {u"tCaption"_qs, u"tSUTVRR"_qs, u"tSUTV1R"_qs, u"tSUTV12R"_qs};
+
+    printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Monthly, kChangeTable, windows(u"15"_qs, 11));
+    printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Monthly, kChangeTable, windows(u"15"_qs, 12));
+
+    EXPECT_EQ(listed, QStringList({u"15/11/Школа"_qs, u"15/12/Школа"_qs}));
+    EXPECT_EQ(events, QStringList({u"preview"_qs, u"preview"_qs}));
+    EXPECT_EQ(folder.dm().EditMode, 3);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(testsupport::bandLines(previews[0], u"detail"_qs, cells),
+              QStringList({u"Назва 2110 | 0 | 0 | 0"_qs, u"Назва 2120 | 0 | 0 | 0"_qs, u"Назва 2220 | 0 | 0 | 0"_qs,
+                           u"Назва 2230 | 0 | 0 | 0"_qs, u"Назва 2270 | 30 | 10 | 20"_qs, u"Назва 2700 | 0 | 0 | 0"_qs,
+                           u"Назва 5000 | 0 | 0 | 0"_qs}));
+    EXPECT_EQ(testsupport::bandLines(previews[0], u"total"_qs, totals), QStringList({u"УСЬОГО | 30 | 10 | 20"_qs}));
+    EXPECT_EQ(title(previews[0], u"fund"_qs), u"загальний"_qs);
+    EXPECT_EQ(testsupport::bandLines(previews[1], u"total"_qs, totals), QStringList({u"УСЬОГО | 5 | 5 | 0"_qs}));
+    EXPECT_EQ(title(previews[1], u"fund"_qs), u"спеціальний"_qs);
+    EXPECT_EQ(gauge.calls.front(),
+              u"ShowGauge: КЕКВ: 2281, КПК: 6011010. Формування даних для звіту: зміни до "
+              "помісячного плану використання бюджетних коштів ..."_qs);
+    EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs))) << "the names' copy goes with the layout";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The monthly basis line: the last basis and a blank before the certificate
+// with its date as dd.MM.yyyy, the certificate alone before any basis;
+// amounts by SumK; the names' copy gone after a failed layout too.
+TEST_F(ChangeCertificates, MonthlyBasisAmountsAndTheNamesCopy)
+{
+    struct Case {
+        const char *basis;
+        const char *sumK;
+        QString line;
+        QString amounts;
+    };
+    const Case cases[] = {
+        {"Згідно довідки головного розпорядника", "грн.",
+         u"Згідно довідки головного розпорядника Довідка №15 від 05.03.2026"_qs, u"Назва 2110 | 1 235 | 1 235"_qs},
+        {"", "коп.", u"Довідка №15 від 05.03.2026"_qs, u"Назва 2110 | 1 234.56 | 1 234.56"_qs},
+    };
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2110, 11, "1234.56", nullptr, "1234.56", "0.00"})});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sumK);
+        folder.dm().BasisText = QString::fromUtf8(c.basis);
+        folder.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        formMonthlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 11, 610021}, {2281, 6011010, 0},
+                               {2110, 2120});
+        const std::optional<report::LaidOutDocument> document = layOutR_iPlanVmZmPr(folder.dm());
+        ASSERT_TRUE(document);
+        EXPECT_EQ(title(*document, u"basis"_qs), c.line);
+        EXPECT_EQ(testsupport::bandLines(*document, u"detail"_qs, {u"dName"_qs, u"dSUTVRR"_qs, u"dSUTV1R"_qs}).front(),
+                  c.amounts);
+    }
+    ASSERT_TRUE(QFile::remove(folder.file(u"ZmvmiTmp.Dbf"_qs)));
+    EXPECT_ANY_THROW(layOutR_iPlanVmZmPr(folder.dm()));
+    EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs)));
 }
 
 } // namespace
