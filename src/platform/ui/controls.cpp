@@ -1,9 +1,12 @@
 #include "platform/ui/controls.h"
 
+#include "platform/core/clock.h"
 #include "platform/data/money.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,6 +89,24 @@ protected:
             }
         }
         return QDateEdit::event(event);
+    }
+};
+
+// The calendar of a date box with the button "Сьогодні" (bToday) under its
+// days, which takes today's date as a click on its day does.
+class TodayCalendar : public QCalendarWidget {
+public:
+    explicit TodayCalendar(QWidget *parent)
+        : QCalendarWidget(parent)
+    {
+        auto *button = named(new QPushButton(QStringLiteral("Сьогодні"), this), "bToday");
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this] {
+            const QDate today = qz::today();
+            setSelectedDate(today);
+            emit clicked(today);
+        });
+        static_cast<QBoxLayout *>(layout())->addWidget(button);
     }
 };
 
@@ -201,6 +222,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
     auto *edit = named(new DateEdit(parent), name);
     edit->setCalendarPopup(true);
+    edit->setCalendarWidget(new TodayCalendar(edit));
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return edit;
 }

@@ -91,7 +91,8 @@ QLineEdit *moneyEdit(QWidget *parent, const char *name, MoneyRange range = {});
 data::Money moneyOfText(const QString &text);
 
 // A named date picker with its calendar, dd.MM.yyyy. Tab leaves it; the
-// arrow keys and the separators move between its day, month and year.
+// arrow keys and the separators move between its day, month and year. The
+// calendar's button "Сьогодні" (bToday) takes today's date (qz::today()).
 QDateEdit *dateEdit(QWidget *parent, const char *name);
 
 // An action of `window` named `name` with the caption of `button`, run by its

@@ -1,11 +1,15 @@
+#include "platform/core/clock.h"
 #include "platform/data/money.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/optionaldate.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -47,6 +51,25 @@ TEST(Controls, OptionalDateHoldsNoDateUntilOneIsGiven)
     ui::setOptionalDate(edit, QDate(2026, 3, 5));
     ui::setOptionalDate(edit, QDate());
     EXPECT_FALSE(ui::optionalDate(edit).isValid());
+}
+
+TEST(Controls, TheCalendarsTodayButtonFillsADateBoxEmptyOrNot)
+{
+    qz::setClockForTesting(QDateTime(QDate(2026, 4, 17), QTime(9, 0)));
+    QWidget parent;
+    QDateEdit *given = ui::dateEdit(&parent, "Given");
+    given->setDate(QDate(2025, 1, 2));
+    QDateEdit *empty = ui::optionalDateEdit(&parent, "Empty");
+    for (QDateEdit *edit : {given, empty}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        auto *today = edit->calendarWidget()->findChild<QPushButton *>(u"bToday"_s);
+        ASSERT_NE(today, nullptr);
+        EXPECT_EQ(today->text(), u"Сьогодні"_s);
+        today->click();
+        EXPECT_EQ(edit->date(), QDate(2026, 4, 17));
+        EXPECT_EQ(ui::optionalDate(edit), QDate(2026, 4, 17));
+    }
+    qz::resetClock();
 }
 
 TEST(Controls, MoneyEditTakesOnlyTheAmountsOfItsRangeAndSaysWhatItRefuses)
