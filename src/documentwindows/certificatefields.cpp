@@ -50,9 +50,9 @@ std::optional<Certificate> lastRecord(common::Tdm &dm, const QString &table, con
 
 } // namespace
 
-std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable)
+std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable, RegisterNumber registerNumber)
 {
-    return lastRecord(dm, yearTable, "NOM", "DAT", "NR");
+    return lastRecord(dm, yearTable, "NOM", "DAT", registerNumber == RegisterNumber::Held ? "NR" : nullptr);
 }
 
 std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTable)
@@ -93,45 +93,49 @@ bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const Certifi
     return held;
 }
 
-QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft)
+QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft, const CertificateForm &form)
 {
     QLineEdit *box = ui::lineEdit(editor, name, kNumberLength);
-    ui::setLeaveCheck(box, [box, numberLeft = std::move(numberLeft)] {
+    ui::setLeaveCheck(box, [box, numberLeft = std::move(numberLeft), form] {
+        const QString noNumber = QString::fromUtf16(form.texts.noNumber);
         box->setText(box->text().trimmed());
         if (box->text().isEmpty())
-            return QString::fromUtf16(kNoCertificateNumber);
+            return noNumber;
         QString refusal;
-        if (box->text().size() > kNumberLength)
-            refusal = QString::fromUtf16(kCertificateNumberTooLong);
+        if (box->text().size() > form.texts.longestNumber)
+            refusal = QString::fromUtf16(form.texts.numberTooLong);
         try {
             numberLeft();
-        } catch (const std::exception &) {
-            return QString::fromUtf16(kNoCertificateNumber);
+        } catch (const std::exception &e) {
+            return form.totalFailure == TotalFailure::OwnText ? QString::fromUtf8(e.what()) : noNumber;
         }
         return refusal;
     });
     return box;
 }
 
-CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft)
-    : BaseNum(ui::named(new QSpinBox(editor), "BaseNum")),
-      cxNdov(numberBox(editor, "cxNdov", std::move(numberLeft))),
-      Dat(ui::optionalDateEdit(editor, "Dat"))
+CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft, const CertificateForm &form)
+    : BaseNum(form.registerNumber == RegisterNumber::Held ? ui::named(new QSpinBox(editor), "BaseNum") : nullptr),
+      cxNdov(numberBox(editor, "cxNdov", std::move(numberLeft), form)),
+      Dat(ui::optionalDateEdit(editor, "Dat")),
+      m_texts(form.texts)
 {
-    BaseNum->setRange(1, 999);
+    if (BaseNum)
+        BaseNum->setRange(1, 999);
     ui::setLeaveCheck(Dat, [this] {
-        return ui::optionalDate(Dat).isNull() ? QString::fromUtf16(kNoCertificateDate) : QString();
+        return ui::optionalDate(Dat).isNull() ? QString::fromUtf16(m_texts.noDate) : QString();
     });
 }
 
 Certificate CertificateBoxes::shown() const
 {
-    return {.NR = BaseNum->value(), .NOM = cxNdov->text(), .DAT = ui::optionalDate(Dat)};
+    return {.NR = BaseNum ? BaseNum->value() : 1, .NOM = cxNdov->text(), .DAT = ui::optionalDate(Dat)};
 }
 
 void CertificateBoxes::show(const Certificate &certificate)
 {
-    BaseNum->setValue(int(certificate.NR));
+    if (BaseNum)
+        BaseNum->setValue(int(certificate.NR));
     cxNdov->setText(certificate.NOM);
     ui::setOptionalDate(Dat, certificate.DAT);
 }

@@ -32,10 +32,15 @@ inline constexpr const char16_t *kCertificateNumberTooLong =
     u"Довжина номера довідки змін розпису не може перевищувати 15 символів.";
 inline constexpr const char16_t *kNoCertificateDate = u"Не вказано дату довідки змін розпису!";
 
+// Whether a change table numbers its certificates within registers: its
+// field NR (the estimate changes) or none (the plan changes, NR then 1).
+enum class RegisterNumber { Held, None };
+
 // The certificate of the last live record of `yearTable` in file order,
 // whatever its recipient, codes, fund or departmental code; none when the
 // table holds no row. Throws sql::SqlError when the table cannot be read.
-std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable);
+std::optional<Certificate> lastCertificate(common::Tdm &dm, const QString &yearTable,
+                                           RegisterNumber registerNumber = RegisterNumber::Held);
 // The same of a table of received notices: its number NMIN and date DTSP
 // (NR 1).
 std::optional<Certificate> lastNotice(common::Tdm &dm, const QString &noticeTable);
@@ -71,27 +76,43 @@ struct CertificateRowKey {
 // cannot be read.
 bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const CertificateRowKey &key);
 
+// How a number box tells a failure of the totals run when it is left: as an
+// empty number (the estimate changes), or by the failure's own text.
+enum class TotalFailure { AsNoNumber, OwnText };
+
+// What a change editor's certificate boxes hold and how they check it.
+struct CertificateForm {
+    CertificateTexts texts = kChangeCertificateTexts;
+    TotalFailure totalFailure = TotalFailure::AsNoNumber;
+    RegisterNumber registerNumber = RegisterNumber::Held;
+};
+
 // A certificate's (or a notice's) number box named `name` on `editor`, at
-// most 15 characters, with its check on leaving: the number trimmed and
-// present (its refusal then stops), not too long, then `numberLeft` (the
-// editor's totals), whose failure refuses the number too.
-QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft);
+// most 15 characters (the field's width), with its check on leaving, in the
+// texts of `form`: the number trimmed and present (its refusal then stops),
+// not longer than the texts allow, then `numberLeft` (the editor's totals),
+// whose failure refuses the number too, told as `form` says.
+QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft,
+                     const CertificateForm &form = {});
 
 // The certificate's boxes of a change editor, made on `editor` in this tab
-// order: "№ реєстру змін" BaseNum (1..999), "№ довідки" cxNdov (at most 15
-// characters), "від" Dat (may hold no date), with their checks on leaving:
-// the number's (numberBox, `numberLeft` the editor's certificate totals);
-// the date present.
+// order: "№ реєстру змін" BaseNum (1..999; none when `form` holds no
+// register number), "№ довідки" cxNdov (numberBox), "від" Dat (may hold no
+// date; its button fills in today), with their checks on leaving: the
+// number's (`numberLeft` the editor's certificate totals); the date present.
 class CertificateBoxes {
 public:
-    CertificateBoxes(QWidget *editor, std::function<void()> numberLeft);
+    CertificateBoxes(QWidget *editor, std::function<void()> numberLeft, const CertificateForm &form = {});
 
     Certificate shown() const;
     void show(const Certificate &certificate);
 
-    QSpinBox *BaseNum;
+    QSpinBox *BaseNum; // nullptr without a register number
     QLineEdit *cxNdov;
     QDateEdit *Dat;
+
+private:
+    CertificateTexts m_texts;
 };
 
 } // namespace documentwindows
