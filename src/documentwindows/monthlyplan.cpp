@@ -18,10 +18,23 @@
 
 namespace documentwindows {
 
-MonthlyPlanPart::MonthlyPlanPart(YearRowEditor &editor, const QString &yearTable)
-    : m_editor(editor),
-      m_totals(editor.dm(), yearTable, planTotals())
+namespace {
+
+std::vector<EditorTotals::Spec> totalSpecs(bool ofCertificate)
 {
+    if (!ofCertificate)
+        return planTotals();
+    return {{QStringLiteral("qrZvZS_kvk"), QStringLiteral("SUTVR"), EditorTotals::By::Certificate}};
+}
+
+} // namespace
+
+MonthlyPlanPart::MonthlyPlanPart(YearRowEditor &editor, const QString &yearTable, MonthlyTotals kind)
+    : m_editor(editor),
+      m_kind(kind),
+      m_totals(editor.dm(), yearTable, totalSpecs(kind == MonthlyTotals::OfCertificate))
+{
+    totals.resize(std::size_t(m_totals.count()));
 }
 
 MonthlyPlanPart::~MonthlyPlanPart() = default;
@@ -45,9 +58,14 @@ QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box, const dbf::FieldDef 
 {
     QGridLayout *grid = m_editor.monthGrid(box, cxSUTV, cxSUTVR, month, layout);
     QObject::connect(cxSUTVR, &QLineEdit::textChanged, box, [this] { ui::runGuarded([this] { yearChanged(); }); });
-    const char *const captions[] = {"по КПОЛ", "по КПК", "по КВК"};
-    grid->addWidget(YearRowEditor::totalsPanel(box, m_totals, captions, 1, totals), grid->rowCount(), 0, 1,
-                    grid->columnCount());
+    const bool ofCertificate = m_kind == MonthlyTotals::OfCertificate;
+    const char *const planCaptions[] = {"по КПОЛ", "по КПК", "по КВК"};
+    const char *const certificateCaptions[] = {"всього"};
+    QGroupBox *panel = ofCertificate ? YearRowEditor::totalsPanel(box, m_totals, certificateCaptions, 1, totals)
+                                     : YearRowEditor::totalsPanel(box, m_totals, planCaptions, 1, totals);
+    if (ofCertificate)
+        panel->setTitle(QStringLiteral("Підсумок по довідці "));
+    grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
     return grid;
 }
 
@@ -60,6 +78,13 @@ void MonthlyPlanPart::showNewRow()
             m_editor.showAmount(month, data::Money());
         m_editor.showAmount(cxSUTVR, data::Money());
     }
+    if (m_kind == MonthlyTotals::OfCertificate) {
+        if (certificateNumber().isEmpty())
+            showTotal(0, data::Money(), std::nullopt);
+        else
+            runTotal(0, enteredKey());
+        return;
+    }
     runTotal(KvkTotal, m_editor.totalKey());
     for (const int i : {RecipientTotal, ProgrammeTotal})
         showTotal(i, data::Money(), std::nullopt);
@@ -71,17 +96,31 @@ void MonthlyPlanPart::showStoredRow()
         const QSignalBlocker block(general);
         (showsSpecialFund(m_editor.code(m_editor.cxSk)) ? special : general)->setChecked(true);
     }
+    EditorTotals::Key key = m_editor.totalKey();
+    key.NOM = certificateNumber();
     for (int i = 0; i < m_totals.count(); ++i)
-        runTotal(i, m_editor.totalKey());
+        runTotal(i, key);
     m_storedR = documents::moneyOf(m_editor.m_rows.workingTable().fieldValue(u"SUTVR"));
     m_editor.showMonths(cxSUTV);
     // The stored year sum, until a month is left.
     m_editor.showAmount(cxSUTVR, *m_storedR);
 }
 
+std::vector<std::pair<QString, data::Money>> MonthlyPlanPart::monthlyAmounts() const
+{
+    std::vector<std::pair<QString, data::Money>> result = YearRowEditor::monthAmounts(cxSUTV);
+    result.emplace_back(QStringLiteral("SUTVG"), data::Money());
+    result.emplace_back(QStringLiteral("SUTVSG"), data::Money());
+    return result;
+}
+
 void MonthlyPlanPart::cxRadioGroup1PropertiesChange()
 {
     m_editor.cxSk->setText(QString::number(fundSk(special->isChecked())));
+    if (m_kind == MonthlyTotals::OfCertificate) {
+        runTotal(0, enteredKey());
+        return;
+    }
     runTotal(KvkTotal, enteredKey());
     for (const int i : {RecipientTotal, ProgrammeTotal}) {
         m_totals.forget(i);
@@ -92,6 +131,11 @@ void MonthlyPlanPart::cxRadioGroup1PropertiesChange()
 void MonthlyPlanPart::codeLeft(Total total)
 {
     runTotal(total, enteredKey());
+}
+
+void MonthlyPlanPart::certificateLeft()
+{
+    runTotal(0, enteredKey());
 }
 
 void MonthlyPlanPart::clearRow()
@@ -110,6 +154,7 @@ EditorTotals::Key MonthlyPlanPart::enteredKey() const
 {
     EditorTotals::Key key = m_editor.totalKey();
     key.KVK = common::budgetKvk(m_editor.dm());
+    key.NOM = certificateNumber();
     return key;
 }
 
@@ -134,6 +179,8 @@ void MonthlyPlanPart::yearChanged()
         }
         return;
     }
+    if (m_kind == MonthlyTotals::OfCertificate)
+        return;
     const std::pair<Total, const QLineEdit *> once[] = {{RecipientTotal, m_editor.cxKpol},
                                                         {ProgrammeTotal, m_editor.programmeField()}};
     for (const auto &[i, field] : once) {

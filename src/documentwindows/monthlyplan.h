@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QGridLayout;
 class QGroupBox;
@@ -30,6 +31,12 @@ namespace documentwindows {
 // their code is shown) with the year sum in them, then stay; its KVK total
 // follows the year sum. A changed row's totals each follow the year sum less
 // the stored one. A total whose query never ran shows 0.
+//
+// A change row's part holds one total instead (MonthlyTotals::OfCertificate):
+// SUTVR of the certificate the window shows ("Підсумок по довідці ", "всього"),
+// queried when the number is left or a fund chosen, for the budget's KVK, and
+// shown bare; while adding it stays as queried, a changed row's follows the
+// year sum less the stored one.
 class MonthlyPlanPart {
 public:
     QGroupBox *cxRadioGroup1 = nullptr;
@@ -37,16 +44,17 @@ public:
     QRadioButton *special = nullptr;
     std::array<QLineEdit *, 12> cxSUTV{}; // cxSUTV1..cxSUTV12
     QLineEdit *cxSUTVR = nullptr;
-    std::array<QLabel *, 3> totals{}; // "по КПОЛ", "по КПК", "по КВК"
+    std::vector<QLabel *> totals; // "по КПОЛ", "по КПК", "по КВК"; or "всього"
 
     // cxRadioGroup1PropertiesChange: SK of the fund chosen, the KVK total of
-    // that fund, the other two 0.
+    // that fund, the other two 0 (a certificate's total of that fund).
     void cxRadioGroup1PropertiesChange();
 
 protected:
     enum Total { RecipientTotal, ProgrammeTotal, KvkTotal };
+    enum class MonthlyTotals { OfPlan, OfCertificate };
 
-    MonthlyPlanPart(YearRowEditor &editor, const QString &yearTable);
+    MonthlyPlanPart(YearRowEditor &editor, const QString &yearTable, MonthlyTotals kind = MonthlyTotals::OfPlan);
     virtual ~MonthlyPlanPart();
     MonthlyPlanPart(const MonthlyPlanPart &) = delete;
     MonthlyPlanPart &operator=(const MonthlyPlanPart &) = delete;
@@ -55,6 +63,8 @@ protected:
     // fund when it is opened.
     virtual int fundSk(bool specialFund) const = 0;
     virtual bool showsSpecialFund(qint64 sk) const = 0;
+    // The certificate number the window shows, trimmed (a change row's).
+    virtual QString certificateNumber() const { return {}; }
 
     // The fund group "Фонд", "загальний" chosen.
     QGroupBox *fundGroup(QWidget *parent);
@@ -64,14 +74,21 @@ protected:
     QGridLayout *monthsAndTotals(QWidget *box, const dbf::FieldDef &month, YearRowEditor::MonthLayout layout);
 
     // A new row: months and year 0, the KVK total of the row's KVK and SK,
-    // the other two 0.
+    // the other two 0 (a certificate's total queried only for a number
+    // shown, else 0).
     void showNewRow();
-    // A stored row once its codes are shown: the fund of its SK, the three
-    // totals of its codes, its months and its stored year sum. Throws what a
-    // total cannot read.
+    // A stored row once its codes (and certificate) are shown: the fund of
+    // its SK, the totals of its codes, its months and its stored year sum.
+    // Throws what a total cannot read.
     void showStoredRow();
+    // What a monthly row writes: SUTV1..SUTV12 as shown, SUTVR their sum,
+    // SUTVG and SUTVSG 0.
+    std::vector<std::pair<QString, data::Money>> monthlyAmounts() const;
     // After a programme code or the recipient was left.
     void codeLeft(Total total);
+    // After the certificate's number was left: its total queried. Throws
+    // what it cannot read.
+    void certificateLeft();
     // acClearExecute: KEKV emptied, months and year 0, each total queried
     // again with its last key and shown bare; the programme code takes the
     // focus.
@@ -87,6 +104,7 @@ private:
     void yearChanged();
 
     YearRowEditor &m_editor;
+    MonthlyTotals m_kind;
     EditorTotals m_totals;
     std::optional<data::Money> m_storedR;
 };

@@ -86,10 +86,7 @@ void TfrmVPlanm::fill()
 
 std::vector<std::pair<QString, data::Money>> TfrmVPlanm::amounts() const
 {
-    std::vector<std::pair<QString, data::Money>> result = monthAmounts(cxSUTV);
-    result.emplace_back(QStringLiteral("SUTVG"), data::Money());
-    result.emplace_back(QStringLiteral("SUTVSG"), data::Money());
-    return result;
+    return monthlyAmounts();
 }
 
 const char16_t *TfrmVPlanm::duplicateWording() const
