@@ -16,6 +16,19 @@
 
 namespace period_plans {
 
+namespace {
+
+// The typed texts a row writes: its budget code and a change row's number.
+std::vector<documents::TypedText> certificateTexts(const QString &budget, const QString *number)
+{
+    std::vector<documents::TypedText> texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), budget}};
+    if (number)
+        texts.push_back({QStringLiteral("№ довідки"), QStringLiteral("NOM"), *number});
+    return texts;
+}
+
+} // namespace
+
 PlanEditor::PlanEditor(PlanRegister &reg, int mode, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
       m_register(reg)
@@ -66,10 +79,35 @@ QVariant PlanEditor::storedVtrv(const QString &kpol, const QVariant &own) const
     return inNetwork || adding() ? QVariant(common::NetworkVtrv(dm, kpol)) : own;
 }
 
-void PlanEditor::savePlanRow(qint64 sk)
+void PlanEditor::addFundAmounts(QGridLayout *grid, QLineEdit *&general, QLineEdit *&special)
+{
+    general = amountBox("cxSUTVG", 12, AmountEntry::Typed);
+    general->setStatusTip(QStringLiteral("Сума плану використання по загальному фонду"));
+    special = amountBox("cxSUTVSG", 12, AmountEntry::Typed);
+    special->setStatusTip(QStringLiteral("Сума плану використання по спеціальному фонду"));
+    QWidget *box = grid->parentWidget();
+    grid->addWidget(new QLabel(QStringLiteral("(Загальний фонд) ЗФ"), box), 0, 0);
+    grid->addWidget(general, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("(Спеціальний фонд) СФ"), box), 0, 2);
+    grid->addWidget(special, 0, 3);
+}
+
+std::vector<std::pair<QString, data::Money>> PlanEditor::yearlyAmounts(const QLineEdit *general,
+                                                                       const QLineEdit *special)
+{
+    std::vector<std::pair<QString, data::Money>> result = {{QStringLiteral("SUTVG"), amountOf(general)},
+                                                           {QStringLiteral("SUTVSG"), amountOf(special)},
+                                                           {QStringLiteral("SUTVR"), data::Money()}};
+    for (int month = 1; month <= 12; ++month)
+        result.emplace_back(QStringLiteral("SUTV%1").arg(month), data::Money());
+    return result;
+}
+
+void PlanEditor::savePlanRow(qint64 sk, const std::optional<ShownCertificate> &certificate)
 {
     setResult(QDialog::Rejected);
     documentwindows::YearRowInput input = shownInput();
+    const QString number = certificate ? certificate->certificate.NOM.trimmed() : QString();
     const qint64 kekvb = common::typedCode(cxKekvb->text()).value_or(0);
     data::MemTable &table = m_register.workingTable();
     const bool written =
@@ -79,19 +117,23 @@ void PlanEditor::savePlanRow(qint64 sk)
                                    [&] {
                                        const QString refusal =
                                            CheckPlanRow(dm(), m_register.yearTableName(), input, kekvb, sk,
-                                                        m_editedPlan, duplicateWording());
+                                                        m_editedPlan, duplicateWording(), certificate);
                                        showCheckedCodes(input);
                                        return refusal;
                                    },
                                .fill =
                                    [&] {
+                                       if (certificate) {
+                                           table.setFieldValue(u"NOM", number);
+                                           table.setFieldValue(u"DAT", certificate->certificate.DAT);
+                                       }
                                        const QVariant ownVtrv = table.fieldValue(u"VTRV");
                                        fillRow(table, input);
                                        table.setFieldValue(u"VTRV", storedVtrv(input.KPOL, ownVtrv));
                                        table.setFieldValue(u"SK", sk);
                                        table.setFieldValue(u"KEKVB", kekvb);
                                    },
-                               .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
+                               .texts = certificateTexts(input.BUDGET, certificate ? &number : nullptr),
                            },
                            mode(), m_editedPlan ? m_editedPlan->key : PlanKey{},
                            m_editedPlan ? m_editedPlan->recordNumber : 0);

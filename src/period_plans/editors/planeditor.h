@@ -42,11 +42,21 @@ protected:
     void fillPlanCodesForEditing();
     void fillPlanCodesForAdding(int sk);
 
-    // Checks the row (CheckPlanRow) and writes it with `sk` through the
-    // register in the mode the editor was opened with; a new row clears the
-    // window, a changed one closes it. A refusal or a failure is shown and
-    // leaves the working table, the file and the window as they were.
-    void savePlanRow(qint64 sk);
+    // The general (cxSUTVG) and special (cxSUTVSG) fund's boxes of a yearly
+    // row, captioned, on the first line of `grid`.
+    void addFundAmounts(QGridLayout *grid, QLineEdit *&general, QLineEdit *&special);
+    // What a yearly row writes: the two funds the boxes show, the year and
+    // the months 0.
+    static std::vector<std::pair<QString, data::Money>> yearlyAmounts(const QLineEdit *general,
+                                                                      const QLineEdit *special);
+
+    // Checks the row (CheckPlanRow, with a change row's `certificate`) and
+    // writes it with `sk` through the register in the mode the editor was
+    // opened with, a change row's number (trimmed) and date first; a new row
+    // clears the window, a changed one closes it. A refusal or a failure is
+    // shown and leaves the working table, the file and the window as they
+    // were.
+    void savePlanRow(qint64 sk, const std::optional<ShownCertificate> &certificate = std::nullopt);
 
 private:
     // VTRV of the recipient `kpol` in the network loaded at levels "2" and

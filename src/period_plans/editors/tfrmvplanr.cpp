@@ -53,14 +53,7 @@ QWidget *TfrmVPlanR::buildAmounts()
 {
     auto *box = new QGroupBox(this);
     auto *grid = new QGridLayout(box);
-    cxSUTVG = amountBox("cxSUTVG", 12, AmountEntry::Typed);
-    cxSUTVG->setStatusTip(QStringLiteral("Сума плану використання по загальному фонду"));
-    cxSUTVSG = amountBox("cxSUTVSG", 12, AmountEntry::Typed);
-    cxSUTVSG->setStatusTip(QStringLiteral("Сума плану використання по спеціальному фонду"));
-    grid->addWidget(new QLabel(QStringLiteral("(Загальний фонд) ЗФ"), box), 0, 0);
-    grid->addWidget(cxSUTVG, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("(Спеціальний фонд) СФ"), box), 0, 2);
-    grid->addWidget(cxSUTVSG, 0, 3);
+    addFundAmounts(grid, cxSUTVG, cxSUTVSG);
     const char *const captions[] = {"ЗФ по КВК", "СФ по КВК", "ЗФ по КПК", "СФ по КПК", "ЗФ по КПОЛ", "СФ по КПОЛ"};
     grid->addWidget(totalsPanel(box, m_totals, captions, 2, totals), 1, 0, 1, 4);
     for (int i = 0; i < int(totals.size()); ++i)
@@ -155,12 +148,7 @@ void TfrmVPlanR::showTotals(bool general)
 
 std::vector<std::pair<QString, data::Money>> TfrmVPlanR::amounts() const
 {
-    std::vector<std::pair<QString, data::Money>> result = {{QStringLiteral("SUTVG"), amountOf(cxSUTVG)},
-                                                           {QStringLiteral("SUTVSG"), amountOf(cxSUTVSG)},
-                                                           {QStringLiteral("SUTVR"), data::Money()}};
-    for (int month = 1; month <= 12; ++month)
-        result.emplace_back(QStringLiteral("SUTV%1").arg(month), data::Money());
-    return result;
+    return yearlyAmounts(cxSUTVG, cxSUTVSG);
 }
 
 const char16_t *TfrmVPlanR::duplicateWording() const
