@@ -4,6 +4,8 @@
 #include "period_plans/core/changeregister.h"
 #include "period_plans/core/changewriter.h"
 #include "period_plans/core/plantables.h"
+#include "period_plans/editors/tfrmvplanmzm.h"
+#include "period_plans/editors/tfrmvplanrzm.h"
 #include "period_plans/exchange/planchangeexport.h"
 #include "period_plans/periodplans.h"
 #include "period_plans/prints/changecertificates.h"
@@ -298,6 +300,8 @@ void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent
     makePlanTable(dm, planChangeTable(dm), common::PlanChangeFieldList());
     QWidget *owner = nullptr; // the register, once it is made
     PlanRegisterWindows windows;
+    windows.ShowVPlanR = [&owner](PlanRegister &reg, int mode) { ShowVplanRzm(reg, mode, owner); };
+    windows.ShowVPlanm = [&owner](PlanRegister &reg, int mode) { ShowVplanMzm(reg, mode, owner); };
     windows.acSavePvdb = [&owner](PlanRegister &reg) {
         acSaveZmpvExecute(reg.dm(), reg.yearTableName(), dictionaries::certificateMarker(reg.dm()), owner);
     };

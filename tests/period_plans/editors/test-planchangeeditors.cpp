@@ -4,6 +4,7 @@
 #include "period_plans/core/changeregister.h"
 #include "period_plans/editors/tfrmvplanmzm.h"
 #include "period_plans/editors/tfrmvplanrzm.h"
+#include "period_plans/periodplans.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/optionaldate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -362,6 +365,37 @@ TEST(PlanChangeEditors, TheYearlyTotalsAddTheAmountsTyped)
         yearly.cxSUTVSG->setText(c.mode == 0 ? u"41"_qs : u"1"_qs);
         EXPECT_EQ(shownCertificateTotals(*window), c.totals);
     }
+}
+
+TEST(PlanChangeEditors, TheRegistersAddsAndEditsOpenThem)
+{
+    ChangeFolder folder;
+    QStringList opened;
+    QTimer::singleShot(0, [&] {
+        QWidget *changeRegister = QApplication::activeModalWidget();
+        ASSERT_NE(changeRegister, nullptr);
+        changeRegister->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(u"2281"_qs);
+        const auto run = [&](const char *action, int row) {
+            if (row >= 0)
+                folder.plans.dm().dxMemZmPv_gg.setCurrentRow(row);
+            QTimer::singleShot(0, [&opened] {
+                if (auto *editor = qobject_cast<PlanChangeRowEditor *>(QApplication::activeModalWidget())) {
+                    opened << editor->objectName() + u' ' + editor->cxNdov->text();
+                    editor->close();
+                }
+            });
+            changeRegister->findChild<QAction *>(QLatin1String(action))->trigger();
+        };
+        run("acInsertItem", -1);
+        run("acInsertItem1", -1);
+        changeRegister->findChild<QAction *>(u"acExec"_qs)->trigger();
+        run("acUpdateItem", 0);
+        run("acUpdateItem", 1);
+        changeRegister->findChild<QAction *>(u"acExit"_qs)->trigger();
+    });
+    ShowR_PlanvZm(folder.plans.dm(), folder.plans.gauge);
+    EXPECT_EQ(opened,
+              (QStringList{u"frmVplanRzm 7"_qs, u"frmVplanMzm 7"_qs, u"frmVplanRzm 12"_qs, u"frmVplanMzm 12"_qs}));
 }
 
 } // namespace
