@@ -27,15 +27,15 @@ namespace {
 namespace parts = individualparts;
 using report::Element;
 
-constexpr double kPlanRegisterWidth = 287; // mm: A4 landscape inside the margins 5 and 5
-constexpr double kPlanRegisterRow = 5;     // mm
-constexpr parts::TitlePlace kPlanRegisterTitle{.width = kPlanRegisterWidth, .approvalX = 200};
-constexpr double kPlanCodeWidth = 17;
-constexpr double kPlanEconomicWidth = 14;
-constexpr double kPlanYearWidth = 28;
-constexpr double kPlanMonthWidth = 19;
-constexpr double kPlanYearX = kPlanCodeWidth + kPlanEconomicWidth;
-constexpr double kPlanMonthsX = kPlanYearX + kPlanYearWidth;
+constexpr double kIndividualPlanRegisterWidth = 287; // mm: A4 landscape inside the margins 5 and 5
+constexpr double kIndividualPlanRegisterRow = 5;     // mm
+constexpr parts::TitlePlace kIndividualPlanRegisterTitle{.width = kIndividualPlanRegisterWidth, .approvalX = 200};
+constexpr double kIndividualPlanCodeWidth = 17;
+constexpr double kIndividualPlanEconomicWidth = 14;
+constexpr double kIndividualPlanYearWidth = 28;
+constexpr double kIndividualPlanMonthWidth = 19;
+constexpr double kIndividualPlanYearX = kIndividualPlanCodeWidth + kIndividualPlanEconomicWidth;
+constexpr double kIndividualPlanMonthsX = kIndividualPlanYearX + kIndividualPlanYearWidth;
 
 // The plan the register changes, by its row code and the budget kind.
 QString planLine(qint64 skr, bool state)
@@ -64,9 +64,12 @@ report::Band planRegisterTitle(common::Tdm &dm)
     common::Tdm *module = &dm;
     const bool state = s.BudgetKind == u"ДБ";
     report::Band title(u"title", 102);
-    parts::addApproval(title, dm, kPlanRegisterTitle, QStringLiteral("( підпис, ініціали, прізвище )"));
+    parts::addApproval(title, dm, kIndividualPlanRegisterTitle, QStringLiteral("( підпис, ініціали, прізвище )"));
     const auto centred = [&title](const QString &name, double y, report::RowText text) {
-        title.add(Element::computed(name, {0, y, kPlanRegisterWidth, 6}, std::move(text)).points(11).bold().centred());
+        title.add(Element::computed(name, {0, y, kIndividualPlanRegisterWidth, 6}, std::move(text))
+                      .points(11)
+                      .bold()
+                      .centred());
     };
     centred(QStringLiteral("register"), 54, [](const report::Row &row) {
         return common::changeRegisterLine(documents::numberText(row.value(u"NR")), qz::today(), QStringLiteral("р."));
@@ -86,19 +89,20 @@ report::Band planRegisterTitle(common::Tdm &dm)
         return parts::certificateLine(row, QStringLiteral("довідка № "), false, QStringLiteral("р."));
     });
     parts::addCodeAndName(
-        title, kPlanRegisterWidth, QStringLiteral("department"), 86,
+        title, kIndividualPlanRegisterWidth, QStringLiteral("department"), 86,
         [s](const report::Row &row) { return parts::departmentCode(s, row); },
         [module](const report::Row &row) { return parts::departmentName(*module, row, parts::StateBudget::ByKind); });
     parts::addCodeAndName(
-        title, kPlanRegisterWidth, QStringLiteral("unit"), 91,
+        title, kIndividualPlanRegisterWidth, QStringLiteral("unit"), 91,
         [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
         parts::unitName);
     for (const QString &name : {QStringLiteral("unitCode"), QStringLiteral("unitName")})
         title.element(name).font.italic = true;
     parts::addCodeAndName(
-        title, kPlanRegisterWidth, QStringLiteral("office"), 96,
+        title, kIndividualPlanRegisterWidth, QStringLiteral("office"), 96,
         [s](const report::Row &row) { return parts::officeCode(s, row); }, parts::officeName);
-    title.add(Element::label(QStringLiteral("hryvnias"), {kPlanRegisterWidth - 20, 96, 20, kPlanRegisterRow},
+    title.add(Element::label(QStringLiteral("hryvnias"),
+                             {kIndividualPlanRegisterWidth - 20, 96, 20, kIndividualPlanRegisterRow},
                              QStringLiteral("(грн.)"))
                   .rightAligned());
     return title;
@@ -110,32 +114,37 @@ report::Band planRegisterHeader()
     const auto cell = [&header](const QString &name, const QRectF &box, const QString &text) {
         header.add(Element::label(name, box, text).points(8).bold().centred().framed());
     };
-    cell(QStringLiteral("hCode"), {0, 0, kPlanCodeWidth, 12}, QStringLiteral("КПК"));
-    cell(QStringLiteral("hEconomic"), {kPlanCodeWidth, 0, kPlanEconomicWidth, 12}, QStringLiteral("КЕКВ/ КККБ"));
-    cell(QStringLiteral("hYear"), {kPlanYearX, 0, kPlanYearWidth, 12}, QStringLiteral("Разом на рік"));
-    cell(QStringLiteral("hMonths"), {kPlanMonthsX, 0, 12 * kPlanMonthWidth, 5},
+    cell(QStringLiteral("hCode"), {0, 0, kIndividualPlanCodeWidth, 12}, QStringLiteral("КПК"));
+    cell(QStringLiteral("hEconomic"), {kIndividualPlanCodeWidth, 0, kIndividualPlanEconomicWidth, 12},
+         QStringLiteral("КЕКВ/ КККБ"));
+    cell(QStringLiteral("hYear"), {kIndividualPlanYearX, 0, kIndividualPlanYearWidth, 12},
+         QStringLiteral("Разом на рік"));
+    cell(QStringLiteral("hMonths"), {kIndividualPlanMonthsX, 0, 12 * kIndividualPlanMonthWidth, 5},
          QStringLiteral("У  тому числі за місяцями"));
     const char *const months[] = {"січень", "лютий",   "березень", "квітень", "травень",  "червень",
                                   "липень", "серпень", "вересень", "жовтень", "листопад", "грудень"};
     for (int m = 0; m < 12; ++m)
-        cell(QStringLiteral("hMonth%1").arg(m + 1), {kPlanMonthsX + m * kPlanMonthWidth, 5, kPlanMonthWidth, 7},
+        cell(QStringLiteral("hMonth%1").arg(m + 1),
+             {kIndividualPlanMonthsX + m * kIndividualPlanMonthWidth, 5, kIndividualPlanMonthWidth, 7},
              QString::fromUtf8(months[m]));
     return header;
 }
 
 report::Band planRegisterDetail(const common::Settings &settings)
 {
-    report::Band detail(u"detail", kPlanRegisterRow);
-    detail.add(Element::computed(QStringLiteral("dCode"), {0, 0, kPlanCodeWidth, kPlanRegisterRow},
+    report::Band detail(u"detail", kIndividualPlanRegisterRow);
+    detail.add(Element::computed(QStringLiteral("dCode"), {0, 0, kIndividualPlanCodeWidth, kIndividualPlanRegisterRow},
                                  [settings](const report::Row &row) { return parts::programmeCell(settings, row); })
                    .centred()
                    .framedToBandBottom());
-    detail.add(Element::computed(QStringLiteral("dEconomic"), {kPlanCodeWidth, 0, kPlanEconomicWidth, kPlanRegisterRow},
-                                 parts::economicCell)
-                   .centred()
-                   .framedToBandBottom());
+    detail.add(
+        Element::computed(QStringLiteral("dEconomic"),
+                          {kIndividualPlanCodeWidth, 0, kIndividualPlanEconomicWidth, kIndividualPlanRegisterRow},
+                          parts::economicCell)
+            .centred()
+            .framedToBandBottom());
     const auto amount = [&detail, settings](const QString &field, double x, double width) {
-        detail.add(Element::computed(QStringLiteral("d") + field, {x, 0, width, kPlanRegisterRow},
+        detail.add(Element::computed(QStringLiteral("d") + field, {x, 0, width, kIndividualPlanRegisterRow},
                                      [settings, field](const report::Row &row) {
                                          return common::maskedAmount(settings, documents::moneyOf(row.value(field)));
                                      })
@@ -143,9 +152,10 @@ report::Band planRegisterDetail(const common::Settings &settings)
                        .rightAligned()
                        .framedToBandBottom());
     };
-    amount(QStringLiteral("SUTVRR"), kPlanYearX, kPlanYearWidth);
+    amount(QStringLiteral("SUTVRR"), kIndividualPlanYearX, kIndividualPlanYearWidth);
     for (int m = 1; m <= 12; ++m)
-        amount(QStringLiteral("SUTV%1R").arg(m), kPlanMonthsX + (m - 1) * kPlanMonthWidth, kPlanMonthWidth);
+        amount(QStringLiteral("SUTV%1R").arg(m), kIndividualPlanMonthsX + (m - 1) * kIndividualPlanMonthWidth,
+               kIndividualPlanMonthWidth);
     return detail;
 }
 
@@ -159,14 +169,15 @@ report::Report planRegisterForm(common::Tdm &dm)
     r.titleBand = planRegisterTitle(dm);
     r.columnHeader = planRegisterHeader();
     r.detail = planRegisterDetail(dm.settings);
-    r.summary = parts::signersSummary(dm.settings, kPlanRegisterWidth);
+    r.summary = parts::signersSummary(dm.settings, kIndividualPlanRegisterWidth);
     r.summary->keepWithPrevious = true;
     r.pageFooter =
-        report::pageNumberFooter(u"page", {kPlanRegisterWidth - 30, 0, 30, kPlanRegisterRow}, report::HAlign::Right);
+        report::pageNumberFooter(u"page", {kIndividualPlanRegisterWidth - 30, 0, 30, kIndividualPlanRegisterRow},
+                                 report::HAlign::Right);
     return r;
 }
 
-QStringList planAmounts()
+QStringList individualPlanAmounts()
 {
     QStringList amounts{QStringLiteral("SUTVRR")};
     for (int m = 1; m <= 12; ++m)
@@ -181,7 +192,8 @@ std::optional<report::LaidOutDocument> layOutR_iPlanZmPr(common::Tdm &dm, common
     const documents::OfficeDictionaryCopy offices(dm, true);
     sql::Query qrZminmTmp(&dm.ADOConnection2, QStringLiteral("qrZminmTmp"));
     gauge.AddGaugeLine(QStringLiteral("Формування звіту про зміни розподілу показників звед. поміс. плану ..."));
-    parts::setRegisterRows(qrZminmTmp, planAmounts(), parts::Rows::All, estimate_change_registers::planRegister().name);
+    parts::setRegisterRows(qrZminmTmp, individualPlanAmounts(), parts::Rows::All,
+                           estimate_change_registers::planRegister().name);
     report::Report form = planRegisterForm(dm);
     {
         const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });

@@ -17,6 +17,7 @@
 #include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
 
+#include <QDate>
 #include <QFile>
 #include <QScopeGuard>
 

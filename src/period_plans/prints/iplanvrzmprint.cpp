@@ -15,6 +15,8 @@
 #include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
 
+#include <QDate>
+
 #include <memory>
 
 namespace period_plans {
