@@ -150,6 +150,9 @@ TEST_F(DemoFolder, HoldsEveryTableTheProgramReadsWithItsLanguageByte)
         // the templates of the individual plans of use
         "Zzpvri1.Dbf",
         "Zzpvri.Dbf",
+        // the templates of the plan-change certificates
+        "Zzmpvri.Dbf",
+        "Zzmpvmi.Dbf",
         "Кошторис 350022/Zvdb_350022.dbf",
         "Зміни 350022/Zminv_350022.dbf",
     };

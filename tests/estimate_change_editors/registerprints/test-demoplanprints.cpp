@@ -37,6 +37,7 @@ protected:
         dm.settings.OnYear = QString::number(qz::today().year());
         dm.settings.BudgetKind = dm.settings.BudgetVidB = u"ДБ"_s;
         dm.settings.Vrosp = u"інд."_s;
+        dm.ADOConnection1.open();
         dm.ADOConnection2.open();
         reg = std::make_unique<estimate_change_registers::ChangeRegister>(dm, gauge,
                                                                           estimate_change_registers::ministryProfile());

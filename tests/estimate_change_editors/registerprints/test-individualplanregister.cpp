@@ -39,8 +39,8 @@ Fields planRegisterRow(const QString &kpk, const QString &kekv, const QString &s
 // The title by the row code and the budget kind, printed in a January
 // after the working year: the second and the year lines of the working
 // year; the register of the clock's day; the certificate's number as
-// the table gives it (the tables give a text field without its blanks at
-// either end).
+// the table gives it: its leading blanks kept (the tables give a text
+// field without its trailing blanks).
 TEST(IndividualPlanRegister, TitleOfTheRowCodeAndTheBudget)
 {
     qz::setClockForTesting(QDateTime(QDate(2027, 1, 15), QTime(9, 0)));
@@ -75,7 +75,7 @@ TEST(IndividualPlanRegister, TitleOfTheRowCodeAndTheBudget)
         EXPECT_EQ(textOf(*document, u"title"_s, u"plan"_s).toStdString(), c.plan);
         EXPECT_EQ(textOf(*document, u"title"_s, u"second"_s).toStdString(), c.second);
         EXPECT_EQ(textOf(*document, u"title"_s, u"year"_s).toStdString(), c.year);
-        EXPECT_EQ(textOf(*document, u"title"_s, u"certificate"_s), u8("довідка № 12 від 05 березня 2025р."));
+        EXPECT_EQ(textOf(*document, u"title"_s, u"certificate"_s), u8("довідка №   12 від 05 березня 2025р."));
     }
     qz::resetClock();
 }
