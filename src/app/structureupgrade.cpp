@@ -33,7 +33,7 @@ namespace {
 constexpr int kHeadLength = 140;
 constexpr int kTailLength = 20;
 
-QString nativeName(const QString &path)
+QString shownUpgradePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -195,7 +195,7 @@ private:
     [[noreturn]] void misfit(int field, const QString &value, const QString &why) const
     {
         throw qz::Error(QStringLiteral("Таблиця %1, запис №%2, поле %3: значення %4 %5")
-                            .arg(nativeName(m_source.path()))
+                            .arg(shownUpgradePath(m_source.path()))
                             .arg(m_recordNumber)
                             .arg(m_source.header().fields[size_t(field)].name, qz::quotedValue(value), why));
     }
@@ -320,7 +320,7 @@ void renameOver(const QString &from, const QString &to)
     std::filesystem::rename(nativePath(from), nativePath(to), error);
     if (error) {
         throw qz::Error(QStringLiteral("Не вдалося замінити файл %1: %2")
-                            .arg(nativeName(to), QString::fromLocal8Bit(error.message())));
+                            .arg(shownUpgradePath(to), QString::fromLocal8Bit(error.message())));
     }
 }
 
@@ -356,7 +356,7 @@ void flushToDisk(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-        throw qz::Error(QStringLiteral("Не вдалося записати файл %1").arg(nativeName(path)));
+        throw qz::Error(QStringLiteral("Не вдалося записати файл %1").arg(shownUpgradePath(path)));
 }
 
 bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsigned char languageByte)
@@ -365,11 +365,11 @@ bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsi
     QFile original(file);
     if (!original.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         throw qz::Error(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(nativeName(file), original.errorString()));
+            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(shownUpgradePath(file), original.errorString()));
     }
     const dbf::FileLock lock = dbf::FileLock::tryExclusive(original.handle(), file);
     if (!lock.isLocked())
-        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(nativeName(file)));
+        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(shownUpgradePath(file)));
 
     const dbf::DbfTable old(file);
     if (hasLayout(old.header(), fields))
