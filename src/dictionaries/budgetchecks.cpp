@@ -4,9 +4,9 @@ namespace dictionaries {
 
 namespace {
 
-const QString kNoCode = QStringLiteral("Не вказано код бюджету!");
+const QString kNoBudgetCode = QStringLiteral("Не вказано код бюджету!");
 const QString kShortCode = QStringLiteral("Не повністю заданий код бюджету!");
-const QString kNoName = QStringLiteral("Не вказано назву бюджету!");
+const QString kNoBudgetName = QStringLiteral("Не вказано назву бюджету!");
 const QString kNoKvk = QStringLiteral("Не вказано КВК!");
 const QString kLocalKvk = QStringLiteral("Не допустиме значення КВК для МБ!");
 const QString kNoKpol = QStringLiteral("Не вказано код за мережею (КПОЛ)!");
@@ -40,9 +40,9 @@ QString checkKvk(const QVariant &value, const QString &vidb)
     return {};
 }
 
-QString checkName(const QVariant &value)
+QString checkBudgetName(const QVariant &value)
 {
-    return blank(value) ? kNoName : QString();
+    return blank(value) ? kNoBudgetName : QString();
 }
 
 QString checkKpol(const QVariant &value)
@@ -63,12 +63,12 @@ QString BudgetRowCheck(const RowValues &row)
     bool number = false;
     const qlonglong asNumber = code.toLongLong(&number);
     if (code.isEmpty() || (number && asNumber == 0))
-        return kNoCode;
+        return kNoBudgetCode;
     if (code.size() < kCodeLength)
         return kShortCode;
     const QString vidb = vidbOf(row);
     for (const QString &refusal :
-         {checkName(row.value(QStringLiteral("Name"))), checkKvk(row.value(QStringLiteral("Kvk")), vidb),
+         {checkBudgetName(row.value(QStringLiteral("Name"))), checkKvk(row.value(QStringLiteral("Kvk")), vidb),
           checkKpol(row.value(QStringLiteral("Kpol")))}) {
         if (!refusal.isEmpty())
             return refusal;
@@ -83,11 +83,11 @@ QString BudgetFieldCheck(const QString &field, const QVariant &value, const RowV
     if (field.compare(u"Code", Qt::CaseInsensitive) == 0) {
         const QString code = value.toString().trimmed();
         if (code.isEmpty())
-            return kNoCode;
+            return kNoBudgetCode;
         return code.size() < kCodeLength ? kShortCode : QString();
     }
     if (field.compare(u"Name", Qt::CaseInsensitive) == 0)
-        return checkName(value);
+        return checkBudgetName(value);
     if (field.compare(u"Kvk", Qt::CaseInsensitive) == 0)
         return checkKvk(value, vidbOf(row));
     if (field.compare(u"Kpol", Qt::CaseInsensitive) == 0)

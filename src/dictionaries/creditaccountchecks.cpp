@@ -11,9 +11,9 @@ const QString kNoBankField = QStringLiteral("Невірний код МФО!");
 const QString kUnknownBank = QStringLiteral("Код МФО відсутній в довіднику!");
 const QString kShortAccount = QStringLiteral("Не повністю заданий рахунок!");
 const QString kWrongAccount = QStringLiteral("Помилка значення рахунку!");
-const QString kNoFund = QStringLiteral("Не вказано код коштів!");
-const QString kNoProgramme = QStringLiteral("Не вказано код програми/функції!");
-const QString kNoName = QStringLiteral("Не вказано назву рахунка!");
+const QString kNoCreditFund = QStringLiteral("Не вказано код коштів!");
+const QString kNoCreditProgramme = QStringLiteral("Не вказано код програми/функції!");
+const QString kNoCreditAccountName = QStringLiteral("Не вказано назву рахунка!");
 const QString kNoRegionalOffice = QStringLiteral("Відсутній код ГУТРВ !");
 const QString kUnknownRegionalOffice = QStringLiteral("Код ГУТРВ відсутній в довіднику!");
 const QString kUnknownDistrictOffice = QStringLiteral("Код УТРВ відсутній в довіднику!");
@@ -39,7 +39,7 @@ QString bankText(const RowValues &row)
     return mfo.isNull() ? QString() : QString::number(mfo.toLongLong());
 }
 
-bool blank(const QVariant &value)
+bool blankValue(const QVariant &value)
 {
     return value.toString().trimmed().isEmpty();
 }
@@ -110,11 +110,11 @@ QString checkCreditAccountRow(const RowValues &row, const CreditAccountLookups &
     if (!message.isEmpty())
         return message;
     if (number(field(row, "Sk")) == 0 && !exempt(account))
-        return kNoFund;
+        return kNoCreditFund;
     if (number(field(row, "Kpk")) == 0 && !exempt(account))
-        return kNoProgramme;
-    if (blank(field(row, "Naz")))
-        return kNoName;
+        return kNoCreditProgramme;
+    if (blankValue(field(row, "Naz")))
+        return kNoCreditAccountName;
     message = regionalOffice(field(row, "Utrv"), lookups);
     if (message.isEmpty())
         message = districtOffice(field(row, "Utrv"), field(row, "Vtrv"), lookups);
@@ -141,12 +141,12 @@ QString checkCreditAccountField(const QString &name, const QVariant &value, cons
         return message.isEmpty() ? accountValue(bankText(row), trimmed) : message;
     }
     if (is("Sk"))
-        return value.toString().isEmpty() && !account.startsWith(u"35") ? kNoFund : QString();
+        return value.toString().isEmpty() && !account.startsWith(u"35") ? kNoCreditFund : QString();
     if (is("Kpk"))
-        return number(value) == 0 && !account.startsWith(u"37") && !account.startsWith(u"32") ? kNoProgramme
+        return number(value) == 0 && !account.startsWith(u"37") && !account.startsWith(u"32") ? kNoCreditProgramme
                                                                                               : QString();
     if (is("Naz"))
-        return blank(value) ? kNoName : QString();
+        return blankValue(value) ? kNoCreditAccountName : QString();
     if (is("Utrv"))
         return regionalOffice(value, lookups);
     if (is("Vtrv"))

@@ -93,7 +93,7 @@ std::optional<QVariant> pickedNumber(const QString &picked)
 }
 
 // The programme code pick of the classification kind; nothing for another kind.
-std::optional<QVariant> pickProgramme(common::Tdm &dm, const QString &text)
+std::optional<QVariant> pickCreditProgramme(common::Tdm &dm, const QString &text)
 {
     const QString kind = dm.settings.BudgetVidB;
     if (kind == u"ДБ")
@@ -251,7 +251,7 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
         return pickedNumber(PickVtrv(dm, numberText(text)));
     });
     ui::GridColumn kpk = column("Kpk", QStringLiteral("КПК/КФК"), 80);
-    kpk.editor = ellipsis([&dm](const QString &text) { return pickProgramme(dm, numberText(text)); });
+    kpk.editor = ellipsis([&dm](const QString &text) { return pickCreditProgramme(dm, numberText(text)); });
     kpk.normalise = zeroWhenEmpty;
     ui::GridColumn sk = column("Sk", QStringLiteral("Код кошт."), 60);
     sk.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickRsk(dm, numberText(text))); });

@@ -10,7 +10,7 @@ namespace dictionaries {
 namespace {
 
 const QString kNoCode = QStringLiteral("Не вказано код коштів!");
-const QString kNoName = QStringLiteral("Не вказано назву фонду!");
+const QString kNoFundName = QStringLiteral("Не вказано назву фонду!");
 
 QString checkCode(const QVariant &value)
 {
@@ -19,7 +19,7 @@ QString checkCode(const QVariant &value)
 
 QString checkName(const QVariant &value)
 {
-    return value.isNull() || value.toString().trimmed().isEmpty() ? kNoName : QString();
+    return value.isNull() || value.toString().trimmed().isEmpty() ? kNoFundName : QString();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 // The line of dm.qrBudMF that holds its condition.
 constexpr int kBudMfConditionLine = 2;
 
-ui::GridColumn column(const char *field, const QString &caption, int width)
+ui::GridColumn pickColumn(const char *field, const QString &caption, int width)
 {
     return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
 }
@@ -53,9 +53,9 @@ DictionarySpec UtrvDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmUtrv", QStringLiteral("Довідник ГУТРВ"), dm.dxMemR_Utrv, "Utrv");
     spec.columns = {
-        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        column("Namek", QStringLiteral("Назва ГУТРВ"), 380),
-        column("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        pickColumn("Namek", QStringLiteral("Назва ГУТРВ"), 380),
+        pickColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
     };
     return spec;
 }
@@ -64,10 +64,10 @@ DictionarySpec VtrvDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmVtrv", QStringLiteral("Довідник УТРВ"), dm.dxMemR_Vtrv, "Vtrv");
     spec.columns = {
-        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        column("Vtrv", QStringLiteral("Код УТРВ"), 70),
-        column("Namek", QStringLiteral("Назва УТРВ"), 340),
-        column("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
+        pickColumn("Namek", QStringLiteral("Назва УТРВ"), 340),
+        pickColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
     };
     return spec;
 }
@@ -82,13 +82,13 @@ DictionarySpec FpoDictionary(common::Tdm &dm)
         // A unit taken out of the network (Ips 3) shows the removed-row picture.
         deletionImageColumn(QStringLiteral("Ips"), dm.ilFormButtons),
         {.kind = ui::GridColumn::Kind::RunningNumber, .caption = QStringLiteral("№ з/п"), .width = 45},
-        column("Kvk", QStringLiteral("КВК"), 45),
-        column("Kpol", QStringLiteral("КПОЛ"), 60),
-        column("Npo", QStringLiteral("Назва"), 260),
-        column("Utrv", QStringLiteral("Код ГУТРВ"), 65),
-        column("Vtrv", QStringLiteral("Код УТРВ"), 65),
-        column("Srk", QStringLiteral("Рів.розп."), 60),
-        column("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
+        pickColumn("Kvk", QStringLiteral("КВК"), 45),
+        pickColumn("Kpol", QStringLiteral("КПОЛ"), 60),
+        pickColumn("Npo", QStringLiteral("Назва"), 260),
+        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 65),
+        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 65),
+        pickColumn("Srk", QStringLiteral("Рів.розп."), 60),
+        pickColumn("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
     };
     spec.reload.failureText = QStringLiteral("Файл Fpo.dbf не знайдено!");
     spec.hooks.opened = [](DictionaryWindow &window) { window.grid()->setHeaderSorting(true); };
@@ -100,9 +100,9 @@ DictionarySpec KfbDictionary(common::Tdm &dm)
     DictionarySpec spec =
         pickList("TfrmKLFIN", QStringLiteral("Класифікація фінансування (КФБЗ)"), dm.dxMemR_KFB, "KFB");
     spec.columns = {
-        column("Kfb", QStringLiteral("КФБ"), 80),
-        column("Namek", QStringLiteral("Коротка назва програми"), 380),
-        column("TIP", QStringLiteral("Вид фінансуваня"), 110),
+        pickColumn("Kfb", QStringLiteral("КФБ"), 80),
+        pickColumn("Namek", QStringLiteral("Коротка назва програми"), 380),
+        pickColumn("TIP", QStringLiteral("Вид фінансуваня"), 110),
     };
     giveInertEditItems(spec);
     return spec;
@@ -112,9 +112,9 @@ DictionarySpec KkdDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmKKD", QStringLiteral("Класифікація ДОХОДІВ (ККД)"), dm.tbKKDAll, "KFK");
     spec.columns = {
-        column("Kfk", QStringLiteral("ККД"), 80),
-        column("SIM1", QStringLiteral("Символ"), 60),
-        column("Namek", QStringLiteral("Коротка назва доходів"), 420),
+        pickColumn("Kfk", QStringLiteral("ККД"), 80),
+        pickColumn("SIM1", QStringLiteral("Символ"), 60),
+        pickColumn("Namek", QStringLiteral("Коротка назва доходів"), 420),
     };
     giveInertEditItems(spec);
     return spec;
@@ -124,8 +124,8 @@ DictionarySpec BudMfDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmBudMFn", QStringLiteral("Довідник бюджетів МФУ"), dm.tbBudMF, "MF");
     spec.columns = {
-        column("mf", QStringLiteral("Код бюджету"), 100),
-        column("Namek", QStringLiteral("Коротка назва видатків"), 400),
+        pickColumn("mf", QStringLiteral("Код бюджету"), 100),
+        pickColumn("Namek", QStringLiteral("Коротка назва видатків"), 400),
     };
     giveInertEditItems(spec);
     return spec;
@@ -137,13 +137,13 @@ DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &a
         pickList("TfrmDoc", QStringLiteral("Юридичні зобов\"язання по рахунку ") + account, obligations, "NDOC");
     const ui::GridSummary sum{.kind = ui::GridSummary::Kind::Sum, .format = QStringLiteral(",0.00;-,0.00")};
     spec.columns = {
-        column("Datedocr", QStringLiteral("Дата док-та"), 80),
-        column("Ndoc", QStringLiteral("№ док-та"), 90),
-        column("Kekv", QStringLiteral("КЕКВ"), 50),
-        column("SOr", QStringLiteral("Сума поп.оплати"), 100),
-        column("Zso", QStringLiteral("Зал.поп.опл."), 100),
-        column("Sr", QStringLiteral("Сума зобов\"язання."), 110),
-        column("Zs", QStringLiteral("Зал. зобов\"язання"), 110),
+        pickColumn("Datedocr", QStringLiteral("Дата док-та"), 80),
+        pickColumn("Ndoc", QStringLiteral("№ док-та"), 90),
+        pickColumn("Kekv", QStringLiteral("КЕКВ"), 50),
+        pickColumn("SOr", QStringLiteral("Сума поп.оплати"), 100),
+        pickColumn("Zso", QStringLiteral("Зал.поп.опл."), 100),
+        pickColumn("Sr", QStringLiteral("Сума зобов\"язання."), 110),
+        pickColumn("Zs", QStringLiteral("Зал. зобов\"язання"), 110),
     };
     spec.columns[5].summary = sum;
     spec.columns[6].summary = sum;
@@ -157,11 +157,11 @@ DictionarySpec KpolPick(data::MemTable &managers)
     DictionarySpec spec = pickList("TfrmKpol", QStringLiteral("Вибір розпорядника коштів "), managers, "Kpol");
     spec.hint = QStringLiteral("Формування індивідуального кошторису із зведеного");
     spec.columns = {
-        column("Kpol", QStringLiteral("Код розп."), 70),
-        column("Npopr", QStringLiteral("Найменування розпорядника"), 330),
-        column("Kvk", QStringLiteral("КВК"), 50),
-        column("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        column("Vtrv", QStringLiteral("Код УТРВ"), 70),
+        pickColumn("Kpol", QStringLiteral("Код розп."), 70),
+        pickColumn("Npopr", QStringLiteral("Найменування розпорядника"), 330),
+        pickColumn("Kvk", QStringLiteral("КВК"), 50),
+        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
     };
     spec.pick.enterAndDoubleClickChoose = false;
     return spec;
