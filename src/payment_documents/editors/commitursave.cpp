@@ -21,12 +21,12 @@ namespace payment_documents {
 
 namespace {
 
-QString legalTable()
+QString quotedLegalTable()
 {
     return sql::quoteTableName(QLatin1String(kLegalTable));
 }
 
-QString dayText(const QDate &date)
+QString commitDayText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
@@ -35,8 +35,8 @@ QString dayText(const QDate &date)
 // another row.
 bool keysUnchanged(const data::MemTable &row, const CommitUrFields &f)
 {
-    return dayText(f.baseDate) == dayText(row.fieldValue(u"DATER").toDate())
-        && dayText(f.dateDoc) == dayText(row.fieldValue(u"DATEDOC").toDate())
+    return commitDayText(f.baseDate) == commitDayText(row.fieldValue(u"DATER").toDate())
+        && commitDayText(f.dateDoc) == commitDayText(row.fieldValue(u"DATEDOC").toDate())
         && f.kekv.trimmed() == row.fieldValue(u"KEKV").toString().trimmed()
         && f.nDoc == row.fieldValue(u"NDOC").toString();
 }
@@ -46,7 +46,7 @@ bool duplicateStored(DocumentRegister &reg, const CommitUrFields &f)
     sql::Query query(&reg.dm().ADOConnection2, QStringLiteral("qrChUrNdoc"));
     query.setSql(QStringLiteral("SELECT NREE FROM %1 WHERE DATER = :paDater AND RRAX = :paRrax AND KEKV = :paKekv"
                                 " AND NDOC = :paNdoc AND DATEDOC = :paDatedoc AND OP <> 3")
-                     .arg(legalTable()));
+                     .arg(quotedLegalTable()));
     query.setParameter(u"paDater", f.baseDate);
     query.setParameter(u"paRrax", f.aAccount, sql::Query::ParameterType::Text);
     query.setParameter(u"paKekv", f.kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);

@@ -16,15 +16,15 @@ namespace payment_documents {
 
 namespace {
 
-const QString kTemplate = QStringLiteral("ZfinzbP1.Dbf");
-const QString kChoiceTable = QStringLiteral("FinzbTmp.Dbf");
+const QString kChoiceTemplate = QStringLiteral("ZfinzbP1.Dbf");
+const QString kFinancialChoiceTable = QStringLiteral("FinzbTmp.Dbf");
 
 // Both statements fill the template's fields by position: Kekv, Datedoc,
 // Ndoc, Datedocr, NdocF, Nlsk, Edrpoukr, Sf, SOf, Sp.
 void insertRows(sql::Connection &connection, const QString &select, const QString &account)
 {
     sql::Query query(&connection);
-    query.setSql(QStringLiteral("INSERT INTO %1 %2").arg(sql::quoteTableName(kChoiceTable), select));
+    query.setSql(QStringLiteral("INSERT INTO %1 %2").arg(sql::quoteTableName(kFinancialChoiceTable), select));
     query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);
     query.setParameter(u"paRrax", account);
     query.execute();
@@ -71,7 +71,7 @@ QString LoadObligationChoice(DocumentRegister &reg, data::MemTable &list)
     const QString account = fund == 4 ? twin : reg.account;
 
     const QString folder = dm.folders.programDir;
-    qz::copyFileReplacing(qz::resolvePath(folder, kTemplate), qz::resolvePath(folder, kChoiceTable));
+    qz::copyFileReplacing(qz::resolvePath(folder, kChoiceTemplate), qz::resolvePath(folder, kFinancialChoiceTable));
 
     sql::Connection &connection = dm.ADOConnection2;
     insertObligations(connection, account);
@@ -92,7 +92,7 @@ QString LoadObligationChoice(DocumentRegister &reg, data::MemTable &list)
                        " FROM %1 f WHERE f.SP = 0"
                        " GROUP BY f.KEKV, f.DATEDOC, f.NDOC, f.DATEDOCR, f.NDOCF, f.NLSK, f.EDRPOUKR"
                        " ORDER BY f.DATEDOCR")
-            .arg(sql::quoteTableName(kChoiceTable)));
+            .arg(sql::quoteTableName(kFinancialChoiceTable)));
     grouped.open();
     list.replaceContent(listFields(), grouped.takeRows());
     grouped.close();

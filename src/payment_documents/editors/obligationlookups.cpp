@@ -33,7 +33,7 @@ data::Money sumOf(sql::Connection &folder, const QString &select, const QString 
     return sum.isNull() ? data::Money() : data::Money::fromDouble(sum.toDouble());
 }
 
-QString table(const char *fileName)
+QString lookupTable(const char *fileName)
 {
     return sql::quoteTableName(QLatin1String(fileName));
 }
@@ -51,8 +51,8 @@ data::Money LegalObligationRemainder(sql::Connection &folder, const QString &acc
     const QString select = QStringLiteral("SELECT SUM(S) FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv"
                                           " AND NDOC = :paNDoc AND OP <> 3");
     const Texts texts = {{u"paRrax", account}, {u"paNDoc", nDoc.trimmed()}};
-    return sumOf(folder, select.arg(table(kLegalTable)), kekv, texts)
-        - sumOf(folder, select.arg(table(kFinancialTable)), kekv, texts);
+    return sumOf(folder, select.arg(lookupTable(kLegalTable)), kekv, texts)
+        - sumOf(folder, select.arg(lookupTable(kFinancialTable)), kekv, texts);
 }
 
 data::Money FinancialObligationRemainder(sql::Connection &folder, const QString &account, const QString &kekv,
@@ -63,7 +63,7 @@ data::Money FinancialObligationRemainder(sql::Connection &folder, const QString 
         sumOf(folder,
               QStringLiteral("SELECT SUM(S) FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOCF = :paNdoc"
                              " AND NLSK = :paNlsk AND OP <> 3")
-                  .arg(table(kFinancialTable)),
+                  .arg(lookupTable(kFinancialTable)),
               kekv, texts);
     const data::Money paid =
         sumOf(folder,
@@ -72,7 +72,7 @@ data::Money FinancialObligationRemainder(sql::Connection &folder, const QString 
                              " + CASE WHEN KEKV2 = :paKekv THEN coalesce(S3, 0) ELSE 0 END"
                              " + CASE WHEN KEKV3 = :paKekv THEN coalesce(S4, 0) ELSE 0 END)"
                              " FROM %1 WHERE NLSA = :paRrax AND trim(NDOC) = :paNdoc AND NLSK = :paNlsk AND OP <> 3")
-                  .arg(table(kInstructionTable)),
+                  .arg(lookupTable(kInstructionTable)),
               kekv, texts);
     return granted - paid;
 }
@@ -83,7 +83,7 @@ std::optional<qint64> LegalObligationNp(sql::Connection &folder, const QString &
     sql::Query query(&folder, QStringLiteral("qrSelUrzb"));
     query.setSql(QStringLiteral("SELECT NP, DATER FROM %1 WHERE RRAX = :paRrax AND KEKV = :paKekv AND NDOC = :paNDoc"
                                 " AND OP <> 3")
-                     .arg(table(kLegalTable)));
+                     .arg(lookupTable(kLegalTable)));
     query.setParameter(u"paRrax", account, sql::Query::ParameterType::Text);
     query.setParameter(u"paKekv", kekv.trimmed().toLongLong(), sql::Query::ParameterType::Integer);
     query.setParameter(u"paNDoc", nDoc.trimmed(), sql::Query::ParameterType::Text);

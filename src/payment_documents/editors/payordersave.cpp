@@ -24,7 +24,7 @@ namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kKpkQuestion = QStringLiteral("В призначенні платежу помилкове або відсутнє значення КПКВК: ");
 
-QString table(const char *fileName)
+QString payOrderTable(const char *fileName)
 {
     return sql::quoteTableName(QLatin1String(fileName));
 }
@@ -37,7 +37,7 @@ data::Money paidSum(DocumentRegister &reg, const PayOrderFields &fields, const Q
     sql::Query query(&reg.dm().ADOConnection2);
     query.setSql(QStringLiteral("SELECT SUM(S) AS S1 FROM %1 WHERE %2 = :paRrax AND KEKV = :paKekv"
                                 " AND trim(%3) = :paNdoc AND NLSK = :paNlsk AND OP <> 3")
-                     .arg(obligations ? table(kFinancialTable) : table(kInstructionTable),
+                     .arg(obligations ? payOrderTable(kFinancialTable) : payOrderTable(kInstructionTable),
                           obligations ? QStringLiteral("RRAX") : QStringLiteral("NLSA"),
                           obligations ? QStringLiteral("NDOCF") : QStringLiteral("NDOC")));
     query.setParameterType(u"paRrax", sql::Query::ParameterType::Text);

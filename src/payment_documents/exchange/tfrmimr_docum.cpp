@@ -68,7 +68,7 @@ std::vector<ui::GridColumn> obligationBudget(std::vector<ui::GridColumn> columns
     return columns;
 }
 
-std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
+std::vector<ui::GridColumn> importLegalColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -91,7 +91,7 @@ std::vector<ui::GridColumn> legalColumns(const QList<QIcon> &images)
     return columns;
 }
 
-std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
+std::vector<ui::GridColumn> importFinancialColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -118,7 +118,7 @@ std::vector<ui::GridColumn> financialColumns(const QList<QIcon> &images)
     return budgetColumns(std::move(columns), {"KEKV", "KVK", "KPK", "KFK", "KPOL"});
 }
 
-std::vector<ui::GridColumn> instructionColumns(const QList<QIcon> &images)
+std::vector<ui::GridColumn> importInstructionColumns(const QList<QIcon> &images)
 {
     std::vector<ui::GridColumn> columns = {
         grids::statusColumn(images),
@@ -246,11 +246,11 @@ TfrmImR_Docum::TfrmImR_Docum(common::Tdm &dm, QWidget *parent)
 
     d->pages = ui::named(new QTabWidget(this), "PageControl1");
     const ui::GridTab pages[] = {
-        {"cxGridZU", QStringLiteral("Юридичні зобов\"язання"), &d->tables[0], legalColumns(dm.ilFormButtons),
+        {"cxGridZU", QStringLiteral("Юридичні зобов\"язання"), &d->tables[0], importLegalColumns(dm.ilFormButtons),
          grids::documentBands(QStringLiteral("Юридичне зобов\"язання"))},
-        {"cxGridZF", QStringLiteral("Фінансові зобов\"язання"), &d->tables[1], financialColumns(dm.ilFormButtons),
+        {"cxGridZF", QStringLiteral("Фінансові зобов\"язання"), &d->tables[1], importFinancialColumns(dm.ilFormButtons),
          grids::documentBands(QStringLiteral("Фінансове зобов\"язання"))},
-        {"cxGridZP", QStringLiteral("Платіжні інструкції"), &d->tables[2], instructionColumns(dm.ilFormButtons),
+        {"cxGridZP", QStringLiteral("Платіжні інструкції"), &d->tables[2], importInstructionColumns(dm.ilFormButtons),
          grids::documentBands(QStringLiteral("Платіжна інструкція"))},
     };
     d->grids = ui::addGridTabs(d->pages, pages);

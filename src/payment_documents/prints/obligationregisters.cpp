@@ -41,7 +41,7 @@ const QString kLegalSelect = QStringLiteral("SELECT NP, DATER, EDRPOUR, RRAX, KV
                                             "     SK, NAMER, DateTerm, BUDGET, NREE, DatePoch, Ozntn\n"
                                             "from");
 
-QString text(const report::Row &row, QStringView field)
+QString trimmedField(const report::Row &row, QStringView field)
 {
     return row.value(field).toString().trimmed();
 }
@@ -195,15 +195,15 @@ report::Band titleBand(common::Tdm &dm, ObligationRegister kind, double width)
     title.beforePrint = [settings, caches, financial](report::PrintContext &context) {
         const report::Row &row = context.row();
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
-        const QString budget = text(row, u"BUDGET");
+        const QString budget = trimmedField(row, u"BUDGET");
         const QString budgetCode = budget.isEmpty() ? QStringLiteral("0") : budget;
         const qint64 kpk = row.value(u"KPK").toLongLong();
         const qint64 kfk = row.value(u"KFK").toLongLong();
         set(u"DateLine",
             documents::dateLine(row.value(u"DATER").toDate(), QStringLiteral("від "), QStringLiteral(" року")));
-        set(u"NREE", text(row, u"NREE"));
-        set(u"EDRPOUR", padded(text(row, u"EDRPOUR"), 8));
-        set(u"NAMER", text(row, u"NAMER"));
+        set(u"NREE", trimmedField(row, u"NREE"));
+        set(u"EDRPOUR", padded(trimmedField(row, u"EDRPOUR"), 8));
+        set(u"NAMER", trimmedField(row, u"NAMER"));
         set(u"cxObl", settings.cxObl.trimmed().left(4).leftJustified(4, QLatin1Char('0')));
         set(u"NameK", financial ? settings.NameK.trimmed() : settings.NameK);
         set(u"BUDGET", padded(budget, 10));
@@ -327,21 +327,21 @@ void declareFinancial(report::Report &r, common::Tdm &dm)
         const report::Row &row = context.row();
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"RecNo", QString::number(row.record() + 1));
-        set(u"KEKV", text(row, u"KEKV"));
+        set(u"KEKV", trimmedField(row, u"KEKV"));
         set(u"DATEDOC", dateText(row, u"DATEDOC"));
-        set(u"NDOC", printing::breakLongWord(text(row, u"NDOC"), 22, 40));
+        set(u"NDOC", printing::breakLongWord(trimmedField(row, u"NDOC"), 22, 40));
         set(u"DATEDOCF", dateText(row, u"DATEDOCF"));
-        set(u"NDOCF", printing::breakLongWord(text(row, u"NDOCF"), 22, 40));
+        set(u"NDOCF", printing::breakLongWord(trimmedField(row, u"NDOCF"), 22, 40));
         set(u"S", amountMask()(row.value(u"S")));
         set(u"SO", amountMask()(row.value(u"SO")));
-        set(u"EDRPOUK", text(row, u"EDRPOUK"));
+        set(u"EDRPOUK", trimmedField(row, u"EDRPOUK"));
         const QString mfok = number(row, u"MFOK");
-        const QString ibank = text(row, u"IBANK");
+        const QString ibank = trimmedField(row, u"IBANK");
         set(u"Account",
-            mfok != QStringLiteral("0") ? mfok + QLatin1Char(' ') + text(row, u"NLSK")
+            mfok != QStringLiteral("0") ? mfok + QLatin1Char(' ') + trimmedField(row, u"NLSK")
                 : common::IsIban(ibank) ? ibank
                                         : QString());
-        const QString flags = text(row, u"FLAGS");
+        const QString flags = trimmedField(row, u"FLAGS");
         set(u"FLAGS",
             flags.mid(1, 1) == QStringLiteral("1")       ? QStringLiteral("ПД")
                 : flags.mid(0, 1) == QStringLiteral("1") ? QStringLiteral("НО")
@@ -377,14 +377,14 @@ void declareLegal(report::Report &r, common::Tdm &dm)
         const report::Row &row = context.row();
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
         set(u"RecNo", QString::number(row.record() + 1));
-        set(u"KEKV", text(row, u"KEKV"));
+        set(u"KEKV", trimmedField(row, u"KEKV"));
         set(u"DATEDOC", dateText(row, u"DATEDOC"));
-        set(u"NDOC", printing::breakLongWord(text(row, u"NDOC"), 28, 40));
+        set(u"NDOC", printing::breakLongWord(trimmedField(row, u"NDOC"), 28, 40));
         set(u"Term", dateText(row, u"DATEPOCH") + QStringLiteral("\r\n-\r\n") + dateText(row, u"DATETERM"));
         set(u"S", amountMask()(row.value(u"S")));
         set(u"SO", amountMask()(row.value(u"SO")));
-        set(u"OZNTN", text(row, u"OZNTN"));
-        const QString note = text(row, u"NOTE");
+        set(u"OZNTN", trimmedField(row, u"OZNTN"));
+        const QString note = trimmedField(row, u"NOTE");
         QString pieces;
         for (qsizetype from = 0; from < note.size(); from += 25)
             pieces += note.mid(from, 25) + QLatin1Char(' ');

@@ -30,7 +30,7 @@ using report::Element;
 
 constexpr int kAccountWidth = 29;
 
-const QStringList kPrintedFields = {
+const QStringList kRegistryFields = {
     QStringLiteral("ND"),    QStringLiteral("DA"),    QStringLiteral("NAMER"), QStringLiteral("SK"),
     QStringLiteral("POLUT"), QStringLiteral("S"),     QStringLiteral("NDOC"),  QStringLiteral("KEKV"),
     QStringLiteral("MFOP"),  QStringLiteral("IBANA"), QStringLiteral("NLSA"),  QStringLiteral("MFO"),
@@ -273,7 +273,7 @@ report::LaidOutDocument layOutRegistry(common::Tdm &dm, const QString &path)
     sql::loadMemTable(qrSelR_ZP1, instructions);
     if (instructions.rowCount() == 0)
         return {};
-    documents::requireFields(instructions, kPrintedFields);
+    documents::requireFields(instructions, kRegistryFields);
 
     data::MemTable dxMemR_ZPS(QStringLiteral("dxMemR_ZPS"));
     const int count = FillKekvSummary(instructions, dxMemR_ZPS);

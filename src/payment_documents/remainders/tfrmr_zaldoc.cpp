@@ -32,7 +32,7 @@ namespace {
 
 const QString kAmountFormat = QStringLiteral(",0.00;-,0.00");
 
-ui::GridColumn column(const char *field, const char *caption, int width, const char *band = "")
+ui::GridColumn remainderColumn(const char *field, const char *caption, int width, const char *band = "")
 {
     return {.field = QString::fromLatin1(field),
             .caption = QString::fromUtf8(caption),
@@ -42,7 +42,7 @@ ui::GridColumn column(const char *field, const char *caption, int width, const c
 
 ui::GridColumn amountColumn(const char *field, const char *caption, const char *band = "")
 {
-    ui::GridColumn c = column(field, caption, 95, band);
+    ui::GridColumn c = remainderColumn(field, caption, 95, band);
     c.format = kAmountFormat;
     return c;
 }
@@ -118,13 +118,13 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
          QStringLiteral("Залишки юридичних зобов\"язань"),
          &tbUrzbTmp1,
          {
-             column("NP", "№ з/п", 45),
-             column("DATEDOC", "Дата док-та", 80, "u"),
-             column("NDOC", "Номер документа", 120, "u"),
+             remainderColumn("NP", "№ з/п", 45),
+             remainderColumn("DATEDOC", "Дата док-та", 80, "u"),
+             remainderColumn("NDOC", "Номер документа", 120, "u"),
              amountColumn("SU", "Сума (грн.)", "u"),
              amountColumn("SOU", "у т.ч. попередня оплата", "u"),
-             column("DATEDOCF", "Дата", 80, "f"),
-             column("NDOCF", "Номер документа", 120, "f"),
+             remainderColumn("DATEDOCF", "Дата", 80, "f"),
+             remainderColumn("NDOCF", "Номер документа", 120, "f"),
              amountColumn("SF", "Сума (грн.)", "f"),
              amountColumn("SOF", "у т.ч. попередня оплата", "f"),
              amountColumn("ZSU", "Залишок суми зобов\"язань"),
@@ -135,13 +135,13 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(DocumentRegister &reg, int kind, QWidget *parent)
          QStringLiteral("Залишки фінансових зобов\"язань"),
          &tbFinzbTmp,
          {
-             column("NP", "№ з/п", 45),
-             column("DATEDOCF", "Дата док-та", 80, "f"),
-             column("NDOCF", "Номер документа", 120, "f"),
+             remainderColumn("NP", "№ з/п", 45),
+             remainderColumn("DATEDOCF", "Дата док-та", 80, "f"),
+             remainderColumn("NDOCF", "Номер документа", 120, "f"),
              amountColumn("SF", "Сума (грн.)", "f"),
              amountColumn("SOF", "у т.ч. попередня оплата", "f"),
-             column("DA", "Дата плат.і-ії", 80, "p"),
-             column("ND", "Номер плат.і-ії", 90, "p"),
+             remainderColumn("DA", "Дата плат.і-ії", 80, "p"),
+             remainderColumn("ND", "Номер плат.і-ії", 90, "p"),
              amountColumn("SP", "Сума плат.і-ії (грн.)", "p"),
              amountColumn("ZSF", "Залишок суми фінансових зобов\"язань"),
          },

@@ -126,7 +126,7 @@ qint64 wholeNumber(const QString &text, const char *what)
 }
 
 // The conditions after WHERE and the values of their parameters.
-struct Selection {
+struct SearchSelection {
     QString where;
     std::vector<std::pair<QString, QVariant>> parameters;
 
@@ -138,7 +138,7 @@ struct Selection {
 };
 
 // The condition of one criterion, or nothing when it does not apply.
-void addCriterion(Selection &selection, const CriterionForm &form, const QString &column, const QString &text)
+void addCriterion(SearchSelection &selection, const CriterionForm &form, const QString &column, const QString &text)
 {
     const QString parameter = QLatin1Char(':') + QLatin1String(form.parameter);
     switch (form.kind) {
@@ -172,9 +172,9 @@ void addCriterion(Selection &selection, const CriterionForm &form, const QString
     }
 }
 
-Selection selectionOf(const SheetTable &table, const common::Settings &settings, const SearchCriteria &criteria)
+SearchSelection selectionOf(const SheetTable &table, const common::Settings &settings, const SearchCriteria &criteria)
 {
-    Selection selection;
+    SearchSelection selection;
     const QString date = QLatin1String(table.dateField);
     selection.add(date + QStringLiteral(" >= :stDA"), "stDA", criteria.first);
     selection.add(date + QStringLiteral(" <= :finDA"), "finDA", criteria.last);
@@ -199,7 +199,7 @@ Selection selectionOf(const SheetTable &table, const common::Settings &settings,
     return selection;
 }
 
-void prepare(sql::Query &query, const QString &columns, const SheetTable &table, const Selection &selection)
+void prepare(sql::Query &query, const QString &columns, const SheetTable &table, const SearchSelection &selection)
 {
     query.setReadOnly(true);
     query.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
@@ -236,7 +236,7 @@ QString searchProgressText(SearchSheet sheet)
 QString SearchDocuments(common::Tdm &dm, SearchSheet sheet, const SearchCriteria &criteria)
 {
     const SheetTable &table = sheetTable(sheet);
-    const Selection selection = selectionOf(table, dm.settings, criteria);
+    const SearchSelection selection = selectionOf(table, dm.settings, criteria);
 
     sql::Query sum(&dm.ADOConnection2, QStringLiteral("qrSum"));
     prepare(sum, QStringLiteral("SUM(S) AS vSum, COUNT(*) AS vCnt"), table, selection);
