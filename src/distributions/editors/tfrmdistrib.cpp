@@ -46,7 +46,7 @@ namespace {
 const QString kOfficeNotLoaded = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
 const QString kRecipientsNotLoaded = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
-bool byFunctionCode(const common::Tdm &dm)
+bool distributedByFunctionCode(const common::Tdm &dm)
 {
     return dm.settings.BudgetVidB == u"ТКВМБ";
 }
@@ -54,7 +54,7 @@ bool byFunctionCode(const common::Tdm &dm)
 // The cache of the codes the payer account's programme belongs to.
 data::MemTable &payerProgrammes(common::Tdm &dm)
 {
-    return byFunctionCode(dm) ? dm.dxMemR_ZPF : programmeCodes(dm);
+    return distributedByFunctionCode(dm) ? dm.dxMemR_ZPF : programmeCodes(dm);
 }
 
 void showOnColour(QLabel *panel, const QString &text, const QColor &colour)
@@ -236,7 +236,7 @@ void TfrmDistrib::prepare(int mode)
         m_payerSk = payers.value(payer, u"Sk").toLongLong();
         m_payerKpk = payers.value(payer, u"Kpk").toLongLong();
         const QString code = QString::number(m_payerKpk);
-        const bool function = byFunctionCode(dm);
+        const bool function = distributedByFunctionCode(dm);
         (function ? cxKfk : cxKpk)->setText(code);
         Panel3->setText(nameIn(payerProgrammes(dm), function ? QStringLiteral("KFK") : QStringLiteral("KPK"),
                                m_payerKpk, u"Namek"));
@@ -252,7 +252,7 @@ void TfrmDistrib::prepare(int mode)
 
     source->setShown(fundTakesSource(m_reg.fund));
 
-    const bool function = byFunctionCode(dm);
+    const bool function = distributedByFunctionCode(dm);
     for (QWidget *control : std::initializer_list<QWidget *>{lbKfk, cxKfk})
         control->setVisible(function);
     for (QWidget *control : std::initializer_list<QWidget *>{lbKpk, cxKpk})
