@@ -35,7 +35,7 @@ namespace estimates {
 
 namespace {
 
-const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
+const QString kImportLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 QStringList structureFaults(const QString &path)
 {
@@ -179,12 +179,12 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
         }
         const QStringList faults = exchangeFileFaults(copy, rows, kind);
         if (!faults.isEmpty()) {
-            ui::messages().message(kLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
+            ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
             return false;
         }
         writeRows(dm, yearTable, rows);
     } catch (const qz::Error &error) {
-        ui::messages().message(kLoadFailure + QLatin1Char('\r') + error.message());
+        ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + error.message());
         return false;
     }
     ui::messages().message(QStringLiteral("Дані з магнітного носія дописано в БД кошторису !"));

@@ -25,7 +25,7 @@ namespace {
 
 using namespace planbands;
 
-const QString kPlanRows = QStringLiteral("ZdbmTmp.dbf");
+const QString kPrintedPlanRows = QStringLiteral("ZdbmTmp.dbf");
 
 // The title's lines by the first row's row code: the kind line, the second
 // line, the third line and the year line.
@@ -361,7 +361,7 @@ report::LaidOutDocument layOutR_planPr(common::Tdm &dm)
                        "order by zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr")
             .arg(documents::unitNameColumn(QStringLiteral("Zr"), QStringLiteral("kpolr"), QStringLiteral("utrvr")),
                  documents::officeNameColumn(QStringLiteral("Zr"), QStringLiteral("utrvr"), QStringLiteral("vtrvr")),
-                 sql::quoteTableName(kPlanRows)));
+                 sql::quoteTableName(kPrintedPlanRows)));
     qrZdbmTmp.open();
     return layOutPlanRows(dm, sql::rowSourceOf(qrZdbmTmp));
 }
