@@ -72,8 +72,8 @@ const QString kExpenditureCaption = QStringLiteral("ВИДАТКИ ТА НАДА
 // The columns of "ZmmsiTmp.Dbf" in its order, which is the format the
 // statements that insert by position fill: the identity of the line, its
 // kind or code, the row code, the year and the months, the caption.
-const char *const kIdentityColumns[] = {"BUDGETR", "SRKR",  "NRR",   "NOMR", "DATR", "KVKR",
-                                        "KPOLR",   "UTRVR", "VTRVR", "KPKR", "KFKR"};
+const char *const kSpecialFundIdentityColumns[] = {"BUDGETR", "SRKR",  "NRR",   "NOMR", "DATR", "KVKR",
+                                                   "KPOLR",   "UTRVR", "VTRVR", "KPKR", "KFKR"};
 constexpr int kMonthCount = 12;
 
 // The row statement qrInZmmsi: every column of a line from its parameters,
@@ -81,7 +81,7 @@ constexpr int kMonthCount = 12;
 sql::RowFields certificateFields()
 {
     sql::RowFields fields;
-    for (const char *column : kIdentityColumns) {
+    for (const char *column : kSpecialFundIdentityColumns) {
         const QString name = QLatin1String(column);
         fields.push_back(name == u"BUDGETR" || name == u"NOMR" ? sql::RowField::text(name)
                              : name == u"DATR"                 ? sql::RowField::date(name)
@@ -215,7 +215,7 @@ private:
     {
         const QVariant identity[] = {m_pass.budget, m_pass.srk,  m_chosen.nr, m_chosen.nom, m_chosen.dat, m_pass.kvk,
                                      m_chosen.kpol, m_pass.utrv, m_pass.vtrv, m_pass.kpk,   m_pass.kfk};
-        constexpr std::size_t kIdentity = std::size(kIdentityColumns);
+        constexpr std::size_t kIdentity = std::size(kSpecialFundIdentityColumns);
         sql::bind(m_qrInZmmsi, m_fields, [&](std::size_t field) -> QVariant {
             if (field < kIdentity)
                 return identity[field];
