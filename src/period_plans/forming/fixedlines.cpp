@@ -16,14 +16,14 @@ namespace period_plans {
 
 namespace {
 
-constexpr int kMonths = 12;
+constexpr int kMonthCount = 12;
 
 // The columns a fixed line reads after the codes: Kekv, Sk, Sutvr and the
 // months.
 QStringList amountColumns()
 {
     QStringList columns = {QStringLiteral("Sutvr")};
-    for (int month = 1; month <= kMonths; ++month)
+    for (int month = 1; month <= kMonthCount; ++month)
         columns << QStringLiteral("Sutv%1").arg(month);
     return columns;
 }
