@@ -36,13 +36,14 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::vector<dbf::FieldDef> kFields{{QStringLiteral("ID"), 'N', 3, 0}, {QStringLiteral("NAME"), 'C', 12, 0}};
+const std::vector<dbf::FieldDef> kMaintenanceFields{{QStringLiteral("ID"), 'N', 3, 0},
+                                                    {QStringLiteral("NAME"), 'C', 12, 0}};
 
 // A table of five records; those of `deleted` are marked deleted.
 void makeRecords(const QString &path, std::initializer_list<int> deleted)
 {
     makeTable(
-        path, kFields,
+        path, kMaintenanceFields,
         {{"1", u8("перший")}, {"2", u8("другий")}, {"3", u8("третій")}, {"4", u8("четвертий")}, {"5", u8("п'ятий")}});
     dbf::DbfTable table(path);
     for (int index : deleted)

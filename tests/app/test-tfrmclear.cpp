@@ -39,14 +39,15 @@ namespace {
 const std::vector<dbf::FieldDef> kVddFields{{QStringLiteral("KOD"), 'N', 4, 0}, {QStringLiteral("NAME"), 'C', 20, 0}};
 
 // The step and the file name at which testhooks::beforeStep fails.
-struct Injected {
+struct InjectedClearFailure {
     const char *step = nullptr;
     QString fileName;
-} injected;
+} clearFailure;
 
-void throwAt(const char *step, const QString &path)
+void throwAtClearStep(const char *step, const QString &path)
 {
-    if (injected.step && qstrcmp(step, injected.step) == 0 && QFileInfo(path).fileName() == injected.fileName)
+    if (clearFailure.step && qstrcmp(step, clearFailure.step) == 0
+        && QFileInfo(path).fileName() == clearFailure.fileName)
         throw qz::Error(QStringLiteral("injected failure at ") + QLatin1String(step));
 }
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         qz::setClockForTesting(QDateTime(QDate(2025, 11, 3), QTime(9, 15, 30, 250)));
-        testhooks::beforeStep = throwAt;
+        testhooks::beforeStep = throwAtClearStep;
         folders = {folder.path(), folder.file(QStringLiteral("NDI"))};
         makeTable(folder.file(QStringLiteral("Zvdd.Dbf")), kVddFields, {}, dbf::kLanguageByte1251);
         makeTable(folder.file(QStringLiteral("Vdd.dbf")), kVddFields, {{"1", "one"}, {"2", "two"}},
@@ -78,7 +79,7 @@ protected:
     void TearDown() override
     {
         testhooks::beforeStep = nullptr;
-        injected = {};
+        clearFailure = {};
         qz::resetClock();
     }
 
@@ -157,7 +158,7 @@ TEST_F(ClearTest, ATableClearedFromItsLayoutKeepsItsSpellingAndHeaderDateStyle)
 TEST_F(ClearTest, ATableWhoseBackupOrClearingFailsIsLeftAsItWasAndListed)
 {
     QDir(folder.path()).mkdir(QStringLiteral("VDD.Bak")); // a folder where the backup should go
-    injected = {"backup", QStringLiteral("QZ.dbf")};
+    clearFailure = {"backup", QStringLiteral("QZ.dbf")};
     const auto before = snapshot();
     {
         const HeldByAnotherProgram busy(folder.file(QStringLiteral("Urzb.DBF")));
@@ -181,7 +182,7 @@ TEST_F(ClearTest, ATableWhoseBackupOrClearingFailsIsLeftAsItWasAndListed)
 
     // A failure after the backup leaves the table as it was too.
     messages.shown.clear();
-    injected = {"clear", QStringLiteral("Order.dbf")};
+    clearFailure = {"clear", QStringLiteral("Order.dbf")};
     window->findChild<QCheckBox *>(QStringLiteral("cbOrder"))->setChecked(true);
     for (const char *name : {"cbUrzb", "cbFinzb", "cbQz", "cbVdd"})
         window->findChild<QCheckBox *>(QLatin1String(name))->setChecked(false);

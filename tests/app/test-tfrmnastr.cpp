@@ -39,12 +39,12 @@ using testsupport::writeFile;
 
 namespace {
 
-QString u8(const char *utf8)
+QString fromUtf8Text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-std::string joined(const QStringList &texts)
+std::string joinedTexts(const QStringList &texts)
 {
     return texts.join(u'|').toStdString();
 }
@@ -159,7 +159,8 @@ protected:
                           {QStringLiteral("NPOP"), 'C', 150, 0}},
                          {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
         append(fpo,
-               {u8("2"), u8("7"), u8("3"), u8("9"), u8("Ліцей № 2"), u8("02125326"), u8("Ліцей № 2 міської ради")});
+               {fromUtf8Text("2"), fromUtf8Text("7"), fromUtf8Text("3"), fromUtf8Text("9"), fromUtf8Text("Ліцей № 2"),
+                fromUtf8Text("02125326"), fromUtf8Text("Ліцей № 2 міської ради")});
         const QString utrv = folders.ndiDir + QStringLiteral("/utrv.dbf");
         DbfTable::create(utrv,
                          {{QStringLiteral("UTRV"), 'N', 2, 0},
@@ -167,7 +168,9 @@ protected:
                           {QStringLiteral("KOKPO"), 'C', 10, 0},
                           {QStringLiteral("NAMEK"), 'C', 60, 0}},
                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-        append(utrv, {u8("7"), u8("3"), u8("37977740"), u8("Управління Тарвель у місті")});
+        append(utrv,
+               {fromUtf8Text("7"), fromUtf8Text("3"), fromUtf8Text("37977740"),
+                fromUtf8Text("Управління Тарвель у місті")});
     }
 
     static void append(const QString &path, const QStringList &values)
@@ -229,15 +232,15 @@ TEST_F(NastrTest, FillsTheControlsFromTheSettings)
 
 TEST_F(NastrTest, EditsDropTheUndefinedTextWhenTheyTakeTheFocus)
 {
-    settings.NameRFull = settings.cxSrk = settings.Ker = settings.NReg = u8("<невизначено>");
-    settings.EdrpouK = u8("<невизначено>"); // longer than the field takes, still shown whole
+    settings.NameRFull = settings.cxSrk = settings.Ker = settings.NReg = fromUtf8Text("<невизначено>");
+    settings.EdrpouK = fromUtf8Text("<невизначено>"); // longer than the field takes, still shown whole
     open();
-    EXPECT_EQ(text("EdrpouK"), u8("<невизначено>"));
+    EXPECT_EQ(text("EdrpouK"), fromUtf8Text("<невизначено>"));
     for (const char *name : {"NameRFull", "cxSrk", "Ker", "NReg", "NameR"}) {
         SCOPED_TRACE(name);
         const QString before = text(name);
         control(name)->setFocus();
-        EXPECT_EQ(text(name), before == u8("<невизначено>") ? QString() : before);
+        EXPECT_EQ(text(name), before == fromUtf8Text("<невизначено>") ? QString() : before);
     }
 }
 
@@ -261,7 +264,7 @@ TEST_F(NastrTest, EnterMovesToTheNextControl)
         QApplication::processEvents();
         EXPECT_EQ(focusName().toStdString(), c.to);
     }
-    EXPECT_EQ(joined(messages.shown), "");
+    EXPECT_EQ(joinedTexts(messages.shown), "");
 }
 
 TEST_F(NastrTest, LeavingAFieldChecksIt)
@@ -291,9 +294,9 @@ TEST_F(NastrTest, LeavingAFieldChecksIt)
         open();
         setText("EdrpouK", QStringLiteral("1")); // refused whenever its own check runs
         focus(c.field);
-        setText(c.field, u8(c.typed));
+        setText(c.field, fromUtf8Text(c.typed));
         focus(c.next);
-        EXPECT_EQ(joined(messages.shown), c.shown);
+        EXPECT_EQ(joinedTexts(messages.shown), c.shown);
         EXPECT_EQ(focusName().toStdString(), c.focus);
         EXPECT_EQ(text(c.field).toStdString(), c.after);
         if (std::string(c.field) == "EdrpouK") {
@@ -309,10 +312,10 @@ TEST_F(NastrTest, SaveRefusesAnOfficeCodeOfOtherThanFourDigits)
         SCOPED_TRACE(code);
         messages.shown.clear();
         open();
-        setText("cxObl", u8(code));
+        setText("cxObl", fromUtf8Text(code));
         focus("bSave");
         click("bSave");
-        EXPECT_EQ(joined(messages.shown), "error: Помилка: Код ОТРВ має складатися з 4-х цифр");
+        EXPECT_EQ(joinedTexts(messages.shown), "error: Помилка: Код ОТРВ має складатися з 4-х цифр");
         EXPECT_EQ(focusName(), QStringLiteral("cxObl"));
         EXPECT_TRUE(form->isVisible());
         EXPECT_NE(form->result(), QDialog::Accepted);
@@ -343,7 +346,7 @@ TEST_F(NastrTest, AButtonClickedOnARefusedCodeDoesNotAct)
             QTest::mouseClick(control(c.button), Qt::LeftButton);
             QApplication::processEvents();
         }
-        EXPECT_EQ(joined(messages.shown), c.shown);
+        EXPECT_EQ(joinedTexts(messages.shown), c.shown);
         EXPECT_EQ(focusName(), QStringLiteral("EDRPOU"));
         EXPECT_TRUE(form->isVisible());
     }
@@ -366,9 +369,9 @@ TEST_F(NastrTest, SaveRefusesACodeTheWindowRefusesWhereverItCameFrom)
         SCOPED_TRACE(c.field);
         messages.shown.clear();
         open();
-        setText(c.field, u8(c.value)); // as a file loaded from elsewhere fills it
+        setText(c.field, fromUtf8Text(c.value)); // as a file loaded from elsewhere fills it
         click("bSave");
-        EXPECT_EQ(joined(messages.shown), c.shown);
+        EXPECT_EQ(joinedTexts(messages.shown), c.shown);
         EXPECT_EQ(focusName().toStdString(), c.field);
         EXPECT_TRUE(form->isVisible());
         EXPECT_NE(form->result(), QDialog::Accepted);
@@ -379,14 +382,14 @@ TEST_F(NastrTest, SaveRefusesACodeTheWindowRefusesWhereverItCameFrom)
 TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
 {
     open();
-    setText("NameR", u8("\"Ліцей\""));
-    setText("NameRFull", u8("Ліцей\nміської ради"));
+    setText("NameR", fromUtf8Text("\"Ліцей\""));
+    setText("NameRFull", fromUtf8Text("Ліцей\nміської ради"));
     control<QComboBox>("cxRiv")->setCurrentIndex(2);
     control<QComboBox>("OnYear")->setCurrentText(QStringLiteral("2027"));
     control<QRadioButton>("rbSumKop")->click();
     control<QRadioButton>("rbVrospZved")->click();
     click("bSave");
-    EXPECT_EQ(joined(messages.shown), "");
+    EXPECT_EQ(joinedTexts(messages.shown), "");
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
     const QByteArray file = readFile(ini);
@@ -398,9 +401,9 @@ TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
         EXPECT_TRUE(file.contains(cp1251(line)));
     }
     const Settings back = ReadSettings(ini);
-    EXPECT_EQ(back.NameR, u8("\"Ліцей\""));
-    EXPECT_EQ(form->savedSettings().NameR, u8("\"Ліцей\""));
-    EXPECT_EQ(form->savedSettings().SumK, u8("коп."));
+    EXPECT_EQ(back.NameR, fromUtf8Text("\"Ліцей\""));
+    EXPECT_EQ(form->savedSettings().NameR, fromUtf8Text("\"Ліцей\""));
+    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("коп."));
     EXPECT_EQ(form->savedSettings().OnYear, QStringLiteral("2027"));
     EXPECT_FALSE(form->loadedBudget());
 }
@@ -414,8 +417,8 @@ TEST_F(NastrTest, NothingChangesUntilSaveSucceeds)
     control<QComboBox>("OnYear")->setCurrentText(QStringLiteral("2028"));
     click("bCancel");
     EXPECT_EQ(form->result(), QDialog::Rejected);
-    EXPECT_EQ(form->savedSettings().SumK, u8("грн."));
-    EXPECT_EQ(form->savedSettings().Vrosp, u8("інд."));
+    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("грн."));
+    EXPECT_EQ(form->savedSettings().Vrosp, fromUtf8Text("інд."));
     EXPECT_EQ(form->savedSettings().OnYear, QStringLiteral("2024"));
     EXPECT_EQ(readFile(ini), before);
 
@@ -425,9 +428,9 @@ TEST_F(NastrTest, NothingChangesUntilSaveSucceeds)
     open();
     control<QRadioButton>("rbSumKop")->click();
     click("bSave");
-    EXPECT_EQ(joined(messages.shown), "error: Помилка запису параметрів налаштування в файл VE2Vuv.ini!");
+    EXPECT_EQ(joinedTexts(messages.shown), "error: Помилка запису параметрів налаштування в файл VE2Vuv.ini!");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->savedSettings().SumK, u8("грн."));
+    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("грн."));
     EXPECT_TRUE(QDir(ini).isEmpty());
 }
 
@@ -437,7 +440,7 @@ TEST_F(NastrTest, ImportFillsTheFieldsFromTheDictionaries)
     open();
     setText("EDRPOU", QStringLiteral("02125326"));
     click("bImport");
-    EXPECT_EQ(joined(messages.shown), "");
+    EXPECT_EQ(joinedTexts(messages.shown), "");
     struct Case {
         const char *control;
         const char *expected;
@@ -465,7 +468,7 @@ TEST_F(NastrTest, ImportFillsTheFieldsFromTheDictionaries)
     open();
     setText("EDRPOU", QString());
     click("bImport");
-    EXPECT_EQ(joined(messages.shown), "message: Перед спробою імпорту заповніть, будь-ласка, поле Код за ЄДРПОУ");
+    EXPECT_EQ(joinedTexts(messages.shown), "message: Перед спробою імпорту заповніть, будь-ласка, поле Код за ЄДРПОУ");
 }
 
 TEST_F(NastrTest, FieldsTheImportFillsAreMarkedWhileTheMouseIsOverItsButton)
@@ -516,7 +519,7 @@ TEST_F(NastrTest, LoadingAnotherFileFirstNeedsAnArchiveCopy)
     QStringList choices{folder.file(QStringLiteral("ve2vuv.INI")), other}; // our own file first, spelled otherwise
     form->chooseSettingsFile = [&choices] { return choices.isEmpty() ? QString() : choices.takeFirst(); };
     click("bLoad");
-    EXPECT_EQ(joined(messages.shown),
+    EXPECT_EQ(joinedTexts(messages.shown),
               "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini"
               "|message: Завантажувати налаштування з ini-файла даної програми - ПОГАНА ІДЕЯ\r\n"
               " необхідно вибрати файл VE2Vuv.ini або файл VE2Vuv.ini з ІНШОЇ папки !!!"
@@ -525,7 +528,7 @@ TEST_F(NastrTest, LoadingAnotherFileFirstNeedsAnArchiveCopy)
                   + "|message: Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з іншого "
                     "файла РИЗИКОВАНЕ !!!");
     EXPECT_TRUE(choices.isEmpty());
-    EXPECT_EQ(text("NameR"), u8("Школа № 5"));
+    EXPECT_EQ(text("NameR"), fromUtf8Text("Школа № 5"));
     EXPECT_FALSE(form->loadedBudget());
 }
 
@@ -539,14 +542,14 @@ TEST_F(NastrTest, LoadingAnotherFileArchivesTheDocumentsAndTheSettingsFirst)
     form->chooseSettingsFile = [&other] { return other; };
     click("bLoad");
     const QString archive = folder.file(QStringLiteral("ARCHIVE/20260315_100000000"));
-    EXPECT_EQ(joined(messages.shown),
+    EXPECT_EQ(joinedTexts(messages.shown),
               "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini"
               "|message: Базу документів та файл налаштувань збережено в архів \r"
                   + archive.toStdString());
     EXPECT_EQ(QDir(archive).entryList(QDir::Files),
               (QStringList{QStringLiteral("Qz.DBF"), QStringLiteral("VE2Vuv.ini")}));
     EXPECT_EQ(readFile(archive + QStringLiteral("/VE2Vuv.ini")), cp1251(kIni));
-    EXPECT_EQ(text("NameR"), u8("Інша школа"));
+    EXPECT_EQ(text("NameR"), fromUtf8Text("Інша школа"));
 }
 
 TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
@@ -574,17 +577,17 @@ TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
         form->chooseSettingsFile = [&other] { return other; };
         form->archiveDocuments = [this] { return folder.file(QStringLiteral("ARH")); };
         click("bLoad");
-        EXPECT_EQ(joined(messages.shown), "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini");
+        EXPECT_EQ(joinedTexts(messages.shown), "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini");
         EXPECT_EQ(text("OnYear").toStdString(), c.yearBox);
-        EXPECT_EQ(text("NameR"), u8("Інша школа"));
-        EXPECT_EQ(text("NReg"), u8("<невизначено>"));
+        EXPECT_EQ(text("NameR"), fromUtf8Text("Інша школа"));
+        EXPECT_EQ(text("NReg"), fromUtf8Text("<невизначено>"));
         EXPECT_EQ(text("MFOA"), QStringLiteral("820172"));
-        EXPECT_EQ(text("cxRiv"), u8("1 республіканський"));
+        EXPECT_EQ(text("cxRiv"), fromUtf8Text("1 республіканський"));
         EXPECT_TRUE(control<QRadioButton>("rbSumKop")->isChecked());
         EXPECT_TRUE(control<QRadioButton>("rbVrospZved")->isChecked());
-        EXPECT_EQ(form->loadedBudget(), u8("9900000000-0-1-Державний бюджет"));
-        EXPECT_EQ(form->savedSettings().NameR, u8("Школа № 5"));
-        EXPECT_EQ(form->savedSettings().BUDG, u8("2510000000-12-2-Обласний бюджет"));
+        EXPECT_EQ(form->loadedBudget(), fromUtf8Text("9900000000-0-1-Державний бюджет"));
+        EXPECT_EQ(form->savedSettings().NameR, fromUtf8Text("Школа № 5"));
+        EXPECT_EQ(form->savedSettings().BUDG, fromUtf8Text("2510000000-12-2-Обласний бюджет"));
         EXPECT_EQ(readFile(ini), cp1251(kIni));
     }
 
@@ -594,8 +597,8 @@ TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
     form->chooseSettingsFile = [this] { return folder.file(QStringLiteral("other/Missing.ini")); };
     form->archiveDocuments = [this] { return folder.file(QStringLiteral("ARH")); };
     click("bLoad");
-    EXPECT_EQ(messages.shown.last(), u8("message: Вибраний файл НЕ існує !?!?"));
-    EXPECT_EQ(text("NameR"), u8("Школа № 5"));
+    EXPECT_EQ(messages.shown.last(), fromUtf8Text("message: Вибраний файл НЕ існує !?!?"));
+    EXPECT_EQ(text("NameR"), fromUtf8Text("Школа № 5"));
 }
 
 TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfterSave)
@@ -612,7 +615,7 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
     };
     const Case cases[] = {
         {"bCancel", "Школа № 5", std::nullopt},
-        {"bSave", "Інша школа", u8("9900000000-0-1-Державний")},
+        {"bSave", "Інша школа", fromUtf8Text("9900000000-0-1-Державний")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -630,7 +633,7 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
         });
         const std::optional<QString> budget = ShowNastr(current, folders);
         EXPECT_EQ(budget, c.budget);
-        EXPECT_EQ(current.NameR, u8(c.nameR));
+        EXPECT_EQ(current.NameR, fromUtf8Text(c.nameR));
         EXPECT_EQ(current.BUDG, settings.BUDG);
     }
 }

@@ -36,7 +36,7 @@ std::string joined(const QStringList &texts)
     return texts.join(u'|').toStdString();
 }
 
-const std::vector<dbf::FieldDef> kKlsttFields = {
+const std::vector<dbf::FieldDef> kNdiKlsttFields = {
     {QStringLiteral("KEKV"), 'N', 4, 0},
     {QStringLiteral("NAMEK"), 'C', 50, 0},
     {QStringLiteral("NA"), 'C', 125, 0},
@@ -54,13 +54,13 @@ protected:
         qz::setClockForTesting(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
         QDir(program.path()).mkdir(QStringLiteral("NDI"));
         folders = {program.path(), program.file(QStringLiteral("NDI"))};
-        makeTable(installed, kKlsttFields, {{u8("2111"), u8("Заробітна плата")}});
-        makeTable(newer, kKlsttFields,
+        makeTable(installed, kNdiKlsttFields, {{u8("2111"), u8("Заробітна плата")}});
+        makeTable(newer, kNdiKlsttFields,
                   {{u8("2111"), u8("Заробітна плата")},
                    {u8("2112"), u8("Грошове забезпечення")},
                    {u8("2120"), u8("Нарахування на оплату праці")}});
         QDir(disk.path()).mkdir(QStringLiteral("wrong"));
-        makeTable(wrong, {kKlsttFields[0], kKlsttFields[1], kKlsttFields[2]}, {{u8("2111")}});
+        makeTable(wrong, {kNdiKlsttFields[0], kNdiKlsttFields[1], kNdiKlsttFields[2]}, {{u8("2111")}});
         installedBytes = readFile(installed);
 
         form = std::make_unique<TfrmNDI>(folders, &gauge, lastFolder);
