@@ -34,18 +34,18 @@ using namespace dictionarytests;
 
 namespace {
 
-const QString kLocalBank = QStringLiteral("820172");
-const QString kStateBank = QStringLiteral("820019");
+const QString kLocalBudgetBank = QStringLiteral("820172");
+const QString kStateTreasuryBank = QStringLiteral("820019");
 
 // An IBAN of `bank` with the account number `number` (19 characters) and right check digits.
-QString iban(const QString &bank, const QString &number)
+QString ibanAt(const QString &bank, const QString &number)
 {
     const QString text = QStringLiteral("UA00") + bank + number;
     return text.left(2) + common::IbanCheckDigits(text) + text.mid(4);
 }
 
 // Runs `step` on the modal window once it is open.
-void whenModal(std::function<void(QWidget *window)> step)
+void whenAccountModal(std::function<void(QWidget *window)> step)
 {
     QTimer::singleShot(0, [step] {
         QWidget *window = QApplication::activeModalWidget();
@@ -54,16 +54,16 @@ void whenModal(std::function<void(QWidget *window)> step)
     });
 }
 
-const QString kLocal0343 = iban(kLocalBank, QStringLiteral("0000034310000000001"));
-const QString kState0355 = iban(kStateBank, QStringLiteral("0000035510000000001"));
-const QString kState0311 = iban(kStateBank, QStringLiteral("0000031110000000001"));
-const QString kLocalNoSuffix = iban(kLocalBank, QStringLiteral("0000051510000000001"));
-const QString kOtherBank = iban(QStringLiteral("300465"), QStringLiteral("0000034310000000001"));
+const QString kLocal0343 = ibanAt(kLocalBudgetBank, QStringLiteral("0000034310000000001"));
+const QString kState0355 = ibanAt(kStateTreasuryBank, QStringLiteral("0000035510000000001"));
+const QString kState0311 = ibanAt(kStateTreasuryBank, QStringLiteral("0000031110000000001"));
+const QString kLocalNoSuffix = ibanAt(kLocalBudgetBank, QStringLiteral("0000051510000000001"));
+const QString kOtherBank = ibanAt(QStringLiteral("300465"), QStringLiteral("0000034310000000001"));
 const QString kLowerCase = QStringLiteral("ua") + kLocal0343.mid(2);
 const QString kOlder14 = QStringLiteral("35410000000001");
 const QString kOlder18 = QStringLiteral("354100000000000001");
 // A stored account with a read-only row of the same account.
-const QString kShared = iban(kLocalBank, QStringLiteral("0000034410000000001"));
+const QString kSharedIban = ibanAt(kLocalBudgetBank, QStringLiteral("0000034410000000001"));
 
 class AccountsTest : public ::testing::Test {
 protected:
@@ -83,12 +83,12 @@ protected:
                       row("1", kLowerCase, QStringLiteral("Малі літери"), "3501010", "0"),
                       row("0", kOlder14, QStringLiteral("Старий"), "0", "0"),
                       row("0", kOlder18, QStringLiteral("Старий довгий"), "0", "0"),
-                      row("2", kShared, QStringLiteral("Спільний"), "3501010", "0"),
-                      row("2", kShared, QStringLiteral("Спільний (бюджет)"), "3501010", "1")},
+                      row("2", kSharedIban, QStringLiteral("Спільний"), "3501010", "0"),
+                      row("2", kSharedIban, QStringLiteral("Спільний (бюджет)"), "3501010", "1")},
                      dbf::kLanguageByte866);
         common::Settings &settings = dm().settings;
-        settings.MFOA = kLocalBank;
-        settings.MFOCA = kStateBank;
+        settings.MFOA = kLocalBudgetBank;
+        settings.MFOCA = kStateTreasuryBank;
         settings.BudgetVidB = QStringLiteral("ДБ");
     }
 
@@ -150,10 +150,10 @@ TEST_F(AccountsTest, ShowAccListsTheRowsOfTheMasksOfTheBudgetKind)
         QStringList accounts;
     };
     const Case cases[] = {
-        {"state budget", kLocalBank, "ДБ", {kLocal0343, kState0355, kShared, kShared}},
-        {"local budget", kLocalBank, "ПКВМБ", {kLocal0343, kShared, kShared}},
+        {"state budget", kLocalBudgetBank, "ДБ", {kLocal0343, kState0355, kSharedIban, kSharedIban}},
+        {"local budget", kLocalBudgetBank, "ПКВМБ", {kLocal0343, kSharedIban, kSharedIban}},
         {"bank code still at its default", "<невизначено>", "ДБ", {kState0355}},
-        {"bank code joined with its blank", kLocalBank + " ", "ПКВМБ", {}},
+        {"bank code joined with its blank", kLocalBudgetBank + " ", "ПКВМБ", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,13 +176,13 @@ TEST_F(AccountsTest, ShowAccWithoutItsTableSaysSoAndDoesNotOpen)
 TEST_F(AccountsTest, PickAccountListsWhatTheCallerLoadedAndReturnsTheChosenAccount)
 {
     ASSERT_TRUE(common::RefreshMem(dm().qrSelACC, cache()));
-    whenModal([this](QWidget *window) {
+    whenAccountModal([this](QWidget *window) {
         EXPECT_EQ(window->objectName(), QStringLiteral("TfrmAcc"));
         cache().locate({QStringLiteral("Account")}, {kOlder14});
         click(window, "bOK");
     });
     EXPECT_EQ(PickAccount(dm(), kLocal0343), kOlder14) << "an older account is listed when the caller loaded it";
-    whenModal([](QWidget *window) { click(window, "bCancel"); });
+    whenAccountModal([](QWidget *window) { click(window, "bCancel"); });
     EXPECT_EQ(PickAccount(dm(), kLocal0343), kLocal0343);
 }
 
@@ -192,7 +192,7 @@ TEST_F(AccountsTest, ProgrammeEllipsisPicksFromTheClassificationOfTheBudgetKind)
     const auto &pick = spec.columns[3].editor.pick;
     ASSERT_TRUE(pick);
     QString opened;
-    whenModal([&opened](QWidget *window) {
+    whenAccountModal([&opened](QWidget *window) {
         opened = window->objectName();
         click(window, "bOK");
     });
@@ -209,7 +209,7 @@ TEST_F(AccountsTest, AddStoresACheckedRowOnceAndRefusesEmptyAndDuplicateRows)
     GridEngine engine(spec);
     const int loaded = cache().rowCount();
     ASSERT_TRUE(engine.add());
-    const QString account = iban(kLocalBank, QStringLiteral("3431196001000000001"));
+    const QString account = ibanAt(kLocalBudgetBank, QStringLiteral("3431196001000000001"));
     type(1, account, QStringLiteral("Їдальня і ґанок"), 3501010);
     ASSERT_TRUE(engine.add()) << messages.shown.join(u'|').toStdString();
     EXPECT_FALSE(engine.add()) << "the empty pending row is checked first";
@@ -235,7 +235,7 @@ TEST_F(AccountsTest, CellChangesCheckTheValueAndWriteOnlyTheStoredRow)
     ASSERT_TRUE(common::RefreshMem(dm().qrSelACC, cache()));
     const DictionarySpec spec = AccountsDictionary(dm());
     GridEngine engine(spec);
-    const int shared = cache().find({QStringLiteral("Account"), QStringLiteral("Tag")}, {kShared, 0});
+    const int shared = cache().find({QStringLiteral("Account"), QStringLiteral("Tag")}, {kSharedIban, 0});
     ASSERT_GE(shared, 0);
     struct Refusal {
         const char *field;
@@ -257,7 +257,7 @@ TEST_F(AccountsTest, CellChangesCheckTheValueAndWriteOnlyTheStoredRow)
         }
     }
     engine.beforeCellWrite(shared, QStringLiteral("Naz"), QStringLiteral("Ґрунт"));
-    const std::vector<RawRecord> rows = recordsOf(kShared);
+    const std::vector<RawRecord> rows = recordsOf(kSharedIban);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Грунт")));
     EXPECT_EQ(rows[1].at(QStringLiteral("NAZ")).trimmed(), cp866(QStringLiteral("Спільний (бюджет)")))
@@ -266,7 +266,7 @@ TEST_F(AccountsTest, CellChangesCheckTheValueAndWriteOnlyTheStoredRow)
     cache().setCurrentRow(shared);
     messages.answers = {true};
     engine.remove();
-    const std::vector<RawRecord> left = recordsOf(kShared);
+    const std::vector<RawRecord> left = recordsOf(kSharedIban);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].at(QStringLiteral("TAG")).trimmed(), QByteArray("1"));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("question: Ви бажаєте вилучити рахунок \n з довідника рахунків ?"));
@@ -276,8 +276,8 @@ TEST_F(AccountsTest, TypedCellsAreStoredAsTheChecksReadThem)
 {
     // An account of the bank whose number begins "35" needs neither a fund
     // nor a programme code.
-    const QString account = iban(kLocalBank, QStringLiteral("0000035110000000007"));
-    const QString changed = iban(kLocalBank, QStringLiteral("0000034310000000008"));
+    const QString account = ibanAt(kLocalBudgetBank, QStringLiteral("0000035110000000007"));
+    const QString changed = ibanAt(kLocalBudgetBank, QStringLiteral("0000034310000000008"));
     whenOpen([&](DictionaryWindow &window) {
         cache().setCurrentRow(cache().find({QStringLiteral("Account")}, {kLocal0343}));
         typeInto(window, QStringLiteral("Kpk"), QStringLiteral(""));
@@ -331,7 +331,7 @@ TEST_F(AccountsTest, MainWindowItemOpensTheList)
         mainForm.setCommand(name, std::move(procedure));
     });
     QString opened;
-    whenModal([&opened](QWidget *window) {
+    whenAccountModal([&opened](QWidget *window) {
         opened = window->objectName();
         click(window, "bCancel");
     });

@@ -21,7 +21,7 @@ QString keyed(const QString &account, const QString &bank = kBank)
 }
 
 // An IBAN of `bank` whose characters 11 to 29 are `number`.
-QString iban(const QString &number, const QString &bank = kBank)
+QString bankIban(const QString &number, const QString &bank = kBank)
 {
     const QString body = bank + number;
     return QStringLiteral("UA") + common::IbanCheckDigits(QStringLiteral("UA00") + body) + body;
@@ -40,8 +40,8 @@ QString wrongEdrpou()
 
 const QString kOlder = keyed(QStringLiteral("310000000000000012"));
 const QString kOlder32 = keyed(QStringLiteral("320000000000000012"));
-const QString kIban = iban(QStringLiteral("0314000000000000012"));
-const QString kIban35 = iban(QStringLiteral("0000000350000000012"));
+const QString kIban = bankIban(QStringLiteral("0314000000000000012"));
+const QString kIban35 = bankIban(QStringLiteral("0000000350000000012"));
 
 RowValues validRow()
 {
@@ -103,7 +103,7 @@ TEST(CreditAccountChecks, RowCheckTakesItsStepsInOrder)
          QStringLiteral("1"),
          wrongAccount},
         {"an IBAN of another bank",
-         {{"Account", iban(QStringLiteral("0314000000000000012"), QStringLiteral("300001"))}},
+         {{"Account", bankIban(QStringLiteral("0314000000000000012"), QStringLiteral("300001"))}},
          QStringLiteral("1"),
          wrongAccount},
         {"Sk 0, IBAN of a 35 account", {{"Account", kIban35}, {"Sk", 0}}, QStringLiteral("1"), {}},

@@ -31,32 +31,32 @@ using namespace dictionarytests;
 
 namespace {
 
-const QString kBank = QStringLiteral("820172");
-const QString kDuplicate = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
+const QString kCreditBank = QStringLiteral("820172");
+const QString kDuplicateCredit = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
 
-QString keyed(const QString &account, const QString &bank = kBank)
+QString keyedCredit(const QString &account, const QString &bank = kCreditBank)
 {
     QString result = account;
     result[4] = common::AccountKey(bank, account).at(0);
     return result;
 }
 
-QString iban(const QString &number, const QString &bank = kBank)
+QString creditIban(const QString &number, const QString &bank = kCreditBank)
 {
     const QString body = bank + number;
     return QStringLiteral("UA") + common::IbanCheckDigits(QStringLiteral("UA00") + body) + body;
 }
 
-const QString kShared = keyed(QStringLiteral("310000000000000012")); // stored for KPOL 100 and 200
-const QString kState18 = keyed(QStringLiteral("901000000000000012"));
+const QString kShared = keyedCredit(QStringLiteral("310000000000000012")); // stored for KPOL 100 and 200
+const QString kState18 = keyedCredit(QStringLiteral("901000000000000012"));
 const QString kState14 = QStringLiteral("90100000000012");
-const QString kStateIban = iban(QStringLiteral("0901000000000000012"));
-const QString kOtherBankIban = iban(QStringLiteral("0901000000000000012"), QStringLiteral("300001"));
-const QString kLocal18 = keyed(QStringLiteral("344000000000000012"));
-const QString kLocalIban = iban(QStringLiteral("0344000000000000012"));
-const QString k32Iban = iban(QStringLiteral("0320000000000000012"));
-const QString kOlder32 = keyed(QStringLiteral("320000000000000034"));
-const QString kLowerCaseIban = QStringLiteral("ua") + iban(QStringLiteral("0901000000000000034")).mid(2);
+const QString kStateIban = creditIban(QStringLiteral("0901000000000000012"));
+const QString kOtherBankIban = creditIban(QStringLiteral("0901000000000000012"), QStringLiteral("300001"));
+const QString kLocal18 = keyedCredit(QStringLiteral("344000000000000012"));
+const QString kLocalIban = creditIban(QStringLiteral("0344000000000000012"));
+const QString k32Iban = creditIban(QStringLiteral("0320000000000000012"));
+const QString kOlderCredit32 = keyedCredit(QStringLiteral("320000000000000034"));
+const QString kLowerCaseIban = QStringLiteral("ua") + creditIban(QStringLiteral("0901000000000000034")).mid(2);
 
 // NDI holds AccDisKr.dbf (the accounts above), Utrv.dbf (regional office 26
 // with its districts 1 and 2, regional office 10 with 5) and BNK.dbf.
@@ -69,7 +69,7 @@ public:
             return fixtures::Row{QStringLiteral("1"),
                                  QStringLiteral("26"),
                                  QStringLiteral("1"),
-                                 kBank,
+                                 kCreditBank,
                                  account,
                                  QString::fromUtf8(name),
                                  QStringLiteral("1234"),
@@ -81,7 +81,7 @@ public:
                         {row(kShared, "100", "Перший"), row(kShared, "200", "Другий"), row(kState18, "1", "a"),
                          row(kState14, "2", "b"), row(kStateIban, "3", "c"), row(kOtherBankIban, "4", "d"),
                          row(kLocal18, "5", "e"), row(kLocalIban, "6", "f"), row(k32Iban, "7", "g"),
-                         row(kOlder32, "8", "h"), row(kLowerCaseIban, "9", "i")},
+                         row(kOlderCredit32, "8", "h"), row(kLowerCaseIban, "9", "i")},
                         dbf::kLanguageByte866);
         folder.addTable(QStringLiteral("NDI/Utrv.dbf"), fixtures::UtrvFieldList(),
                         {{QStringLiteral("26"), QStringLiteral("0"), {}, {}, {}, {}, QStringLiteral("Київ")},
@@ -91,11 +91,11 @@ public:
                          {QStringLiteral("10"), QStringLiteral("5"), {}, {}, {}, {}, QStringLiteral("Район")}},
                         dbf::kLanguageByte866);
         folder.addTable(QStringLiteral("NDI/BNK.dbf"), fixtures::BnkFieldList(),
-                        {{kBank, QStringLiteral("Казначейство"), QStringLiteral("0001")}}, dbf::kLanguageByte866);
+                        {{kCreditBank, QStringLiteral("Казначейство"), QStringLiteral("0001")}}, dbf::kLanguageByte866);
         m_dm = std::make_unique<common::Tdm>(
             common::ProgramFolders{m_folder.path(), m_folder.file(QStringLiteral("NDI"))});
         m_dm->ADOConnection1.open();
-        m_dm->settings.MFOA = kBank;
+        m_dm->settings.MFOA = kCreditBank;
         m_dm->settings.BudgetVidB = QStringLiteral("ДБ");
         m_dm->settings.cxRiv = QStringLiteral("3");
         m_dm->settings.cxObl = QStringLiteral("2600");
@@ -132,12 +132,18 @@ struct MaskCase {
 TEST(CreditAccountMasks, ListTheAccountsOfTheBudgetKindAndTheBank)
 {
     const MaskCase cases[] = {
-        {"state budget", QStringLiteral("ДБ"), kBank, {kShared, kShared, kState18, kStateIban, k32Iban, kOlder32}},
-        {"local budget", QStringLiteral("ТКВМБ"), kBank, {kShared, kShared, kLocal18, kLocalIban, k32Iban, kOlder32}},
+        {"state budget",
+         QStringLiteral("ДБ"),
+         kCreditBank,
+         {kShared, kShared, kState18, kStateIban, k32Iban, kOlderCredit32}},
+        {"local budget",
+         QStringLiteral("ТКВМБ"),
+         kCreditBank,
+         {kShared, kShared, kLocal18, kLocalIban, k32Iban, kOlderCredit32}},
         {"bank not set up",
          QStringLiteral("ДБ"),
          QStringLiteral("<невизначено>"),
-         {kShared, kShared, kState18, kOlder32}},
+         {kShared, kShared, kState18, kOlderCredit32}},
     };
     for (const MaskCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,7 +247,7 @@ TEST_F(CreditAccountEngineTest, AKeyChangeIsSearchedAndWrittenByTheOldKey)
         engine.beforeCellWrite(row, QStringLiteral("Kpol"), 200);
         ADD_FAILURE() << "the other recipient's KPOL was taken";
     } catch (const qz::Error &error) {
-        EXPECT_EQ(error.message(), kDuplicate);
+        EXPECT_EQ(error.message(), kDuplicateCredit);
     }
     change(row, "Kpol", 300);
 
@@ -279,7 +285,7 @@ TEST_F(CreditAccountEngineTest, ANewRowIsADuplicateOnlyUnderTheSameKpol)
     type("Kokpo", QStringLiteral("000000000"));
     type("Kpol", 100);
     EXPECT_FALSE(engine.ok());
-    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: ") + kDuplicate});
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: ") + kDuplicateCredit});
 
     messages.shown.clear();
     type("Kpol", 400);
@@ -301,7 +307,7 @@ TEST_F(CreditAccountEngineTest, TypedCellsAreWrittenAsTheChecksReadThem)
         QByteArray written;
     };
     const Case cases[] = {
-        {"an emptied programme code is 0", kOlder32, 8, "Kpk", QStringLiteral(""), 0, "0"},
+        {"an emptied programme code is 0", kOlderCredit32, 8, "Kpk", QStringLiteral(""), 0, "0"},
         {"an emptied district office is the row's own", kShared, 100, "Vtrv", QStringLiteral(" "), 1, "1"},
         {"an IBAN typed in small letters", kStateIban, 3, "Account", QStringLiteral("ua") + kLocalIban.mid(2),
          kLocalIban, kLocalIban.toLatin1()},
@@ -339,7 +345,7 @@ TEST_F(CreditAccountEngineTest, TheKpolPickShowsCodesAndNameWithoutPopup)
 }
 
 // Runs `step` on the modal window once it is open.
-void whenModal(std::function<void(QWidget *window)> step)
+void whenCreditAccountModal(std::function<void(QWidget *window)> step)
 {
     QTimer::singleShot(0, [step] {
         QWidget *window = QApplication::activeModalWidget();
@@ -360,7 +366,7 @@ TEST(CreditAccountWindows, TheMainWindowItemListsTheAccountsAfterTheOffices)
     QString caption;
     int listed = -1;
     int districts = -1;
-    whenModal([&](QWidget *window) {
+    whenCreditAccountModal([&](QWidget *window) {
         opened = window->objectName();
         caption = window->windowTitle();
         listed = folder.dm().dxMemAccKr.rowCount();
@@ -386,9 +392,9 @@ TEST(CreditAccountWindows, TheKpolPickGivesTheCallersRowOnOkOnly)
     rows.edit();
     rows.setFieldValue(u"Kpol", 900); // a row of the caller's own, not in the table
     rows.post();
-    whenModal([](QWidget *window) { click(window, "bOK"); });
+    whenCreditAccountModal([](QWidget *window) { click(window, "bOK"); });
     EXPECT_EQ(PickAccKrKpol(folder.dm(), QStringLiteral("7")), QStringLiteral("900"));
-    whenModal([](QWidget *window) { click(window, "bCancel"); });
+    whenCreditAccountModal([](QWidget *window) { click(window, "bCancel"); });
     EXPECT_EQ(PickAccKrKpol(folder.dm(), QStringLiteral("7")), QStringLiteral("7"));
 }
 

@@ -30,7 +30,7 @@ using namespace dictionarytests;
 
 namespace {
 
-const QString kIban = QStringLiteral("UA418201720000026001234567890");
+const QString kRecipientIban = QStringLiteral("UA418201720000026001234567890");
 const QString kOtherIban = QStringLiteral("UA803000010000026007654321000");
 
 // An older account number of the bank 820172 that passes its control digit.
@@ -65,7 +65,7 @@ TEST(RecipientChecks, RowCheckRefusesInItsOrder)
     const QString code = QStringLiteral("123456789");
     QString wrongControl = older;
     wrongControl[4] = QChar(u'0' + (older.at(4).unicode() - u'0' + 1) % 10);
-    QString wrongDigits = kIban;
+    QString wrongDigits = kRecipientIban;
     wrongDigits[3] = u'0';
     struct Case {
         const char *what;
@@ -73,21 +73,23 @@ TEST(RecipientChecks, RowCheckRefusesInItsOrder)
         const char *refusal;
     };
     const Case cases[] = {
-        {"no bank code", recipient(QVariant(), kIban, code, name), "Невірний код МФО"},
-        {"an IBAN with bank code 0", recipient(0, kIban, code, name), ""},
-        {"an IBAN in small letters", recipient(0, kIban.toLower().left(2) + kIban.mid(2), code, name), ""},
+        {"no bank code", recipient(QVariant(), kRecipientIban, code, name), "Невірний код МФО"},
+        {"an IBAN with bank code 0", recipient(0, kRecipientIban, code, name), ""},
+        {"an IBAN in small letters", recipient(0, kRecipientIban.toLower().left(2) + kRecipientIban.mid(2), code, name),
+         ""},
         {"an older account with bank code 0", recipient(0, older, code, name), "Код МФО відсутній в довіднику!"},
         {"an older account", recipient(820172, older, code, name), ""},
         {"five characters", recipient(820172, older.left(5), code, name), "Не повністю заданий рахунок!"},
         {"a wrong control digit", recipient(820172, wrongControl, code, name), "Помилка значення рахунку!"},
         {"an older account over 14 characters", recipient(820172, older + QStringLiteral("0000"), code, name),
          "Помилка значення рахунку!"},
-        {"an IBAN of 28", recipient(0, kIban.left(28), code, name), "Не повністю заданий рахунок IBAN!"},
-        {"an IBAN of 30", recipient(0, kIban + u'0', code, name), "Помилка значення рахунку IBAN!"},
+        {"an IBAN of 28", recipient(0, kRecipientIban.left(28), code, name), "Не повністю заданий рахунок IBAN!"},
+        {"an IBAN of 30", recipient(0, kRecipientIban + u'0', code, name), "Помилка значення рахунку IBAN!"},
         {"wrong check digits", recipient(0, wrongDigits, code, name), "Помилка значення рахунку IBAN!"},
-        {"no identification code", recipient(0, kIban, QString(), name), "Помилка в ідентифікаційному коді одержувача"},
-        {"code of nine zeros", recipient(0, kIban, QStringLiteral("000000000"), name), ""},
-        {"no name", recipient(0, kIban, code, QStringLiteral("  ")), "Не вказано назву одержувача"},
+        {"no identification code", recipient(0, kRecipientIban, QString(), name),
+         "Помилка в ідентифікаційному коді одержувача"},
+        {"code of nine zeros", recipient(0, kRecipientIban, QStringLiteral("000000000"), name), ""},
+        {"no name", recipient(0, kRecipientIban, code, QStringLiteral("  ")), "Не вказано назву одержувача"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,8 +113,8 @@ TEST(RecipientChecks, FieldChecksEndWithTheirOwnMark)
         {"Mfop", 300001, stored, "Код МФО відсутній в довіднику!"},
         {"Scep", older, ofOtherBank, "Помилка значення рахунку!"},
         {"Scep", older, stored, ""},
-        {"Scep", kIban.left(20), ofOtherBank, "Не повністю заданий рахунок IBAN!"},
-        {"Scep", kIban, ofOtherBank, ""},
+        {"Scep", kRecipientIban.left(20), ofOtherBank, "Не повністю заданий рахунок IBAN!"},
+        {"Scep", kRecipientIban, ofOtherBank, ""},
         {"Kokpo", QStringLiteral("12"), stored, "Помилка в ідентифікаційному коді одержувача!"},
         {"Polut", QVariant(), stored, "Не вказано назву одержувача!"},
     };
@@ -132,12 +134,12 @@ protected:
         fixtures::FolderBuilder ndi(QFileInfo(folder.ndiFile(QStringLiteral("Otrim.dbf"))).path());
         const dbf::FieldList list = fixtures::OtrimFieldList();
         ndi.addTable(QStringLiteral("Otrim.dbf"), list,
-                     {{QStringLiteral("0"), kIban, QStringLiteral("000000000"), QStringLiteral("Школа"),
+                     {{QStringLiteral("0"), kRecipientIban, QStringLiteral("000000000"), QStringLiteral("Школа"),
                        QStringLiteral("Школа"), QStringLiteral("0")},
                       {QStringLiteral("300001"), kOtherIban, QStringLiteral("123456789"), QStringLiteral("Лікарня"),
                        QStringLiteral("Лікарня"), QStringLiteral("0")},
-                      {QStringLiteral("0"), kIban, QStringLiteral("000000000"), QStringLiteral("Школа (загальна)"),
-                       QStringLiteral("Школа (загальна)"), QStringLiteral("1")}},
+                      {QStringLiteral("0"), kRecipientIban, QStringLiteral("000000000"),
+                       QStringLiteral("Школа (загальна)"), QStringLiteral("Школа (загальна)"), QStringLiteral("1")}},
                      dbf::kLanguageByte866);
         ndi.addTable(QStringLiteral("ZOtrim.Dbf"), list, {}, dbf::kLanguageByte866);
     }
@@ -190,16 +192,16 @@ TEST_F(RecipientsTest, AnIbanTypedInSmallLettersIsStoredInCapitals)
         typeInto(window, QStringLiteral("Polut"), QStringLiteral("Каса"));
         act(window, Action::Ok);
         cache().setCurrentRow(1);
-        typeInto(window, QStringLiteral("Scep"), QStringLiteral("Ua") + kIban.mid(2));
+        typeInto(window, QStringLiteral("Scep"), QStringLiteral("Ua") + kRecipientIban.mid(2));
         act(window, Action::Close);
     });
     ShowOTRIM(dm());
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("message: Запис внесено в довідник!")});
-    EXPECT_EQ(cache().value(1, u"Scep").toString(), kIban);
+    EXPECT_EQ(cache().value(1, u"Scep").toString(), kRecipientIban);
     EXPECT_EQ(cache().value(3, u"Scep").toString(), kOtherIban);
     const ReadBack file = readBack(otrim());
     ASSERT_EQ(file.live.size(), 4u);
-    EXPECT_EQ(file.live[1].at(QStringLiteral("SCEP")).trimmed(), kIban.toLatin1()) << "a stored row's account";
+    EXPECT_EQ(file.live[1].at(QStringLiteral("SCEP")).trimmed(), kRecipientIban.toLatin1()) << "a stored row's account";
     EXPECT_EQ(file.live[3].at(QStringLiteral("SCEP")).trimmed(), kOtherIban.toLatin1()) << "a new row's";
 }
 
@@ -246,7 +248,7 @@ TEST_F(RecipientsTest, DuplicateIsRefusedAndDeleteSparesTheReadOnlyRowOfTheSameK
     ASSERT_EQ(file.deleted.size(), 1u);
     EXPECT_EQ(file.deleted[0].at(QStringLiteral("TAG")), QByteArray(" 3"));
     ASSERT_EQ(file.live.size(), 2u);
-    EXPECT_EQ(file.live[1].at(QStringLiteral("SCEP")).trimmed(), kIban.toLatin1());
+    EXPECT_EQ(file.live[1].at(QStringLiteral("SCEP")).trimmed(), kRecipientIban.toLatin1());
     EXPECT_EQ(file.live[1].at(QStringLiteral("TAG")), QByteArray(" 1"));
 }
 
@@ -306,7 +308,7 @@ TEST_F(RecipientsTest, TheListShowsEveryAccountWhole)
         QTableView *view = window.grid()->view();
         windowWidth = window.width();
         accountWidth = view->columnWidth(window.grid()->columnIndex(u"Scep"));
-        needed = view->fontMetrics().horizontalAdvance(kIban);
+        needed = view->fontMetrics().horizontalAdvance(kRecipientIban);
         act(window, Action::Close);
     });
     ShowOTRIM(dm());
