@@ -36,7 +36,7 @@ namespace {
 const QDate kDay(2025, 3, 5);
 const QString kSuffix = u"_20250305_20250305_100000000"_s;
 
-data::Money money(const char16_t *text)
+data::Money roundtripMoney(const char16_t *text)
 {
     return data::Money::parse(QStringView(text));
 }
@@ -74,8 +74,8 @@ bool saveLegal(RegisterFolder &folder)
     f.nDoc = u"ЮЗ-1"_s;
     f.datePoch = QDate(2025, 3, 4);
     f.dateTerm = QDate(2025, 12, 31);
-    f.amount = money(u"5000.00");
-    f.prepayment = money(u"500.00");
+    f.amount = roundtripMoney(u"5000.00");
+    f.prepayment = roundtripMoney(u"500.00");
     f.ozntn = u"Відкриті торги"_s;
     f.note = u"Поставка і монтаж"_s;
     return SaveCommitUr(folder.reg(), f);
@@ -115,7 +115,7 @@ bool saveFinancial(RegisterFolder &folder)
     f.bAccount = payordertests::kPayeeAccount;
     f.bCode = u"87654321"_s;
     f.bName = u"ТОВ Світ"_s;
-    f.amount = money(u"2000.00");
+    f.amount = roundtripMoney(u"2000.00");
     f.note = QDate(2025, 4, 30);
     f.qzPub = true;
     return SaveCommitFin(folder.reg(), f);

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int year()
+int writtenYear()
 {
     return qz::today().year();
 }
@@ -59,9 +59,9 @@ Values instruction(const QString &nd, const QDate &da)
         {u"NAZ1"_s, u"частина і"_s},
         {u"NAZ2"_s, u"кінець Ї"_s},
         {u"NDOC"_s, u"ФЗ-1"_s},
-        {u"DATEDOC"_s, QDate(year(), 1, 10)},
+        {u"DATEDOC"_s, QDate(writtenYear(), 1, 10)},
         {u"NDOCU"_s, u"ЮЗ-1"_s},
-        {u"DATEDOCU"_s, QDate(year(), 1, 5)},
+        {u"DATEDOCU"_s, QDate(writtenYear(), 1, 5)},
     };
 }
 
@@ -71,11 +71,11 @@ TEST(InstructionWriter, InsertStoresTheRowWithItsLettersConverted)
     testsupport::RecordingMessages messages;
     loadPaymentInstructions(folder.reg());
     data::MemTable &zp = folder.dm().dxMemR_ZP;
-    RegisterFolder::appendWorking(zp, instruction(NdText(5), QDate(year(), 3, 2)));
+    RegisterFolder::appendWorking(zp, instruction(NdText(5), QDate(writtenYear(), 3, 2)));
 
     folder.reg().acSavePExecute();
 
-    EXPECT_EQ(messages.shown, QStringList{u"message: Додано документ за №5 від 02.03.%1."_s.arg(year())});
+    EXPECT_EQ(messages.shown, QStringList{u"message: Додано документ за №5 від 02.03.%1."_s.arg(writtenYear())});
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 0);
     const ReadBack stored = readBack(folder.file(u"QZ.DBF"_s));
     ASSERT_EQ(stored.live.size(), 1u);
@@ -84,7 +84,7 @@ TEST(InstructionWriter, InsertStoresTheRowWithItsLettersConverted)
     EXPECT_EQ(r.at(u"ND"_s), "         5");
     EXPECT_EQ(r.at(u"NREE"_s), "   0");
     EXPECT_EQ(r.at(u"RRAX"_s), "000000350021");
-    EXPECT_EQ(r.at(u"DA"_s), QByteArray::number(year()) + "0302");
+    EXPECT_EQ(r.at(u"DA"_s), QByteArray::number(writtenYear()) + "0302");
     EXPECT_EQ(r.at(u"S"_s), "          1234.50");
     EXPECT_EQ(r.at(u"NAZB"_s), cp866Field(kBankStored, 38));
     EXPECT_EQ(r.at(u"POLUT"_s), cp866Field(kPayeeStored, 140));
@@ -101,10 +101,10 @@ TEST(InstructionWriter, UpdateChangesTheNumberOfThatYearsInstructionOnly)
 {
     RegisterFolder folder;
     testsupport::RecordingMessages messages;
-    Values earlier = instruction(NdText(5), QDate(year() - 1, 6, 1));
+    Values earlier = instruction(NdText(5), QDate(writtenYear() - 1, 6, 1));
     earlier.push_back({u"OP"_s, 0});
     folder.insert("QZ.dbf", earlier);
-    Values current = instruction(NdText(5), QDate(year(), 2, 1));
+    Values current = instruction(NdText(5), QDate(writtenYear(), 2, 1));
     current.push_back({u"OP"_s, 0});
     folder.insert("QZ.dbf", current);
     loadPaymentInstructions(folder.reg());
@@ -157,7 +157,7 @@ TEST(InstructionWriter, ObligationNumbersOfUnlinkedInstructions)
         testsupport::RecordingMessages messages;
         folder.reg().account = QLatin1String(c.account);
         folder.reg().fundCode = QString::number(c.fund);
-        Values row = instruction(NdText(1), QDate(year(), 3, 1));
+        Values row = instruction(NdText(1), QDate(writtenYear(), 3, 1));
         row.push_back({u"NLSA"_s, QLatin1String(c.account)});
         row.push_back({u"SK"_s, c.fund});
         row.push_back({u"VZK"_s, c.kind});
@@ -216,7 +216,7 @@ TEST(InstructionWriter, NumberTakenMeanwhile)
         SCOPED_TRACE(c.name);
         RegisterFolder folder;
         testsupport::RecordingMessages messages;
-        const QDate date(year(), 3, 2);
+        const QDate date(writtenYear(), 3, 2);
         for (const auto &[nd, offset] : c.stored) {
             Values row = instruction(nd, date.addYears(offset));
             row.push_back({u"OP"_s, 0});
@@ -256,7 +256,7 @@ TEST(InstructionWriter, NumberTakenMeanwhile)
         folder.reg().acSavePExecute();
         const QByteArray nd = c.storedNd;
         EXPECT_EQ(messages.shown,
-                  QStringList{u"message: Додано документ за №%1 від 02.03.%2."_s.arg(nd.trimmed()).arg(year())});
+                  QStringList{u"message: Додано документ за №%1 від 02.03.%2."_s.arg(nd.trimmed()).arg(writtenYear())});
         EXPECT_EQ(zp.fieldValue(u"ND").toString(), QLatin1String(nd));
         const ReadBack stored = readBack(folder.file(u"QZ.DBF"_s));
         ASSERT_EQ(stored.live.size(), c.stored.size() + 1);
@@ -305,7 +305,7 @@ TEST(LegalObligationWriter, InsertNumbersTheRowInItsRegister)
         RegisterFolder folder;
         testsupport::RecordingMessages messages;
         folder.dm().settings.BudgetVidB = QString::fromUtf8(c.budgetKind);
-        const QDate dater(year(), 4, 10);
+        const QDate dater(writtenYear(), 4, 10);
         for (const auto &[np, status] : c.stored) {
             Values row = legalObligation(3, dater);
             row.push_back({u"NP"_s, np});
@@ -321,7 +321,8 @@ TEST(LegalObligationWriter, InsertNumbersTheRowInItsRegister)
 
         folder.reg().acSaveUExecute(QDate(), 0);
 
-        EXPECT_EQ(messages.shown, QStringList{u"message: Додано запис за №%1 від 10.04.%2."_s.arg(c.np).arg(year())});
+        EXPECT_EQ(messages.shown,
+                  QStringList{u"message: Додано запис за №%1 від 10.04.%2."_s.arg(c.np).arg(writtenYear())});
         EXPECT_EQ(zu.fieldValue(u"OP").toInt(), 0);
         EXPECT_EQ(zu.fieldValue(u"NP").toInt(), c.np);
         const ReadBack stored = readBack(folder.file(u"URZB.DBF"_s));
@@ -342,7 +343,7 @@ TEST(LegalObligationWriter, InsertNumbersTheRowInItsRegister)
 // number typed over the proposal stays.
 TEST(LegalObligationWriter, RegisterNumberTakenMeanwhile)
 {
-    const QDate dater(year(), 4, 10);
+    const QDate dater(writtenYear(), 4, 10);
     const QString otherAccount = u"UA418201720343110002000067890"_s;
     struct Case {
         const char *name;
@@ -393,8 +394,8 @@ TEST(LegalObligationWriter, UpdateMovesTheRowToAnotherDate)
 {
     RegisterFolder folder;
     testsupport::RecordingMessages messages;
-    const QDate before(year(), 4, 10);
-    const QDate other(year() - 1, 4, 10);
+    const QDate before(writtenYear(), 4, 10);
+    const QDate other(writtenYear() - 1, 4, 10);
     for (const QDate &dater : {other, before}) {
         Values row = legalObligation(3, dater);
         row.push_back({u"NP"_s, 1});
@@ -405,7 +406,7 @@ TEST(LegalObligationWriter, UpdateMovesTheRowToAnotherDate)
     data::MemTable &zu = folder.dm().dxMemR_ZU;
     ASSERT_EQ(zu.rowCount(), 1);
     zu.edit();
-    zu.setFieldValue(u"DATER", QDate(year(), 5, 1));
+    zu.setFieldValue(u"DATER", QDate(writtenYear(), 5, 1));
     zu.setFieldValue(u"OP", 1);
     zu.post();
 
@@ -414,8 +415,8 @@ TEST(LegalObligationWriter, UpdateMovesTheRowToAnotherDate)
     EXPECT_TRUE(messages.shown.isEmpty());
     const ReadBack stored = readBack(folder.file(u"URZB.DBF"_s));
     ASSERT_EQ(stored.live.size(), 2u);
-    EXPECT_EQ(stored.live[0].at(u"DATER"_s), QByteArray::number(year() - 1) + "0410");
-    EXPECT_EQ(stored.live[1].at(u"DATER"_s), QByteArray::number(year()) + "0501");
+    EXPECT_EQ(stored.live[0].at(u"DATER"_s), QByteArray::number(writtenYear() - 1) + "0410");
+    EXPECT_EQ(stored.live[1].at(u"DATER"_s), QByteArray::number(writtenYear()) + "0501");
 }
 
 Values financialObligation(const QDate &dater)
@@ -442,7 +443,7 @@ TEST(FinancialObligationWriter, FlagsOfAnEmptyFlagText)
         SCOPED_TRACE(edited ? "edited" : "new");
         RegisterFolder folder;
         testsupport::RecordingMessages messages;
-        const QDate dater(year(), 4, 10);
+        const QDate dater(writtenYear(), 4, 10);
         data::MemTable &zf = folder.dm().dxMemR_ZF;
         if (edited) {
             Values row = financialObligation(dater);
@@ -474,13 +475,13 @@ TEST(InstructionWriter, AnUpdateThatFindsNoRowFails)
 {
     RegisterFolder folder;
     testsupport::RecordingMessages messages;
-    Values row = instruction(NdText(5), QDate(year(), 2, 1));
+    Values row = instruction(NdText(5), QDate(writtenYear(), 2, 1));
     row.push_back({u"OP"_s, 0});
     folder.insert("QZ.dbf", row);
     loadPaymentInstructions(folder.reg());
     data::MemTable &zp = folder.dm().dxMemR_ZP;
     folder.reg().beginInstructionEdit();
-    folder.reg().EditedDa = QDate(year() - 1, 2, 1);
+    folder.reg().EditedDa = QDate(writtenYear() - 1, 2, 1);
     zp.edit();
     zp.setFieldValue(u"OP", 1);
     zp.post();
@@ -512,7 +513,7 @@ TEST(RegisterWriters, AFailedWriteChangesNothing)
         SCOPED_TRACE(c.name);
         RegisterFolder folder;
         testsupport::RecordingMessages messages;
-        const QDate date(year(), 4, 10);
+        const QDate date(writtenYear(), 4, 10);
         const QString table = QLatin1String(c.table);
         const char *sqlName = table == u"QZ.DBF" ? "QZ.dbf" : table == u"URZB.DBF" ? "URZB.dbf" : "FINZB.dbf";
         Values row = table == u"QZ.DBF" ? instruction(NdText(1), date)

@@ -19,14 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-data::Money money(const char16_t *text)
+data::Money legalMoney(const char16_t *text)
 {
     return data::Money::parse(QStringView(text));
 }
 
 // A new legal obligation "ЮЗ-1" of the register's account, KEKV 2210, 100.00,
 // of a "ПКВМБ" budget, in register 1 of today.
-CommitUrFields validObligation()
+CommitUrFields validLegalObligation()
 {
     CommitUrFields f;
     f.number = 1;
@@ -43,7 +43,7 @@ CommitUrFields validObligation()
     f.nDoc = u"ЮЗ-1"_s;
     f.datePoch = qz::today();
     f.dateTerm = qz::today();
-    f.amount = money(u"100.00");
+    f.amount = legalMoney(u"100.00");
     return f;
 }
 
@@ -57,7 +57,7 @@ Values storedObligation(const QString &nDoc, const QDate &dater, qint64 nree, co
     };
 }
 
-QString added()
+QString addedLegalObligation()
 {
     return u"message: Додано запис за №1 від %1."_s.arg(qz::today().toString(u"dd.MM.yyyy"_s));
 }
@@ -65,7 +65,7 @@ QString added()
 const QString kDuplicate = u"error: У реєстрі від %1 присутній документ за № ЮЗ-1 від %1 з реквізитами: рахунок - %2, "
                            u"КЕКВ - 2210 "_s;
 
-struct SaveCase {
+struct LegalSaveCase {
     const char *name;
     std::function<void(RegisterFolder &folder, CommitUrFields &f)> setUp;
     QString shown; // the one box, "" for none
@@ -83,7 +83,7 @@ TEST(CommitUrSave, CasesOfTheChecks)
         loadLegalObligations(folder.reg());
         f.isNew = false;
     };
-    const SaveCase cases[] = {
+    const LegalSaveCase cases[] = {
         {"nothing entered", [](RegisterFolder &, CommitUrFields &f) { f = CommitUrFields(); },
          u"error: Не вказано рахунок платника!"_s, false},
         {"number of blanks", [](RegisterFolder &, CommitUrFields &f) { f.nDoc = u"  "_s; },
@@ -110,14 +110,15 @@ TEST(CommitUrSave, CasesOfTheChecks)
          u"error: Не вказано код економічної класифікації видатків!"_s, false},
         {"no amount", [](RegisterFolder &, CommitUrFields &f) { f.amount = data::Money(); }, u"error: Відсутня сума!"_s,
          false},
-        {"prepayment over the amount", [](RegisterFolder &, CommitUrFields &f) { f.prepayment = money(u"100.01"); },
+        {"prepayment over the amount",
+         [](RegisterFolder &, CommitUrFields &f) { f.prepayment = legalMoney(u"100.01"); },
          u"error: Сума попередньої оплати не може перевищувати суму зобов\"язання!"_s, false},
         {"prepayment over a negative amount",
          [](RegisterFolder &, CommitUrFields &f) {
-             f.amount = money(u"-5.00");
-             f.prepayment = money(u"1.00");
+             f.amount = legalMoney(u"-5.00");
+             f.prepayment = legalMoney(u"1.00");
          },
-         added(), true},
+         addedLegalObligation(), true},
         {"a functional code of seven digits",
          [](RegisterFolder &folder, CommitUrFields &f) {
              folder.dm().settings.BudgetVidB = u"ТКВМБ"_s;
@@ -135,15 +136,15 @@ TEST(CommitUrSave, CasesOfTheChecks)
              row[0].second = 3;
              folder.insert("URZB.dbf", row);
          },
-         added(), true},
+         addedLegalObligation(), true},
         {"a duplicate with a negative amount",
          [](RegisterFolder &folder, CommitUrFields &f) {
              folder.insert("URZB.dbf", storedObligation(u"ЮЗ-1"_s, qz::today(), 1));
-             f.amount = money(u"-5.00");
+             f.amount = legalMoney(u"-5.00");
          },
          u"message: Додано запис за №2 від %1."_s.arg(today), true},
         {"line breaks in the memo", [](RegisterFolder &, CommitUrFields &f) { f.note = u"Умова 1\r\nУмова 2"_s; },
-         added(), true},
+         addedLegalObligation(), true},
         {"a tab in the memo", [](RegisterFolder &, CommitUrFields &f) { f.note = u"Умова 1\tУмова 2"_s; },
          u"error: Поле «Інші суттєві умови»: символ табуляції не можна зберегти. Значення: «Умова 1␉Умова 2»"_s, false},
         {"an edit keeping its keys", editOfStored, QString(), true},
@@ -165,12 +166,12 @@ TEST(CommitUrSave, CasesOfTheChecks)
          },
          duplicate, false},
     };
-    for (const SaveCase &c : cases) {
+    for (const LegalSaveCase &c : cases) {
         SCOPED_TRACE(c.name);
         RegisterFolder folder;
         folder.dm().settings.BudgetVidB = u"ПКВМБ"_s;
         loadLegalObligations(folder.reg());
-        CommitUrFields f = validObligation();
+        CommitUrFields f = validLegalObligation();
         c.setUp(folder, f);
         testsupport::RecordingMessages messages;
         const int rowsBefore = folder.dm().dxMemR_ZU.rowCount();
@@ -203,7 +204,7 @@ TEST(CommitUrSave, StoredCodesByBudgetKind)
         SCOPED_TRACE(c.kpk.toStdString());
         RegisterFolder folder;
         loadLegalObligations(folder.reg());
-        CommitUrFields f = validObligation();
+        CommitUrFields f = validLegalObligation();
         folder.dm().settings.BudgetVidB = QString::fromUtf8(c.kind);
         f.kpk = c.kpk;
         f.kfk = c.kfk;

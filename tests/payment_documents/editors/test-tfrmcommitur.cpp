@@ -27,8 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Editor {
-    explicit Editor(const QString &budgetKind = u"ПКВМБ"_s)
+struct LegalEditor {
+    explicit LegalEditor(const QString &budgetKind = u"ПКВМБ"_s)
         : window(folder.reg())
     {
         giveEditorCaches(folder, budgetKind);
@@ -56,7 +56,7 @@ TEST(CommitUrEditor, NewObligationOfADaysRegister)
     const QDate day(2026, 2, 10);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        Editor e(QString::fromUtf8(c.kind));
+        LegalEditor e(QString::fromUtf8(c.kind));
         e.folder.insert("URZB.dbf", legalRow(u"Д-1"_s, day, 4, u"10.00"_s));
         e.folder.insert("URZB.dbf", legalRow(u"Д-2"_s, day.addDays(-1), 9, u"10.00"_s));
         e.folder.reg().periodKind = PeriodKind::Day;
@@ -94,7 +94,7 @@ TEST(CommitUrEditor, StoredObligationShowsWhatIsLeftOfIt)
     const Case cases[] = {{"40.50", u"59.50"_s, false}, {"1100.00", u"-1 000.00"_s, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.financial);
-        Editor e;
+        LegalEditor e;
         e.folder.insert("URZB.dbf", legalRow(u"Д-1"_s, day, 3, u"100.00"_s));
         e.folder.insert("FINZB.dbf", financialRow(u"Д-1"_s, u"Ф-1"_s, day, 3, QString::fromLatin1(c.financial)));
         loadLegalObligations(e.folder.reg());
@@ -115,7 +115,7 @@ TEST(CommitUrEditor, StoredObligationShowsWhatIsLeftOfIt)
 
 TEST(CommitUrEditor, CountersFollowTheNumberAndTheConditions)
 {
-    Editor e;
+    LegalEditor e;
     e.window.prepare(1);
     e.window.nDoc->setText(u"ЮЗ-17"_s);
     EXPECT_EQ(e.window.LabelNDocLength->text(), u"( 5 / 32 )"_s);
@@ -130,7 +130,7 @@ TEST(CommitUrEditor, CountersFollowTheNumberAndTheConditions)
 
 TEST(CommitUrEditor, SaveOfANewOneStaysForTheNextOfTheRegister)
 {
-    Editor e;
+    LegalEditor e;
     loadLegalObligations(e.folder.reg());
     e.window.prepare(1);
     e.window.KEKV->setText(u"2210"_s);
@@ -161,7 +161,7 @@ TEST(CommitUrEditor, SaveOfANewOneStaysForTheNextOfTheRegister)
 // next one.
 TEST(CommitUrEditor, ARegisterBegunMeanwhileIsJoined)
 {
-    Editor e;
+    LegalEditor e;
     loadLegalObligations(e.folder.reg());
     e.window.prepare(1);
     ASSERT_EQ(e.window.BaseNum->value(), 1);
@@ -185,7 +185,7 @@ TEST(CommitUrEditor, ARegisterBegunMeanwhileIsJoined)
 
 TEST(CommitUrEditor, SaveOfAnEditCloses)
 {
-    Editor e;
+    LegalEditor e;
     e.folder.insert("URZB.dbf", legalRow(u"Д-1"_s, qz::today(), 3, u"100.00"_s));
     loadLegalObligations(e.folder.reg());
     e.window.prepare(0);

@@ -25,7 +25,7 @@ namespace {
 
 using exchangetest::Row;
 
-const QString kAccount = QStringLiteral("UA213223130000034317233566001");
+const QString kExportAccount = QStringLiteral("UA213223130000034317233566001");
 const QDate kDate(2024, 3, 5);
 
 // Writes the row into a document table through the program-folder connection.
@@ -48,7 +48,7 @@ void insert(common::Tdm &dm, const char *table, const Row &row)
 Row stored(Row row)
 {
     const char *account = row.count("NLSA") ? "NLSA" : "RRAX";
-    return exchangetest::with(std::move(row), {{"OP", qint64(0)}, {account, kAccount}});
+    return exchangetest::with(std::move(row), {{"OP", qint64(0)}, {account, kExportAccount}});
 }
 
 class ExportWindow : public ::testing::Test {
@@ -62,7 +62,7 @@ protected:
         dm.settings.MFOCA = QStringLiteral("899998");
         fixtures::FolderBuilder(folder.programDir())
             .addTable(QStringLiteral("NDI/Accounts.dbf"), fixtures::AccountsFieldList(),
-                      {{"2", kAccount, "Спецрахунок", "1234567", "0"},
+                      {{"2", kExportAccount, "Спецрахунок", "1234567", "0"},
                        {"2", "UA213223130000034327233566001", "Закритий", "1234567", "3"},
                        {"1", "UA213052990000034317233566001", "Інший банк", "1234567", "0"}},
                       dbf::kLanguageByte866);
@@ -99,7 +99,7 @@ protected:
     void load(payment_documents::TfrmExpR_Docum &window)
     {
         window.findChild<QDateEdit *>(QStringLiteral("stDa"))->setDate(kDate);
-        window.findChild<QLineEdit *>(QStringLiteral("aAccount"))->setText(kAccount);
+        window.findChild<QLineEdit *>(QStringLiteral("aAccount"))->setText(kExportAccount);
         trigger(window, "acExec");
     }
     std::vector<qint64> statuses(const data::MemTable &table) const
@@ -123,7 +123,7 @@ TEST_F(ExportWindow, OpensOnTodayWithTheAccountsOfTheBudgetKind)
     EXPECT_EQ(window.findChild<QTabWidget *>()->currentIndex(), 0);
     EXPECT_TRUE(window.folderSuffix().isEmpty());
     ASSERT_EQ(dm().dxMemR_ACC.rowCount(), 1);
-    EXPECT_EQ(dm().dxMemR_ACC.fieldValue(u"Account").toString(), kAccount);
+    EXPECT_EQ(dm().dxMemR_ACC.fieldValue(u"Account").toString(), kExportAccount);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(ExportWindow, SavesTheMarkedDocumentsOfThePageAndLeavesTheTablesAlone)
     trigger(window, "acEnableAll");
     chooser.answers = {destination.path()};
     trigger(window, "acSaveFplat");
-    const QString exportFolder = destination.path() + u'/' + kAccount + window.folderSuffix();
+    const QString exportFolder = destination.path() + u'/' + kExportAccount + window.folderSuffix();
     EXPECT_EQ(QDir(exportFolder).entryList(QDir::Files),
               (QStringList{"Fp00123405032024.dbf", "Fp_zal_P_00123405032024.dbf"}));
     ASSERT_EQ(messages.shown.size(), 1);

@@ -23,7 +23,7 @@ using printtests::linesOf;
 using printtests::PrintFolder;
 using testsupport::u8;
 
-std::string s(const QString &text)
+std::string registerText(const QString &text)
 {
     return text.toStdString();
 }
@@ -146,7 +146,7 @@ TEST(ObligationRegisters, CodeBoxesAndColumns)
                                                       QStringLiteral("Ff00123405032024.dbf"), u8(c.budgetVidB));
         const report::LaidOutDocument doc = payment_documents::layOutObligationRegister(folder.dm(), path, c.kind);
         const QStringList lines = linesOf(doc, QString::fromLatin1(c.band), QString::fromLatin1(c.element));
-        EXPECT_TRUE(linesMake(lines, u8(c.printed))) << s(lines.join(u'|'));
+        EXPECT_TRUE(linesMake(lines, u8(c.printed))) << registerText(lines.join(u'|'));
     }
 }
 
@@ -163,11 +163,12 @@ TEST(ObligationRegisters, TitlesSignaturesAndThePdf)
     payment_documents::PrintR_Z(folder.dm(), path, nullptr);
     ASSERT_EQ(folder.previews.size(), 1u);
     const report::LaidOutDocument &doc = folder.previews.front();
-    EXPECT_EQ(s(linesOf(doc, QStringLiteral("title"), QStringLiteral("lSection")).join(u' ')),
+    EXPECT_EQ(registerText(linesOf(doc, QStringLiteral("title"), QStringLiteral("lSection")).join(u' ')),
               "Дані розпорядника (одержувача) бюджетних коштів)");
-    EXPECT_EQ(s(linesOf(doc, QStringLiteral("title"), QStringLiteral("DateLine")).join(u' ')),
+    EXPECT_EQ(registerText(linesOf(doc, QStringLiteral("title"), QStringLiteral("DateLine")).join(u' ')),
               "від 05 березня 2024 року");
-    EXPECT_EQ(s(linesOf(doc, QStringLiteral("detail"), QStringLiteral("Term")).join(u'|')), "15.01.2024|-|31.12.2024");
+    EXPECT_EQ(registerText(linesOf(doc, QStringLiteral("detail"), QStringLiteral("Term")).join(u'|')),
+              "15.01.2024|-|31.12.2024");
     EXPECT_EQ(testsupport::readFile(path), before) << "the file is read in place and left as it was";
 
     const QString pdf = folder.programDir() + QStringLiteral("/legal.pdf");
@@ -180,7 +181,7 @@ TEST(ObligationRegisters, TitlesSignaturesAndThePdf)
           "Головний бухгалтер", "Коваль К.К.", "Виконавець", "Мельник М.М."}) {
         SCOPED_TRACE(text);
         const qsizetype at = read.indexOf(u8(text), from);
-        ASSERT_GE(at, 0) << s(read.mid(from, 300));
+        ASSERT_GE(at, 0) << registerText(read.mid(from, 300));
         from = at + 1;
     }
 }

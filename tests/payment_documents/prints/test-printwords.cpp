@@ -20,7 +20,7 @@ using payment_documents::InstructionForm;
 using payment_documents::ObligationRegister;
 using printtests::PrintFolder;
 
-QVariant money(const char *text)
+QVariant wordsMoney(const char *text)
 {
     return QVariant::fromValue(data::Money::parse(QString::fromLatin1(text)));
 }
@@ -28,11 +28,11 @@ QVariant money(const char *text)
 // Rows whose neighbouring cells ran together when a text stood on its rule:
 // the row number and a document number "1", a prepayment of 0.00 and a
 // creditor code, the widest amounts the masks print.
-Row instruction()
+Row crowdedInstruction()
 {
     return with(exchangetest::instructionRow(),
                 {{"ND", QStringLiteral("         1")},
-                 {"S", money("999999999.99")},
+                 {"S", wordsMoney("999999999.99")},
                  {"NAMER", QStringLiteral("Школа")}});
 }
 
@@ -40,8 +40,8 @@ Row financial()
 {
     return with(exchangetest::financialRow(),
                 {{"NDOC", QStringLiteral("1")},
-                 {"S", money("9999999999.99")},
-                 {"SO", money("0")},
+                 {"S", wordsMoney("9999999999.99")},
+                 {"SO", wordsMoney("0")},
                  {"EDRPOUK", QStringLiteral("41207357")},
                  {"MFOK", qint64(0)}});
 }
@@ -49,7 +49,9 @@ Row financial()
 Row legal()
 {
     return with(exchangetest::legalRow(),
-                {{"NDOC", QStringLiteral("1")}, {"S", money("9999999999.99")}, {"SO", money("999999999.99")}});
+                {{"NDOC", QStringLiteral("1")},
+                 {"S", wordsMoney("9999999999.99")},
+                 {"SO", wordsMoney("999999999.99")}});
 }
 
 // Every form's PDF reads back word for word: no amount, code, date or
@@ -57,7 +59,8 @@ Row legal()
 TEST(PrintWords, NoTextOfAFormRunsIntoItsNeighbour)
 {
     PrintFolder folder;
-    const QString instructions = folder.writeExchangeFile(ExchangeKind::Instructions, {instruction(), instruction()});
+    const QString instructions =
+        folder.writeExchangeFile(ExchangeKind::Instructions, {crowdedInstruction(), crowdedInstruction()});
     const QString financials = folder.writeExchangeFile(ExchangeKind::Financial, {financial(), financial()},
                                                         QStringLiteral("Ff00123405032024.dbf"));
     const QString legals =

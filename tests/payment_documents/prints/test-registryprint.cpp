@@ -24,12 +24,12 @@ using printtests::PrintFolder;
 using printtests::textOf;
 using testsupport::u8;
 
-std::string s(const QString &text)
+std::string registryText(const QString &text)
 {
     return text.toStdString();
 }
 
-QVariant money(const char *text)
+QVariant registryMoney(const char *text)
 {
     return QVariant::fromValue(data::Money::parse(QString::fromLatin1(text)));
 }
@@ -41,7 +41,7 @@ Row instruction(const char *nd, qint64 kekv, const char *sum)
     return with(exchangetest::instructionRow(),
                 {{"ND", QString::fromLatin1(nd).rightJustified(10)},
                  {"KEKV", kekv},
-                 {"S", money(sum)},
+                 {"S", registryMoney(sum)},
                  {"NAMER", QStringLiteral("Школа №1")},
                  {"POLUT", QStringLiteral("ТОВ Сокол")}});
 }
@@ -62,7 +62,7 @@ TEST(RegistryPrint, ListSummaryByAccountAndKekvCounterAndSignatures)
     ASSERT_EQ(folder.previews.size(), 1u);
     const report::LaidOutDocument &doc = folder.previews.front();
 
-    EXPECT_EQ(s(textOf(doc, QStringLiteral("title"), QStringLiteral("DateLine"))), "від 05 березня 2024р.");
+    EXPECT_EQ(registryText(textOf(doc, QStringLiteral("title"), QStringLiteral("DateLine"))), "від 05 березня 2024р.");
     EXPECT_EQ(textOf(doc, QStringLiteral("title"), QStringLiteral("Account")), "UA213223130000026007233566001");
     EXPECT_EQ(linesOf(doc, QStringLiteral("detail"), QStringLiteral("ND")), QStringList({"1", "2", "3"}));
     EXPECT_EQ(linesOf(doc, QStringLiteral("detail"), QStringLiteral("NDOC")).mid(0, 2),
@@ -77,10 +77,10 @@ TEST(RegistryPrint, ListSummaryByAccountAndKekvCounterAndSignatures)
               QStringList({"UA213223130000026007233566001", kOther, "UA213223130000026007233566001"}));
     EXPECT_EQ(linesOf(doc, QStringLiteral("kekvDetail"), QStringLiteral("KEKV")),
               QStringList({"2240", "2240", "2210"}));
-    EXPECT_EQ(s(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Count"))), "Введено:  3 док");
+    EXPECT_EQ(registryText(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Count"))), "Введено:  3 док");
     EXPECT_EQ(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Total")), "157.25");
-    EXPECT_EQ(s(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("PKeru"))), "Директор");
-    EXPECT_EQ(s(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Buh"))), "Коваль К.К.");
+    EXPECT_EQ(registryText(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("PKeru"))), "Директор");
+    EXPECT_EQ(registryText(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Buh"))), "Коваль К.К.");
     EXPECT_EQ(printtests::countOf(doc, u8("М.П.")), 1);
     EXPECT_GE(printtests::countOf(doc, QStringLiteral("Стор. 2")), 1) << "the summary starts its own page";
 
@@ -93,7 +93,7 @@ TEST(RegistryPrint, ListSummaryByAccountAndKekvCounterAndSignatures)
                              "По КЕКВ:", "Введено:", "Директор", "Петренко П.П.", "М.П."}) {
         SCOPED_TRACE(text);
         const qsizetype at = read.indexOf(u8(text), from);
-        ASSERT_GE(at, 0) << s(read.mid(from, 300));
+        ASSERT_GE(at, 0) << registryText(read.mid(from, 300));
         from = at + 1;
     }
 }
@@ -110,7 +110,7 @@ TEST(RegistryPrint, TheFundCodeAsTheAuthorityNumbersIt)
         const QString path =
             folder.writeExchangeFile(ExchangeKind::Instructions, {with(instruction("1", 2240, "1"), {{"SK", c.sk}})});
         const report::LaidOutDocument doc = payment_documents::layOutRegistry(folder.dm(), path);
-        EXPECT_EQ(s(textOf(doc, QStringLiteral("title"), QStringLiteral("SK"))), c.printed);
+        EXPECT_EQ(registryText(textOf(doc, QStringLiteral("title"), QStringLiteral("SK"))), c.printed);
     }
 }
 
@@ -122,9 +122,9 @@ TEST(RegistryPrint, TheSummaryTakesThePayerAccountAsTheListDoes)
                          {QStringLiteral("NLSA"), data::MemFieldKind::Text, 19},
                          {QStringLiteral("KEKV"), data::MemFieldKind::Integer, 4},
                          {QStringLiteral("S"), data::MemFieldKind::Money, 17}},
-                        {{qint64(0), QStringLiteral("UA1"), QString(), qint64(2240), money("1")},
-                         {qint64(820172), QString(), QStringLiteral("3511"), qint64(2240), money("2")},
-                         {qint64(0), QStringLiteral("UA1"), QStringLiteral("3511"), qint64(2240), money("4")}});
+                        {{qint64(0), QStringLiteral("UA1"), QString(), qint64(2240), registryMoney("1")},
+                         {qint64(820172), QString(), QStringLiteral("3511"), qint64(2240), registryMoney("2")},
+                         {qint64(0), QStringLiteral("UA1"), QStringLiteral("3511"), qint64(2240), registryMoney("4")}});
     data::MemTable summary(QStringLiteral("dxMemR_ZPS"));
     EXPECT_EQ(payment_documents::FillKekvSummary(rows, summary), 3);
     ASSERT_EQ(summary.rowCount(), 2);

@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-Row row(const char *group, const char *number, const QString &text)
+Row purposeRow(const char *group, const char *number, const QString &text)
 {
     return {QString::fromUtf8(group), QString::fromUtf8(number), text};
 }
@@ -129,7 +129,8 @@ TEST(ShowBnp, AMissingFileIsSaidAndOpensNothing)
 
 TEST(ShowBnp, APickGivesTheTextOfTheRowItClosesOn)
 {
-    const std::vector<Row> rows = {row("3", "1", u"Податок"_s), row("0", "4", u"Оплата за зобов\"язанням"_s)};
+    const std::vector<Row> rows = {purposeRow("3", "1", u"Податок"_s),
+                                   purposeRow("0", "4", u"Оплата за зобов\"язанням"_s)};
     struct Case {
         const char *what;
         bool empty;
@@ -164,7 +165,7 @@ TEST(ShowBnp, APickGivesTheTextOfTheRowItClosesOn)
 
 TEST(ShowBnp, TheListWritesEachChangeToTheTableFirst)
 {
-    PurposeFolder folder({row("3", "1", u"Податок"_s), row("0", "5", u"Наш текст"_s)});
+    PurposeFolder folder({purposeRow("3", "1", u"Податок"_s), purposeRow("0", "5", u"Наш текст"_s)});
     testsupport::RecordingMessages messages;
     QStringList tools;
     QStringList afterGroupThree, afterDelete, afterAdd, afterEdit;
@@ -215,7 +216,7 @@ TEST(ShowBnp, TheListWritesEachChangeToTheTableFirst)
 
 TEST(ShowBnp, InsAddsAndCtrlDelDeletesInTheList)
 {
-    PurposeFolder folder({row("0", "1", u"Наш текст"_s)});
+    PurposeFolder folder({purposeRow("0", "1", u"Наш текст"_s)});
     testsupport::RecordingMessages messages;
     bool editorOpened = false;
     whenOpen<dictionaries::DictionaryWindow>([&](dictionaries::DictionaryWindow &window) {
@@ -261,7 +262,7 @@ TEST(ShowBnp, EditingAnEmptyListOpensNothing)
 
 TEST(EditorPurposeButtons, PickTakesTheTextTidied)
 {
-    PurposeFolder folder({row("0", "1", u" Оплата\r\nпослуг"_s)});
+    PurposeFolder folder({purposeRow("0", "1", u" Оплата\r\nпослуг"_s)});
     struct Case {
         const char *what;
         Action action;
@@ -306,7 +307,7 @@ TEST(EditorPurposeButtons, SaveAsksStoresAndSaysHowItWent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        PurposeFolder folder({row("0", "1", u"Перший"_s)});
+        PurposeFolder folder({purposeRow("0", "1", u"Перший"_s)});
         testsupport::RecordingMessages messages;
         messages.answers = {c.yes};
         SaveBnpText(folder.dm(), c.text);

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int year()
+int loadedYear()
 {
     return qz::today().year();
 }
@@ -37,8 +37,8 @@ QStringList column(const data::MemTable &table, const char16_t *field)
 void fill(RegisterFolder &folder)
 {
     const QString other = u"UA418201720343110002000067890"_s;
-    const QDate inside(year(), 5, 15);
-    const QDate outside(year(), 5, 16);
+    const QDate inside(loadedYear(), 5, 15);
+    const QDate outside(loadedYear(), 5, 16);
     const QString part = QString(139, u'а') + u' ';
     struct Row {
         int number;
@@ -73,8 +73,8 @@ TEST(RegisterLoad, LoadsTheDayOfTheAccountAndFundSorted)
     fill(folder);
     DocumentRegister &reg = folder.reg();
     reg.periodKind = PeriodKind::Day;
-    reg.stDa = QDate(year(), 5, 15);
-    reg.FinDA = QDate(year(), 12, 31);
+    reg.stDa = QDate(loadedYear(), 5, 15);
+    reg.FinDA = QDate(loadedYear(), 12, 31);
     reg.MarkCount = 5;
 
     EXPECT_TRUE(loadRegister(reg, gauge));

@@ -40,7 +40,7 @@ namespace {
 using payment_documents::RegisterWindows;
 using payment_documents::TfrmR_Docum;
 
-const QDate Today(2026, 8, 20);
+const QDate kWindowToday(2026, 8, 20);
 
 // The accounts of the fixture; the remainder accounts have "3431" in front of
 // their account part, "1" as its sixth character and "2" or "5" as its tenth.
@@ -54,7 +54,7 @@ class RegisterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qz::setClockForTesting(QDateTime(Today, QTime(10, 0)));
+        qz::setClockForTesting(QDateTime(kWindowToday, QTime(10, 0)));
         const auto fundRow = [](const char *code, const char *name) {
             return fixtures::Row{QLatin1String(code), QString::fromUtf8(name), QStringLiteral("0")};
         };
@@ -120,7 +120,7 @@ protected:
                                      R"(VALUES (:OP, :ND, :DA, :NLSA, 1, 6, 10.5))"));
         insert.setParameter(u"OP", op);
         insert.setParameter(u"ND", number);
-        insert.setParameter(u"DA", Today);
+        insert.setParameter(u"DA", kWindowToday);
         insert.setParameter(u"NLSA", account);
         insert.execute();
     }
@@ -215,12 +215,12 @@ TEST_F(RegisterWindowTest, EachKindOfPeriodShowsItsDates)
         QDate last;
     };
     const Case cases[] = {
-        {"a day", 0, false, false, QString(), Today, Today},
+        {"a day", 0, false, false, QString(), kWindowToday, kWindowToday},
         {"a month", 1, true, false, QStringLiteral("Серпень"), QDate(2026, 8, 1), QDate(2026, 8, 31)},
         {"a quarter", 2, true, false, QStringLiteral("\u0406\u0406\u0406 квартал"), QDate(2026, 7, 1),
          QDate(2026, 9, 30)},
         {"a year", 3, true, false, QStringLiteral("2026"), QDate(2026, 1, 1), QDate(2026, 12, 31)},
-        {"a free period", 4, false, true, QString(), Today, Today},
+        {"a free period", 4, false, true, QString(), kWindowToday, kWindowToday},
     };
     const auto window = openRegister();
     auto *period = child<QComboBox>(*window, "cbPeriod");
