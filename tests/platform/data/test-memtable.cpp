@@ -41,7 +41,7 @@ Rows budgetRows()
             {QVariant(), u"освіта"_s, 0, u"2024-01-10"_s}};
 }
 
-void fill(MemTable &table, Rows rows = budgetRows())
+void fillTable(MemTable &table, Rows rows = budgetRows())
 {
     table.replaceContent(budgetFields(), std::move(rows));
 }
@@ -57,7 +57,7 @@ QStringList names(const MemTable &table)
     return result;
 }
 
-QString errorOf(const std::function<void()> &action)
+QString tableErrorOf(const std::function<void()> &action)
 {
     try {
         action();
@@ -135,7 +135,7 @@ TEST(MemTable, ConvertsEveryValueToItsFieldKind)
 TEST(MemTable, RefusesAValueThatDoesNotConvertAndKeepsTheOldOne)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     struct Case {
         const char16_t *field;
         QVariant value;
@@ -162,7 +162,7 @@ TEST(MemTable, RefusesAValueThatDoesNotConvertAndKeepsTheOldOne)
         table.first();
         const QVariant before = table.fieldValue(c.field);
         table.edit();
-        const QString message = errorOf([&] { table.setFieldValue(c.field, c.value); });
+        const QString message = tableErrorOf([&] { table.setFieldValue(c.field, c.value); });
         const MemField &field = table.field(table.fieldIndex(c.field));
         EXPECT_TRUE(message.startsWith(u"Таблиця «dxMemTest», поле «%1» ("_s.arg(field.name))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(u"): неприпустиме значення «%1»"_s.arg(QString::fromUtf8(c.shown))))
@@ -171,7 +171,7 @@ TEST(MemTable, RefusesAValueThatDoesNotConvertAndKeepsTheOldOne)
         table.post();
         EXPECT_EQ(table.value(0, c.field), before);
     }
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(tableErrorOf([&] {
                   table.edit();
                   table.setFieldValue(u"Kod", u"x"_s);
               }),
@@ -205,7 +205,7 @@ TEST(MemTable, ReplacesContentAllOrNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MemTable table(u"dxMemTest"_s);
-        fill(table);
+        fillTable(table);
         table.setFilter([](const MemTable &table, int row) { return table.sourceValue(row, u"KOD").isValid(); });
         table.setCurrentRow(1);
         if (c.filter)
@@ -220,7 +220,7 @@ TEST(MemTable, ReplacesContentAllOrNothing)
 
     MemTable table(u"dxMemTest"_s);
     EXPECT_FALSE(table.isActive());
-    fill(table);
+    fillTable(table);
     EXPECT_TRUE(table.isActive());
     EXPECT_EQ(table.currentRow(), 0);
     EXPECT_EQ(table.sourceRowCount(), 4);
@@ -230,7 +230,7 @@ TEST(MemTable, ReplacesContentAllOrNothing)
 TEST(MemTable, NavigatesWithEofAndBof)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     QStringList visited;
     for (table.first(); !table.isEof(); table.next())
         visited << table.fieldValue(u"NAME").toString();
@@ -264,7 +264,7 @@ TEST(MemTable, NavigatesWithEofAndBof)
 TEST(MemTable, EditsThroughABuffer)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     QSignalSpy inserted(&table, &MemTable::rowInserted);
     QSignalSpy changed(&table, &MemTable::rowChanged);
     QSignalSpy moved(&table, &MemTable::currentRowChanged);
@@ -334,7 +334,7 @@ TEST(MemTable, DeletingMovesTheCurrentRowToTheNextOrPrevious)
         Rows rows;
         for (int i = 0; i < c.rowCount; ++i)
             rows.push_back({i, QString::number(i), QVariant(), QVariant()});
-        fill(table, rows);
+        fillTable(table, rows);
         QSignalSpy removed(&table, &MemTable::rowRemoved);
         table.setCurrentRow(c.deleted);
         const qint64 deletedId = table.recId();
@@ -354,7 +354,7 @@ TEST(MemTable, DeletingMovesTheCurrentRowToTheNextOrPrevious)
     }
 
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.append();
     table.deleteCurrent(); // only drops the insert
     EXPECT_EQ(table.rowCount(), 4);
@@ -365,7 +365,7 @@ TEST(MemTable, DeletingMovesTheCurrentRowToTheNextOrPrevious)
 TEST(MemTable, RecordIdsNeverRepeat)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     std::set<qint64> seen;
     auto collect = [&] {
         for (int row = 0; row < table.rowCount(); ++row)
@@ -383,10 +383,10 @@ TEST(MemTable, RecordIdsNeverRepeat)
     EXPECT_EQ(seen.count(table.recId()), 0u);
     seen.insert(table.recId());
     table.clear();
-    fill(table);
+    fillTable(table);
     collect();
     table.close();
-    fill(table);
+    fillTable(table);
     collect();
     EXPECT_EQ(seen.size(), 4u + 1u + 4u + 4u);
 }
@@ -394,7 +394,7 @@ TEST(MemTable, RecordIdsNeverRepeat)
 TEST(MemTable, ClosedTableKeepsItsFieldsAndRefusesRows)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.edit();
     table.close();
     EXPECT_FALSE(table.isActive());
@@ -414,7 +414,7 @@ TEST(MemTable, ClosedTableKeepsItsFieldsAndRefusesRows)
     };
     for (const auto &[name, action] : refused) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(errorOf(action), u"Таблиця «dxMemTest»: таблицю закрито"_s);
+        EXPECT_EQ(tableErrorOf(action), u"Таблиця «dxMemTest»: таблицю закрито"_s);
     }
     table.open();
     EXPECT_TRUE(table.isActive());
@@ -428,14 +428,15 @@ TEST(MemTable, ClosedTableKeepsItsFieldsAndRefusesRows)
 TEST(MemTable, ChangesTheWidthOfAFieldKeepingItsRows)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.setCurrentRow(1);
     table.setFieldWidth(u"name", 420);
     EXPECT_EQ(table.field(1).width, 420);
     EXPECT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.currentRow(), 1);
     EXPECT_EQ(table.value(1, u"NAME").toString(), u"Охорона здоров'я"_s);
-    EXPECT_EQ(errorOf([&] { table.setFieldWidth(u"NAZ_12", 420); }), u"Таблиця «dxMemTest»: немає поля «NAZ_12»"_s);
+    EXPECT_EQ(tableErrorOf([&] { table.setFieldWidth(u"NAZ_12", 420); }),
+              u"Таблиця «dxMemTest»: немає поля «NAZ_12»"_s);
 }
 
 TEST(MemTable, LocatesComparingInTheFieldKind)
@@ -471,7 +472,7 @@ TEST(MemTable, LocatesComparingInTheFieldKind)
     MemTable table(u"dxMemTest"_s);
     Rows rows = budgetRows();
     rows.push_back({500, u"Ярослав   "_s, 1, QVariant()});
-    fill(table, rows);
+    fillTable(table, rows);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         table.setCurrentRow(1);
@@ -488,7 +489,7 @@ TEST(MemTable, LocatesComparingInTheFieldKind)
 TEST(MemTable, FindSearchesThePostedRowsAndLeavesAnEditPending)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.setCurrentRow(1);
     table.edit();
     table.setFieldValue(u"KOD", 999);
@@ -506,7 +507,7 @@ TEST(MemTable, FindSearchesThePostedRowsAndLeavesAnEditPending)
 TEST(MemTable, FilterHidesRowsFromCountsNavigationAndLocate)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.setCurrentRow(2);
     table.setFilter([](const MemTable &t, int row) { return t.sourceValue(row, u"KOD") == qint64(350); });
     EXPECT_EQ(names(table), (QStringList{u"Освіта"_s, u"Оборона"_s}));
@@ -560,14 +561,14 @@ TEST(MemTable, FiltersByTheValueOfAField)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MemTable table(u"dxMemTest"_s);
-        fill(table);
+        fillTable(table);
         table.setFilter(c.field, c.value);
         EXPECT_EQ(names(table), c.expected);
         table.clearFilter();
         EXPECT_EQ(table.rowCount(), 4);
     }
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     EXPECT_THROW(table.setFilter(u"NOSUCH", 1), MemTableError);
     EXPECT_EQ(table.rowCount(), 4);
 }
@@ -575,7 +576,7 @@ TEST(MemTable, FiltersByTheValueOfAField)
 TEST(MemTable, GoesBackToLoadOrderAfterASort)
 {
     MemTable table(u"dxMemTest"_s);
-    fill(table);
+    fillTable(table);
     table.append();
     table.setFieldValue(u"NAME", u"Архів"_s);
     table.post();
@@ -646,7 +647,7 @@ TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MemTable table(u"dxMemTest"_s);
-        fill(table, rows);
+        fillTable(table, rows);
         ASSERT_TRUE(table.locate({u"NAME"_s}, {u"Ярослав"_s}));
         table.sortBy(c.fields, c.order);
         EXPECT_EQ(names(table), c.expected);
@@ -654,7 +655,7 @@ TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
     }
 
     MemTable table(u"dxMemTest"_s);
-    fill(table, rows);
+    fillTable(table, rows);
     const QStringList before = names(table);
     EXPECT_THROW(table.sortBy({u"NAME"_s, u"NOSUCH"_s}), MemTableError);
     EXPECT_EQ(names(table), before);

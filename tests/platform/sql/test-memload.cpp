@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kRecords = 3000;
 
-std::string describe(const QVariant &value)
+std::string describeLoaded(const QVariant &value)
 {
     if (!value.isValid())
         return "null";
@@ -187,8 +187,8 @@ TEST_F(MemLoadTest, ValuesAreThoseOfTheRecords)
             const QVariant expected = expectedValue(record, f, field.type, field.decimals);
             const QVariant actual = table.value(row, f);
             ASSERT_TRUE(actual.metaType() == expected.metaType() && actual == expected)
-                << "record " << row << ", field " << field.name.toStdString() << ": " << describe(actual)
-                << " instead of " << describe(expected);
+                << "record " << row << ", field " << field.name.toStdString() << ": " << describeLoaded(actual)
+                << " instead of " << describeLoaded(expected);
         }
     }
 }
@@ -208,8 +208,8 @@ TEST_F(MemLoadTest, StatementsGiveTheValuesOfTheRecords)
             const QVariant expected = expectedColumn(record, f, field.type, field.decimals);
             const QVariant actual = query.value(row, f);
             ASSERT_TRUE(actual.metaType() == expected.metaType() && actual == expected)
-                << "record " << row << ", field " << field.name.toStdString() << ": " << describe(actual)
-                << " instead of " << describe(expected);
+                << "record " << row << ", field " << field.name.toStdString() << ": " << describeLoaded(actual)
+                << " instead of " << describeLoaded(expected);
         }
     }
 }
@@ -297,8 +297,8 @@ TEST_F(MemLoadTest, TypedLoadMatchesTheLoadThroughQueryRows)
                 const QVariant expected = throughRows.value(row, f);
                 const QVariant actual = typed.value(row, f);
                 ASSERT_TRUE(actual.metaType() == expected.metaType() && actual == expected)
-                    << "row " << row << ", field " << typed.field(f).name.toStdString() << ": " << describe(actual)
-                    << " instead of " << describe(expected);
+                    << "row " << row << ", field " << typed.field(f).name.toStdString() << ": "
+                    << describeLoaded(actual) << " instead of " << describeLoaded(expected);
             }
         }
     }

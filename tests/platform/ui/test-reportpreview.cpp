@@ -25,7 +25,7 @@ using testsupport::TempFolder;
 
 namespace {
 
-std::string text(const QString &value)
+std::string previewText(const QString &value)
 {
     return value.toStdString();
 }
@@ -96,7 +96,7 @@ TEST(ReportPreview, OpensOnThePageOneAtTheDocumentsZoomAndTurnsThePages)
         SCOPED_TRACE(step.button ? step.button : "opened");
         if (step.button)
             click(preview, step.button);
-        EXPECT_EQ(text(pageLabel(preview)), step.label);
+        EXPECT_EQ(previewText(pageLabel(preview)), step.label);
         EXPECT_EQ(shownSize(preview), expectedSize(step.paper.width(), step.paper.height()));
         EXPECT_EQ(enabled(preview, "bFirst"), step.backward);
         EXPECT_EQ(enabled(preview, "bPrior"), step.backward);
@@ -169,7 +169,7 @@ TEST(ReportPreview, SavesThePdfWhereTheChooserSaysAndTellsWhere)
 
         click(preview, "bSavePdf");
         ASSERT_FALSE(chooser.offered.isEmpty());
-        EXPECT_EQ(text(chooser.offered.front()), c.offered);
+        EXPECT_EQ(previewText(chooser.offered.front()), c.offered);
         EXPECT_EQ(chooser.offered.size(), qsizetype(c.chosen.size()));
         QStringList expected;
         if (*c.existing)
@@ -201,7 +201,7 @@ TEST(ReportPreview, ShowsWhyThePdfWasNotSavedAndWritesNothing)
     click(preview, "bSavePdf");
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: Шрифт «Liberation Nonesuch Bold» не знайдено")))
-        << text(messages.shown[0]);
+        << previewText(messages.shown[0]);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
@@ -232,7 +232,7 @@ TEST(ReportPreview, PrintsThePagesChosenOnThePrinterChosen)
             return c.accepted;
         };
         click(preview, "bPrint");
-        EXPECT_EQ(text(docName), "Залишки зобов'язань за КЕКВ");
+        EXPECT_EQ(previewText(docName), "Залишки зобов'язань за КЕКВ");
         if (c.printed.isEmpty())
             EXPECT_FALSE(QFile::exists(path));
         else
@@ -264,10 +264,10 @@ TEST(ReportPreview, ShowsOneAfterAnotherEachWithItsOwnPages)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(text(seen[0].title), "Залишки зобов'язань за КЕКВ");
+    EXPECT_EQ(previewText(seen[0].title), "Залишки зобов'язань за КЕКВ");
     EXPECT_EQ(seen[0].pages, 2);
     EXPECT_EQ(seen[0].zoom, 80);
-    EXPECT_EQ(text(seen[1].title), "Кошторис");
+    EXPECT_EQ(previewText(seen[1].title), "Кошторис");
     EXPECT_EQ(seen[1].pages, 1);
     EXPECT_EQ(seen[1].zoom, 120);
 }

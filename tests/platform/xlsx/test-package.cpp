@@ -9,7 +9,7 @@
 
 using testsupport::TempFolder;
 using xlsx::CellData;
-using Kind = xlsx::CellData::Kind;
+using DataKind = xlsx::CellData::Kind;
 
 namespace {
 
@@ -18,7 +18,7 @@ const CellData &cellAt(const xlsx::Package &package, int sheet, int row, int col
     return package.sheets.at(sheet).data.rows.at(row).cells.at(column);
 }
 
-QString describe(const CellData &cell)
+QString describeCell(const CellData &cell)
 {
     return QString::number(int(cell.kind)) + u':' + cell.value + u':' + QString::number(cell.style);
 }
@@ -48,15 +48,15 @@ TEST(Package, ReadsCellsNamesAndSheetsOfATemplate)
     struct Case {
         int row;
         int column;
-        Kind kind;
+        DataKind kind;
         const char16_t *value;
         int style;
     };
     const Case cases[] = {
-        {1, 1, Kind::Text, u"Назва", 0},         {1, 2, Kind::Text, u"Сума грн", 0},
-        {2, 1, Kind::Text, u" 01234567", 0},     {2, 2, Kind::Number, u"12.5", 1},
-        {2, 3, Kind::Boolean, u"1", 0},          {3, 1, Kind::Text, u"Разом", 0},
-        {3, 2, Kind::Formula, u"SUM(B2:B2)", 0},
+        {1, 1, DataKind::Text, u"Назва", 0},         {1, 2, DataKind::Text, u"Сума грн", 0},
+        {2, 1, DataKind::Text, u" 01234567", 0},     {2, 2, DataKind::Number, u"12.5", 1},
+        {2, 3, DataKind::Boolean, u"1", 0},          {3, 1, DataKind::Text, u"Разом", 0},
+        {3, 2, DataKind::Formula, u"SUM(B2:B2)", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row * 100 + c.column);
@@ -125,7 +125,7 @@ TEST(Package, SavedCellsAndNamesReadBackTheSame)
         for (const auto &[row, data] : first.sheets[sheet].data.rows) {
             for (const auto &[column, cell] : data.cells) {
                 SCOPED_TRACE(row * 100 + column);
-                EXPECT_EQ(describe(cellAt(second, int(sheet), row, column)), describe(cell));
+                EXPECT_EQ(describeCell(cellAt(second, int(sheet), row, column)), describeCell(cell));
             }
         }
     }
