@@ -43,18 +43,7 @@ report::Band monthlyChangeTitle(common::Tdm &dm)
         return common::basisLine(common::BasisNaming::AfterBasis, 0, basis, documents::trimmedValue(row.value(u"NOMR")),
                                  documents::dateOr(row.value(u"DATR"), QDate()));
     });
-    title.unit(QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи / одержувача, найменування міста, "
-                              "району, області"),
-               s.NReg.trimmed());
-    title.budgetKind(s.BudgetVidB == u"ДБ");
-    title.department(&dm, QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
-    title.programmes(&dm,
-                     QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  "
-                                    "державного  бюджету"),
-                     QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих "
-                                    "бюджетів (код та назва Типової програмної класифікації видатків та "
-                                    "кредитування місцевих бюджетів))"),
-                     true);
+    title.changeCertificateLines(&dm);
     title.economicCode(QStringLiteral("Код економічної класифікації видатків бюджету"));
     title.captionedValue(
         QStringLiteral("fund"),

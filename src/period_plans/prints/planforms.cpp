@@ -235,6 +235,21 @@ void Title::programmes(common::Tdm *dm, const QString &stateCaption, const QStri
         [name, state](const report::Row &row) { return state ? QString() : name(row); }, localCaption, local);
 }
 
+void Title::changeCertificateLines(common::Tdm *dm)
+{
+    const common::Settings &s = dm->settings;
+    unit(QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи / одержувача, найменування міста, району, "
+                        "області"),
+         s.NReg.trimmed());
+    budgetKind(s.BudgetVidB == u"ДБ");
+    department(dm, QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
+    programmes(
+        dm, QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  бюджету"),
+        QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
+                       "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів))"),
+        true);
+}
+
 void Title::economicCode(const QString &caption, bool hryvnias)
 {
     add(report::Element::computed(QStringLiteral("kekvb"), {0, 0, kCodeWidth, kRow},

@@ -62,6 +62,9 @@ public:
     // The state and the local programme lines, each a code cell and a name;
     // without `local` the local line is not printed.
     void programmes(common::Tdm *dm, const QString &stateCaption, const QString &localCaption, bool local);
+    // The unit, the budget kind, the department and both programme lines, as
+    // the certificates of changes to the plans of use print them.
+    void changeCertificateLines(common::Tdm *dm);
     // KEKVBR after its caption, and "(грн)" at the right with `hryvnias`.
     void economicCode(const QString &caption, bool hryvnias = true);
 
