@@ -537,20 +537,23 @@ void BM_ExportPlan(benchmark::State &state)
 }
 BENCHMARK(BM_ExportPlan)->Unit(benchmark::kMillisecond);
 
-void BM_ExportPlanBaseline(benchmark::State &state)
+// What an export's baseline times: the records of `source` appended with
+// the DBF layer to a copy of `templateFile`, and that copied out as `name`.
+void appendRecordsBaseline(benchmark::State &state, const QString &source, const QString &templateFile,
+                           const QString &name)
 {
     Fixture &f = fixture();
     std::vector<QByteArray> records;
     {
-        const dbf::DbfTable source(f.folder.filePath(QStringLiteral("Pvdb_26.dbf")));
-        for (auto scan = source.scan(); scan.next();)
+        const dbf::DbfTable table(f.folder.filePath(source));
+        for (auto scan = table.scan(); scan.next();)
             records.emplace_back(scan.record().raw().toByteArray());
     }
-    const QString work = f.folder.filePath(QStringLiteral("fBaseline.dbf"));
-    const QString target = f.folder.filePath(QStringLiteral("out/Baseline.dbf"));
+    const QString work = f.folder.filePath(QLatin1Char('f') + name);
+    const QString target = f.folder.filePath(QStringLiteral("out/") + name);
     QDir(f.folder.path()).mkdir(QStringLiteral("out"));
     for (auto _ : state) {
-        qz::copyFileReplacing(f.folder.filePath(QStringLiteral("ZzPvdb.Dbf")), work);
+        qz::copyFileReplacing(f.folder.filePath(templateFile), work);
         dbf::DbfTable table(work);
         table.begin();
         for (const QByteArray &bytes : records)
@@ -560,6 +563,12 @@ void BM_ExportPlanBaseline(benchmark::State &state)
     }
     if (dbf::DbfTable(target).header().recordCount != kRows)
         state.SkipWithError("the file lacks rows");
+}
+
+void BM_ExportPlanBaseline(benchmark::State &state)
+{
+    appendRecordsBaseline(state, QStringLiteral("Pvdb_26.dbf"), QStringLiteral("ZzPvdb.Dbf"),
+                          QStringLiteral("Baseline.dbf"));
 }
 BENCHMARK(BM_ExportPlanBaseline)->Unit(benchmark::kMillisecond);
 
@@ -589,27 +598,8 @@ BENCHMARK(BM_ExportChanges)->Unit(benchmark::kMillisecond);
 
 void BM_ExportChangesBaseline(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    std::vector<QByteArray> records;
-    {
-        const dbf::DbfTable source(f.folder.filePath(QStringLiteral("Zmpv_26.dbf")));
-        for (auto scan = source.scan(); scan.next();)
-            records.emplace_back(scan.record().raw().toByteArray());
-    }
-    const QString work = f.folder.filePath(QStringLiteral("fChangesBaseline.dbf"));
-    const QString target = f.folder.filePath(QStringLiteral("out/ChangesBaseline.dbf"));
-    QDir(f.folder.path()).mkdir(QStringLiteral("out"));
-    for (auto _ : state) {
-        qz::copyFileReplacing(f.folder.filePath(QStringLiteral("Zzmpv.Dbf")), work);
-        dbf::DbfTable table(work);
-        table.begin();
-        for (const QByteArray &bytes : records)
-            table.append(dbf::RecordBuffer(table.sharedHeader(), table.codePage(), bytes));
-        table.commit();
-        qz::copyFileReplacing(work, target);
-    }
-    if (dbf::DbfTable(target).header().recordCount != kRows)
-        state.SkipWithError("the file lacks rows");
+    appendRecordsBaseline(state, QStringLiteral("Zmpv_26.dbf"), QStringLiteral("Zzmpv.Dbf"),
+                          QStringLiteral("ChangesBaseline.dbf"));
 }
 BENCHMARK(BM_ExportChangesBaseline)->Unit(benchmark::kMillisecond);
 
