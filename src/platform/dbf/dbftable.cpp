@@ -392,12 +392,27 @@ public:
             if (added) {
                 const int recordLength = header->recordLength;
                 char *slot = newSlot();
-                readExactly(fd.get(), slot + recordLength, recordLength, recordOffset(index), path);
+                readCounted(index, slot + recordLength);
                 memcpy(slot, slot + recordLength, size_t(recordLength));
                 it->second = slot;
             }
             memcpy(it->second + (offset - recordOffset(index)), bytes, size_t(length));
         }
+    }
+
+    // The file's bytes of record `index`, counted before the change (the file
+    // keeps them until commit): copied from the scans' mapping when it holds
+    // them, which spares a read for each record a change writes after a scan.
+    void readCounted(int index, char *to) const
+    {
+        const qint64 offset = recordOffset(index);
+        const int length = header->recordLength;
+        if (mapping && mapping->length() >= offset + length) {
+            memcpy(to, mapping->data() + offset, size_t(length));
+            if (!mapping->damaged())
+                return;
+        }
+        readExactly(fd.get(), to, length, offset, path);
     }
 
     // Room for a changed record and its bytes before the change. Slots are

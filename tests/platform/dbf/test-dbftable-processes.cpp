@@ -389,7 +389,9 @@ TEST(DbfTableProcesses, WriterKilledAtEachAppendStepLeavesNoUnacknowledgedRecord
 // A change that deletes, updates and appends, killed after each write of its
 // commit: whoever next opens the table, refreshes a table opened before or
 // takes the file's lock finds it exactly as it was before the change, or,
-// once the journal is gone, as the change left it.
+// once the journal is gone, as the change left it. The change runs once as it
+// is and once after a scan (the records it writes are then taken from the
+// scan's mapping of the file for the journal).
 TEST(DbfTableProcesses, AChangeKilledAtEachWriteOfItsCommitIsPutBackWholeAtTheNextOpen)
 {
     const TempFolder folder;
@@ -400,60 +402,68 @@ TEST(DbfTableProcesses, AChangeKilledAtEachWriteOfItsCommitIsPutBackWholeAtTheNe
     const std::vector<Key> changed = {{0, 0}, {0, 2}, {0, 3}, {2, 4}, {0, 5}, {1, 0}, {1, 1}};
     const QString journal = dbf::RollbackJournal::pathOf(path);
 
-    for (int cut = 1;; ++cut) {
-        SCOPED_TRACE("killed after write " + std::to_string(cut));
-        DbfTable survivor(path);
-        Child writer("killed writer", [&] {
-            DbfTable table(path);
-            testsupport::armKill(cut);
-            dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
-            table.begin();
-            table.setDeleted(1, true);
-            table.update(4, rowOf(table, {2, 4}));
-            table.append(rowOf(table, {1, 0}));
-            table.append(rowOf(table, {1, 1}));
-            table.commit();
-            return kAppendFinished;
-        });
-        const int status = writer.wait();
-        if (status == W_EXITCODE(kAppendFinished, 0)) {
-            EXPECT_EQ(cut, 8) << "the commit writes the journal, two runs of records, the count and the flags, "
-                                 "syncs the table and removes the journal";
-            break;
+    for (const bool scanned : {false, true}) {
+        SCOPED_TRACE(scanned ? "after a scan" : "without a scan");
+        testsupport::writeFile(path, before);
+        for (int cut = 1;; ++cut) {
+            SCOPED_TRACE("killed after write " + std::to_string(cut));
+            DbfTable survivor(path);
+            Child writer("killed writer", [&] {
+                DbfTable table(path);
+                testsupport::armKill(cut);
+                dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
+                table.begin();
+                if (scanned) {
+                    for (auto scan = table.scan(); scan.next();) {
+                    }
+                }
+                table.setDeleted(1, true);
+                table.update(4, rowOf(table, {2, 4}));
+                table.append(rowOf(table, {1, 0}));
+                table.append(rowOf(table, {1, 1}));
+                table.commit();
+                return kAppendFinished;
+            });
+            const int status = writer.wait();
+            if (status == W_EXITCODE(kAppendFinished, 0)) {
+                EXPECT_EQ(cut, 8) << "the commit writes the journal, two runs of records, the count and the flags, "
+                                     "syncs the table and removes the journal";
+                break;
+            }
+            ASSERT_TRUE(killedBySigkill(status));
+            const bool journalLeft = QFileInfo::exists(journal);
+            if (journalLeft)
+                EXPECT_NE(testsupport::readFile(path), before) << "the kill left the change half-way";
+            switch (cut % 3) {
+            case 0: {
+                const DbfTable opened(path);
+                break;
+            }
+            case 1:
+                survivor.refresh();
+                break;
+            default: {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+                ASSERT_GE(fd, 0) << strerror(errno);
+                EXPECT_TRUE(dbf::FileLock::tryExclusive(fd, path).isLocked());
+                ::close(fd);
+            }
+            }
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            const TableRead read = readByBoth(path);
+            EXPECT_TRUE(noProblem(read.problem));
+            if (journalLeft) {
+                EXPECT_EQ(testsupport::firstDifference(testsupport::readFile(path), before), "");
+                EXPECT_TRUE(noProblem(firstMismatch(read.keys, old)));
+            } else {
+                EXPECT_TRUE(noProblem(firstMismatch(read.keys, changed)));
+                EXPECT_EQ(read.deleted, 1);
+                testsupport::writeFile(path, before);
+            }
         }
-        ASSERT_TRUE(killedBySigkill(status));
-        const bool journalLeft = QFileInfo::exists(journal);
-        if (journalLeft)
-            EXPECT_NE(testsupport::readFile(path), before) << "the kill left the change half-way";
-        switch (cut % 3) {
-        case 0: {
-            const DbfTable opened(path);
-            break;
-        }
-        case 1:
-            survivor.refresh();
-            break;
-        default: {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-            ASSERT_GE(fd, 0) << strerror(errno);
-            EXPECT_TRUE(dbf::FileLock::tryExclusive(fd, path).isLocked());
-            ::close(fd);
-        }
-        }
-        EXPECT_FALSE(QFileInfo::exists(journal));
-        const TableRead read = readByBoth(path);
-        EXPECT_TRUE(noProblem(read.problem));
-        if (journalLeft) {
-            EXPECT_EQ(testsupport::firstDifference(testsupport::readFile(path), before), "");
-            EXPECT_TRUE(noProblem(firstMismatch(read.keys, old)));
-        } else {
-            EXPECT_TRUE(noProblem(firstMismatch(read.keys, changed)));
-            EXPECT_EQ(read.deleted, 1);
-            testsupport::writeFile(path, before);
-        }
+        EXPECT_TRUE(noProblem(firstMismatch(readByBoth(path).keys, changed)));
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), QStringList{QStringLiteral("CUT.DBF")});
     }
-    EXPECT_TRUE(noProblem(firstMismatch(readByBoth(path).keys, changed)));
-    EXPECT_EQ(testsupport::namesUnder(folder.path()), QStringList{QStringLiteral("CUT.DBF")});
 }
 
 TEST(DbfTableProcesses, APackKilledBeforeItsRenameLeavesTheOldTableAndTheNextPackClearsUp)
