@@ -206,23 +206,6 @@ void BM_FormConsolidated(benchmark::State &state)
 }
 BENCHMARK(BM_FormConsolidated)->Unit(benchmark::kMillisecond);
 
-// One statement of the baseline, each parameter bound in turn.
-void run(sqlite3 *db, const QString &text, const std::vector<QVariant> &parameters = {})
-{
-    sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr), db, "prepare");
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].typeId() == QMetaType::QString)
-            sqlite3_bind_text(statement, int(i) + 1, parameters[i].toString().toUtf8().constData(), -1,
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(statement, int(i) + 1, parameters[i].toLongLong());
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    check(sqlite3_finalize(statement), db, "step");
-}
-
 void BM_FormConsolidatedBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -246,15 +229,17 @@ void BM_FormConsolidatedBaseline(benchmark::State &state)
         exec(f.native, createTable("zminrtmp", layout));
         exec(f.native, createTable("kpktmp", fixtures::ProgrammeKeyFieldList().fields));
         exec(f.native, QStringLiteral("CREATE TABLE zminrtm AS SELECT * FROM zminv WHERE Sk = 10 AND Kvk <> 0"));
-        run(f.native, QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM zminrtm ORDER BY Nr, Nom, Dat, Sk"));
+        runStatement(f.native,
+                     QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM zminrtm ORDER BY Nr, Nom, Dat, Sk"));
         const std::vector<QVariant> line = {qint64(8), kCertificate, QStringLiteral("2026-01-09")};
         std::vector<std::pair<std::pair<qint64, qint64>, int>> keys;
         for (const auto &[step, width] : {std::pair{10000, 3}, std::pair{1000, 4}}) {
-            run(f.native,
-                QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / %1 * %1 AS kpkr, Kfk AS kfkr FROM zminrtm "
-                               "WHERE Nom = ?1 ORDER BY kpkr, kfkr")
-                    .arg(step),
-                {kCertificate});
+            runStatement(f.native,
+                         QStringLiteral(
+                             "INSERT INTO kpktmp SELECT DISTINCT Kpk / %1 * %1 AS kpkr, Kfk AS kfkr FROM zminrtm "
+                             "WHERE Nom = ?1 ORDER BY kpkr, kfkr")
+                             .arg(step),
+                         {kCertificate});
             sqlite3_stmt *read = nullptr;
             check(sqlite3_prepare_v2(f.native, "SELECT kpkr, kfkr FROM kpktmp", -1, &read, nullptr), f.native,
                   "prepare");
@@ -267,22 +252,24 @@ void BM_FormConsolidatedBaseline(benchmark::State &state)
         for (const auto &[key, width] : keys) {
             std::vector<QVariant> parameters = line;
             parameters.insert(parameters.end(), {key.first, key.second, common::subtotalPrefix(key.first, width)});
-            run(f.native,
-                total.arg(QStringLiteral("?4, ?5, 0"), sumsText,
-                          QStringLiteral("AND printf('%07d', Kpk) LIKE ?6 AND Kfk / 10000 * 10000 = ?5 "
-                                         "HAVING COUNT(*) > 0")),
-                parameters);
+            runStatement(f.native,
+                         total.arg(QStringLiteral("?4, ?5, 0"), sumsText,
+                                   QStringLiteral("AND printf('%07d', Kpk) LIKE ?6 AND Kfk / 10000 * 10000 = ?5 "
+                                                  "HAVING COUNT(*) > 0")),
+                         parameters);
         }
-        run(f.native, total.arg(QStringLiteral("Kpk, Kfk, 0"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk")), line);
-        run(f.native, total.arg(QStringLiteral("Kpk, Kfk, Kekv"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk, Kekv")),
-            line);
+        runStatement(f.native, total.arg(QStringLiteral("Kpk, Kfk, 0"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk")),
+                     line);
+        runStatement(f.native,
+                     total.arg(QStringLiteral("Kpk, Kfk, Kekv"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk, Kekv")),
+                     line);
         QStringList fields;
         for (const QString &column : columns)
             fields << (column == u"NR" ? column : column.chopped(column.endsWith(u'R') ? 1 : 0));
-        run(f.native,
-            QStringLiteral("INSERT INTO zminrtmp (%1) SELECT %2 FROM zminrtm WHERE Nom = ?1")
-                .arg(columns.join(u", "), fields.join(u", ")),
-            {kCertificate});
+        runStatement(f.native,
+                     QStringLiteral("INSERT INTO zminrtmp (%1) SELECT %2 FROM zminrtm WHERE Nom = ?1")
+                         .arg(columns.join(u", "), fields.join(u", ")),
+                     {kCertificate});
         exec(f.native, QStringLiteral("COMMIT"));
     }
     sqlite3_stmt *count = nullptr;
@@ -330,17 +317,18 @@ void BM_FormPlanConsolidatedBaseline(benchmark::State &state)
             exec(f.native, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         exec(f.native, createTable("zminmtmp", layout));
         exec(f.native, createTable("kpktmp", fixtures::ProgrammeKeyFieldList().fields));
-        run(f.native,
-            QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM zminv WHERE Sk = 11 OR Sk = 12 "
-                           "ORDER BY Nr, Nom, Dat, Sk"));
+        runStatement(f.native,
+                     QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM zminv WHERE Sk = 11 OR Sk = 12 "
+                                    "ORDER BY Nr, Nom, Dat, Sk"));
         const std::vector<QVariant> line = {qint64(8), kCertificate, QStringLiteral("2026-01-09")};
         std::vector<std::pair<std::pair<qint64, qint64>, int>> keys;
         for (const auto &[step, width] : {std::pair{10000, 3}, std::pair{1000, 4}}) {
-            run(f.native,
-                QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / %1 * %1 AS kpkr, Kfk AS kfkr FROM zminv "
-                               "WHERE Sk = 11 AND Nom = ?1 AND Kvk <> 0 ORDER BY kpkr, kfkr")
-                    .arg(step),
-                {kCertificate});
+            runStatement(f.native,
+                         QStringLiteral(
+                             "INSERT INTO kpktmp SELECT DISTINCT Kpk / %1 * %1 AS kpkr, Kfk AS kfkr FROM zminv "
+                             "WHERE Sk = 11 AND Nom = ?1 AND Kvk <> 0 ORDER BY kpkr, kfkr")
+                             .arg(step),
+                         {kCertificate});
             sqlite3_stmt *read = nullptr;
             check(sqlite3_prepare_v2(f.native, "SELECT kpkr, kfkr FROM kpktmp", -1, &read, nullptr), f.native,
                   "prepare");
@@ -353,26 +341,29 @@ void BM_FormPlanConsolidatedBaseline(benchmark::State &state)
         for (const auto &[key, width] : keys) {
             std::vector<QVariant> parameters = line;
             parameters.insert(parameters.end(), {key.first, key.second, common::subtotalPrefix(key.first, width)});
-            run(f.native,
-                total.arg(QStringLiteral("?4, ?5, 0"), sumsText,
-                          QStringLiteral("AND printf('%07d', Kpk) LIKE ?6 AND Kfk / 10000 * 10000 = ?5 "
-                                         "HAVING COUNT(*) > 0"),
-                          certificate),
-                parameters);
+            runStatement(f.native,
+                         total.arg(QStringLiteral("?4, ?5, 0"), sumsText,
+                                   QStringLiteral("AND printf('%07d', Kpk) LIKE ?6 AND Kfk / 10000 * 10000 = ?5 "
+                                                  "HAVING COUNT(*) > 0"),
+                                   certificate),
+                         parameters);
         }
-        run(f.native,
-            total.arg(QStringLiteral("Kpk, Kfk, 0"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk"), certificate), line);
-        run(f.native,
-            total.arg(QStringLiteral("Kpk, Kfk, Kekv"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk, Kekv"),
-                      certificate),
-            line);
+        runStatement(f.native,
+                     total.arg(QStringLiteral("Kpk, Kfk, 0"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk"),
+                               certificate),
+                     line);
+        runStatement(f.native,
+                     total.arg(QStringLiteral("Kpk, Kfk, Kekv"), sumsText, QStringLiteral("GROUP BY Kpk, Kfk, Kekv"),
+                               certificate),
+                     line);
         QStringList fields;
         for (const QString &column : columns)
             fields << (column == u"NR" ? column : column.chopped(column.endsWith(u'R') ? 1 : 0));
-        run(f.native,
-            QStringLiteral("INSERT INTO zminmtmp (%1) SELECT %2 FROM zminv WHERE Sk = 11 AND Nom = ?1 AND Kvk <> 0")
-                .arg(columns.join(u", "), fields.join(u", ")),
-            {kCertificate});
+        runStatement(f.native,
+                     QStringLiteral(
+                         "INSERT INTO zminmtmp (%1) SELECT %2 FROM zminv WHERE Sk = 11 AND Nom = ?1 AND Kvk <> 0")
+                         .arg(columns.join(u", "), fields.join(u", ")),
+                     {kCertificate});
         exec(f.native, QStringLiteral("COMMIT"));
     }
     sqlite3_stmt *count = nullptr;

@@ -736,25 +736,6 @@ void BM_ConsolidatedYearly(benchmark::State &state)
 }
 BENCHMARK(BM_ConsolidatedYearly)->Unit(benchmark::kMillisecond);
 
-// One statement of the baseline with its integer and text parameters
-// ?1 ...; the rows it changed.
-int runNative(sqlite3 *db, const QString &text, const std::vector<QVariant> &parameters = {})
-{
-    sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr), db, "prepare");
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].typeId() == QMetaType::QString)
-            sqlite3_bind_text(statement, int(i) + 1, parameters[i].toString().toUtf8().constData(), -1,
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(statement, int(i) + 1, parameters[i].toLongLong());
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    check(sqlite3_finalize(statement), db, "step");
-    return sqlite3_changes(db);
-}
-
 // The level keys of kpktmp in stored order.
 std::vector<std::pair<qint64, qint64>> nativeKeys(sqlite3 *db)
 {
@@ -792,44 +773,45 @@ void BM_ConsolidatedYearlyBaseline(benchmark::State &state)
         exec(f.native, createTable("zpvdbtm", common::PlanOfUseFieldList().fields));
         exec(f.native, createTable("zpvdrtmp", fixtures::PlanOfUseReportFieldList().fields));
         exec(f.native, createTable("kpktmp", fixtures::ProgrammeKeyFieldList().fields));
-        runNative(f.native,
-                  QStringLiteral("INSERT INTO zpvdbtm SELECT * FROM pvdb WHERE Sk = 10 AND Kekvb = ?1 "
-                                 "AND Kvk <> 0"),
-                  {kLoadedKekvb});
-        const int upper = runNative(f.native,
-                                    QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 100000 * "
-                                                   "100000 AS kpkr, Kfk AS kfkr FROM zpvdbtm "
-                                                   "ORDER BY kpkr, kfkr"));
-        runNative(f.native,
-                  QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 10000 * 10000 AS kpkr, "
-                                 "Kfk AS kfkr FROM zpvdbtm ORDER BY kpkr, kfkr"));
+        runStatement(f.native,
+                     QStringLiteral("INSERT INTO zpvdbtm SELECT * FROM pvdb WHERE Sk = 10 AND Kekvb = ?1 "
+                                    "AND Kvk <> 0"),
+                     {kLoadedKekvb});
+        const int upper = runStatement(f.native,
+                                       QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 100000 * "
+                                                      "100000 AS kpkr, Kfk AS kfkr FROM zpvdbtm "
+                                                      "ORDER BY kpkr, kfkr"));
+        runStatement(f.native,
+                     QStringLiteral("INSERT INTO kpktmp SELECT DISTINCT Kpk / 10000 * 10000 AS kpkr, "
+                                    "Kfk AS kfkr FROM zpvdbtm ORDER BY kpkr, kfkr"));
         const std::vector<std::pair<qint64, qint64>> keys = nativeKeys(f.native);
         if (!keys.empty()) {
             // The department total of the first key, then each lower key once.
             const auto &[kpk, kfk] = keys.front();
-            runNative(f.native,
-                      total.arg(QStringLiteral("COALESCE(MAX(Budget), '0'), 1, COALESCE(MAX(Kvk), 0), 0, -2, 0, ?1, "
-                                               "?2, ?4, 0, COALESCE(MAX(Sk), 0)"),
-                                group),
-                      {kpk, kfk, common::subtotalPrefix(kpk, 3), kLoadedKekvb});
+            runStatement(f.native,
+                         total.arg(QStringLiteral("COALESCE(MAX(Budget), '0'), 1, COALESCE(MAX(Kvk), 0), 0, -2, 0, ?1, "
+                                                  "?2, ?4, 0, COALESCE(MAX(Sk), 0)"),
+                                   group),
+                         {kpk, kfk, common::subtotalPrefix(kpk, 3), kLoadedKekvb});
             for (size_t i = size_t(upper); i < keys.size(); ++i)
-                runNative(f.native,
-                          total.arg(identity.arg(QStringLiteral("?1, ?2, ?4, 0")),
-                                    group + QStringLiteral(" HAVING COUNT(*) > 0")),
-                          {keys[i].first, keys[i].second, common::subtotalPrefix(keys[i].first, 4), kLoadedKekvb});
-            runNative(f.native,
-                      total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, 0")),
-                                QStringLiteral("GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk")),
-                      {kLoadedKekvb});
-            runNative(f.native,
-                      total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, Kekv")),
-                                QStringLiteral("GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv")),
-                      {kLoadedKekvb});
-            runNative(f.native,
-                      QStringLiteral("INSERT INTO zpvdrtmp (%1) SELECT Budget, Srk, Kvk, Kpol, Utrv, Vtrv, Kpk, Kfk, "
-                                     "?1, Kekv, Sk, Sutvg, Sutvsg FROM zpvdbtm")
-                          .arg(columns),
-                      {kLoadedKekvb});
+                runStatement(f.native,
+                             total.arg(identity.arg(QStringLiteral("?1, ?2, ?4, 0")),
+                                       group + QStringLiteral(" HAVING COUNT(*) > 0")),
+                             {keys[i].first, keys[i].second, common::subtotalPrefix(keys[i].first, 4), kLoadedKekvb});
+            runStatement(f.native,
+                         total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, 0")),
+                                   QStringLiteral("GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk")),
+                         {kLoadedKekvb});
+            runStatement(f.native,
+                         total.arg(identity.arg(QStringLiteral("Kpk, Kfk, ?1, Kekv")),
+                                   QStringLiteral("GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv")),
+                         {kLoadedKekvb});
+            runStatement(f.native,
+                         QStringLiteral(
+                             "INSERT INTO zpvdrtmp (%1) SELECT Budget, Srk, Kvk, Kpol, Utrv, Vtrv, Kpk, Kfk, "
+                             "?1, Kekv, Sk, Sutvg, Sutvsg FROM zpvdbtm")
+                             .arg(columns),
+                         {kLoadedKekvb});
         }
         exec(f.native, QStringLiteral("COMMIT"));
         auto rows = std::make_shared<NativeRows>(f.native, printed);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -13,6 +14,9 @@ struct sqlite3;
 // Dies unless `rc` is SQLITE_OK, SQLITE_DONE or SQLITE_ROW.
 void check(int rc, sqlite3 *db, const char *what);
 void exec(sqlite3 *db, const QString &text);
+// Runs one statement to its end with its parameters ?1 ... bound in turn (a
+// text as text, anything else as an integer); the rows it changed.
+int runStatement(sqlite3 *db, const QString &text, const std::vector<QVariant> &parameters = {});
 
 // CREATE TABLE for the fields of a DBF layout, each column of the kind the
 // DBF module gives (N without decimals INTEGER, with decimals REAL, else TEXT).
