@@ -110,11 +110,6 @@ QString numberText(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed();
 }
 
-ui::GridColumn column(const char *field, const QString &caption, int width, Qt::Alignment alignment = {})
-{
-    return {.field = QString::fromLatin1(field), .caption = caption, .width = width, .alignment = alignment};
-}
-
 ui::GridEditor ellipsis(std::function<std::optional<QVariant>(const QString &text)> pick)
 {
     return {.kind = ui::GridEditor::Kind::Ellipsis, .pick = std::move(pick)};
@@ -238,9 +233,9 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
     spec.addShowsFailures = true;
 
     const bool districts = districtLevel(dm);
-    ui::GridColumn utrv = column("Utrv", QStringLiteral("Код ГУТРВ"), 70, Qt::AlignCenter);
+    ui::GridColumn utrv = fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70, Qt::AlignCenter);
     utrv.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickUtrv(dm, numberText(text))); });
-    ui::GridColumn vtrv = column("Vtrv", QStringLiteral("Код УТРВ"), 70, Qt::AlignCenter);
+    ui::GridColumn vtrv = fieldColumn("Vtrv", QStringLiteral("Код УТРВ"), 70, Qt::AlignCenter);
     // Below the district level the district office is never changed.
     vtrv.readOnly = !districts;
     vtrv.normalise = currentWhenEmpty;
@@ -250,24 +245,24 @@ DictionarySpec AccKrDictionary(common::Tdm &dm, sql::Query *select)
         loadDistricts(dm, cache->fieldValue(u"Utrv").toLongLong());
         return pickedNumber(PickVtrv(dm, numberText(text)));
     });
-    ui::GridColumn kpk = column("Kpk", QStringLiteral("КПК/КФК"), 80);
+    ui::GridColumn kpk = fieldColumn("Kpk", QStringLiteral("КПК/КФК"), 80);
     kpk.editor = ellipsis([&dm](const QString &text) { return pickCreditProgramme(dm, numberText(text)); });
     kpk.normalise = zeroWhenEmpty;
-    ui::GridColumn sk = column("Sk", QStringLiteral("Код кошт."), 60);
+    ui::GridColumn sk = fieldColumn("Sk", QStringLiteral("Код кошт."), 60);
     sk.editor = ellipsis([&dm](const QString &text) { return pickedNumber(PickRsk(dm, numberText(text))); });
     sk.editor.inputMask = QStringLiteral("0");
-    ui::GridColumn account = column("Account", QStringLiteral("Рахунок"), 200);
+    ui::GridColumn account = fieldColumn("Account", QStringLiteral("Рахунок"), 200);
     account.normalise = ibanCapitals;
-    ui::GridColumn naz = column("Naz", QStringLiteral("Назва одержувача"), 300);
+    ui::GridColumn naz = fieldColumn("Naz", QStringLiteral("Назва одержувача"), 300);
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
         utrv,
         vtrv,
-        column("Mfop", QStringLiteral("МФО"), 60, Qt::AlignCenter),
+        fieldColumn("Mfop", QStringLiteral("МФО"), 60, Qt::AlignCenter),
         account,
         kpk,
-        column("Kpol", QStringLiteral("КПОЛ"), 60),
-        column("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
+        fieldColumn("Kpol", QStringLiteral("КПОЛ"), 60),
+        fieldColumn("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
         sk,
         naz,
     };

@@ -16,6 +16,11 @@ ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &
     });
 }
 
+ui::GridColumn fieldColumn(const char *field, const QString &caption, int width, Qt::Alignment alignment)
+{
+    return {.field = QString::fromLatin1(field), .caption = caption, .width = width, .alignment = alignment};
+}
+
 namespace {
 
 bool emptied(const QVariant &value)

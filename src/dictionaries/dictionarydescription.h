@@ -268,6 +268,9 @@ struct DictionarySpec {
 // deleted row (Tag 3), nothing on the others.
 ui::GridColumn deletionImageColumn(const QString &tagField, const QList<QIcon> &images);
 
+// A grid column of `field` with its caption, width and alignment.
+ui::GridColumn fieldColumn(const char *field, const QString &caption, int width, Qt::Alignment alignment = {});
+
 // Column normalisers (ui::GridColumn::normalise) of typed and picked values.
 // An emptied cell (nothing but blanks, or null) taken as 0.
 QVariant zeroWhenEmpty(const QVariant &value, const QVariant &current);

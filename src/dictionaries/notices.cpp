@@ -17,11 +17,6 @@ namespace dictionaries {
 
 namespace {
 
-ui::GridColumn column(const char *field, const QString &caption, int width)
-{
-    return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
-}
-
 DictionarySpec noticeList(const char *name, const QString &caption, const QString &hint, data::MemTable &notices)
 {
     DictionarySpec spec;
@@ -91,10 +86,10 @@ DictionarySpec NDovPick(data::MemTable &notices)
     DictionarySpec spec =
         noticeList("TfrmNDov", QStringLiteral("Перелік довідок"), QStringLiteral("Вибір довідки для друку"), notices);
     spec.columns = {
-        column("Nr", QStringLiteral("№ реєстра"), 80),
-        column("Nom", QStringLiteral("№ довідки"), 100),
-        column("Dat", QStringLiteral("Дата довідки"), 90),
-        column("Sk", QStringLiteral("Фонд"), 50),
+        fieldColumn("Nr", QStringLiteral("№ реєстра"), 80),
+        fieldColumn("Nom", QStringLiteral("№ довідки"), 100),
+        fieldColumn("Dat", QStringLiteral("Дата довідки"), 90),
+        fieldColumn("Sk", QStringLiteral("Фонд"), 50),
     };
     sortedByRegister(spec);
     return spec;
@@ -105,11 +100,11 @@ DictionarySpec NDovKpolPick(data::MemTable &notices)
     DictionarySpec spec = noticeList("TfrmNdovKpol", QStringLiteral("Перелік довідок по розпорядниках коштів"),
                                      QStringLiteral("Вибір довідки для друку"), notices);
     spec.columns = {
-        column("Nr", QStringLiteral("№ реєстра"), 80),
-        column("Nom", QStringLiteral("№ довідки"), 100),
-        column("Dat", QStringLiteral("Дата довідки"), 90),
-        column("Kpol", QStringLiteral("Код розп."), 70),
-        column("Npor", QStringLiteral("Найменування розпорядника"), 300),
+        fieldColumn("Nr", QStringLiteral("№ реєстра"), 80),
+        fieldColumn("Nom", QStringLiteral("№ довідки"), 100),
+        fieldColumn("Dat", QStringLiteral("Дата довідки"), 90),
+        fieldColumn("Kpol", QStringLiteral("Код розп."), 70),
+        fieldColumn("Npor", QStringLiteral("Найменування розпорядника"), 300),
     };
     return spec;
 }
@@ -123,9 +118,9 @@ DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
                         [](const QVariant &op) {
                             return op.toInt() == documents::op::Marked ? int(common::FormPicture::Select) : -1;
                         }),
-        column("Nr", QStringLiteral("№ реєстра"), 80),
-        column("Nom", QStringLiteral("№ довідки"), 100),
-        column("Dat", QStringLiteral("Дата довідки"), 90),
+        fieldColumn("Nr", QStringLiteral("№ реєстра"), 80),
+        fieldColumn("Nom", QStringLiteral("№ довідки"), 100),
+        fieldColumn("Dat", QStringLiteral("Дата довідки"), 90),
     };
     sortedByRegister(spec);
     spec.hooks.doubleClicked = toggleMark;

@@ -44,11 +44,6 @@ const char *const kSutvfHelpLines[] = {
     " \"Закрити\" - закриває екранну форму.",
 };
 
-ui::GridColumn receiptColumn(const char *field, const QString &caption, int width)
-{
-    return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
-}
-
 } // namespace
 
 void addReceiptKindChoice(DictionaryWindow &window, const std::function<ReceiptKind()> &current,
@@ -82,7 +77,7 @@ void addReceiptKindChoice(DictionaryWindow &window, const std::function<ReceiptK
 
 ui::GridColumn receiptCodeColumn(common::Tdm &dm)
 {
-    ui::GridColumn code = receiptColumn("Kr", QStringLiteral("Код"), 80);
+    ui::GridColumn code = fieldColumn("Kr", QStringLiteral("Код"), 80);
     code.normalise = zeroWhenEmpty;
     code.editor = {.kind = ui::GridEditor::Kind::Ellipsis, .pick = [&dm](const QString &text) {
                        const qint64 current = text.trimmed().toLongLong();
@@ -117,10 +112,10 @@ DictionarySpec OtherReceiptsDictionary(OtherReceipts &receipts, ReceiptsTotal &t
     spec.rowCheck = [list](const RowValues &row) { return list->rowRefusal(row); };
     spec.addShowsFailures = true;
 
-    ui::GridColumn amount = receiptColumn("SUTVF", QStringLiteral("Сума доходів (фінанс.)"), 120);
+    ui::GridColumn amount = fieldColumn("SUTVF", QStringLiteral("Сума доходів (фінанс.)"), 120);
     amount.format = QStringLiteral(",0;-,0");
     amount.summary = ui::yearTableSum(dm.settings.SumK);
-    ui::GridColumn name = receiptColumn("N_kr", QStringLiteral("Назва доходів ( фінансування )"), 380);
+    ui::GridColumn name = fieldColumn("N_kr", QStringLiteral("Назва доходів ( фінансування )"), 380);
     name.readOnly = true;
     spec.columns = {
         deletionImageColumn(spec.tagField, dm.ilFormButtons),
@@ -181,9 +176,9 @@ DictionarySpec DohDictionary(common::Tdm &dm)
     spec.kind = DictionaryKind::PickList;
     spec.cache = &dm.dxMemR_DF;
     spec.pick.field = QStringLiteral("Kr");
-    ui::GridColumn code = receiptColumn("Kr", QStringLiteral("Код"), 90);
+    ui::GridColumn code = fieldColumn("Kr", QStringLiteral("Код"), 90);
     code.alignment = Qt::AlignCenter;
-    spec.columns = {code, receiptColumn("Namep", QStringLiteral("Назва доходів ( фінансування )"), 420)};
+    spec.columns = {code, fieldColumn("Namep", QStringLiteral("Назва доходів ( фінансування )"), 420)};
     return spec;
 }
 

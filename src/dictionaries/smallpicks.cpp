@@ -20,11 +20,6 @@ namespace {
 // The line of dm.qrBudMF that holds its condition.
 constexpr int kBudMfConditionLine = 2;
 
-ui::GridColumn pickColumn(const char *field, const QString &caption, int width)
-{
-    return {.field = QString::fromLatin1(field), .caption = caption, .width = width};
-}
-
 DictionarySpec pickList(const char *name, const QString &caption, data::MemTable &cache, const char *field)
 {
     DictionarySpec spec;
@@ -53,9 +48,9 @@ DictionarySpec UtrvDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmUtrv", QStringLiteral("Довідник ГУТРВ"), dm.dxMemR_Utrv, "Utrv");
     spec.columns = {
-        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        pickColumn("Namek", QStringLiteral("Назва ГУТРВ"), 380),
-        pickColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+        fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        fieldColumn("Namek", QStringLiteral("Назва ГУТРВ"), 380),
+        fieldColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
     };
     return spec;
 }
@@ -64,10 +59,10 @@ DictionarySpec VtrvDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmVtrv", QStringLiteral("Довідник УТРВ"), dm.dxMemR_Vtrv, "Vtrv");
     spec.columns = {
-        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
-        pickColumn("Namek", QStringLiteral("Назва УТРВ"), 340),
-        pickColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
+        fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        fieldColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
+        fieldColumn("Namek", QStringLiteral("Назва УТРВ"), 340),
+        fieldColumn("kokpo", QStringLiteral("ЄДРПОУ"), 100),
     };
     return spec;
 }
@@ -82,13 +77,13 @@ DictionarySpec FpoDictionary(common::Tdm &dm)
         // A unit taken out of the network (Ips 3) shows the removed-row picture.
         deletionImageColumn(QStringLiteral("Ips"), dm.ilFormButtons),
         {.kind = ui::GridColumn::Kind::RunningNumber, .caption = QStringLiteral("№ з/п"), .width = 45},
-        pickColumn("Kvk", QStringLiteral("КВК"), 45),
-        pickColumn("Kpol", QStringLiteral("КПОЛ"), 60),
-        pickColumn("Npo", QStringLiteral("Назва"), 260),
-        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 65),
-        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 65),
-        pickColumn("Srk", QStringLiteral("Рів.розп."), 60),
-        pickColumn("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
+        fieldColumn("Kvk", QStringLiteral("КВК"), 45),
+        fieldColumn("Kpol", QStringLiteral("КПОЛ"), 60),
+        fieldColumn("Npo", QStringLiteral("Назва"), 260),
+        fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 65),
+        fieldColumn("Vtrv", QStringLiteral("Код УТРВ"), 65),
+        fieldColumn("Srk", QStringLiteral("Рів.розп."), 60),
+        fieldColumn("Kokpo", QStringLiteral("ЄДРПОУ"), 90),
     };
     spec.reload.failureText = QStringLiteral("Файл Fpo.dbf не знайдено!");
     spec.hooks.opened = [](DictionaryWindow &window) { window.grid()->setHeaderSorting(true); };
@@ -100,9 +95,9 @@ DictionarySpec KfbDictionary(common::Tdm &dm)
     DictionarySpec spec =
         pickList("TfrmKLFIN", QStringLiteral("Класифікація фінансування (КФБЗ)"), dm.dxMemR_KFB, "KFB");
     spec.columns = {
-        pickColumn("Kfb", QStringLiteral("КФБ"), 80),
-        pickColumn("Namek", QStringLiteral("Коротка назва програми"), 380),
-        pickColumn("TIP", QStringLiteral("Вид фінансуваня"), 110),
+        fieldColumn("Kfb", QStringLiteral("КФБ"), 80),
+        fieldColumn("Namek", QStringLiteral("Коротка назва програми"), 380),
+        fieldColumn("TIP", QStringLiteral("Вид фінансуваня"), 110),
     };
     giveInertEditItems(spec);
     return spec;
@@ -112,9 +107,9 @@ DictionarySpec KkdDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmKKD", QStringLiteral("Класифікація ДОХОДІВ (ККД)"), dm.tbKKDAll, "KFK");
     spec.columns = {
-        pickColumn("Kfk", QStringLiteral("ККД"), 80),
-        pickColumn("SIM1", QStringLiteral("Символ"), 60),
-        pickColumn("Namek", QStringLiteral("Коротка назва доходів"), 420),
+        fieldColumn("Kfk", QStringLiteral("ККД"), 80),
+        fieldColumn("SIM1", QStringLiteral("Символ"), 60),
+        fieldColumn("Namek", QStringLiteral("Коротка назва доходів"), 420),
     };
     giveInertEditItems(spec);
     return spec;
@@ -124,8 +119,8 @@ DictionarySpec BudMfDictionary(common::Tdm &dm)
 {
     DictionarySpec spec = pickList("TfrmBudMFn", QStringLiteral("Довідник бюджетів МФУ"), dm.tbBudMF, "MF");
     spec.columns = {
-        pickColumn("mf", QStringLiteral("Код бюджету"), 100),
-        pickColumn("Namek", QStringLiteral("Коротка назва видатків"), 400),
+        fieldColumn("mf", QStringLiteral("Код бюджету"), 100),
+        fieldColumn("Namek", QStringLiteral("Коротка назва видатків"), 400),
     };
     giveInertEditItems(spec);
     return spec;
@@ -137,13 +132,13 @@ DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &a
         pickList("TfrmDoc", QStringLiteral("Юридичні зобов\"язання по рахунку ") + account, obligations, "NDOC");
     const ui::GridSummary sum{.kind = ui::GridSummary::Kind::Sum, .format = QStringLiteral(",0.00;-,0.00")};
     spec.columns = {
-        pickColumn("Datedocr", QStringLiteral("Дата док-та"), 80),
-        pickColumn("Ndoc", QStringLiteral("№ док-та"), 90),
-        pickColumn("Kekv", QStringLiteral("КЕКВ"), 50),
-        pickColumn("SOr", QStringLiteral("Сума поп.оплати"), 100),
-        pickColumn("Zso", QStringLiteral("Зал.поп.опл."), 100),
-        pickColumn("Sr", QStringLiteral("Сума зобов\"язання."), 110),
-        pickColumn("Zs", QStringLiteral("Зал. зобов\"язання"), 110),
+        fieldColumn("Datedocr", QStringLiteral("Дата док-та"), 80),
+        fieldColumn("Ndoc", QStringLiteral("№ док-та"), 90),
+        fieldColumn("Kekv", QStringLiteral("КЕКВ"), 50),
+        fieldColumn("SOr", QStringLiteral("Сума поп.оплати"), 100),
+        fieldColumn("Zso", QStringLiteral("Зал.поп.опл."), 100),
+        fieldColumn("Sr", QStringLiteral("Сума зобов\"язання."), 110),
+        fieldColumn("Zs", QStringLiteral("Зал. зобов\"язання"), 110),
     };
     spec.columns[5].summary = sum;
     spec.columns[6].summary = sum;
@@ -157,11 +152,11 @@ DictionarySpec KpolPick(data::MemTable &managers)
     DictionarySpec spec = pickList("TfrmKpol", QStringLiteral("Вибір розпорядника коштів "), managers, "Kpol");
     spec.hint = QStringLiteral("Формування індивідуального кошторису із зведеного");
     spec.columns = {
-        pickColumn("Kpol", QStringLiteral("Код розп."), 70),
-        pickColumn("Npopr", QStringLiteral("Найменування розпорядника"), 330),
-        pickColumn("Kvk", QStringLiteral("КВК"), 50),
-        pickColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
-        pickColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
+        fieldColumn("Kpol", QStringLiteral("Код розп."), 70),
+        fieldColumn("Npopr", QStringLiteral("Найменування розпорядника"), 330),
+        fieldColumn("Kvk", QStringLiteral("КВК"), 50),
+        fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
+        fieldColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
     };
     spec.pick.enterAndDoubleClickChoose = false;
     return spec;
