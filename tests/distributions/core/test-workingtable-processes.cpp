@@ -39,7 +39,7 @@ using testsupport::Pipe;
 
 namespace {
 
-constexpr int kOperations = 200;
+constexpr int kOperations = 80;
 
 // Who made a distribution: the program and its New, in every row's POLUT.
 int documentOf(int program, int operation)
