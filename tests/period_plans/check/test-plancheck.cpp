@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QTimer>
 
 #include <gtest/gtest.h>
