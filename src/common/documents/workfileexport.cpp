@@ -7,8 +7,7 @@
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/fielddef.h"
-#include "platform/sql/query.h"
-#include "platform/sql/sqltext.h"
+#include "platform/sql/insertselect.h"
 
 #include <QStringList>
 
@@ -41,13 +40,8 @@ WorkFile WorkFileExport::write(common::Tdm &dm) const
     WorkFile made(dm, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
                           qz::resolvePath(dm.folders.programDir, workFile));
-    sql::Query insert(&dm.ADOConnection2);
-    const QString where = condition.isEmpty() ? QString() : QStringLiteral("\nwhere ") + condition;
-    insert.setSql(QStringLiteral("Insert into %1\n Select %2 from\n%3%4")
-                      .arg(sql::quoteTableName(workFile), columns, sql::quoteTableName(source), where));
-    if (bind)
-        bind(insert);
-    insert.execute();
+    sql::InsertSelect{.target = workFile, .columns = columns, .source = source, .condition = condition, .bind = bind}
+        .run(dm.ADOConnection2);
     return made;
 }
 

@@ -291,10 +291,10 @@ public:
     // after it: a reader going by the file's length or its end-of-file byte
     // sees it only as deleted until its own flag is written. Uncounted records
     // a killed writer left after it go.
-    void writeMarked(const QByteArray &record, qint64 offset)
+    void writeMarked(QByteArrayView record, qint64 offset)
     {
         appendBytes.resize(record.size() + 1);
-        memcpy(appendBytes.data(), record.constData(), size_t(record.size()));
+        memcpy(appendBytes.data(), record.data(), size_t(record.size()));
         appendBytes[0] = kDeletedFlag;
         appendBytes[record.size()] = kFileEnd;
         writeExactly(fd.get(), appendBytes.constData(), appendBytes.size(), offset, path);
@@ -306,7 +306,7 @@ public:
 
     // Keeps a record appended in the change for writeGathered(), which runs
     // first when a chunk is full.
-    void gather(const QByteArray &record)
+    void gather(QByteArrayView record)
     {
         Session &s = *session;
         if (!s.gathered.isEmpty() && s.gathered.size() + record.size() > kChunkBytes)
@@ -793,24 +793,29 @@ bool DbfTable::inTransaction() const
 
 int DbfTable::append(const RecordBuffer &record)
 {
+    return append(QByteArrayView(record.bytes()));
+}
+
+int DbfTable::append(QByteArrayView record)
+{
     const FileLock lock = d->lockForChange();
     const DbfHeader &h = *d->header;
-    if (record.bytes().size() != h.recordLength)
+    if (record.size() != h.recordLength)
         throw DbfError(QStringLiteral("Запис не відповідає структурі файлу %1").arg(qz::nativeName(d->path)));
     const int index = d->recordCount();
     if (d->session) {
-        d->gather(record.bytes());
+        d->gather(record);
         return index;
     }
     const qint64 offset = d->recordOffset(index);
-    d->writeMarked(record.bytes(), offset);
+    d->writeMarked(record, offset);
 
     char stamp[8];
     stampHeaderDate(stamp, qz::today(), h.yearStyle());
     writeInt32(stamp + 4, index + 1);
     writeExactly(d->fd.get(), stamp + 1, 7, 1, d->path);
     appendStepDone(2);
-    writeExactly(d->fd.get(), record.bytes().constData(), 1, offset, d->path);
+    writeExactly(d->fd.get(), record.data(), 1, offset, d->path);
     appendStepDone(3);
     d->reloadHeader();
     return index;

@@ -149,6 +149,8 @@ public:
     // Writes the whole record at the end (in a change, when its chunk is
     // written); returns its index.
     int append(const RecordBuffer &record);
+    // The same for the bytes of a record of the table's layout, its flag first.
+    int append(QByteArrayView record);
     // Writes the fields set in `changes` (and the deletion flag when set)
     // into record `index`; every other byte stays as it is.
     void update(int index, const RecordBuffer &changes);
