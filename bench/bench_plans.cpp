@@ -579,6 +579,8 @@ void BM_ExportChanges(benchmark::State &state)
     certificates.setSql(QStringLiteral("SELECT DISTINCT 0 as OP, NOM, DAT from \"Zmpv_26.dbf\" ORDER BY NOM, DAT"));
     data::MemTable list(QStringLiteral("dxMemNDov"));
     sql::loadMemTable(certificates, list);
+    // Closed as the export closes its list: the copy's reconnect would run it again.
+    certificates.close();
     const QString target = f.folder.filePath(QStringLiteral("out/Zmpv_350000.dbf"));
     QDir(f.folder.path()).mkdir(QStringLiteral("out"));
     for (auto _ : state) {
