@@ -18,8 +18,6 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
 
-#include <QStringList>
-
 namespace estimates {
 
 namespace {
@@ -38,10 +36,7 @@ bool rowsLoaded(const common::Tdm &dm)
 // the exchange files.
 QString estimateColumns()
 {
-    QStringList names;
-    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields)
-        names << field.name;
-    return names.join(QStringLiteral(", "));
+    return documents::selectList(common::EstimateRowFieldList());
 }
 
 // The total of `sum` over the rows of the row code, removed rows left out.
