@@ -10,7 +10,6 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/messageservice.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,14 +26,9 @@ constexpr qint64 kLanguageByteOffset = 29;
 constexpr int kCodePage866 = 101;
 constexpr int kCodePage1251 = 201;
 
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 qz::Error fileError(const QString &what, const QFile &file)
 {
-    return qz::Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(file.fileName()), file.errorString()));
+    return qz::Error(QStringLiteral("%1 %2: %3").arg(what, qz::nativeName(file.fileName()), file.errorString()));
 }
 
 // What the code-page step reads of a table: its byte and what its first
@@ -51,7 +45,7 @@ TableText readTableText(const QString &path)
         throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
     const QByteArray prefix = file.read(32);
     if (prefix.size() < 32)
-        throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(nativeName(path)));
+        throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(qz::nativeName(path)));
     TableText text;
     text.languageByte = static_cast<unsigned char>(prefix[kLanguageByteOffset]);
     const qint32 records = dbf::readInt32(prefix.constData() + 4);
@@ -176,7 +170,7 @@ void SetDbfCodePage(const QString &path, int codePage)
         throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
     const dbf::FileLock lock = dbf::FileLock::tryExclusive(file.handle(), file.fileName());
     if (!lock.isLocked())
-        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(nativeName(file.fileName())));
+        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(qz::nativeName(file.fileName())));
     char current = 0;
     if (!file.seek(kLanguageByteOffset) || !file.getChar(&current))
         throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);

@@ -7,6 +7,7 @@
 #include "support/dbffixture.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
+#include "support/texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,14 +36,10 @@ using testsupport::cp1251;
 using testsupport::readFile;
 using testsupport::RecordingMessages;
 using testsupport::TempFolder;
+using testsupport::u8;
 using testsupport::writeFile;
 
 namespace {
-
-QString fromUtf8Text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 std::string joinedTexts(const QStringList &texts)
 {
@@ -159,8 +156,7 @@ protected:
                           {QStringLiteral("NPOP"), 'C', 150, 0}},
                          {dbf::kLanguageByte1251, dbf::HeaderYear::Since1900});
         append(fpo,
-               {fromUtf8Text("2"), fromUtf8Text("7"), fromUtf8Text("3"), fromUtf8Text("9"), fromUtf8Text("Ліцей № 2"),
-                fromUtf8Text("02125326"), fromUtf8Text("Ліцей № 2 міської ради")});
+               {u8("2"), u8("7"), u8("3"), u8("9"), u8("Ліцей № 2"), u8("02125326"), u8("Ліцей № 2 міської ради")});
         const QString utrv = folders.ndiDir + QStringLiteral("/utrv.dbf");
         DbfTable::create(utrv,
                          {{QStringLiteral("UTRV"), 'N', 2, 0},
@@ -168,9 +164,7 @@ protected:
                           {QStringLiteral("KOKPO"), 'C', 10, 0},
                           {QStringLiteral("NAMEK"), 'C', 60, 0}},
                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-        append(utrv,
-               {fromUtf8Text("7"), fromUtf8Text("3"), fromUtf8Text("37977740"),
-                fromUtf8Text("Управління Тарвель у місті")});
+        append(utrv, {u8("7"), u8("3"), u8("37977740"), u8("Управління Тарвель у місті")});
     }
 
     static void append(const QString &path, const QStringList &values)
@@ -232,15 +226,15 @@ TEST_F(NastrTest, FillsTheControlsFromTheSettings)
 
 TEST_F(NastrTest, EditsDropTheUndefinedTextWhenTheyTakeTheFocus)
 {
-    settings.NameRFull = settings.cxSrk = settings.Ker = settings.NReg = fromUtf8Text("<невизначено>");
-    settings.EdrpouK = fromUtf8Text("<невизначено>"); // longer than the field takes, still shown whole
+    settings.NameRFull = settings.cxSrk = settings.Ker = settings.NReg = u8("<невизначено>");
+    settings.EdrpouK = u8("<невизначено>"); // longer than the field takes, still shown whole
     open();
-    EXPECT_EQ(text("EdrpouK"), fromUtf8Text("<невизначено>"));
+    EXPECT_EQ(text("EdrpouK"), u8("<невизначено>"));
     for (const char *name : {"NameRFull", "cxSrk", "Ker", "NReg", "NameR"}) {
         SCOPED_TRACE(name);
         const QString before = text(name);
         control(name)->setFocus();
-        EXPECT_EQ(text(name), before == fromUtf8Text("<невизначено>") ? QString() : before);
+        EXPECT_EQ(text(name), before == u8("<невизначено>") ? QString() : before);
     }
 }
 
@@ -294,7 +288,7 @@ TEST_F(NastrTest, LeavingAFieldChecksIt)
         open();
         setText("EdrpouK", QStringLiteral("1")); // refused whenever its own check runs
         focus(c.field);
-        setText(c.field, fromUtf8Text(c.typed));
+        setText(c.field, u8(c.typed));
         focus(c.next);
         EXPECT_EQ(joinedTexts(messages.shown), c.shown);
         EXPECT_EQ(focusName().toStdString(), c.focus);
@@ -312,7 +306,7 @@ TEST_F(NastrTest, SaveRefusesAnOfficeCodeOfOtherThanFourDigits)
         SCOPED_TRACE(code);
         messages.shown.clear();
         open();
-        setText("cxObl", fromUtf8Text(code));
+        setText("cxObl", u8(code));
         focus("bSave");
         click("bSave");
         EXPECT_EQ(joinedTexts(messages.shown), "error: Помилка: Код ОТРВ має складатися з 4-х цифр");
@@ -369,7 +363,7 @@ TEST_F(NastrTest, SaveRefusesACodeTheWindowRefusesWhereverItCameFrom)
         SCOPED_TRACE(c.field);
         messages.shown.clear();
         open();
-        setText(c.field, fromUtf8Text(c.value)); // as a file loaded from elsewhere fills it
+        setText(c.field, u8(c.value)); // as a file loaded from elsewhere fills it
         click("bSave");
         EXPECT_EQ(joinedTexts(messages.shown), c.shown);
         EXPECT_EQ(focusName().toStdString(), c.field);
@@ -382,8 +376,8 @@ TEST_F(NastrTest, SaveRefusesACodeTheWindowRefusesWhereverItCameFrom)
 TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
 {
     open();
-    setText("NameR", fromUtf8Text("\"Ліцей\""));
-    setText("NameRFull", fromUtf8Text("Ліцей\nміської ради"));
+    setText("NameR", u8("\"Ліцей\""));
+    setText("NameRFull", u8("Ліцей\nміської ради"));
     control<QComboBox>("cxRiv")->setCurrentIndex(2);
     control<QComboBox>("OnYear")->setCurrentText(QStringLiteral("2027"));
     control<QRadioButton>("rbSumKop")->click();
@@ -401,9 +395,9 @@ TEST_F(NastrTest, SaveWritesTheControlsAndKeepsTheRestOfTheFile)
         EXPECT_TRUE(file.contains(cp1251(line)));
     }
     const Settings back = ReadSettings(ini);
-    EXPECT_EQ(back.NameR, fromUtf8Text("\"Ліцей\""));
-    EXPECT_EQ(form->savedSettings().NameR, fromUtf8Text("\"Ліцей\""));
-    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("коп."));
+    EXPECT_EQ(back.NameR, u8("\"Ліцей\""));
+    EXPECT_EQ(form->savedSettings().NameR, u8("\"Ліцей\""));
+    EXPECT_EQ(form->savedSettings().SumK, u8("коп."));
     EXPECT_EQ(form->savedSettings().OnYear, QStringLiteral("2027"));
     EXPECT_FALSE(form->loadedBudget());
 }
@@ -417,8 +411,8 @@ TEST_F(NastrTest, NothingChangesUntilSaveSucceeds)
     control<QComboBox>("OnYear")->setCurrentText(QStringLiteral("2028"));
     click("bCancel");
     EXPECT_EQ(form->result(), QDialog::Rejected);
-    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("грн."));
-    EXPECT_EQ(form->savedSettings().Vrosp, fromUtf8Text("інд."));
+    EXPECT_EQ(form->savedSettings().SumK, u8("грн."));
+    EXPECT_EQ(form->savedSettings().Vrosp, u8("інд."));
     EXPECT_EQ(form->savedSettings().OnYear, QStringLiteral("2024"));
     EXPECT_EQ(readFile(ini), before);
 
@@ -430,7 +424,7 @@ TEST_F(NastrTest, NothingChangesUntilSaveSucceeds)
     click("bSave");
     EXPECT_EQ(joinedTexts(messages.shown), "error: Помилка запису параметрів налаштування в файл VE2Vuv.ini!");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->savedSettings().SumK, fromUtf8Text("грн."));
+    EXPECT_EQ(form->savedSettings().SumK, u8("грн."));
     EXPECT_TRUE(QDir(ini).isEmpty());
 }
 
@@ -528,7 +522,7 @@ TEST_F(NastrTest, LoadingAnotherFileFirstNeedsAnArchiveCopy)
                   + "|message: Не вдалося скопіювати в архів файл налаштувань. Завантаження параметрів з іншого "
                     "файла РИЗИКОВАНЕ !!!");
     EXPECT_TRUE(choices.isEmpty());
-    EXPECT_EQ(text("NameR"), fromUtf8Text("Школа № 5"));
+    EXPECT_EQ(text("NameR"), u8("Школа № 5"));
     EXPECT_FALSE(form->loadedBudget());
 }
 
@@ -549,7 +543,7 @@ TEST_F(NastrTest, LoadingAnotherFileArchivesTheDocumentsAndTheSettingsFirst)
     EXPECT_EQ(QDir(archive).entryList(QDir::Files),
               (QStringList{QStringLiteral("Qz.DBF"), QStringLiteral("VE2Vuv.ini")}));
     EXPECT_EQ(readFile(archive + QStringLiteral("/VE2Vuv.ini")), cp1251(kIni));
-    EXPECT_EQ(text("NameR"), fromUtf8Text("Інша школа"));
+    EXPECT_EQ(text("NameR"), u8("Інша школа"));
 }
 
 TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
@@ -579,15 +573,15 @@ TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
         click("bLoad");
         EXPECT_EQ(joinedTexts(messages.shown), "message: Виберіть з іншої папки файл налаштувань програми VE2Vuv.ini");
         EXPECT_EQ(text("OnYear").toStdString(), c.yearBox);
-        EXPECT_EQ(text("NameR"), fromUtf8Text("Інша школа"));
-        EXPECT_EQ(text("NReg"), fromUtf8Text("<невизначено>"));
+        EXPECT_EQ(text("NameR"), u8("Інша школа"));
+        EXPECT_EQ(text("NReg"), u8("<невизначено>"));
         EXPECT_EQ(text("MFOA"), QStringLiteral("820172"));
-        EXPECT_EQ(text("cxRiv"), fromUtf8Text("1 республіканський"));
+        EXPECT_EQ(text("cxRiv"), u8("1 республіканський"));
         EXPECT_TRUE(control<QRadioButton>("rbSumKop")->isChecked());
         EXPECT_TRUE(control<QRadioButton>("rbVrospZved")->isChecked());
-        EXPECT_EQ(form->loadedBudget(), fromUtf8Text("9900000000-0-1-Державний бюджет"));
-        EXPECT_EQ(form->savedSettings().NameR, fromUtf8Text("Школа № 5"));
-        EXPECT_EQ(form->savedSettings().BUDG, fromUtf8Text("2510000000-12-2-Обласний бюджет"));
+        EXPECT_EQ(form->loadedBudget(), u8("9900000000-0-1-Державний бюджет"));
+        EXPECT_EQ(form->savedSettings().NameR, u8("Школа № 5"));
+        EXPECT_EQ(form->savedSettings().BUDG, u8("2510000000-12-2-Обласний бюджет"));
         EXPECT_EQ(readFile(ini), cp1251(kIni));
     }
 
@@ -597,8 +591,8 @@ TEST_F(NastrTest, LoadingAnotherFileFillsTheControlsOnly)
     form->chooseSettingsFile = [this] { return folder.file(QStringLiteral("other/Missing.ini")); };
     form->archiveDocuments = [this] { return folder.file(QStringLiteral("ARH")); };
     click("bLoad");
-    EXPECT_EQ(messages.shown.last(), fromUtf8Text("message: Вибраний файл НЕ існує !?!?"));
-    EXPECT_EQ(text("NameR"), fromUtf8Text("Школа № 5"));
+    EXPECT_EQ(messages.shown.last(), u8("message: Вибраний файл НЕ існує !?!?"));
+    EXPECT_EQ(text("NameR"), u8("Школа № 5"));
 }
 
 TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfterSave)
@@ -615,7 +609,7 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
     };
     const Case cases[] = {
         {"bCancel", "Школа № 5", std::nullopt},
-        {"bSave", "Інша школа", fromUtf8Text("9900000000-0-1-Державний")},
+        {"bSave", "Інша школа", u8("9900000000-0-1-Державний")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -633,7 +627,7 @@ TEST_F(NastrTest, ShowNastrUpdatesTheSettingsAndHandsOverTheLoadedBudgetOnlyAfte
         });
         const std::optional<QString> budget = ShowNastr(current, folders);
         EXPECT_EQ(budget, c.budget);
-        EXPECT_EQ(current.NameR, fromUtf8Text(c.nameR));
+        EXPECT_EQ(current.NameR, u8(c.nameR));
         EXPECT_EQ(current.BUDG, settings.BUDG);
     }
 }
