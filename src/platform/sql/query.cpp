@@ -84,10 +84,20 @@ struct CaseInsensitiveEqual {
     }
 };
 
+// Binds `size` bytes of UTF-8 that a NUL follows. SQLite keeps a text bound
+// without its length (-1) with its terminator, so that a table of ours reading
+// it as text (the DBF writer, for every amount) is spared a copy of it; a
+// text holding a NUL itself is bound by its length.
+void bindUtf8(sqlite3_stmt *statement, int index, const char *utf8, qsizetype size)
+{
+    const bool whole = std::char_traits<char>::length(utf8) == size_t(size);
+    sqlite3_bind_text(statement, index, utf8, whole ? -1 : int(size), SQLITE_TRANSIENT);
+}
+
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bindUtf8(statement, index, utf8.constData(), utf8.size());
 }
 
 // The date as QDate::toString(Qt::ISODate) gives it ("2024-03-05"; empty for
@@ -105,7 +115,7 @@ void bindDate(sqlite3_stmt *statement, int index, const QDate &date)
     }
     char text[11];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
+    bindUtf8(statement, index, text, 10);
 }
 
 void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
@@ -124,7 +134,7 @@ void bindAuto(sqlite3_stmt *statement, int index, const QVariant &value)
         // Its exact decimal, as toString() gives it, without the conversion's
         // look-up or a detour through UTF-16: writers bind every amount.
         const std::string text = value.value<data::Money>().toExactText();
-        sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        bindUtf8(statement, index, text.c_str(), qsizetype(text.size()));
     } else {
         // Text, and every value that converts to text (Money gives its exact decimal).
         bindText(statement, index, value.toString());
