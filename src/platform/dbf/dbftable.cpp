@@ -400,9 +400,10 @@ public:
         }
     }
 
-    // The file's bytes of record `index`, counted before the change (the file
-    // keeps them until commit): copied from the scans' mapping when it holds
-    // them, which spares a read for each record a change writes after a scan.
+    // The file's bytes of record `index` (in a change, one counted before it:
+    // the file keeps them until commit): copied from the scans' mapping when
+    // it holds them, which spares a read for each record a change writes, or
+    // a statement finds by its number, after a scan.
     void readCounted(int index, char *to) const
     {
         const qint64 offset = recordOffset(index);
@@ -622,7 +623,7 @@ RecordBuffer DbfTable::readRecord(int index) const
     else if (const char *changed = d->changedRecord(index))
         memcpy(bytes.data(), changed, size_t(bytes.size()));
     else
-        readExactly(d->fd.get(), bytes.data(), bytes.size(), d->recordOffset(index), d->path);
+        d->readCounted(index, bytes.data());
     if (const char *flag = d->pendingFlag(index))
         bytes[0] = *flag;
     return RecordBuffer(d->header, d->page, bytes);

@@ -896,6 +896,41 @@ TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
     }
 }
 
+TEST_F(DbfTableTest, ARecordReadByItsNumberAfterAScanIsTheOneInTheFileNow)
+{
+    const QString path = folder.file(QStringLiteral("read.dbf"));
+    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 99, 0}}, {});
+    {
+        DbfTable table(path);
+        table.begin();
+        dbf::RecordBuffer row = table.blankRecord();
+        row.setText(0, u"старий");
+        for (int i = 0; i < 2000; ++i)
+            table.append(row);
+        table.commit();
+    }
+    DbfTable table(path);
+    for (auto scan = table.scan(); scan.next();) {
+    }
+    {
+        // Another program writes a record in place.
+        DbfTable other(path);
+        dbf::RecordBuffer change = other.readRecord(1500);
+        change.setText(0, u"новий");
+        other.update(1500, change);
+    }
+    EXPECT_EQ(table.readRecord(1500).text(0).trimmed(), QStringLiteral("новий"));
+    EXPECT_EQ(table.readRecord(1499).text(0).trimmed(), QStringLiteral("старий"));
+    // And then cuts the file short.
+    ASSERT_TRUE(QFile::resize(path, table.header().headerLength + 10 * 100));
+    try {
+        table.readRecord(1500);
+        FAIL() << "no error";
+    } catch (const dbf::DbfError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("read.dbf"))) << e.message().toStdString();
+    }
+}
+
 // A Visual FoxPro table with columns that can hold a null: its hidden
 // "_NullFlags" field is left out, and a null reads as its field's blank.
 TEST_F(DbfTableTest, AVisualFoxProTableReadsItsNullsAsBlanks)
