@@ -12,12 +12,11 @@
 #include "platform/sql/sqltext.h"
 #include "platform/sql/tablechange.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,25 +26,51 @@ namespace {
 
 constexpr std::array<const char *, 7> kKeyCodes = {"KPOL", "KPK", "KFK", "KEKV", "UTRV", "SK", "NR"};
 
-using MergeKey = std::tuple<std::array<qint64, kKeyCodes.size()>, QString>;
+// The codes (a blank one 0) in the order of kKeyCodes and the number in the
+// table's letter forms without its trailing blanks.
+struct MergeKey {
+    std::array<qint64, kKeyCodes.size()> codes{};
+    QString number;
+
+    bool operator==(const MergeKey &) const = default;
+    friend size_t qHash(const MergeKey &key, size_t seed = 0)
+    {
+        return qHashRange(key.codes.begin(), key.codes.end(), qHash(key.number, seed));
+    }
+};
 
 // The stored rows of each key of the file, by record number; none for a key
-// no live row has.
-using StoredRows = std::map<MergeKey, std::vector<qint64>>;
+// no live row has. The scan looks up the key of every stored row, and most
+// are not there: Qt's hash table answers that from its small index, mostly
+// without touching a key.
+struct StoredRows {
+    QHash<MergeKey, std::size_t> slotOfKey; // into `records`
+    std::vector<std::vector<qint64>> records;
 
-// The key as stored: the codes (a blank one 0, `code(i)` the value of
-// kKeyCodes[i]) and the number in the table's letter forms without its
-// trailing blanks.
+    // The slot of a key, made empty when it has none.
+    std::size_t slotOf(MergeKey key)
+    {
+        const auto found = slotOfKey.constFind(key);
+        if (found != slotOfKey.cend())
+            return *found;
+        slotOfKey.insert(std::move(key), records.size());
+        records.emplace_back();
+        return records.size() - 1;
+    }
+};
+
+// The key as stored: `code(i)` the value of kKeyCodes[i], the number as it is
+// kept without its trailing blanks.
 template <class CodeOf>
 MergeKey keyOf(const CodeOf &code, QString number)
 {
-    std::array<qint64, kKeyCodes.size()> codes{};
+    MergeKey key;
     for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
-        codes[i] = code(i);
-    QString trimmed = std::move(number);
-    while (trimmed.endsWith(QLatin1Char(' ')))
-        trimmed.chop(1);
-    return {codes, trimmed};
+        key.codes[i] = code(i);
+    key.number = std::move(number);
+    while (key.number.endsWith(QLatin1Char(' ')))
+        key.number.chop(1);
+    return key;
 }
 
 // The live rows of the keys `stored` holds, in one read of the table rather
@@ -59,9 +84,9 @@ void findLiveRows(common::Tdm &dm, const QString &yearTable, StoredRows &stored)
     constexpr int kNumber = int(kKeyCodes.size());
     qrSelZdbP.forEachRow([&stored](const sql::QueryRow &row) {
         const auto code = [&row](std::size_t i) { return row.integer(int(i)); };
-        const auto found = stored.find(keyOf(code, row.text(kNumber)));
-        if (found != stored.end())
-            found->second.push_back(row.integer(kNumber + 1));
+        const auto found = stored.slotOfKey.constFind(keyOf(code, row.text(kNumber)));
+        if (found != stored.slotOfKey.cend())
+            stored.records[*found].push_back(row.integer(kNumber + 1));
     });
 }
 
@@ -98,19 +123,19 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
     const int numberField = rows.fieldIndex(u"NOM");
 
     StoredRows stored;
-    std::vector<std::vector<qint64> *> recordsOfRow; // the entry of each row's key
-    recordsOfRow.reserve(std::size_t(rows.rowCount()));
+    std::vector<std::size_t> slotOfRow; // the slot of each row's key
+    slotOfRow.reserve(std::size_t(rows.rowCount()));
     for (int row = 0; row < rows.rowCount(); ++row) {
         const auto code = [&rows, &codeFields, row](std::size_t i) {
             return rows.value(row, codeFields[i]).toLongLong();
         };
-        recordsOfRow.push_back(&stored[keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()))]);
+        slotOfRow.push_back(stored.slotOf(keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()))));
     }
 
     sql::TableChange change(dm.ADOConnection2, yearTable);
     findLiveRows(dm, yearTable, stored);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        std::vector<qint64> &records = *recordsOfRow[std::size_t(row)];
+        std::vector<qint64> &records = stored.records[slotOfRow[std::size_t(row)]];
         if (records.empty()) {
             sql::bind(insert, rows, row, all);
             insert.execute();
