@@ -267,6 +267,7 @@ public:
     struct TextParameters {
         QStringList names;
         std::unordered_map<QString, Parameter *, CaseInsensitiveHash, CaseInsensitiveEqual> entries;
+        std::vector<Parameter *> byPosition; // the entry of each name
     };
     std::optional<TextParameters> textParameters;
     // The entry bound at each parameter index of the prepared text (from 1),
@@ -320,10 +321,18 @@ public:
         if (!textParameters) {
             textParameters.emplace();
             textParameters->names = sql::parameterNames(text);
-            for (const QString &name : textParameters->names)
-                textParameters->entries.emplace(name, &parameterNamed(name));
+            for (const QString &name : textParameters->names) {
+                Parameter *entry = &parameterNamed(name);
+                textParameters->entries.emplace(name, entry);
+                textParameters->byPosition.push_back(entry);
+            }
         }
         return *textParameters;
+    }
+
+    [[noreturn]] void noParameter(const QString &parameter) const
+    {
+        throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(name, parameter));
     }
 
     // The parameter of a name the text holds; throws SqlError for another.
@@ -332,7 +341,7 @@ public:
         const auto &entries = parametersOfText().entries;
         const auto it = entries.find(name);
         if (it == entries.end())
-            throw SqlError(QStringLiteral("Запит %1 не має параметра %2").arg(this->name, name.toString()));
+            noParameter(name.toString());
         return *it->second;
     }
 
@@ -515,6 +524,25 @@ void Query::setParameter(QStringView name, const QVariant &value, ParameterType 
     Parameter &parameter = d->parameterOf(name);
     parameter.value = value;
     parameter.type = type;
+}
+
+int Query::parameterPosition(QStringView name) const
+{
+    const Private::TextParameters &parameters = d->parametersOfText();
+    const auto it = parameters.entries.find(name);
+    if (it == parameters.entries.end())
+        d->noParameter(name.toString());
+    const auto at = std::find(parameters.byPosition.begin(), parameters.byPosition.end(), it->second);
+    return int(at - parameters.byPosition.begin());
+}
+
+void Query::setParameter(int position, const QVariant &value, ParameterType type)
+{
+    const std::vector<Parameter *> &byPosition = d->parametersOfText().byPosition;
+    if (position < 0 || size_t(position) >= byPosition.size())
+        d->noParameter(QString::number(position + 1));
+    byPosition[size_t(position)]->value = value;
+    byPosition[size_t(position)]->type = type;
 }
 
 QVariant Query::parameter(QStringView name) const

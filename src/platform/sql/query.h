@@ -82,6 +82,12 @@ public:
     void setParameter(QStringView name, const QVariant &value);
     // As above, the value bound as `type` (setParameterType).
     void setParameter(QStringView name, const QVariant &value, ParameterType type);
+    // The position of a parameter among parameterNames(), for a writer that
+    // sets it on every row: setParameter() at a position spares the look-up
+    // of its name. Valid until the text changes; throws SqlError for a name
+    // the text does not hold.
+    int parameterPosition(QStringView name) const;
+    void setParameter(int position, const QVariant &value, ParameterType type);
     QVariant parameter(QStringView name) const;
     // Converts the parameter's value to `type` when it is bound.
     void setParameterType(QStringView name, ParameterType type);

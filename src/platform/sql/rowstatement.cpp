@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace sql {
 
 namespace {
@@ -19,6 +21,18 @@ QString joined(const RowFields &fields, Part part)
     for (const RowField &field : fields)
         parts << part(field.name);
     return parts.join(QStringLiteral(", "));
+}
+
+// What a field binds for a value of the row: its constant, or the value with
+// its null value and conversion.
+QVariant boundValue(const RowField &field, const QVariant &value)
+{
+    if (field.fixed)
+        return *field.fixed;
+    QVariant written = value.isNull() ? field.ifNull : value;
+    if (field.convert && !written.isNull())
+        written = field.convert(written.toString());
+    return written;
 }
 
 } // namespace
@@ -105,14 +119,29 @@ void bind(Query &query, const RowFields &fields, const std::function<QVariant(si
 
 void bind(Query &query, const RowField &field, const QVariant &value)
 {
-    if (field.fixed) {
-        query.setParameter(field.name, *field.fixed, field.type);
-        return;
+    query.setParameter(field.name, boundValue(field, value), field.type);
+}
+
+RowBinder::RowBinder(Query &query, const data::MemTable &table, RowFields fields)
+    : m_query(query),
+      m_table(table),
+      m_fields(std::move(fields))
+{
+    for (const RowField &field : m_fields) {
+        m_columns.push_back(field.fixed ? -1 : table.fieldIndex(field.name));
+        m_parameters.push_back(query.parameterPosition(field.name));
     }
-    QVariant written = value.isNull() ? field.ifNull : value;
-    if (field.convert && !written.isNull())
-        written = field.convert(written.toString());
-    query.setParameter(field.name, written, field.type);
+}
+
+void RowBinder::bind(int row) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const RowField &field = m_fields[i];
+        QVariant value;
+        if (!field.fixed)
+            value = m_columns[i] >= 0 ? m_table.value(row, m_columns[i]) : m_table.value(row, field.name);
+        m_query.setParameter(m_parameters[i], boundValue(field, value), field.type);
+    }
 }
 
 qint64 insertRow(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,

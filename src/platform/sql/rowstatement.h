@@ -92,6 +92,30 @@ void bind(Query &query, const RowField &field, const QVariant &value);
 // named otherwise); a constant its own.
 void bind(Query &query, const RowFields &fields, const std::function<QVariant(size_t index)> &valueOf);
 
+// Binds the fields from rows of one table as bind() above does, row after
+// row, the table's field and the query's parameter of each found once: for a
+// writer of many rows. The query's text stays as it was when this was made.
+//
+//     const sql::RowBinder binder(query, table, fields);
+//     for (int row = 0; row < table.rowCount(); ++row) {
+//         binder.bind(row);
+//         query.execute();
+//     }
+class RowBinder {
+public:
+    // Throws SqlError for a field the query's text does not name; bind()
+    // throws data::MemTableError for one the table does not have.
+    RowBinder(Query &query, const data::MemTable &table, RowFields fields);
+    void bind(int row) const;
+
+private:
+    Query &m_query;
+    const data::MemTable &m_table;
+    RowFields m_fields;
+    std::vector<int> m_columns;    // the table's field of each; -1 when it has none
+    std::vector<int> m_parameters; // the position of each among the query's parameters
+};
+
 // Appends row `row` of the table to the table `file` of `connection` as
 // `fields` give it (insertSql, bind) and gives the number of the record it
 // became (its rowid, from 1). Throws SqlError, with nothing written, as the

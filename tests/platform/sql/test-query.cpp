@@ -135,6 +135,31 @@ TEST_F(QueryTest, RecipientsByFiveParameters)
     EXPECT_THROW(q.setParameter(u"paNothing", 1), sql::SqlError);
 }
 
+TEST_F(QueryTest, ParametersSetAtTheirPositionsAreThoseOfTheirNames)
+{
+    Query q(&connection, QStringLiteral("qrSelOtr"));
+    q.setSql(QStringLiteral(
+        "SELECT Kokpo from \"Otrim.dbf\" where (Mfop =:paMfop) or ((Mfop =:paMfop1) and (Scep like :paScep1) ) or "
+        "((Mfop =0) and (Scep like :paScep) ) or (Mfop = :paMfop1 + 1)"));
+    EXPECT_EQ(q.parameterPosition(u"paMfop"), 0);
+    EXPECT_EQ(q.parameterPosition(u"PAMFOP1"), 1) << "found by any spelling, counted once";
+    EXPECT_EQ(q.parameterPosition(u"pascep"), 3);
+    q.setParameter(0, 820172, Query::ParameterType::Integer);
+    q.setParameter(q.parameterPosition(u"paMfop1"), 351005, Query::ParameterType::Integer);
+    q.setParameter(2, QStringLiteral("26%"), Query::ParameterType::Text);
+    q.setParameter(3, QStringLiteral("UA%"), Query::ParameterType::Text);
+    EXPECT_EQ(q.parameter(u"paScep1"), QStringLiteral("26%"));
+    EXPECT_EQ(q.parameterType(u"paMfop"), Query::ParameterType::Integer);
+    q.open();
+    QStringList kokpo;
+    for (q.first(); !q.isEof(); q.next())
+        kokpo << q.value(0).toString();
+    EXPECT_EQ(kokpo, (QStringList{"01", "02", "03"}));
+    EXPECT_THROW(q.parameterPosition(u"paNothing"), sql::SqlError);
+    EXPECT_THROW(q.setParameter(4, 1, Query::ParameterType::Integer), sql::SqlError);
+    EXPECT_THROW(q.setParameter(-1, 1, Query::ParameterType::Integer), sql::SqlError);
+}
+
 TEST_F(QueryTest, LinesCanBeReplacedAndDigitTextsStayText)
 {
     Query q(&connection);

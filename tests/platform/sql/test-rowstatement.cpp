@@ -1,6 +1,7 @@
 #include "platform/sql/rowstatement.h"
 
 #include "platform/data/memtable.h"
+#include "platform/data/memtableerror.h"
 #include "platform/data/money.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
@@ -257,6 +258,37 @@ TEST(RowStatement, AnInsertedRowGivesTheNumberOfItsRecord)
         if (c.recordNumber != 0)
             EXPECT_EQ(rows.last(), QStringLiteral("%1:%2:0").arg(c.recordNumber).arg(c.nd));
     }
+}
+
+TEST(RowStatement, ARowBinderBindsEachRowAsBindingByNamesDoes)
+{
+    data::MemTable table(QStringLiteral("dxMemDoc"));
+    fillDocuments(table);
+    sql::RowFields fields = kDocumentFields;
+    fields.push_back(RowField::constant(u"KVKD", qint64(7)));
+    Query byNames;
+    Query bound;
+    for (Query *query : {&byNames, &bound})
+        query->setSql(sql::insertSql(QStringLiteral("Doc.dbf"), fields));
+    const sql::RowBinder binder(bound, table, fields);
+    for (const int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        sql::bind(byNames, table, row, fields);
+        binder.bind(row);
+        for (const RowField &field : fields) {
+            EXPECT_EQ(bound.parameter(field.name).metaType(), byNames.parameter(field.name).metaType())
+                << field.name.toStdString();
+            EXPECT_EQ(bound.parameter(field.name), byNames.parameter(field.name)) << field.name.toStdString();
+            EXPECT_EQ(bound.parameterType(field.name), byNames.parameterType(field.name)) << field.name.toStdString();
+        }
+    }
+
+    Query other;
+    other.setSql(QStringLiteral("SELECT 1 WHERE 0 = :ND"));
+    EXPECT_THROW(sql::RowBinder(other, table, kDocumentFields), sql::SqlError);
+    const sql::RowFields missing = {RowField::text(u"ND"), RowField::text(u"NONE")};
+    other.setSql(sql::insertSql(QStringLiteral("Doc.dbf"), missing));
+    EXPECT_THROW(sql::RowBinder(other, table, missing).bind(0), data::MemTableError);
 }
 
 TEST(RowStatement, ValuesThatAreNotARowAreBoundByTheFieldsIndex)
