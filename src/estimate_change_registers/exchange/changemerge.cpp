@@ -132,21 +132,24 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
         slotOfRow.push_back(stored.slotOf(keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()))));
     }
 
+    const sql::RowBinder insertRow(insert, rows, all);
+    const sql::RowBinder updateRow(update, rows, amounts);
+    const int recordParameter = update.parameterPosition(u"paRec");
     sql::TableChange change(dm.ADOConnection2, yearTable);
     findLiveRows(dm, yearTable, stored);
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::vector<qint64> &records = stored.records[slotOfRow[std::size_t(row)]];
         if (records.empty()) {
-            sql::bind(insert, rows, row, all);
+            insertRow.bind(row);
             insert.execute();
             appended.openFirstRow();
             records.push_back(appended.value(0).toLongLong());
             appended.close();
             continue;
         }
-        sql::bind(update, rows, row, amounts);
+        updateRow.bind(row);
         for (const qint64 record : records) {
-            update.setParameter(u"paRec", record, sql::Query::ParameterType::Integer);
+            update.setParameter(recordParameter, record, sql::Query::ParameterType::Integer);
             update.execute();
         }
     }
