@@ -14,13 +14,16 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace dbf {
 
@@ -252,8 +255,9 @@ public:
         QByteArray tail;       // bytes from recordsEnd to the end of the file at begin()
         // Records counted at begin() that the change writes, by index: each
         // a slot of `slotBlocks` holding the record as the change leaves it (for
-        // finish() to write), then as it was (for the journal).
-        std::map<int, char *> changed;
+        // finish() to write), then as it was (for the journal). Hashed: a change
+        // writing records here and there looks each up on every write.
+        std::unordered_map<int, char *> changed;
         std::vector<std::unique_ptr<char[]>> slotBlocks; // which never move
         qsizetype slotsLeft = 0;                         // in the last block
         int firstAppended = 0;                           // index of the first record appended in the change
@@ -468,7 +472,7 @@ public:
         journal.keep(0, s.prefix);
         journal.keep(s.recordsEnd, s.tail);
         const int length = header->recordLength;
-        for (const auto &[index, slot] : s.changed)
+        for (const auto &[index, slot] : changedInOrder())
             journal.keep(recordOffset(index), QByteArrayView(slot + length, length));
         s.journalSync = writesInPlace() ? RollbackJournal::Sync::Yes : RollbackJournal::Sync::No;
         journal.write(s.journalSync);
@@ -487,12 +491,20 @@ public:
         });
     }
 
+    // The changed records counted before the change, by index.
+    std::vector<std::pair<int, char *>> changedInOrder() const
+    {
+        std::vector<std::pair<int, char *>> changed(session->changed.begin(), session->changed.end());
+        std::sort(changed.begin(), changed.end());
+        return changed;
+    }
+
     // Calls `use` with the offset and bytes of each run of neighbouring
     // changed records, as the change leaves them.
     template <typename Use>
     void forEachChangedRun(Use use) const
     {
-        const auto &changed = session->changed;
+        const std::vector<std::pair<int, char *>> changed = changedInOrder();
         const int length = header->recordLength;
         QByteArray run;
         for (auto it = changed.begin(); it != changed.end();) {
