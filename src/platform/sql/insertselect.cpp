@@ -13,9 +13,11 @@
 #include "platform/sql/tablechange.h"
 
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -64,37 +66,61 @@ const TextMap &textMap(dbf::CodePage from, dbf::CodePage to)
 // only blanks, or anything else.
 enum class NumberBytes { AsWritten, Blank, Other };
 
-NumberBytes numberBytes(QByteArrayView raw, int decimals)
+// The first byte of [p, end) that is not a blank, eight bytes at a time.
+const char *afterBlanks(const char *p, const char *const end)
 {
     constexpr quint64 kBlanks = 0x2020202020202020ull;
-    const char *p = raw.data();
-    const char *const end = p + raw.size();
-    for (quint64 eight; end - p >= 8 && (memcpy(&eight, p, 8), eight == kBlanks);)
-        p += 8;
+    for (; end - p >= 8; p += 8) {
+        if (const quint64 other = qFromLittleEndian<quint64>(p) ^ kBlanks)
+            return p + std::countr_zero(other) / 8;
+    }
     while (p != end && *p == ' ')
         ++p;
+    return p;
+}
+
+// True when [p, end) holds only digits, eight at a time: a byte is a digit
+// when neither it minus '0' nor it plus 0x46 reaches 0x80 (the lowest byte
+// that is not a digit shows so before any borrow or carry of its own).
+// `nonZero` is set when one of them is not '0'.
+bool digitsOnly(const char *p, const char *const end, bool &nonZero)
+{
+    constexpr quint64 kZeros = 0x3030303030303030ull;
+    constexpr quint64 kPastNine = 0x4646464646464646ull;
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    for (quint64 eight; end - p >= 8; p += 8) {
+        memcpy(&eight, p, 8);
+        if (((eight - kZeros) | (eight + kPastNine)) & kHigh)
+            return false;
+        nonZero |= eight != kZeros;
+    }
+    for (; p != end; ++p) {
+        if (unsigned(*p - '0') >= 10)
+            return false;
+        nonZero |= *p != '0';
+    }
+    return true;
+}
+
+NumberBytes numberBytes(QByteArrayView raw, int decimals)
+{
+    const char *p = raw.data();
+    const char *const end = p + raw.size();
+    p = afterBlanks(p, end);
     if (p == end)
         return NumberBytes::Blank;
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    const char *const first = p;
-    bool nonZero = false;
-    for (; p != end && unsigned(*p - '0') < 10; ++p)
-        nonZero |= *p != '0';
-    const qsizetype whole = p - first;
-    if (whole == 0 || (whole > 1 && *first == '0'))
+    // At least one whole digit, and the point before the decimals.
+    const qsizetype whole = end - p - (decimals > 0 ? decimals + 1 : 0);
+    if (whole < 1 || whole + decimals > 15 || (whole > 1 && *p == '0'))
         return NumberBytes::Other;
-    if (decimals > 0) {
-        if (end - p != decimals + 1 || *p++ != '.')
-            return NumberBytes::Other;
-        for (; p != end; ++p) {
-            if (unsigned(*p - '0') >= 10)
-                return NumberBytes::Other;
-            nonZero |= *p != '0';
-        }
-    }
-    return p == end && whole + decimals <= 15 && (nonZero || !negative) ? NumberBytes::AsWritten : NumberBytes::Other;
+    const char *const point = p + whole;
+    bool nonZero = false;
+    if (!digitsOnly(p, point, nonZero) || (decimals > 0 && (*point != '.' || !digitsOnly(point + 1, end, nonZero))))
+        return NumberBytes::Other;
+    return nonZero || !negative ? NumberBytes::AsWritten : NumberBytes::Other;
 }
 
 // How one field of the target gets its value from a field of the source.

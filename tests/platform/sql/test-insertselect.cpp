@@ -50,7 +50,8 @@ const std::vector<QByteArray> kAmounts = {
 const std::vector<QByteArray> kWholes = {"    12", "   -12", "    -0", "   012",
                                          "  12.6", "      ", "     0", "*****9"};
 const std::vector<QByteArray> kLongs = {"123456789012345.67", "  1234567890123.45", "                  ",
-                                        " -1234567890123.45", "0000000000000001.5", "             -0.01"};
+                                        " -1234567890123.45", "0000000000000001.5", "             -0.01",
+                                        "   12O456789012.45", "             -0.00", "  12345678901234.5"};
 const std::vector<QByteArray> kDates = {"20250301", "        ", "00000000", "20250230",
                                         "2025-3-1", "00010101", "99991231"};
 const std::vector<QByteArray> kLogicals = {"T", "F", "Y", "n", "?", " ", "t"};
