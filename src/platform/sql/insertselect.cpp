@@ -157,15 +157,6 @@ std::optional<FieldCopy::Kind> kindOf(char type)
     }
 }
 
-int fieldNamed(const dbf::DbfHeader &header, QStringView name)
-{
-    for (size_t i = 0; i < header.fields.size(); ++i) {
-        if (name.compare(header.fields[i].name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 // Writes a number as the statement would: read as the SQL layer reads the
 // source field (FieldResults::result()), stored as it stores that value
 // (storeValue()).
@@ -196,7 +187,7 @@ std::optional<std::vector<FieldCopy>> fieldCopies(const QString &columns, const 
     dbf::RecordBuffer scratch = to.blankRecord();
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString column = names[i].trimmed();
-        const int index = name.match(column).hasMatch() ? fieldNamed(from.header(), column) : -1;
+        const int index = name.match(column).hasMatch() ? from.header().fieldIndex(column) : -1;
         if (index < 0)
             return std::nullopt;
         const dbf::Field &source = from.header().fields[size_t(index)];
