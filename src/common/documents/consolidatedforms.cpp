@@ -72,6 +72,29 @@ report::Group groupOn(const QString &name, report::RowValue key)
     return group;
 }
 
+report::Group consolidatedRegionGroup(const common::Tdm &dm, double nameWidth, bool padCode, const QString &nameCaption)
+{
+    report::Group region =
+        groupOn(QStringLiteral("region"), [](const report::Row &row) { return QVariant(codeOf(row, u"UTRVR")); });
+    region.header = report::Band(u"regionHeader", 10);
+    addCaptioned(
+        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kOfficeHeaderRow},
+        [](const report::Row &row) { return paddedCode(codeOf(row, u"UTRVR"), 2); }, QStringLiteral("(код території)"));
+    addCaptioned(
+        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kOfficeHeaderRow},
+        [padCode](const report::Row &row) {
+            const qint64 utrv = codeOf(row, u"UTRVR");
+            return padCode ? paddedCode(utrv, 2) : QString::number(utrv);
+        },
+        QStringLiteral("(код органу Тарвель)"));
+    const common::Tdm *module = &dm;
+    addCaptioned(
+        *region.header, QStringLiteral("regionName"), {60, 0, nameWidth, kOfficeHeaderRow},
+        [module](const report::Row &row) { return common::regionalOfficeName(*module, codeOf(row, u"UTRVR")); },
+        nameCaption, true);
+    return region;
+}
+
 report::Group consolidatedOfficeGroup(double nameWidth)
 {
     report::Group office = groupOn(QStringLiteral("office"), [](const report::Row &row) {

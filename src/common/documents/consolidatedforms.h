@@ -12,6 +12,10 @@
 
 #include <functional>
 
+namespace common {
+class Tdm;
+}
+
 namespace documents {
 
 // The eleven fund cells of a band from `left` mm, each `width` mm wide:
@@ -32,6 +36,12 @@ report::Band fundFooter(const QString &name, double idWidth, double fundWidth, c
 
 // A group of the report on `key`, without bands.
 report::Group groupOn(const QString &name, report::RowValue key);
+// The group of a consolidated form by regional office, with its header:
+// the territory, the office's code (two digits when `padCode`, else as it
+// is) and, `nameWidth` mm wide, its name from the dictionaries of `dm`
+// over `nameCaption`, each over its caption; the footer is the form's own.
+report::Group consolidatedRegionGroup(const common::Tdm &dm, double nameWidth, bool padCode,
+                                      const QString &nameCaption);
 // The group of a consolidated form by office, with its header: the
 // territory, the office's code and, `nameWidth` mm wide, its name, each
 // over its caption; the footer is the form's own.

@@ -281,28 +281,7 @@ report::Report consolidatedRegisterForm(common::Tdm &dm, const ConsolidatedRegis
     };
 
     const double nameWidth = kind.pageWidth - 60;
-    report::Group region = documents::groupOn(QStringLiteral("region"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"UTRVR"));
-    });
-    region.header = report::Band(u"regionHeader", 10);
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kConsolidatedRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код території)"));
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kConsolidatedRow},
-        [padded = kind.regionCodePadded](const report::Row &row) {
-            const qint64 utrv = documents::codeOf(row, u"UTRVR");
-            return padded ? documents::paddedCode(utrv, 2) : QString::number(utrv);
-        },
-        QStringLiteral("(код органу Тарвель)"));
-    const common::Tdm *module = &dm;
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionName"), {60, 0, nameWidth, kConsolidatedRow},
-        [module](const report::Row &row) {
-            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
-        },
-        kind.regionCaption, true);
+    report::Group region = documents::consolidatedRegionGroup(dm, nameWidth, kind.regionCodePadded, kind.regionCaption);
     region.header->enabled = byRegion;
     region.footer =
         consolidatedFooter(s, kind, region.name, QStringLiteral("Разом по органу Тарвель"), kind.regionFooterCode);

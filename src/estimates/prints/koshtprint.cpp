@@ -211,25 +211,8 @@ report::Report koshtForm(common::Tdm &dm)
             context.suppress();
     };
 
-    report::Group region = documents::groupOn(QStringLiteral("region"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"UTRVR"));
-    });
-    region.header = report::Band(u"regionHeader", 10);
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kEstimateRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код території)"));
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kEstimateRow},
-        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
-        QStringLiteral("(код органу Тарвель)"));
-    const common::Tdm *module = &dm;
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionName"), {60, 0, kEstimatePageWidth - 60, kEstimateRow},
-        [module](const report::Row &row) {
-            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
-        },
-        QStringLiteral("(найменування органу Тарвель)"), true);
+    report::Group region = documents::consolidatedRegionGroup(dm, kEstimatePageWidth - 60, false,
+                                                              QStringLiteral("(найменування органу Тарвель)"));
     region.header->enabled = byRegion;
     region.footer = estimateFooter(
         region.name, QStringLiteral("Разом щодо органу Тарвель"),

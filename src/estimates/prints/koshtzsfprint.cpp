@@ -275,25 +275,8 @@ report::Report koshtzsfForm(common::Tdm &dm)
             context.suppress();
     };
 
-    report::Group region = documents::groupOn(QStringLiteral("region"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"UTRVR"));
-    });
-    region.header = report::Band(u"regionHeader", 10);
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionTerritory"), {0, 0, 20, kRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код території)"));
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionCode"), {25, 0, 30, kRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код органу Тарвель)"));
-    const common::Tdm *module = &dm;
-    documents::addCaptioned(
-        *region.header, QStringLiteral("regionName"), {60, 0, 160, kRow},
-        [module](const report::Row &row) {
-            return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
-        },
-        QStringLiteral("(найменування органу Тарвель)"), true);
+    report::Group region =
+        documents::consolidatedRegionGroup(dm, 160, true, QStringLiteral("(найменування органу Тарвель)"));
     region.header->enabled = byRegion;
     region.footer =
         consolidatedFooter(QStringLiteral("regionFooter"), s, region.name, QStringLiteral("Разом по органу Тарвель"),
