@@ -60,6 +60,11 @@ void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place)
     title.add(unit);
 }
 
+QString budgetKindName(bool stateBudget)
+{
+    return stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий");
+}
+
 QString regionalOfficeName(const Tdm &dm, qint64 utrv)
 {
     const data::MemTable &offices = dm.dxMemR_Utrv;
@@ -132,6 +137,13 @@ void addHeadingLine(report::Band &title, const HeadingPlace &place, const QStrin
     text.below = below;
     text.gap = gap;
     title.add(text);
+}
+
+void addBudgetKindLine(report::Band &title, const HeadingPlace &place, const QString &below, bool stateBudget)
+{
+    addHeadingLine(
+        title, place, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), below,
+        [name = budgetKindName(stateBudget)](const report::Row &) { return name; }, 4);
 }
 
 void addCodeLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &below,

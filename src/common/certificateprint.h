@@ -40,6 +40,10 @@ struct MainUnitPlace {
 };
 void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place);
 
+// The kind of budget as the forms name it: "державний бюджет" for the
+// state budget (BudgetVidB "ДБ"), "місцевий" for any other.
+QString budgetKindName(bool stateBudget);
+
 // The name of the regional office `utrv` (district 0) in dm.dxMemR_Utrv;
 // nothing when the table is closed or holds no such office.
 QString regionalOfficeName(const Tdm &dm, qint64 utrv);
@@ -132,6 +136,9 @@ struct HeadingPlace {
 // "<name>Caption" at the left, the value "<name>" in bold from valueX.
 void addHeadingLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &caption,
                     const QString &below, report::RowText value, double gap = 1.5);
+// The heading line "Вид бюджету" 4 mm under the element `below`, its value
+// budgetKindName(stateBudget); the element "budgetKind".
+void addBudgetKindLine(report::Band &title, const HeadingPlace &place, const QString &below, bool stateBudget);
 // A line of a code 2 mm under the element `below`: the framed code cell
 // "<name>Code", the name "<name>Name" in bold after it, and the caption
 // "<name>Caption" in small type across the page under them.

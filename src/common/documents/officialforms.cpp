@@ -1,5 +1,6 @@
 #include "common/documents/officialforms.h"
 
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -66,8 +67,7 @@ void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHead
     add(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, row}, QStringLiteral("Вид бюджету"))
             .points(points),
         QStringLiteral("nRegCaption"), 1);
-    add(report::Element::label(QStringLiteral("kind"), {30, 0, 60, row},
-                               stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"))
+    add(report::Element::label(QStringLiteral("kind"), {30, 0, 60, row}, common::budgetKindName(stateBudget))
             .points(points)
             .bold(),
         QStringLiteral("nRegCaption"), 1);

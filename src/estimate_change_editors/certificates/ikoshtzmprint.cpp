@@ -89,12 +89,7 @@ report::Band formTitle(common::Tdm &dm)
     }
 
     const bool state = s.BudgetVidB == u"ДБ";
-    common::addHeadingLine(
-        title, kHeading, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), QStringLiteral("year"),
-        [state](const report::Row &) {
-            return state ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий");
-        },
-        4);
+    common::addBudgetKindLine(title, kHeading, QStringLiteral("year"), state);
     common::addHeadingLine(title, kHeading, QStringLiteral("unit"),
                            QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи"),
                            QStringLiteral("budgetKind"), [](const report::Row &row) {

@@ -62,12 +62,7 @@ report::Band certificateTitle(common::Tdm &dm, const Form &form)
     }
 
     const bool state = s.BudgetVidB == u"ДБ";
-    common::addHeadingLine(
-        title, heading, QStringLiteral("budgetKind"), QStringLiteral("Вид бюджету"), QStringLiteral("year"),
-        [state](const report::Row &) {
-            return state ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий");
-        },
-        4);
+    common::addBudgetKindLine(title, heading, QStringLiteral("year"), state);
     common::addHeadingLine(title, heading, QStringLiteral("unit"),
                            QStringLiteral("код за ЄДРПОУ та найменування бюджетної установи"),
                            QStringLiteral("budgetKind"), [](const report::Row &row) {

@@ -174,8 +174,7 @@ void Title::budgetKind(bool stateBudget)
 {
     add(report::Element::label(QStringLiteral("budgetKindCaption"), {0, 0, 30, kRow}, QStringLiteral("Вид бюджету")),
         m_last, 1);
-    add(report::Element::label(QStringLiteral("budgetKind"), {32, 0, 80, kRow},
-                               stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"))
+    add(report::Element::label(QStringLiteral("budgetKind"), {32, 0, 80, kRow}, common::budgetKindName(stateBudget))
             .bold(),
         m_last, 1);
     m_last = QStringLiteral("budgetKind");
