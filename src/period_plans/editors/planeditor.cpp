@@ -44,6 +44,12 @@ PlanEditor::PlanEditor(PlanRegister &reg, int mode, QWidget *parent)
 
 PlanEditor::~PlanEditor() = default;
 
+void PlanEditor::hideRowCode()
+{
+    cxSk->hide();
+    findChild<QLabel *>(QStringLiteral("laSk"))->hide();
+}
+
 QGridLayout *PlanEditor::planCodeGrid()
 {
     QGridLayout *grid = codeGrid();

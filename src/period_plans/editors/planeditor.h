@@ -36,6 +36,10 @@ protected:
     // The code grid of the base with the KEKVB line below it.
     QGridLayout *planCodeGrid();
 
+    // Hides the row code's box and its caption, for the yearly rows, which
+    // are of SK 10 only.
+    void hideRowCode();
+
     // Fills the codes as the base does, with the KEKVB of the mode: the
     // working row's (mode 0, which the save then changes) or the register's
     // (mode 1, a new row of `sk`).

@@ -37,9 +37,7 @@ TfrmVPlanR::TfrmVPlanR(PlanRegister &reg, int mode, QWidget *parent)
     setWindowTitle(QStringLiteral("План використання бюджетних коштів"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(planCodeGrid());
-    // Yearly rows are of SK 10 only; the window does not show it.
-    cxSk->hide();
-    findChild<QLabel *>(QStringLiteral("laSk"))->hide();
+    hideRowCode();
     layout->addWidget(buildAmounts());
     layout->addLayout(buttonRow());
     StatusBar1 = hintBar();

@@ -31,9 +31,7 @@ TfrmVplanRzm::TfrmVplanRzm(PlanRegister &reg, int mode, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(certificateGrid());
     layout->addLayout(changeCodeGrid());
-    // Yearly rows are of SK 10 only; the window does not show it.
-    cxSk->hide();
-    findChild<QLabel *>(QStringLiteral("laSk"))->hide();
+    hideRowCode();
     layout->addWidget(buildAmounts());
     layout->addLayout(buttonRow());
     StatusBar1 = hintBar();
