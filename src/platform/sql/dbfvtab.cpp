@@ -34,10 +34,13 @@
 */
 #include "platform/sql/dbfvtab.h"
 
+#include "platform/core/codepage.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfcolumns.h"
 #include "platform/sql/sqlerror.h"
+
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -80,7 +83,10 @@ struct DbfVtab {
 //                     pre-checks only have to keep every row SQLite would take);
 //                     every other equality such a check can take is checked
 //                     the same way, its column listed in idxStr and its value
-//                     in the next argv
+//                     in the next argv; an IN list of texts on a C field
+//                     taken first ("i" after colUsed in idxStr) comes in
+//                     argv[0] whole and is checked exactly, so SQLite does
+//                     not test it again (TextList)
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -114,6 +120,25 @@ struct Equality {
     std::optional<qint64> integer; // N without decimals: the value
 };
 
+// An IN list of texts on a C field: the field, without the padding on its
+// right, holds one of `values`, each the bytes that read as a text of the
+// list. Exact where each byte of the code page reads as a character of its
+// own (bytesOfCharacters()).
+struct TextList {
+    int column = 0;
+    std::vector<QByteArray> values; // sorted
+
+    bool holds(const dbf::RecordRef &record) const
+    {
+        const QByteArrayView field = trimmed(record.raw(column));
+        const auto found =
+            std::lower_bound(values.begin(), values.end(), field, [](const QByteArray &value, QByteArrayView bytes) {
+                return QByteArrayView(value).compare(bytes) < 0;
+            });
+        return found != values.end() && QByteArrayView(*found) == field;
+    }
+};
+
 // One walk over the records.
 struct DbfCursor {
     sqlite3_vtab_cursor base;                     // must come first
@@ -124,6 +149,7 @@ struct DbfCursor {
     bool singleDone = true;                       // the rowid look-up has been read
     bool backwards = false;                       // a walk back: `single` is the record stood on
     std::vector<Equality> equalities;             // the equality pre-checks, texts first
+    std::optional<TextList> list;                 // the IN list checked exactly
     bool nothing = false;                         // an equality can match no row
     std::vector<std::pair<int, int>> used;        // byte ranges [first, last] of the fields read
     std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
@@ -266,6 +292,8 @@ bool passesPreCheck(const DbfCursor *c, const dbf::RecordRef &record)
 {
     if (c->rangeColumn >= 0 && !passesRange(c, record))
         return false;
+    if (c->list && !c->list->holds(record))
+        return false;
     for (const Equality &equality : c->equalities) {
         if (!passesEquality(equality, record))
             return false;
@@ -278,7 +306,7 @@ void advance(DbfCursor *c)
 {
     // How many records ahead the bytes the pre-check reads are asked for.
     constexpr int kAhead = 4;
-    int checked = c->rangeColumn;
+    int checked = c->list ? c->list->column : c->rangeColumn;
     if (checked < 0 && !c->equalities.empty())
         checked = c->equalities.front().column;
     const std::uintptr_t checkedOffset = checked >= 0 ? std::uintptr_t(c->header->fields[size_t(checked)].offset) : 0;
@@ -465,6 +493,80 @@ bool checkableEquality(const dbf::DbfHeader &header, sqlite3_index_info *info, i
     return (field.type == 'C' && exactCollation) || ((field.type == 'N' || field.type == 'F') && field.decimals == 0);
 }
 
+// The byte that reads as each character of a code page; nothing when two
+// bytes read alike or one reads as a character SQLite's UTF-8 decoding may
+// make of bytes that are no UTF-8 (U+FFFD, U+FEFF), where only SQLite's own
+// comparison can tell which rows a text takes.
+const std::optional<QHash<char16_t, char>> &bytesOfCharacters(dbf::CodePage page)
+{
+    static const auto build = [](dbf::CodePage p) -> std::optional<QHash<char16_t, char>> {
+        QHash<char16_t, char> bytes;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const char16_t character = qz::decode(p, QByteArrayView(&byte, 1)).at(0).unicode();
+            if (bytes.contains(character) || character == 0xFFFD || character == 0xFEFF)
+                return std::nullopt;
+            bytes.insert(character, byte);
+        }
+        return bytes;
+    };
+    static const std::optional<QHash<char16_t, char>> cp866 = build(dbf::CodePage::Cp866);
+    static const std::optional<QHash<char16_t, char>> cp1251 = build(dbf::CodePage::Cp1251);
+    return page == dbf::CodePage::Cp866 ? cp866 : cp1251;
+}
+
+// True when constraint `i`, an IN list on a C field, can be checked exactly
+// on the records' bytes with all its values at once.
+bool exactTextList(const dbf::DbfTable &table, sqlite3_index_info *info, int i)
+{
+    return table.header().fields.at(size_t(info->aConstraint[i].iColumn)).type == 'C'
+        && bytesOfCharacters(table.codePage()) && sqlite3_vtab_in(info, i, -1);
+}
+
+// The bytes of a C field that reads as `value` when SQLite compares the two
+// (a number as its text, which the field's affinity makes it), under either
+// collation an equality is checked in; nothing when no field reads so. A
+// text with padding on its right is such bytes too, and matches no field
+// (TextList compares fields without their padding).
+std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_t, char> &bytesOf)
+{
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB)
+        return std::nullopt;
+    const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    // Bytes that are no UTF-8 decode to U+FFFD, which no byte reads as.
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar character : text) {
+        const auto byte = bytesOf.constFind(character.unicode());
+        if (byte == bytesOf.cend())
+            return std::nullopt;
+        bytes += *byte;
+    }
+    return bytes;
+}
+
+// The IN list of `column` from its values in `list`; a list no field can
+// match leaves `nothing` set.
+int takeTextList(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *list)
+{
+    TextList texts{.column = column, .values = {}};
+    const QHash<char16_t, char> &bytesOf = *bytesOfCharacters(table.codePage());
+    sqlite3_value *value = nullptr;
+    int rc = sqlite3_vtab_in_first(list, &value);
+    for (; rc == SQLITE_OK && value; rc = sqlite3_vtab_in_next(list, &value)) {
+        if (auto bytes = fieldBytesOf(value, bytesOf))
+            texts.values.push_back(std::move(*bytes));
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        return rc;
+    std::sort(texts.values.begin(), texts.values.end());
+    c->nothing = c->nothing || texts.values.empty();
+    c->list = std::move(texts);
+    return SQLITE_OK;
+}
+
 int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
@@ -474,6 +576,7 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     info->estimatedCost = records * 10;
     info->estimatedRows = sqlite3_int64(records);
     QByteArray further; // ",column" of each equality after the first
+    bool list = false;  // the first is an IN list of texts
     int argv = 1;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &constraint = info->aConstraint[i];
@@ -505,6 +608,11 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         }
         info->idxNum = kPlanEquality | (constraint.iColumn << 8);
         info->aConstraintUsage[i].argvIndex = 1;
+        if (exactTextList(*vtab->table, info, i)) {
+            sqlite3_vtab_in(info, i, 1);
+            info->aConstraintUsage[i].omit = 1;
+            list = true;
+        }
         info->estimatedCost = records;
         info->estimatedRows = sqlite3_int64(records / 10) + 1;
     }
@@ -514,7 +622,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         info->idxNum |= kPlanBackwards;
         info->orderByConsumed = 1;
     }
-    info->idxStr = sqlite3_mprintf("%llx%s", static_cast<unsigned long long>(info->colUsed), further.constData());
+    info->idxStr = sqlite3_mprintf("%llx%s%s", static_cast<unsigned long long>(info->colUsed), list ? "i" : "",
+                                   further.constData());
     info->needToFreeIdxStr = 1;
     return SQLITE_OK;
 }
@@ -569,6 +678,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         c->scan.reset();
         c->single.reset();
         c->equalities.clear();
+        c->list.reset();
         c->nothing = false;
         c->rangeColumn = -1;
         c->low.reset();
@@ -595,8 +705,15 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         }
         if ((idxNum & 0xFF) == kPlanEquality) {
             const std::vector<int> columns = equalityColumns(idxNum >> 8, idxStr);
-            for (size_t i = 0; i < columns.size() && int(i) < argc; ++i)
-                addEquality(c, table, columns[i], argv[i]);
+            const bool list = idxStr && std::strchr(idxStr, 'i');
+            for (size_t i = 0; i < columns.size() && int(i) < argc; ++i) {
+                if (i == 0 && list) {
+                    if (const int rc = takeTextList(c, table, columns[0], argv[0]); rc != SQLITE_OK)
+                        return rc;
+                } else {
+                    addEquality(c, table, columns[i], argv[i]);
+                }
+            }
             // Texts are compared as they lie; numbers are parsed first.
             std::stable_partition(c->equalities.begin(), c->equalities.end(),
                                   [](const Equality &equality) { return !equality.integer; });

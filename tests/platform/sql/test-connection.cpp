@@ -24,6 +24,7 @@ using sql::ConnectionInternals;
 using sql::Query;
 using testsupport::readFile;
 using testsupport::TempFolder;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -201,6 +202,75 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
               (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"otrim.dbf\" ORDER BY POLUT")).join(u','),
               QStringLiteral("аптека,Гудзик,Євробуд,Їдальня,Школа № 1")); // Ґ is Г in code page 866
+}
+
+TEST_F(ConnectionTest, AnInListOfTextsTakesTheRowsSQLiteTakes)
+{
+    // The list on the column is checked by the table; on the column's text
+    // cast, of the same affinity and collation, SQLite tests every row itself. Odd bytes in both code pages: padding, NULs, a byte
+    // one page lacks a character for, leading blanks, digits.
+    const QByteArray fields[] = {"ab    ",
+                                 " ab   ",
+                                 QByteArray("ab\0   ", 6),
+                                 QByteArray("a\0b   ", 6),
+                                 "      ",
+                                 "\x8a\xa8\xa2   ",
+                                 "\x98\xff    ",
+                                 "7     ",
+                                 "7.0   ",
+                                 "12'3  ",
+                                 "ab    "};
+    struct Case {
+        const char *name;
+        const char *list; // :vN are the values below
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"texts and padding", "(:v0, :v1)", {QStringLiteral("ab"), QStringLiteral("ab ")}},
+        {"a leading blank", "(:v0)", {QStringLiteral(" ab")}},
+        {"an empty text", "(:v0)", {QString(u""_s)}},
+        {"a NUL inside", "(:v0, :v1)", {QString(QChar(u'a')) + QChar(0) + u'b', QStringLiteral("a")}},
+        {"Cyrillic of either page", "(:v0, :v1, :v2)", {u"Кив"_s, u"ЉЁў"_s, u"кив"_s}},
+        {"a character neither page holds", "(:v0)", {u"Ґ"_s}},
+        {"a byte-order mark", "(:v0)", {u"\uFEFFab"_s}},
+        {"numbers", "(:v0, :v1, :v2)", {7, 7.0, QStringLiteral("12'3")}},
+        {"a NULL", "(:v0, :v1)", {QVariant(), QStringLiteral("7")}},
+        {"a blob", "(X'6162', :v0)", {QStringLiteral("7.0")}},
+        {"a query", "(SELECT T FROM \"List.dbf\" WHERE K < 3)", {}},
+        {"no value any field reads as", "(:v0)", {QStringLiteral("ab\t")}},
+    };
+    for (const unsigned char page : {dbf::kLanguageByte866, dbf::kLanguageByte1251}) {
+        QFile::remove(folder.file(QStringLiteral("List.dbf")));
+        connection.close();
+        DbfTable::create(folder.file(QStringLiteral("List.dbf")),
+                         {{QStringLiteral("T"), 'C', 6, 0}, {QStringLiteral("K"), 'N', 2, 0}}, {.languageByte = page});
+        {
+            DbfTable table(folder.file(QStringLiteral("List.dbf")));
+            int k = 0;
+            for (const QByteArray &bytes : fields) {
+                dbf::RecordBuffer record = table.blankRecord();
+                record.setRaw(0, bytes);
+                record.setNumber(1, qint64(k++));
+                table.append(record);
+            }
+            table.setDeleted(k - 1, true);
+        }
+        connection.open();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in page " + std::to_string(page));
+            QVariantMap parameters;
+            for (qsizetype i = 0; i < c.values.size(); ++i)
+                parameters.insert(QStringLiteral("v%1").arg(i), c.values[i]);
+            for (const char *shape : {"SELECT rowid FROM \"List.dbf\" WHERE %1 IN %2 AND K >= 0",
+                                      "SELECT rowid FROM \"List.dbf\" WHERE %1 IN %2 ORDER BY rowid DESC"}) {
+                const QString sql = QString::fromUtf8(shape).arg(QStringLiteral("%1"), QString::fromUtf8(c.list));
+                EXPECT_EQ(
+                    run(connection, sql.arg(u"T"_s), parameters).join(u',').toStdString(),
+                    run(connection, sql.arg(u"CAST(T AS TEXT) COLLATE UKR"_s), parameters).join(u',').toStdString())
+                    << sql.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
