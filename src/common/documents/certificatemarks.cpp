@@ -47,22 +47,21 @@ CertificateFilter byNumberAndDate(std::vector<std::pair<QString, QVariant>> entr
             }};
 }
 
-// The distinct trimmed numbers in one IN list, which has no depth that grows
-// with the count as a chain of alternatives has. The trimmed column is no
-// constraint the DBF module takes, so SQLite tests the list on one walk of
-// the table in record order instead of a walk for each number.
+// The distinct numbers in one IN list, which has no depth that grows with
+// the count as a chain of alternatives has; the DBF module tests the list on
+// one walk of the table.
 CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entries)
 {
     QStringList distinct;
     for (const auto &entry : entries) {
-        if (const QString number = entry.first.trimmed(); !distinct.contains(number))
-            distinct << number;
+        if (!distinct.contains(entry.first))
+            distinct << entry.first;
     }
     auto numbers = std::make_shared<const QStringList>(std::move(distinct));
     QStringList names;
     for (qsizetype i = 0; i < numbers->size(); ++i)
         names << QStringLiteral(":Nom%1").arg(i);
-    return {.condition = QStringLiteral("(trim(Nom) IN (%1)) and (kvk<>0)").arg(names.join(QStringLiteral(", "))),
+    return {.condition = QStringLiteral("(Nom IN (%1)) and (kvk<>0)").arg(names.join(QStringLiteral(", "))),
             .bind = [numbers](sql::Query &query) {
                 for (qsizetype i = 0; i < numbers->size(); ++i)
                     query.setParameter(QStringLiteral("Nom%1").arg(i), numbers->at(i), sql::Query::ParameterType::Text);

@@ -136,6 +136,7 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
         exportedRow(u"5%"_qs, "20260306", "2281", "10", "10.00"),
         exportedRow(u"5"_qs, "20260306", "2281", "10", "11.00"),
         exportedRow(u"57"_qs, "20260306", "2281", "10", "12.00"),
+        exportedRow(u" 7"_qs, "20260307", "2281", "10", "13.00"),
     };
     QStringList many;
     for (int i = 1; i <= 20; ++i) {
@@ -159,6 +160,7 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
          everyDateOf({u"7"_qs, u"12"_qs}),
          {u"1.00"_qs, u"2.00"_qs, u"3.00"_qs}},
         {"a number that begins another", everyDateOf({u"1"_qs}), {u"4.00"_qs}},
+        {"a number after a blank is another", everyDateOf({u" 7"_qs}), {u"13.00"_qs}},
         {"one number of two dates, one of them marked", {{u"Д-5"_qs, QDate(2026, 3, 4)}}, {u"7.00"_qs, u"8.00"_qs}},
         {"an apostrophe and a percent sign are characters",
          everyDateOf({u"12'3"_qs, u"5%"_qs}),
