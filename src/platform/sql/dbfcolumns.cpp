@@ -251,6 +251,43 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
     }
 }
 
+QVariant fieldValue(const dbf::RecordRef &record, const dbf::Field &field, int index, dbf::CodePage page)
+{
+    // Case for case what result() gives, as the query reads it back.
+    const QByteArrayView raw = record.raw(index);
+    switch (field.type) {
+    case 'N':
+    case 'F': {
+        const dbf::FieldNumber number =
+            dbf::fieldNumberOf(std::string_view(raw.data(), size_t(raw.size())), field.decimals);
+        if (number.kind == dbf::FieldNumber::Kind::Whole)
+            return QVariant(qint64(number.whole));
+        if (number.kind == dbf::FieldNumber::Kind::Fraction)
+            return QVariant(number.fraction);
+        return QVariant();
+    }
+    case 'D':
+        return holdsDate(raw) ? QVariant(QString::fromLatin1(isoDateOf(raw).data(), 10)) : QVariant();
+    case 'L':
+        return QVariant(qint64(record.logical(index) ? 1 : 0));
+    case 'M':
+        return QVariant(QString::fromUtf8("", 0));
+    case 'I':
+        return QVariant(qint64(record.number(index)->mantissa));
+    case 'B':
+    case 'Y':
+        if (const auto number = record.number(index))
+            return QVariant(number->toDouble());
+        return QVariant();
+    case 'T':
+        if (const auto dateTime = record.dateTime(index))
+            return QVariant(dateTime->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        return QVariant();
+    default:
+        return QVariant(dbf::decode(page, trimmed(raw)));
+    }
+}
+
 QString textOf(sqlite3_value *value)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));

@@ -10,6 +10,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstring>
@@ -70,6 +71,10 @@ private:
     const Utf8Table *m_utf8 = nullptr;
     std::string m_text; // a C value being made, kept to save allocations
 };
+
+// The field at `index` of the record as a query reads the column result()
+// gives: qint64, double, QString or null, as Query::value() has them.
+QVariant fieldValue(const dbf::RecordRef &record, const dbf::Field &field, int index, dbf::CodePage page);
 
 // Stores an SQLite value into the field at `index`: NULL and '' give blanks,
 // numbers are rounded to the field's decimals, a D field takes an ISO date.

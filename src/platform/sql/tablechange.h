@@ -1,10 +1,50 @@
 #pragma once
 
+#include "platform/dbf/languagebyte.h"
+
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace dbf {
+class DbfTable;
+struct DbfHeader;
+class RecordRef;
+} // namespace dbf
 
 namespace sql {
 
 class Connection;
+
+// A live record of a table read as a statement reads its row, while
+// TableChange::forEachRow() runs; valid only during the call it is given to.
+class TableRow {
+public:
+    // The record number, from 1.
+    qint64 rowid() const { return m_rowid; }
+    // The field at `column` (the table's field order) as QueryRow::value()
+    // gives its column.
+    QVariant value(int column) const;
+    // As value(column).toLongLong() and .toString() give it, without the
+    // QVariant for a number or a text.
+    qint64 integer(int column) const;
+    QString text(int column) const;
+
+private:
+    friend class TableChange;
+    TableRow(const dbf::RecordRef &record, const dbf::DbfHeader &header, dbf::CodePage page, qint64 rowid)
+        : m_record(record),
+          m_header(header),
+          m_page(page),
+          m_rowid(rowid)
+    {
+    }
+    const dbf::RecordRef &m_record;
+    const dbf::DbfHeader &m_header;
+    dbf::CodePage m_page;
+    qint64 m_rowid;
+};
 
 // Several statements of a connection as one change of one of its tables: the
 // table's lock is taken when the change begins and kept until it ends, so
@@ -41,7 +81,19 @@ public:
     // (the change is put back then) or a statement ended the change before.
     void commit();
 
+    // The column of a field, found without regard to case. Throws SqlError
+    // when the table has no such field.
+    int columnIndex(QStringView name) const;
+    // Gives each row of the table in record order, as "SELECT rowid, * FROM
+    // <table>" run in the change would (what the change wrote as it now
+    // stands, deleted records left out), straight from the table's records:
+    // for a reader of a whole table under the change's lock. Throws SqlError
+    // as commit() does when the change was ended, and whatever `row` throws.
+    void forEachRow(const std::function<void(const TableRow &)> &row) const;
+
 private:
+    dbf::DbfTable &table() const;
+
     Connection &m_connection;
     QString m_table;
     bool m_open = false;

@@ -1,4 +1,5 @@
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqlerror.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QVariant>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using dbf::DbfTable;
@@ -206,4 +210,82 @@ TEST(TableChange, AMissingTableIsNamedAndNothingBegins)
     } catch (const sql::MissingTableError &e) {
         EXPECT_EQ(e.fileName(), QStringLiteral("Num.dbf"));
     }
+}
+
+namespace {
+
+// The values of a row as a reader gets them: each column's value, integer
+// and text, the rowid first.
+using ReadRow = std::vector<std::pair<QVariant, std::pair<qint64, QString>>>;
+
+template <typename Row>
+ReadRow readRow(const Row &row, int first, int columns, qint64 rowid)
+{
+    ReadRow read{{QVariant(rowid), {rowid, QString()}}};
+    for (int column = first; column < first + columns; ++column)
+        read.push_back({row.value(column), {row.integer(column), row.text(column)}});
+    return read;
+}
+
+} // namespace
+
+// Records of every kind a field can hold, some written in the change: the
+// rows the change gives are those a statement in it reads, value for value.
+TEST(TableChange, ForEachRowGivesTheRowsAStatementInTheChangeReads)
+{
+    const TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Kinds.dbf"));
+    DbfTable::create(path,
+                     {{QStringLiteral("NAME"), 'C', 8, 0},
+                      {QStringLiteral("CODE"), 'N', 5, 0},
+                      {QStringLiteral("SUM"), 'N', 9, 2},
+                      {QStringLiteral("DAY"), 'D', 8, 0},
+                      {QStringLiteral("DONE"), 'L', 1, 0}},
+                     {.languageByte = dbf::kLanguageByte866, .year = dbf::HeaderYear::Since1900, .heldLock = nullptr});
+    {
+        DbfTable table(path);
+        // Each record's bytes after its deletion flag as other writers leave
+        // them, "~" a NUL: NAME 8, CODE 5, SUM 9, DAY 8, DONE 1.
+        for (const char *fields : {"Да~та      12  1234.5020260131T", "~                             ?",
+                                   "a b       1.5      abc20260230F", "старий     -7    -0.012026013 t",
+                                   "вилучено    9     1.0020260101Y", "gone        1     0.00        N"}) {
+            QByteArray record = QByteArray(" ") + dbf::encode(dbf::CodePage::Cp866, QString::fromUtf8(fields));
+            record.replace('~', '\0');
+            table.append(QByteArrayView(record));
+        }
+        table.setDeleted(4, true);
+    }
+    Connection connection(folder.path());
+    connection.open();
+    TableChange change(connection, QStringLiteral("KINDS.DBF"));
+    connection.execute(QStringLiteral(
+        "INSERT INTO \"Kinds.dbf\" (NAME, CODE, SUM, DAY, DONE) VALUES ('новий', 42, 3.456, '2026-02-01', 1)"));
+    connection.execute(QStringLiteral("UPDATE \"Kinds.dbf\" SET NAME = 'змінений', SUM = 2 WHERE CODE = -7"));
+    connection.execute(QStringLiteral("DELETE FROM \"Kinds.dbf\" WHERE NAME = 'gone'"));
+
+    constexpr int kColumns = 5;
+    std::vector<ReadRow> selected;
+    Query all(&connection);
+    all.setSql(QStringLiteral("SELECT rowid, * FROM \"Kinds.dbf\""));
+    all.forEachRow([&](const sql::QueryRow &row) { selected.push_back(readRow(row, 1, kColumns, row.integer(0))); });
+    std::vector<ReadRow> given;
+    change.forEachRow([&](const sql::TableRow &row) { given.push_back(readRow(row, 0, kColumns, row.rowid())); });
+
+    ASSERT_EQ(selected.size(), 5u) << "the deleted records left out";
+    EXPECT_EQ(given, selected);
+    EXPECT_EQ(change.columnIndex(u"sum"), 2);
+}
+
+// A field the table lacks, and a change that ended, are refused.
+TEST(TableChange, ColumnsAndRowsOfAnEndedChangeOrAMissingFieldAreRefused)
+{
+    const TempFolder folder;
+    createNumbers(folder);
+    Connection connection(folder.path());
+    connection.open();
+    TableChange change(connection, QStringLiteral("Num.dbf"));
+    EXPECT_THROW(change.columnIndex(u"NONE"), sql::SqlError);
+    change.commit();
+    EXPECT_THROW(change.columnIndex(u"N"), sql::SqlError);
+    EXPECT_THROW(change.forEachRow([](const sql::TableRow &) {}), sql::SqlError);
 }
