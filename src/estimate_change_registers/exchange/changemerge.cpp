@@ -73,20 +73,24 @@ MergeKey keyOf(const CodeOf &code, QString number)
     return key;
 }
 
-// The live rows of the keys `stored` holds, in one read of the table rather
-// than a search for each key; a key of no file row is passed over, not kept.
-void findLiveRows(common::Tdm &dm, const QString &yearTable, StoredRows &stored)
+// The live rows (Kvk <> 0) of the keys `stored` holds, in one read of the
+// table the change holds rather than a search for each key; a key of no file
+// row is passed over, not kept.
+void findLiveRows(const sql::TableChange &change, StoredRows &stored)
 {
-    sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
-    // The codes in the order of kKeyCodes, then the number and the record.
-    qrSelZdbP.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Utrv, Sk, Nr, Nom, rowid FROM %1 WHERE Kvk <> 0")
-                         .arg(sql::quoteTableName(yearTable)));
-    constexpr int kNumber = int(kKeyCodes.size());
-    qrSelZdbP.forEachRow([&stored](const sql::QueryRow &row) {
-        const auto code = [&row](std::size_t i) { return row.integer(int(i)); };
-        const auto found = stored.slotOfKey.constFind(keyOf(code, row.text(kNumber)));
+    std::array<int, kKeyCodes.size()> codeColumns{};
+    for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
+        codeColumns[i] = change.columnIndex(QString::fromLatin1(kKeyCodes[i]));
+    const int numberColumn = change.columnIndex(u"NOM");
+    const int kindColumn = change.columnIndex(u"KVK");
+    change.forEachRow([&](const sql::TableRow &row) {
+        const QVariant kind = row.value(kindColumn);
+        if (kind.isNull() || kind.toDouble() == 0)
+            return;
+        const auto code = [&row, &codeColumns](std::size_t i) { return row.integer(codeColumns[i]); };
+        const auto found = stored.slotOfKey.constFind(keyOf(code, row.text(numberColumn)));
         if (found != stored.slotOfKey.cend())
-            stored.records[*found].push_back(row.integer(kNumber + 1));
+            stored.records[*found].push_back(row.rowid());
     });
 }
 
@@ -136,7 +140,7 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
     const sql::RowBinder updateRow(update, rows, amounts);
     const int recordParameter = update.parameterPosition(u"paRec");
     sql::TableChange change(dm.ADOConnection2, yearTable);
-    findLiveRows(dm, yearTable, stored);
+    findLiveRows(change, stored);
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::vector<qint64> &records = stored.records[slotOfRow[std::size_t(row)]];
         if (records.empty()) {
