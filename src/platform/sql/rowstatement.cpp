@@ -3,9 +3,12 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/fielddef.h"
+#include "platform/sql/connection_p.h"
 #include "platform/sql/sqltext.h"
 
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -144,6 +147,12 @@ void RowBinder::bind(int row) const
     }
 }
 
+qint64 lastInsertRowid(const Connection &connection)
+{
+    sqlite3 *handle = ConnectionInternals::handle(connection);
+    return handle ? sqlite3_last_insert_rowid(handle) : 0;
+}
+
 qint64 insertRow(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
                  int row)
 {
@@ -151,10 +160,7 @@ qint64 insertRow(Connection &connection, const QString &file, const RowFields &f
     insert.setSql(insertSql(file, fields));
     bind(insert, table, row, fields);
     insert.execute();
-    Query appended(&connection);
-    appended.setSql(QStringLiteral("SELECT last_insert_rowid()"));
-    appended.open();
-    return appended.value(0).toLongLong();
+    return lastInsertRowid(connection);
 }
 
 } // namespace sql

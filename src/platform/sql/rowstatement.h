@@ -116,6 +116,11 @@ private:
     std::vector<int> m_parameters; // the position of each among the query's parameters
 };
 
+// The number of the record (its rowid, from 1) the connection's last insert
+// added, in whichever table, as "SELECT last_insert_rowid()" gives it without
+// a statement: for a writer of many rows. 0 before any insert.
+qint64 lastInsertRowid(const Connection &connection);
+
 // Appends row `row` of the table to the table `file` of `connection` as
 // `fields` give it (insertSql, bind) and gives the number of the record it
 // became (its rowid, from 1). Throws SqlError, with nothing written, as the

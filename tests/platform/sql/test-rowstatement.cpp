@@ -260,6 +260,37 @@ TEST(RowStatement, AnInsertedRowGivesTheNumberOfItsRecord)
     }
 }
 
+// The last insert's record in whichever table, as the statement that asks
+// for it gives it; statements that insert nothing keep it.
+TEST(RowStatement, TheLastInsertGivesTheNumberOfTheRecordItAdded)
+{
+    testsupport::TempFolder folder;
+    for (const char *name : {"One.dbf", "Two.dbf"})
+        testsupport::makeTable(folder.file(QString::fromLatin1(name)), {{QStringLiteral("ND"), 'C', 10, 0}}, {});
+    sql::Connection connection(folder.path());
+    connection.open();
+    EXPECT_EQ(sql::lastInsertRowid(connection), 0);
+    const struct {
+        const char *statement;
+        qint64 recordNumber;
+    } cases[] = {
+        {R"(INSERT INTO "One.dbf" VALUES ('a'), ('b'))", 2},
+        {R"(DELETE FROM "One.dbf" WHERE ND = 'b')", 2},
+        {R"(INSERT INTO "One.dbf" VALUES ('c'))", 3},
+        {R"(INSERT INTO "Two.dbf" VALUES ('d'))", 1},
+        {R"(UPDATE "One.dbf" SET ND = 'e')", 1},
+    };
+    Query asked(&connection);
+    asked.setSql(QStringLiteral("SELECT last_insert_rowid()"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        connection.execute(QString::fromUtf8(c.statement));
+        EXPECT_EQ(sql::lastInsertRowid(connection), c.recordNumber);
+        asked.openFirstRow();
+        EXPECT_EQ(asked.value(0).toLongLong(), c.recordNumber);
+    }
+}
+
 TEST(RowStatement, ARowBinderBindsEachRowAsBindingByNamesDoes)
 {
     data::MemTable table(QStringLiteral("dxMemDoc"));
