@@ -116,8 +116,6 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
     const sql::RowFields amounts = amountFields();
     sql::Query insert(&dm.ADOConnection2, profile.importInsert);
     insert.setSql(sql::insertSql(yearTable, all));
-    sql::Query appended(&dm.ADOConnection2);
-    appended.setSql(QStringLiteral("SELECT last_insert_rowid()"));
     sql::Query update(&dm.ADOConnection2, profile.importUpdate);
     update.setSql(sql::updateSql(yearTable, amounts, QStringLiteral("rowid = :paRec")));
 
@@ -146,9 +144,7 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
         if (records.empty()) {
             insertRow.bind(row);
             insert.execute();
-            appended.openFirstRow();
-            records.push_back(appended.value(0).toLongLong());
-            appended.close();
+            records.push_back(sql::lastInsertRowid(dm.ADOConnection2));
             continue;
         }
         updateRow.bind(row);
