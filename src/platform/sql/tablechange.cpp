@@ -89,8 +89,16 @@ void TableChange::forEachRow(const std::function<void(const TableRow &)> &row) c
 {
     const dbf::DbfTable &file = table();
     const dbf::CodePage page = file.codePage();
+    // Records follow one another in the scan's memory: the bytes of one a
+    // few records ahead are asked for while this one is read, so that their
+    // cache misses overlap. A prefetch past the end is a no-op.
+    constexpr int kAhead = 4;
+    const int length = file.header().recordLength;
     for (auto scan = file.scan(); scan.next();) {
         const dbf::RecordRef record = scan.record();
+        const char *ahead = record.raw().data() + kAhead * length;
+        for (int at = 0; at < length; at += 64)
+            __builtin_prefetch(ahead + at);
         if (!record.isDeleted())
             row(TableRow(record, file.header(), page, scan.index() + 1));
     }
