@@ -66,60 +66,90 @@ const TextMap &textMap(dbf::CodePage from, dbf::CodePage to)
 // only blanks, or anything else.
 enum class NumberBytes { AsWritten, Blank, Other };
 
-// The first byte of [p, end) that is not a blank, eight bytes at a time.
-const char *afterBlanks(const char *p, const char *const end)
+constexpr quint64 kEachByte = 0x0101010101010101ull;
+constexpr quint64 kHigh = 0x8080808080808080ull;
+constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
+
+// The high bit of each byte of `eight` that equals `c`.
+quint64 bytesEqual(quint64 eight, char c)
 {
-    constexpr quint64 kBlanks = 0x2020202020202020ull;
-    for (; end - p >= 8; p += 8) {
-        if (const quint64 other = qFromLittleEndian<quint64>(p) ^ kBlanks)
-            return p + std::countr_zero(other) / 8;
-    }
-    while (p != end && *p == ' ')
-        ++p;
-    return p;
+    const quint64 x = eight ^ (kEachByte * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x) & kHigh;
 }
 
-// True when [p, end) holds only digits, eight at a time: a byte is a digit
-// when neither it minus '0' nor it plus 0x46 reaches 0x80 (the lowest byte
-// that is not a digit shows so before any borrow or carry of its own).
-// `nonZero` is set when one of them is not '0'.
-bool digitsOnly(const char *p, const char *const end, bool &nonZero)
+// The high bit of each byte of `eight` that is a digit: its low seven bits
+// reach '0' and not past '9', and its own high bit is clear. No sum carries
+// into the next byte.
+quint64 digitBytes(quint64 eight)
 {
-    constexpr quint64 kZeros = 0x3030303030303030ull;
-    constexpr quint64 kPastNine = 0x4646464646464646ull;
-    constexpr quint64 kHigh = 0x8080808080808080ull;
-    for (quint64 eight; end - p >= 8; p += 8) {
-        memcpy(&eight, p, 8);
-        if (((eight - kZeros) | (eight + kPastNine)) & kHigh)
-            return false;
-        nonZero |= eight != kZeros;
-    }
-    for (; p != end; ++p) {
-        if (unsigned(*p - '0') >= 10)
-            return false;
-        nonZero |= *p != '0';
-    }
-    return true;
+    const quint64 low = eight & kLow7;
+    return (low + kEachByte * (0x80 - '0')) & ~(low + kEachByte * (0x80 - '9' - 1)) & ~eight & kHigh;
 }
 
+// The high bits of the bytes of `eight` as bits 0 to 7, byte 0 the lowest.
+unsigned byteBits(quint64 flags)
+{
+    return unsigned(((flags >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Bit i set for each of the bytes at `p` that `test` flags, of the first
+// eight or, for a field wider than that, sixteen.
+template <typename Test>
+unsigned byteMask(const char *p, int width, Test test)
+{
+    const unsigned low = byteBits(test(qFromLittleEndian<quint64>(p)));
+    return width <= 8 ? low : low | byteBits(test(qFromLittleEndian<quint64>(p + 8))) << 8;
+}
+
+// A field of at most 16 bytes at `p`, with 16 bytes readable there.
+NumberBytes numberBytes(const char *p, int width, int decimals)
+{
+    const unsigned field = (1u << width) - 1;
+    const int lead = std::countr_one(byteMask(p, width, [](quint64 e) { return bytesEqual(e, ' '); }) & field);
+    if (lead == width)
+        return NumberBytes::Blank;
+    const bool negative = p[lead] == '-';
+    const int first = lead + (negative ? 1 : 0);
+    // At least one whole digit, and the point before the decimals.
+    const int point = decimals > 0 ? width - decimals - 1 : width;
+    const int whole = point - first;
+    if (whole < 1 || whole + decimals > 15 || (whole > 1 && p[first] == '0') || (decimals > 0 && p[point] != '.'))
+        return NumberBytes::Other;
+    const unsigned digits = field & ~((1u << first) - 1) & ~(decimals > 0 ? 1u << point : 0u);
+    if ((byteMask(p, width, digitBytes) & digits) != digits)
+        return NumberBytes::Other;
+    // "-" only before a value other than zero.
+    return !negative || (byteMask(p, width, [](quint64 e) { return bytesEqual(e, '0'); }) & digits) != digits
+        ? NumberBytes::AsWritten
+        : NumberBytes::Other;
+}
+
+// A wider field: byte by byte.
 NumberBytes numberBytes(QByteArrayView raw, int decimals)
 {
     const char *p = raw.data();
     const char *const end = p + raw.size();
-    p = afterBlanks(p, end);
+    while (p != end && *p == ' ')
+        ++p;
     if (p == end)
         return NumberBytes::Blank;
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    // At least one whole digit, and the point before the decimals.
     const qsizetype whole = end - p - (decimals > 0 ? decimals + 1 : 0);
     if (whole < 1 || whole + decimals > 15 || (whole > 1 && *p == '0'))
         return NumberBytes::Other;
     const char *const point = p + whole;
-    bool nonZero = false;
-    if (!digitsOnly(p, point, nonZero) || (decimals > 0 && (*point != '.' || !digitsOnly(point + 1, end, nonZero))))
+    if (decimals > 0 && *point != '.')
         return NumberBytes::Other;
+    bool nonZero = false;
+    for (; p != end; ++p) {
+        if (p == point && decimals > 0)
+            continue;
+        if (unsigned(*p - '0') >= 10)
+            return NumberBytes::Other;
+        nonZero |= *p != '0';
+    }
     return nonZero || !negative ? NumberBytes::AsWritten : NumberBytes::Other;
 }
 
@@ -138,6 +168,7 @@ struct FieldCopy {
     bool sameLayout = false;      // same width (and decimals): its bytes may pass
     const TextMap *map = nullptr; // Text
     QByteArray blank;             // Number: what a blank source field is written as; empty: its value's refusal
+    bool blankStays = false;      // Number: `blank` is the blanks themselves
 };
 
 std::optional<FieldCopy::Kind> kindOf(char type)
@@ -212,6 +243,7 @@ std::optional<std::vector<FieldCopy>> fieldCopies(const QString &columns, const 
             try {
                 storeNumber(copy, QByteArray(source.width, ' '), scratch);
                 copy.blank = scratch.view().raw(copy.to).toByteArray();
+                copy.blankStays = copy.blank == QByteArray(source.width, ' ');
             } catch (const qz::Error &) {
                 // Each blank goes through its value, and is refused as the statement refuses it.
             }
@@ -221,14 +253,48 @@ std::optional<std::vector<FieldCopy>> fieldCopies(const QString &columns, const 
     return copies;
 }
 
+// True when each field of the target lies where the field it is copied from
+// lies in the source, with its width and decimals, and the fields fill both
+// records: a source record then is the target's as it stands, but for the
+// fields whose bytes are not what their values would be written as.
+bool sameRecords(const std::vector<FieldCopy> &copies, const dbf::DbfTable &from, const dbf::DbfTable &to)
+{
+    const dbf::DbfHeader &source = from.header();
+    const dbf::DbfHeader &target = to.header();
+    int filled = 1;
+    for (const FieldCopy &copy : copies) {
+        if (!copy.sameLayout || copy.nullable || copy.fromOffset != copy.toOffset)
+            return false;
+        filled += copy.toWidth;
+    }
+    return source.recordLength == target.recordLength && filled == target.recordLength && source.nullFlagsOffset == 0
+        && target.nullFlagsOffset == 0;
+}
+
 // The target's record being built: its bytes, and a record of its layout
-// that lays out the fields that go through their values.
+// that lays out the fields that go through their values. A record of the
+// same layout as the source's (sameRecords()) starts as the source's bytes,
+// and a field is written only when they are not what its value would be.
 class TargetRecord {
 public:
-    explicit TargetRecord(const dbf::DbfTable &to)
+    TargetRecord(const dbf::DbfTable &to, bool sameRecords)
         : m_values(to.blankRecord()),
-          m_bytes(m_values.bytes())
+          m_bytes(m_values.bytes()),
+          m_sameRecords(sameRecords)
     {
+    }
+
+    // Begins the record of a source record.
+    void start(QByteArrayView source)
+    {
+        if (m_sameRecords)
+            memcpy(m_bytes.data() + 1, source.data() + 1, size_t(m_bytes.size() - 1));
+    }
+    // The field as the source holds it.
+    void keep(const FieldCopy &copy, QByteArrayView bytes)
+    {
+        if (!m_sameRecords)
+            put(copy, bytes);
     }
 
     const QByteArray &bytes() const { return m_bytes; }
@@ -246,7 +312,15 @@ public:
 private:
     dbf::RecordBuffer m_values;
     QByteArray m_bytes;
+    bool m_sameRecords;
 };
+
+// Eight bytes that are ASCII and none of them NUL (a byte minus 1 borrows
+// only from a NUL): such bytes are the same in both code pages.
+bool plainAscii(quint64 eight)
+{
+    return ((eight | ((eight - kEachByte) & ~eight)) & kHigh) == 0;
+}
 
 // Writes a text as the statement would: each byte mapped when every byte
 // maps, else the text read and stored as its value.
@@ -254,18 +328,19 @@ void copyText(const FieldCopy &copy, QByteArrayView raw, dbf::CodePage fromPage,
 {
     if (copy.sameLayout) {
         char *out = to.field(copy);
-        bool passes = true;
+        const qsizetype width = raw.size();
         qsizetype i = 0;
-        // Eight bytes at a time while they are ASCII and none is NUL (a byte
-        // minus 1 borrows only from a NUL): such bytes are the same in both
-        // code pages.
-        constexpr quint64 kHigh = 0x8080808080808080ull;
-        constexpr quint64 kOnes = 0x0101010101010101ull;
-        for (quint64 eight; i + 8 <= raw.size()
-             && (memcpy(&eight, raw.data() + i, 8), ((eight | ((eight - kOnes) & ~eight)) & kHigh) == 0);
-             i += 8)
-            memcpy(out + i, &eight, 8);
-        for (; i < raw.size(); ++i) {
+        // Eight bytes at a time while they are plain; the last eight of a
+        // field of eight or more overlap those before them.
+        for (quint64 eight; i < width && width >= 8; i += 8) {
+            const qsizetype at = std::min(i, width - 8);
+            memcpy(&eight, raw.data() + at, 8);
+            if (!plainAscii(eight))
+                break;
+            memcpy(out + at, &eight, 8);
+        }
+        bool passes = true;
+        for (; i < width; ++i) {
             const auto b = size_t(static_cast<unsigned char>(raw[i]));
             passes &= copy.map->passes[b];
             out[i] = copy.map->to[b];
@@ -276,26 +351,48 @@ void copyText(const FieldCopy &copy, QByteArrayView raw, dbf::CodePage fromPage,
     to.putValue(copy, [&](dbf::RecordBuffer &r) { r.setText(copy.to, qz::decode(fromPage, trimmed(raw))); });
 }
 
+// A copy of the source's record being copied with sixteen bytes to spare
+// past its end, so that a number field reads sixteen bytes at a time. (A
+// null of a Visual FoxPro table reads as the record layer's blanks, which
+// are longer than any number field.)
+class SourceRecord {
+public:
+    dbf::RecordRef take(const dbf::RecordRef &record, const dbf::DbfTable &table)
+    {
+        const QByteArrayView raw = record.raw();
+        m_bytes.resize(size_t(raw.size()) + 16);
+        memcpy(m_bytes.data(), raw.data(), size_t(raw.size()));
+        return dbf::RecordRef(QByteArrayView(m_bytes.data(), raw.size()), &table.header(), table.codePage());
+    }
+
+private:
+    std::vector<char> m_bytes;
+};
+
 // Writes one field as the statement would: its bytes when they are what its
 // value would be written as, else its value.
+// `from` has sixteen bytes readable from each of its fields on (SourceRecord).
 void copyField(const FieldCopy &copy, const dbf::RecordRef &from, dbf::CodePage fromPage, TargetRecord &to)
 {
     const QByteArrayView raw = copy.nullable ? from.raw(copy.from) : from.raw().sliced(copy.fromOffset, copy.fromWidth);
     switch (copy.kind) {
     case FieldCopy::Kind::Number:
-        switch (numberBytes(raw, copy.fromDecimals)) {
+        switch (raw.size() <= 16 ? numberBytes(raw.data(), int(raw.size()), copy.fromDecimals)
+                                 : numberBytes(raw, copy.fromDecimals)) {
         case NumberBytes::AsWritten:
             if (copy.sameLayout) {
-                to.put(copy, raw);
+                to.keep(copy, raw);
                 return;
             }
             break;
         case NumberBytes::Blank:
-            if (!copy.blank.isEmpty()) {
+            if (copy.blankStays)
+                to.keep(copy, raw);
+            else if (!copy.blank.isEmpty())
                 to.put(copy, copy.blank);
-                return;
-            }
-            break;
+            else
+                break;
+            return;
         case NumberBytes::Other:
             break;
         }
@@ -307,7 +404,7 @@ void copyField(const FieldCopy &copy, const dbf::RecordRef &from, dbf::CodePage 
     case FieldCopy::Kind::Date:
         // A D field is read as its date or NULL, which is written as blanks.
         if (holdsDate(raw))
-            to.put(copy, raw);
+            to.keep(copy, raw);
         else
             to.putValue(copy, [&](dbf::RecordBuffer &r) { r.setBlank(copy.to); });
         return;
@@ -340,7 +437,8 @@ void appendSelected(Connection &connection, const InsertSelect &insert, dbf::Dbf
     std::optional<dbf::DbfTable::Scanner> scan;
     bool scanning = false;
     dbf::CodePage page{};
-    TargetRecord record(to);
+    SourceRecord padded;
+    std::optional<TargetRecord> record;
     rows.forEachRow([&](const QueryRow &row) {
         if (!from) {
             from = ConnectionInternals::findTable(connection, insert.source);
@@ -348,6 +446,7 @@ void appendSelected(Connection &connection, const InsertSelect &insert, dbf::Dbf
             if (!planned)
                 throw StatementNeeded();
             copies = std::move(*planned);
+            record.emplace(to, sameRecords(copies, *from, to));
             page = from->codePage();
             scan = from->scan();
             scanning = scan->next();
@@ -358,10 +457,11 @@ void appendSelected(Connection &connection, const InsertSelect &insert, dbf::Dbf
         const bool walked = scanning && scan->index() == index;
         const std::optional<dbf::RecordBuffer> apart =
             walked ? std::nullopt : std::optional<dbf::RecordBuffer>(from->readRecord(index));
-        const dbf::RecordRef source = walked ? scan->record() : apart->view();
+        const dbf::RecordRef source = padded.take(walked ? scan->record() : apart->view(), *from);
+        record->start(source.raw());
         for (const FieldCopy &copy : copies)
-            copyField(copy, source, page, record);
-        to.append(record.bytes());
+            copyField(copy, source, page, *record);
+        to.append(record->bytes());
     });
 }
 

@@ -27,9 +27,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const std::vector<FieldDef> kSourceFields = {
-    {QStringLiteral("T"), 'C', 8, 0},  {QStringLiteral("M"), 'N', 7, 2}, {QStringLiteral("N"), 'N', 6, 0},
-    {QStringLiteral("L"), 'N', 18, 2}, {QStringLiteral("D"), 'D', 8, 0}, {QStringLiteral("B"), 'L', 1, 0},
+    {QStringLiteral("T"), 'C', 8, 0},  {QStringLiteral("M"), 'N', 7, 2},  {QStringLiteral("N"), 'N', 6, 0},
+    {QStringLiteral("L"), 'N', 18, 2}, {QStringLiteral("D"), 'D', 8, 0},  {QStringLiteral("B"), 'L', 1, 0},
+    {QStringLiteral("S"), 'N', 13, 2}, {QStringLiteral("W"), 'N', 16, 0}, {QStringLiteral("U"), 'C', 12, 0},
 };
+const QString kAllColumns = QStringLiteral("T, M, N, L, D, B, S, W, U");
 
 // Odd and ordinary bytes of each source field; record i takes the i-th of
 // every list, the shorter lists from their start again.
@@ -55,6 +57,23 @@ const std::vector<QByteArray> kLongs = {"123456789012345.67", "  1234567890123.4
 const std::vector<QByteArray> kDates = {"20250301", "        ", "00000000", "20250230",
                                         "2025-3-1", "00010101", "99991231"};
 const std::vector<QByteArray> kLogicals = {"T", "F", "Y", "n", "?", " ", "t"};
+// Fields of nine to sixteen bytes: a sign, a point or a digit at each end of
+// an eight-byte half, a byte one bit away from a digit or next to the
+// digits, sixteen digits (past what a double holds exactly).
+const std::vector<QByteArray> kSums = {"   1234567.89", "-234567890.12", "1234567890.12",    "0000000001.00",
+                                       "  12345678.9 ", "        -0.00", "        1\xb2.50", "  1234 567.89",
+                                       "   12:4567.89", "   12/4567.89", "\xa0     1234.56", "             ",
+                                       "         0.00", "  -12345678.9", " -123456789.0"};
+const std::vector<QByteArray> kWides = {"9007199254740993", " 123456789012345", "-123456789012345",
+                                        "               0", "              -0", "        \xb1\xb2    12",
+                                        "                ", "   -0000000012  ", "0000000000000012"};
+const std::vector<QByteArray> kLongTexts = {"Abcdefghijkl",
+                                            "Abcdefgh\x8a   ",
+                                            QByteArray("abc\0defghijk", 12),
+                                            "            ",
+                                            "\x8a\xa8\xa2"
+                                            "abcdefghi",
+                                            "abcdefghijk\x98"};
 
 class InsertSelectCopies : public ::testing::Test {
 protected:
@@ -68,7 +87,8 @@ protected:
     {
         DbfTable::create(file(QStringLiteral("Source.dbf")), kSourceFields, {.languageByte = languageByte});
         DbfTable table(file(QStringLiteral("Source.dbf")));
-        const std::array lists = {&kTexts, &kAmounts, &kWholes, &kLongs, &kDates, &kLogicals};
+        const std::array lists = {&kTexts,    &kAmounts, &kWholes, &kLongs,    &kDates,
+                                  &kLogicals, &kSums,    &kWides,  &kLongTexts};
         for (int i = 0; i < records; ++i) {
             dbf::RecordBuffer record = table.blankRecord();
             for (size_t field = 0; field < lists.size(); ++field)
@@ -151,7 +171,7 @@ TEST_F(InsertSelectCopies, EveryFieldIsWrittenAsTheStatementWritesIt)
         makeSource(sourcePage, 40);
         for (const unsigned char targetPage : {dbf::kLanguageByte866, dbf::kLanguageByte1251}) {
             SCOPED_TRACE(std::to_string(sourcePage) + " into " + std::to_string(targetPage));
-            expectSameOutcome(kSourceFields, targetPage, QStringLiteral("T, M, N, L, D, B"));
+            expectSameOutcome(kSourceFields, targetPage, kAllColumns);
             expectSameOutcome({resized(u"T"_s, 10, 0), resized(u"M"_s, 9, 3), resized(u"N"_s, 8, 1),
                                resized(u"L"_s, 20, 2), resized(u"D"_s, 8, 0), resized(u"B"_s, 1, 0)},
                               targetPage, QStringLiteral("t, m, n, l, d, b"));
@@ -165,11 +185,10 @@ TEST_F(InsertSelectCopies, EveryFieldIsWrittenAsTheStatementWritesIt)
 TEST_F(InsertSelectCopies, TheConditionsRowsComeInTheStatementsOrderWithoutRemovedOnes)
 {
     makeSource(dbf::kLanguageByte866, 60, {0, 7, 8, 59});
-    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, QStringLiteral("T, M, N, L, D, B"));
-    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, QStringLiteral("T, M, N, L, D, B"),
-                      QStringLiteral("N > :paLeast and B"), [](sql::Query &q) { q.setParameter(u"paLeast", 0); });
-    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, QStringLiteral("T, M, N, L, D, B"),
-                      QStringLiteral("N > 1000"));
+    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, kAllColumns);
+    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, kAllColumns, QStringLiteral("N > :paLeast and B"),
+                      [](sql::Query &q) { q.setParameter(u"paLeast", 0); });
+    expectSameOutcome(kSourceFields, dbf::kLanguageByte866, kAllColumns, QStringLiteral("N > 1000"));
     // Expressions and fields of other types go through the statement.
     expectSameOutcome({{QStringLiteral("S"), 'C', 20, 0}, resized(u"M"_s, 7, 2)}, dbf::kLanguageByte866,
                       QStringLiteral("M, N + 1"));
