@@ -147,12 +147,13 @@ std::optional<DeclaredField> parseDeclaredType(const QString &type)
     return DeclaredField{kind, match.captured(2).toInt(), match.captured(3).toInt()};
 }
 
-FieldResults::FieldResults(dbf::CodePage page)
-    : m_utf8(&utf8TableOf(page))
-{
-}
-
-void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index)
+// What the field at `index` of the record reads as, handed to `sink` as
+// null(), integer(), real(), latin1() (a date, a time stamp, a memo's
+// nothing) or text() (a C field's bytes without the blanks and NULs on
+// their right, in the table's code page): the one reading of a field that a
+// column's result and a row's value share.
+template <typename Sink>
+void readField(const dbf::RecordRef &record, const dbf::Field &field, int index, Sink &sink)
 {
     const QByteArrayView raw = record.raw(index);
     switch (field.type) {
@@ -161,46 +162,65 @@ void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record
         const dbf::FieldNumber number =
             dbf::fieldNumberOf(std::string_view(raw.data(), size_t(raw.size())), field.decimals);
         if (number.kind == dbf::FieldNumber::Kind::Whole)
-            sqlite3_result_int64(context, number.whole);
+            sink.integer(number.whole);
         else if (number.kind == dbf::FieldNumber::Kind::Fraction)
-            sqlite3_result_double(context, number.fraction);
+            sink.real(number.fraction);
         else
-            sqlite3_result_null(context);
-        break;
+            sink.null();
+        return;
     }
     case 'D':
         if (holdsDate(raw))
-            resultTerminated(context, isoDateOf(raw).data(), 10, false);
+            sink.latin1(isoDateOf(raw).data(), 10);
         else
-            sqlite3_result_null(context);
-        break;
+            sink.null();
+        return;
     case 'L':
-        sqlite3_result_int(context, record.logical(index) ? 1 : 0);
-        break;
+        sink.integer(record.logical(index) ? 1 : 0);
+        return;
     case 'M':
-        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
-        break;
+        sink.latin1("", 0);
+        return;
     case 'I':
-        sqlite3_result_int64(context, record.number(index)->mantissa);
-        break;
+        sink.integer(record.number(index)->mantissa);
+        return;
     case 'B':
     case 'Y':
         if (const auto number = record.number(index))
-            sqlite3_result_double(context, number->toDouble());
+            sink.real(number->toDouble());
         else
-            sqlite3_result_null(context);
-        break;
+            sink.null();
+        return;
     case 'T':
         if (const auto dateTime = record.dateTime(index)) {
             const QByteArray text = dateTime->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
-            sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sink.latin1(text.constData(), int(text.size()));
         } else {
-            sqlite3_result_null(context);
+            sink.null();
         }
-        break;
+        return;
     default:
-        resultText(context, trimmed(raw), *m_utf8, m_text);
+        sink.text(trimmed(raw));
     }
+}
+
+FieldResults::FieldResults(dbf::CodePage page)
+    : m_utf8(&utf8TableOf(page))
+{
+}
+
+void FieldResults::result(sqlite3_context *context, const dbf::RecordRef &record, const dbf::Field &field, int index)
+{
+    struct Sink {
+        sqlite3_context *context;
+        FieldResults &results;
+        void null() { sqlite3_result_null(context); }
+        void integer(qint64 value) { sqlite3_result_int64(context, value); }
+        void real(double value) { sqlite3_result_double(context, value); }
+        void latin1(const char *text, int length) { resultTerminated(context, text, length, false); }
+        void text(QByteArrayView bytes) { resultText(context, bytes, *results.m_utf8, results.m_text); }
+    } sink{context, *this};
+    readField(record, field, index, sink);
 }
 
 void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
@@ -253,39 +273,17 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
 
 QVariant fieldValue(const dbf::RecordRef &record, const dbf::Field &field, int index, dbf::CodePage page)
 {
-    // Case for case what result() gives, as the query reads it back.
-    const QByteArrayView raw = record.raw(index);
-    switch (field.type) {
-    case 'N':
-    case 'F': {
-        const dbf::FieldNumber number =
-            dbf::fieldNumberOf(std::string_view(raw.data(), size_t(raw.size())), field.decimals);
-        if (number.kind == dbf::FieldNumber::Kind::Whole)
-            return QVariant(qint64(number.whole));
-        if (number.kind == dbf::FieldNumber::Kind::Fraction)
-            return QVariant(number.fraction);
-        return QVariant();
-    }
-    case 'D':
-        return holdsDate(raw) ? QVariant(QString::fromLatin1(isoDateOf(raw).data(), 10)) : QVariant();
-    case 'L':
-        return QVariant(qint64(record.logical(index) ? 1 : 0));
-    case 'M':
-        return QVariant(QString::fromUtf8("", 0));
-    case 'I':
-        return QVariant(qint64(record.number(index)->mantissa));
-    case 'B':
-    case 'Y':
-        if (const auto number = record.number(index))
-            return QVariant(number->toDouble());
-        return QVariant();
-    case 'T':
-        if (const auto dateTime = record.dateTime(index))
-            return QVariant(dateTime->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        return QVariant();
-    default:
-        return QVariant(dbf::decode(page, trimmed(raw)));
-    }
+    struct Sink {
+        dbf::CodePage page;
+        QVariant value{};
+        void null() { value = QVariant(); }
+        void integer(qint64 v) { value = QVariant(v); }
+        void real(double v) { value = QVariant(v); }
+        void latin1(const char *text, int length) { value = QVariant(QString::fromLatin1(text, length)); }
+        void text(QByteArrayView bytes) { value = QVariant(dbf::decode(page, bytes)); }
+    } sink{page};
+    readField(record, field, index, sink);
+    return sink.value;
 }
 
 QString textOf(sqlite3_value *value)
