@@ -583,9 +583,12 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
             continue;
         if (constraint.iColumn < 0) {
-            // The record alone is read: a column's equality taken before is dropped.
-            for (int j = 0; j < i; ++j)
+            // The record alone is read: a column's equality taken before is
+            // dropped, and SQLite tests it again.
+            for (int j = 0; j < i; ++j) {
                 info->aConstraintUsage[j].argvIndex = 0;
+                info->aConstraintUsage[j].omit = 0;
+            }
             info->idxNum = kPlanRowid;
             info->aConstraintUsage[i].argvIndex = 1;
             info->estimatedCost = 1;
