@@ -629,6 +629,20 @@ int Query::execute()
     return sqlite3_changes(ConnectionInternals::handle(*m_connection));
 }
 
+void QueryInternals::forEachStatementRow(Query &query, const std::function<void(sqlite3_stmt *)> &row)
+{
+    query.close();
+    query.d->runStatement(query.m_connection, [&](sqlite3_stmt *statement) {
+        if (!statement)
+            throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(query.d->name));
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
+        if (rc != SQLITE_DONE)
+            query.d->failed(query.m_connection);
+    });
+}
+
 void Query::releaseStatement()
 {
     d->kept = {};

@@ -4,6 +4,8 @@
 
 #include "platform/sql/query.h"
 
+#include <functional>
+
 namespace sql {
 
 // The value of a column of the row a statement stands on, as a Query keeps
@@ -16,6 +18,11 @@ struct QueryInternals {
     // The statement standing on the row, for a reader that converts the
     // values itself (see loadMemTable()).
     static sqlite3_stmt *statementOf(const QueryRow &row) { return row.m_statement; }
+    // Runs the query with its parameters bound and gives the statement on
+    // each row, keeping neither its rows nor its columns: for a reader of the
+    // values as SQLite holds them, row after row. Throws SqlError as
+    // execute() does, and whatever `row` throws.
+    static void forEachStatementRow(Query &query, const std::function<void(sqlite3_stmt *)> &row);
 };
 
 } // namespace sql

@@ -91,7 +91,10 @@ public:
     // as commit() does when the change was ended, and whatever `row` throws.
     void forEachRow(const std::function<void(const TableRow &)> &row) const;
 
+    Connection &connection() const { return m_connection; }
+
 private:
+    friend class RowWriter; // writes the held table's records directly
     dbf::DbfTable &table() const;
 
     Connection &m_connection;
