@@ -7,9 +7,7 @@
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/query.h"
-#include "platform/sql/rowstatement.h"
-#include "platform/sql/sqltext.h"
+#include "platform/sql/rowwriter.h"
 #include "platform/sql/tablechange.h"
 
 #include <QHash>
@@ -112,13 +110,6 @@ sql::RowFields amountFields()
 void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &rows,
                      const ChangeProfile &profile)
 {
-    const sql::RowFields all = changeRowFields();
-    const sql::RowFields amounts = amountFields();
-    sql::Query insert(&dm.ADOConnection2, profile.importInsert);
-    insert.setSql(sql::insertSql(yearTable, all));
-    sql::Query update(&dm.ADOConnection2, profile.importUpdate);
-    update.setSql(sql::updateSql(yearTable, amounts, QStringLiteral("rowid = :paRec")));
-
     std::array<int, kKeyCodes.size()> codeFields{};
     for (std::size_t i = 0; i < kKeyCodes.size(); ++i)
         codeFields[i] = rows.fieldIndex(QString::fromLatin1(kKeyCodes[i]));
@@ -134,24 +125,18 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
         slotOfRow.push_back(stored.slotOf(keyOf(code, common::ToOemLetters(rows.value(row, numberField).toString()))));
     }
 
-    const sql::RowBinder insertRow(insert, rows, all);
-    const sql::RowBinder updateRow(update, rows, amounts);
-    const int recordParameter = update.parameterPosition(u"paRec");
     sql::TableChange change(dm.ADOConnection2, yearTable);
+    const sql::RowWriter insertRow(change, rows, changeRowFields(), profile.importInsert);
+    const sql::RowWriter updateRow(change, rows, amountFields(), profile.importUpdate);
     findLiveRows(change, stored);
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::vector<qint64> &records = stored.records[slotOfRow[std::size_t(row)]];
         if (records.empty()) {
-            insertRow.bind(row);
-            insert.execute();
-            records.push_back(sql::lastInsertRowid(dm.ADOConnection2));
+            records.push_back(insertRow.append(row));
             continue;
         }
-        updateRow.bind(row);
-        for (const qint64 record : records) {
-            update.setParameter(recordParameter, record, sql::Query::ParameterType::Integer);
-            update.execute();
-        }
+        for (const qint64 record : records)
+            updateRow.update(record, row);
     }
     change.commit();
 }
