@@ -26,8 +26,8 @@ QString joined(const RowFields &fields, Part part)
     return parts.join(QStringLiteral(", "));
 }
 
-// What a field binds for a value of the row: its constant, or the value with
-// its null value and conversion.
+} // namespace
+
 QVariant boundValue(const RowField &field, const QVariant &value)
 {
     if (field.fixed)
@@ -37,8 +37,6 @@ QVariant boundValue(const RowField &field, const QVariant &value)
         written = field.convert(written.toString());
     return written;
 }
-
-} // namespace
 
 RowField RowField::text(QStringView name, TextConversion convert)
 {

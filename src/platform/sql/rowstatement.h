@@ -81,6 +81,10 @@ QString columnList(const RowFields &fields);
 QString parameterList(const RowFields &fields);
 QString assignmentList(const RowFields &fields);
 
+// What a field binds for a value of the row: its constant, or the value with
+// its null value and conversion.
+QVariant boundValue(const RowField &field, const QVariant &value);
+
 // Binds each field from the field of the same name of the table's row, a
 // constant as its value. Throws SqlError for a field the query's text does
 // not name and data::MemTableError for one the table does not have.

@@ -8,6 +8,9 @@
 namespace data {
 class MemTable;
 }
+namespace dbf {
+class RecordBuffer;
+}
 
 namespace sql {
 
@@ -17,7 +20,10 @@ class TableChange;
 // its records, byte for byte as the statements of insertSql() and updateSql()
 // bound by RowBinder write them: each value goes as that binding hands it to
 // SQLite and is stored as the dbf module stores a statement's value. For a
-// writer of many rows, which spares each row a statement on the table.
+// writer of many rows, which spares each row a statement on the table. A row
+// whose values are all texts into C fields, integers and amounts into numbers
+// and dates into D fields (or nulls) is stored without SQLite, through the
+// record calls storeValue() makes for what the binding would give.
 //
 //     sql::TableChange change(connection, QStringLiteral("QZ.dbf"));
 //     const sql::RowWriter writer(change, table, fields);
@@ -45,13 +51,23 @@ public:
     void update(qint64 rowid, int row) const;
 
 private:
+    // The values a field of each kind may be stored without SQLite.
+    enum class Direct { Never, Text, Integer, Amount, Date };
+
     template <typename Write>
     void written(const Write &write) const;
+    void store(dbf::RecordBuffer &record, int row) const;
+    bool storedDirectly(dbf::RecordBuffer &record, int row) const;
 
     const TableChange &m_change;
+    const data::MemTable &m_rows;
+    RowFields m_fields;
     mutable Query m_values; // "SELECT :ND, :DA, ...": the bound values as SQLite holds them
     RowBinder m_binder;
-    std::vector<int> m_columns; // the table's field of each
+    std::vector<int> m_columns;              // the table's field of each
+    std::vector<int> m_rowColumns;           // the rows' field of each; -1 for a constant
+    std::vector<Direct> m_direct;            // of each
+    mutable std::vector<QVariant> m_written; // the values of the row being stored
 };
 
 } // namespace sql

@@ -60,8 +60,21 @@ const sql::RowFields kWrittenFields = {
     RowField::fromDbf(kWrittenLayout[8]),
     RowField::fromDbf(kWrittenLayout[9]),
 };
+// Only fields whose values need no SQLite to be stored.
+const sql::RowFields kDirectFields = {
+    RowField::text(u"T", upperCase),
+    RowField::integer(u"N"),
+    RowField::amount(u"A"),
+    RowField::date(u"D"),
+    RowField::fromDbf(kWrittenLayout[5]),
+    RowField::fromDbf(kWrittenLayout[6]),
+    RowField::fromDbf(kWrittenLayout[7]),
+    RowField::fromDbf(kWrittenLayout[8]),
+};
 const sql::RowFields kUpdatedAmounts = {RowField::amount(u"A"), RowField::text(u"T", upperCase),
-                                        RowField::fromDbf(kWrittenLayout[9])};
+                                        RowField::fromDbf(kWrittenLayout[7])};
+const sql::RowFields kUpdatedWithLogical = {RowField::amount(u"A"), RowField::text(u"T", upperCase),
+                                            RowField::fromDbf(kWrittenLayout[9])};
 
 const std::vector<data::MemField> kWrittenRowFields = {
     {QStringLiteral("T"), MemFieldKind::Text},     {QStringLiteral("N"), MemFieldKind::Integer},
@@ -83,9 +96,9 @@ const std::vector<Row> kWrittenRows = {
     {QStringLiteral("abc"), qint64(12), moneyOf(u"12.55"), QDate(2024, 3, 5), QStringLiteral("Іван"), qint64(-7),
      moneyOf(u"1.2345"), QDate(1, 1, 1), true},
     {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
-    {QStringLiteral("  ї є "), qint64(-99999), moneyOf(u"-0.05"), QDate(), QStringLiteral("ab"), qint64(0),
+    {QStringLiteral("  ї є "), qint64(-99999), moneyOf(u"-0.05"), QDate(), QString(QChar(0xD800)) + u'b', qint64(0),
      moneyOf(u"99999.999"), QDate(9999, 12, 31), false},
-    {QStringLiteral("Щука"), qint64(0), moneyOf(u"999999.94"), QDate(2025, 2, 28), QStringLiteral("ЁЪ"), qint64(9999),
+    {QStringLiteral("Щука"), qint64(0), moneyOf(u"999999.94"), QDate(12000, 2, 28), QStringLiteral("ЁЪ"), qint64(9999),
      moneyOf(u"-0.0005"), QDate(2000, 2, 29), true},
 };
 
@@ -204,7 +217,8 @@ TEST_F(RowWriters, EveryKindOfFieldIsWrittenAsTheStatementsWriteIt)
 {
     for (const unsigned char page : {dbf::kLanguageByte866, dbf::kLanguageByte1251}) {
         SCOPED_TRACE(int(page));
-        EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), kWrittenFields, kUpdatedAmounts).toStdString(), "");
+        EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), kWrittenFields, kUpdatedWithLogical).toStdString(), "");
+        EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), kDirectFields, kUpdatedAmounts).toStdString(), "");
     }
 }
 
@@ -213,7 +227,7 @@ TEST_F(RowWriters, AValueTheTableCannotHoldIsRefusedAndTheChangePutBack)
     struct Case {
         const char *name;
         Row row;
-        sql::RowFields fields;
+        std::vector<sql::RowFields> fieldLists;
     };
     Row tooLong = kWrittenRows[0];
     tooLong[0] = QStringLiteral("abcdefg");
@@ -224,17 +238,20 @@ TEST_F(RowWriters, AValueTheTableCannotHoldIsRefusedAndTheChangePutBack)
     sql::RowFields notADate = kWrittenFields;
     notADate[3] = RowField::constant(u"D", QStringLiteral("31.12.2024"));
     const Case cases[] = {
-        {"a text too long", tooLong, kWrittenFields},
-        {"a number too big", tooBig, kWrittenFields},
-        {"an amount too big", tooBigAmount, kWrittenFields},
-        {"a text that names no day", kWrittenRows[0], notADate},
+        {"a text too long", tooLong, {kWrittenFields, kDirectFields}},
+        {"a number too big", tooBig, {kWrittenFields, kDirectFields}},
+        {"an amount too big", tooBigAmount, {kWrittenFields, kDirectFields}},
+        {"a text that names no day", kWrittenRows[0], {notADate}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const unsigned char page : {dbf::kLanguageByte866, dbf::kLanguageByte1251}) {
-            // The refused row comes after one that was written, then as an update.
-            EXPECT_NE(expectSameOutcome(page, rowsOf({kWrittenRows[1], c.row}), c.fields, kUpdatedAmounts), "");
-            EXPECT_NE(expectSameOutcome(page, rowsOf({kWrittenRows[1], c.row}), kWrittenFields, c.fields), "");
+        for (const sql::RowFields &fields : c.fieldLists) {
+            for (const unsigned char page : {dbf::kLanguageByte866, dbf::kLanguageByte1251}) {
+                // The refused row comes after one that was written, then as an update.
+                EXPECT_NE(expectSameOutcome(page, rowsOf({kWrittenRows[1], c.row}), fields, kUpdatedAmounts), "");
+                EXPECT_NE(expectSameOutcome(page, rowsOf({kWrittenRows[1], c.row}), {RowField::date(u"FD")}, fields),
+                          "");
+            }
         }
     }
 }
