@@ -388,6 +388,9 @@ public:
             kept = std::move(running);
     }
 
+    // What a statement that gives no rows is, where rows are read.
+    SqlError givesNoRows() const { return SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(name)); }
+
     // Runs the statement, takes its columns and calls `row` on each row; with
     // `firstRowOnly` on the first alone, the statement then reset without
     // reading further.
@@ -396,7 +399,7 @@ public:
     {
         runStatement(connection, [&](sqlite3_stmt *s) {
             if (!s)
-                throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(name));
+                throw givesNoRows();
             const int columns = sqlite3_column_count(s);
             for (int i = 0; i < columns; ++i) {
                 columnNames << QString::fromUtf8(sqlite3_column_name(s, i));
@@ -634,7 +637,7 @@ void QueryInternals::forEachStatementRow(Query &query, const std::function<void(
     query.close();
     query.d->runStatement(query.m_connection, [&](sqlite3_stmt *statement) {
         if (!statement)
-            throw SqlError(QStringLiteral("Запит %1 не повертає рядків").arg(query.d->name));
+            throw query.d->givesNoRows();
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
             row(statement);
