@@ -134,15 +134,19 @@ RowBinder::RowBinder(Query &query, const data::MemTable &table, RowFields fields
     }
 }
 
+QVariant RowBinder::value(int row, size_t field) const
+{
+    const RowField &bound = m_fields[field];
+    QVariant value;
+    if (!bound.fixed)
+        value = m_columns[field] >= 0 ? m_table.value(row, m_columns[field]) : m_table.value(row, bound.name);
+    return boundValue(bound, value);
+}
+
 void RowBinder::bind(int row) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const RowField &field = m_fields[i];
-        QVariant value;
-        if (!field.fixed)
-            value = m_columns[i] >= 0 ? m_table.value(row, m_columns[i]) : m_table.value(row, field.name);
-        m_query.setParameter(m_parameters[i], boundValue(field, value), field.type);
-    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_query.setParameter(m_parameters[i], value(row, i), m_fields[i].type);
 }
 
 qint64 lastInsertRowid(const Connection &connection)

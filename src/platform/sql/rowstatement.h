@@ -111,6 +111,8 @@ public:
     // throws data::MemTableError for one the table does not have.
     RowBinder(Query &query, const data::MemTable &table, RowFields fields);
     void bind(int row) const;
+    // What bind() binds for field `field` (in the fields' order) of `row`.
+    QVariant value(int row, size_t field) const;
 
 private:
     Query &m_query;

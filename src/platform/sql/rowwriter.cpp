@@ -32,8 +32,6 @@ Query &withText(Query &query, const QString &text)
 RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, const RowFields &fields,
                      const QString &name)
     : m_change(change),
-      m_rows(rows),
-      m_fields(fields),
       m_values(&change.connection(), name),
       m_binder(withText(m_values, QStringLiteral("SELECT ") + parameterList(fields)), rows, fields),
       m_written(fields.size())
@@ -42,7 +40,6 @@ RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, cons
     for (const RowField &field : fields) {
         const int column = change.columnIndex(field.name);
         m_columns.push_back(column);
-        m_rowColumns.push_back(field.fixed ? -1 : rows.fieldIndex(field.name));
         const char type = header.fields.at(size_t(column)).type;
         const bool number = type == 'N' || type == 'F';
         // A constant is bound as it is: left to SQLite.
@@ -99,11 +96,11 @@ void RowWriter::store(dbf::RecordBuffer &record, int row) const
 // False, with nothing stored, when a value is of another kind.
 bool RowWriter::storedDirectly(dbf::RecordBuffer &record, int row) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i) {
+    for (size_t i = 0; i < m_direct.size(); ++i) {
         if (m_direct[i] == Direct::Never)
             return false;
         QVariant &value = m_written[i];
-        value = boundValue(m_fields[i], m_rows.value(row, m_rowColumns[i]));
+        value = m_binder.value(row, i);
         if (!value.isValid() || value.isNull())
             continue;
         if (m_direct[i] == Direct::Text && !QStringView(value.toString()).isValidUtf16())
@@ -111,7 +108,7 @@ bool RowWriter::storedDirectly(dbf::RecordBuffer &record, int row) const
         if (m_direct[i] == Direct::Amount && value.metaType() != QMetaType::fromType<data::Money>())
             return false;
     }
-    for (size_t i = 0; i < m_fields.size(); ++i) {
+    for (size_t i = 0; i < m_direct.size(); ++i) {
         const QVariant &value = m_written[i];
         const int column = m_columns[i];
         if (!value.isValid() || value.isNull()) {

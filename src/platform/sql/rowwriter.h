@@ -60,12 +60,9 @@ private:
     bool storedDirectly(dbf::RecordBuffer &record, int row) const;
 
     const TableChange &m_change;
-    const data::MemTable &m_rows;
-    RowFields m_fields;
     mutable Query m_values; // "SELECT :ND, :DA, ...": the bound values as SQLite holds them
     RowBinder m_binder;
     std::vector<int> m_columns;              // the table's field of each
-    std::vector<int> m_rowColumns;           // the rows' field of each; -1 for a constant
     std::vector<Direct> m_direct;            // of each
     mutable std::vector<QVariant> m_written; // the values of the row being stored
 };
