@@ -867,19 +867,28 @@ TEST_F(DbfTableTest, AChunkOfAppendsTheDiskRefusesFailsNamingTheFileAndRollbackL
     EXPECT_EQ(reader.readRecord(3000).text(1), QStringLiteral("запис 2999"));
 }
 
+namespace {
+
+// A table at `path` of one C field of 99 bytes and 2 000 records holding
+// `text`.
+void makeRepeatedRows(const QString &path, QStringView text)
+{
+    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 99, 0}}, {});
+    DbfTable table(path);
+    table.begin();
+    dbf::RecordBuffer row = table.blankRecord();
+    row.setText(0, text);
+    for (int i = 0; i < 2000; ++i)
+        table.append(row);
+    table.commit();
+}
+
+} // namespace
+
 TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
 {
     const QString path = folder.file(QStringLiteral("big.dbf"));
-    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 99, 0}}, {});
-    {
-        DbfTable table(path);
-        table.begin();
-        dbf::RecordBuffer row = table.blankRecord();
-        row.setText(0, u"рядок");
-        for (int i = 0; i < 2000; ++i)
-            table.append(row);
-        table.commit();
-    }
+    makeRepeatedRows(path, u"рядок");
     DbfTable table(path);
     auto scan = table.scan();
     ASSERT_TRUE(scan.next());
@@ -899,16 +908,7 @@ TEST_F(DbfTableTest, AFileCutShortWhileItIsScannedIsReportedNotFatal)
 TEST_F(DbfTableTest, ARecordReadByItsNumberAfterAScanIsTheOneInTheFileNow)
 {
     const QString path = folder.file(QStringLiteral("read.dbf"));
-    DbfTable::create(path, {{QStringLiteral("NAME"), 'C', 99, 0}}, {});
-    {
-        DbfTable table(path);
-        table.begin();
-        dbf::RecordBuffer row = table.blankRecord();
-        row.setText(0, u"старий");
-        for (int i = 0; i < 2000; ++i)
-            table.append(row);
-        table.commit();
-    }
+    makeRepeatedRows(path, u"старий");
     DbfTable table(path);
     for (auto scan = table.scan(); scan.next();) {
     }
