@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace sql {
 
@@ -71,6 +72,7 @@ void checkOneReading(sqlite3 *db, sqlite3_stmt *statement, const char *tail)
 class Connection::Private {
 public:
     QString folder;
+    std::function<QString(const QString &)> workFolderOf;
     Connection::Access access = Connection::Access::ReadWrite;
     sqlite3 *db = nullptr;
     DbfVtabRegistry tables;                              // attached tables by lower-case name
@@ -171,13 +173,21 @@ public:
             dropTable(name);
         }
         const bool hasExtension = name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
-        QString path = qz::resolvePath(folder, hasExtension ? name : name + QStringLiteral(".dbf"));
+        const QString file = hasExtension ? name : name + QStringLiteral(".dbf");
+        const QString from = folderOf(file);
+        QString path = qz::resolvePath(from, file);
         if (!QFileInfo::exists(path)) {
             if (!hasExtension)
                 return; // a quoted name that is no table of the folder
-            throw MissingTableError(name, folder);
+            throw MissingTableError(name, from);
         }
         createTable(name, path);
+    }
+
+    QString folderOf(const QString &file) const
+    {
+        const QString work = workFolderOf ? workFolderOf(file) : QString();
+        return work.isEmpty() ? folder : work;
     }
 
     // SQLite's message of a statement that cannot be prepared, but a field
@@ -239,6 +249,11 @@ const QString &Connection::folder() const
 Connection::Access Connection::access() const
 {
     return d->access;
+}
+
+void Connection::setWorkFolders(std::function<QString(const QString &table)> workFolderOf)
+{
+    d->workFolderOf = std::move(workFolderOf);
 }
 
 void Connection::setFolder(const QString &folder)
@@ -369,7 +384,7 @@ dbf::DbfTable &ConnectionInternals::attachedTable(Connection &connection, const 
     d->attach(name);
     dbf::DbfTable *table = findTable(connection, name);
     if (!table)
-        throw MissingTableError(name, d->folder);
+        throw MissingTableError(name, d->folderOf(name));
     return *table;
 }
 
@@ -398,7 +413,7 @@ dbf::CodePage Connection::codePage(const QString &table)
     d->attach(table);
     const auto it = d->tables.find(table.toLower());
     if (it == d->tables.end())
-        throw MissingTableError(table, d->folder);
+        throw MissingTableError(table, d->folderOf(table));
     return it->second->codePage();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,11 @@ public:
 
     const QString &folder() const;
     Access access() const;
+    // Where the running program keeps the table a statement names, when it
+    // is one of its work tables rather than a table of the folder: the folder
+    // `workFolderOf` gives for the name, or the connection's when it gives an
+    // empty text. Asked each time a statement first names the table.
+    void setWorkFolders(std::function<QString(const QString &table)> workFolderOf);
     void setFolder(const QString &folder); // closes the connection
     // Opens the connection; throws SqlError when the folder does not exist.
     void open();
