@@ -313,9 +313,13 @@ bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QSt
 void createTable(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
                  int codeMode, bool inNdi)
 {
+    createTable(qz::joinPath(inNdi ? folders.ndiDir : folders.programDir, fileName), fields, codeMode);
+}
+
+void createTable(const QString &path, const std::vector<dbf::FieldDef> &fields, int codeMode)
+{
     const unsigned char languageByte = codeMode == 2 ? dbf::kLanguageByte1251 : dbf::kLanguageByte866;
-    dbf::DbfTable::create(qz::joinPath(inNdi ? folders.ndiDir : folders.programDir, fileName), fields,
-                          {languageByte, dbf::HeaderYear::TwoDigits});
+    dbf::DbfTable::create(path, fields, {languageByte, dbf::HeaderYear::TwoDigits});
 }
 
 void CopyFieldValues(sql::DbfDataset &source, sql::DbfDataset &destination, const QString &fields, bool append)

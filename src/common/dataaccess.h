@@ -92,6 +92,8 @@ bool CreateDbf(const ProgramFolders &folders, const QString &fileName, const QSt
 // file cannot be written.
 void createTable(const ProgramFolders &folders, const QString &fileName, const std::vector<dbf::FieldDef> &fields,
                  int codeMode, bool inNdi = false);
+// The same at `path`.
+void createTable(const QString &path, const std::vector<dbf::FieldDef> &fields, int codeMode);
 
 // Writes the named fields (";"-separated) of the source's current row into a
 // new (append) or the current row of the destination and posts it. Throws

@@ -33,7 +33,7 @@ void recreateWorkTable(Tdm &dm, const QString &templateFolder, const QString &te
 {
     if (dm.ADOConnection2.isOpen() && someQueryHasOpen(dm.ADOConnection2, table))
         ReconnectKeepQueries(dm.ADOConnection2, table);
-    qz::copyFileReplacing(qz::resolvePath(templateFolder, templateFile), qz::resolvePath(dm.folders.programDir, table));
+    qz::copyFileReplacing(qz::resolvePath(templateFolder, templateFile), dm.workPath(table));
 }
 
 namespace {

@@ -22,7 +22,7 @@ class Tdm;
 //                                  "WHERE " + liveRows() + onlyWhenRowsMatch()));
 
 // Copies `templateFile` of `templateFolder` (the program folder when none is
-// given) over the work table `table` of the program folder. A query of
+// given) over the work table `table` of the job folder (Tdm::workPath). A query of
 // dm.ADOConnection2 that has the table open is let go first
 // (ReconnectKeepQueries). A failed copy throws qz::Error naming the file and
 // leaves the old table as it was, so nothing that follows writes to it.

@@ -2,6 +2,7 @@
 
 #include "common/formbuttonicons.h"
 #include "common/tablelayouts.h"
+#include "common/worksteps.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memfield.h"
@@ -286,7 +287,8 @@ Tdm::Tdm(const ProgramFolders &programFolders)
       datasetConnection(programFolders.programDir),
       qryTemp(&datasetConnection, QStringLiteral("qryTemp")),
       qryTemp1(&datasetConnection, QStringLiteral("qryTemp1")),
-      ilFormButtons(formButtonIcons())
+      ilFormButtons(formButtonIcons()),
+      m_jobFolder(programFolders.programDir)
 {
     const std::pair<sql::Query *, QString> texts[] = {
         {&qrSelUtrv, QStringLiteral(R"(Select * from "Utrv.dbf" where Vtrv = 0)")},
@@ -392,6 +394,10 @@ Tdm::Tdm(const ProgramFolders &programFolders)
     };
     for (const auto &[alias, dataset] : aliases)
         datasetConnection.registerDataset(QLatin1String(alias), dataset);
+
+    const auto workFolderOf = [this](const QString &table) { return jobFolderOf(table); };
+    ADOConnection2.setWorkFolders(workFolderOf);
+    datasetConnection.setWorkFolders(workFolderOf);
 }
 
 #undef NDI_QUERY
@@ -416,6 +422,18 @@ void Tdm::ReloadBudgetKpk()
         ui::messages().message(
             QStringLiteral("Файл Pklvid.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
     }
+}
+
+QString Tdm::workPath(const QString &name)
+{
+    if (!isJobFile(name))
+        throw qz::Error(QStringLiteral("Файл %1 не є робочим файлом жодного кроку програми").arg(name));
+    return qz::resolvePath(m_jobFolder.path(), name);
+}
+
+QString Tdm::jobFolderOf(const QString &table)
+{
+    return isJobFile(table) ? m_jobFolder.path() : QString();
 }
 
 NameCaches Tdm::nameCaches() const

@@ -3,6 +3,7 @@
 #include "common/codenames.h"
 #include "common/programfolders.h"
 #include "common/settings.h"
+#include "platform/core/jobfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/dbfdataset.h"
@@ -106,6 +107,18 @@ public:
 
     // The caches the name look-ups read.
     NameCaches nameCaches() const;
+
+    // Where the work file `name` of a step kept in the job folder
+    // (common::workSteps()) is: in this run's own folder inside the program
+    // folder, made at its first use and gone with the run. The statements of
+    // ADOConnection2 and of datasetConnection find such a table there. Throws
+    // qz::Error when the folder cannot be made, or for a name no step lists.
+    QString workPath(const QString &name);
+
+private:
+    QString jobFolderOf(const QString &table);
+
+    qz::JobFolder m_jobFolder;
 };
 
 } // namespace common

@@ -19,6 +19,7 @@ using testsupport::TempFolder;
 namespace {
 
 const std::vector<dbf::FieldDef> kRowFields = {{"KVK", 'N', 4, 0}, {"SUTVG", 'N', 15, 2}};
+const QString kWork = QStringLiteral("ZminrTmp.Dbf");
 
 class WorkTable : public testing::Test {
 protected:
@@ -26,8 +27,9 @@ protected:
         : dm(ProgramFolders{folder.path(), folder.file(QStringLiteral("NDI"))})
     {
         makeTable(folder.file(QStringLiteral("Ztempl.Dbf")), kRowFields, {});
-        makeTable(folder.file(QStringLiteral("WORKT.DBF")), kRowFields, {{"1", "5.00"}, {"2", "7.00"}});
         dm.ADOConnection2.open();
+        recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), kWork);
+        makeTable(dm.workPath(kWork), kRowFields, {{"1", "5.00"}, {"2", "7.00"}});
     }
 
     int rows(const QString &table)
@@ -42,27 +44,40 @@ protected:
     Tdm dm;
 };
 
-// The existing spelling of the work table is the one replaced.
-TEST_F(WorkTable, RecreatedEmptyUnderItsOwnSpelling)
+// A work table is the running program's own: it is made in its job folder,
+// statements find it there, and a table of the same name in the program
+// folder (another program's, or an older version's) is neither read nor
+// touched.
+TEST_F(WorkTable, RecreatedEmptyInTheJobFolder)
 {
-    recreateWorkTable(dm, QStringLiteral("ZTEMPL.dbf"), QStringLiteral("WorkT.Dbf"));
+    makeTable(folder.file(QStringLiteral("ZMINRTMP.DBF")), kRowFields, {{"7", "1.00"}});
+    const QByteArray programCopy = testsupport::readFile(folder.file(QStringLiteral("ZMINRTMP.DBF")));
 
-    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 0);
-    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("WORKT.DBF"))));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("WorkT.Dbf"))));
+    recreateWorkTable(dm, QStringLiteral("ZTEMPL.dbf"), QStringLiteral("zminrtmp.dbf"));
+
+    EXPECT_EQ(rows(kWork), 0);
+    EXPECT_NE(QFileInfo(dm.workPath(kWork)).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_EQ(testsupport::readFile(folder.file(QStringLiteral("ZMINRTMP.DBF"))), programCopy);
+}
+
+// A name that no step of the program lists is never made.
+TEST_F(WorkTable, NameOfNoStepIsRefused)
+{
+    EXPECT_THROW(recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("Order.dbf")), qz::Error);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Order.dbf"))));
 }
 
 // A query reading the table is let go, and the table is still replaced.
 TEST_F(WorkTable, OpenQueryOnTheTableIsLetGo)
 {
     sql::Query open(&dm.ADOConnection2);
-    open.setSql(QStringLiteral("SELECT * FROM \"WorkT.Dbf\""));
+    open.setSql(QStringLiteral("SELECT * FROM \"ZminrTmp.Dbf\""));
     open.open();
 
-    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("WorkT.Dbf"));
+    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), kWork);
 
     EXPECT_FALSE(open.isOpen());
-    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 0);
+    EXPECT_EQ(rows(kWork), 0);
 }
 
 // A missing template stops the forming with the file's name; the old rows stay
@@ -70,30 +85,30 @@ TEST_F(WorkTable, OpenQueryOnTheTableIsLetGo)
 TEST_F(WorkTable, MissingTemplateThrowsAndKeepsTheOldTable)
 {
     try {
-        recreateWorkTable(dm, QStringLiteral("Zabsent.Dbf"), QStringLiteral("WorkT.Dbf"));
+        recreateWorkTable(dm, QStringLiteral("Zabsent.Dbf"), kWork);
         FAIL() << "no error";
     } catch (const qz::Error &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Zabsent"), Qt::CaseInsensitive))
             << error.what();
     }
-    EXPECT_EQ(rows(QStringLiteral("WorkT.Dbf")), 2);
+    EXPECT_EQ(rows(kWork), 2);
 }
 
 TEST_F(WorkTable, AggregateOfNoLiveRowsInsertsNothing)
 {
-    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("Sums.Dbf"));
+    recreateWorkTable(dm, QStringLiteral("Ztempl.Dbf"), QStringLiteral("ZdbrTmp.Dbf"));
     makeTable(folder.file(QStringLiteral("Rows.Dbf")), kRowFields, {{"0", "9.00"}});
     const QString sumOf = QStringLiteral("SELECT MAX(KVK), SUM(SUTVG) FROM \"Rows.Dbf\" WHERE ") + liveRows();
     sql::Query insert(&dm.ADOConnection2);
 
-    insert.setSql(insertSelectSql(QStringLiteral("Sums.Dbf"), sumOf + onlyWhenRowsMatch()));
+    insert.setSql(insertSelectSql(QStringLiteral("ZdbrTmp.Dbf"), sumOf + onlyWhenRowsMatch()));
     insert.execute();
-    EXPECT_EQ(rows(QStringLiteral("Sums.Dbf")), 0);
+    EXPECT_EQ(rows(QStringLiteral("ZdbrTmp.Dbf")), 0);
 
     makeTable(folder.file(QStringLiteral("Rows.Dbf")), kRowFields, {{"0", "9.00"}, {"3", "1.25"}, {"3", "2.50"}});
     insert.execute();
     sql::Query sums(&dm.ADOConnection2);
-    sums.setSql(QStringLiteral("SELECT KVK, SUTVG FROM \"Sums.Dbf\""));
+    sums.setSql(QStringLiteral("SELECT KVK, SUTVG FROM \"ZdbrTmp.Dbf\""));
     sums.open();
     ASSERT_EQ(sums.rowCount(), 1);
     EXPECT_EQ(sums.value(u"KVK").toInt(), 3);

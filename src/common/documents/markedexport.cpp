@@ -36,8 +36,7 @@ WrittenExport writeExportFiles(common::Tdm &dm, const data::MemTable &table, con
         std::vector<dbf::FieldDef> fields;
         for (const ExchangeField &field : file.layout.fields)
             fields.push_back(field.def);
-        written.workFiles.emplace_back(dm, file.workFile);
-        common::createTable(dm.folders, file.workFile, fields, file.codeMode);
+        common::createTable(written.workFiles.emplace_back(dm, file.workFile).path(), fields, file.codeMode);
         writers.push_back(std::make_unique<ExchangeWriter>(dm.ADOConnection2, file.layout));
     }
     for (int row : marked) {

@@ -3,7 +3,6 @@
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
-#include "platform/core/filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,23 +11,25 @@
 
 namespace documents {
 
-WorkFile::WorkFile(common::Tdm &dm, QString name)
+WorkFile::WorkFile(common::Tdm &dm, const QString &name)
     : m_dm(&dm),
-      m_name(std::move(name))
+      m_name(name),
+      m_path(dm.workPath(name))
 {
 }
 
 WorkFile::WorkFile(WorkFile &&other) noexcept
     : m_dm(other.m_dm),
-      m_name(std::exchange(other.m_name, QString()))
+      m_name(other.m_name),
+      m_path(std::exchange(other.m_path, QString()))
 {
 }
 
 WorkFile::~WorkFile()
 {
-    if (m_name.isEmpty())
+    if (m_path.isEmpty())
         return;
-    const QString path = qz::resolvePath(m_dm->folders.programDir, m_name);
+    const QString &path = m_path;
     if (QFile::remove(path) || !QFileInfo::exists(path))
         return;
     try {

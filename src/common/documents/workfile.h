@@ -8,10 +8,10 @@ class Tdm;
 
 namespace documents {
 
-// A work file of the program folder for as long as the job that makes it
-// runs: removed when the job ends, however it ends (a copy placed, a
-// cancelled dialog, a failure). Nothing reads a work file once its copy is
-// placed, and one left behind would be listed at every start.
+// A work file of the running program's job folder (Tdm::workPath) for as
+// long as the job that makes it runs: removed when the job ends, however it
+// ends (a copy placed, a cancelled dialog, a failure). Nothing reads a work
+// file once its copy is placed.
 //
 //     {
 //         const documents::WorkFile made = work.write(dm); // throws qz::Error, nothing left
@@ -19,8 +19,9 @@ namespace documents {
 //     } // the work file is gone
 class WorkFile {
 public:
-    // Takes charge of `name` in dm.folders.programDir, made or about to be.
-    WorkFile(common::Tdm &dm, QString name);
+    // Takes charge of `name` in the job folder, made or about to be. Throws
+    // qz::Error as Tdm::workPath does.
+    WorkFile(common::Tdm &dm, const QString &name);
     WorkFile(WorkFile &&other) noexcept;
     WorkFile(const WorkFile &) = delete;
     WorkFile &operator=(const WorkFile &) = delete;
@@ -30,13 +31,12 @@ public:
     // removed stays, since the job is over: the next job of its kind replaces it.
     ~WorkFile();
 
-    // Leaves the file in the program folder when the job ends, for an export
-    // whose work file the user may still take from there.
-    void keep() { m_name.clear(); }
+    const QString &path() const { return m_path; }
 
 private:
     common::Tdm *m_dm;
-    QString m_name; // empty once moved from
+    QString m_name;
+    QString m_path; // empty once moved from
 };
 
 } // namespace documents

@@ -16,7 +16,7 @@ namespace documents {
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target)
 {
     common::ReconnectKeepQueries(dm.ADOConnection2, workFile);
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, workFile), target);
+    qz::copyFileReplacing(dm.workPath(workFile), target);
 }
 
 QString selectList(const dbf::FieldList &layout)
@@ -38,8 +38,7 @@ qint64 exportKpol(const common::Tdm &dm)
 WorkFile WorkFileExport::write(common::Tdm &dm) const
 {
     WorkFile made(dm, workFile);
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile),
-                          qz::resolvePath(dm.folders.programDir, workFile));
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile), made.path());
     sql::InsertSelect{.target = workFile, .columns = columns, .source = source, .condition = condition, .bind = bind}
         .run(dm.ADOConnection2);
     return made;

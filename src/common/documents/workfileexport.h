@@ -18,7 +18,7 @@ class Query;
 
 namespace documents {
 
-// An export that writes its rows into a work file of the program folder and
+// An export that writes its rows into a work file of the job folder and
 // then copies that file where the user chooses: the work file is made from an
 // empty template, filled by one INSERT … SELECT on dm.ADOConnection2, and
 // removed when the export ends (documents::WorkFile).
@@ -51,7 +51,7 @@ struct WorkFileExport {
 // names in order, "BUDGET, SRK, ...".
 QString selectList(const dbf::FieldList &layout);
 
-// Copies the work file of the program folder to `target` once
+// Copies the work file of the job folder to `target` once
 // dm.ADOConnection2 has let go of it (common::ReconnectKeepQueries), replacing
 // an existing file whole (qz::copyFileReplacing). Throws qz::Error naming the
 // target when the copy fails; the target is then as it was.

@@ -118,7 +118,7 @@ QString refinedTableName(const common::Tdm &dm, int kind)
 
 bool formRefinedTable(common::Tdm &dm, int kind)
 {
-    const QString newPath = qz::resolvePath(dm.folders.programDir, kNewRefined);
+    const QString newPath = dm.workPath(kNewRefined);
     const auto removeNew = qScopeGuard([&] { QFile::remove(newPath); });
     const QDate rd = firstOfYear(dm);
     common::recreateWorkTable(dm, QStringLiteral("Zzdbu1.Dbf"), kWorkRows);

@@ -92,8 +92,7 @@ void acSavePvdbExecute(common::Tdm &dm, const QString &yearTable, QWidget *paren
             return;
         const qint64 kpol = rows.fieldValue(u"KPOL").toLongLong();
         const documents::WorkFileExport work = planOfUseExchangeFile(yearTable, kpol);
-        documents::WorkFile made = work.write(dm);
-        made.keep();
+        const documents::WorkFile made = work.write(dm);
         offerExchangeFile(dm, work.workFile, planOfUseExportName(kpol),
                           QStringLiteral(
                               "Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!"),
