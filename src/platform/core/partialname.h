@@ -35,4 +35,14 @@ bool isAbandonedPartial(int fd);
 // has just taken its lock checks that nobody removed the file before).
 bool namesOpenFile(const QByteArray &path, int fd);
 
+// Makes a partial folder for `finalName` in `folder` and holds it: its path,
+// and `fd` the folder open with its lock. Throws qz::Error saying `failure`
+// with `what` when it cannot be made.
+QString makeHeldPartialFolder(const QString &folder, const QString &finalName, const QString &failure,
+                              const QString &what, int &fd);
+
+// Removes the partial folders of `finalName` (of any name when empty) in
+// `folder` that nobody holds and that hold nothing but files.
+void removeAbandonedPartialFolders(const QString &folder, QStringView finalName = {});
+
 } // namespace qz

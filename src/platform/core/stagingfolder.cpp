@@ -9,74 +9,17 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace qz {
-
-namespace {
-
-int openFolder(const QByteArray &path)
-{
-    return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// Removes a folder that holds nothing but files; one holding anything else
-// is left whole.
-void removeFolderOfFiles(const QString &path)
-{
-    const QFileInfoList entries =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (!entry.isFile() || entry.isSymLink())
-            return;
-    }
-    for (const QFileInfo &entry : entries)
-        QFile::remove(entry.filePath());
-    QDir().rmdir(path);
-}
-
-// Removes the partial folders in `folder` that nobody holds.
-void removeLeftovers(const QString &folder)
-{
-    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        if (!isPartialName(entry))
-            continue;
-        const QString path = folder + u'/' + entry;
-        const QByteArray encoded = QFile::encodeName(path);
-        const int fd = openFolder(encoded);
-        if (fd < 0)
-            continue;
-        if (isAbandonedPartial(fd) && namesOpenFile(encoded, fd))
-            removeFolderOfFiles(path);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 StagingFolder::StagingFolder(const QString &target)
     : m_target(target)
 {
     const QFileInfo info(target);
-    removeLeftovers(info.absolutePath());
-    for (;;) {
-        QByteArray name = partialTemplate(info.absolutePath(), info.fileName());
-        if (!::mkdtemp(name.data()))
-            throw systemError(QStringLiteral("Неможливо створити папку"), target);
-        const int fd = openFolder(name);
-        // Another program's removal of leftovers may have taken it between
-        // its creation and the lock.
-        if (fd >= 0 && (!holdPartial(fd) || namesOpenFile(name, fd))) {
-            m_fd = fd;
-            m_path = QFile::decodeName(name);
-            return;
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
+    removeAbandonedPartialFolders(info.absolutePath());
+    m_path = makeHeldPartialFolder(info.absolutePath(), info.fileName(), QStringLiteral("Неможливо створити папку"),
+                                   target, m_fd);
 }
 
 StagingFolder::~StagingFolder()
