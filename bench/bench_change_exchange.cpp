@@ -114,7 +114,7 @@ struct Fixture {
         if (!folder.isValid())
             die("cannot make a folder under the temporary folder");
         writeTable(pristine, kRows, [](dbf::RecordBuffer &row, int i) { fillChangeRow(row, i, 2210, 100000 + i); });
-        const QString file = folder.filePath(QStringLiteral("ZminTmp.dbf"));
+        const QString file = folder.filePath(QStringLiteral("incoming.dbf"));
         writeTable(file, kFileRows, [](dbf::RecordBuffer &row, int i) {
             fillChangeRow(row, storedRowOf(i), i % 2 == 0 ? 2210 : 5210, 700 + i);
             row.setNumber(row.fieldIndex(u"KVK"), qint64(350));
@@ -124,7 +124,7 @@ struct Fixture {
         dm->settings.OnYear = QStringLiteral("2026");
         dm->ADOConnection2.open();
         sql::Query read(&dm->ADOConnection2);
-        read.setSql(QStringLiteral("SELECT * FROM \"ZminTmp.dbf\""));
+        read.setSql(QStringLiteral("SELECT * FROM \"incoming.dbf\""));
         sql::loadMemTable(read, rows);
         read.close();
         makeNative(file);

@@ -202,7 +202,7 @@ void BM_FormConsolidated(benchmark::State &state)
             state.SkipWithError("the forming failed");
     }
     ui::setMessageService(nullptr);
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZminrTmp.Dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.dm->workPath(QStringLiteral("ZminrTmp.Dbf"))).recordCount());
 }
 BENCHMARK(BM_FormConsolidated)->Unit(benchmark::kMillisecond);
 
@@ -290,7 +290,7 @@ void BM_FormPlanConsolidated(benchmark::State &state)
             state.SkipWithError("the forming failed");
     }
     ui::setMessageService(nullptr);
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZminmTmp.Dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.dm->workPath(QStringLiteral("ZminmTmp.Dbf"))).recordCount());
 }
 BENCHMARK(BM_FormPlanConsolidated)->Unit(benchmark::kMillisecond);
 

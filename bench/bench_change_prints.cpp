@@ -5,7 +5,7 @@
 //     build/bench/bench_change_prints --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The program folder (generated once per run under the temporary folder and
-// removed at exit) holds "ZminrTmp.dbf" and "ZminmTmp.dbf" with 10 000 rows
+// removed at exit) holds "ZminrTmp.dbf" and "ZminmTmp.dbf" (in its job folder) with 10 000 rows
 // each of one certificate: 100 consolidated rows, then 1 000 units of ten
 // change rows each over the offices of their network; the network "fpo.dbf"
 // of 20 000 recipients and NDI's offices "Utrv.Dbf"; classification "ДБ".
@@ -133,15 +133,16 @@ struct Fixture {
     {
         if (!folder.isValid() || !QDir(folder.path()).mkdir(u"NDI"_s) || sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot make the folder or the in-memory database", native);
-        writeRegister(folder.filePath(u"ZminrTmp.dbf"_s), fixtures::ChangeRegisterFieldList(), estimateAmounts);
-        copyDbfTable(native, folder.filePath(u"ZminrTmp.dbf"_s), u"zminrtmp"_s);
-        writeRegister(folder.filePath(u"ZminmTmp.dbf"_s), fixtures::ChangePlanRegisterFieldList(), planAmounts);
-        copyDbfTable(native, folder.filePath(u"ZminmTmp.dbf"_s), u"zminmtmp"_s);
+        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_s)});
+        // The registers as their formings leave them in the job folder.
+        writeRegister(dm->workPath(u"ZminrTmp.dbf"_s), fixtures::ChangeRegisterFieldList(), estimateAmounts);
+        copyDbfTable(native, dm->workPath(u"ZminrTmp.dbf"_s), u"zminrtmp"_s);
+        writeRegister(dm->workPath(u"ZminmTmp.dbf"_s), fixtures::ChangePlanRegisterFieldList(), planAmounts);
+        copyDbfTable(native, dm->workPath(u"ZminmTmp.dbf"_s), u"zminmtmp"_s);
         writeNetworkTable(folder.filePath(u"fpo.dbf"_s), kRecipients);
         copyDbfTable(native, folder.filePath(u"fpo.dbf"_s), u"fpo"_s);
         writeOffices(folder.filePath(u"NDI/Utrv.Dbf"_s));
         copyDbfTable(native, folder.filePath(u"NDI/Utrv.Dbf"_s), u"utrv"_s);
-        dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_s)});
         dm->settings.OnYear = u"2026"_s;
         dm->settings.BudgetVidB = u"ДБ"_s;
         dm->settings.cxRiv = u"1"_s;

@@ -606,7 +606,7 @@ void BM_FormConsolidated(benchmark::State &state)
             state.SkipWithError("the forming failed");
     }
     ui::setMessageService(nullptr);
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbrTmp.Dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.forming->workPath(QStringLiteral("ZdbrTmp.Dbf"))).recordCount());
 }
 BENCHMARK(BM_FormConsolidated)->Unit(benchmark::kMillisecond);
 
@@ -651,7 +651,7 @@ void BM_FormPlan(benchmark::State &state)
     ui::setMessageService(nullptr);
     if (pages == 0)
         state.SkipWithError("nothing laid out");
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbmTmp.Dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.forming->workPath(QStringLiteral("ZdbmTmp.Dbf"))).recordCount());
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_FormPlan)->Unit(benchmark::kMillisecond);
@@ -724,7 +724,7 @@ void BM_FormIndividual(benchmark::State &state)
             state.SkipWithError("the forming failed");
     }
     ui::setMessageService(nullptr);
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZdbriTmp.dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.forming->workPath(QStringLiteral("ZdbriTmp.dbf"))).recordCount());
 }
 BENCHMARK(BM_FormIndividual)->Unit(benchmark::kMillisecond);
 

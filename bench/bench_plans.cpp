@@ -733,7 +733,7 @@ void BM_ConsolidatedYearly(benchmark::State &state)
     }
     if (pages == 0)
         state.SkipWithError("nothing laid out");
-    state.counters["rows"] = double(dbf::DbfTable(f.folder.filePath(QStringLiteral("ZpvdrTmp.Dbf"))).recordCount());
+    state.counters["rows"] = double(dbf::DbfTable(f.dm->workPath(QStringLiteral("ZpvdrTmp.Dbf"))).recordCount());
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_ConsolidatedYearly)->Unit(benchmark::kMillisecond);
