@@ -45,7 +45,9 @@ std::vector<WorkStep> makeSteps()
         {"Реєстр змін: зведене формування", {"ZminrTmp.Dbf", "ZminrTm.Dbf", "KpkTmp.Dbf"}, JobFolder},
         {"Реєстр змін: індивідуальне формування", {"ZminrTmp.Dbf", "KpkTmp.Dbf"}, JobFolder},
         {"Реєстр змін помісячного плану", {"ZminmTmp.Dbf", "KpkTmp.Dbf"}, JobFolder},
-        {"Довідка про зміни кошторису", {"ZmnriTmp.Dbf", "ZmnriTm.Dbf"}, JobFolder},
+        {"Довідка про зміни кошторису",
+         {"ZmnriTmp.Dbf", "ZmnriTm.Dbf", "ZmnriT.Dbf", "ZmnriTmv.Dbf", "KekvTmp.Dbf"},
+         JobFolder},
         {"Довідка про зміни до плану асигнувань ЗФ", {"ZminmTmp.Dbf", "KekvTmp.Dbf"}, JobFolder},
         {"Довідка про зміни до плану СФ", {"ZmmsiTmp.Dbf", "ZmmsiTm.Dbf"}, JobFolder},
         // Period plans.

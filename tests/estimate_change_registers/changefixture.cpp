@@ -69,6 +69,20 @@ ChangeFolder::ChangeFolder()
 
 ChangeFolder::~ChangeFolder() = default;
 
+QString ChangeFolder::workTable(const QString &name)
+{
+    return QDir(path()).relativeFilePath(m_dm->workPath(name));
+}
+
+std::unique_ptr<common::Tdm> ChangeFolder::openModule() const
+{
+    auto dm = std::make_unique<common::Tdm>(common::ProgramFolders{path(), file(QStringLiteral("NDI"))});
+    dm->settings = m_dm->settings;
+    dm->ADOConnection1.open();
+    dm->ADOConnection2.open();
+    return dm;
+}
+
 void ChangeFolder::addChanges(const QString &name, const std::vector<fixtures::Row> &rows)
 {
     m_builder.addTable(name, common::ChangeRowFieldList(), rows, dbf::kLanguageByte866);

@@ -40,7 +40,13 @@ public:
     QString path() const { return m_folder.path(); }
     QString file(const QString &name) const { return m_folder.file(name); }
     fixtures::FolderBuilder &builder() { return m_builder; }
+    // The job folder's work table `name` relative to the folder, for the
+    // builder: where a test puts the table a step's forming would make.
+    QString workTable(const QString &name);
     common::Tdm &dm() { return *m_dm; }
+    // Another data module over the folder with this one's settings, both
+    // connections open: what a second program on the folder works with.
+    std::unique_ptr<common::Tdm> openModule() const;
     testsupport::RecordingGauge gauge;
 
     // Year tables of the kind's layouts, in code page 866.

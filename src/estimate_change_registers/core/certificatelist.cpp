@@ -4,11 +4,9 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 
-#include "common/dataaccess.h"
+#include "common/formingtables.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
-#include "platform/core/filenames.h"
-#include "platform/core/filereplace.h"
 #include "platform/sql/query.h"
 
 namespace estimate_change_registers {
@@ -46,10 +44,7 @@ QStringList certificateList(ChangeRegister &reg)
         common::setYearTableLine(qrSelNom, QStringLiteral("Zmglv_gg.dbf"), reg.changeTable());
         return numbersOf(qrSelNom);
     }
-    const QString list = QStringLiteral("DvdTmp.Dbf");
-    common::ReconnectKeepQueries(dm.ADOConnection2, list);
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, QStringLiteral("ZDvd.Dbf")),
-                          qz::resolvePath(dm.folders.programDir, list));
+    common::recreateWorkTable(dm, QStringLiteral("ZDvd.Dbf"), QStringLiteral("DvdTmp.Dbf"));
     runOnTable(dm, "qrInNminR",
                QStringLiteral("INSERT INTO \"Dvdtmp.dbf\" (Nom, Dat)\nSELECT DISTINCT Nmin AS Nom, Dtsp AS Dat FROM\n"
                               "\"Dvdrv_gg.dbf\""),

@@ -12,7 +12,6 @@
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
-#include "platform/core/filenames.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
@@ -68,7 +67,7 @@ public:
         m_pass.setStage("8");
         // Gone first: a forming that fails leaves no certificate of an
         // earlier run to be printed.
-        QFile::remove(qz::resolvePath(dm.folders.programDir, kCertificateTable));
+        QFile::remove(dm.workPath(kCertificateTable));
         common::recreateWorkTable(dm, QStringLiteral("Zzminri1.Dbf"), kPartSums);
         m_pass.setStage("9");
         if (m_pass.exists(m_pass.tables.assignments))

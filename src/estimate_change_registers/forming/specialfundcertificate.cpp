@@ -150,7 +150,7 @@ public:
     void form()
     {
         // Gone first: a pass that fails leaves no lines of an earlier one.
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, kCertificateTable));
+        QFile::remove(m_dm.workPath(kCertificateTable));
         common::WorkTableRebuild certificate(m_dm, kCertificateTemplate, kCertificateTable);
         writeOtherReceipts();
         writeRepayment();

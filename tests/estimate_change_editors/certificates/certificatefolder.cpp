@@ -70,13 +70,13 @@ CertificateFolder::~CertificateFolder()
 void CertificateFolder::addCertificate(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ChangeCertificateFieldList();
-    builder().addTable(QStringLiteral("ZmnriTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(QStringLiteral("ZmnriTmp.dbf")), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
 void CertificateFolder::addSpecialFundCertificate(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::SpecialFundCertificateFieldList();
-    builder().addTable(QStringLiteral("ZmmsiTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(QStringLiteral("ZmmsiTmp.dbf")), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
 Fields specialFundLine(const QString &kod, const QString &name, const Fields &amounts)

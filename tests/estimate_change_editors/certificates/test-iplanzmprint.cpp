@@ -4,6 +4,7 @@
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tdm.h"
+#include "common/worksteps.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
@@ -51,7 +52,7 @@ public:
             }
             rows.push_back(row);
         }
-        builder().addTable(u"ZminmTmp.dbf"_s, layout, rows, dbf::kLanguageByte866);
+        builder().addTable(workTable(u"ZminmTmp.dbf"_s), layout, rows, dbf::kLanguageByte866);
         dm().EditMode = 1;
         dm().BasisText = u8("Згідно довідки Мінфіну");
     }
@@ -239,7 +240,7 @@ TEST(GeneralFundPlanCertificate, ShowPreviewsOrSays)
     for (const QString &missing : {u"klstt.dbf"_s, u"fpo.dbf"_s, u"ZminmTmp.dbf"_s}) {
         SCOPED_TRACE(missing.toStdString());
         GeneralFundFolder broken({generalFundLine(u"2210"_s)});
-        ASSERT_TRUE(QFile::remove(broken.file(missing)));
+        ASSERT_TRUE(QFile::remove(common::isJobFile(missing) ? broken.dm().workPath(missing) : broken.file(missing)));
         estimate_change_editors::ShowR_iplanZmPr2(broken.dm(), broken.gauge, 3501010, 0);
         EXPECT_TRUE(broken.previews.empty());
         EXPECT_EQ(broken.messages.shown, QStringList{failure});

@@ -25,7 +25,7 @@ void addWorkTable(changetests::ChangeFolder &folder, const QString &name, const 
     std::vector<fixtures::Row> records;
     for (const Fields &values : rows)
         records.push_back(workRowOf(layout, values));
-    folder.builder().addTable(name, layout, records, dbf::kLanguageByte866);
+    folder.builder().addTable(folder.workTable(name), layout, records, dbf::kLanguageByte866);
 }
 
 } // namespace

@@ -287,8 +287,8 @@ TEST(DeviationProtocolPreview, NoRowsOrABadTableShowTheirMessageAndNoPreview)
         ProtocolFolder folder;
         ShowChZmDovRPr(folder.dm());
         // A monthly table without its months.
-        folder.folder.builder().addTable(kMonthlyTable, fixtures::AnnualNoticeCheckFieldList(), {{u"9900000000"_qs}},
-                                         dbf::kLanguageByte866);
+        folder.folder.builder().addTable(folder.folder.workTable(kMonthlyTable), fixtures::AnnualNoticeCheckFieldList(),
+                                         {{u"9900000000"_qs}}, dbf::kLanguageByte866);
         ShowChZmDovMPr(folder.dm());
         EXPECT_EQ(folder.messages.shown, (QStringList{failure, failure}));
     }

@@ -72,13 +72,13 @@ RegisterFolder::RegisterFolder()
 void RegisterFolder::addRegister(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ChangeRegisterFieldList();
-    builder().addTable(u"ZminrTmp.dbf"_s, layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(u"ZminrTmp.dbf"_s), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
 void RegisterFolder::addPlanRegister(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ChangePlanRegisterFieldList();
-    builder().addTable(u"ZminmTmp.dbf"_s, layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(u"ZminmTmp.dbf"_s), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
 }
 
 Fields registerRow(const QString &vidB, int utrv, int vtrv, int kpol, int kekv, const char *general,

@@ -53,13 +53,13 @@ RegisterPrintFolder::RegisterPrintFolder()
 void RegisterPrintFolder::addRegister(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ChangeRegisterFieldList();
-    builder().addTable(QStringLiteral("ZminrTmp.dbf"), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(QStringLiteral("ZminrTmp.dbf")), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
 }
 
 void RegisterPrintFolder::addPlanRegister(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ChangePlanRegisterFieldList();
-    builder().addTable(QStringLiteral("ZminmTmp.dbf"), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
+    builder().addTable(workTable(QStringLiteral("ZminmTmp.dbf")), layout, rowsIn(layout, rows), dbf::kLanguageByte866);
 }
 
 Fields registerRow(const QString &kpk, const QString &kekv, const Fields &amounts)

@@ -2,6 +2,7 @@
 #include "estimate_change_editors/registerprints/consolidatedplanregister.h"
 
 #include "common/tdm.h"
+#include "common/worksteps.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "support/laidouttexts.h"
@@ -223,8 +224,10 @@ TEST(ConsolidatedPlanRegister, MessagesInsteadOfAPreview)
         SCOPED_TRACE(c.name);
         RegisterFolder folder;
         folder.addPlanRegister(c.rows ? registerPlanRows(u8("ДБ")) : std::vector<Fields>{});
+        const QString missing = QLatin1String(c.missing);
         if (c.missing)
-            ASSERT_TRUE(QFile::remove(folder.file(QLatin1String(c.missing))));
+            ASSERT_TRUE(
+                QFile::remove(common::isJobFile(missing) ? folder.dm().workPath(missing) : folder.file(missing)));
         folder.gauge.calls.clear();
         estimate_change_editors::ShowR_PlanZmPr(folder.dm(), folder.gauge, 1);
         EXPECT_EQ(folder.dm().EditMode, 1);

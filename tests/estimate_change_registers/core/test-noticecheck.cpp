@@ -94,7 +94,7 @@ protected:
     QStringList records(const QString &table, const QStringList &amounts)
     {
         QStringList lines;
-        for (const QJsonValue &value : testsupport::readValues(folder.file(table))) {
+        for (const QJsonValue &value : testsupport::readValues(folder.dm().workPath(table))) {
             const QJsonObject record = value.toObject();
             QStringList fields;
             for (const char *code : {"KPOL", "SRK", "NR", "KVK", "SK", "KEKV"}) {
@@ -157,7 +157,7 @@ TEST_F(NoticeCheck, ACertificateWithoutANoticeIsNamedAndNothingIsWritten)
     EXPECT_EQ(messages.shown,
               QStringList{u"message: Звірка змін з довідкою не виконується із-за відсутності довідки №7/1 від "_qs
                           + date + u" по КВК 350 !"_qs});
-    EXPECT_FALSE(QFile::exists(folder.file(u"ZmChRTmp.Dbf"_qs)));
+    EXPECT_FALSE(QFile::exists(folder.dm().workPath(u"ZmChRTmp.Dbf"_qs)));
 }
 
 TEST_F(NoticeCheck, TheProtocolOfTheRowCodeOpensOnlyOnACompleteTable)

@@ -103,7 +103,7 @@ TEST_F(ChangeSplit, TheUnitsLiveRowsAreDeliveredInTheExchangeLayout)
     for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields)
         layout << field.name;
     EXPECT_EQ(fields, layout);
-    EXPECT_FALSE(QFile::exists(folder.file(u"Zmglv_26_350021.dbf"_qs))) << "the work file goes";
+    EXPECT_FALSE(QFile::exists(folder.dm().workPath(u"Zmglv_26_350021.dbf"_qs))) << "the work file goes";
 }
 
 TEST_F(ChangeSplit, ACancelWritesNothingAFailedCopyIsToldWithoutTheDoneMessage)

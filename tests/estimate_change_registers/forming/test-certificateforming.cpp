@@ -17,6 +17,7 @@
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/sql/query.h"
+#include "support/childprocess.h"
 #include "support/dbfreadback.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
@@ -26,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace estimate_change_registers;
 using namespace changetests;
@@ -201,6 +205,52 @@ void addFullCertificate(CertificateFolder &folder)
                              financing("602400", "0")});
 }
 
+// Two programs forming the certificate at once: each previews, from its own
+// work tables, the lines the step forms alone.
+TEST(EstimateChangeCertificate, TwoProgramsFormingAtOnceEachFormWhatTheStepFormsAlone)
+{
+    testsupport::RecordingMessages messages;
+    CertificateFolder folder;
+    addFullCertificate(folder);
+    RecordingPrints alone;
+    {
+        ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+        ASSERT_TRUE(acFormKoshtZmI2(reg, alone.windows(), nullptr, pick()));
+    }
+    ASSERT_EQ(alone.certificates.size(), 1U);
+    const QStringList expected = alone.certificates.front();
+    ASSERT_GT(expected.size(), 20);
+
+    testsupport::TempFolder results;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testsupport::Pipe gate;
+        std::vector<std::unique_ptr<testsupport::Child>> programs;
+        for (int program = 0; program < 2; ++program) {
+            const QString result = results.file(u"%1-%2.txt"_qs.arg(round).arg(program));
+            programs.push_back(std::make_unique<testsupport::Child>("certificate", [&folder, &gate, result] {
+                if (!gate.receive())
+                    return testsupport::kChildPipeFailed;
+                const std::unique_ptr<common::Tdm> module = folder.openModule();
+                testsupport::RecordingGauge gauge;
+                ChangeRegister reg(*module, gauge, ministryProfile());
+                RecordingPrints prints;
+                if (!acFormKoshtZmI2(reg, prints.windows(), nullptr, pick()) || prints.certificates.size() != 1)
+                    return 1;
+                testsupport::writeFile(result, prints.certificates.front().join(u'\n').toUtf8());
+                return 0;
+            }));
+        }
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            ASSERT_TRUE(gate.send(0));
+        for (int program = 0; program < 2; ++program) {
+            EXPECT_TRUE(testsupport::exitedNormally(programs[std::size_t(program)]->wait()));
+            const QByteArray formed = testsupport::readFile(results.file(u"%1-%2.txt"_qs.arg(round).arg(program)));
+            EXPECT_EQ(QString::fromUtf8(formed).split(u'\n'), expected) << "program " << program;
+        }
+    }
+}
+
 TEST(EstimateChangeCertificate, OnePassWritesTheLinesOfTheFormInOrder)
 {
     testsupport::RecordingMessages messages;
@@ -280,7 +330,7 @@ TEST(EstimateChangeCertificate, CaptionsReachThe866TableAsTheirConversionLeavesT
     ASSERT_TRUE(acFormKoshtZmI2(reg, {}, nullptr, pick()));
 
     std::map<QByteArray, QByteArray> captions;
-    for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(u"ZmnriTmp.Dbf"_qs)).live)
+    for (const testsupport::RawRecord &record : testsupport::readBack(folder.dm().workPath(u"ZmnriTmp.Dbf"_qs)).live)
         captions[record.at(u"KEKVR"_qs).trimmed()] = record.at(u"NKEKVR"_qs);
     struct Case {
         const char *kind;
@@ -468,7 +518,7 @@ TEST(EstimateChangeCertificate, ACancelledPickEndsSilently)
 
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
         EXPECT_TRUE(prints.calls.isEmpty());
-        EXPECT_FALSE(QFile::exists(folder.file(u"ZmnriTmp.Dbf"_qs)));
+        EXPECT_FALSE(QFile::exists(folder.dm().workPath(u"ZmnriTmp.Dbf"_qs)));
     }
 }
 
@@ -575,7 +625,7 @@ TEST(EstimateChangeCertificate, AFailureNamesItsStage)
         EXPECT_TRUE(prints.calls.isEmpty());
         EXPECT_EQ(folder.gauge.calls.value(folder.gauge.calls.size() - 1), u"HideGauge"_qs);
         if (QString::fromLatin1(c.stage) == u"14"_qs)
-            EXPECT_FALSE(QFile::exists(folder.file(u"ZmnriTmp.Dbf"_qs))) << "no rows of the earlier run";
+            EXPECT_FALSE(QFile::exists(folder.dm().workPath(u"ZmnriTmp.Dbf"_qs))) << "no rows of the earlier run";
     }
 }
 

@@ -3,6 +3,12 @@
 #include "estimate_change_registers/forming/consolidatedregister.h"
 
 #include "common/tdm.h"
+#include "support/childprocess.h"
+#include "support/tempfolder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace estimate_change_registers;
 
@@ -165,6 +171,50 @@ TEST_F(ConsolidatedRegisterTest, KindThreeWithoutItsTableOffersNothing)
     EXPECT_FALSE(acFormKoshtZmFV2(*reg, chosen, cancel()));
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Two programs forming the register at once: each forms in its own work
+// tables the register the step forms alone.
+TEST_F(ConsolidatedRegisterTest, TwoProgramsFormingAtOnceEachFormWhatTheStepFormsAlone)
+{
+    std::vector<fixtures::Row> rows;
+    for (int kekv = 2000; kekv < 2150; ++kekv) {
+        rows.push_back(registerRow(u"Д-1"_qs, 3501010, 0, kekv, "1.00"));
+        rows.push_back(registerRow(u"Д-1"_qs, 3502020, 0, kekv, "2.00", "3.00"));
+    }
+    setChanges(kAssignmentChanges, rows);
+    FormedCertificate alone;
+    ASSERT_TRUE(acFormKoshtZmFV2(*reg, alone, pick(u"Д-1"_qs)));
+    const QStringList expected = registerRows();
+    ASSERT_GT(expected.size(), 300);
+
+    testsupport::TempFolder results;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testsupport::Pipe gate;
+        std::vector<std::unique_ptr<testsupport::Child>> programs;
+        for (int program = 0; program < 2; ++program) {
+            const QString result = results.file(u"%1-%2.txt"_qs.arg(round).arg(program));
+            programs.push_back(std::make_unique<testsupport::Child>("forming", [this, &gate, result] {
+                if (!gate.receive())
+                    return testsupport::kChildPipeFailed;
+                const std::unique_ptr<common::Tdm> module = folder.openModule();
+                ChangeRegister own(*module, folder.gauge, ministryProfile());
+                FormedCertificate chosen;
+                if (!acFormKoshtZmFV2(own, chosen, pick(u"Д-1"_qs)))
+                    return 1;
+                testsupport::writeFile(result, changetests::registerRows(*module).join(u'\n').toUtf8());
+                return 0;
+            }));
+        }
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            ASSERT_TRUE(gate.send(0));
+        for (int program = 0; program < 2; ++program) {
+            EXPECT_TRUE(testsupport::exitedNormally(programs[std::size_t(program)]->wait()));
+            const QByteArray formed = testsupport::readFile(results.file(u"%1-%2.txt"_qs.arg(round).arg(program)));
+            EXPECT_EQ(QString::fromUtf8(formed).split(u'\n'), expected) << "program " << program;
+        }
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -414,13 +415,16 @@ TEST(SpecialFundCertificate, FailuresShowTheMessageAndPrintNothing)
     // A missing template: the last run's lines are gone, none are added.
     CertificateFolder ministry(ministryProfile());
     ministry.add({.assignments = {change(2210, 12, "10.00")}});
-    ministry.builder.addTable(u"ZmmsiTmp.Dbf"_qs, fixtures::SpecialFundCertificateFieldList(),
-                              {{u"1"_qs, u"2"_qs, u"5"_qs, u"Д-1"_qs}}, dbf::kLanguageByte866);
+    const QString lastRun = ministry.dm->workPath(u"ZmmsiTmp.Dbf"_qs);
+    ministry.builder.addTable(QDir(ministry.folder.path()).relativeFilePath(lastRun),
+                              fixtures::SpecialFundCertificateFieldList(), {{u"1"_qs, u"2"_qs, u"5"_qs, u"Д-1"_qs}},
+                              dbf::kLanguageByte866);
+    ASSERT_TRUE(QFile::exists(lastRun));
     ASSERT_TRUE(QFile::remove(ministry.folder.file(u"Zzminmsi.Dbf"_qs)));
     EXPECT_FALSE(ministry.form());
     EXPECT_EQ(ministry.messages.shown, QStringList{kFailure});
     EXPECT_TRUE(ministry.calls.isEmpty());
-    EXPECT_FALSE(QFile::exists(ministry.folder.file(u"ZmmsiTmp.Dbf"_qs)));
+    EXPECT_FALSE(QFile::exists(lastRun));
 }
 
 TEST(SpecialFundCertificate, RowsDifferingOnlyInTheirDepartmentMakeOnePass)
@@ -443,7 +447,7 @@ TEST(SpecialFundCertificate, CaptionBytesOfEachPath)
                 .repayment = {{}},
                 .otherReceipts = {{receipt(25010100, 0, "300.00")}}});
     ASSERT_TRUE(folder.form());
-    const auto captions = testsupport::readBack(folder.folder.file(u"ZmmsiTmp.Dbf"_qs)).live;
+    const auto captions = testsupport::readBack(folder.dm->workPath(u"ZmmsiTmp.Dbf"_qs)).live;
     ASSERT_GE(captions.size(), 5u);
     const auto caption = [&](std::size_t line) { return captions[line].at(u"NKODR"_qs).trimmed(); };
     EXPECT_EQ(caption(0), QByteArray::fromHex("498d984920 8d8084958e8486858d8d9f 202d20 e3e1ecaea3ae"));
