@@ -7,8 +7,6 @@
 #include "common/tdm.h"
 #include "common/textroutines.h"
 
-#include <QFileInfo>
-
 namespace estimate_change_registers {
 
 namespace {
@@ -36,13 +34,6 @@ ChangeExchangeNames changeExchangeNames(const ChangeRegister &reg, const QString
                 + QStringLiteral(".dbf"),
             .exportName = changePrefix + QString::number(kpol) + QStringLiteral(".dbf"),
             .backup = changePrefix + common::YearSuffix(reg.dm().settings.OnYear) + QStringLiteral(".bak")};
-}
-
-QString importCopyName(const QString &chosenFile)
-{
-    const QString name = QFileInfo(chosenFile).fileName();
-    const qsizetype point = name.indexOf(QLatin1Char('.'));
-    return name.left(std::max<qsizetype>(point - 1, 0)) + QStringLiteral("R.dbf");
 }
 
 } // namespace estimate_change_registers

@@ -27,7 +27,7 @@ documents::WorkFileExport changeExchangeFile(const QString &workFile, const QStr
 // table Zminv_, export prefix Zmnv_; main spending unit: Zmglv_, Zmgv_):
 //
 //     changeExchangeNames(reg, u"350021"_s, 350021)   kind 1, year 2026
-//         workFile   "fZmnv_350021.dbf"   the export written in the program folder
+//         workFile   "fZmnv_350021.dbf"   the export written in the job folder
 //         exportName "Zminv_350021.dbf"   the name the save dialog offers
 //         backup     "Zminv_26.bak"       the change table before an import
 struct ChangeExchangeNames {
@@ -36,10 +36,5 @@ struct ChangeExchangeNames {
     QString backup;
 };
 ChangeExchangeNames changeExchangeNames(const ChangeRegister &reg, const QString &ownKpol, qint64 kpol);
-
-// The name an imported file is copied under into the program folder: its
-// name (without its folder) up to its first ".", less the character before
-// it, + "R.dbf" ("Zminv_25.dbf" gives "Zminv_2R.dbf"); "R.dbf" without a ".".
-QString importCopyName(const QString &chosenFile);
 
 } // namespace estimate_change_registers

@@ -33,6 +33,10 @@ namespace {
 
 const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
+// The chosen file's copy in the job folder, under a name of the program's:
+// no file of the program folder is named after a file the user chose.
+const QString kImportCopy = QStringLiteral("ChangeImport.dbf");
+
 // Why the file is not a change exchange file: a line for each field of the
 // change row it lacks or holds otherwise; one line when only the widths or
 // the order differ; none when it is one. Throws qz::Error when the file is
@@ -62,18 +66,17 @@ bool importFile(ChangeRegister &reg, const QString &path, const documents::Certi
     const QString yearTable = reg.changeTable();
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                           qz::resolvePath(dm.folders.programDir, changeExchangeNames(reg, dm.OwnKpol, 0).backup));
-    const QString copyName = importCopyName(path);
-    const documents::WorkFile copied(dm, copyName);
-    qz::copyFileReplacing(path, qz::resolvePath(dm.folders.programDir, copyName));
+    const documents::WorkFile copied(dm, kImportCopy);
+    qz::copyFileReplacing(path, copied.path());
 
     sql::Query list(&dm.ADOConnection2, reg.qrSelNDovA.name());
     list.setSql(reg.qrSelNDovA.sql());
-    common::setYearTableLine(list, yearTable, copyName);
+    common::setYearTableLine(list, yearTable, kImportCopy);
     const documents::CertificateFilter marked =
         documents::chooseMarkedCertificates(list, dm.dxMemNDov, mark, documents::CertificateKey::NumberAndDate);
     if (marked.condition.isEmpty())
         return false;
-    const documents::WorkFile work = changeExchangeFile(profile.importTable, copyName, marked).write(dm);
+    const documents::WorkFile work = changeExchangeFile(profile.importTable, kImportCopy, marked).write(dm);
     sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
     qrSelZdbMd.setSql(QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(profile.importTable)));
     data::MemTable rows(QStringLiteral("qrSelZdbMd"));

@@ -21,14 +21,15 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &la
 // - a file that is not one of the 42 fields of the change row (names,
 //   types, widths) is refused before anything is written;
 // - the change table is copied to its backup (prefix + YY + ".bak") and the
-//   file into the program folder (importCopyName), the copy removed when the
+//   file into the job folder as "ChangeImport.dbf", the copy removed when the
 //   import ends;
 // - the copy's certificates for `mark` (as the export's); unconfirmed,
 //   nothing is said; none marked, "Відсутні відмічені довідки для запису на
 //   магнітний носій !";
 // - the live rows of the marked certificates, by number and date, into the
-//   profile's work table ("ZminTmp.Dbf", made from "Zmin.Dbf" and removed
-//   when the import ends); none, "Дані на магнітному носії відсутні !";
+//   profile's work table of the job folder ("ZminTmp.Dbf", made from
+//   "Zmin.Dbf" and removed when the import ends); none, "Дані на
+//   магнітному носії відсутні !";
 // - those rows merged in file order (mergeChangeRows), then "Дані з
 //   магнітного носія дописано в БД змін кошторису !".
 // A refused file or a failure shows "Неможливо загрузити файл\r помилкова

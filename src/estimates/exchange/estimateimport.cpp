@@ -37,6 +37,10 @@ namespace {
 
 const QString kImportLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
+// The chosen file's copy in the job folder, under a name of the program's:
+// no file of the program folder is named after a file the user chose.
+const QString kImportCopy = QStringLiteral("EstimateImport.dbf");
+
 QStringList structureFaults(const QString &path)
 {
     const dbf::DbfTable file(path);
@@ -165,11 +169,10 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
     try {
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                               qz::resolvePath(dm.folders.programDir, names.backup));
-        const QString copy = qz::resolvePath(dm.folders.programDir, names.importCopy);
-        const documents::WorkFile copied(dm, names.importCopy);
-        qz::copyFileReplacing(path, copy);
+        const documents::WorkFile copied(dm, kImportCopy);
+        qz::copyFileReplacing(path, copied.path());
         sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
-        qrSelZdbMd.setSql(QStringLiteral(" SELECT *  from\n%1").arg(sql::quoteTableName(names.importCopy)));
+        qrSelZdbMd.setSql(QStringLiteral(" SELECT *  from\n%1").arg(sql::quoteTableName(kImportCopy)));
         data::MemTable rows(QStringLiteral("qrSelZdbMd"));
         sql::loadMemTable(qrSelZdbMd, rows);
         qrSelZdbMd.close();
@@ -177,7 +180,7 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
             ui::messages().message(QStringLiteral("Дані на магнітному носії відсутні !"));
             return false;
         }
-        const QStringList faults = exchangeFileFaults(copy, rows, kind);
+        const QStringList faults = exchangeFileFaults(copied.path(), rows, kind);
         if (!faults.isEmpty()) {
             ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
             return false;

@@ -31,8 +31,8 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder);
 QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind);
 
 // The import of the estimate register from the exchange file `path`: the
-// year table is copied to its backup and the file into the program folder as
-// its import copy, which is read (an empty one: "Дані на магнітному носії
+// year table is copied to its backup and the file into the job folder as
+// "EstimateImport.dbf", which is read (an empty one: "Дані на магнітному носії
 // відсутні !") and removed when the import ends. Each row, checked first
 // (exchangeFileFaults), is added when no stored row of KVK not 0 has its
 // key, else its 29 sums are written into that row (BUDGET, SRK, KVK, VTRV

@@ -7,15 +7,25 @@
 #include "estimate_change_registers/core/changetables.h"
 #include "estimate_change_registers/exchange/changeimport.h"
 
+#include "fixtures/demofolder.h"
+
+#include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/childprocess.h"
 #include "support/recordingfilechooser.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -46,19 +56,8 @@ dbf::FieldList layoutWith(const QString &name, dbf::FieldDef by)
 
 } // namespace
 
-TEST(ChangeExchangeNames, TheImportCopyFollowsTheChosenNameAndTheBackupTheKind)
+TEST(ChangeExchangeNames, TheWorkFileTheOfferedNameAndTheBackupFollowTheKind)
 {
-    const std::pair<const char *, const char *> copies[] = {
-        {"/media/usb/Zminv_25.dbf", "Zminv_2R.dbf"},
-        {"/media/usb/Zmglv_350021.DBF", "Zmglv_35002R.dbf"},
-        {"/media/usb/Zminv_25.old.dbf", "Zminv_2R.dbf"},
-        {"/media/usb/Zminv_25", "R.dbf"},
-        {"/media/usb/.dbf", "R.dbf"},
-        {"/media/usb/a.dbf", "R.dbf"},
-    };
-    for (const auto &[chosen, copy] : copies)
-        EXPECT_EQ(importCopyName(QString::fromUtf8(chosen)), QString::fromUtf8(copy)) << chosen;
-
     struct Case {
         const ChangeProfile &profile;
         int kind;
@@ -138,8 +137,11 @@ TEST(ChangeImport, MergesTheMarkedCertificatesRowsIntoTheLiveRows)
         EXPECT_EQ(messages.shown, QStringList{kDone});
         EXPECT_EQ(summary(folder.file(kYearTable)).join(u'\n').toStdString(), c.expected.join(u'\n').toStdString());
         EXPECT_EQ(folder.files().filter(u"Zminv_2"_qs), (QStringList{u"Zminv_26.bak"_qs, kYearTable}))
-            << "the copy and the work table go, the backup stays";
-        EXPECT_FALSE(QFileInfo::exists(folder.file(u"ZminTmp.Dbf"_qs)));
+            << "the backup stays";
+        for (const QString &work : {u"ChangeImport.dbf"_qs, u"ZminTmp.Dbf"_qs}) {
+            EXPECT_FALSE(QFileInfo::exists(folder.file(work))) << work.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(work))) << "the copy and the work table go";
+        }
     }
 }
 
@@ -194,6 +196,123 @@ TEST(ChangeImport, AFileThatIsNoChangeFileIsRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(asked);
         EXPECT_EQ(folder.files(), before) << "no backup, no copy";
         EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
+    }
+}
+
+// The copy of the chosen file is the program's own: a name typed into the
+// dialog that the old copy name would have turned into a table of the
+// program folder ("ORDEX.dbf" into "ORDER.DBF") leaves every table as it
+// was, the list of certificates confirmed or cancelled.
+TEST(ChangeImport, NoTableOfTheProgramFolderIsNamedAfterTheChosenFile)
+{
+    testsupport::RecordingMessages messages;
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    const QByteArray changes = testsupport::readFile(folder.file(u"Зміни 350022/Zminv_350022.dbf"_qs));
+    const std::map<QString, QByteArray> before = testsupport::filesUnder(folder.path());
+    QStringList chosen;
+    QString year;
+    for (const auto &[name, bytes] : before) {
+        const QString stem = name.section(u'.', 0, 0);
+        if (!name.contains(u'/') && stem.endsWith(u'R', Qt::CaseInsensitive))
+            chosen << stem.chopped(1) + u"X.dbf"_qs;
+        if (name.startsWith(u"Zminv_"_qs) && stem.size() == 8)
+            year = u"20"_qs + stem.right(2);
+    }
+    ASSERT_GT(chosen.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(folder.file(u"media"_qs)));
+    ASSERT_FALSE(year.isEmpty());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+    dm.settings.OnYear = year;
+    dm.ADOConnection1.open();
+    dm.ADOConnection2.open();
+    testsupport::RecordingGauge gauge;
+    ChangeRegister reg(dm, gauge, ministryProfile());
+    const auto everyCertificate = [](bool confirm) {
+        return [confirm](data::MemTable &list) {
+            for (int row = 0; row < list.rowCount(); ++row)
+                documents::setStatus(list, row, u"OP", documents::op::Marked);
+            return confirm;
+        };
+    };
+
+    for (const QString &name : chosen) {
+        for (const bool confirm : {false, true}) {
+            SCOPED_TRACE(name.toStdString() + (confirm ? " confirmed" : " cancelled"));
+            testsupport::writeFile(folder.file(u"media/"_qs + name), changes);
+            importChanges(reg, folder.file(u"media/"_qs + name), everyCertificate(confirm));
+        }
+    }
+
+    EXPECT_TRUE(messages.shown.contains(kDone));
+    std::map<QString, QByteArray> after = testsupport::filesUnder(folder.path());
+    for (const QString &written : {reg.changeTable(), changeExchangeNames(reg, dm.OwnKpol, 0).backup})
+        EXPECT_TRUE(after.erase(written)) << written.toStdString();
+    std::erase_if(after, [](const auto &file) { return file.first.startsWith(u"media/"_qs); });
+    std::map<QString, QByteArray> unchanged = before;
+    unchanged.erase(reg.changeTable());
+    for (const auto &[name, bytes] : unchanged) {
+        const auto found = after.find(name);
+        EXPECT_TRUE(found != after.end() && found->second == bytes) << name.toStdString() << " changed or gone";
+    }
+    EXPECT_EQ(after.size(), unchanged.size()) << "no file added";
+}
+
+// Two programs importing at once, each its own file: the change table
+// holds the rows of both, each program told the data was added. Two units'
+// files, and two files of one name from two folders.
+TEST(ChangeImport, TwoProgramsImportingAtOnceAddTheRowsOfBoth)
+{
+    constexpr int kRows = 200;
+    struct Case {
+        const char *name;
+        QString first, second;
+    };
+    const Case cases[] = {
+        {"two units' files", u"media/Zminv_350021.dbf"_qs, u"media/Zminv_350022.dbf"_qs},
+        {"files of one name from two folders", u"a/Zminv_350021.dbf"_qs, u"b/Zminv_350021.dbf"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeFolder folder;
+        folder.addChanges(kYearTable, {});
+        QStringList expected;
+        const std::pair<QString, const char *> files[] = {{c.first, "Д-1"}, {c.second, "Д-2"}};
+        for (const auto &[file, nom] : files) {
+            std::vector<fixtures::Row> rows;
+            for (int kekv = 2000; kekv < 2000 + kRows; ++kekv) {
+                rows.push_back(exchangeRow(kekv, nom, "2026-03-01", "1.00"));
+                expected << u"%1|%2|20260301|350|1.00|0.00|Одеса"_qs.arg(kekv).arg(QString::fromUtf8(nom));
+            }
+            ASSERT_TRUE(folder.builder().addTable(file, common::ChangeRowFieldList(), rows, dbf::kLanguageByte1251));
+        }
+        testsupport::Pipe gate;
+        std::vector<std::unique_ptr<testsupport::Child>> programs;
+        for (const auto &entry : files) {
+            programs.push_back(std::make_unique<testsupport::Child>("import", [&folder, &gate, &entry] {
+                const auto &[file, nom] = entry;
+                if (!gate.receive())
+                    return testsupport::kChildPipeFailed;
+                const std::unique_ptr<common::Tdm> dm = folder.openModule();
+                testsupport::RecordingMessages messages;
+                testsupport::RecordingGauge gauge;
+                ChangeRegister reg(*dm, gauge, ministryProfile());
+                importChanges(reg, folder.file(file), marking({{QString::fromUtf8(nom), u"2026-03-01"_qs}}));
+                if (messages.shown == QStringList{kDone})
+                    return 0;
+                fprintf(stderr, "%s\n", qPrintable(messages.shown.join(u'|')));
+                return 1;
+            }));
+        }
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            ASSERT_TRUE(gate.send(0));
+        for (const auto &program : programs)
+            EXPECT_TRUE(testsupport::exitedNormally(program->wait()));
+
+        QStringList stored = summary(folder.file(kYearTable));
+        stored.sort();
+        expected.sort();
+        EXPECT_EQ(stored, expected);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "estimates/exchange/estimateimport.h"
 
+#include "fixtures/demofolder.h"
+
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/dbf/dbftable.h"
@@ -25,6 +27,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 
 using namespace estimates;
 using namespace estimatetests;
@@ -304,6 +307,53 @@ TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
     EXPECT_EQ(lines.last(), u8("… і ще рядків з помилками: 2990"));
     EXPECT_LT(messages.shown.front().size(), 5000);
     EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
+}
+
+// The copy of the chosen file is the program's own: a name typed into the
+// dialog that the old copy name would have turned into a table of the
+// program folder ("ORDE.dbf" into "ORDER.DBF") leaves every table as it was.
+TEST(EstimateImport, NoTableOfTheProgramFolderIsNamedAfterTheChosenFile)
+{
+    RecordingMessages messages;
+    testsupport::TempFolder folder;
+    fixtures::buildDemoFolder(folder.path());
+    const QByteArray estimate = testsupport::readFile(folder.file(u"Кошторис 350022/Zvdb_350022.dbf"_qs));
+    const std::map<QString, QByteArray> before = testsupport::filesUnder(folder.path());
+    QStringList chosen;
+    QString year;
+    for (const auto &[name, bytes] : before) {
+        const QString stem = name.section(u'.', 0, 0);
+        if (!name.contains(u'/') && stem.endsWith(u'R', Qt::CaseInsensitive))
+            chosen << stem.chopped(1) + u".dbf"_qs;
+        if (name.startsWith(u"Zvdb_"_qs) && stem.size() == 7)
+            year = u"20"_qs + stem.right(2);
+    }
+    ASSERT_GT(chosen.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(folder.file(u"media"_qs)));
+    ASSERT_FALSE(year.isEmpty());
+    common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
+    dm.settings.OnYear = year;
+    dm.ADOConnection2.open();
+
+    for (const QString &name : chosen) {
+        SCOPED_TRACE(name.toStdString());
+        testsupport::writeFile(folder.file(u"media/"_qs + name), estimate);
+        importEstimate(dm, 1, folder.file(u"media/"_qs + name));
+    }
+
+    EXPECT_TRUE(messages.shown.contains(u8("message: Дані з магнітного носія дописано в БД кошторису !")));
+    const QString yearTable = u"Zvdb_"_qs + year.right(2) + u".dbf"_qs;
+    std::map<QString, QByteArray> after = testsupport::filesUnder(folder.path());
+    EXPECT_TRUE(after.erase(yearTable));
+    EXPECT_TRUE(after.erase(u"Zvdb_"_qs + year.right(2) + u".bak"_qs));
+    std::erase_if(after, [](const auto &file) { return file.first.startsWith(u"media/"_qs); });
+    std::map<QString, QByteArray> unchanged = before;
+    unchanged.erase(yearTable);
+    for (const auto &[name, bytes] : unchanged) {
+        const auto found = after.find(name);
+        EXPECT_TRUE(found != after.end() && found->second == bytes) << name.toStdString() << " changed or gone";
+    }
+    EXPECT_EQ(after.size(), unchanged.size()) << "no file added";
 }
 
 TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)
