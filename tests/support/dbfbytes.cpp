@@ -1,5 +1,9 @@
 #include "support/dbfbytes.h"
 
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/dbftable.h"
+#include "support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,6 +72,22 @@ QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByte
     }
     bytes += '\x1a';
     return bytes;
+}
+
+void putFieldBytes(const QString &path, int record, const QString &field, const QByteArray &value)
+{
+    qsizetype at = 0;
+    int width = 0;
+    {
+        const dbf::DbfTable table(path);
+        const dbf::DbfHeader &header = table.header();
+        const dbf::Field &f = header.fields.at(std::size_t(header.fieldIndex(field)));
+        at = qsizetype(header.headerLength) + qsizetype(record) * header.recordLength + f.offset;
+        width = f.width;
+    }
+    QByteArray bytes = readFile(path);
+    bytes.replace(at, width, value.rightJustified(width, ' ', true));
+    writeFile(path, bytes);
 }
 
 } // namespace testsupport

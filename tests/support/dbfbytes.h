@@ -3,6 +3,7 @@
 #include "platform/dbf/languagebyte.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -36,5 +37,10 @@ QByteArray undatedHeader(const QByteArray &file);
 // Little-endian integers written into a file's bytes at `at`.
 void putUInt16(QByteArray &bytes, int at, quint16 value);
 void putInt32(QByteArray &bytes, int at, qint32 value);
+
+// Writes `value` over the field `field` of record `record` (from 0) of the
+// DBF file at `path`, right-aligned in the field's width as a number is, as
+// another program could leave it. The file must hold that field and record.
+void putFieldBytes(const QString &path, int record, const QString &field, const QByteArray &value);
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/exchange/changemerge.h"
 
+#include "common/documents/exchangefilecheck.h"
 #include "common/documents/workfile.h"
 #include "common/documents/workfileexport.h"
 #include "common/tablelayouts.h"
@@ -14,8 +15,6 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
-#include "platform/dbf/dbfheader.h"
-#include "platform/dbf/dbftable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -23,9 +22,6 @@
 #include "platform/ui/messageservice.h"
 
 #include <QFileInfo>
-#include <QStringList>
-
-#include <vector>
 
 namespace estimate_change_registers {
 
@@ -36,27 +32,6 @@ const QString kLoadFailure = QStringLiteral("Неможливо загрузит
 // The chosen file's copy in the job folder, under a name of the program's:
 // no file of the program folder is named after a file the user chose.
 const QString kImportCopy = QStringLiteral("ChangeImport.dbf");
-
-// Why the file is not a change exchange file: a line for each field of the
-// change row it lacks or holds otherwise; one line when only the widths or
-// the order differ; none when it is one. Throws qz::Error when the file is
-// not a DBF table.
-QStringList layoutFaults(const QString &path)
-{
-    const dbf::DbfTable file(path);
-    std::vector<dbf::Field> expected;
-    QStringList faults;
-    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields) {
-        dbf::Field &added = expected.emplace_back();
-        static_cast<dbf::FieldDef &>(added) = field;
-        const QString fault = dbf::fieldFault(file.header(), field);
-        if (!fault.isEmpty())
-            faults << fault;
-    }
-    if (faults.isEmpty() && !dbf::sameLayout(file.header().fields, expected))
-        faults << QStringLiteral("поля файлу не збігаються з полями файлу змін (ширина, порядок або зайві поля)");
-    return faults;
-}
 
 // Steps 3 to 9 of the import once the file is known to be an exchange file.
 bool importFile(ChangeRegister &reg, const QString &path, const documents::CertificateMarker &mark)
@@ -107,11 +82,7 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &la
 bool importChanges(ChangeRegister &reg, const QString &path, const documents::CertificateMarker &mark)
 {
     try {
-        const QStringList faults = layoutFaults(path);
-        if (!faults.isEmpty()) {
-            ui::messages().message(kLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
-            return false;
-        }
+        documents::checkExchangeFile(path, common::ChangeRowFieldList());
         if (!importFile(reg, path, mark))
             return false;
     } catch (const qz::Error &error) {

@@ -18,8 +18,10 @@ class ChangeRegister;
 QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &lastFolder);
 
 // The import of a change exchange file into the register's change table:
-// - a file that is not one of the 42 fields of the change row (names,
-//   types, widths) is refused before anything is written;
+// - a file that lacks a field of the change row or holds one as another
+//   type, or holds a value of those fields the program cannot read, is
+//   refused naming the file and the field (documents::checkExchangeFile)
+//   before anything is written;
 // - the change table is copied to its backup (prefix + YY + ".bak") and the
 //   file into the job folder as "ChangeImport.dbf", the copy removed when the
 //   import ends;

@@ -5,6 +5,7 @@
 #include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
 
+#include "common/documents/exchangefilecheck.h"
 #include "common/documents/printtexts.h"
 #include "common/documents/workfile.h"
 #include "common/tablelayouts.h"
@@ -17,7 +18,6 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbfheader.h"
-#include "platform/dbf/dbftable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
@@ -40,18 +40,6 @@ const QString kImportLoadFailure = QStringLiteral("Неможливо загру
 // The chosen file's copy in the job folder, under a name of the program's:
 // no file of the program folder is named after a file the user chose.
 const QString kImportCopy = QStringLiteral("EstimateImport.dbf");
-
-QStringList structureFaults(const QString &path)
-{
-    const dbf::DbfTable file(path);
-    QStringList faults;
-    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields) {
-        const QString fault = dbf::fieldFault(file.header(), field);
-        if (!fault.isEmpty())
-            faults << fault;
-    }
-    return faults;
-}
 
 // Why the value does not fit the field of the year table; empty when it does.
 QString valueFault(const dbf::FieldDef &field, const QVariant &value)
@@ -78,6 +66,12 @@ RowKey tupleOf(const EstimateKey &key)
     return {key.KPOL, key.UTRV, key.KPK, key.KFK, key.KEKV, key.SK};
 }
 
+// What keeps the rows of an exchange file (as read, in file order) out of
+// the year table of the kind, one item a faulty row, a line for each of its
+// faults by its number from 1: a row code SK not of the kind, a value wider
+// than its field of the year table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK)
+// given twice. The first ten items and a line of how many more
+// (qz::cutList); empty when the rows may be written.
 QStringList rowFaults(const data::MemTable &rows, int kind)
 {
     const KindCodes codes = kindCodes(kind);
@@ -156,12 +150,6 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder)
     return path;
 }
 
-QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind)
-{
-    const QStringList faults = structureFaults(path);
-    return faults.isEmpty() ? rowFaults(rows, kind) : qz::cutList(faults, QStringLiteral("полів з помилками"));
-}
-
 bool importEstimate(common::Tdm &dm, int kind, const QString &path)
 {
     const QString yearTable = estimateTableName(dm, kind);
@@ -169,6 +157,7 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
     try {
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                               qz::resolvePath(dm.folders.programDir, names.backup));
+        documents::checkExchangeFile(path, common::EstimateRowFieldList());
         const documents::WorkFile copied(dm, kImportCopy);
         qz::copyFileReplacing(path, copied.path());
         sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
@@ -180,7 +169,7 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
             ui::messages().message(QStringLiteral("Дані на магнітному носії відсутні !"));
             return false;
         }
-        const QStringList faults = exchangeFileFaults(copied.path(), rows, kind);
+        const QStringList faults = rowFaults(rows, kind);
         if (!faults.isEmpty()) {
             ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
             return false;

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace common {
 class Tdm;
-}
-namespace data {
-class MemTable;
 }
 
 namespace estimates {
@@ -20,21 +16,16 @@ namespace estimates {
 // the folder of the file chosen. Empty when cancelled.
 QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder);
 
-// What keeps the rows of an exchange file (as read, in file order) out of
-// the year table of the kind: a field of the estimate row missing or of
-// another type or more decimals (dbf::fieldFault), one item each; else, one
-// item a faulty row, a line for each of its faults by its number from 1: a
-// row code SK not of the kind, a value wider than its field of the year
-// table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given twice. The first ten
-// items and a line of how many more (qz::cutList); empty when the rows may
-// be written.
-QStringList exchangeFileFaults(const QString &path, const data::MemTable &rows, int kind);
-
 // The import of the estimate register from the exchange file `path`: the
-// year table is copied to its backup and the file into the job folder as
-// "EstimateImport.dbf", which is read (an empty one: "Дані на магнітному носії
-// відсутні !") and removed when the import ends. Each row, checked first
-// (exchangeFileFaults), is added when no stored row of KVK not 0 has its
+// year table is copied to its backup; a file that lacks a field of the
+// estimate row or holds one as another type, or holds a value of those
+// fields the program cannot read, is refused naming the file and the field
+// (documents::checkExchangeFile); the file is copied into the job folder as
+// "EstimateImport.dbf", which is read (an empty one: "Дані на магнітному
+// носії відсутні !") and removed when the import ends. Each row, checked
+// first (a row code SK not of the kind, a value wider than its field of the
+// year table, a key given twice: a line each by its number from 1, the first
+// ten rows and how many more), is added when no stored row of KVK not 0 has its
 // key, else its 29 sums are written into that row (BUDGET, SRK, KVK, VTRV
 // stay); S100, S200 and S204 as 0. The rows are written as one change of
 // the year table under its lock (sql::TableChange): no other program stores

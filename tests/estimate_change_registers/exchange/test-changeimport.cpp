@@ -15,6 +15,7 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/childprocess.h"
+#include "support/dbfbytes.h"
 #include "support/recordingfilechooser.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
@@ -170,9 +171,11 @@ TEST(ChangeImport, AFileThatIsNoChangeFileIsRefusedBeforeAnythingIsWritten)
              testsupport::writeFile(path, testsupport::readFile(path).chopped(100));
          },
          "\r"},
-        {"a field missing", table(layoutWith(u"SUTV12"_qs, {})), "\rнемає поля SUTV12"},
-        {"a longer number field", table(layoutWith(u"NOM"_qs, {"NOM", 'C', 20, 0})),
-         "\rполя файлу не збігаються з полями файлу змін (ширина, порядок або зайві поля)"},
+        {"a field missing", table(layoutWith(u"SUTV12"_qs, {})), "\rФайл %1: немає поля SUTV12"},
+        {"a field of another type", table(layoutWith(u"KEKV"_qs, {"KEKV", 'C', 8, 0})),
+         "\rФайл %1: поле KEKV C(8,0) замість N(8,0)"},
+        {"an amount of more decimals", table(layoutWith(u"S101"_qs, {"S101", 'N', 15, 3})),
+         "\rФайл %1: поле S101 N(15,3) замість N(15,2)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,10 +194,77 @@ TEST(ChangeImport, AFileThatIsNoChangeFileIsRefusedBeforeAnythingIsWritten)
         }));
 
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].startsWith(kLoadFailure + QString::fromUtf8(c.reason)))
-            << messages.shown[0].toStdString();
+        const QString reason = QString::fromUtf8(c.reason).arg(folder.file(u"media/Zminv_26.dbf"_qs));
+        EXPECT_TRUE(messages.shown[0].startsWith(kLoadFailure + reason)) << messages.shown[0].toStdString();
         EXPECT_FALSE(asked);
         EXPECT_EQ(folder.files(), before) << "no backup, no copy";
+        EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
+    }
+}
+
+// The import reads the change row's fields by name: a file of another
+// program with a column more and its fields in another order gives the rows
+// of the change layout's file.
+TEST(ChangeImport, AFileWithAnotherFieldOrderAndAColumnMoreIsReadByName)
+{
+    testsupport::RecordingMessages messages;
+    ChangeFolder folder;
+    folder.addChanges(kYearTable, {});
+    dbf::FieldList layout = common::ChangeRowFieldList();
+    std::reverse(layout.fields.begin(), layout.fields.end());
+    layout.fields.push_back({"EXTRA", 'C', 5, 0});
+    fixtures::Row row = exchangeRow(2210, "Д-1", "2026-03-01", "12.50", {{u"SUTV1"_qs, u"2.50"_qs}});
+    std::reverse(row.begin(), row.end());
+    row.push_back(u"x"_qs);
+    ASSERT_TRUE(folder.builder().addTable(u"media/Zminv_26.dbf"_qs, layout, {row}, dbf::kLanguageByte1251));
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+
+    EXPECT_TRUE(importChanges(reg, folder.file(u"media/Zminv_26.dbf"_qs), marking({{u"Д-1"_qs, u"2026-03-01"_qs}})));
+
+    EXPECT_EQ(messages.shown, QStringList{kDone});
+    EXPECT_EQ(summary(folder.file(kYearTable)), QStringList{u"2210|Д-1|20260301|350|12.50|2.50|Одеса"_qs});
+}
+
+// A value the program cannot read is refused naming the file, the record and
+// the field, before the backup is taken; a blank amount reads as 0.
+TEST(ChangeImport, AValueThatCannotBeReadIsRefusedNamingTheRecordAndTheField)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        QByteArray value;
+    };
+    const Case cases[] = {
+        {"stars of an overflowed amount", "SUTVG", "***"},
+        {"a hexadecimal amount", "S101", "0x1F"},
+        {"a lone minus in a code", "KPK", "-"},
+        {"a minus and a point", "SUTV1", "-."},
+        {"an infinite amount", "SUTV2", "inf"},
+        {"NULs in an amount", "SUTVSG", QByteArray(17, '\0')},
+        {"NULs in a code", "KEKV", QByteArray(8, '\0')},
+        {"an impossible date", "DAT", "20260231"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        ChangeFolder folder;
+        folder.addChanges(kYearTable, {exchangeRow(2210, "Д-1", "2026-03-01", "100.00")});
+        const QString path = folder.file(u"media/Zminv_26.dbf"_qs);
+        ASSERT_TRUE(folder.builder().addTable(u"media/Zminv_26.dbf"_qs, common::ChangeRowFieldList(),
+                                              {exchangeRow(2240, "Д-1", "2026-03-01", "1.00"),
+                                               exchangeRow(2250, "Д-1", "2026-03-01", "2.00")},
+                                              dbf::kLanguageByte1251));
+        testsupport::putFieldBytes(path, 1, QString::fromLatin1(c.field), c.value);
+        const QStringList before = folder.files();
+        const QByteArray stored = testsupport::readFile(folder.file(kYearTable));
+        ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+
+        EXPECT_FALSE(importChanges(reg, path, marking({{u"Д-1"_qs, u"2026-03-01"_qs}})));
+
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString named = u"\rФайл %1, запис 2, поле %2: "_qs.arg(path, QString::fromLatin1(c.field));
+        EXPECT_TRUE(messages.shown[0].startsWith(kLoadFailure + named)) << messages.shown[0].toStdString();
+        EXPECT_EQ(folder.files(), before) << "no backup";
         EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
     }
 }

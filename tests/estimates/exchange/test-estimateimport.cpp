@@ -183,7 +183,7 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          1,
          common::FpoFieldList(),
          0,
-         {kLoadFailure + u8("\rнемає поля BUDGET")}},
+         {kLoadFailure + u8("\rФайл {file}: немає поля BUDGET")}},
         {"a failure as the five rows are committed leaves the table as it was",
          u"Zvdb_350021.dbf"_qs,
          {kekvRow(2271), kekvRow(2272), kekvRow(2273), kekvRow(2274), kekvRow(2275)},
@@ -211,8 +211,10 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
             imported = importEstimate(folder.dm(), 1, folder.file(u"media/"_qs + c.file));
 
         ASSERT_EQ(messages.shown.size(), c.messages.size()) << messages.shown.join(u"|"_qs).toStdString();
-        for (qsizetype i = 0; i < c.messages.size(); ++i)
-            EXPECT_TRUE(messages.shown[i].startsWith(c.messages[i])) << messages.shown[i].toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            const QString message = QString(c.messages[i]).replace(u"{file}"_qs, folder.file(u"media/"_qs + c.file));
+            EXPECT_TRUE(messages.shown[i].startsWith(message)) << messages.shown[i].toStdString();
+        }
         EXPECT_EQ(testsupport::readFile(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
         if (c.check) {
             EXPECT_TRUE(imported);
@@ -281,14 +283,11 @@ TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
     std::vector<fixtures::Row> rows;
     for (int i = 0; i < 3000; ++i)
         rows.push_back(estimateRow(
-            with(unitRow(2000 + i % 1000, 10, QString::number(100 + i / 1000)), {{u"SUTVG"_qs, u"1.00"_qs}})));
+            with(unitRow(2000 + i % 1000, 20, QString::number(100 + i / 1000)), {{u"SUTVG"_qs, u"1.00"_qs}})));
+    // Every row of the row code of another kind.
     const QString path = folder.file(u"media/Zvdb_350021.dbf"_qs);
     ASSERT_TRUE(folder.builder().addTable(u"media/Zvdb_350021.dbf"_qs, common::EstimateRowFieldList(), rows,
                                           dbf::kLanguageByte1251));
-    // The header's length one byte off, byte by byte: every record is read a byte late.
-    QByteArray bytes = testsupport::readFile(path);
-    testsupport::putUInt16(bytes, 8, quint16(quint8(bytes[8]) + quint8(bytes[9]) * 256 + 1));
-    testsupport::writeFile(path, bytes);
     const QByteArray before = testsupport::readFile(folder.file(kYearTable));
     RecordingMessages messages;
 
@@ -307,6 +306,46 @@ TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
     EXPECT_EQ(lines.last(), u8("… і ще рядків з помилками: 2990"));
     EXPECT_LT(messages.shown.front().size(), 5000);
     EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
+}
+
+// A value the program cannot read is refused naming the file, the record and
+// the field, the year table as it was.
+TEST(EstimateImport, AValueThatCannotBeReadIsRefusedNamingTheRecordAndTheField)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        QByteArray value;
+    };
+    const Case cases[] = {
+        {"stars of an overflowed amount", "SUTVG", "***"},
+        {"a hexadecimal amount", "S101", "0x1F"},
+        {"a lone minus in a code", "KPK", "-"},
+        {"a minus and a point", "SUTV1", "-."},
+        {"an infinite amount", "SUTV2", "inf"},
+        {"NULs in an amount", "SUTVSG", QByteArray(17, '\0')},
+        {"NULs in a code", "KEKV", QByteArray(8, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addExchangeTemplates(folder);
+        folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
+        const QString path = folder.file(u"media/Zvdb_350021.dbf"_qs);
+        ASSERT_TRUE(folder.builder().addTable(u"media/Zvdb_350021.dbf"_qs, common::EstimateRowFieldList(),
+                                              {amountRow(2240, 10, u"7.00"_qs), amountRow(2250, 10, u"8.00"_qs)},
+                                              dbf::kLanguageByte1251));
+        testsupport::putFieldBytes(path, 1, QString::fromLatin1(c.field), c.value);
+        const QByteArray before = testsupport::readFile(folder.file(kYearTable));
+        RecordingMessages messages;
+
+        EXPECT_FALSE(importEstimate(folder.dm(), 1, path));
+
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString named = u"\rФайл %1, запис 2, поле %2: "_qs.arg(path, QString::fromLatin1(c.field));
+        EXPECT_TRUE(messages.shown[0].startsWith(kLoadFailure + named)) << messages.shown[0].toStdString();
+        EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
+    }
 }
 
 // The copy of the chosen file is the program's own: a name typed into the
