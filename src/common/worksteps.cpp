@@ -55,10 +55,14 @@ std::vector<WorkStep> makeSteps()
         {"План використання: експорт", {"fPvdb__*.dbf"}, JobFolder},
         {"План використання: зведений річний", {"ZpvdrTmp.Dbf", "ZpvdbTm.Dbf", "KpkTmp.Dbf"}, JobFolder},
         {"План використання: зведений помісячний", {"ZpvdmTmp.Dbf", "KpkTmp.Dbf"}, JobFolder},
-        {"План використання: індивідуальний річний", {"ZpvriTmp.Dbf", "ZpvriTm.Dbf", "KekvTmp.Dbf"}, JobFolder},
+        {"План використання: індивідуальний річний",
+         {"ZpvriTmp.Dbf", "ZpvriTm.Dbf", "ZpvriT.Dbf", "KekvTmp.Dbf"},
+         JobFolder},
         {"План використання: індивідуальний помісячний", {"ZpvmiTmp.Dbf"}, JobFolder},
         {"Зміни плану використання: експорт", {"fZmpv_*.dbf"}, JobFolder},
-        {"Зміни плану використання: довідки", {"ZmvriTmp.Dbf", "ZmvriTm.Dbf", "ZmvmiTmp.Dbf"}, JobFolder},
+        {"Зміни плану використання: довідки",
+         {"ZmvriTmp.Dbf", "ZmvriTm.Dbf", "ZmvmiTmp.Dbf", "KekvTmp.Dbf"},
+         JobFolder},
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/worksteps.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 
@@ -86,14 +87,19 @@ void PlanFolder::addChangeTable(const QString &name, const std::vector<fixtures:
     m_builder.addTable(name, common::PlanChangeFieldList(), rows, dbf::kLanguageByte866, deletedRows);
 }
 
+QString PlanFolder::table(const QString &name) const
+{
+    return common::isJobFile(name) ? m_dm->workPath(name) : file(name);
+}
+
 std::vector<Record> PlanFolder::liveRecords(const QString &name) const
 {
-    return trimmed(testsupport::readBack(file(name)).live);
+    return trimmed(testsupport::readBack(table(name)).live);
 }
 
 std::vector<Record> PlanFolder::deletedRecords(const QString &name) const
 {
-    return trimmed(testsupport::readBack(file(name)).deleted);
+    return trimmed(testsupport::readBack(table(name)).deleted);
 }
 
 void appendWorking(data::MemTable &table, const Values &values)

@@ -50,6 +50,9 @@ public:
     QString path() const { return m_folder.path(); }
     QString file(const QString &name) const { return m_folder.file(name); }
     common::Tdm &dm() { return *m_dm; }
+    // The path of a table: a work table of a step in the job folder of the
+    // folder's data module (Tdm::workPath), any other in the folder.
+    QString table(const QString &name) const;
 
     // Writes a plan-of-use table marked 0x65; the rows `deletedRows` lists
     // carry the deletion mark.
@@ -60,6 +63,7 @@ public:
     void addChangeTable(const QString &name, const std::vector<fixtures::Row> &rows,
                         const std::vector<int> &deletedRows = {});
 
+    // The records of a table found as table() finds it.
     std::vector<Record> liveRecords(const QString &name) const;
     std::vector<Record> deletedRecords(const QString &name) const;
 

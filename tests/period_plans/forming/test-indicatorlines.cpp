@@ -50,7 +50,7 @@ TEST(YearlyPlanLines, BreaksTheExampleDownByHeadingsGroupsAndCodes)
                            u"2120 10: 6011010/50.00/0.00/Назва 2120"_qs, u"3000 10: 6011010/0.00/0.00/Назва 3000"_qs,
                            u"4110 10: 6011010/0.00/0.00/Назва 4110"_qs, u"4210 10: 6011010/0.00/0.00/Назва 4210"_qs}));
     // The total line's I is the Latin letter in the file.
-    const std::vector<testsupport::RawRecord> records = testsupport::readBack(folder.file(kYearlyLines)).live;
+    const std::vector<testsupport::RawRecord> records = testsupport::readBack(folder.table(kYearlyLines)).live;
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front().at(u"NKEKVR"_qs).at(25), 'I');
 }

@@ -329,7 +329,7 @@ TEST_F(ChangeCertificates, MonthlyBasisAmountsAndTheNamesCopy)
         EXPECT_EQ(testsupport::bandLines(*document, u"detail"_qs, {u"dName"_qs, u"dSUTVRR"_qs, u"dSUTV1R"_qs}).front(),
                   c.amounts);
     }
-    ASSERT_TRUE(QFile::remove(folder.file(u"ZmvmiTmp.Dbf"_qs)));
+    ASSERT_TRUE(QFile::remove(folder.table(u"ZmvmiTmp.Dbf"_qs)));
     EXPECT_ANY_THROW(layOutR_iPlanVmZmPr(folder.dm()));
     EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs)));
 }

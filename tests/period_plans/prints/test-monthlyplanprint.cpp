@@ -173,8 +173,8 @@ TEST_F(MonthlyPlanPrint, ALongMainUnitNameTakesTwoLines)
 TEST_F(MonthlyPlanPrint, AnEmptyReportSaysThereIsNoInformation)
 {
     print(2, {{230, 230021, 26, 2300010, 2281, 2210, 11, "1.00", "1.00", "0.00"}});
-    ASSERT_TRUE(QFile::remove(folder.file(u"ZpvdmTmp.Dbf"_qs)));
-    ASSERT_TRUE(QFile::copy(folder.file(u"Zzpvdbm.Dbf"_qs), folder.file(u"ZpvdmTmp.Dbf"_qs)));
+    ASSERT_TRUE(QFile::remove(folder.table(u"ZpvdmTmp.Dbf"_qs)));
+    ASSERT_TRUE(QFile::copy(folder.file(u"Zzpvdbm.Dbf"_qs), folder.table(u"ZpvdmTmp.Dbf"_qs)));
     previews.documents.clear();
 
     ShowR_planVmPr(folder.dm());
