@@ -61,7 +61,7 @@ void acSaveZmpvExecute(common::Tdm &dm, const QString &yearTable, const document
         if (marked.condition.isEmpty())
             return;
         const documents::WorkFileExport work = planChangeExchangeFile(yearTable, dm.OwnKpol, marked);
-        const documents::WorkFile made = work.write(dm);
+        const documents::WorkFile made = writeExchangeFile(dm, work);
         offerExchangeFile(dm, work.workFile, planChangeExportName(QString::number(documents::exportKpol(dm))),
                           QStringLiteral("Файл змін до плану використання бюджетних коштів %1 зформовано!"), parent);
     } catch (const qz::Error &error) {

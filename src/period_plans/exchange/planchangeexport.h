@@ -17,8 +17,8 @@ namespace period_plans {
 // that `rows` selects, yearly and monthly of every KEKVB, in the 28 fields of
 // the change row (common::PlanChangeFieldList) filled by position, made from
 // the empty template "Zzmpv.Dbf" (code page 866, so NOM is written in that
-// page whatever page the year table holds it in) as the program folder's
-// work file "f" + the offered name of `ownKpol`.
+// page whatever page the year table holds it in) as the job folder's work
+// file "f" + the offered name of `ownKpol`.
 //
 //     planChangeExchangeFile(u"Zmpv_26.dbf"_s, u"123456"_s, marked).workFile   "fZmpv_123456.dbf"
 //     planChangeExportName(u"123456"_s)                                      "Zmpv_123456.dbf"
@@ -34,12 +34,12 @@ QString planChangeExportName(const QString &kpol);
 // - `mark` on it: unconfirmed, nothing is said; none marked, the message of
 //   documents::chooseMarkedCertificates;
 // - the work file, named by dm.OwnKpol, with the live rows whose NOM is a
-//   marked number, dates apart, the marks cleared; it stays in the program
-//   folder whatever follows;
+//   marked number, dates apart, the marks cleared (writeExchangeFile); it is
+//   removed whatever follows;
 // - the save dialog offering planChangeExportName of documents::exportKpol;
 //   cancelled, nothing is said; else the copy and "Файл змін до плану
 //   використання бюджетних коштів <path> зформовано!".
-// A failure (a missing template, a failed copy) is shown with its own text
+// A failure (a missing template named, a failed copy) is shown with its own text
 // and no completion message. The year table is never written.
 void acSaveZmpvExecute(common::Tdm &dm, const QString &yearTable, const documents::CertificateMarker &mark,
                        QWidget *parent);

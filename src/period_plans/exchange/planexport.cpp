@@ -55,6 +55,14 @@ documents::WorkFileExport planOfUseExchangeFile(const QString &yearTable, qint64
             .condition = QString()};
 }
 
+documents::WorkFile writeExchangeFile(common::Tdm &dm, const documents::WorkFileExport &work)
+{
+    if (!QFileInfo(qz::resolvePath(dm.folders.programDir, work.templateFile)).isFile())
+        throw qz::Error(QStringLiteral("Файл %1 не знайдено!\rПеревірте його існування в папці %2")
+                            .arg(work.templateFile, qz::nativeName(dm.folders.programDir)));
+    return work.write(dm);
+}
+
 QString planTotalsMismatch(common::Tdm &dm, const QString &yearTable)
 {
     const KvkTotals yearly = totalsByKvk(dm, yearTable, QStringLiteral("Sutvg"), 10);
@@ -92,7 +100,7 @@ void acSavePvdbExecute(common::Tdm &dm, const QString &yearTable, QWidget *paren
             return;
         const qint64 kpol = rows.fieldValue(u"KPOL").toLongLong();
         const documents::WorkFileExport work = planOfUseExchangeFile(yearTable, kpol);
-        const documents::WorkFile made = work.write(dm);
+        const documents::WorkFile made = writeExchangeFile(dm, work);
         offerExchangeFile(dm, work.workFile, planOfUseExportName(kpol),
                           QStringLiteral(
                               "Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!"),

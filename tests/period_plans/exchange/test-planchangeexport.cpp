@@ -119,8 +119,8 @@ protected:
 
 } // namespace
 
-// Each case marks, confirms and cancels the save dialog: the work file stays
-// in the program folder with the rows written.
+// Each case marks, confirms and saves: the delivered file holds the rows
+// written, and no work file is left.
 TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverTheirDates)
 {
     std::vector<fixtures::Row> rows = {
@@ -167,14 +167,18 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
          {u"9.00"_qs, u"10.00"_qs}},
         {"twenty certificates", everyDateOf(many), manySums},
     };
+    const QString target = media.file(u"Zmpv_350021.dbf"_qs);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
+        QFile::remove(target);
+        chooser.answers = {target};
 
         acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(c.marks), nullptr);
 
-        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
-        EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), c.written);
+        EXPECT_EQ(messages.shown.size(), 1) << messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(writtenSums(target), c.written);
+        EXPECT_FALSE(QFileInfo::exists(folder.table(kChangeWorkFile)));
         EXPECT_TRUE(documents::markedRows(folder.dm().dxMemNDov, u"OP").empty()) << "the marks are cleared";
     }
     EXPECT_EQ(testsupport::readFile(folder.file(kChangeTable)), yearTable) << "the year table is only read";
@@ -188,6 +192,8 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
     const QString notLoaded = u"message: Потрібно завантажити зміни до плану використання бюджетних коштів !"_qs;
     const QString noneMarked = u"message: Відсутні відмічені довідки для запису на магнітний носій !"_qs;
     const QString failure = u"message: "_qs;
+    const QString missing =
+        u"message: Файл Zzmpv.Dbf не знайдено!\rПеревірте його існування в папці "_qs + folder.path();
     struct Case {
         const char *name;
         const char *loaded; // the certificate loaded under 2281, none: nothing loaded
@@ -196,17 +202,16 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         QString target;     // the save dialog's answer, empty a cancel
         bool templateMissing;
         QString message; // the start of the one message, empty none
-        bool workFile;   // the work file left
     };
     const std::vector<Case> cases = {
-        {"nothing loaded", nullptr, true, {u"7"_qs}, good, false, notLoaded, false},
-        {"a load that found no rows", "99", true, {u"7"_qs}, good, false, notLoaded, false},
-        {"the list closed", "7", false, {u"7"_qs}, good, false, {}, false},
-        {"OK with none marked", "7", true, {}, good, false, noneMarked, false},
-        {"the dialog cancelled", "7", true, {u"7"_qs}, {}, false, {}, true},
-        {"the template missing beside an old work file", "7", true, {u"7"_qs}, good, true, failure, false},
-        {"the final copy failing", "7", true, {u"7"_qs}, blocked, false, failure, true},
-        {"written", "7", true, {u"7"_qs}, good, false, done, true},
+        {"nothing loaded", nullptr, true, {u"7"_qs}, good, false, notLoaded},
+        {"a load that found no rows", "99", true, {u"7"_qs}, good, false, notLoaded},
+        {"the list closed", "7", false, {u"7"_qs}, good, false, {}},
+        {"OK with none marked", "7", true, {}, good, false, noneMarked},
+        {"the dialog cancelled", "7", true, {u"7"_qs}, {}, false, {}},
+        {"the template missing", "7", true, {u"7"_qs}, good, true, missing},
+        {"the final copy failing", "7", true, {u"7"_qs}, blocked, false, failure},
+        {"written", "7", true, {u"7"_qs}, good, false, done},
     };
     folder.addChangeTable(kChangeTable,
                           {exportedRow(u"7"_qs, "20260301", "2281", "10", "1.00"),
@@ -216,14 +221,11 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         messages.shown.clear();
         chooser.answers = {c.target};
         QFile::remove(good);
-        QFile::remove(folder.file(kChangeWorkFile));
         folder.dm().dxMemZmPv_gg.close();
         if (c.loaded)
             ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, QString::fromLatin1(c.loaded), gauge));
-        if (c.templateMissing) {
-            QFile::copy(folder.file(kChangeTable), folder.file(kChangeWorkFile)); // the last export's rows
+        if (c.templateMissing)
             QFile::rename(folder.file(kChangeTemplate), folder.file(u"away.dbf"_qs));
-        }
 
         acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(everyDateOf(c.marked), c.confirmed), nullptr);
 
@@ -232,10 +234,11 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
             EXPECT_TRUE(messages.shown[0].startsWith(c.message)) << messages.shown[0].toStdString();
             EXPECT_EQ(messages.shown[0].contains(u"зформовано"_qs), c.message == done);
         }
-        EXPECT_EQ(QFileInfo::exists(folder.file(kChangeWorkFile)), c.workFile);
+        EXPECT_FALSE(QFileInfo::exists(folder.table(kChangeWorkFile))) << "the work file goes with the export";
+        EXPECT_FALSE(QFileInfo::exists(folder.file(kChangeWorkFile)));
         EXPECT_EQ(QFileInfo::exists(good), c.message == done);
-        if (c.workFile)
-            EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), std::multiset<QString>{u"1.00"_qs});
+        if (c.message == done)
+            EXPECT_EQ(writtenSums(good), std::multiset<QString>{u"1.00"_qs});
         if (c.templateMissing)
             QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kChangeTemplate));
     }
@@ -245,12 +248,14 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
 
 // The main window's item opens the register; after a load its export button
 // lists the certificates in PickNDovW, where the first is marked and the
-// list confirmed; the dialog is cancelled and the work file holds its rows.
-TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndWritesTheWorkFile)
+// list confirmed; the file saved holds its rows.
+TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndSavesTheFile)
 {
     folder.addChangeTable(kChangeTable,
                           {exportedRow(u"12"_qs, "20260302", "2281", "10", "3.00"),
                            exportedRow(u"7"_qs, "20260301", "2282", "11", "2.00")});
+    const QString target = media.file(u"Zmpv_350021.dbf"_qs);
+    chooser.answers = {target};
     app::TfrmMainForm mainForm(folder.dm());
     registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
                                [&mainForm](const QString &name, std::function<void()> procedure) {
@@ -279,9 +284,8 @@ TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndWritesTheWorkFile)
 
     EXPECT_EQ(listed, (QStringList{u"12"_qs, u"7"_qs}));
     EXPECT_EQ(chooser.offered.size(), 1);
-    EXPECT_EQ(writtenSums(folder.file(kChangeWorkFile)), std::multiset<QString>{u"3.00"_qs})
-        << "the rows of every code";
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(writtenSums(target), std::multiset<QString>{u"3.00"_qs}) << "the rows of every code";
+    EXPECT_EQ(messages.shown.size(), 1) << messages.shown.join(u'|').toStdString();
 }
 
 namespace {

@@ -131,7 +131,7 @@ TEST_F(PlanExport, TheGeneralFundTotalsAreComparedPerKvkOverEveryGroup)
     }
 }
 
-TEST_F(PlanExport, SaysWhatStopsItAndKeepsTheWorkFileOnlyWhenItWasWritten)
+TEST_F(PlanExport, SaysWhatStopsItAndLeavesNoWorkFile)
 {
     struct Case {
         const char *name;
@@ -140,25 +140,20 @@ TEST_F(PlanExport, SaysWhatStopsItAndKeepsTheWorkFileOnlyWhenItWasWritten)
         QString target;           // the save dialog's answer, empty a cancel
         bool templateMissing;
         QStringList shown; // the messages, a trailing "*" any text after
-        bool workFile;     // the work file left
     };
     const QString good = media.file(u"Pvdb__350021.dbf"_qs);
     const QString blocked = folder.file(kYearTable) + u"/Pvdb__350021.dbf"_qs;
     const QString done =
         u"message: Файл річного та помісячного плану використання бюджетних коштів "_qs + good + u" зформовано!"_qs;
+    const QString missing =
+        u"message: Файл ZzPvdb.Dbf не знайдено!\rПеревірте його існування в папці "_qs + folder.path();
     const std::vector<Case> cases = {
-        {"nothing loaded", false, {}, good, false, {u"message: Потрібно завантажити дані!"_qs}, false},
-        {"No to the question", true, {false}, good, false, {kMismatch}, false},
-        {"the dialog cancelled", true, {true}, {}, false, {kMismatch}, true},
-        {"the template missing beside an old work file",
-         true,
-         {true},
-         good,
-         true,
-         {kMismatch, u"message: *"_qs},
-         false},
-        {"the final copy failing", true, {true}, blocked, false, {kMismatch, u"message: *"_qs}, true},
-        {"written", true, {true}, good, false, {kMismatch, done}, true},
+        {"nothing loaded", false, {}, good, false, {u"message: Потрібно завантажити дані!"_qs}},
+        {"No to the question", true, {false}, good, false, {kMismatch}},
+        {"the dialog cancelled", true, {true}, {}, false, {kMismatch}},
+        {"the template missing", true, {true}, good, true, {kMismatch, missing}},
+        {"the final copy failing", true, {true}, blocked, false, {kMismatch, u"message: *"_qs}},
+        {"written", true, {true}, good, false, {kMismatch, done}},
     };
     folder.addYearTable(kYearTable, {yearlyPlan(350, "100.00"), monthlyPlan(350, 11, "90.00")});
     for (const Case &c : cases) {
@@ -167,14 +162,11 @@ TEST_F(PlanExport, SaysWhatStopsItAndKeepsTheWorkFileOnlyWhenItWasWritten)
         messages.answers = c.answers;
         chooser.answers = {c.target};
         QFile::remove(good);
-        QFile::remove(folder.file(kWorkFile));
         folder.dm().dxMemPvdb_gg.close();
         if (c.loaded)
             ASSERT_TRUE(loadPlanRows(folder.dm(), u"2281"_qs, gauge));
-        if (c.templateMissing) {
-            QFile::copy(folder.file(kYearTable), folder.file(kWorkFile)); // the last export's rows
+        if (c.templateMissing)
             QFile::rename(folder.file(kTemplate), folder.file(u"away.dbf"_qs));
-        }
 
         acSavePvdbExecute(folder.dm(), kYearTable, nullptr);
 
@@ -186,7 +178,8 @@ TEST_F(PlanExport, SaysWhatStopsItAndKeepsTheWorkFileOnlyWhenItWasWritten)
                 EXPECT_EQ(messages.shown[i], c.shown[i]);
             EXPECT_FALSE(c.shown[i] != done && messages.shown[i].contains(u"зформовано"_qs));
         }
-        EXPECT_EQ(QFileInfo::exists(folder.file(kWorkFile)), c.workFile);
+        EXPECT_FALSE(QFileInfo::exists(folder.table(kWorkFile))) << "the work file goes with the export";
+        EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
         EXPECT_EQ(QFileInfo::exists(good), c.target == good && c.shown.contains(done));
         if (c.templateMissing)
             QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kTemplate));
@@ -288,7 +281,8 @@ TEST_F(PlanExport, SavedRowsOfEveryCodeAreWrittenAsTheTemplateLaysThemOut)
     EXPECT_TRUE(messages.shown[1].contains(u"зформовано"_qs));
     EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), yearTable) << "the year table is only read";
     const QByteArray file = testsupport::readFile(target);
-    EXPECT_EQ(file, testsupport::readFile(folder.file(kWorkFile)));
+    EXPECT_FALSE(QFileInfo::exists(folder.table(kWorkFile)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
     const QByteArray header = testsupport::dbfHeader(exchangeFields(), 2, dbf::kLanguageByte1251);
     EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
     const QDate today = QDate::currentDate();
