@@ -1,8 +1,11 @@
 #include "period_plans/forming/plantotals.h"
 
+#include "period_plans/forming/toolargetotal.h"
+
 #include "common/formingtables.h"
 #include "common/subtotals.h"
 #include "common/tdm.h"
+#include "platform/core/error.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
@@ -45,6 +48,7 @@ PlanTotals::PlanTotals(common::Tdm &dm, int kekvb, int sk, QString report, QStri
       m_report(std::move(report)),
       m_columns(QStringLiteral("BUDGETR, SRKR, KVKR, KPOLR, UTRVR, VTRVR, KPKR, KFKR, KEKVBR, KEKVR, SKR, ")
                 + reportAmounts.join(QStringLiteral(", "))),
+      m_reportAmounts(std::move(reportAmounts)),
       m_amounts(std::move(amounts)),
       m_rows(std::move(rows)),
       m_names(names)
@@ -126,19 +130,34 @@ void PlanTotals::insertTotal(const char *name, const QString &identity, const QS
     QStringList sums;
     for (const QString &amount : m_amounts)
         sums << QStringLiteral("SUM(%1)").arg(amount);
+    const QString from = QStringLiteral(" FROM %1%2%3").arg(sql::quoteTableName(m_rows.table), where, tail);
+    const auto bind = [&](sql::Query &query) {
+        query.setParameter(u"Kekvb", m_kekvb);
+        bindRows(query, m_rows, m_sk, m_kekvb);
+        if (key) {
+            query.setParameter(u"Kpk", key->kpkr);
+            query.setParameter(u"Kfk", key->kfkr);
+            query.setParameter(u"paKfk", key->kfkr);
+            query.setParameter(u"paKpk", common::subtotalPrefix(key->kpkr, positions));
+        }
+    };
     sql::Query total(&m_dm.ADOConnection2, QLatin1String(name));
-    total.setSql(QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3, %4 FROM %5%6%7")
-                     .arg(sql::quoteTableName(m_report), m_columns, identity, sums.join(QStringLiteral(", ")),
-                          sql::quoteTableName(m_rows.table), where, tail));
-    total.setParameter(u"Kekvb", m_kekvb);
-    bindRows(total, m_rows, m_sk, m_kekvb);
-    if (key) {
-        total.setParameter(u"Kpk", key->kpkr);
-        total.setParameter(u"Kfk", key->kfkr);
-        total.setParameter(u"paKfk", key->kfkr);
-        total.setParameter(u"paKpk", common::subtotalPrefix(key->kpkr, positions));
+    total.setSql(QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3, %4")
+                     .arg(sql::quoteTableName(m_report), m_columns, identity, sums.join(QStringLiteral(", ")))
+                 + from);
+    bind(total);
+    try {
+        total.execute();
+    } catch (const qz::Error &) {
+        // A sum the report cannot hold is told as that amount rather than
+        // as the failure of the statement.
+        sql::Query amounts(&m_dm.ADOConnection2, QStringLiteral("qrSumWidth"));
+        amounts.setSql(QStringLiteral("SELECT %1, %2").arg(sums.join(QStringLiteral(", ")), identity) + from);
+        bind(amounts);
+        amounts.open();
+        refuseTooLargeSums(amounts, m_reportAmounts, m_dm.workPath(m_report), m_kekvb);
+        throw;
     }
-    total.execute();
 }
 
 } // namespace period_plans

@@ -51,7 +51,8 @@ struct TotalNames {
 // one row code: the level keys into "KpkTmp.Dbf", then total rows (UTRVR
 // -2, SRKR 1, KPOLR 0, VTRVR 0, the largest budget, department and row code
 // of the rows summed) and the rows themselves. The report's amounts are the
-// sums of the rows' `amounts`, in their order.
+// sums of the rows' `amounts`, in their order; a sum its field of the report
+// cannot hold throws TooLargeTotal.
 class PlanTotals {
 public:
     PlanTotals(common::Tdm &dm, int kekvb, int sk, QString report, QStringList reportAmounts, QStringList amounts,
@@ -84,6 +85,7 @@ private:
     int m_sk;
     QString m_report;
     QString m_columns;
+    QStringList m_reportAmounts;
     QStringList m_amounts;
     PlanRows m_rows;
     TotalNames m_names;

@@ -2,6 +2,7 @@
 
 #include "period_plans/forming/monthlyforming.h"
 #include "period_plans/forming/plancodes.h"
+#include "period_plans/forming/toolargetotal.h"
 #include "period_plans/forming/yearlyforming.h"
 #include "period_plans/prints/monthlyplanprint.h"
 #include "period_plans/prints/yearlyplanprint.h"
@@ -25,6 +26,8 @@ void printEachCode(common::Tdm &dm, common::GaugeService &gauge, int sk, const s
     try {
         for (const int kekvb : planCodes(dm, sk))
             print(kekvb);
+    } catch (const TooLargeTotal &tooLarge) {
+        ui::messages().message(tooLarge.message());
     } catch (const qz::Error &) {
         ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
     }

@@ -9,9 +9,10 @@ namespace period_plans {
 
 // The consolidated plan prints of the plan-of-use register, each for every
 // economic code of planCodes, ascending: the forming, then the preview. A
-// failure ends the loop with "Неможливо загрузити файл\r помилкова
-// структура або невірні дані!"; the progress window is hidden whatever
-// happens.
+// total too large for its report field ends the loop with the message of
+// TooLargeTotal, any other failure with "Неможливо загрузити файл\r
+// помилкова структура або невірні дані!"; the progress window is hidden
+// whatever happens.
 
 // The yearly plan: acFormPlanVr, then ShowR_PlanVrPr.
 void acPrintPlanVrExecute(common::Tdm &dm, common::GaugeService &gauge);
