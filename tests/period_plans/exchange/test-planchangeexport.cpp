@@ -222,8 +222,9 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         chooser.answers = {c.target};
         QFile::remove(good);
         folder.dm().dxMemZmPv_gg.close();
-        if (c.loaded)
+        if (c.loaded) {
             ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, QString::fromLatin1(c.loaded), gauge));
+        }
         if (c.templateMissing)
             QFile::rename(folder.file(kChangeTemplate), folder.file(u"away.dbf"_qs));
 
@@ -237,8 +238,9 @@ TEST_F(PlanChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
         EXPECT_FALSE(QFileInfo::exists(folder.table(kChangeWorkFile))) << "the work file goes with the export";
         EXPECT_FALSE(QFileInfo::exists(folder.file(kChangeWorkFile)));
         EXPECT_EQ(QFileInfo::exists(good), c.message == done);
-        if (c.message == done)
+        if (c.message == done) {
             EXPECT_EQ(writtenSums(good), std::multiset<QString>{u"1.00"_qs});
+        }
         if (c.templateMissing)
             QFile::rename(folder.file(u"away.dbf"_qs), folder.file(kChangeTemplate));
     }

@@ -163,8 +163,9 @@ TEST_F(PlanExport, SaysWhatStopsItAndLeavesNoWorkFile)
         chooser.answers = {c.target};
         QFile::remove(good);
         folder.dm().dxMemPvdb_gg.close();
-        if (c.loaded)
+        if (c.loaded) {
             ASSERT_TRUE(loadPlanRows(folder.dm(), u"2281"_qs, gauge));
+        }
         if (c.templateMissing)
             QFile::rename(folder.file(kTemplate), folder.file(u"away.dbf"_qs));
 
