@@ -28,9 +28,11 @@ std::vector<WorkStep> makeSteps()
         {"Кошторис: імпорт", {"EstimateImport.dbf"}, JobFolder},
         {"Кошторис: перевірка", {"ZdbATmp.Dbf", "ZZdbchTm.Dbf", "ZZrvsfTm.Dbf"}, JobFolder},
         {"Кошторис: зведене формування", {"ZdbrTmp.Dbf", "ZdbrTm.Dbf", "KpkTmp.Dbf"}, JobFolder},
-        {"Кошторис: індивідуальне формування", {"ZdbriTmp.Dbf", "ZdbriTm.Dbf"}, JobFolder},
+        {"Кошторис: індивідуальне формування",
+         {"ZdbriTmp.Dbf", "ZdbriTm.Dbf", "ZdbriTmv.Dbf", "ZdbriT.Dbf"},
+         JobFolder},
         {"План асигнувань: зведене формування", {"ZdbmTmp.Dbf", "KpkTmp.Dbf"}, JobFolder},
-        {"План асигнувань: індивідуальне формування", {"ZdbmiTmp.Dbf"}, JobFolder},
+        {"План асигнувань: індивідуальне формування", {"ZdbmiTmp.Dbf", "ZdbmiTmv.Dbf"}, JobFolder},
         {"Уточнений кошторис", {"ZzdbUTmp.Dbf", "ZzdbUTmV.Dbf", "ZzdbUNew.Dbf"}, JobFolder},
         // Estimate changes.
         {"Зміни: перелік довідок", {"DvdTmp.Dbf"}, JobFolder},

@@ -4,8 +4,14 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/worksteps.h"
+#include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/dbf/languagebyte.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace estimatetests {
 
@@ -62,14 +68,36 @@ void EstimateFolder::addYearTable(const QString &name, const std::vector<fixture
     m_builder.addTable(name, common::EstimateRowFieldList(), rows, dbf::kLanguageByte866, deletedRows);
 }
 
+QString EstimateFolder::tableFile(const QString &name) const
+{
+    return common::isJobFile(name) ? m_dm->workPath(name) : file(name);
+}
+
+void EstimateFolder::addWorkTable(const QString &name, const dbf::FieldList &layout,
+                                  const std::vector<fixtures::Row> &rows)
+{
+    m_builder.addTable(QDir(path()).relativeFilePath(m_dm->workPath(name)), layout, rows, dbf::kLanguageByte866);
+}
+
 std::vector<std::map<QString, QString>> EstimateFolder::liveRecords(const QString &name) const
 {
-    return trimmed(testsupport::readBack(file(name)).live);
+    return trimmed(testsupport::readBack(tableFile(name)).live);
 }
 
 std::vector<std::map<QString, QString>> EstimateFolder::deletedRecords(const QString &name) const
 {
-    return trimmed(testsupport::readBack(file(name)).deleted);
+    return trimmed(testsupport::readBack(tableFile(name)).deleted);
+}
+
+QString abandonedWorkTable(const QString &folder, const QString &name)
+{
+    const QDir programDir(folder);
+    for (const QString &job : programDir.entryList({QStringLiteral(".job.partial-*")}, QDir::Dirs | QDir::Hidden)) {
+        const QString table = qz::resolvePath(programDir.filePath(job), name);
+        if (QFileInfo::exists(table))
+            return table;
+    }
+    return {};
 }
 
 void appendWorking(common::Tdm &dm, const Values &values)

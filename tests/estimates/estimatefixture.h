@@ -16,6 +16,10 @@ namespace common {
 class Tdm;
 }
 
+namespace dbf {
+struct FieldList;
+}
+
 namespace estimatetests {
 
 // The estimate table of kind 1 in the folder's working year.
@@ -41,6 +45,9 @@ public:
 
     QString path() const { return m_folder.path(); }
     QString file(const QString &name) const { return m_folder.file(name); }
+    // Where the program keeps the table `name`: a step's work table in the
+    // program's job folder (Tdm::workPath), any other in the program folder.
+    QString tableFile(const QString &name) const;
     fixtures::FolderBuilder &builder() { return m_builder; }
     common::Tdm &dm() { return *m_dm; }
 
@@ -49,8 +56,11 @@ public:
     void addYearTable(const QString &name, const std::vector<fixtures::Row> &rows,
                       const std::vector<int> &deletedRows = {});
 
-    // The records of a table as python3-dbfread reads them, each field
-    // trimmed.
+    // Writes a step's work table into the job folder, as its forming would.
+    void addWorkTable(const QString &name, const dbf::FieldList &layout, const std::vector<fixtures::Row> &rows);
+
+    // The records of a table (tableFile) as python3-dbfread reads them, each
+    // field trimmed.
     std::vector<std::map<QString, QString>> liveRecords(const QString &name) const;
     std::vector<std::map<QString, QString>> deletedRecords(const QString &name) const;
 
@@ -59,6 +69,10 @@ private:
     fixtures::FolderBuilder m_builder;
     std::unique_ptr<common::Tdm> m_dm;
 };
+
+// The work table `name` in the job folder a killed program left in the
+// program folder `folder`; empty when no such folder holds one.
+QString abandonedWorkTable(const QString &folder, const QString &name);
 
 // Appends a row with the values to the working table and posts it, as an
 // editor does.

@@ -9,7 +9,6 @@
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
-#include "platform/core/filenames.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -311,7 +310,7 @@ private:
 void IndividualForming::run()
 {
     for (const QString &table : {kSourceTable, kTotalTable, kScratchTable, kFormTable})
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, table));
+        QFile::remove(m_dm.workPath(table));
     // A failure puts the form table back to its template before it is told.
     const auto endForm = qScopeGuard([this] { m_form.reset(); });
     formTotals();

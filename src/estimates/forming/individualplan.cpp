@@ -6,7 +6,6 @@
 #include "common/gaugeservice.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
-#include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/sql/memload.h"
@@ -66,7 +65,7 @@ public:
     void form()
     {
         // Removed first: should the forming fail, no earlier run is left.
-        QFile::remove(qz::resolvePath(m_dm.folders.programDir, kIplanTable));
+        QFile::remove(m_dm.workPath(kIplanTable));
         common::CopyFromNdi(m_dm.folders, QStringLiteral("KLstt.dbf"), common::NdiCopy::Always);
         data::MemTable rows(QStringLiteral("qrSelZvplan"));
         selectPlanRows(rows);

@@ -50,7 +50,7 @@ void CheckFolder::addWorkTable(const QString &name, const std::vector<std::map<Q
         }
         records.push_back(record);
     }
-    builder().addTable(name, layout, records, dbf::kLanguageByte866);
+    EstimateFolder::addWorkTable(name, layout, records);
 }
 
 void CheckFolder::setBudget(const QString &kind, const QString &vidB)

@@ -22,7 +22,8 @@ public:
 
     // The special-fund schedule of the year: rows of KVK, KPK, income code, S1.
     void addSpecialFundSchedule(const std::vector<fixtures::Row> &rows);
-    // A work table written directly, each row's fields by name.
+    // A work table written directly into the job folder, each row's fields by
+    // name.
     void addWorkTable(const QString &name, const std::vector<std::map<QString, QString>> &rows);
 
     // The state budget, or a local one of the classifier ("ПКВМБ", "ТКВМБ").

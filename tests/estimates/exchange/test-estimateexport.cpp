@@ -109,7 +109,7 @@ TEST_F(EstimateExport, WritesTheRowsOfKvkNotZeroInTheTemplatesLayoutWhereChosen)
     const QString templ = folder.file(u"Zzdb1.Dbf"_qs);
     EXPECT_EQ(descriptors(target()), descriptors(templ));
     EXPECT_EQ(testsupport::readFile(target()).at(29), char(0xC9));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.tableFile(u"fZvdb_123.dbf"_qs)));
 
     const QJsonArray records = testsupport::readValues(target());
     ASSERT_EQ(records.size(), 2);
@@ -169,12 +169,12 @@ TEST_F(EstimateExport, NoToTheMismatchQuestionOrACancelledChoiceCopiesNothing)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith(u8("question: Виявлено помилки:\r\rСуми річного кошторису загального")));
     EXPECT_TRUE(chooser.captions.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.tableFile(u"fZvdb_123.dbf"_qs)));
 
     messages.answers = {true};
     exportEstimate(folder.dm(), 1, nullptr); // the dialog cancelled
     EXPECT_EQ(chooser.captions.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZvdb_123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.tableFile(u"fZvdb_123.dbf"_qs)));
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(messages.shown.size(), 2);
 }
@@ -205,7 +205,7 @@ TEST_F(EstimateExport, SplitCopiesTheChosenUnitsRowsIntoTemp)
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].toObject()[u"KPOL"_qs].toInt(), 123);
     EXPECT_EQ(descriptors(split), descriptors(folder.file(u"Zzdb1.Dbf"_qs)));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_26_000123.dbf"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(folder.tableFile(u"Zvdb_26_000123.dbf"_qs)));
 }
 
 TEST_F(EstimateExport, ACancelledRecipientChoiceWritesNothing)

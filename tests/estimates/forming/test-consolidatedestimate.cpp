@@ -5,6 +5,7 @@
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tdm.h"
+#include "platform/core/jobfolder.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/rollbackjournal.h"
@@ -259,8 +260,8 @@ TEST(ConsolidatedForming, AFailureNamesItsStepAndLeavesNoEarlierRows)
 } // namespace
 
 // A forming killed at each write of the print table's appends and of its
-// commit: the next open finds the print table as the template left it or
-// with every row, and no journal.
+// commit: the print table it left in its job folder opens as the template
+// left it or with every row, and no journal.
 TEST(ConsolidatedForming, AFormingKilledAtEachWriteLeavesThePrintTableEmptyOrWhole)
 {
     constexpr int kFormed = 107;
@@ -270,12 +271,12 @@ TEST(ConsolidatedForming, AFormingKilledAtEachWriteLeavesThePrintTableEmptyOrWho
     folder.addYearTable(kYearTable,
                         {annualRow(350021, 3501010, 0, 2210, 10, "100.00"),
                          annualRow(350022, 3501020, 0, 2111, 10, "40.00")});
-    const QString print = folder.file(u"ZdbrTmp.Dbf"_qs);
+    // The job folder goes with its program: the finished forming copies its print table out.
+    const QString print = folder.file(u"formed.dbf"_qs);
 
     std::vector<std::vector<QStringList>> afterKills;
     for (int cut = 1;; ++cut) {
         SCOPED_TRACE("killed at write " + std::to_string(cut));
-        QFile::remove(print);
         testsupport::Child forming("killed forming", [&] {
             common::Tdm dm(common::ProgramFolders{folder.path(), folder.file(u"NDI"_qs)});
             dm.settings.OnYear = u"2026"_qs;
@@ -285,19 +286,23 @@ TEST(ConsolidatedForming, AFormingKilledAtEachWriteLeavesThePrintTableEmptyOrWho
             testsupport::armKill(cut);
             dbf::testhooks::afterAppendStep = [](int) { testsupport::countDownToKill(); };
             dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
-            return acFormKoshtV2(dm, 1) ? kFormed : 1;
+            if (!acFormKoshtV2(dm, 1))
+                return 1;
+            return QFile::copy(dm.workPath(u"ZdbrTmp.Dbf"_qs), print) ? kFormed : 1;
         });
         const int status = forming.wait();
         if (status == W_EXITCODE(kFormed, 0))
             break;
         ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
-        if (!QFileInfo::exists(print)) {
+        const QString left = abandonedWorkTable(folder.path(), u"ZdbrTmp.Dbf"_qs);
+        if (left.isEmpty()) {
             afterKills.emplace_back();
-            continue;
+        } else {
+            const dbf::DbfTable opened(left);
+            afterKills.push_back(testsupport::readDbf(left).records);
+            EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(left)));
         }
-        const dbf::DbfTable opened(print);
-        afterKills.push_back(testsupport::readDbf(print).records);
-        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(print)));
+        qz::JobFolder::removeAbandoned(folder.path());
     }
     const std::vector<QStringList> formed = testsupport::readDbf(print).records;
     ASSERT_GT(formed.size(), 2U);

@@ -54,7 +54,7 @@ protected:
     std::map<QString, QString> formTotals() const
     {
         std::map<QString, QString> totals;
-        for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(u"ZdbriTmp.dbf"_s)).live)
+        for (const testsupport::RawRecord &record : testsupport::readBack(dm->workPath(u"ZdbriTmp.dbf"_s)).live)
             totals[QString::fromLatin1(record.at(u"KEKVR"_s)).trimmed()] =
                 QString::fromLatin1(record.at(u"SUTVTGR"_s)).trimmed();
         return totals;
@@ -134,7 +134,7 @@ TEST_F(DemoIndividual, PlansListEveryPlanCodeAndTheMissingOneAsZero)
                 << messages.shown.join(u'\n').toStdString();
             QStringList codes;
             QString missing;
-            for (const testsupport::RawRecord &record : testsupport::readBack(folder.file(u"ZdbmiTmp.Dbf"_s)).live) {
+            for (const testsupport::RawRecord &record : testsupport::readBack(dm->workPath(u"ZdbmiTmp.Dbf"_s)).live) {
                 const QString code = QString::fromLatin1(record.at(u"KEKVR"_s)).trimmed();
                 codes << code;
                 const double year = QString::fromLatin1(record.at(u"SUTVRR"_s)).trimmed().toDouble();

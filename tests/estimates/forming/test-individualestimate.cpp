@@ -9,6 +9,7 @@
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/core/codepage.h"
+#include "platform/core/jobfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
@@ -303,7 +304,7 @@ TEST(IndividualForming, AFailedStageNamesItsLabelAndLeavesNoFormOfAnEarlierRun)
     EXPECT_EQ(messages.shown,
               QStringList{u8("message: Виникла помилка під час формування даних для друкованої форми "
                              "індивідуального кошторису: \r\n#3")});
-    EXPECT_FALSE(QFile::exists(folder.file(u"ZdbriTmp.dbf"_qs)));
+    EXPECT_FALSE(QFile::exists(folder.tableFile(u"ZdbriTmp.dbf"_qs)));
     EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
 }
 
@@ -320,7 +321,8 @@ TEST(IndividualForming, AFormingKilledAtEachWriteLeavesTheFormTableEmptyOrWhole)
     addSources(folder,
                {assignments(), std::nullopt, std::nullopt,
                 std::vector<fixtures::Row>{receiptRow(0, 602100, "3.00"), receiptRow(0, 602200, "2.00")}});
-    const QString form = folder.file(u"ZdbriTmp.dbf"_qs);
+    // The job folder goes with its program: the finished forming copies its form table out.
+    const QString form = folder.file(u"formed.dbf"_qs);
 
     std::vector<std::optional<std::vector<QStringList>>> afterKills;
     for (int cut = 1;; ++cut) {
@@ -339,19 +341,23 @@ TEST(IndividualForming, AFormingKilledAtEachWriteLeavesTheFormTableEmptyOrWhole)
                     testsupport::countDownToKill();
             };
             dbf::testhooks::afterJournaledWrite = testsupport::countDownToKill;
-            return acFormKoshtI2(dm, gauge, kProgramme, 0, kUnit) ? kFormed : 1;
+            if (!acFormKoshtI2(dm, gauge, kProgramme, 0, kUnit))
+                return 1;
+            return QFile::copy(dm.workPath(u"ZdbriTmp.dbf"_qs), form) ? kFormed : 1;
         });
         const int status = forming.wait();
         if (status == W_EXITCODE(kFormed, 0))
             break;
         ASSERT_TRUE(testsupport::killedBySigkill(status)) << testsupport::describeStatus(status);
-        if (!QFileInfo::exists(form)) {
+        const QString left = abandonedWorkTable(folder.path(), u"ZdbriTmp.dbf"_qs);
+        if (left.isEmpty()) {
             afterKills.emplace_back();
-            continue;
+        } else {
+            const dbf::DbfTable opened(left);
+            afterKills.emplace_back(testsupport::readDbf(left).records);
+            EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(left)));
         }
-        const dbf::DbfTable opened(form);
-        afterKills.emplace_back(testsupport::readDbf(form).records);
-        EXPECT_FALSE(QFileInfo::exists(dbf::RollbackJournal::pathOf(form)));
+        qz::JobFolder::removeAbandoned(folder.path());
     }
     const std::vector<QStringList> formed = testsupport::readDbf(form).records;
     ASSERT_GT(formed.size(), kIncomeHead.size());
@@ -417,7 +423,7 @@ TEST(IndividualPrint, PreviewsEveryProgrammeOfTheChosenUnitInTurn)
     cancelled.run(0);
     EXPECT_EQ(cancelled.offered, 2);
     EXPECT_TRUE(cancelled.previews.isEmpty());
-    EXPECT_FALSE(QFile::exists(cancelled.folder.file(u"ZdbriTmp.dbf"_qs)));
+    EXPECT_FALSE(QFile::exists(cancelled.folder.tableFile(u"ZdbriTmp.dbf"_qs)));
 
     IndividualPrint chosen({rows});
     chosen.run(int(kUnit));

@@ -154,9 +154,11 @@ TEST(IndividualPlanForming, NamesTheFunctionalCodeUnderTheTypicalClassification)
     folder.addYearTable(kYearTable, {planRow({10, kUnit, 26, 1, 0, 10116, 2110, 12, "5.00", {"5.00"}})});
     folder.dm().settings.BudgetVidB = u8("ТКВМБ");
     RecordingGauge gauge;
+    RecordingMessages messages;
 
     EXPECT_TRUE(acFormPlanI2(folder.dm(), gauge, 12, 0, 10116, kUnit));
 
+    EXPECT_EQ(messages.shown, QStringList());
     EXPECT_EQ(formedPlan(folder), QStringList{u"2110 12 10/350021/26/1/0/10116: 5.00 5.00 0.00 0.00"_qs});
     EXPECT_EQ(gauge.calls,
               QStringList{u8("ShowGauge: КФК: 10116. Формування даних для індивідуального плану "
@@ -189,7 +191,7 @@ TEST(IndividualPlanForming, AFailureLeavesNoPlanOfAnEarlierRun)
         EXPECT_FALSE(acFormPlanI2(folder.dm(), gauge, 11, kProgramme, 0, kUnit));
 
         EXPECT_EQ(messages.shown, QStringList{kCannotLoad});
-        EXPECT_FALSE(QFile::exists(folder.file(u"ZdbmiTmp.Dbf"_qs)));
+        EXPECT_FALSE(QFile::exists(folder.tableFile(u"ZdbmiTmp.Dbf"_qs)));
         EXPECT_EQ(gauge.calls.last(), u"HideGauge"_qs);
     }
 }

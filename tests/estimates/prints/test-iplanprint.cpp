@@ -154,7 +154,7 @@ public:
             }
             records.push_back(record);
         }
-        builder().addTable(u"ZdbmiTmp.dbf"_s, layout, records, dbf::kLanguageByte866);
+        addWorkTable(u"ZdbmiTmp.dbf"_s, layout, records);
     }
 };
 

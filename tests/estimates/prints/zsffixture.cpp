@@ -46,13 +46,13 @@ SummaryFolder::~SummaryFolder()
 void SummaryFolder::addConsolidatedTable(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::ConsolidatedRowFieldList();
-    builder().addTable(QStringLiteral("ZdbrTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    addWorkTable(QStringLiteral("ZdbrTmp.dbf"), layout, rowsOf(layout, rows));
 }
 
 void SummaryFolder::addIndividualTable(const std::vector<Fields> &rows)
 {
     const dbf::FieldList layout = fixtures::IndividualFormFieldList();
-    builder().addTable(QStringLiteral("ZdbriTmp.dbf"), layout, rowsOf(layout, rows), dbf::kLanguageByte866);
+    addWorkTable(QStringLiteral("ZdbriTmp.dbf"), layout, rowsOf(layout, rows));
 }
 
 void SummaryFolder::addRefinedTable(const QString &name, const std::vector<Fields> &rows)
