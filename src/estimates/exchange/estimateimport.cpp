@@ -153,7 +153,7 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder)
 bool importEstimate(common::Tdm &dm, int kind, const QString &path)
 {
     const QString yearTable = estimateTableName(dm, kind);
-    const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, 0, path);
+    const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, 0);
     try {
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                               qz::resolvePath(dm.folders.programDir, names.backup));

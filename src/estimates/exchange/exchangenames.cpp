@@ -3,27 +3,19 @@
 #include "common/textroutines.h"
 #include "common/yeartables.h"
 
-#include <QFileInfo>
-
 namespace estimates {
 
-ExchangeFileNames exchangeFileNames(int kind, const QString &onYear, qint64 kpol, const QString &chosenFile)
+ExchangeFileNames exchangeFileNames(int kind, const QString &onYear, qint64 kpol)
 {
     const QString prefix = QLatin1String(common::kEstimatePrefixes.at(kind - 1));
     const QString unit = QString::number(kpol);
     const QString yearPart = prefix + common::YearSuffix(onYear);
-    ExchangeFileNames names{
+    return {
         .workFile = QStringLiteral("f") + prefix + unit + QStringLiteral(".dbf"),
         .exportName = prefix + unit + QStringLiteral(".dbf"),
         .backup = yearPart + QStringLiteral(".bak"),
         .splitFile = yearPart + QLatin1Char('_') + unit.rightJustified(6, QLatin1Char('0')) + QStringLiteral(".dbf"),
-        .importCopy = QString(),
     };
-    if (!chosenFile.isEmpty()) {
-        const QString name = QFileInfo(chosenFile).fileName().left(255);
-        names.importCopy = name.section(QLatin1Char('.'), 0, 0) + QStringLiteral("R.dbf");
-    }
-    return names;
 }
 
 } // namespace estimates

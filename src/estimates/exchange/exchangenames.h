@@ -8,23 +8,18 @@ namespace estimates {
 // The files of the estimate exchange for a kind of schedule (prefix Zvdb_,
 // Zkdb_, Zpdb_), the working year and a KPOL:
 //
-//     exchangeFileNames(1, "2026", 123, "Zvdb_123.dbf")
-//         workFile   "fZvdb_123.dbf"       the export written in the program folder
+//     exchangeFileNames(1, "2026", 123)
+//         workFile   "fZvdb_123.dbf"       the export written in the job folder
 //         exportName "Zvdb_123.dbf"        the name the save dialog offers
 //         backup     "Zvdb_26.bak"         the year table before an import
 //         splitFile  "Zvdb_26_000123.dbf"  one unit's rows (KPOL padded, never cut)
-//         importCopy "Zvdb_123R.dbf"       the chosen file in the program folder
 struct ExchangeFileNames {
     QString workFile;
     QString exportName;
     QString backup;
     QString splitFile;
-    QString importCopy;
 };
 
-// The names above; importCopy is the chosen file's name (without its
-// folder) up to its first "." + "R.dbf", empty without one.
-ExchangeFileNames exchangeFileNames(int kind, const QString &onYear, qint64 kpol,
-                                    const QString &chosenFile = QString());
+ExchangeFileNames exchangeFileNames(int kind, const QString &onYear, qint64 kpol);
 
 } // namespace estimates

@@ -66,8 +66,6 @@ TEST(ExchangeNames, FollowTheKindTheYearAndTheKpol)
         EXPECT_EQ(names.backup, QLatin1String(c.backup));
         EXPECT_EQ(names.splitFile, QLatin1String(c.split));
     }
-    EXPECT_EQ(exchangeFileNames(1, u"2026"_qs, 0, u"/media/u/Zvdb_123.dbf"_qs).importCopy, u"Zvdb_123R.dbf"_qs);
-    EXPECT_EQ(exchangeFileNames(1, u"2026"_qs, 0, u"/m/my file's.x.dbf"_qs).importCopy, u"my file'sR.dbf"_qs);
 }
 
 class EstimateExport : public ::testing::Test {
