@@ -180,7 +180,9 @@ std::optional<Decimal> Decimal::rounded(int decimals) const
 
 std::string Decimal::toString() const
 {
-    std::string digits = std::to_string(mantissa < 0 ? -mantissa : mantissa);
+    // Negated as unsigned: the smallest mantissa has no positive counterpart.
+    const quint64 magnitude = mantissa < 0 ? 0 - quint64(mantissa) : quint64(mantissa);
+    std::string digits = std::to_string(magnitude);
     if (scale > 0) {
         if (int(digits.size()) <= scale)
             digits.insert(0, size_t(scale + 1 - int(digits.size())), '0');

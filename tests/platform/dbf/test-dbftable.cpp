@@ -979,6 +979,38 @@ t.close()
     }
 }
 
+// A currency field holds a count of ten-thousandths: every count reads as
+// itself, the smallest one too, which has no positive counterpart.
+TEST_F(DbfTableTest, ACurrencyFieldReadsEveryCountItHolds)
+{
+    struct Case {
+        qint64 count;
+        const char *text;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<qint64>::min(), "-922337203685477.5808"},
+        {std::numeric_limits<qint64>::max(), "922337203685477.5807"},
+        {-1, "-0.0001"},
+        {0, "0.0000"},
+    };
+    std::vector<QByteArray> records;
+    for (const Case &c : cases) {
+        QByteArray record(" ");
+        for (int i = 0; i < 8; ++i)
+            record += char((quint64(c.count) >> (8 * i)) & 0xFF);
+        records.push_back(record);
+    }
+    const QString path = folder.file(QStringLiteral("money.dbf"));
+    testsupport::writeFile(path, testsupport::dbfBytes({{"SUMA", 'Y', 8, 4}}, records));
+    const DbfTable table(path);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const dbf::RecordBuffer record = table.readRecord(i);
+        EXPECT_EQ(record.text(0), QLatin1String(cases[i].text));
+        EXPECT_EQ(record.number(0), (dbf::Decimal{cases[i].count, 4}));
+    }
+}
+
 // Field names of other writers with bytes past ASCII are read in the table's
 // code page; only blanks around them go.
 TEST_F(DbfTableTest, FieldNamesAreReadInTheTablesCodePage)
