@@ -14,14 +14,11 @@ namespace {
 
 constexpr int kPrefixLength = 32;
 constexpr int kDescriptorLength = 32;
-// Flags of a field in a Visual FoxPro table (descriptor byte 18).
+// Flags of a field in a Visual FoxPro table (descriptor byte 18), read
+// whatever the version byte says: some writers of such tables put 0x03 there,
+// and other writers leave the byte zero.
 constexpr unsigned char kSystemField = 0x01;
 constexpr unsigned char kNullableField = 0x02;
-
-bool visualFoxPro(unsigned char version)
-{
-    return version == 0x30 || version == 0x31 || version == 0x32;
-}
 
 DbfError malformed(const QString &fileName, const QString &why)
 {
@@ -191,7 +188,7 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
             rawName = rawName.sliced(1);
         while (!rawName.isEmpty() && rawName.back() == ' ')
             rawName.chop(1);
-        const unsigned char flags = visualFoxPro(h.version) ? static_cast<unsigned char>(d[18]) : 0;
+        const auto flags = static_cast<unsigned char>(d[18]);
         if (flags & kSystemField) {
             // Read by no one but its writer, as a field the program does not
             // read is; only the null flags tell anything about the others.

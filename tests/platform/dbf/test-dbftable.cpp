@@ -932,12 +932,23 @@ TEST_F(DbfTableTest, ARecordReadByItsNumberAfterAScanIsTheOneInTheFileNow)
 }
 
 // A Visual FoxPro table with columns that can hold a null: its hidden
-// "_NullFlags" field is left out, and a null reads as its field's blank.
+// "_NullFlags" field is left out by its own flag, whatever the version byte
+// says, and a null reads as its field's blank.
 TEST_F(DbfTableTest, AVisualFoxProTableReadsItsNullsAsBlanks)
 {
-    for (const bool withPythonDbf : {true, false}) {
-        SCOPED_TRACE(withPythonDbf ? "written by python3-dbf" : "written byte by byte");
-        const QString path = folder.file(withPythonDbf ? QStringLiteral("py.dbf") : QStringLiteral("raw.dbf"));
+    struct Case {
+        const char *name;
+        char versionByte; // 0: written by python3-dbf
+    };
+    const Case cases[] = {
+        {"written by python3-dbf", 0},
+        {"written byte by byte", '\x30'},
+        {"written byte by byte with the version byte of dBASE III", '\x03'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool withPythonDbf = c.versionByte == 0;
+        const QString path = folder.file(QStringLiteral("vfp%1.dbf").arg(int(c.versionByte)));
         if (withPythonDbf) {
             testsupport::pythonOutput(R"(
 import dbf, sys
@@ -950,12 +961,13 @@ t.close()
                                       {path});
         } else {
             // NAME and KOD can hold a null (bits 0 and 1), SUMA cannot; the
-            // nulls' bytes are not blank.
+            // nulls' bytes are not blank. The header ends with the 263 bytes
+            // of the backlink.
             QByteArray bytes =
                 testsupport::dbfBytes({{"NAME", 'C', 6}, {"SUMA", 'N', 6, 2}, {"KOD", 'N', 3}, {"_NullFlags", '0', 1}},
                                       {QByteArray(" abc     1.50  7") + '\0', QByteArray(" xxxxxx  1.50999") + '\x03'},
                                       dbf::kLanguageByte866, 263);
-            bytes[0] = '\x30';
+            bytes[0] = c.versionByte;
             for (const int nullable : {0, 2})
                 bytes[32 + 32 * nullable + 18] = 0x02;
             bytes[32 + 32 * 3 + 18] = 0x05;
