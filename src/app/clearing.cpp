@@ -46,8 +46,7 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw qz::Error(
-            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), path, file);
     return file.readAll();
 }
 

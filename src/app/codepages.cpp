@@ -26,11 +26,6 @@ constexpr qint64 kLanguageByteOffset = 29;
 constexpr int kCodePage866 = 101;
 constexpr int kCodePage1251 = 201;
 
-qz::Error fileError(const QString &what, const QFile &file)
-{
-    return qz::Error(QStringLiteral("%1 %2: %3").arg(what, qz::nativeName(file.fileName()), file.errorString()));
-}
-
 // What the code-page step reads of a table: its byte and what its first
 // records say of their page (nothing without records).
 struct TableText {
@@ -42,7 +37,7 @@ TableText readTableText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), file.fileName(), file);
     const QByteArray prefix = file.read(32);
     if (prefix.size() < 32)
         throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(qz::nativeName(path)));
@@ -55,10 +50,10 @@ TableText readTableText(const QString &path)
     const quint16 headerLength = dbf::readUInt16(prefix.constData() + 8);
     const quint16 recordLength = dbf::readUInt16(prefix.constData() + 10);
     if (!file.seek(headerLength))
-        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), file.fileName(), file);
     const QByteArray sample = file.read(qint64(std::min(records, dbf::CodePageEvidence::kRecords)) * recordLength);
     if (file.error() != QFileDevice::NoError)
-        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), file.fileName(), file);
     text.evidence = dbf::CodePageEvidence::ofRecords(sample, recordLength);
     return text;
 }
@@ -167,17 +162,17 @@ void SetDbfCodePage(const QString &path, int codePage)
 
     QFile file(qz::resolvePath(path));
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw fileError(QStringLiteral("Не вдалося відкрити файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), file.fileName(), file);
     const dbf::FileLock lock = dbf::FileLock::tryExclusive(file.handle(), file.fileName());
     if (!lock.isLocked())
         throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(qz::nativeName(file.fileName())));
     char current = 0;
     if (!file.seek(kLanguageByteOffset) || !file.getChar(&current))
-        throw fileError(QStringLiteral("Не вдалося прочитати файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), file.fileName(), file);
     if (current == wanted)
         return;
     if (!file.seek(kLanguageByteOffset) || !file.putChar(wanted) || !file.flush())
-        throw fileError(QStringLiteral("Не вдалося записати у файл"), file);
+        throw qz::fileError(QStringLiteral("Не вдалося записати у файл"), file.fileName(), file);
 }
 
 void FixCodePages(common::Tdm &dm, common::GaugeService *gauge)

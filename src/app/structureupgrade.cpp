@@ -364,8 +364,8 @@ bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsi
     const QString file = qz::resolvePath(path);
     QFile original(file);
     if (!original.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        throw qz::Error(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(shownUpgradePath(file), original.errorString()));
+        throw qz::Error(QStringLiteral("Не вдалося відкрити файл %1: %2")
+                            .arg(shownUpgradePath(file), qz::fileReason(original, file)));
     }
     const dbf::FileLock lock = dbf::FileLock::tryExclusive(original.handle(), file);
     if (!lock.isLocked())

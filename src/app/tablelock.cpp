@@ -19,8 +19,7 @@ TableLock::TableLock(const QString &path)
 {
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw qz::Error(QStringLiteral("Не вдалося відкрити файл %1: %2")
-                            .arg(QDir::toNativeSeparators(path), d->file.errorString()));
+        throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), path, d->file);
     d->lock = dbf::FileLock::tryExclusive(d->file.handle(), path);
     if (!d->lock.isLocked())
         throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(QDir::toNativeSeparators(path)));

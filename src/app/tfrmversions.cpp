@@ -66,14 +66,12 @@ std::unique_ptr<TfrmVersions> CreateVersionsWindow(const QString &programDir, QW
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ui::messages().error(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        ui::messages().error(qz::fileError(QStringLiteral("Не вдалося відкрити файл"), path, file).message());
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ui::messages().error(
-            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        ui::messages().error(qz::fileError(QStringLiteral("Не вдалося прочитати файл"), path, file).message());
         return nullptr;
     }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/filenames.h"
 
+#include <QFileInfo>
+#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -20,9 +22,101 @@ QString Error::message() const
     return QString::fromUtf8(what());
 }
 
+namespace {
+
+// The error numbers the program has its own words for, with the text Qt
+// gives for them in any language (qt_error_string); the others it takes
+// from strerror().
+struct KnownReason {
+    int code;
+    const char *qtText;
+};
+constexpr KnownReason kKnownReasons[] = {
+    {ENOENT, "No such file or directory"},
+    {EACCES, "Permission denied"},
+    {EPERM, nullptr},
+    {ENOSPC, "No space left on device"},
+    {EDQUOT, nullptr},
+    {EROFS, nullptr},
+    {EISDIR, "file to open is a directory"},
+    {ENOTDIR, nullptr},
+    {EEXIST, nullptr},
+    {EMFILE, "Too many open files"},
+    {ENFILE, nullptr},
+    {EIO, nullptr},
+    {ENAMETOOLONG, nullptr},
+    {EBUSY, nullptr},
+    {ETXTBSY, nullptr},
+    {ENOTEMPTY, nullptr},
+};
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(strerror(code));
+}
+
+} // namespace
+
+QString systemReason(int code, const QString &path)
+{
+    switch (code) {
+    case ENOENT: {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!path.isEmpty() && !QFileInfo(folder).isDir())
+            return QStringLiteral("папку %1 не знайдено").arg(nativeName(folder));
+        return QStringLiteral("файл не знайдено");
+    }
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("немає дозволу на доступ до файлу");
+    case ENOSPC:
+        return QStringLiteral("на диску немає вільного місця");
+    case EDQUOT:
+        return QStringLiteral("вичерпано місце, відведене на диску");
+    case EROFS:
+        return QStringLiteral("диск доступний лише для читання");
+    case EISDIR:
+        return QStringLiteral("це папка, а не файл");
+    case ENOTDIR:
+        return QStringLiteral("частина шляху не є папкою");
+    case EEXIST:
+        return QStringLiteral("файл з такою назвою вже є");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("відкрито забагато файлів");
+    case EIO:
+        return QStringLiteral("помилка читання або запису диска");
+    case ENAMETOOLONG:
+        return QStringLiteral("задовга назва");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл зайнятий");
+    case ENOTEMPTY:
+        return QStringLiteral("папка не порожня");
+    default:
+        return systemText(code);
+    }
+}
+
+QString fileReason(const QIODevice &device, const QString &path)
+{
+    const QString text = device.errorString();
+    for (const KnownReason &reason : kKnownReasons) {
+        if (text == systemText(reason.code) || (reason.qtText && text == QLatin1String(reason.qtText)))
+            return systemReason(reason.code, path);
+    }
+    return text;
+}
+
 Error systemError(const QString &what, const QString &path)
 {
-    return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), QString::fromLocal8Bit(strerror(errno))));
+    const int code = errno;
+    return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), systemReason(code, path)));
+}
+
+Error fileError(const QString &what, const QString &path, const QIODevice &device)
+{
+    return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), fileReason(device, path)));
 }
 
 QString quotedValue(QStringView value)

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+class QIODevice;
 class QString;
 
 namespace qz {
@@ -28,8 +29,23 @@ QString quotedValue(QStringView value);
 // buries the message either: cutList(rows, "рядків з помилками").
 QStringList cutList(const QStringList &items, const QString &rest);
 
+// Why a system call on `path` failed with the error number `code`, in the
+// program's words: "файл не знайдено", "немає дозволу на доступ до файлу",
+// "на диску немає вільного місця", ...; the system's own text for a reason
+// the program has no words for.
+QString systemReason(int code, const QString &path);
+
+// Why the last operation of `device`, a file at `path`, failed: in the
+// program's words where the reason is one of the system's (systemReason),
+// else as the device says it.
+QString fileReason(const QIODevice &device, const QString &path);
+
 // The failure of a system call on `path` as an error: "<what> <path>: <the
-// system's reason for errno>".
+// reason for errno>" (systemReason).
 Error systemError(const QString &what, const QString &path);
+
+// The failure of an operation of `device`, a file at `path`, as an error:
+// "<what> <path>: <fileReason>".
+Error fileError(const QString &what, const QString &path, const QIODevice &device);
 
 } // namespace qz

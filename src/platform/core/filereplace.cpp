@@ -1,7 +1,6 @@
 #include "platform/core/filereplace.h"
 
 #include "platform/core/error.h"
-#include "platform/core/filenames.h"
 #include "platform/core/replacementfile.h"
 
 #include <QFile>
@@ -15,9 +14,7 @@ void replaceFile(const QString &target, const std::function<void(QIODevice &file
 {
     ReplacementFile replacement(target);
     QFile file;
-    const auto failed = [&] {
-        return Error(QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), file.errorString()));
-    };
+    const auto failed = [&] { return fileError(QStringLiteral("Не вдалося записати файл"), target, file); };
     if (!file.open(replacement.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         throw failed();
     write(file);
@@ -33,17 +30,15 @@ void copyFileReplacing(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(source), in.errorString()));
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), source, in);
     replaceFile(target, [&](QIODevice &out) {
         constexpr qint64 kChunk = 1 << 20;
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(kChunk);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw Error(
-                    QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(source), in.errorString()));
+                throw fileError(QStringLiteral("Не вдалося прочитати файл"), source, in);
             if (out.write(chunk) != chunk.size())
-                throw Error(
-                    QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(target), out.errorString()));
+                throw fileError(QStringLiteral("Не вдалося записати файл"), target, out);
         }
     });
 }

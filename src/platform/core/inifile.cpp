@@ -157,10 +157,10 @@ void IniFile::load(const QString &path)
         return;
     QFile file(resolved);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(resolved), file.errorString()));
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), resolved, file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Не вдалося прочитати файл %1: %2").arg(nativeName(resolved), file.errorString()));
+        throw fileError(QStringLiteral("Не вдалося прочитати файл"), resolved, file);
 
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -252,8 +252,7 @@ void IniFile::saveAs(const QString &path)
     }
     replaceFile(resolved, [&](QIODevice &file) {
         if (file.write(bytes) != bytes.size())
-            throw Error(
-                QStringLiteral("Не вдалося записати файл %1: %2").arg(nativeName(resolved), file.errorString()));
+            throw fileError(QStringLiteral("Не вдалося записати файл"), resolved, file);
     });
     d->path = path;
 }

@@ -1,5 +1,6 @@
 #include "platform/dbf/filelock.h"
 
+#include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/partialname.h"
 #include "platform/dbf/dbferror.h"
@@ -11,7 +12,6 @@
 #include <QString>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,8 +49,9 @@ struct flock wholeFile(short type)
 
 DbfError lockError(const QString &path)
 {
+    const int code = errno;
     return DbfError(QStringLiteral("Не вдалося заблокувати файл %1: %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
+                        .arg(QDir::toNativeSeparators(path), qz::systemReason(code, path)));
 }
 
 int duplicate(int fd, const QString &path)

@@ -1,5 +1,6 @@
 #include "platform/dbf/posixfile.h"
 
+#include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@ namespace dbf {
 
 DbfError ioError(const QString &what, const QString &path)
 {
-    return DbfError(
-        QStringLiteral("%1 %2: %3").arg(what, qz::nativeName(path), QString::fromLocal8Bit(strerror(errno))));
+    const int code = errno;
+    return DbfError(QStringLiteral("%1 %2: %3").arg(what, qz::nativeName(path), qz::systemReason(code, path)));
 }
 
 void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)

@@ -142,8 +142,7 @@ void writePdf(const LaidOutDocument &document, const QString &path)
         writer.setResolution(kPdfDotsPerInch);
         writer.setTitle(document.title);
         if (!paint(document, writer))
-            throw qz::Error(QStringLiteral("Не вдалося записати файл %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+            throw qz::fileError(QStringLiteral("Не вдалося записати файл"), path, file);
     });
 }
 
