@@ -18,9 +18,33 @@ namespace {
 
 constexpr int kDeflateLevel = 6;
 
-QString zipErrorText(zip_error_t *error)
+// Why libzip failed, in the program's words where they say more to the
+// user than libzip's own text.
+QString zipReason(zip_error_t *error)
 {
-    return QString::fromUtf8(zip_error_strerror(error));
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("це не книга Excel");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+        return QStringLiteral("книгу Excel пошкоджено");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("книгу Excel стиснуто або зашифровано так, як програма не читає");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("бракує пам'яті");
+    default:
+        return QString::fromUtf8(zip_error_strerror(error));
+    }
+}
+
+QString zipReason(zip_t *zip)
+{
+    return zipReason(zip_get_error(zip));
 }
 
 struct ZipCloser {
@@ -39,38 +63,42 @@ ZipArchive ZipArchive::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw qz::Error(
-            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(qz::nativeName(path), file.errorString()));
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), path, file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw qz::Error(
-            QStringLiteral("Не вдалося прочитати файл %1: %2").arg(qz::nativeName(path), file.errorString()));
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), path, file);
 
-    const auto notAZip = [&](const QString &why) {
-        return qz::Error(QStringLiteral("Файл %1 не є книгою xlsx: %2").arg(qz::nativeName(path), why));
+    const auto notAZip = [&](zip_error_t *why) {
+        if (zip_error_code_zip(why) == ZIP_ER_NOZIP)
+            return qz::Error(QStringLiteral("Файл %1 не є книгою Excel").arg(qz::nativeName(path)));
+        return qz::Error(QStringLiteral("Файл %1 не вдалося прочитати як книгу Excel: %2")
+                             .arg(qz::nativeName(path), zipReason(why)));
     };
     zip_error_t error;
     zip_error_init(&error);
     std::unique_ptr<zip_source_t, SourceFree> source(
         zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error));
     if (!source)
-        throw notAZip(zipErrorText(&error));
+        throw notAZip(&error);
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
-        const QString why = zipErrorText(&error);
+        const qz::Error failure = notAZip(&error);
         zip_error_fini(&error);
-        throw notAZip(why);
+        throw failure;
     }
     source.release(); // the archive owns it now
 
     ZipArchive archive;
     archive.m_path = path;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    // libzip opens an empty file as an archive of nothing.
+    if (count == 0)
+        throw qz::Error(QStringLiteral("Файл %1 не є книгою Excel").arg(qz::nativeName(path)));
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(zip.get(), index, 0, &stat) != 0)
-            throw notAZip(QString::fromUtf8(zip_strerror(zip.get())));
+            throw notAZip(zip_get_error(zip.get()));
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(u'/'))
             continue;
@@ -80,10 +108,10 @@ ZipArchive ZipArchive::read(const QString &path)
         };
         std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(zip.get(), index, 0));
         if (!entry)
-            throw badEntry(QString::fromUtf8(zip_strerror(zip.get())));
+            throw badEntry(zipReason(zip.get()));
         QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
         if (zip_fread(entry.get(), data.data(), stat.size) != zip_int64_t(stat.size))
-            throw badEntry(QString::fromUtf8(zip_file_strerror(entry.get())));
+            throw badEntry(zipReason(zip_file_get_error(entry.get())));
         archive.m_entries.emplace_back(name, data);
     }
     return archive;
@@ -134,50 +162,50 @@ void ZipArchive::write(const QString &path) const
     zip_error_init(&error);
     std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
     if (!buffer)
-        throw failed(zipErrorText(&error));
+        throw failed(zipReason(&error));
     zip_source_keep(buffer.get()); // read back after zip_close
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
     if (!zip) {
-        const QString why = zipErrorText(&error);
+        const QString why = zipReason(&error);
         zip_error_fini(&error);
         throw failed(why);
     }
     for (const auto &[name, data] : m_entries) {
         zip_source_t *source = zip_source_buffer(zip.get(), data.constData(), data.size(), 0);
         if (!source)
-            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+            throw failed(zipReason(zip.get()));
         const zip_int64_t index = zip_file_add(zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+            throw failed(zipReason(zip.get()));
         }
         // zlib's default level (6): libzip's own default, asked for by 0,
         // is the best compression, about four times as slow to deflate.
         if (zip_set_file_compression(zip.get(), index, ZIP_CM_DEFLATE, kDeflateLevel) != 0)
-            throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+            throw failed(zipReason(zip.get()));
     }
     if (zip_close(zip.get()) != 0)
-        throw failed(QString::fromUtf8(zip_strerror(zip.get())));
+        throw failed(zipReason(zip.get()));
     zip.release(); // closed
 
     QByteArray bytes;
     if (zip_source_open(buffer.get()) != 0)
-        throw failed(zipErrorText(zip_source_error(buffer.get())));
+        throw failed(zipReason(zip_source_error(buffer.get())));
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
         zip_source_close(buffer.get());
-        throw failed(zipErrorText(zip_source_error(buffer.get())));
+        throw failed(zipReason(zip_source_error(buffer.get())));
     }
     bytes.resize(qsizetype(stat.size));
     const zip_int64_t got = zip_source_read(buffer.get(), bytes.data(), stat.size);
     zip_source_close(buffer.get());
     if (got != zip_int64_t(stat.size))
-        throw failed(zipErrorText(zip_source_error(buffer.get())));
+        throw failed(zipReason(zip_source_error(buffer.get())));
 
     qz::replaceFile(path, [&](QIODevice &file) {
         if (file.write(bytes) != bytes.size())
-            throw failed(file.errorString());
+            throw failed(qz::fileReason(file, path));
     });
 }
 

@@ -1,8 +1,13 @@
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
 #include "platform/xlsx/ziparchive.h"
 #include "support/tempfolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -64,14 +69,35 @@ TEST(ZipArchive, RemovedEntryIsGoneAndAskingForItNamesThePart)
     expectError([&] { back.entry(QStringLiteral("a.xml")); }, {QStringLiteral("a.xlsx"), QStringLiteral("a.xml")});
 }
 
+// A file that is not a workbook is refused in the program's words, naming it.
 TEST(ZipArchive, FileThatIsNotAZipIsAnErrorNamingIt)
 {
     TempFolder folder;
-    const QString path = folder.file(QStringLiteral("broken.xlsx"));
-    writeFile(path, "PK\x03\x04 not really a zip");
-    expectError([&] { xlsx::ZipArchive::read(path); }, {QStringLiteral("broken.xlsx")});
-    expectError([&] { xlsx::ZipArchive::read(folder.file(QStringLiteral("missing.xlsx"))); },
-                {QStringLiteral("missing.xlsx")});
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> bytes; // nothing: no such file
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a text file", QByteArray("просто текст"), "Файл %1 не є книгою Excel"},
+        {"a zip's signature and nothing more", QByteArray("PK\x03\x04 not really a zip"), "Файл %1 не є книгою Excel"},
+        {"an empty file", QByteArray(), "Файл %1 не є книгою Excel"},
+        {"a DBF table", QByteArray("\x03\x7E\x03\x05\0\0\0\0\x41\0\x0D", 11), "Файл %1 не є книгою Excel"},
+        {"no such file", std::nullopt, "Не вдалося прочитати файл %1: файл не знайдено"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.file(QStringLiteral("шаблон.xlsx"));
+        QFile::remove(path);
+        if (c.bytes)
+            writeFile(path, *c.bytes);
+        try {
+            xlsx::ZipArchive::read(path);
+            ADD_FAILURE() << "no error";
+        } catch (const qz::Error &error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.message).arg(qz::nativeName(path)));
+        }
+    }
 }
 
 TEST(ZipArchive, WriteThatCannotBeDoneIsAnErrorNamingTheFile)
