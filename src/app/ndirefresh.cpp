@@ -8,11 +8,14 @@
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbfheader.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/sql/dbfdataset.h"
 #include "platform/sql/memload.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -46,10 +49,17 @@ void openChecked(const QString &path, sql::DbfDataset &dataset)
     } catch (const qz::Error &error) {
         throw refusal(error.message());
     }
+    QStringList read;
     for (const dbf::FieldDef &field : reference->fields) {
         const QString fault = dbf::fieldFault(dataset.header(), field);
         if (!fault.isEmpty())
             throw refusal(QStringLiteral("У файлі %1 %2").arg(fileName, fault));
+        read << field.name;
+    }
+    try {
+        dbf::checkValuesReadable(dbf::DbfTable(path), read);
+    } catch (const qz::Error &error) {
+        throw refusal(error.message());
     }
 }
 

@@ -29,9 +29,10 @@ namespace app {
 // narrower one holds all it has (the program's own writes into it are
 // refused by the DBF layer when too long). Anything else is refused
 // with NdiLoadMessage() and, on a line below it, the reason (the file and
-// the field it lacks or holds of another type, or what the file layer found
-// wrong, as "у заголовку 6 записів, а файл вміщає лише 4"), and leaves NDI
-// as it was.
+// the field it lacks or holds of another type, the record and the field of
+// a value it cannot read (dbf::checkValuesReadable), or what the file layer
+// found wrong, as "у заголовку 6 записів, а файл вміщає лише 4"), and leaves
+// NDI as it was.
 
 // One of the four tables: its file name as distributed and the fields the
 // program reads from it.

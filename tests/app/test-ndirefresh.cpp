@@ -248,6 +248,44 @@ t.close()
     EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
 }
 
+// A value of a field the program reads that it cannot read refuses the file
+// by its record and field, before anything is written.
+TEST_F(NdiRefreshTest, AValueItCannotReadIsRefusedByRecordAndFieldAndNdiKeepsItsTable)
+{
+    struct Case {
+        const char *name;
+        QByteArray kekv; // of the second record
+        const char *shown;
+    } cases[] = {
+        {"stars", " ***", "« ***»"},
+        {"a hexadecimal number", "0x1F", "«0x1F»"},
+        {"NULs", QByteArray("21\0\0", 4), "«21␀␀»"},
+        {"a lone minus", "   -", "«   -»"},
+    };
+    const QByteArray rest(205, ' ');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(newer,
+                  testsupport::dbfBytes({{"KEKV", 'N', 4}, {"NAMEK", 'C', 50}, {"NA", 'C', 125}, {"PRIM", 'C', 30}},
+                                        {" 2111" + rest, " " + c.kekv + rest}));
+        const QString reason = QStringLiteral("Файл %1, запис 2, поле KEKV: значення %2 не є числом")
+                                   .arg(qz::nativeName(newer), QString::fromUtf8(c.shown));
+        data::MemTable table(QStringLiteral("dxMemNDI"));
+        for (const auto &step : {std::function<void()>([&] { LoadNdiFile(newer, table); }),
+                                 std::function<void()>([&] { ReplaceNdiTable(folders, newer); })}) {
+            try {
+                step();
+                ADD_FAILURE() << "taken";
+            } catch (const qz::Error &error) {
+                EXPECT_EQ(text(error.message()), text(NdiLoadMessage() + u'\r' + reason));
+            }
+        }
+        EXPECT_FALSE(table.isActive());
+        EXPECT_EQ(readFile(installed), installedBytes);
+    }
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
+}
+
 TEST_F(NdiRefreshTest, ReplacesTheTableInItsOwnSpellingAfterArchivingIt)
 {
     const QString written = ReplaceNdiTable(folders, newer);
