@@ -5,6 +5,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/dbf/codepageevidence.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/filelock.h"
 #include "platform/dbf/languagebyte.h"
@@ -26,6 +27,13 @@ constexpr qint64 kLanguageByteOffset = 29;
 constexpr int kCodePage866 = 101;
 constexpr int kCodePage1251 = 201;
 
+// A file of the folders that is no table the program can read (a year table
+// overwritten by another file): said as such, not as a table held elsewhere.
+class NotATable : public qz::Error {
+public:
+    using qz::Error::Error;
+};
+
 // What the code-page step reads of a table: its byte and what its first
 // records say of their page (nothing without records).
 struct TableText {
@@ -38,17 +46,26 @@ TableText readTableText(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), file.fileName(), file);
+    // Only the first 32 bytes must be a table's: tables of other programs
+    // with field types the program does not read get their byte too.
     const QByteArray prefix = file.read(32);
-    if (prefix.size() < 32)
-        throw qz::Error(QStringLiteral("Файл %1 коротший за заголовок таблиці").arg(qz::nativeName(path)));
+    quint16 headerLength = 0;
+    try {
+        headerLength = dbf::DbfHeader::headerLengthOf(prefix, file.size(), path);
+    } catch (const dbf::DbfError &error) {
+        throw NotATable(error.message());
+    }
     TableText text;
     text.languageByte = static_cast<unsigned char>(prefix[kLanguageByteOffset]);
     const qint32 records = dbf::readInt32(prefix.constData() + 4);
-    if (records <= 0)
-        return text;
-    // The first records as they are, read past a header that may not parse.
-    const quint16 headerLength = dbf::readUInt16(prefix.constData() + 8);
     const quint16 recordLength = dbf::readUInt16(prefix.constData() + 10);
+    if (records < 0 || recordLength == 0 || headerLength + qint64(records) * recordLength > file.size()) {
+        throw NotATable(QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: записи, вказані в заголовку, "
+                                       "у ньому не вміщаються")
+                            .arg(qz::nativeName(path)));
+    }
+    if (records == 0)
+        return text;
     if (!file.seek(headerLength))
         throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), file.fileName(), file);
     const QByteArray sample = file.read(qint64(std::min(records, dbf::CodePageEvidence::kRecords)) * recordLength);
@@ -136,12 +153,15 @@ struct Change {
 template <typename Step>
 void eachTable(const QString &fileName, const QString &reason, Step &&step)
 {
+    const QString failed = QStringLiteral("не можливо встановити кодову сторінку в файлі") + fileName + u'\r';
     try {
         step();
-    } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("не можливо встановити кодову сторінку в файлі") + fileName
-                                   + QLatin1Char('\r') + reason,
+    } catch (const NotATable &error) {
+        ui::messages().message(failed + QStringLiteral("файл не є таблицею, яку програма може прочитати\r")
+                                   + error.message(),
                                QStringLiteral("ПОМИЛКА!!!"));
+    } catch (const std::exception &) {
+        ui::messages().message(failed + reason, QStringLiteral("ПОМИЛКА!!!"));
     }
 }
 

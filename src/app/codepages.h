@@ -37,7 +37,10 @@ void SetDbfCodePage(const QString &path, int codePage);
 // garbage, three quarters of the records that hold Cyrillic guess it); any
 // other table keeps its byte, and a line of the progress window (when there
 // is one) says so. A file that cannot be changed
-// gets its box captioned "ПОМИЛКА!!!" and the walk goes on. The connections
+// gets its box captioned "ПОМИЛКА!!!" and the walk goes on; one whose first
+// bytes are no table's is said to be no table the program can read. Only
+// files of the two folders are walked: the job folders of the programs
+// running there (qz::JobFolder) are not. The connections
 // are closed while bytes are written (when there are any to write) and
 // those that were open are opened again.
 void FixCodePages(common::Tdm &dm, common::GaugeService *gauge);

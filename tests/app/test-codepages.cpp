@@ -3,6 +3,8 @@
 #include "common/tdm.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
+#include "platform/core/filenames.h"
+#include "platform/core/jobfolder.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/filelock.h"
 #include "platform/sql/connection.h"
@@ -258,4 +260,57 @@ t.close()
         ASSERT_EQ(query.rowCount(), 1);
         EXPECT_EQ(query.value(0, 0).toString(), u8("Ґудзик-Банк «Єдиний»"));
     }
+}
+
+// A year table overwritten by another file is no table: its box says so, not
+// that another program holds it, and the other tables are marked.
+TEST_F(FixCodePagesTest, AFileThatIsNoTableIsSaidToBeNone)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"Zvdb_25.dbf", QByteArray(40000, 'x'), "записи, вказані в заголовку, у ньому не вміщаються"},
+        {"Zkdb_25.dbf", u8("Кошторис на 2025 рік").toUtf8().repeated(100),
+         "довжина заголовка 48848 більша за файл (3300 байт)"},
+        {"Zpdb_25.dbf", "short", "заголовок коротший за 32 байти"},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        testsupport::writeFile(file(QLatin1String(c.name)), c.bytes);
+        expected << u8("message: не можливо встановити кодову сторінку в файлі%1\r"
+                       "файл не є таблицею, яку програма може прочитати\r"
+                       "Файл %2 пошкоджено або це не таблиця DBF: %3")
+                        .arg(QLatin1String(c.name), qz::nativeName(file(QLatin1String(c.name))), u8(c.why));
+    }
+    makeTextTable(file(QStringLiteral("Order.dbf")), 0x26, qz::CodePage::Cp866);
+
+    FixCodePages(dm, &gauge);
+
+    messages.shown.sort();
+    expected.sort();
+    EXPECT_EQ(messages.shown, expected);
+    EXPECT_EQ(languageByteOf(file(QStringLiteral("Order.dbf"))), 0x65);
+}
+
+// The walk takes the files of the program folder, never the work files in
+// the job folders of the programs running there, this one's or another's.
+TEST_F(FixCodePagesTest, TheJobFoldersOfRunningProgramsAreNotWalked)
+{
+    qz::JobFolder another(temp.path());
+    const QString theirs = qz::joinPath(another.path(), QStringLiteral("fPvdb__350021.dbf"));
+    const QString ours = dm.workPath(QStringLiteral("FinzbTmp.Dbf"));
+    for (const QString &path : {theirs, ours})
+        makeTextTable(path, 0x26, qz::CodePage::Cp866);
+    const QByteArray theirBytes = testsupport::readFile(theirs);
+    const QByteArray ourBytes = testsupport::readFile(ours);
+
+    FixCodePages(dm, &gauge);
+
+    EXPECT_EQ(testsupport::readFile(theirs), theirBytes);
+    EXPECT_EQ(testsupport::readFile(ours), ourBytes);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(gauge.calls.isEmpty()) << gauge.calls.join(QLatin1Char('\n')).toStdString();
 }
