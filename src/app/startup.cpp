@@ -10,6 +10,7 @@
 #include "common/yeartables.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/core/jobfolder.h"
 #include "platform/ui/messageservice.h"
 
 #include <QFileInfo>
@@ -116,6 +117,9 @@ void RunStartup(Tdm &dm, const StartupOptions &options)
     } catch (const std::exception &) {
         // Read again by the loading, which reports it.
     }
+    // Before the maintenance, which walks the program folder.
+    runStep(options, QStringLiteral("RemoveAbandonedJobFolders"), QStringLiteral("Видалення робочих папок"),
+            [&] { qz::JobFolder::removeAbandoned(dm.folders.programDir); });
     const std::pair<const char *, const std::function<void(Tdm &)> *> tasks[] = {
         {"PackDocumentsAtStart", &options.maintenance.packDocuments},
         {"PackUserDictionariesAtStart", &options.maintenance.packUserDictionaries},

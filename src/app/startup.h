@@ -22,7 +22,9 @@ namespace app {
 //     options.loading.bindPlacement = [&](Tdm &dm) { mainForm.FormStorage1.bind(dm.IniFileName); };
 //     RunStartup(dm, options);
 //
-// RunStartup reads the settings, runs the maintenance the settings window
+// RunStartup reads the settings, removes the job folders of the program
+// folder that killed programs left (qz::JobFolder::removeAbandoned; those of
+// the programs running there stay), runs the maintenance the settings window
 // scheduled in section TasksBefore (before any connection is open), then
 // LoadDictionariesAtStart. Nothing is thrown: every failure is shown once,
 // naming its step and the file or folder, and loading goes on with the next
@@ -72,8 +74,8 @@ struct StartupOptions {
 };
 
 // ReadSettings (a settings file that cannot be read leaves the defaults
-// quietly; the loading reads it again and says so), the three maintenance
-// hooks, then LoadDictionariesAtStart.
+// quietly; the loading reads it again and says so), the abandoned job
+// folders removed, the three maintenance hooks, then LoadDictionariesAtStart.
 void RunStartup(common::Tdm &dm, const StartupOptions &options);
 
 // The loading sequence: progress window; settings again; the connections on

@@ -14,6 +14,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/inifile.h"
+#include "platform/core/jobfolder.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
@@ -379,6 +380,7 @@ TEST_F(StartupTest, StepsRunInTheirOrderAndMaintenanceBeforeAnyConnection)
     const auto dm = folder.start(&gauge, options);
 
     const QStringList expected = {"ReadSettings",
+                                  "RemoveAbandonedJobFolders",
                                   "PackDocumentsAtStart",
                                   "PackUserDictionariesAtStart",
                                   "CopyUserDictionariesAtStart",
@@ -413,6 +415,25 @@ TEST_F(StartupTest, StepsRunInTheirOrderAndMaintenanceBeforeAnyConnection)
     EXPECT_EQ(dm->settings.BudgetVidB, QStringLiteral("ПКВМБ"));
     EXPECT_EQ(dm->settings.BUDG.section(u'-', 0, 1), QStringLiteral("2600000000-6"));
     EXPECT_TRUE(dm->qrSelTPklvkmb.isOpen());
+    EXPECT_TRUE(messages.shown.isEmpty()) << shown().toStdString();
+}
+
+// A job folder a killed program left goes at the next start; that of a
+// program running on the same folder stays with its files.
+TEST_F(StartupTest, TheJobFoldersOfKilledProgramsGoAndThoseOfRunningOnesStay)
+{
+    folder.completeWithDemo();
+    const QString abandoned = folder.file(QStringLiteral(".job.partial-Ab12Cd"));
+    ASSERT_TRUE(QDir().mkpath(abandoned));
+    testsupport::writeFile(qz::joinPath(abandoned, QStringLiteral("ZminrTmp.Dbf")), "rows");
+    qz::JobFolder running(folder.path());
+    const QString theirs = qz::joinPath(running.path(), QStringLiteral("ZminrTmp.Dbf"));
+    testsupport::writeFile(theirs, "rows");
+
+    const auto dm = folder.start(&gauge);
+
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_EQ(testsupport::readFile(theirs), QByteArray("rows"));
     EXPECT_TRUE(messages.shown.isEmpty()) << shown().toStdString();
 }
 
