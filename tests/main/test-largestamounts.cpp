@@ -12,6 +12,7 @@
 
 #include "common/documents/officialforms.h"
 #include "common/tdm.h"
+#include "common/worksteps.h"
 #include "distributions/orders/orderprint.h"
 #include "distributions/prints/distributionprint.h"
 #include "estimates/checks/checkprotocols.h"
@@ -112,12 +113,13 @@ protected:
         dm->ADOConnection2.open();
     }
 
-    // Every amount of the table at `path` (from the program folder) but those
-    // of `kept` set to the largest its field holds.
+    // Every amount of the table at `path` (a work table of the job folder, or
+    // a file of the program folder) but those of `kept` set to the largest
+    // its field holds.
     void raise(const QString &path, const QStringList &kept = {})
     {
         // The forms name their tables in any letter case.
-        const QFileInfo named(folder.file(path));
+        const QFileInfo named(common::isJobFile(path) ? dm->workPath(path) : folder.file(path));
         const QStringList found = named.dir().entryList({named.fileName()}, QDir::Files);
         ASSERT_EQ(found.size(), 1) << path.toStdString();
         const QFileInfo file(named.dir().filePath(found.front()));
