@@ -14,10 +14,10 @@ std::vector<WorkStep> makeSteps()
 {
     return {
         // Payment documents.
-        {"Експорт документів", {"fplat??.dbf"}, JobFolder},
+        {"Експорт документів", {"fplat??.dbf", "f???u.dbf", "f???f.dbf"}, JobFolder},
         {"Вибір фінансового зобов'язання", {"FinzbTmp.Dbf"}, JobFolder},
         {"Вибір юридичного зобов'язання", {"UrzbTmp.Dbf"}, JobFolder},
-        {"Залишки зобов'язань", {"FinqzTmp.Dbf"}, JobFolder},
+        {"Залишки зобов'язань", {"FinqzTmp.Dbf", "UrzbTmp1.Dbf"}, JobFolder},
         // Distributions and orders.
         {"Розподіли: робоча таблиця", {"Vdd.dbf"}, HeldInProgramFolder},
         {"Розподіли: експорт", {"fvdd???.dbf"}, JobFolder},

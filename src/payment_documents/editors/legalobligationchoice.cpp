@@ -29,8 +29,7 @@ QString documentTable(const char *file)
 
 void rebuildChoiceTable(common::Tdm &dm)
 {
-    const QString folder = dm.folders.programDir;
-    qz::copyFileReplacing(qz::resolvePath(folder, kTemplate), qz::resolvePath(folder, kChoiceTable));
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, kTemplate), dm.workPath(kChoiceTable));
 }
 
 void bindAccount(sql::Query &query, const QString &account)

@@ -70,8 +70,7 @@ QString LoadObligationChoice(DocumentRegister &reg, data::MemTable &list)
     const QString twin = fund == 4 || fund == 7 ? TwinAccount(reg.account, fund) : QString();
     const QString account = fund == 4 ? twin : reg.account;
 
-    const QString folder = dm.folders.programDir;
-    qz::copyFileReplacing(qz::resolvePath(folder, kChoiceTemplate), qz::resolvePath(folder, kFinancialChoiceTable));
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, kChoiceTemplate), dm.workPath(kFinancialChoiceTable));
 
     sql::Connection &connection = dm.ADOConnection2;
     insertObligations(connection, account);

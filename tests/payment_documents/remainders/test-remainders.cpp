@@ -197,7 +197,7 @@ TEST_F(RemaindersTest, LegalSheetGroupsObligationsOfOneNumber)
               }));
 
     // The file keeps the whole number and the blank date of a row without one.
-    const ReadBack read = readBack(folder.file(QLatin1String(kLegalRemaindersTable)));
+    const ReadBack read = readBack(folder.dm().workPath(QLatin1String(kLegalRemaindersTable)));
     ASSERT_EQ(read.live.size(), 6u);
     EXPECT_EQ(read.live[4].at(u"NDOC"_s), cp866Field(kLongNumber, 32));
     EXPECT_EQ(read.live[5].at(u"NDOCF"_s), cp866Field(kLongNumber, 32));
