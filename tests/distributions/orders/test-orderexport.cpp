@@ -254,7 +254,7 @@ TEST_F(OrderExport, TheFileIsNamedAfterTheFirstMarkedRowsDateAndHoldsTheMarkedRo
     EXPECT_EQ(chooser.offered, QStringList{ui::removableMediaFolder() + QStringLiteral("/fr050326.dbf")});
     const QString copy = out(kPayer + QStringLiteral("/fr050326.dbf"));
     EXPECT_EQ(kpolsOf(copy), (std::vector<int>{102, 104}));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));
     EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 3, 0}));
     EXPECT_EQ(messages.shown,
               QStringList{u8("message: Файл розпорядження на виділення коштів %1 зформовано!")
@@ -318,7 +318,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
     EXPECT_EQ(statuses(), (std::vector<int>{4, 4}));
     EXPECT_TRUE(QDir(destination.path()).isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));
 
     // A text wider than its field stops before the dialog, naming the row.
     rows().clear();
@@ -332,7 +332,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
     EXPECT_TRUE(messages.shown[0].startsWith(u8("error: Запис розпорядження № з/п 2")))
         << messages.shown[0].toStdString();
     EXPECT_TRUE(messages.shown[0].contains(QLatin1String("NAZ")));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));
 
     // A copy that fails is reported instead of the success line.
     rows().clear();
@@ -349,7 +349,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
     EXPECT_EQ(statuses(), std::vector<int>{4});
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].contains(u8("Диск переповнено"))) << messages.shown[0].toStdString();
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fr050326.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));
 }
 
 } // namespace

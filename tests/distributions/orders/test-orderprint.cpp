@@ -2,6 +2,7 @@
 
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
+#include "common/documents/workfileexport.h"
 #include "common/tdm.h"
 #include "distributions/orders/orderexchange.h"
 #include "distributions/orders/orderprint.h"
@@ -63,8 +64,8 @@ protected:
         settings.BUDG = QStringLiteral("0100000000-35-ПКВМБ-Бюджет міста");
     }
 
-    // The rows written by the order export's own writer into a new file of
-    // the program folder; its path.
+    // The rows written by the order export's own writer into its work file,
+    // delivered as a new file of the program folder; its path.
     QString writeOrderFile(const std::vector<DrRow> &rows, const QString &name = QStringLiteral("fr050326.dbf"))
     {
         common::Tdm &dm = folder.dm();
@@ -74,10 +75,12 @@ protected:
         std::vector<dbf::FieldDef> fields;
         for (const documents::ExchangeField &field : distributions::orderExchangeFields())
             fields.push_back(field.def);
-        common::createTable(dm.folders, name, fields, distributions::kOrderExchangeCodeMode);
+        const QString work = QStringLiteral("fr050326.dbf");
+        common::createTable(dm.workPath(work), fields, distributions::kOrderExchangeCodeMode);
         documents::ExchangeWriter writer(dm.ADOConnection2, distributions::orderExchangeLayout());
         for (int row = 0; row < dm.dxMemR_OR.rowCount(); ++row)
-            writer.append(name, dm.dxMemR_OR, row);
+            writer.append(work, dm.dxMemR_OR, row);
+        documents::copyWorkFile(dm, work, folder.file(name));
         return folder.file(name);
     }
 

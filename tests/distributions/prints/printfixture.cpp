@@ -2,6 +2,7 @@
 
 #include "common/dataaccess.h"
 #include "common/documents/exchangewriter.h"
+#include "common/documents/workfileexport.h"
 #include "common/tdm.h"
 #include "distributions/exchange/distributionexchange.h"
 #include "platform/data/memtable.h"
@@ -26,10 +27,12 @@ QString DistributionPrintFolder::writeDistributionFile(distributions::Distributi
     common::Tdm &dm = this->dm();
     dm.dxMemR_DR.clear();
     distributiontests::appendRows(dm.dxMemR_DR, rows);
-    common::createTable(dm.folders, name, distributions::distributionFieldDefs(layout), 2);
+    const QString work = QStringLiteral("fvdd456.dbf");
+    common::createTable(dm.workPath(work), distributions::distributionFieldDefs(layout), 2);
     documents::ExchangeWriter writer(dm.ADOConnection2, distributions::distributionExchangeLayout(layout));
     for (int row = 0; row < dm.dxMemR_DR.rowCount(); ++row)
-        writer.append(name, dm.dxMemR_DR, row);
+        writer.append(work, dm.dxMemR_DR, row);
+    documents::copyWorkFile(dm, work, file(name));
     return file(name);
 }
 

@@ -23,8 +23,9 @@ public:
     DistributionPrintFolder();
     ~DistributionPrintFolder();
 
-    // Writes the rows (as dm.dxMemR_DR holds them) into a new file of the
-    // program folder in the layout; its path.
+    // Writes the rows (as dm.dxMemR_DR holds them) into the export's work
+    // file in the layout and delivers it as a new file of the program folder;
+    // its path.
     QString writeDistributionFile(distributions::DistributionLayout layout,
                                   const std::vector<distributiontests::DrRow> &rows, const QString &name);
 

@@ -79,6 +79,15 @@ protected:
         return kpols;
     }
     QString out(const QString &name) const { return destination.file(name); }
+    QString workFile() { return folder.dm().workPath(kWorkFile); }
+    // The entries under the program folder but the running program's job
+    // folder itself: a work file left in it still shows.
+    QStringList programFolderEntries()
+    {
+        QStringList names = testsupport::namesUnder(folder.path());
+        names.removeAll(QFileInfo(QFileInfo(workFile()).path()).fileName());
+        return names;
+    }
     QString exportedTo(const QString &name) const { return out(kAccount + u'/' + name); }
 
     distributiontests::ExchangeFolder folder;
@@ -97,7 +106,7 @@ TEST_F(MarkedExport, NothingLoadedOrNothingMarkedCreatesNothing)
               (QStringList{QStringLiteral("message: Потрібно завантажити розподіл !"),
                            QStringLiteral("message: Відсутні відмічені записи розподілу !")}));
     EXPECT_TRUE(chooser.captions.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
+    EXPECT_FALSE(QFileInfo::exists(workFile()));
 }
 
 TEST_F(MarkedExport, MarkedRowsGoInScreenOrderAndAreUnmarkedAfterTheCopy)
@@ -112,7 +121,7 @@ TEST_F(MarkedExport, MarkedRowsGoInScreenOrderAndAreUnmarkedAfterTheCopy)
     EXPECT_EQ(chooser.offered, QStringList{ui::removableMediaFolder() + QStringLiteral("/vdd_123456.dbf")});
     const QString copy = exportedTo(QStringLiteral("vdd_123456.dbf"));
     EXPECT_EQ(kpolsOf(copy), (std::vector<int>{102, 105}));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
+    EXPECT_FALSE(QFileInfo::exists(workFile()));
     EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 0, 0, 0, 3}));
     EXPECT_EQ(rows().currentRow(), 1);
     EXPECT_EQ(messages.shown,
@@ -282,7 +291,7 @@ TEST_F(MarkedExport, MixedKindsAndATransferFromAnIbanCreateNothing)
         distributiontests::appendRows(rows(), c.rows);
         EXPECT_FALSE(run());
         EXPECT_EQ(messages.shown, QStringList{QStringLiteral("error: ") + QString::fromUtf8(c.message)});
-        EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
+        EXPECT_FALSE(QFileInfo::exists(workFile()));
         EXPECT_TRUE(chooser.captions.isEmpty());
         EXPECT_EQ(documents::statusAt(rows(), 0, u"Kvkd"), documents::op::Marked);
     }
@@ -300,7 +309,7 @@ TEST_F(MarkedExport, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
         {"a row not written", End::InsertFailed},
         {"the copy failed", End::CopyFailed},
     };
-    const QStringList before = testsupport::namesUnder(folder.path());
+    const QStringList before = programFolderEntries();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         rows().clear();
@@ -314,7 +323,7 @@ TEST_F(MarkedExport, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
         qz::testhooks::beforeReplacing = nullptr;
         EXPECT_EQ(QFileInfo::exists(exportedTo(QStringLiteral("v.dbf"))), c.end == End::Copied);
 
-        EXPECT_EQ(testsupport::namesUnder(folder.path()), before);
+        EXPECT_EQ(programFolderEntries(), before);
         testsupport::RecordingGauge startUp;
         app::FixCodePages(folder.dm(), &startUp);
         EXPECT_TRUE(startUp.calls.isEmpty()) << startUp.calls.join(u'\n').toStdString();

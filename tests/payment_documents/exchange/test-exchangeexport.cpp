@@ -47,6 +47,14 @@ protected:
     }
 
     common::Tdm &dm() { return folder.dm(); }
+    // The entries under the program folder but the running program's job
+    // folder itself: a work file left in it still shows.
+    QStringList programFolderEntries()
+    {
+        QStringList names = testsupport::namesUnder(folder.programDir());
+        names.removeAll(QFileInfo(QFileInfo(dm().workPath(QStringLiteral("fplat00.dbf"))).path()).fileName());
+        return names;
+    }
     QString exportFolder() const { return destination.path() + u'/' + kAccount + kSuffix; }
     QString exported(const QString &name) const { return exportFolder() + u'/' + name; }
     bool run(ExportPage page) { return payment_documents::ExportMarked(dm(), page, kAccount, kSuffix); }
@@ -105,7 +113,7 @@ TEST_F(ExportMarked, EachInstructionVariantGoesIntoItsFileWithAReportLine)
         EXPECT_EQ(dbf::DbfTable(exported(QStringLiteral("Fp00123405032024.dbf"))).recordCount(),
                   std::count_if(c.kinds.begin(), c.kinds.end(), [](int k) { return k != 11 && k != 12; }));
         for (const char *working : {"fplat00.dbf", "fplat11.dbf", "fplat12.dbf"})
-            EXPECT_FALSE(QFileInfo::exists(folder.programDir() + u'/' + QLatin1String(working))) << working;
+            EXPECT_FALSE(QFileInfo::exists(dm().workPath(QLatin1String(working)))) << working;
         QDir(exportFolder()).removeRecursively();
     }
 }
@@ -122,8 +130,8 @@ TEST_F(ExportMarked, ObligationsGoIntoOneFileEachAndNoWorkingFileStays)
                                + exported(QStringLiteral("Ff00123405032024.dbf")) + QStringLiteral(" cформовано!"),
                            QStringLiteral("message: Файл юридичних зобов\"язань ")
                                + exported(QStringLiteral("Fu00123405032024.dbf")) + QStringLiteral(" cформовано!")}));
-    EXPECT_FALSE(QFileInfo::exists(folder.programDir() + QStringLiteral("/f223f.dbf")));
-    EXPECT_FALSE(QFileInfo::exists(folder.programDir() + QStringLiteral("/f223u.dbf")));
+    EXPECT_FALSE(QFileInfo::exists(dm().workPath(QStringLiteral("f223f.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(dm().workPath(QStringLiteral("f223u.dbf"))));
     EXPECT_EQ(statuses(dm().dxMemR_ZF), std::vector<qint64>{0});
     EXPECT_EQ(statuses(dm().dxMemR_ZU), std::vector<qint64>{0});
 }
@@ -246,7 +254,7 @@ TEST_F(ExportMarked, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
         {"instructions, a row not written", ExportPage::Instructions, End::WriteFailed},
         {"instructions, a copy failed", ExportPage::Instructions, End::CopyFailed},
     };
-    const QStringList before = testsupport::namesUnder(folder.programDir());
+    const QStringList before = programFolderEntries();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         loadInstructions({6, 11});
@@ -265,7 +273,7 @@ TEST_F(ExportMarked, HoweverAnExportEndsTheStartUpFindsNoWorkFileOfIt)
         if (c.end == End::Copied)
             EXPECT_EQ(exportedFiles().size(), c.page == ExportPage::Instructions ? 2 : 1);
 
-        EXPECT_EQ(testsupport::namesUnder(folder.programDir()), before);
+        EXPECT_EQ(programFolderEntries(), before);
         testsupport::RecordingGauge startUp;
         app::FixCodePages(dm(), &startUp);
         EXPECT_TRUE(startUp.calls.isEmpty()) << startUp.calls.join(u'\n').toStdString();
@@ -315,7 +323,7 @@ TEST_F(ExportMarked, AnExportKilledAtAnyCopyShowsNoFolderAndTheNextOneClearsUp)
         EXPECT_EQ(testsupport::namesUnder(destination.path()), expected);
         for (const QString &file : files)
             EXPECT_EQ(testsupport::readBack(exported(file)).live.size(), 1u) << file.toStdString();
-        const QStringList program = testsupport::namesUnder(folder.programDir());
+        const QStringList program = programFolderEntries();
         EXPECT_TRUE(std::none_of(program.begin(), program.end(), [](const QString &name) {
             return name.contains(u".partial-");
         })) << program.join(u' ').toStdString();
