@@ -17,7 +17,7 @@ namespace distributions {
 // in one of two layouts by the kind of the rows.
 //
 //     const DistributionLayout layout = DistributionLayout::Others;
-//     common::createTable(dm.folders, distributionWorkFile(account), distributionFieldDefs(layout), 2);
+//     common::createTable(dm.workPath(distributionWorkFile(account)), distributionFieldDefs(layout), 2);
 //     documents::ExchangeWriter writer(dm.ADOConnection2, distributionExchangeLayout(layout));
 //     writer.append(distributionWorkFile(account), dm.dxMemR_DR, row); // throws documents::ExchangeWriteError
 enum class DistributionLayout { Transfers, Others };

@@ -15,7 +15,7 @@ namespace payment_documents {
 // The exchange files the institution hands to the receiving authority: one
 // record a document, dBase IV, code page 1251, three layouts.
 //
-//     createTable(dm.folders, QStringLiteral("fplat00.dbf"), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
+//     createTable(dm.workPath(u"fplat00.dbf"_s), ExchangeFieldList(ExchangeKind::Instructions).fields, 2);
 //     documents::ExchangeWriter writer(dm.ADOConnection2,
 //                                      exchangeLayout(ExchangeKind::Instructions, dm.settings.BudgetVidB));
 //     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row); // throws documents::ExchangeWriteError
