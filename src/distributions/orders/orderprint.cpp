@@ -8,6 +8,8 @@
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/connection.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace distributions {
 
@@ -203,6 +206,9 @@ void declareOrder(report::Report &r, const common::Tdm &dm)
 
 void readOrderFile(const QString &path, data::MemTable &rows)
 {
+    static const QStringList kRead =
+        QStringLiteral("Nrgl Dagl Nlsa Kpol Polut Kvk tpkvkmb Kpk Kekv Nlsk S0 Naz Sk Fn Pon Fb Pob Budget")
+            .split(u' ');
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query qrSelR_Order(&connection, QStringLiteral("qrSelR_Order"));
     documents::openFileQuery(connection, qrSelR_Order, path,
@@ -212,6 +218,7 @@ void readOrderFile(const QString &path, data::MemTable &rows)
                                             "fr.Budget\n"
                                             "from"),
                              QStringLiteral(" fr\norder by fr.Kpol, fr.Nlsk, fr.Kekv"));
+    dbf::checkValuesReadable(dbf::DbfTable(path), kRead);
     sql::loadMemTable(qrSelR_Order, rows);
 }
 

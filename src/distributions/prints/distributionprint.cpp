@@ -6,6 +6,8 @@
 #include "distributions/prints/kpkkekvsummary.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/report/report.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/memload.h"
@@ -80,6 +82,7 @@ void readDistributionFile(const QString &path, data::MemTable &rows)
     sql::Query qrSelR_Vdd(&connection, QStringLiteral("qrSelR_Vdd"));
     documents::openFileQuery(connection, qrSelR_Vdd, path, QStringLiteral("select * from"),
                              QStringLiteral("order by utrv, vtrv, kpol, kekv"));
+    dbf::checkValuesReadable(dbf::DbfTable(path));
     sql::loadMemTable(qrSelR_Vdd, rows);
 }
 

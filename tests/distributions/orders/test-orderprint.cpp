@@ -24,6 +24,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using distributiontests::DrRow;
 using distributiontests::with;
 using printtests::linesOf;
@@ -328,6 +329,47 @@ t.close()
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
     }
     EXPECT_TRUE(folder.previews.empty());
+}
+
+TEST_F(OrderShow, AValueThatCannotBeReadRefusesTheFileNamingRecordAndField)
+{
+    const QByteArray written = testsupport::readFile(
+        writeOrderFile({orderRow(), distributiontests::with(orderRow(), {{"Kpol", 101}})}, u"fr060326.dbf"_s));
+    struct Case {
+        const char *field;
+        QByteArray value;
+        const char *refusal; // empty: the file prints
+    } const cases[] = {
+        {"S0", "***", "запис 2, поле S0: значення «            ***» не є числом"},
+        {"S0", "0x1F", "запис 2, поле S0: значення «           0x1F» не є числом"},
+        {"KPK", "-", "запис 2, поле KPK: значення «      -» не є числом"},
+        {"KEKV", "inf", "запис 2, поле KEKV: значення « inf» не є числом"},
+        {"KPOL", QByteArray(6, '\0'), "запис 2, поле KPOL: значення «␀␀␀␀␀␀» не є числом"},
+        {"DAGL", "20260230", "запис 2, поле DAGL: значення «20260230» не є датою"},
+        {"KPK", "", ""},
+    };
+    const QString path = folder.file(u"fr070326.dbf"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QByteArray bytes = testsupport::withFieldBytes(written, 2, c.field, c.value);
+        testsupport::writeFile(path, bytes);
+        messages.shown.clear();
+        folder.previews.clear();
+        chooser.answers = {path};
+
+        distributions::ShowR_OrderPr(folder.dm(), nullptr);
+
+        EXPECT_EQ(testsupport::readFile(path), bytes);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+            EXPECT_EQ(folder.previews.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].contains(u"fr070326.dbf"_s)) << messages.shown[0].toStdString();
+        EXPECT_TRUE(messages.shown[0].contains(QString::fromUtf8(c.refusal))) << messages.shown[0].toStdString();
+        EXPECT_TRUE(folder.previews.empty());
+    }
 }
 
 } // namespace

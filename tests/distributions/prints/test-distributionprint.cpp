@@ -21,6 +21,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using distributions::DistributionForm;
 using distributions::DistributionLayout;
 using distributiontests::allocationRow;
@@ -357,6 +358,50 @@ t.close()
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
     }
     EXPECT_TRUE(folder.previews.empty());
+}
+
+TEST_F(DistributionShow, AValueThatCannotBeReadRefusesTheFileNamingRecordAndField)
+{
+    const QString good =
+        folder.writeDistributionFile(DistributionLayout::Others,
+                                     {allocationRow(), with(allocationRow(), {{"Kpol", 101}})}, u"vdd_7.dbf"_s);
+    const QByteArray written = testsupport::readFile(good);
+    struct Case {
+        const char *field;
+        QByteArray value;
+        const char *refusal; // empty: the file prints
+    } const cases[] = {
+        {"S1", "***", "запис 2, поле S1: значення «            ***» не є числом"},
+        {"S2", "0x1F", "запис 2, поле S2: значення «           0x1F» не є числом"},
+        {"S0", "-", "запис 2, поле S0: значення «              -» не є числом"},
+        {"S1", "-.", "запис 2, поле S1: значення «             -.» не є числом"},
+        {"KEKV", "inf", "запис 2, поле KEKV: значення « inf» не є числом"},
+        {"KPOL", QByteArray(6, '\0'), "запис 2, поле KPOL: значення «␀␀␀␀␀␀» не є числом"},
+        {"DAGL", "20261345", "запис 2, поле DAGL: значення «20261345» не є датою"},
+        {"S2", "", ""},
+    };
+    const QString path = folder.file(u"vdd_8.dbf"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QByteArray bytes = testsupport::withFieldBytes(written, 2, c.field, c.value);
+        testsupport::writeFile(path, bytes);
+        messages.shown.clear();
+        folder.previews.clear();
+        chooser.answers = {path};
+
+        distributions::printDistribution(folder.dm(), false, nullptr);
+
+        EXPECT_EQ(testsupport::readFile(path), bytes);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+            EXPECT_EQ(folder.previews.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].contains(u"vdd_8.dbf"_s)) << messages.shown[0].toStdString();
+        EXPECT_TRUE(messages.shown[0].contains(QString::fromUtf8(c.refusal))) << messages.shown[0].toStdString();
+        EXPECT_TRUE(folder.previews.empty());
+    }
 }
 
 TEST_F(DistributionShow, TheFileDialogOfEachFormOffersItsFiles)
