@@ -4,6 +4,8 @@
 #include "common/documents/rowremoval.h"
 #include "platform/data/memfield.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -93,6 +95,7 @@ void OpenExchangeFile(ExchangeKind kind, const QString &path, data::MemTable &ta
         sql::Query query(&connection);
         query.setSql(QStringLiteral("SELECT * FROM ") + sql::quoteTableName(file.fileName()));
         sql::loadMemTable(query, table);
+        dbf::checkValuesReadable(dbf::DbfTable(path));
     } catch (const qz::Error &e) {
         table.close();
         throw ExchangeOpenError(e.message());

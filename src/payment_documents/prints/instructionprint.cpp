@@ -10,8 +10,11 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowsource.h"
@@ -322,6 +325,7 @@ report::LaidOutDocument layOutInstructionFile(common::Tdm &dm, const QString &pa
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query qrSelR_ZP1(&connection, QStringLiteral("qrSelR_ZP1"));
     documents::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral("SELECT *  from"));
+    dbf::checkValuesReadable(dbf::DbfTable(path));
     return layOutInstructions(dm, qrSelR_ZP1, form);
 }
 

@@ -9,6 +9,9 @@
 #include "platform/data/dates.h"
 #include "platform/data/memtable.h"
 #include "platform/data/numberformat.h"
+#include "platform/dbf/dbferror.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/connection.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace payment_documents {
 
@@ -40,6 +44,9 @@ const QString kLegalSelect = QStringLiteral("SELECT NP, DATER, EDRPOUR, RRAX, KV
                                             "     S, KFK, KEKV, SO, DATEDOC, NDOC, NOTE,\n"
                                             "     SK, NAMER, DateTerm, BUDGET, NREE, DatePoch, Ozntn\n"
                                             "from");
+const QStringList kLegalFields = QStringLiteral("NP DATER EDRPOUR RRAX KVK KPK KPOL S KFK KEKV SO DATEDOC NDOC NOTE SK "
+                                                "NAMER DateTerm BUDGET NREE DatePoch Ozntn")
+                                     .split(u' ');
 
 QString trimmedField(const report::Row &row, QStringView field)
 {
@@ -405,6 +412,10 @@ void printRegister(common::Tdm &dm, const QString &path, ObligationRegister kind
     report::LaidOutDocument document;
     try {
         document = layOutObligationRegister(dm, path, kind);
+    } catch (const dbf::DbfError &e) {
+        ui::messages().error(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер\n")
+                             + e.message());
+        return;
     } catch (const qz::Error &) {
         ui::messages().error(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер"));
         return;
@@ -422,6 +433,7 @@ report::LaidOutDocument layOutObligationRegister(common::Tdm &dm, const QString 
     sql::Query query(&connection, financial ? QStringLiteral("qrSelR_FU1") : QStringLiteral("qrSelR_ZU1"));
     documents::openFileQuery(connection, query, path,
                              financial ? QStringLiteral("SELECT *\n \n \n \nfrom") : kLegalSelect);
+    dbf::checkValuesReadable(dbf::DbfTable(path), financial ? QStringList() : kLegalFields);
     data::MemTable rows(query.name());
     sql::loadMemTable(query, rows);
     if (rows.rowCount() == 0)

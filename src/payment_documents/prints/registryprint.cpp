@@ -9,6 +9,8 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/valuecheck.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/connection.h"
@@ -269,6 +271,7 @@ report::LaidOutDocument layOutRegistry(common::Tdm &dm, const QString &path)
     sql::Connection connection(QString(), sql::Connection::Access::ReadOnly);
     sql::Query qrSelR_ZP1(&connection, QStringLiteral("qrSelR_ZP1"));
     documents::openFileQuery(connection, qrSelR_ZP1, path, QStringLiteral(" SELECT *  from"));
+    dbf::checkValuesReadable(dbf::DbfTable(path));
     data::MemTable instructions(QStringLiteral("qrSelR_ZP1"));
     sql::loadMemTable(qrSelR_ZP1, instructions);
     if (instructions.rowCount() == 0)
