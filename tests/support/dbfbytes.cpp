@@ -90,23 +90,4 @@ void putFieldBytes(const QString &path, int record, const QString &field, const 
     writeFile(path, bytes);
 }
 
-QByteArray withFieldBytes(QByteArray file, int record, const char *field, const QByteArray &value)
-{
-    const auto uint16At = [&](int at) { return int(quint8(file[at])) | int(quint8(file[at + 1])) << 8; };
-    const int headerLength = uint16At(8);
-    const int recordLength = uint16At(10);
-    int offset = 1; // the deletion flag
-    for (int at = 32; at + 32 <= headerLength && file[at] != '\x0d'; at += 32) {
-        const int width = quint8(file[at + 16]);
-        if (QByteArray(file.constData() + at).left(11).compare(field, Qt::CaseInsensitive) == 0) {
-            const QByteArray bytes = (QByteArray(width, ' ') + value).right(width);
-            file.replace(headerLength + (record - 1) * recordLength + offset, width, bytes);
-            return file;
-        }
-        offset += width;
-    }
-    ADD_FAILURE() << "no field " << field;
-    return file;
-}
-
 } // namespace testsupport

@@ -43,10 +43,4 @@ void putInt32(QByteArray &bytes, int at, qint32 value);
 // another program could leave it. The file must hold that field and record.
 void putFieldBytes(const QString &path, int record, const QString &field, const QByteArray &value);
 
-// The bytes of a DBF file with the value of `field` (any letter case) in
-// record `record` (from 1) replaced by `value`, right-aligned in the field's
-// width: what another program may have written there. A field the header
-// does not list fails the test.
-QByteArray withFieldBytes(QByteArray file, int record, const char *field, const QByteArray &value);
-
 } // namespace testsupport

@@ -383,8 +383,9 @@ TEST_F(DistributionShow, AValueThatCannotBeReadRefusesTheFileNamingRecordAndFiel
     const QString path = folder.file(u"vdd_8.dbf"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusal);
-        const QByteArray bytes = testsupport::withFieldBytes(written, 2, c.field, c.value);
-        testsupport::writeFile(path, bytes);
+        testsupport::writeFile(path, written);
+        testsupport::putFieldBytes(path, 1, QString::fromLatin1(c.field), c.value);
+        const QByteArray bytes = testsupport::readFile(path);
         messages.shown.clear();
         folder.previews.clear();
         chooser.answers = {path};

@@ -102,8 +102,9 @@ TEST(UnreadableValues, EachReaderRefusesTheFileNamingRecordAndField)
         for (const Value &value : values) {
             const char *field = value.field ? value.field : reader.dateField;
             SCOPED_TRACE(field);
-            const QByteArray bytes = testsupport::withFieldBytes(written, 2, field, value.bytes);
-            testsupport::writeFile(path, bytes);
+            testsupport::writeFile(path, written);
+            testsupport::putFieldBytes(path, 1, QString::fromLatin1(field), value.bytes);
+            const QByteArray bytes = testsupport::readFile(path);
 
             const QString refusal = reader.read(program, path);
 
