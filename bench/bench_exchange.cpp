@@ -112,7 +112,7 @@ struct ExportFixture {
         dm.dxMemR_ZP.replaceContent(std::move(fields), std::move(rows));
     }
 
-    QString workingPath() const { return folder.path() + u'/' + kWorkingName; }
+    QString workingPath() { return dm.workPath(kWorkingName); }
     QString finalPath() const { return folder.path() + QStringLiteral("/export/") + kFinalName; }
 
     QTemporaryDir folder;
@@ -127,7 +127,7 @@ ExportFixture &fixture()
 
 void writeMarked(ExportFixture &f)
 {
-    common::createTable(f.dm.folders, kWorkingName,
+    common::createTable(f.workingPath(),
                         payment_documents::ExchangeFieldList(payment_documents::ExchangeKind::Instructions).fields, 2);
     documents::ExchangeWriter writer(f.dm.ADOConnection2,
                                      payment_documents::exchangeLayout(payment_documents::ExchangeKind::Instructions,
@@ -211,7 +211,7 @@ struct DistributionFixture {
         }
     }
 
-    QString workPath() const { return folder.path() + u'/' + kDistributionWorkFile; }
+    QString workPath() { return dm.workPath(kDistributionWorkFile); }
     QString copyPath() const { return folder.path() + QStringLiteral("/export/vdd_123456.dbf"); }
 
     QTemporaryDir folder;
@@ -227,8 +227,7 @@ DistributionFixture &distributionFixture()
 void writeDistribution(DistributionFixture &f)
 {
     using distributions::DistributionLayout;
-    common::createTable(f.dm.folders, kDistributionWorkFile,
-                        distributions::distributionFieldDefs(DistributionLayout::Others), 2);
+    common::createTable(f.workPath(), distributions::distributionFieldDefs(DistributionLayout::Others), 2);
     documents::ExchangeWriter writer(f.dm.ADOConnection2,
                                      distributions::distributionExchangeLayout(DistributionLayout::Others));
     const data::MemTable &table = f.dm.dxMemR_DR;
