@@ -165,10 +165,25 @@ report::BeforePrint officialRowStyler(std::vector<StyledCodes> table)
     };
 }
 
+namespace {
+
+// The dictionary's file in NDI; empty when its name has several spellings.
+QString ndiPathOf(const common::Tdm &dm, const QString &name)
+{
+    try {
+        return qz::resolvePath(dm.folders.ndiDir, name);
+    } catch (const qz::Error &) {
+        return QString();
+    }
+}
+
+} // namespace
+
 DictionaryCopy::DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter)
     : m_dm(dm),
       m_name(std::move(name)),
-      m_removeAfter(removeAfter)
+      m_removeAfter(removeAfter),
+      m_use(ndiPathOf(dm, m_name))
 {
     try {
         QFile earlier(qz::resolvePath(dm.folders.programDir, m_name));
@@ -183,7 +198,7 @@ DictionaryCopy::DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter)
 
 DictionaryCopy::~DictionaryCopy()
 {
-    if (!m_removeAfter)
+    if (!m_removeAfter || !m_use.isLastUser())
         return;
     try {
         QFile copy(qz::resolvePath(m_dm.folders.programDir, m_name));

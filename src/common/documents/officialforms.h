@@ -6,6 +6,7 @@
 // of the office dictionary, and the codes as those forms print them.
 
 #include "common/codenames.h"
+#include "platform/core/shareduse.h"
 #include "platform/report/report.h"
 
 #include <QByteArray>
@@ -61,7 +62,9 @@ report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
 // A dictionary of NDI copied into the program folder for the statements
 // that join it: a failed copy leaves the one there is; `removeAfter`
 // deletes the copy again when the holder goes, or puts back, byte for
-// byte, the file the program folder held before.
+// byte, the file the program folder held before. Programs printing at once
+// each use the copy under a shared hold of NDI's dictionary: only the last
+// of them to finish removes it, never one while another prints.
 class DictionaryCopy {
 public:
     DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter);
@@ -73,6 +76,7 @@ private:
     common::Tdm &m_dm;
     QString m_name;
     bool m_removeAfter;
+    qz::SharedFileUse m_use;
     std::optional<QByteArray> m_earlier;
 };
 

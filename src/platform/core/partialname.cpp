@@ -46,6 +46,8 @@ void removeFolderOfFiles(const QString &path)
     QDir().rmdir(path);
 }
 
+} // namespace
+
 bool lockWholeFile(int fd, int operation)
 {
     int result;
@@ -54,8 +56,6 @@ bool lockWholeFile(int fd, int operation)
     } while (result != 0 && errno == EINTR);
     return result == 0;
 }
-
-} // namespace
 
 QByteArray partialTemplate(const QString &folder, const QString &finalName)
 {

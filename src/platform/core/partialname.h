@@ -23,6 +23,10 @@ QByteArray partialTemplate(const QString &folder, const QString &finalName);
 // `finalName` is empty.
 bool isPartialName(QStringView entry, QStringView finalName = {});
 
+// flock() on `fd` with `operation` (LOCK_SH, LOCK_EX, | LOCK_NB), going on
+// after EINTR; true when the lock is taken.
+bool lockWholeFile(int fd, int operation);
+
 // Takes the lock of a partial file or folder open on `fd`, waiting for it.
 // False where the file system has no such locks: the file is then written
 // unheld, and no other program can take it for a leftover either.
