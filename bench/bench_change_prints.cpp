@@ -4,20 +4,23 @@
 //
 //     build/bench/bench_change_prints --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// The program folder (generated once per run under the temporary folder and
-// removed at exit) holds "ZminrTmp.dbf" and "ZminmTmp.dbf" (in its job folder) with 10 000 rows
-// each of one certificate: 100 consolidated rows, then 1 000 units of ten
-// change rows each over the offices of their network; the network "fpo.dbf"
-// of 20 000 recipients and NDI's offices "Utrv.Dbf"; classification "ДБ".
-// The native tables hold each value as the DBF module gives it.
+// A program folder (generated once per size under the temporary folder and
+// removed at exit) holds "ZminrTmp.dbf" and "ZminmTmp.dbf" (in its job folder)
+// of one certificate: 100 consolidated rows, then the units of ten change rows
+// each over the offices of their network; the network "fpo.dbf" and NDI's
+// offices "Utrv.Dbf"; classification "ДБ". The native tables hold each value
+// as the DBF module gives it, with the indexes SQLite would be given for the
+// look-ups by key (the network's code, the office's two codes).
 //
-// BM_ConsolidatedRegister lays out TfrmR_koshtZmPr (layOutR_koshtZmPr: the
-// office dictionary copied in, the rows read with the unit's and the
-// office's names looked up, the pages laid out, the copy gone), and
-// BM_ConsolidatedPlanRegister TfrmR_PlanZmPr (layOutR_PlanZmPr) the same
-// way. Each baseline reads the same statement from the native tables into
-// memory and lays the rows out through layOutKoshtZmRows or
-// layOutPlanZmRows, the same form.
+// BM_ConsolidatedRegister/<units> lays out TfrmR_koshtZmPr (layOutR_koshtZmPr:
+// the office dictionary copied in, the rows read with the unit's and the
+// office's names looked up, the pages laid out, the copy gone) for 250 and
+// 2 000 units, a network of 21 recipients a unit: a form of N units should
+// take time linear in N. BM_ConsolidatedPlanRegister lays out TfrmR_PlanZmPr
+// (layOutR_PlanZmPr) the same way for 990 units over 20 000 recipients. Each
+// baseline reads the same statement from the native tables into memory and
+// lays the rows out through layOutKoshtZmRows or layOutPlanZmRows, the same
+// form.
 
 #include "changetable.h"
 #include "nativerows.h"
@@ -44,32 +47,36 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kRows = 10000;
 constexpr int kConsolidatedRows = 100;
 constexpr int kRowsPerUnit = 10;
-constexpr int kRecipients = 20000;
+constexpr int kRecipientsPerUnit = 21;
+// The plan register's folder.
+constexpr int kPlanUnits = 990;
+constexpr int kPlanRecipients = 20000;
 
 // The amounts of row i.
 using RowAmounts = std::function<void(dbf::RecordBuffer &row, int i)>;
 
 // Row i: the consolidated rows first, programme by programme, then unit
 // (i - 100) / 10 of the network, every 21st recipient, on its own office.
-void writeRegister(const QString &path, const dbf::FieldList &layout, const RowAmounts &amounts)
+void writeRegister(const QString &path, int units, const dbf::FieldList &layout, const RowAmounts &amounts)
 {
+    const int rows = kConsolidatedRows + units * kRowsPerUnit;
     dbf::DbfTable::create(path, layout.fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     dbf::DbfTable table(path);
     table.begin();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         dbf::RecordBuffer row = table.blankRecord();
         auto at = [&row](const char16_t *name) { return row.fieldIndex(name); };
         const bool consolidated = i < kConsolidatedRows;
-        const qint64 recipient = consolidated ? 0 : (i - kConsolidatedRows) / kRowsPerUnit * 21;
+        const qint64 recipient = consolidated ? 0 : (i - kConsolidatedRows) / kRowsPerUnit * kRecipientsPerUnit;
         row.setText(at(u"BUDGETR"), u"9900000000"_s);
         row.setNumber(at(u"SRKR"), qint64(consolidated ? 1 : 2));
         row.setNumber(at(u"NR"), qint64(4));
@@ -129,20 +136,22 @@ struct Fixture {
     sqlite3 *native = nullptr;
     std::unique_ptr<common::Tdm> dm;
 
-    Fixture()
+    Fixture(int units, int recipients)
     {
         if (!folder.isValid() || !QDir(folder.path()).mkdir(u"NDI"_s) || sqlite3_open(":memory:", &native) != SQLITE_OK)
             die("cannot make the folder or the in-memory database", native);
         dm = std::make_unique<common::Tdm>(common::ProgramFolders{folder.path(), folder.filePath(u"NDI"_s)});
         // The registers as their formings leave them in the job folder.
-        writeRegister(dm->workPath(u"ZminrTmp.dbf"_s), fixtures::ChangeRegisterFieldList(), estimateAmounts);
+        writeRegister(dm->workPath(u"ZminrTmp.dbf"_s), units, fixtures::ChangeRegisterFieldList(), estimateAmounts);
         copyDbfTable(native, dm->workPath(u"ZminrTmp.dbf"_s), u"zminrtmp"_s);
-        writeRegister(dm->workPath(u"ZminmTmp.dbf"_s), fixtures::ChangePlanRegisterFieldList(), planAmounts);
+        writeRegister(dm->workPath(u"ZminmTmp.dbf"_s), units, fixtures::ChangePlanRegisterFieldList(), planAmounts);
         copyDbfTable(native, dm->workPath(u"ZminmTmp.dbf"_s), u"zminmtmp"_s);
-        writeNetworkTable(folder.filePath(u"fpo.dbf"_s), kRecipients);
+        writeNetworkTable(folder.filePath(u"fpo.dbf"_s), recipients);
         copyDbfTable(native, folder.filePath(u"fpo.dbf"_s), u"fpo"_s);
         writeOffices(folder.filePath(u"NDI/Utrv.Dbf"_s));
         copyDbfTable(native, folder.filePath(u"NDI/Utrv.Dbf"_s), u"utrv"_s);
+        exec(native, u"CREATE INDEX fpo_kpol ON fpo(kpol)"_s);
+        exec(native, u"CREATE INDEX utrv_codes ON utrv(utrv, vtrv)"_s);
         dm->settings.OnYear = u"2026"_s;
         dm->settings.BudgetVidB = u"ДБ"_s;
         dm->settings.cxRiv = u"1"_s;
@@ -156,15 +165,26 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+// The folder of `units` units over a network of `recipients`, made at its
+// first use.
+Fixture &fixture(int units, int recipients)
 {
-    static Fixture instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Fixture>> folders;
+    std::unique_ptr<Fixture> &folder = folders[units];
+    if (!folder)
+        folder = std::make_unique<Fixture>(units, recipients);
+    return *folder;
+}
+
+Fixture &consolidatedFixture(const benchmark::State &state)
+{
+    const int units = int(state.range(0));
+    return fixture(units, units * kRecipientsPerUnit);
 }
 
 void BM_ConsolidatedRegister(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = consolidatedFixture(state);
     size_t pages = 0;
     for (auto _ : state) {
         const auto document = estimate_change_editors::layOutR_koshtZmPr(*f.dm, 2);
@@ -174,11 +194,11 @@ void BM_ConsolidatedRegister(benchmark::State &state)
         state.SkipWithError("nothing laid out");
     state.counters["pages"] = double(pages);
 }
-BENCHMARK(BM_ConsolidatedRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsolidatedRegister)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ConsolidatedRegisterBaseline(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = consolidatedFixture(state);
     const char *const printed =
         "SELECT zr.BUDGETR, zr.SRKR, zr.NR, zr.NOM, zr.DAT, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, "
         "zr.KFKR, zr.KEKVR, zr.SKR, zr.SUTVGR, zr.SUTVSGR, "
@@ -193,11 +213,11 @@ void BM_ConsolidatedRegisterBaseline(benchmark::State &state)
         state.SkipWithError("nothing laid out");
     state.counters["pages"] = double(pages);
 }
-BENCHMARK(BM_ConsolidatedRegisterBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsolidatedRegisterBaseline)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ConsolidatedPlanRegister(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(kPlanUnits, kPlanRecipients);
     NoGauge gauge;
     size_t pages = 0;
     for (auto _ : state) {
@@ -212,7 +232,7 @@ BENCHMARK(BM_ConsolidatedPlanRegister)->Unit(benchmark::kMillisecond);
 
 void BM_ConsolidatedPlanRegisterBaseline(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(kPlanUnits, kPlanRecipients);
     const char *const printed =
         "SELECT zr.BUDGETR, zr.SRKR, zr.NR, zr.NOM, zr.DAT, zr.KVKR, zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, "
         "zr.KFKR, zr.KEKVR, zr.SKR, zr.SUTVRR, zr.SUTV1R, zr.SUTV2R, zr.SUTV3R, zr.SUTV4R, zr.SUTV5R, zr.SUTV6R, "
