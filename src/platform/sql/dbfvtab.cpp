@@ -31,6 +31,9 @@
 ** its file (DbfTable::refresh()) once a statement run: the first walk of the
 ** run reads what another program wrote before it, and the walks after it,
 ** one a row in a correlated look-up, read the file as that one found it.
+** An equality on a field is answered from an index of the field's values
+** from its second look-up in a run on (DbfKeyLookups), so that a correlated
+** look-up by key reads the records of its key alone.
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -38,6 +41,7 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfcolumns.h"
+#include "platform/sql/dbfkeyindex.h"
 #include "platform/sql/sqlerror.h"
 
 #include <QHash>
@@ -45,6 +49,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +78,7 @@ struct DbfVtab {
     DbfModule *module;                    // the module it was made by
     quint64 refreshedRun = 0;             // the run whose first walk compared it with its file; 0 none
     bool joined = false;                  // the running statement joined a change begun before it
+    DbfKeyLookups lookups;                // the key indexes of the run going on
 };
 
 // Plans of xBestIndex, in idxNum:
@@ -81,6 +87,8 @@ struct DbfVtab {
 //   2 | column << 8   column = argv[0], checked on the record's bytes before
 //                     SQLite tests the row again (omit is never set, so the
 //                     pre-checks only have to keep every row SQLite would take);
+//                     from the run's second look-up of the column on, only
+//                     the records its key index gives for the value are read;
 //                     every other equality such a check can take is checked
 //                     the same way, its column listed in idxStr and its value
 //                     in the next argv; an IN list of texts on a C field
@@ -151,6 +159,8 @@ struct DbfCursor {
     std::vector<Equality> equalities;             // the equality pre-checks, texts first
     std::optional<TextList> list;                 // the IN list checked exactly
     bool nothing = false;                         // an equality can match no row
+    bool byKey = false;                           // a walk of the records of a key
+    std::vector<int> keyed;                       // its records left to read, the next last
     std::vector<std::pair<int, int>> used;        // byte ranges [first, last] of the fields read
     std::shared_ptr<const dbf::DbfHeader> header; // the fields, as the walk began
     dbf::RecordRef current{QByteArrayView(), nullptr, dbf::CodePage::Cp866}; // the record stood on
@@ -341,6 +351,43 @@ void stepBack(DbfCursor *c, const dbf::DbfTable &table)
     }
     c->single.reset();
     c->singleDone = true;
+}
+
+// Moves a walk by key to the next of its records that is live and passes
+// the pre-check, or to its end.
+void stepKeyed(DbfCursor *c, const dbf::DbfTable &table)
+{
+    while (!c->keyed.empty()) {
+        c->singleIndex = c->keyed.back();
+        c->keyed.pop_back();
+        c->single = table.readRecord(c->singleIndex);
+        if (!c->single->isDeleted() && passesPreCheck(c, c->single->view())) {
+            c->current = c->single->view();
+            return;
+        }
+    }
+    c->single.reset();
+    c->singleDone = true;
+}
+
+// Takes the records a key index gives for the pre-check of `column`, when
+// the run has one for it; false when the walk is to read every record.
+bool takeKeyedRecords(DbfCursor *c, DbfVtab *vtab, int column)
+{
+    const auto key = std::find_if(c->equalities.begin(), c->equalities.end(),
+                                  [column](const Equality &equality) { return equality.column == column; });
+    if (key == c->equalities.end())
+        return false;
+    const DbfKeyIndex *index = vtab->lookups.indexFor(*vtab->table, column, vtab->module->runs);
+    if (!index)
+        return false;
+    if (key->integer)
+        index->recordsOfInteger(*key->integer, c->keyed);
+    else
+        index->recordsOfText(key->bytes, c->keyed);
+    if (!c->backwards)
+        std::reverse(c->keyed.begin(), c->keyed.end());
+    return true;
 }
 
 QString schemaOf(const dbf::DbfHeader &header)
@@ -616,7 +663,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             info->aConstraintUsage[i].omit = 1;
             list = true;
         }
-        info->estimatedCost = records;
+        // Read from the run's key index but for its first look-up.
+        info->estimatedCost = std::log2(records) + 1;
         info->estimatedRows = sqlite3_int64(records / 10) + 1;
     }
     if (info->idxNum == 0)
@@ -683,6 +731,8 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         c->equalities.clear();
         c->list.reset();
         c->nothing = false;
+        c->byKey = false;
+        c->keyed.clear();
         c->rangeColumn = -1;
         c->low.reset();
         c->high.reset();
@@ -720,6 +770,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             // Texts are compared as they lie; numbers are parsed first.
             std::stable_partition(c->equalities.begin(), c->equalities.end(),
                                   [](const Equality &equality) { return !equality.integer; });
+            c->byKey = !list && !c->nothing && takeKeyedRecords(c, vtab, columns[0]);
         }
         if ((idxNum & 0xFF & kPlanRange) != 0) {
             const int column = idxNum >> 8;
@@ -737,6 +788,11 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         }
         c->header = table.sharedHeader();
         c->results = FieldResults(table.codePage());
+        if (c->byKey) {
+            c->singleDone = false;
+            stepKeyed(c, table);
+            return SQLITE_OK;
+        }
         if (idxStr)
             c->used = usedRanges(*c->header, std::strtoull(idxStr, nullptr, 16));
         if (c->backwards) {
@@ -762,6 +818,8 @@ int dbfvtabNext(sqlite3_vtab_cursor *base)
     return guarded(base->pVtab, [&] {
         if (c->scan)
             advance(c);
+        else if (c->byKey)
+            stepKeyed(c, *vtabOf(base)->table);
         else if (c->backwards)
             stepBack(c, *vtabOf(base)->table);
         else
@@ -802,6 +860,7 @@ int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_in
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
     return guarded(base, [&] {
         dbf::DbfTable &table = *vtab->table;
+        vtab->lookups.forget();
         if (argc == 1) {
             table.setDeleted(int(sqlite3_value_int64(argv[0]) - 1), true);
             return SQLITE_OK;
@@ -871,6 +930,7 @@ int dbfvtabRollback(sqlite3_vtab *base)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
     vtab->joined = false;
+    vtab->lookups.forget();
     return guarded(base, [&] {
         vtab->table->rollback();
         return SQLITE_OK;

@@ -1,0 +1,77 @@
+#pragma once
+
+// Not public API: the dbf module's look-ups by key (dbfvtab.cpp).
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dbf {
+class DbfTable;
+struct DbfHeader;
+} // namespace dbf
+
+namespace sql {
+
+// The live records of a DBF table by the value of one field, as the dbf
+// module's equality pre-checks compare it: a C field by its bytes without the
+// blanks and NULs on their right, an N or F field without decimals by its
+// integer. A record whose number field holds no integer (no number, or one
+// written with decimals) may equal any value, so it is a record of every key.
+//
+//     const DbfKeyIndex index(table, column); // one walk over the records
+//     std::vector<int> records;
+//     index.recordsOfInteger(350021, records); // ascending record indices
+//
+// It holds the records as they were when it was built; describes() tells
+// whether the table still has the header and the count it had then.
+class DbfKeyIndex {
+public:
+    // Indexes field `column` of the records the table holds now.
+    DbfKeyIndex(const dbf::DbfTable &table, int column);
+
+    int column() const { return m_column; }
+    bool describes(const dbf::DbfTable &table) const;
+
+    // Fills `records` with the indices (from 0, ascending) of the records
+    // whose C field reads as `bytes` once trimmed, or whose number field may
+    // hold `integer`.
+    void recordsOfText(QByteArrayView bytes, std::vector<int> &records) const;
+    void recordsOfInteger(qint64 integer, std::vector<int> &records) const;
+
+private:
+    void recordsOf(const std::string &key, std::vector<int> &records) const;
+
+    int m_column;
+    std::shared_ptr<const dbf::DbfHeader> m_header; // the table's header when built
+    int m_count;                                    // its record count then
+    std::unordered_map<std::string, int> m_slots;   // key -> its slot
+    std::vector<int> m_firsts;                      // slot -> its first in m_records; one more at the end
+    std::vector<int> m_records;                     // record indices, slot after slot, ascending in each
+    std::vector<int> m_unkeyed;                     // the records of every key, ascending
+};
+
+// The key indexes of one table for the statement run going on. A column's
+// index is built at its second look-up of a run (a statement that looks a
+// key up once walks the records anyway, and building costs more than the
+// walk), then answers the run's look-ups while the table keeps its header
+// and count and is not written.
+class DbfKeyLookups {
+public:
+    // The index that answers a look-up on `column` in run `run`, valid until
+    // the next call; null when the look-up walks the records.
+    const DbfKeyIndex *indexFor(const dbf::DbfTable &table, int column, quint64 run);
+    // The table was written: the indexes are built again when next asked for.
+    void forget();
+
+private:
+    quint64 m_run = 0;                                   // the run the rest is of
+    std::vector<int> m_walked;                           // columns looked up by a walk in it
+    std::vector<std::unique_ptr<DbfKeyIndex>> m_indexes; // built in it
+};
+
+} // namespace sql

@@ -1,0 +1,177 @@
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/dbf/record.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
+#include "platform/sql/query.h"
+#include "platform/sql/tablechange.h"
+#include "support/tempfolder.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+
+using dbf::DbfTable;
+using sql::Connection;
+using sql::Query;
+using testsupport::TempFolder;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The values looked up, without an affinity of their own, as a parameter has
+// none: texts with blanks, letters of either case, numbers of each type,
+// NULL, a value no record holds; the first look-up of a statement walks the
+// records, so the keys come again at the end.
+constexpr const char *kWanted = "CREATE TEMP TABLE want(v);"
+                                "INSERT INTO want VALUES ('ab'), ('ab '), ('AB'), (' ab'), (''), (NULL), (7), ('7'),"
+                                " (7.0), (0), ('  7'), ('Їж'), ('їж'), (-7), (99), ('ab'), (7);";
+constexpr int kWantedRows = 17;
+
+// "Keys.dbf": ID, K a text key, N a number key, with padding of blanks and
+// NULs, letters of either case, a number written with decimals, a field
+// holding no number, blanks, and a deleted record.
+void makeKeys(const QString &path)
+{
+    DbfTable::create(path, {{u"ID"_s, 'N', 3, 0}, {u"K"_s, 'C', 6, 0}, {u"N"_s, 'N', 5, 0}},
+                     {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    struct Record {
+        QByteArray k; // the raw bytes of K (code page 866)
+        QByteArray n; // the raw bytes of N
+    };
+    const Record records[] = {
+        {"ab    ", "    7"},       {"AB    ", "  7.0"}, {" ab   ", "     "},
+        {"      ", "*****"},       {"ab    ", "    7"}, {"\xf4\xa6    ", "    0"},
+        {"\xf5\xa6    ", "   -7"}, {"ab    ", "    7"}, {QByteArray("ab\0\0\0\0", 6), "   99"},
+    };
+    int id = 0;
+    for (const Record &r : records) {
+        dbf::RecordBuffer record = table.blankRecord();
+        record.setNumber(0, qint64(++id));
+        record.setRaw(1, r.k);
+        record.setRaw(2, r.n);
+        table.append(record);
+    }
+    table.setDeleted(7, true);
+}
+
+QStringList rowsOf(Connection &connection, const QString &sql, const QVariantMap &parameters = {})
+{
+    Query query(&connection);
+    query.setSql(sql);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        query.setParameter(it.key(), it.value());
+    query.open();
+    QStringList rows;
+    for (int r = 0; r < query.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < query.columnCount(); ++c)
+            cells << (query.value(r, c).isNull() ? u"NULL"_s : query.value(r, c).toString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+class KeyLookups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeKeys(folder.file(u"Keys.dbf"_s));
+        connection.open();
+        ASSERT_EQ(sqlite3_exec(sql::ConnectionInternals::handle(connection), kWanted, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+
+    // Each look-up of a statement of many against the same look-up made alone,
+    // the one of its statement (which walks the records), on each key field.
+    void expectTheRowsOfLookUpsMadeAlone()
+    {
+        struct Shape {
+            const char *name;
+            const char *many;  // %1 the key field, %2 "" or `alone`
+            const char *alone; // the condition that keeps one row of want
+        };
+        const Shape shapes[] = {
+            {"a correlated subquery",
+             "SELECT w.rowid, (SELECT group_concat(k.ID) FROM \"Keys.dbf\" k WHERE k.%1 = w.v) FROM want w %2",
+             "WHERE w.rowid = :r"},
+            {"a join", "SELECT w.rowid, k.ID FROM want w CROSS JOIN \"Keys.dbf\" k WHERE k.%1 = w.v %2",
+             "AND w.rowid = :r"},
+            {"the last record of the key",
+             "SELECT w.rowid, (SELECT k.ID FROM \"Keys.dbf\" k WHERE k.%1 = w.v ORDER BY k.rowid DESC LIMIT 1)"
+             " FROM want w %2",
+             "WHERE w.rowid = :r"},
+        };
+        for (const Shape &shape : shapes) {
+            for (const QString &field : {u"K"_s, u"N"_s}) {
+                SCOPED_TRACE(std::string(shape.name) + " on " + field.toStdString());
+                const QString many = QString::fromUtf8(shape.many).arg(field, u"%1"_s);
+                QStringList alone;
+                for (int row = 1; row <= kWantedRows; ++row)
+                    alone << rowsOf(connection, many.arg(QString::fromUtf8(shape.alone)), {{u"r"_s, row}});
+                EXPECT_EQ(rowsOf(connection, many.arg(QString())).join(u'\n').toStdString(),
+                          alone.join(u'\n').toStdString());
+            }
+        }
+    }
+
+    TempFolder folder;
+    Connection connection{folder.path()};
+};
+
+} // namespace
+
+TEST_F(KeyLookups, GiveTheRowsOfTheWalkAsTheTableChanges)
+{
+    struct Step {
+        const char *name;
+        std::function<void()> change; // before the look-ups
+    };
+    const QString path = folder.file(u"Keys.dbf"_s);
+    const Step steps[] = {
+        {"the file as made", [] {}},
+        {"the file changed by another program between statements",
+         [&] {
+             DbfTable other(path);
+             dbf::RecordBuffer record = other.blankRecord();
+             record.setNumber(0, qint64(10));
+             record.setRaw(1, "ab    ");
+             record.setRaw(2, "    7");
+             other.append(record);
+             other.setDeleted(0, true);
+             dbf::RecordBuffer changed = other.blankRecord();
+             changed.setRaw(1, "AB    ");
+             other.update(2, changed);
+         }},
+        {"records written by statements",
+         [&] {
+             connection.execute(u"INSERT INTO \"Keys.dbf\" (ID, K, N) VALUES (11, ' ab', 0)"_s);
+             connection.execute(u"DELETE FROM \"Keys.dbf\" WHERE ID = 5"_s);
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        expectTheRowsOfLookUpsMadeAlone();
+    }
+}
+
+TEST_F(KeyLookups, GiveTheRowsOfTheWalkInsideATableChange)
+{
+    sql::TableChange change(connection, u"Keys.dbf"_s);
+    expectTheRowsOfLookUpsMadeAlone();
+    connection.execute(u"INSERT INTO \"Keys.dbf\" (ID, K, N) VALUES (12, 'ab', 7), (13, 'AB', NULL)"_s);
+    connection.execute(u"UPDATE \"Keys.dbf\" SET K = 'ab', N = 7 WHERE ID = 3"_s);
+    connection.execute(u"DELETE FROM \"Keys.dbf\" WHERE ID = 1"_s);
+    expectTheRowsOfLookUpsMadeAlone();
+    change.commit();
+    expectTheRowsOfLookUpsMadeAlone();
+}
