@@ -129,7 +129,7 @@ std::vector<ui::GridColumn> planColumns(const QList<QIcon> &images, const QStrin
                                    "SUTV6", "SUTV7",  "SUTV8", "SUTV9", "SUTV10", "SUTV11", "SUTV12"};
     for (const char *field : amounts) {
         ui::GridColumn amount = codeColumn(field, field, 100);
-        amount.format = QStringLiteral(",0;-,0");
+        amount.display = ui::yearTableAmount(sumK);
         const QLatin1String name(field);
         if (name == QLatin1String("SUTVG") || name == QLatin1String("SUTVSG") || name == QLatin1String("SUTVR"))
             amount.summary = ui::yearTableSum(sumK);

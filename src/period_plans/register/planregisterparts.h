@@ -59,8 +59,9 @@ private:
 ui::ToolMenuItem menuItem(const char *action, const char *caption, QKeySequence key, std::function<void()> run);
 
 // The columns of a register's grid over a year table, `certificate` after
-// "Рів.розп.": the amounts captioned by their fields, the yearly ones summed
-// in the footer as the year tables sum (SumK `sumK`), RecNo hidden.
+// "Рів.розп.": the amounts captioned by their fields and written as the year
+// tables write them (ui::yearTableAmount of SumK `sumK`), the yearly ones
+// summed in the footer the same way, RecNo hidden.
 std::vector<ui::GridColumn> planColumns(const QList<QIcon> &images, const QString &sumK,
                                         const std::vector<ui::GridColumn> &certificate = {});
 

@@ -4,6 +4,7 @@
 #include "period_plans/core/planloads.h"
 #include "period_plans/core/planregister.h"
 #include "period_plans/register/tfrmr_planv.h"
+#include "period_plans/register/tfrmr_planvzm.h"
 
 #include "app/tfrmmainform.h"
 #include "common/tdm.h"
@@ -14,13 +15,17 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -37,18 +42,23 @@ const QString kLoading =
 const QString kCannotLoad = QStringLiteral("message: Неможливо загрузити файл \rпомилкова структура");
 const QString kNeeded = QStringLiteral("message: ") + QString::fromUtf16(kKekvbNeeded);
 
+std::map<QString, QString> rowValues(const char *kekvb, const char *sk, const char *sutvg, const char *kpol = "350021")
+{
+    return {{u"BUDGET"_qs, u"9900000000"_qs},
+            {u"KVK"_qs, u"350"_qs},
+            {u"KPOL"_qs, QString::fromLatin1(kpol)},
+            {u"UTRV"_qs, u"26"_qs},
+            {u"KPK"_qs, u"3501010"_qs},
+            {u"KFK"_qs, u"0"_qs},
+            {u"KEKVB"_qs, QString::fromLatin1(kekvb)},
+            {u"KEKV"_qs, u"2210"_qs},
+            {u"SK"_qs, QString::fromLatin1(sk)},
+            {u"SUTVG"_qs, QString::fromLatin1(sutvg)}};
+}
+
 fixtures::Row row(const char *kekvb, const char *sk, const char *sutvg, const char *kpol = "350021")
 {
-    return planRow({{u"BUDGET"_qs, u"9900000000"_qs},
-                    {u"KVK"_qs, u"350"_qs},
-                    {u"KPOL"_qs, QString::fromLatin1(kpol)},
-                    {u"UTRV"_qs, u"26"_qs},
-                    {u"KPK"_qs, u"3501010"_qs},
-                    {u"KFK"_qs, u"0"_qs},
-                    {u"KEKVB"_qs, QString::fromLatin1(kekvb)},
-                    {u"KEKV"_qs, u"2210"_qs},
-                    {u"SK"_qs, QString::fromLatin1(sk)},
-                    {u"SUTVG"_qs, QString::fromLatin1(sutvg)}});
+    return planRow(rowValues(kekvb, sk, sutvg, kpol));
 }
 
 // The editors the register opens, by the mode and the codes offered.
@@ -164,32 +174,66 @@ TEST_F(PlanRegisterWindow, LoadTakesTheRowsOfTheCodeOrSaysWhyNot)
     }
 }
 
-TEST_F(PlanRegisterWindow, TheFooterShowsKopecksOnlyWhenAskedAndTheSumHasThem)
+// Both registers write their rows' amounts as their footers write the sums,
+// and their codes as bare digits.
+TEST_F(PlanRegisterWindow, AmountsShowKopecksOnlyWhenAskedAndTheyHaveThemCodesTheirDigits)
 {
     struct Case {
         const char *sumK;
         const char *first;
         const char *second;
         const char *code;
+        QString firstRow;
         QString footer;
     };
     const Case cases[] = {
-        {"коп.", "1000.25", "234.25", "2281", u"1 234.50"_qs},
-        {"коп.", "1000.75", "233.25", "2281", u"1 234"_qs},
-        {"грн.", "1000.25", "234.25", "2281", u"1 235"_qs},
-        {"коп.", "1000.25", "234.25", "3210", u"0"_qs}, // no row of the code: no sum
+        {"коп.", "1000.25", "234.25", "2281", u"1 000.25"_qs, u"1 234.50"_qs},
+        {"коп.", "1000.75", "233.25", "2281", u"1 000.75"_qs, u"1 234"_qs},
+        {"коп.", "1000.00", "234.50", "2281", u"1 000"_qs, u"1 234.50"_qs},
+        {"грн.", "1000.25", "234.25", "2281", u"1 000"_qs, u"1 235"_qs},
+        {"коп.", "1000.25", "234.25", "3210", QString(), u"0"_qs}, // no row of the code: no sum
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.sumK) + " " + c.first + " " + c.code);
-        PlanFolder own;
-        own.addYearTable(kYearTable, {row("2281", "10", c.first), row("2281", "10", c.second, "350022")});
-        own.dm().settings.SumK = QString::fromUtf8(c.sumK);
-        TfrmR_PlanV register_(own.dm(), gauge);
-        register_.show();
-        register_.findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(QString::fromLatin1(c.code));
-        register_.findChild<QAction *>(u"acExec"_qs)->trigger();
-        EXPECT_EQ(register_.findChild<ui::DataGrid *>(u"cxGrid1"_qs)->footerText(u"SUTVG"), c.footer);
-        register_.close();
+    // Each register over a table of the two rows, by their values.
+    struct Register {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>(PlanFolder &, const std::map<QString, QString> &,
+                                               const std::map<QString, QString> &)>
+            open;
+    };
+    const Register registers[] = {
+        {"the plan of use",
+         [this](PlanFolder &f, const auto &first, const auto &second) -> std::unique_ptr<QDialog> {
+             f.addYearTable(kYearTable, {planRow(first), planRow(second)});
+             return std::make_unique<TfrmR_PlanV>(f.dm(), gauge);
+         }},
+        {"the plan changes",
+         [this](PlanFolder &f, const auto &first, const auto &second) -> std::unique_ptr<QDialog> {
+             f.addChangeTable(kChangeTable, {changeRow(first), changeRow(second)});
+             return std::make_unique<TfrmR_PlanvZm>(f.dm(), gauge);
+         }},
+    };
+    for (const Register &reg : registers) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(reg.name) + " " + c.sumK + " " + c.first + " " + c.code);
+            PlanFolder own;
+            own.dm().settings.SumK = QString::fromUtf8(c.sumK);
+            const auto register_ =
+                reg.open(own, rowValues("2281", "10", c.first), rowValues("2281", "10", c.second, "350022"));
+            register_->show();
+            register_->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs)->setText(QString::fromLatin1(c.code));
+            register_->findChild<QAction *>(u"acExec"_qs)->trigger();
+            const auto *grid = register_->findChild<ui::DataGrid *>(u"cxGrid1"_qs);
+            EXPECT_EQ(grid->footerText(u"SUTVG"), c.footer);
+            if (c.firstRow.isEmpty())
+                continue;
+            const auto cell = [grid](const char16_t *column) {
+                return grid->view()->model()->index(0, grid->columnIndex(column)).data().toString();
+            };
+            EXPECT_EQ(cell(u"SUTVG"), c.firstRow);
+            EXPECT_EQ(cell(u"KPOL"), u"350021"_qs);
+            EXPECT_EQ(cell(u"BUDGET"), u"9900000000"_qs);
+            EXPECT_EQ(cell(u"KPK"), u"3501010"_qs);
+        }
     }
 }
 
