@@ -1,6 +1,7 @@
 #include "documentwindows/shownfields.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/elidedlabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +10,7 @@ namespace documentwindows {
 
 QLabel *namePanel(QWidget *parent, const char *name)
 {
-    auto *label = ui::named(new QLabel(parent), name);
+    auto *label = ui::named(new ui::ElidedLabel(parent), name);
     label->setFrameShape(QFrame::StyledPanel);
     return label;
 }

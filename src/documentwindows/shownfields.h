@@ -8,9 +8,10 @@ class QWidget;
 
 namespace documentwindows {
 
-// The fields an editor shows and never lets edit: a name in a framed panel,
-// and a box of a code or an amount the window fills, read only and passed
-// over by the focus, aligned as `alignment` says.
+// The fields an editor shows and never lets edit: a name in a framed panel
+// (a ui::ElidedLabel, which gives way to the codes beside it), and a box of
+// a code or an amount the window fills, read only and passed over by the
+// focus, aligned as `alignment` says.
 QLabel *namePanel(QWidget *parent, const char *name);
 QLineEdit *shownOnly(QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
