@@ -23,6 +23,7 @@
 #include <QLineEdit>
 
 #include <exception>
+#include <iterator>
 #include <optional>
 
 namespace documentwindows {
@@ -113,20 +114,32 @@ YearRowEditor::~YearRowEditor() = default;
 QGridLayout *YearRowEditor::codeGrid()
 {
     auto *grid = new QGridLayout;
-    const auto add = [&](int line, const QString &caption, QWidget *field, QWidget *name, const char *captionName) {
-        captionField(grid, line, 0, caption, field)->setObjectName(QLatin1String(captionName));
-        if (name)
-            grid->addWidget(name, line, 2);
+    struct Line {
+        const char *caption;
+        QLineEdit *field;
+        int digits; // of the field's longest code
+        QLabel *name;
+        const char *captionName;
     };
-    add(0, QStringLiteral("Код виду розпису"), cxSk, nullptr, "laSk");
-    add(1, QStringLiteral("Код бюджету"), cxBudget, laBudgetName, "laBudget");
-    add(2, QStringLiteral("КПК"), cxKpk, laKpkName, "laKpk");
-    add(3, QStringLiteral("КФК"), cxKfk, nullptr, "laKfk");
-    add(4, QStringLiteral("Код ГУТРВ"), cxUtrv, cxNob, "laUtrv");
-    add(5, QStringLiteral("Код одерж. (КПОЛ)"), cxKpol, nullptr, "laKpol");
-    add(6, QStringLiteral("Рівень розпорядника"), cxSrk, nullptr, "laSrk");
-    add(7, QStringLiteral("КЕКВ"), cxKekv, laKekvName, "laKekv");
-    add(8, QStringLiteral("Розпорядник коштів"), cxkvk, laKvkName, "laKvk");
+    const Line lines[] = {
+        {"Код виду розпису", cxSk, 2, nullptr, "laSk"},
+        {"Код бюджету", cxBudget, 10, laBudgetName, "laBudget"},
+        {"КПК", cxKpk, 7, laKpkName, "laKpk"},
+        {"КФК", cxKfk, 6, nullptr, "laKfk"},
+        {"Код ГУТРВ", cxUtrv, 2, cxNob, "laUtrv"},
+        {"Код одерж. (КПОЛ)", cxKpol, 6, nullptr, "laKpol"},
+        {"Рівень розпорядника", cxSrk, 1, nullptr, "laSrk"},
+        {"КЕКВ", cxKekv, 4, laKekvName, "laKekv"},
+        {"Розпорядник коштів", cxkvk, 3, laKvkName, "laKvk"},
+    };
+    for (int line = 0; line < int(std::size(lines)); ++line) {
+        const Line &each = lines[line];
+        captionField(grid, line, 0, QString::fromUtf8(each.caption), each.field)
+            ->setObjectName(QLatin1String(each.captionName));
+        ui::showDigitsWhole(each.field, each.digits);
+        if (each.name)
+            grid->addWidget(each.name, line, 2);
+    }
     grid->setColumnStretch(2, 1);
     return grid;
 }

@@ -10,6 +10,7 @@
 #include "documentwindows/shownfields.h"
 #include "platform/data/memtable.h"
 
+#include "platform/ui/controls.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ QGridLayout *PlanEditor::planCodeGrid()
     documentwindows::captionField(grid, line, 0, QStringLiteral("Код економ. класиф. видатків"), cxKekvb)
         ->setObjectName(QStringLiteral("laKekvb"));
     grid->addWidget(laKekvbName, line, 2);
+    ui::showDigitsWhole(cxKekvb, 4);
     return grid;
 }
 

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTextCursor>
 #include <QToolTip>
 #include <QValidator>
@@ -177,6 +179,19 @@ void showTextFromStart(QLineEdit *edit)
             edit->setCursorPosition(0);
         edit->setToolTip(text.isEmpty() || hint.isEmpty() ? hint + text : hint + u'\n' + text);
     });
+}
+
+void showDigitsWhole(QLineEdit *edit, int digits)
+{
+    // QLineEdit keeps this margin either side of its text, inside the frame.
+    constexpr int kTextMargin = 2;
+    const QFontMetrics metrics = edit->fontMetrics();
+    int digit = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(d)));
+    const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    edit->setMinimumWidth(digits * digit + margins.left() + margins.right() + 2 * (kTextMargin + frame));
 }
 
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)

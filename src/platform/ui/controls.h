@@ -63,6 +63,11 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength = 0);
 // had when this was called.
 void showTextFromStart(QLineEdit *edit);
 
+// `edit` never grows narrower than shows `digits` digits whole beside its
+// frame and text margins (an EllipsisEdit's button included): a code beside
+// a long name stays readable while the name gives way.
+void showDigitsWhole(QLineEdit *edit, int digits);
+
 // A named push button, placed at `geometry` (pixels of the parent) when one
 // is given.
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption);

@@ -13,6 +13,9 @@ EllipsisEdit::EllipsisEdit(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::ArrowCursor);
     connect(m_button, &QToolButton::clicked, this, &EllipsisEdit::ellipsisClicked);
+    // The button's place, known before the first resize to whoever measures
+    // the room for the text.
+    setTextMargins(0, 0, sizeHint().height(), 0);
 }
 
 QAbstractButton *EllipsisEdit::button() const
