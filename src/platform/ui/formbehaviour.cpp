@@ -481,14 +481,16 @@ protected:
 };
 
 // The style of the desktop with a focus frame on buttons that the eye finds:
-// two pixels of the highlight colour just inside the button's edge.
+// two pixels of the highlight colour just inside the button's edge. Radio
+// buttons and check boxes get it too, also before a key has moved the focus
+// (a window opening on its fund choice shows where the focus is).
 class VisibleFocusStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton)
+        if (element == CE_PushButton || element == CE_RadioButton || element == CE_CheckBox)
             drawFocusFrame(option, painter);
     }
 

@@ -98,7 +98,8 @@ void exemptFromLeaveChecks(QWidget *control);
 //    previous button in the order of the tab chain (round from the last to
 //    the first), and Tab or Shift+Tab into the group (or a window opening
 //    on it) lands on its chosen button;
-//  - a button with the focus shows it in a plainly visible frame;
+//  - a button (a radio button and a check box too) with the focus shows it in
+//    a plainly visible frame;
 //  - a window fits the screen it shows on (ui::fitToScreen), every time it is
 //    shown.
 void installDesktopBehaviour(QApplication &application);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -496,6 +499,7 @@ TEST(DesktopBehaviour, EnterOnAFocusedButtonClicksIt)
     }
 }
 
+// Also when no key has moved the focus yet, as a window opens.
 TEST(DesktopBehaviour, AFocusedButtonShowsAPlainlyVisibleFrame)
 {
     QWidget window;
@@ -504,9 +508,13 @@ TEST(DesktopBehaviour, AFocusedButtonShowsAPlainlyVisibleFrame)
     auto *tool = new QToolButton(&window);
     tool->setAutoRaise(true);
     tool->setFixedSize(32, 32);
+    auto *radio = new QRadioButton(QStringLiteral("загальний"), &window);
+    auto *check = new QCheckBox(QStringLiteral("Видалені"), &window);
     auto *other = new QLineEdit(&window);
     layout->addWidget(push);
     layout->addWidget(tool);
+    layout->addWidget(radio);
+    layout->addWidget(check);
     layout->addWidget(other);
     window.show();
     window.activateWindow();
@@ -523,7 +531,7 @@ TEST(DesktopBehaviour, AFocusedButtonShowsAPlainlyVisibleFrame)
             found += QColor(image.pixel(at)) == highlight;
         return found;
     };
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(push), static_cast<QAbstractButton *>(tool)}) {
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{push, tool, radio, check}) {
         SCOPED_TRACE(button->metaObject()->className());
         other->setFocus();
         EXPECT_EQ(framed(button), 0);
