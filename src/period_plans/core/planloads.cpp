@@ -4,7 +4,9 @@
 #include "period_plans/core/plantables.h"
 
 #include "common/dataaccess.h"
+#include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
+#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/data/memtable.h"
@@ -14,6 +16,8 @@
 
 #include <QScopeGuard>
 
+#include <exception>
+
 namespace period_plans {
 
 bool findKekvbChoice(common::Tdm &dm, const QString &code)
@@ -22,6 +26,27 @@ bool findKekvbChoice(common::Tdm &dm, const QString &code)
     bool isNumber = false;
     const qint64 kekv = code.trimmed().toLongLong(&isNumber);
     return isNumber && dm.dxMemR_ZPK.isActive() && dm.dxMemR_ZPK.locate({QStringLiteral("Kekv")}, {kekv});
+}
+
+QString kekvbName(common::Tdm &dm, const QString &code)
+{
+    bool isNumber = false;
+    const qint64 kekv = code.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return QString();
+    sql::Query &choices = dm.qrSelKEKVpv;
+    QString name;
+    try {
+        choices.close();
+        choices.forEachRow([&](const sql::QueryRow &row) {
+            if (row.integer(0) == kekv)
+                name = common::FixUkrLetters(documents::textOf(row.value(1)).trimmed());
+        });
+    } catch (const std::exception &) {
+        return QString(); // the query is closed; the box's check tells why
+    }
+    choices.close();
+    return name;
 }
 
 QString kekvbRefusal(common::Tdm &dm, const QString &code)

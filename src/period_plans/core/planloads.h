@@ -20,6 +20,13 @@ inline constexpr const char16_t *kKekvbNeeded =
 // common::ReloadCodeList and leaves the cache as it was.
 bool findKekvbChoice(common::Tdm &dm, const QString &code);
 
+// The name of `code` among the KEKVB choices (dm.qrSelKEKVpv), trimmed, its
+// letters fixed; empty when it is none of them or the dictionary cannot be
+// read (the box's check tells that). The KEKV cache is left as it is: while
+// an editor is open it holds the economic codes of the row's fund, which the
+// KEKVB codes need not be among.
+QString kekvbName(common::Tdm &dm, const QString &code);
+
 // The KEKVB box's check as it is left, on its trimmed text: "Відсутній
 // КЕКВ!" when it is empty, "Введений КЕКВ відсутній в довіднику!" when it is
 // not among the choices (findKekvbChoice), empty when it is.

@@ -1,5 +1,6 @@
 #include "period_plans/editors/planeditor.h"
 
+#include "period_plans/core/planloads.h"
 #include "period_plans/core/planregister.h"
 
 #include "common/documents/printtexts.h"
@@ -9,8 +10,8 @@
 #include "documentwindows/captiongrid.h"
 #include "documentwindows/shownfields.h"
 #include "platform/data/memtable.h"
-
 #include "platform/ui/controls.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +58,8 @@ QGridLayout *PlanEditor::planCodeGrid()
     const int line = grid->rowCount();
     documentwindows::captionField(grid, line, 0, QStringLiteral("Код економ. класиф. видатків"), cxKekvb)
         ->setObjectName(QStringLiteral("laKekvb"));
-    grid->addWidget(laKekvbName, line, 2);
     ui::showDigitsWhole(cxKekvb, 4);
+    grid->addWidget(laKekvbName, line, 2);
     return grid;
 }
 
@@ -67,6 +68,7 @@ void PlanEditor::fillPlanCodesForEditing()
     fillCodesForEditing();
     const data::MemTable &row = m_register.workingTable();
     cxKekvb->setText(documents::numberText(row.fieldValue(u"KEKVB")));
+    laKekvbName->setText(kekvbName(dm(), cxKekvb->text()));
     m_editedPlan = EditedPlanRow{planKeyOfRow(row, row.currentRow()), m_edited ? m_edited->recordNumber : 0};
 }
 
@@ -74,6 +76,7 @@ void PlanEditor::fillPlanCodesForAdding(int sk)
 {
     fillCodesForAdding(sk);
     cxKekvb->setText(m_register.kekvb());
+    laKekvbName->setText(kekvbName(dm(), cxKekvb->text()));
 }
 
 QVariant PlanEditor::storedVtrv(const QString &kpol, const QVariant &own) const

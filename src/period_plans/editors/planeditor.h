@@ -28,7 +28,7 @@ public:
     ~PlanEditor() override;
 
     QLineEdit *cxKekvb;
-    QLabel *laKekvbName; // left empty
+    QLabel *laKekvbName; // the name of the KEKVB among its choices
 
 protected:
     PlanRegister &planRegister() const { return m_register; }

@@ -3,7 +3,6 @@
 #include "period_plans/core/planloads.h"
 
 #include "common/dataaccess.h"
-#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "documentwindows/registergrid.h"
@@ -95,10 +94,7 @@ void KekvbHeader::cxKekvbPropertiesButtonClick()
 
 void KekvbHeader::cxKekvbPropertiesChange()
 {
-    const data::MemTable &codes = m_dm.dxMemR_ZPK;
-    Panel4->setText(codes.isActive() && codes.currentRow() >= 0
-                        ? common::FixUkrLetters(codes.fieldValue(u"Namek").toString())
-                        : QString());
+    Panel4->setText(kekvbName(m_dm, cxKekvb->text()));
 }
 
 QString KekvbHeader::cxKekvbExit()

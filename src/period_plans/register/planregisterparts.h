@@ -33,7 +33,7 @@ namespace period_plans {
 // The head of a register on `row`: the bold label Label1 "Код економ.
 // класиф. видатків", the KEKVB box cxKekvb (four blanks at first; its
 // ellipsis picks among the KEKVB choices, its check on leaving is
-// kekvbRefusal) and Panel4 with the name of its code.
+// kekvbRefusal) and Panel4 with the name of the code in it (kekvbName).
 class KekvbHeader {
 public:
     KekvbHeader(QWidget *window, common::Tdm &dm, QHBoxLayout *row);

@@ -237,6 +237,39 @@ TEST_F(PlanRegisterWindow, AmountsShowKopecksOnlyWhenAskedAndTheyHaveThemCodesTh
     }
 }
 
+// The name beside each register's code box is that of the code in the box,
+// whatever the cache of economic codes was left on.
+TEST_F(PlanRegisterWindow, TheNameBesideTheBoxIsOnlyThatOfItsCode)
+{
+    const struct {
+        const char *typed;
+        QString name;
+    } cases[] = {
+        {"2282", u"Окремі заходи програм"_qs},
+        {"228", QString()},
+        {"", QString()},
+        {"2210", QString()}, // an economic code, but none of the choices
+        {" 2281", u"Дослідження і розробки"_qs},
+    };
+    folder.addChangeTable(kChangeTable, {});
+    std::unique_ptr<QDialog> registers[] = {std::make_unique<TfrmR_PlanV>(folder.dm(), gauge),
+                                            std::make_unique<TfrmR_PlanvZm>(folder.dm(), gauge)};
+    for (const auto &register_ : registers) {
+        SCOPED_TRACE(register_->objectName().toStdString());
+        register_->show();
+        auto *code = register_->findChild<ui::EllipsisEdit *>(u"cxKekvb"_qs);
+        const auto *name = register_->findChild<QLabel *>(u"Panel4"_qs);
+        folder.dm().dxMemR_ZPK.first(); // the cache on a code of its own
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            code->setText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(name->text(), c.name);
+        }
+        register_->close();
+    }
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
 TEST_F(PlanRegisterWindow, ANewRowNeedsAChosenCodeAndTheKeysActFromTheBox)
 {
     OpenedEditors editors;
