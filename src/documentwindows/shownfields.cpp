@@ -24,4 +24,9 @@ QLineEdit *shownOnly(QWidget *parent, const char *name, Qt::Alignment alignment)
     return edit;
 }
 
+void clearNameWithCode(QLineEdit *code, QLabel *name)
+{
+    QObject::connect(code, &QLineEdit::textChanged, name, &QLabel::clear);
+}
+
 } // namespace documentwindows

@@ -15,4 +15,8 @@ namespace documentwindows {
 QLabel *namePanel(QWidget *parent, const char *name);
 QLineEdit *shownOnly(QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
+// A change of `code`'s text empties `name`, so that a name shows only for the
+// code in the box: whoever names a code sets the code first.
+void clearNameWithCode(QLineEdit *code, QLabel *name);
+
 } // namespace documentwindows

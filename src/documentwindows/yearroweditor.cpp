@@ -25,6 +25,7 @@
 #include <exception>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace documentwindows {
 
@@ -105,6 +106,13 @@ YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
     laKekvName = namePanel(this, "laKekvName");
     cxkvk = shownCode(this, "cxkvk");
     laKvkName = namePanel(this, "laKvkName");
+    for (const auto &[field, name] : {std::pair<QLineEdit *, QLabel *>{cxBudget, laBudgetName},
+                                      {cxKpk, laKpkName},
+                                      {cxKfk, laKpkName},
+                                      {cxUtrv, cxNob},
+                                      {cxKekv, laKekvName},
+                                      {cxkvk, laKvkName}})
+        clearNameWithCode(field, name);
     // The code not in use is stored 0.
     (common::byFunction(dm) ? cxKpk : cxKfk)->setText(QStringLiteral("0"));
 }

@@ -31,6 +31,7 @@ PlanChangeRowEditor::PlanChangeRowEditor(PlanRegister &reg, int mode, const docu
     cxNdov = m_certificate.cxNdov;
     Dat = m_certificate.Dat;
     recipientName = documentwindows::namePanel(this, recipientPanel);
+    documentwindows::clearNameWithCode(cxKpol, recipientName);
 }
 
 PlanChangeRowEditor::~PlanChangeRowEditor() = default;

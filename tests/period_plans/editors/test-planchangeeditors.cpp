@@ -162,6 +162,21 @@ TEST(PlanChangeEditors, OpenWithTheLastLiveCertificateOrTheRowsOwnAndItsTotals)
     }
 }
 
+TEST(PlanChangeEditors, TheRecipientsNameGoesWithItsCode)
+{
+    for (const EditorKind kind : {EditorKind::Yearly, EditorKind::Monthly}) {
+        SCOPED_TRACE(kind == EditorKind::Yearly ? "yearly" : "monthly");
+        ChangeFolder folder;
+        const auto window = folder.open(kind, 0, kind == EditorKind::Yearly ? 0 : 3);
+        enter(window->cxKpol, u"350022"_qs);
+        EXPECT_EQ(window->recipientName->text(), u"Одержувач 350022"_qs);
+        window->cxKpol->clear();
+        EXPECT_EQ(window->recipientName->text(), QString());
+        enter(window->cxKpol, u"123"_qs);
+        EXPECT_EQ(window->recipientName->text(), u"Одержувач 123"_qs);
+    }
+}
+
 TEST(PlanChangeEditors, LeavingTheNumberChecksItAndQueriesItsTotals)
 {
     struct Case {

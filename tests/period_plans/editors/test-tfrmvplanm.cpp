@@ -249,3 +249,44 @@ TEST(MonthlyEditorMonths, TakeWhatTheMonthFieldHoldsAndNoMore)
             << folder.messages.shown.join(u'|').toStdString();
     }
 }
+
+// The KEKVB is named from its choices, which the codes the editor offers need
+// not hold; a name shows only for the code in its box.
+TEST(MonthlyEditorNames, TheKekvbIsNamedAndANameGoesWithItsCode)
+{
+    const struct {
+        const char *name;
+        int mode;
+        const char *kekvb; // in the register's box
+        QString kekvbName;
+    } cases[] = {
+        {"a new row", 1, "2282", u"Окремі заходи програм"_qs},
+        {"a stored row under its own", 0, "2282", u"Дослідження і розробки"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        YearlyFolder folder;
+        folder.goToRow(2210, 11);
+        PlanOfUseRegister reg(folder.dm(), [&c] { return QString::fromLatin1(c.kekvb); });
+        TfrmVPlanm window(reg, c.mode);
+        window.fill();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_EQ(window.laKekvbName->text(), c.kekvbName);
+
+        enter(window.cxKekv, u"2240"_qs);
+        EXPECT_EQ(window.laKekvName->text(), u"Назва 2240"_qs);
+        window.cxKekv->setText(u"224"_qs);
+        EXPECT_EQ(window.laKekvName->text(), QString()) << "a code typed over";
+        enter(window.cxKpk, u"3501010"_qs);
+        EXPECT_EQ(window.laKpkName->text(), u"Назва 3501010"_qs);
+        window.cxKpk->clear();
+        EXPECT_EQ(window.laKpkName->text(), QString()) << "a code cleared";
+        enter(window.cxKpk, u"3501010"_qs);
+        enter(window.cxKekv, u"2240"_qs);
+        window.bClear->click();
+        EXPECT_EQ(window.cxKekv->text(), QString());
+        EXPECT_EQ(window.laKekvName->text(), QString()) << "the row cleared";
+        EXPECT_EQ(window.laKpkName->text(), u"Назва 3501010"_qs) << "a code kept keeps its name";
+    }
+}

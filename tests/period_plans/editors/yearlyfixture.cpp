@@ -25,7 +25,8 @@ fixtures::Row networkRow(const char *kpol, const char *utrv, const char *vtrv)
                                                {u"UTRV"_qs, QString::fromLatin1(utrv)},
                                                {u"VTRV"_qs, QString::fromLatin1(vtrv)},
                                                {u"SRK"_qs, u"2"_qs},
-                                               {u"NPO"_qs, u"Unit"_qs}};
+                                               {u"NPO"_qs, u"Unit"_qs},
+                                               {u"NPOP"_qs, u"Одержувач "_qs + QLatin1String(kpol)}};
     for (const dbf::FieldDef &field : common::FpoFieldList().fields) {
         const auto found = values.find(field.name);
         row.push_back(found == values.end() ? QString() : found->second);

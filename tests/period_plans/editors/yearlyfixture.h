@@ -19,7 +19,8 @@ void enter(QLineEdit *box, const QString &text);
 
 // A state budget of KVK 350 (classifier "ДБ") at network level 2 of office
 // 26, whose network holds recipients 123 (VTRV 1) and 350022 (VTRV 3);
-// office 27 holds 350031 (VTRV 5) alone. The dictionaries know KPK 3501010
+// office 27 holds 350031 (VTRV 5) alone; each recipient is named
+// "Одержувач " and its code. The dictionaries know KPK 3501010
 // and 3501020, KFK 10116, the yearly KEKV 2210, 2240 and 2282, offices 26 and
 // 27. The plan-of-use table holds, under KEKVB 2281, recipient 123 of KPK
 // 3501010: KEKV 2210 of SK 10 with 100 and 40, KEKV 2240 of SK 20 with 30, a
