@@ -13,12 +13,15 @@
 #include "platform/ui/gridsummary.h"
 #include "platform/ui/messageservice.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ui {
 
@@ -484,10 +487,14 @@ int DataGrid::Private::neededWidth(int column, int firstRow, int lastRow) const
         return width;
     // The item view's text margins either side, and the grid line.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
-    const QFontMetrics metrics = view->fontMetrics();
+    // A digit may be a fraction of a pixel wide: the text needs the whole
+    // pixel that its last fraction begins, or the view elides it.
+    const QFontMetricsF metrics(view->font());
     const int end = std::min({model->rowCount(), lastRow + 1, firstRow + kFittedRows});
-    for (int row = std::max(firstRow, 0); row < end; ++row)
-        width = std::max(width, metrics.horizontalAdvance(model->index(row, column).data().toString()) + padding);
+    for (int row = std::max(firstRow, 0); row < end; ++row) {
+        const qreal text = metrics.horizontalAdvance(model->index(row, column).data().toString());
+        width = std::max(width, int(std::ceil(text)) + padding);
+    }
     return width;
 }
 

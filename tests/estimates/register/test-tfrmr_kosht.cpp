@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -209,6 +211,31 @@ TEST_F(EstimateRegisterWindow, RowsAndFooterShowKopecksOnlyWhenTheSettingAsksAnd
         EXPECT_EQ(grid->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
         const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(u"SUTVG"));
         EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.footer)) << "the row as its sum";
+    }
+}
+
+// The codes of the estimate tab show whole as soon as they are loaded: each
+// cell is as wide as its text and its margins, fractions of a pixel included.
+TEST_F(EstimateRegisterWindow, AFreshLoadShowsEveryCodeWhole)
+{
+    const auto window = open();
+    // A size whose digits are fractions of a pixel wide, as on many desktops.
+    QFont font = window->font();
+    font.setPointSizeF(9.3);
+    window->setFont(font);
+    trigger(window.get(), "acExec");
+    QApplication::processEvents();
+    auto *grid = window->findChild<ui::DataGrid *>(u"tvZvdb"_qs);
+    ASSERT_TRUE(grid->isVisible());
+    const QTableView *view = grid->view();
+    const QFontMetricsF metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (const char16_t *code : {u"BUDGET", u"SRK", u"KVK", u"KPOL", u"UTRV", u"KPK", u"KFK", u"KEKV", u"SK"}) {
+        const int column = grid->columnIndex(code);
+        const QString text = view->model()->index(0, column).data().toString();
+        SCOPED_TRACE(QString::fromUtf16(code).toStdString() + " " + text.toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(text) + margins, view->visualRect(view->model()->index(0, column)).width())
+            << metrics.horizontalAdvance(text) << " + " << margins;
     }
 }
 
