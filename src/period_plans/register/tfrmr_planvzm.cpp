@@ -103,6 +103,7 @@ void TfrmR_PlanvZm::Private::buildCertificateBox(QHBoxLayout *row)
     bold.setBold(true);
     cxNom->setFont(bold);
     cxNom->setMinimumWidth(130);
+    ui::openListOnClick(cxNom);
     ui::leaveActionKeysToWindow(cxNom);
     row->addWidget(cxNom);
 }

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -119,6 +121,27 @@ void sayRefused(QLineEdit *edit, const QString &hint)
         QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
 }
 
+// Opens its combo box's list on a press of the left button.
+class ListOnClick : public QObject {
+public:
+    explicit ListOnClick(QComboBox *box)
+        : QObject(box),
+          m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_box->showPopup();
+        return false;
+    }
+
+private:
+    QComboBox *m_box;
+};
+
 } // namespace
 
 void limitTyping(QLineEdit *edit, int maxLength)
@@ -192,6 +215,11 @@ void showDigitsWhole(QLineEdit *edit, int digits)
     const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
     const QMargins margins = edit->textMargins();
     edit->setMinimumWidth(digits * digit + margins.left() + margins.right() + 2 * (kTextMargin + frame));
+}
+
+void openListOnClick(QComboBox *box)
+{
+    box->lineEdit()->installEventFilter(new ListOnClick(box));
 }
 
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QAction;
+class QComboBox;
 class QDateEdit;
 class QKeySequence;
 class QLineEdit;
@@ -67,6 +68,10 @@ void showTextFromStart(QLineEdit *edit);
 // frame and text margins (an EllipsisEdit's button included): a code beside
 // a long name stays readable while the name gives way.
 void showDigitsWhole(QLineEdit *edit, int digits);
+
+// A click on the text of the editable `box` opens its list, as its arrow
+// does.
+void openListOnClick(QComboBox *box);
 
 // A named push button, placed at `geometry` (pixels of the parent) when one
 // is given.

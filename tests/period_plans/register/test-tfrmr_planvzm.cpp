@@ -16,10 +16,12 @@
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -172,6 +174,37 @@ TEST_F(ChangeRegisterWindow, ANewRowOfEitherKindNeedsAChosenCodeAndTheKeysActFro
     QTest::keyClick(certificates(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(windows.opened, QStringList{u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs});
     EXPECT_EQ(certificates()->currentText(), u"ВСІ довідки"_qs) << "nothing pasted";
+}
+
+// A click on the certificate box opens its list once a code is chosen; with
+// none the code's box asks for one first.
+TEST_F(ChangeRegisterWindow, AClickOnTheCertificateBoxOpensItsListOfNumbers)
+{
+    folder.addChangeTable(kChangeTable, {certificateRow("12", "10"), certificateRow("7", "11")});
+    open();
+    QStringList items;
+    for (int i = 0; i < certificates()->count(); ++i)
+        items << certificates()->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"ВСІ довідки"_qs, u"12"_qs, u"7"_qs}));
+    const struct {
+        const char *code;
+        bool listed;
+        QStringList shown;
+    } cases[] = {
+        {"    ", false, {u"error: Відсутній КЕКВ!"_qs}},
+        {"2281", true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        messages.shown.clear();
+        box()->setText(QString::fromLatin1(c.code));
+        box()->setFocus();
+        QTest::mouseClick(certificates()->lineEdit(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(certificates()->view()->isVisible(), c.listed);
+        EXPECT_EQ(messages.shown, c.shown);
+        certificates()->hidePopup();
+    }
 }
 
 TEST_F(ChangeRegisterWindow, EditOpensTheEditorOfTheRowCodeWithItsSubset)

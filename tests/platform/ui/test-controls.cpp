@@ -3,8 +3,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/optionaldate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QLineEdit>
@@ -192,4 +194,21 @@ TEST(Controls, AFieldShowsTheBeginningOfAPutTextAndTheWholeInItsToolTip)
     bare.setText(name);
     EXPECT_EQ(bare.cursorPosition(), 0);
     EXPECT_EQ(bare.toolTip(), name);
+}
+
+TEST(Controls, AClickOnAnEditableBoxsTextOpensItsList)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QComboBox(&window);
+    box->setEditable(true);
+    box->addItems({QStringLiteral("ВСІ довідки"), QStringLiteral("Д-1")});
+    ui::openListOnClick(box);
+    layout->addWidget(box);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(box->view()->isVisible());
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(box->view()->isVisible());
+    box->hidePopup();
 }
