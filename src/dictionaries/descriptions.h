@@ -46,6 +46,9 @@ DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &a
 DictionarySpec KpolPick(data::MemTable &managers);
 DictionarySpec NDovPick(data::MemTable &notices);
 DictionarySpec NDovKpolPick(data::MemTable &notices);
+// NDovKpolPick with the fund of each certificate of the monthly plan changes
+// after its date: SK 12 the special fund, any other the general.
+DictionarySpec NDovKpolFundPick(data::MemTable &notices);
 DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices); // marks notices, Op 0 and 4
 
 // Classifications of local budgets.

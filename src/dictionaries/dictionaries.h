@@ -83,9 +83,11 @@ QString PickKvkMb(common::Tdm &dm, const QString &current);
 // otherwise; PickNDovW lets the user mark notices (Op 4). Each sets
 // dm.PickConfirmed to 1 when the list was confirmed, else to 0. The lists
 // show notices by register number (NR) when they have one, else in their
-// own order.
+// own order. PickNDovKpolFund lists the certificates of the monthly plan
+// changes, which share a number between the funds, with their fund.
 QString PickNDov(common::Tdm &dm, data::MemTable &notices);
 QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices);
+QString PickNDovKpolFund(common::Tdm &dm, data::MemTable &notices);
 void PickNDovW(common::Tdm &dm, data::MemTable &notices);
 // PickNDovW as the certificate exports mark with it: true when
 // dm.PickConfirmed is 1 afterwards.

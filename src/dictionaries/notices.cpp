@@ -10,6 +10,7 @@
 #include "dictionaries/dictionarywindow.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
+#include "platform/ui/gridcolumn.h"
 
 #include <memory>
 
@@ -109,6 +110,18 @@ DictionarySpec NDovKpolPick(data::MemTable &notices)
     return spec;
 }
 
+DictionarySpec NDovKpolFundPick(data::MemTable &notices)
+{
+    DictionarySpec spec = NDovKpolPick(notices);
+    ui::GridColumn fund = fieldColumn("Sk", QStringLiteral("Фонд"), 90);
+    fund.display = [](const QVariant &sk) {
+        return sk.toInt() == 12 ? QStringLiteral("спеціальний") : QStringLiteral("загальний");
+    };
+    // After the date, which two certificates of one number share.
+    spec.columns.insert(spec.columns.begin() + 3, fund);
+    return spec;
+}
+
 DictionarySpec NDovWPick(common::Tdm &dm, data::MemTable &notices)
 {
     DictionarySpec spec = noticeList("TfrmNdovW", QStringLiteral("Перелік довідок"),
@@ -145,6 +158,11 @@ QString PickNDov(common::Tdm &dm, data::MemTable &notices)
 QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices)
 {
     return pickNotice(dm, NDovKpolPick(notices));
+}
+
+QString PickNDovKpolFund(common::Tdm &dm, data::MemTable &notices)
+{
+    return pickNotice(dm, NDovKpolFundPick(notices));
 }
 
 void PickNDovW(common::Tdm &dm, data::MemTable &notices)

@@ -147,6 +147,35 @@ TEST_F(PicksTest, ClosingPathsGiveTheResultAndTheConfirmedFlag)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
+// The monthly plan changes keep one number per fund: the list tells the two
+// apart.
+TEST_F(PicksTest, TheMonthlyPlanChangesListShowsTheFundOfEachCertificate)
+{
+    data::MemTable certificates{QStringLiteral("qrSelNdKpol")};
+    certificates.replaceContent({{QStringLiteral("Nom"), data::MemFieldKind::Text},
+                                 {QStringLiteral("Dat"), data::MemFieldKind::Date},
+                                 {QStringLiteral("Sk"), data::MemFieldKind::Integer},
+                                 {QStringLiteral("Kpol"), data::MemFieldKind::Integer},
+                                 {QStringLiteral("Npor"), data::MemFieldKind::Text}},
+                                {{QStringLiteral("Д-2"), QDate(2026, 3, 10), 11, 350021, QStringLiteral("Перший")},
+                                 {QStringLiteral("Д-2"), QDate(2026, 3, 10), 12, 350021, QStringLiteral("Перший")}});
+    certificates.open();
+    QStringList shown;
+    whenOpen([&](DictionaryWindow &window) {
+        const auto *grid = window.findChild<ui::DataGrid *>();
+        const int fund = grid->columnIndex(u"Sk");
+        EXPECT_EQ(grid->columns()[std::size_t(fund)].caption, QStringLiteral("Фонд"));
+        for (int row = 0; row < 2; ++row)
+            shown << grid->view()->model()->index(row, fund).data().toString();
+        certificates.setCurrentRow(1);
+        act(window, Action::Ok);
+    });
+    EXPECT_EQ(PickNDovKpolFund(dm(), certificates), QStringLiteral("Д-2"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("загальний"), QStringLiteral("спеціальний")}));
+    EXPECT_EQ(dm().PickConfirmed, 1);
+    EXPECT_EQ(certificates.fieldValue(u"Sk").toInt(), 12) << "the chosen one current";
+}
+
 TEST_F(PicksTest, TheMarkingListTogglesOnlyBetweenZeroAndFour)
 {
     QStringList shownOrder;

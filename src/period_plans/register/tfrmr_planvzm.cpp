@@ -307,7 +307,7 @@ void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent
         acSaveZmpvExecute(reg.dm(), reg.yearTableName(), dictionaries::certificateMarker(reg.dm()), owner);
     };
     windows.print = [&gauge, &owner, askBasis](PlanRegister &reg, int item) {
-        CertificateWindows certificate{dictionaries::PickNDovKpol, {}};
+        CertificateWindows certificate{item == 1 ? dictionaries::PickNDovKpol : dictionaries::PickNDovKpolFund, {}};
         if (askBasis)
             certificate.askBasis = [&reg, &owner, askBasis] { askBasis(reg.dm(), owner); };
         printChangeCertificate(reg.dm(), gauge, item == 1 ? ChangeCertificate::Yearly : ChangeCertificate::Monthly,
