@@ -108,6 +108,9 @@ void ReportPreview::buildControls()
     connect(bPrint, &QToolButton::clicked, this, [this] { runGuarded([this] { print(); }); });
     connect(bSavePdf, &QToolButton::clicked, this, [this] { runGuarded([this] { savePdf(); }); });
     connect(bClose, &QToolButton::clicked, this, &QDialog::reject);
+    // Else the focus would go to the first enabled button: a page turn when
+    // there are several pages.
+    bPrint->setFocus();
 }
 
 int ReportPreview::pageCount() const

@@ -22,7 +22,7 @@ namespace ui {
 
 // The preview of a laid-out report: one page at a time at a zoom, with
 // page navigation, printing and saving as PDF. It opens at the document's
-// own zoom on its first page.
+// own zoom on its first page, with the focus on "Друк...".
 //
 //     ui::showReportPreview(document);   // modal; returns when it is closed
 class ReportPreview : public QDialog {

@@ -112,6 +112,22 @@ TEST(ReportPreview, OpensOnThePageOneAtTheDocumentsZoomAndTurnsThePages)
 // The name offered is the document's file name, else its title, made safe
 // for a file; an existing file is replaced only on Yes; the path saved to is
 // told.
+// Enter on a preview just opened never turns a page.
+TEST(ReportPreview, OpensWithTheFocusOnPrintHoweverManyPages)
+{
+    for (const int pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        report::LaidOutDocument document = testsupport::samplePages();
+        document.pages.resize(size_t(pages));
+        ui::ReportPreview preview(document);
+        preview.show();
+        preview.activateWindow();
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "bPrint");
+    }
+}
+
 TEST(ReportPreview, SavesThePdfWhereTheChooserSaysAndTellsWhere)
 {
     struct Case {
