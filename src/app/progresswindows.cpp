@@ -1,6 +1,7 @@
 #include "app/progresswindows.h"
 
 #include "platform/core/clock.h"
+#include "platform/ui/ontoppanels.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -97,6 +98,8 @@ GaugeWindows::GaugeWindows(Clock clock)
       m_gauge(std::make_unique<TfrmGauge>()),
       m_gauge1(std::make_unique<TfrmGauge1>())
 {
+    ui::addOnTopPanel(m_gauge.get());
+    ui::addOnTopPanel(m_gauge1.get());
 }
 
 GaugeWindows::~GaugeWindows() = default;

@@ -40,7 +40,9 @@ public:
 
 // The program's progress windows. Both are created hidden with the service
 // and live as long as it does (the whole run). Every call lets pending events
-// run so that the windows repaint while the caller keeps working.
+// run so that the windows repaint while the caller keeps working. A window
+// hides itself as a modal window, a message or a preview opens
+// (ui::addOnTopPanel), and shows again at the next ShowGauge / ShowGauge1.
 class GaugeWindows : public common::GaugeService {
 public:
     using Clock = std::function<QDateTime()>;

@@ -6,7 +6,9 @@ namespace common {
 
 // The progress windows as logic code sees them. Start-up, the report formings
 // and the deletion in the document register report through this interface;
-// the program passes GaugeWindows, tests a recorder.
+// the program passes GaugeWindows, tests a recorder. The program's windows
+// step aside by themselves whenever a modal window, a message, a question or
+// a preview opens: a forming need not hide them before it asks or shows.
 //
 //     gauge.ShowGauge(0, 0, 0, QStringLiteral("Завантаження довідників..."));
 //     gauge.AddGaugeLine(QStringLiteral("Бюджети"));

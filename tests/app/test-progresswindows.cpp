@@ -1,6 +1,7 @@
 #include "app/progresswindows.h"
 #include "app/tfrminfopanel.h"
 #include "app/tfrmversions.h"
+#include "platform/ui/messageservice.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -86,6 +87,25 @@ TEST(GaugeWindows, StepShowsTheRemainingTimeOncePastTheFifthPosition)
         gauge.HideGauge1();
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// Both windows step aside for a question and come back with the next call
+// that shows them.
+TEST(GaugeWindows, StepAsideForAQuestionUntilShownAgain)
+{
+    GaugeWindows gauge;
+    RecordingMessages messages;
+    gauge.ShowGauge(0, 0, 0, QStringLiteral("Формування даних для звіту ..."));
+    gauge.ShowGauge1(0, 10, 1, QStringLiteral("Видалення документів"));
+
+    ui::messages().question(QStringLiteral("Продовжити?"));
+
+    EXPECT_FALSE(gauge.frmGauge()->isVisible());
+    EXPECT_FALSE(gauge.frmGauge1()->isVisible());
+    gauge.ShowGauge(0, 0, 0, QStringLiteral("Наступна програма"));
+    gauge.ShowGauge1(0, 10, 1, QStringLiteral("Видалення документів"));
+    EXPECT_TRUE(gauge.frmGauge()->isVisible());
+    EXPECT_TRUE(gauge.frmGauge1()->isVisible());
 }
 
 TEST(TfrmInfoPanel, StaysWithinTheScreenBesideAFormAtItsEdge)

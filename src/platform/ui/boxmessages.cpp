@@ -11,20 +11,13 @@ namespace ui {
 namespace {
 
 // The window a box belongs to: the modal window on top, else the active one;
-// early at start-up, when nothing is active yet, the progress window that
-// stays on top.
+// none early at start-up, when nothing is active yet (the progress window has
+// stepped aside, ui::addOnTopPanel).
 QWidget *boxOwner()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            return window;
-    }
-    return nullptr;
+    return QApplication::activeWindow();
 }
 
 // A box stands above every window of the program, those that stay on top

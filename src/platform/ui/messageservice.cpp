@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -27,15 +29,43 @@ public:
 
 MessageService *current = nullptr;
 MessageService *fallback = nullptr;
+std::function<void()> beforeEachMessage;
 
-} // namespace
-
-MessageService &messages()
+MessageService &chosen()
 {
     static TextMessages text;
     if (current)
         return *current;
     return fallback ? *fallback : text;
+}
+
+// What messages() gives: the hook first, then the service in use.
+class HookedMessages : public MessageService {
+public:
+    void error(const QString &text, const QString &caption) override { ready().error(text, caption); }
+    void message(const QString &text, const QString &caption) override { ready().message(text, caption); }
+    bool question(const QString &text, const QString &caption) override { return ready().question(text, caption); }
+    int choose(const QString &text, const QString &caption, MessageIcon icon,
+               const std::array<ChoiceButton, 3> &buttons) override
+    {
+        return ready().choose(text, caption, icon, buttons);
+    }
+
+private:
+    static MessageService &ready()
+    {
+        if (beforeEachMessage)
+            beforeEachMessage();
+        return chosen();
+    }
+};
+
+} // namespace
+
+MessageService &messages()
+{
+    static HookedMessages hooked;
+    return hooked;
 }
 
 void setMessageService(MessageService *service)
@@ -46,6 +76,11 @@ void setMessageService(MessageService *service)
 void setDefaultMessageService(MessageService *service)
 {
     fallback = service;
+}
+
+void setBeforeEachMessage(std::function<void()> hook)
+{
+    beforeEachMessage = std::move(hook);
 }
 
 } // namespace ui

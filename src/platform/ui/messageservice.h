@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace ui {
 
@@ -35,7 +36,8 @@ public:
                        const std::array<ChoiceButton, 3> &buttons) = 0;
 };
 
-// The service in use: the one set, else the default one.
+// The service in use: the one set, else the default one; before each box it
+// shows, the hook set by setBeforeEachMessage runs.
 MessageService &messages();
 // Replaces the service; nullptr brings the default back. The caller keeps
 // ownership.
@@ -44,5 +46,9 @@ void setMessageService(MessageService *service);
 // until then (and in the tools, which have no windows) the texts go to the
 // error output, questions are answered No and choices take the first button. The caller keeps ownership.
 void setDefaultMessageService(MessageService *service);
+// What runs before every error, message, question and choice of messages(),
+// whichever service shows it: the windows on top step aside
+// (ui::addOnTopPanel sets it).
+void setBeforeEachMessage(std::function<void()> hook);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
+#include "platform/ui/ontoppanels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,6 +208,7 @@ void setReportPreviewShower(ReportPreviewShower shower)
 
 void showReportPreview(const report::LaidOutDocument &document, QWidget *parent)
 {
+    hideOnTopPanels();
     if (previewShower()) {
         previewShower()(document);
         return;

@@ -69,9 +69,9 @@ private:
     QLabel *pageView;
 };
 
-// Creates the preview of the document over `parent` (none: the active
-// window), runs it modally and frees it; or hands the document to the shower
-// set in its place.
+// Hides the windows on top (ui::addOnTopPanel), then creates the preview of
+// the document over `parent` (none: the active window), runs it modally and
+// frees it; or hands the document to the shower set in its place.
 void showReportPreview(const report::LaidOutDocument &document, QWidget *parent = nullptr);
 
 // How a print form shows itself: the preview of the pages `layOut` gives;

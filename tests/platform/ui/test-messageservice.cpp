@@ -1,4 +1,5 @@
 #include "platform/ui/messageservice.h"
+#include "platform/ui/ontoppanels.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,16 +65,17 @@ TEST(MessageBoxes, StandAboveEveryWindowOfTheProgram)
              windows.push_back(std::move(dialog));
              return windows.back().get();
          }},
-        {"at start-up, with nothing active, over the progress window that stays on top",
-         [](auto &windows) {
+        {"at start-up, with nothing active, of no window: the progress window steps aside",
+         [](auto &windows) -> QWidget * {
              windows.push_back(std::make_unique<QWidget>());
              windows.back()->show();
              windows.push_back(
                  std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+             ui::addOnTopPanel(windows.back().get());
              windows.back()->show();
              QApplication::processEvents();
              QApplication::setActiveWindow(nullptr);
-             return windows.back().get();
+             return nullptr;
          }},
     };
     for (const Case &c : cases) {
