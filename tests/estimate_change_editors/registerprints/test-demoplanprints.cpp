@@ -8,16 +8,19 @@
 
 #include "fixtures/demofolder.h"
 
+#include "app/progresswindows.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/reportpreview.h"
 #include "support/laidouttexts.h"
+#include "support/panelwatch.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
+#include <QPlainTextEdit>
 
 #include <memory>
 
@@ -88,6 +91,27 @@ TEST_F(DemoPlanPrints, TheGeneralFundCertificatePrintsEachProgramme)
         EXPECT_TRUE(
             testsupport::textOf(certificate, u"title"_s, u"basis"_s).startsWith(u"Згідно довідки Мінфіну № Д-9"));
     }
+}
+
+// The progress window of each programme steps aside for the basis dialog, so
+// that "Продовжити" can be pressed, and for the preview.
+TEST_F(DemoPlanPrints, TheProgressWindowStepsAsideForTheBasisDialogAndThePreview)
+{
+    app::GaugeWindows progress;
+    estimate_change_registers::ChangeRegister shown(dm, progress, estimate_change_registers::ministryProfile());
+    testsupport::PanelWatch watch([&progress] { return progress.frmGauge()->isVisible(); });
+    watch.answerDialogs(u"frmR_iPlanPidstava"_s, u"btnContinue"_s);
+
+    EXPECT_TRUE(estimate_change_registers::acFormPlanZmZFI2(shown, estimate_change_editors::changeRegisterWindows(),
+                                                            nullptr, pickPlanCertificate));
+
+    ASSERT_EQ(watch.previews.size(), 2u) << watch.shown.join(u'|').toStdString();
+    const QString step =
+        u"Вкажіть підставу / panel hidden|preview: "_s + watch.previews[0].title + u" / panel hidden"_s;
+    EXPECT_EQ(watch.seen.join(u'|').toStdString(), (step + u'|' + step).toStdString());
+    EXPECT_TRUE(progress.frmGauge()->Memo1->toPlainText().contains(u"Формування даних для звіту"_s))
+        << "the forming's own progress window";
+    EXPECT_FALSE(progress.frmGauge()->isVisible());
 }
 
 } // namespace

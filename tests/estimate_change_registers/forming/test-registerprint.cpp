@@ -1,10 +1,16 @@
 #include "estimate_change_registers/forming/registerfixture.h"
 
+#include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/forming/registerprint.h"
 
+#include "app/progresswindows.h"
 #include "common/tdm.h"
+#include "platform/report/pages.h"
 #include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
+#include "platform/ui/reportpreview.h"
+#include "support/panelwatch.h"
 
 #include <QFile>
 
@@ -251,6 +257,31 @@ TEST_F(RegisterPrintTest, ThePlanItemPreviewsNothingAfterACancelOrAFailure)
         messages.shown.clear();
     }
     EXPECT_EQ(shown(), "");
+}
+
+// The progress window of each forming steps aside for the preview and the
+// message the prints show after it, though the prints never hide it.
+TEST_F(RegisterPrintTest, TheProgressWindowStepsAsideForThePreviewAndTheMessage)
+{
+    folder.addChanges(u"Zminv_26.dbf"_qs, {registerRow(u"Д-1"_qs, 3501010, 0, 2210, "100.00", "5.00")});
+    app::GaugeWindows progress;
+    reg = std::make_unique<ChangeRegister>(dm(), progress, ministryProfile());
+    testsupport::PanelWatch watch([&progress] { return progress.frmGauge()->isVisible(); });
+    windows.ShowR_koshtZmPr = [&watch](ChangeRegister &, int, QWidget *) {
+        watch.note(u"before the preview"_qs);
+        ui::showReportPreview({u"Реєстр змін"_qs, {}, 100, {}});
+    };
+    windows.ShowR_koshtZmZsfPr = [&watch](ChangeRegister &, int, QWidget *) {
+        watch.note(u"before the message"_qs);
+        ui::messages().message(u"Інформація відсутня !"_qs);
+    };
+
+    print(pick(u"Д-1"_qs));
+
+    EXPECT_EQ(watch.seen.join(u'|').toStdString(),
+              "before the preview / panel up|preview: Реєстр змін / panel hidden|before the message / panel up|"
+              "message: Інформація відсутня ! / panel hidden");
+    EXPECT_FALSE(progress.frmGauge()->isVisible());
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 
 #include "fixtures/dictionarylayouts.h"
 
+#include "app/progresswindows.h"
 #include "common/certificateprint.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/reportpreview.h"
 #include "support/laidouttexts.h"
+#include "support/panelwatch.h"
 #include "support/poppler.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
@@ -163,6 +165,29 @@ TEST_F(ChangeCertificates, YearlyCertificateOnePreviewPerCombination)
               QStringList({u"message: Неможливо загрузити файл\r помилкова структура або невірні дані!"_qs}));
     EXPECT_EQ(gauge.calls.back(), u"HideGauge"_qs);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// The progress window of each programme steps aside for the basis dialog
+// and the preview, though the certificate never hides it before them.
+TEST_F(ChangeCertificates, TheProgressWindowStepsAsideForTheBasisAndThePreview)
+{
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2111, 10, "100.00", "0.00"}),
+                           changeOf("15", {6011020, 0, 2281, 2111, 10, "40.00", "0.00"})},
+                          {});
+    app::GaugeWindows progress;
+    testsupport::PanelWatch watch([&progress] { return progress.frmGauge()->isVisible(); });
+    CertificateWindows shown = windows(u"15"_qs);
+    shown.askBasis = [&watch] { watch.showDialog(u"basis"_qs); };
+
+    printChangeCertificate(folder.dm(), progress, ChangeCertificate::Yearly, kChangeTable, shown);
+
+    ASSERT_EQ(watch.previews.size(), 2u);
+    const QString preview = u"preview: "_qs + watch.previews[0].title + u" / panel hidden"_qs;
+    EXPECT_EQ(watch.seen,
+              QStringList({u"before basis / panel up"_qs, u"basis / panel hidden"_qs, preview,
+                           u"before basis / panel up"_qs, u"basis / panel hidden"_qs, preview}));
+    EXPECT_FALSE(progress.frmGauge()->isVisible());
 }
 
 // The lines numbered and styled as the yearly plan's; amounts by SumK, a
