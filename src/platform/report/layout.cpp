@@ -69,6 +69,37 @@ QStringList linesOf(const QString &text)
     return text.split(breaks);
 }
 
+// An element of a band as it prints for one row: its face after any
+// shrinking, its box after its text grew, its lines.
+struct Resolved {
+    const Element *element;
+    FontSpec font;
+    QRectF box;
+    double declaredBottom; // mm: where the box ended before its text grew
+    QStringList lines;
+};
+
+// Framed cells that end on one line as the form declares them make a row
+// of a table (a header's captions, a row of figures): when the text of one
+// grows, every cell of the row ends where the tallest one does, so the
+// row's bottom rule is one line and every column rule reaches it.
+void endRowsTogether(std::vector<std::optional<Resolved>> &resolved)
+{
+    const auto isCell = [](const std::optional<Resolved> &r) {
+        return r && r->element->visible && r->element->hasFrame && !r->element->toBandBottom;
+    };
+    for (std::optional<Resolved> &cell : resolved) {
+        if (!isCell(cell))
+            continue;
+        double rowEnd = cell->box.bottom();
+        for (const std::optional<Resolved> &other : resolved) {
+            if (isCell(other) && std::abs(other->declaredBottom - cell->declaredBottom) < kTolerance)
+                rowEnd = std::max(rowEnd, other->box.bottom());
+        }
+        cell->box.setBottom(rowEnd);
+    }
+}
+
 class Document;
 
 // One report's run: a copy of its bands that the hooks change, the rows, the
@@ -323,18 +354,12 @@ QString Run::textOf(const Element &element, const Row &row) const
 PlacedBand Run::render(const Band &band, const Row &row) const
 {
     const TextMeasure &measure = m_document.measure;
-    struct Resolved {
-        const Element *element;
-        FontSpec font;
-        QRectF box;
-        QStringList lines;
-    };
-    std::vector<Resolved> resolved;
-    resolved.reserve(band.elements.size());
+    // Indexed as band.elements; an element placed below another waits for
+    // the row ends, so that it sits under the cell as it printed.
+    std::vector<std::optional<Resolved>> resolved(band.elements.size());
     QHash<QString, QRectF> boxes;
 
-    double height = band.height;
-    for (const Element &e : band.elements) {
+    const auto resolve = [&](const Element &e) {
         FontSpec font = e.font.over(m_report.font);
         QRectF box = e.box;
         const bool isText = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Sum
@@ -349,6 +374,7 @@ PlacedBand Run::render(const Band &band, const Row &row) const
                                   .arg(e.name, band.name, e.below));
             box.moveTop(above->bottom() + e.gap);
         }
+        const double declaredBottom = box.bottom();
         QStringList lines;
         if (e.visible && isText) {
             const QString text = textOf(e, row);
@@ -361,19 +387,40 @@ PlacedBand Run::render(const Band &band, const Row &row) const
             }
             box.setHeight(std::max(box.height(), lines.size() * measure.lineHeight(font)));
         }
-        boxes.insert(e.name, box);
-        if (!e.visible)
-            continue;
-        height = std::max(height, box.bottom());
-        resolved.push_back(Resolved{&e, font, box, lines});
+        return Resolved{&e, font, box, declaredBottom, lines};
+    };
+    for (size_t i = 0; i < band.elements.size(); ++i) {
+        if (band.elements[i].below.isEmpty())
+            resolved[i] = resolve(band.elements[i]);
+    }
+    endRowsTogether(resolved);
+    for (const std::optional<Resolved> &r : resolved) {
+        if (r)
+            boxes.insert(r->element->name, r->box);
+    }
+    for (size_t i = 0; i < band.elements.size(); ++i) {
+        const Element &e = band.elements[i];
+        if (!e.below.isEmpty()) {
+            resolved[i] = resolve(e);
+            boxes.insert(e.name, resolved[i]->box);
+        }
+    }
+
+    double height = band.height;
+    for (const std::optional<Resolved> &r : resolved) {
+        if (r->element->visible)
+            height = std::max(height, r->box.bottom());
     }
 
     PlacedBand placed;
     placed.height = height;
     placed.keepWithNext = band.keepWithNext;
     placed.keepWithPrevious = band.keepWithPrevious;
-    for (const Resolved &r : resolved) {
+    for (const std::optional<Resolved> &option : resolved) {
+        const Resolved &r = *option;
         const Element &e = *r.element;
+        if (!e.visible)
+            continue;
         const FontSpec &font = r.font;
         QRectF box = r.box;
         if (e.toBandBottom)

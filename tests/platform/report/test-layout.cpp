@@ -607,6 +607,51 @@ TEST(ReportLayout, TextsKeepTheirPaddingInsideTheirCells)
     }
 }
 
+// A header as the forms declare it: a tall caption at the left, a spanning
+// caption over two sub-captions at the right. When the left caption needs
+// more lines than its box, every cell that ended on its line ends where it
+// does; the spanning caption keeps its own line, and a caption placed under
+// a cell moves under the row's end.
+TEST(ReportLayout, CellsEndingOnOneLineEndAtTheirTallestCell)
+{
+    report::Report r;
+    r.page.margins = {10, 10, 10, 10};
+    r.setRows(rowsOf({{"N", MemFieldKind::Integer}}, {{1}}));
+    r.columnHeader = report::Band(u"columnHeader", 16);
+    const auto cell = [&](const char *name, const QRectF &box, const QString &text) {
+        r.columnHeader->add(report::Element::label(QString::fromLatin1(name), box, text).points(7).framed());
+    };
+    cell("level", {0, 0, 14, 16}, QStringLiteral("Рівень розпорядника/ одержувача бюджетних коштів коштів коштів"));
+    cell("code", {14, 0, 17, 16}, QStringLiteral("Код програмної класифікації"));
+    cell("change", {31, 0, 60, 8}, QStringLiteral("Сума змін"));
+    cell("general", {31, 8, 30, 8}, QStringLiteral("загальний фонд"));
+    cell("special", {61, 8, 30, 8}, QStringLiteral("спеціальний фонд"));
+    report::Element note = report::Element::label(u"note", {0, 0, 40, 4}, QStringLiteral("примітка"));
+    note.below = QStringLiteral("code");
+    r.columnHeader->add(note);
+    r.detail.height = 5;
+
+    const report::Page page = report::layOut(r).pages.at(0);
+    double levelLines = 0;
+    double noteTop = 0;
+    for (const report::TextRun &run : page.texts) {
+        if (run.element == u"level")
+            levelLines = std::max(levelLines, run.box.bottom());
+        if (run.element == u"note")
+            noteTop = run.box.top();
+    }
+    ASSERT_GT(levelLines, 10 + 16) << "the fixture's caption needs more than its box";
+    ASSERT_EQ(page.frames.size(), 5u);
+    const double rowEnd = page.frames[0].box.bottom();
+    EXPECT_DOUBLE_EQ(rowEnd, levelLines);
+    for (size_t i : {1u, 3u, 4u}) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(page.frames[i].box.bottom(), rowEnd);
+    }
+    EXPECT_DOUBLE_EQ(page.frames[2].box.bottom(), 10 + 8) << "the spanning caption keeps its line";
+    EXPECT_DOUBLE_EQ(noteTop, rowEnd);
+}
+
 // A field the row lacks prints empty and a hook can tell; heights in lines
 // of a font; code boxes show a character each; a column's font size is set
 // for the run.
