@@ -76,15 +76,18 @@ report::Band formTitle(common::Tdm &dm)
     centred(QStringLiteral("subject"), QStringLiteral("heading"), QStringLiteral("про зміни до кошторису"));
     centred(QStringLiteral("year"), QStringLiteral("subject"),
             QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"));
+    // Each caption and its line to fill by hand at its own height under the
+    // signature: a placed element takes its height from its gap.
     for (const auto &[name, y] : {std::pair{QStringLiteral("number"), 0.0}, std::pair{QStringLiteral("date"), 6.0}}) {
         report::Element caption =
-            report::Element::label(name, {150, y, 15, kRow},
+            report::Element::label(name, {150, 0, 15, kRow},
                                    name == u"number" ? QStringLiteral("Номер") : QStringLiteral("Дата"));
         caption.below = QStringLiteral("sign");
+        caption.gap = y;
         title.add(caption);
-        report::Element line =
-            report::Element::line(name + QStringLiteral("Rule"), {166, y + kRow, kPageWidth, y + kRow});
+        report::Element line = report::Element::line(name + QStringLiteral("Rule"), {166, 0, kPageWidth, 0});
         line.below = QStringLiteral("sign");
+        line.gap = y + kRow;
         title.add(line);
     }
 

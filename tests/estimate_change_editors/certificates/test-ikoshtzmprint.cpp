@@ -2,12 +2,16 @@
 #include "estimate_change_editors/certificates/ikoshtzmprint.h"
 
 #include "common/tdm.h"
+#include "platform/report/pages.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
 #include "support/recordinggauge.h"
 #include "support/texts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -180,6 +184,35 @@ TEST_F(EstimateCertificate, PdfReadsAsPrinted)
     for (const testsupport::PdfFont &font : testsupport::pdfFonts(pdf)) {
         EXPECT_TRUE(font.embedded) << font.name.toStdString();
         EXPECT_TRUE(font.name.startsWith(u"Liberation")) << font.name.toStdString();
+    }
+}
+
+// "Номер" and "Дата" print one under the other, each on its own line to
+// fill by hand that starts after the caption.
+TEST_F(EstimateCertificate, NumberAndDateHaveTheirOwnLines)
+{
+    const auto document = layOutR_ikoshtZmPr2(folder.dm());
+    ASSERT_TRUE(document);
+    const QString pdf = folder.file(u"certificate.pdf"_s);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(*document, pdf), QStringList());
+    const std::vector<testsupport::PdfPage> pages = testsupport::pdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    std::map<QString, QRectF> captions;
+    for (const testsupport::PdfWord &word : pages.front().words) {
+        if (word.text == u8("Номер") || word.text == u8("Дата"))
+            captions.emplace(word.text, word.box);
+    }
+    ASSERT_EQ(captions.size(), 2u);
+    const QRectF number = captions.at(u8("Номер"));
+    const QRectF date = captions.at(u8("Дата"));
+    EXPECT_GE(date.top(), number.bottom()) << "the date under the number, never over it";
+    for (const QRectF &caption : {number, date}) {
+        const std::vector<report::Rule> &rules = document->pages.front().rules;
+        const auto fillIn = std::count_if(rules.begin(), rules.end(), [&caption](const report::Rule &rule) {
+            return rule.line.dy() == 0 && rule.line.x1() > caption.right() && rule.line.y1() > caption.center().y()
+                && rule.line.y1() < caption.bottom() + 2.5;
+        });
+        EXPECT_EQ(fillIn, 1) << "one line to fill by hand beside each caption";
     }
 }
 
