@@ -10,14 +10,15 @@ namespace period_plans {
 
 namespace {
 
-const QString kWhole = QStringLiteral("### ### ### ##0");
+// Every group of three separated, however many digits the amount has.
+const QString kWhole = QStringLiteral("#,##0");
 
 } // namespace
 
 QString wholeOrFractional(const data::Money &amount)
 {
     const bool whole = amount.rounded(0) == amount.rounded(2);
-    return data::NumberFormat::parse(whole ? kWhole : QStringLiteral("### ### ### ##0.00")).apply(amount);
+    return data::NumberFormat::parse(whole ? kWhole : QStringLiteral("#,##0.00")).apply(amount);
 }
 
 QString individualPlanAmount(const common::Settings &settings, const data::Money &amount)

@@ -103,7 +103,7 @@ void addAmountCells(report::Band &band, const common::Settings &settings, const 
 QString amountText(const common::Settings &settings, const data::Money &amount, bool totalRow)
 {
     const bool kopecks = settings.SumK == u"коп.";
-    const QString text = masked(kopecks ? u"### ### ### ##0.00" : u"#,##0", amount);
+    const QString text = masked(kopecks ? u"#,##0.00" : u"#,##0", amount);
     const data::Money shown = data::NumberFormat::readBack(text).value_or(data::Money());
     if (shown.isZero() && !totalRow)
         return QString();
@@ -112,7 +112,7 @@ QString amountText(const common::Settings &settings, const data::Money &amount, 
 
 QString totalText(const data::Money &total)
 {
-    return masked(total.rounded(0) == total ? u"### ### ### ##0" : u"### ### ### ##0.00", total);
+    return masked(total.rounded(0) == total ? u"#,##0" : u"#,##0.00", total);
 }
 
 report::Band titleBand(common::Tdm &dm, const TitleTexts &texts)

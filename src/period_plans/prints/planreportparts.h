@@ -31,7 +31,7 @@ struct AmountColumn {
 };
 
 // An amount of a row as the reports print it: the mask's text (under
-// "коп." "### ### ### ##0.00", else "#,##0") read back; zero blank but on a
+// "коп." "#,##0.00", else "#,##0") read back; zero blank but on a
 // total row; under "коп." a whole value without decimals and any other with
 // two; otherwise the mask's text as it is.
 QString amountText(const common::Settings &settings, const data::Money &amount, bool totalRow);

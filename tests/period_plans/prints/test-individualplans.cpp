@@ -328,4 +328,20 @@ TEST_F(IndividualPlans, PdfsReadAsPrinted)
     }
 }
 
+// The approved sum of thirteen digits separates every group of three.
+TEST_F(IndividualPlans, ThirteenDigitApprovedSumsSeparateEveryGroup)
+{
+    addPlan({{6011010, 0, 2281, 2210, 10, "999999999999.99", "0.00"},
+             {6011010, 0, 2281, 2210, 10, "999999999999.99", "0.00"}});
+    folder.dm().settings.SumK = u"коп."_qs;
+
+    const report::LaidOutDocument document = yearly();
+
+    const QString pdf = folder.file(u"form.pdf"_qs);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(document, pdf), QStringList());
+    const QString text = testsupport::pdfLines(testsupport::pdfWords(pdf).front()).join(u'\n');
+    EXPECT_TRUE(text.contains(u"Затверджений у сумі 1 999 999 999 999.98 грн"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"1 999 999 999 999.98 0 1 999 999 999 999.98"_qs)) << text.toStdString();
+}
+
 } // namespace

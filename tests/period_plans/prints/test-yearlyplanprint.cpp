@@ -233,6 +233,20 @@ TEST_F(YearlyPlanPrint, ThePdfReadsAsPrinted)
     }
 }
 
+// A total of thirteen digits separates every group of three.
+TEST_F(YearlyPlanPrint, ThirteenDigitTotalsSeparateEveryGroup)
+{
+    print({yearlyRow({230, 230021, 26, 2300010, 0, 2281, 2210, 10, "999999999999.99", "0.00"}),
+           yearlyRow({230, 230021, 26, 2300010, 0, 2281, 2240, 10, "999999999999.99", "0.00"})});
+
+    ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+    const QString pdf = folder.file(u"yearly.pdf"_qs);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(previews.documents.front(), pdf), QStringList());
+    const QString text = testsupport::pdfLines(testsupport::pdfWords(pdf).front()).join(u'\n');
+    EXPECT_TRUE(text.contains(u"1 999 999 999 999.98"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"1999 999"_qs)) << text.toStdString();
+}
+
 // The demo year: one report per code; under 2281 two offices with a unit
 // each, the yearly row of no office in the totals alone, the monthly one in
 // an office 0 of its own.
