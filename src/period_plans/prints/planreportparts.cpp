@@ -27,21 +27,24 @@ QString masked(QStringView mask, const data::Money &amount)
     return data::NumberFormat::parse(mask).apply(amount);
 }
 
-// A value over a rule and its small caption; `ruled` false leaves the rule
-// out.
+// A value over a rule and its small caption, both under the value as it
+// printed, so that a value of two lines grows its band; `ruled` false
+// leaves the rule out.
 void addUnderlined(report::Band &band, report::Element value, const QString &caption, bool ruled = true)
 {
     const QRectF box = value.box;
     const QString name = value.name;
     band.add(std::move(value));
-    report::Element rule =
-        report::Element::line(name + QStringLiteral("Rule"), {box.left(), box.bottom(), box.right(), box.bottom()});
+    report::Element rule = report::Element::line(name + QStringLiteral("Rule"), {box.left(), 0, box.right(), 0});
+    rule.below = name;
     rule.visible = ruled;
     band.add(rule);
-    band.add(report::Element::label(name + QStringLiteral("Caption"),
-                                    {box.left(), box.bottom(), box.width(), kPartCaptionRow}, caption)
-                 .points(6)
-                 .centred());
+    report::Element under =
+        report::Element::label(name + QStringLiteral("Caption"), {box.left(), 0, box.width(), kPartCaptionRow}, caption)
+            .points(6)
+            .centred();
+    under.below = name;
+    band.add(under);
 }
 
 // A text of the title under the element `below`.

@@ -9,11 +9,14 @@
 #include "period_plans/prints/yearlyplanprint.h"
 
 #include "fixtures/demofolder.h"
+#include "fixtures/folderbuilder.h"
 
 #include "common/settings.h"
+#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/money.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/report/pages.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
@@ -230,6 +233,50 @@ TEST_F(YearlyPlanPrint, ThePdfReadsAsPrinted)
           u"Разом по органу Тарвель (26 01)"_qs, u"Друге управління"_qs, u"Друга установа"_qs}) {
         at = text.indexOf(phrase, at);
         ASSERT_GE(at, 0) << phrase.toStdString();
+    }
+}
+
+// A unit's name of 150 characters takes two lines: the band grows, and no
+// word of the name stands on the rule under it or on its caption.
+TEST_F(YearlyPlanPrint, ALongUnitNameGrowsItsBandOverItsRuleAndCaption)
+{
+    const QString name = u"Комунальне некомерційне підприємство обласної ради центр первинної медико-санітарної "
+                         u"допомоги та профілактики захворювань міста з прилеглими селами та"_qs;
+    ASSERT_EQ(name.size(), 150);
+    fixtures::Row unit(common::FpoFieldList().fields.size());
+    unit[5] = u"230021"_qs;
+    unit[6] = u"26"_qs;
+    unit[12] = name;
+    QFile::remove(folder.path() + u"/fpo.dbf"_qs);
+    fixtures::FolderBuilder(folder.path())
+        .addTable(u"fpo.dbf"_qs, common::FpoFieldList(), {unit}, dbf::kLanguageByte1251);
+    print({yearlyRow({230, 230021, 26, 2300010, 0, 2281, 2210, 10, "100.00", "0.00"})});
+
+    ASSERT_EQ(previews.documents.size(), 1u) << messages.shown.join(u'\n').toStdString();
+    const report::LaidOutDocument &document = previews.documents.front();
+    ASSERT_EQ(linesOf(document, u"unitHeader"_qs, u"unitName"_qs).size(), 2);
+    const QString pdf = folder.file(u"yearly.pdf"_qs);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(document, pdf), QStringList());
+    const testsupport::PdfPage page = testsupport::pdfWords(pdf).front();
+    const QStringList nameWords = name.split(u' ');
+    std::vector<QRectF> words;
+    double captionTop = 0;
+    for (const testsupport::PdfWord &word : page.words) {
+        if (word.text == u"(найменування"_qs)
+            captionTop = word.box.top();
+        else if (nameWords.contains(word.text) && word.box.top() > 40)
+            words.push_back(word.box);
+    }
+    ASSERT_GE(words.size(), std::size_t(nameWords.size()));
+    ASSERT_GT(captionTop, 0);
+    for (const QRectF &word : words) {
+        EXPECT_LE(word.bottom(), captionTop + 0.1) << "a word on the caption";
+        for (const report::Rule &rule : document.pages.front().rules) {
+            const bool flat = rule.line.dy() == 0;
+            const bool across = rule.line.x1() < word.right() && rule.line.x2() > word.left();
+            EXPECT_FALSE(flat && across && rule.line.y1() > word.top() + 0.3 && rule.line.y1() < word.bottom() - 0.3)
+                << "a rule through a word at " << word.top();
+        }
     }
 }
 
