@@ -270,4 +270,9 @@ QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk)
     return code;
 }
 
+QString programmeField(const QString &budgetVidB)
+{
+    return budgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
+}
+
 } // namespace documents

@@ -112,5 +112,8 @@ QString consolidatedOfficeCode(const report::Row &row);
 // code padded to 6; otherwise the programme code padded to 7, of which
 // "ПКВМБ" prints digits 4 to 7 when the third is "0".
 QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
+// The field a protocol's programme column prints as stored: "KFK" under
+// "ТКВМБ", otherwise "KPK".
+QString programmeField(const QString &budgetVidB);
 
 } // namespace documents

@@ -2,6 +2,7 @@
 
 #include "estimate_change_editors/protocols/deviationrules.h"
 
+#include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -70,9 +71,23 @@ enum ProtocolColumn : std::size_t {
     FirstAmountColumn
 };
 
-QString programmeCaption(bool local)
+QString programmeCaption(const common::Settings &settings)
 {
-    return local ? QStringLiteral("КФК") : QStringLiteral("КПК");
+    return documents::programmeField(settings.BudgetVidB) == u"KFK" ? QStringLiteral("КФК") : QStringLiteral("КПК");
+}
+
+// The codes a notice and its changes meet on, as stored. Notices are keyed
+// by the budget's kind (KFK in a local budget), change rows by its
+// classification (KFK under "ТКВМБ"); where the two differ (a local budget
+// under "ПКВМБ") the notice's rows carry no programme code of the changes,
+// and a group is the economic code alone, the one code both carry.
+QStringList meetingCodes(const common::Settings &settings)
+{
+    const bool noticesByFunction = settings.BudgetKind != u"ДБ";
+    const bool changesByFunction = settings.BudgetVidB == u"ТКВМБ";
+    if (noticesByFunction != changesByFunction)
+        return {QStringLiteral("KEKV")};
+    return {QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV")};
 }
 
 // A4 at zoom 80, 5 mm margins and 10 mm on the left; "Стор. N" at the
@@ -129,7 +144,7 @@ Element captionCell(const QString &name, const QRectF &box, const QString &text)
 
 // The detail's first six cells, each `height` mm: the codes, 0 printed
 // blank but the programme code's (a blank one as 0), and the kind text.
-void addRowCells(report::Band &detail, const Columns &columns, double height, bool local)
+void addRowCells(report::Band &detail, const Columns &columns, double height, const common::Settings &settings)
 {
     const report::Formatter code = report::numberText(data::NumberFormat::parse(u"0").setBlankZero(true));
     const char *const codes[] = {"KPOL", "UTRV", "VTRV"};
@@ -139,7 +154,7 @@ void addRowCells(report::Band &detail, const Columns &columns, double height, bo
                        .centred()
                        .framedToBandBottom());
     }
-    const QString programme = local ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    const QString programme = documents::programmeField(settings.BudgetVidB);
     detail.add(Element::computed(u"programme", columns.cell(ProgrammeColumn, 0, height),
                                  [programme](const report::Row &row) {
                                      return QString::number(row.value(programme).toLongLong());
@@ -153,14 +168,17 @@ void addRowCells(report::Band &detail, const Columns &columns, double height, bo
                }).framedToBandBottom());
 }
 
-// A group per programme, functional and economic code, as stored; its
-// footer "Відхилення:" with the group's KEKV, `height` mm.
-report::Group codeGroup(const Columns &columns, double height)
+// A group per meeting codes; its footer "Відхилення:" with the group's
+// KEKV, `height` mm.
+report::Group codeGroup(const common::Settings &settings, const Columns &columns, double height)
 {
     report::Group group;
     group.name = kCodeGroup;
-    group.key = [](const report::Row &row) {
-        return QVariant(QVariantList{row.value(u"KPK"), row.value(u"KFK"), row.value(u"KEKV")});
+    group.key = [codes = meetingCodes(settings)](const report::Row &row) {
+        QVariantList key;
+        for (const QString &code : codes)
+            key << row.value(code);
+        return QVariant(key);
     };
     report::Band footer(u"groupFooter", height);
     footer.add(Element::label(u"deviation", {0, 0, columns.span(UnitColumn, ProgrammeColumn), height},
@@ -202,14 +220,22 @@ Element sumCell(const QString &sum, const QRectF &box, const QString &mask)
     return Element::sumField(sum, box, sum, protocolAmountText(mask)).bold().rightAligned().framedToBandBottom();
 }
 
-// The rows of the work table, laid out; nothing for none.
+// The rows of the work table, laid out; nothing for none. The rows of a
+// group follow each other, the notice's (KPOL 0) first.
 std::optional<report::LaidOutDocument> layOutWorkTable(common::Tdm &dm, report::Report r, const QString &name,
                                                        const QString &table, const QStringList &amounts)
 {
+    QStringList order = meetingCodes(dm.settings);
+    for (const QString &code : {QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV")}) {
+        if (!order.contains(code))
+            order << code;
+    }
+    order << QStringLiteral("Utrv") << QStringLiteral("kpol");
     sql::Query query(&dm.ADOConnection2, name);
-    query.setSql(QStringLiteral("SELECT Budget, Nom, Dat, kvk, kpol, Utrv, Vtrv, Kpk, Kfk, Kekv, Sk, %1 from\n%2\n"
-                                "order by kpk, kfk, Kekv, Utrv, kpol")
-                     .arg(amounts.join(QStringLiteral(", ")), sql::quoteTableName(table)));
+    query.setSql(
+        QStringLiteral("SELECT Budget, Nom, Dat, kvk, kpol, Utrv, Vtrv, Kpk, Kfk, Kekv, Sk, %1 from\n%2\n"
+                       "order by %3")
+            .arg(amounts.join(QStringLiteral(", ")), sql::quoteTableName(table), order.join(QStringLiteral(", "))));
     query.open();
     if (query.rowCount() == 0) {
         query.close();
@@ -248,7 +274,7 @@ report::Report annualDeviationProtocol(const common::Settings &settings)
     const QString captions[] = {QStringLiteral("Код розп. бюджетних коштів"),
                                 QStringLiteral("ГУТРВ"),
                                 QStringLiteral("УТРВ"),
-                                programmeCaption(local),
+                                programmeCaption(settings),
                                 QStringLiteral("КЕКВ/ КККБ"),
                                 QStringLiteral("Довідка/зміни"),
                                 QStringLiteral("загальний фонд"),
@@ -265,9 +291,9 @@ report::Report annualDeviationProtocol(const common::Settings &settings)
     r.columnHeader = numbers;
 
     const QString mask = local ? kKopecks : kGrouped;
-    addRowCells(r.detail, columns, kLine, local);
+    addRowCells(r.detail, columns, kLine, settings);
     r.detail.height = kLine;
-    report::Group group = codeGroup(columns, kLine);
+    report::Group group = codeGroup(settings, columns, kLine);
     report::Band summary = summaryBand(columns, kLine);
     const std::pair<const char *, const char *> funds[] = {{"SUTVGR", "vg"}, {"SUTVSGR", "vsg"}};
     std::size_t column = FirstAmountColumn;
@@ -316,7 +342,7 @@ report::Report monthlyDeviationProtocol(const common::Settings &settings)
     const QString captions[] = {QStringLiteral("Код розп. бюдж. коштів"),
                                 QStringLiteral("ГУТРВ"),
                                 QStringLiteral("УТРВ"),
-                                programmeCaption(local),
+                                programmeCaption(settings),
                                 QStringLiteral("КЕКВ/ КККБ"),
                                 QStringLiteral("Довідка/зміни"),
                                 QStringLiteral("Річна сума змін")};
@@ -349,9 +375,9 @@ report::Report monthlyDeviationProtocol(const common::Settings &settings)
             return kKopecks;
         return month == 0 || month == 3 ? kGrouped : QStringLiteral("0");
     };
-    addRowCells(r.detail, columns, 2 * kLine, local);
+    addRowCells(r.detail, columns, 2 * kLine, settings);
     r.detail.height = 2 * kLine;
-    report::Group group = codeGroup(columns, 2 * kLine);
+    report::Group group = codeGroup(settings, columns, 2 * kLine);
     report::Band summary = summaryBand(columns, 2 * kLine);
     const QStringList amounts = monthlyAmounts();
     for (int month = 0; month <= 12; ++month) {

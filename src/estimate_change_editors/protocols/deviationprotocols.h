@@ -14,14 +14,15 @@ namespace estimate_change_editors {
 
 // The protocols of deviations of changes from a received notice, read from
 // the work table the ministry register's check has just filled on the
-// program-folder connection, "order by kpk, kfk, Kekv, Utrv, kpol": the
-// notice's rows (KPOL 0) and the change rows of its number and date, a group
-// per programme, functional and economic code (the codes as stored), and
-// per group and for the whole protocol the deviation, the notice minus its
-// changes. Amounts print whole in groups of three digits, or with the
-// setting BudgetKind "МБ" as "0.00"; column 4 is KPK, or KFK of a local
-// budget. The totals are the run's own: a run that failed leaves nothing for
-// the next.
+// program-folder connection: the notice's rows (KPOL 0) and the change rows
+// of its number and date, a group per programme, functional and economic
+// code (the codes as stored), and per group and for the whole protocol the
+// deviation, the notice minus its changes. Under "ПКВМБ" in a local budget
+// a notice is keyed by KFK and its changes by KPK, so a group is the
+// economic code alone. Amounts print whole in groups of three digits, or
+// with the setting BudgetKind "МБ" as "0.00"; column 4 is KFK under
+// "ТКВМБ", otherwise KPK, as stored. The totals are the run's own: a run
+// that failed leaves nothing for the next.
 //
 // TfrmChZmDovRPr over "ZmChRTmp.dbf" (A4 portrait, zoom 80): the general
 // and special fund of the annual row codes.

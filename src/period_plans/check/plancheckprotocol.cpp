@@ -2,6 +2,7 @@
 
 #include "period_plans/check/planchecktable.h"
 
+#include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -115,7 +116,7 @@ void addCheckDetail(report::Report &r, const common::Settings &settings)
                          .centred()
                          .framedToBandBottom());
     }
-    const QString programme = settings.BudgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
+    const QString programme = documents::programmeField(settings.BudgetVidB);
     r.detail.add(Element::computed(u"programme", checkCell(ProgrammeColumn, 0, kCheckLine),
                                    [programme](const report::Row &row) {
                                        return QString::number(row.value(programme).toLongLong());

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace estimate_change_editors;
 using namespace protocoltests;
 using testsupport::linesOf;
@@ -52,32 +55,35 @@ std::vector<Fields> annualCases()
 
 TEST(AnnualDeviationProtocol, DeviationsOfEachCodeAndTheTotalInTheBudgetsFormat)
 {
+    struct Amounts {
+        QStringList general, special, groups, specialGroups, totals;
+    };
+    const Amounts state{{u"100 000"_qs, u"60 000"_qs, u"40 000"_qs, u"1 235"_qs, u"1 500"_qs, u"300"_qs},
+                        {u"500"_qs, u"500"_qs},
+                        {u"0"_qs, u"-1 235"_qs, u"1 500"_qs, u"300"_qs},
+                        {u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs},
+                        {u"565"_qs, u"0"_qs}};
+    const Amounts local{{u"100000.00"_qs, u"60000.00"_qs, u"40000.00"_qs, u"1234.56"_qs, u"1500.00"_qs, u"300.00"_qs},
+                        {u"500.00"_qs, u"500.00"_qs},
+                        {u"0.00"_qs, u"-1234.56"_qs, u"1500.00"_qs, u"300.00"_qs},
+                        {u"0.00"_qs, u"0.00"_qs, u"0.00"_qs, u"0.00"_qs},
+                        {u"565.44"_qs, u"0.00"_qs}};
+    // The programme column is KFK under "ТКВМБ", otherwise KPK.
     const struct {
         const char *kind;
+        const char *classifier;
         const char *caption;
         const char *programme;
-        QStringList general, special, groups, specialGroups, totals;
+        const Amounts &amounts;
     } cases[] = {
-        {"ДБ",
-         "КПК",
-         "3501010",
-         {u"100 000"_qs, u"60 000"_qs, u"40 000"_qs, u"1 235"_qs, u"1 500"_qs, u"300"_qs},
-         {u"500"_qs, u"500"_qs},
-         {u"0"_qs, u"-1 235"_qs, u"1 500"_qs, u"300"_qs},
-         {u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs},
-         {u"565"_qs, u"0"_qs}},
-        {"МБ",
-         "КФК",
-         "10",
-         {u"100000.00"_qs, u"60000.00"_qs, u"40000.00"_qs, u"1234.56"_qs, u"1500.00"_qs, u"300.00"_qs},
-         {u"500.00"_qs, u"500.00"_qs},
-         {u"0.00"_qs, u"-1234.56"_qs, u"1500.00"_qs, u"300.00"_qs},
-         {u"0.00"_qs, u"0.00"_qs, u"0.00"_qs, u"0.00"_qs},
-         {u"565.44"_qs, u"0.00"_qs}},
+        {"ДБ", "ДБ", "КПК", "3501010", state},
+        {"МБ", "ТКВМБ", "КФК", "10", local},
+        {"МБ", "ПКВМБ", "КПК", "3501010", local},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.classifier);
         ProtocolFolder folder(QString::fromUtf8(c.kind));
+        folder.dm().settings.BudgetVidB = QString::fromUtf8(c.classifier);
         folder.addAnnualRows(annualCases());
         const auto document = layOutChZmDovRPr(folder.dm());
         ASSERT_TRUE(document);
@@ -93,15 +99,63 @@ TEST(AnnualDeviationProtocol, DeviationsOfEachCodeAndTheTotalInTheBudgetsFormat)
                   (QStringList{u"350021"_qs, u"350022"_qs, u"350021"_qs}));
         EXPECT_EQ(linesOf(*document, u"detail"_qs, u"utrv"_qs).size(), 4);
         EXPECT_EQ(linesOf(*document, u"detail"_qs, u"programme"_qs), QStringList(6, QString::fromLatin1(c.programme)));
-        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"sutvgr"_qs), c.general);
-        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"sutvsgr"_qs), c.special);
+        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"sutvgr"_qs), c.amounts.general);
+        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"sutvsgr"_qs), c.amounts.special);
         EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"kekv"_qs),
                   (QStringList{u"2210"_qs, u"2240"_qs, u"2250"_qs, u"2800"_qs}));
-        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"Nrvg"_qs), c.groups);
-        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"Nrvsg"_qs), c.specialGroups);
+        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"Nrvg"_qs), c.amounts.groups);
+        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"Nrvsg"_qs), c.amounts.specialGroups);
         EXPECT_EQ(linesOf(*document, u"summary"_qs, u"Nuvg"_qs) + linesOf(*document, u"summary"_qs, u"Nuvsg"_qs),
-                  c.totals);
+                  c.amounts.totals);
         EXPECT_EQ(linesOf(*document, u"pageFooter"_qs, u"page"_qs), QStringList{u"Стор. 1"_qs});
+    }
+}
+
+// A local budget under "ПКВМБ": the notice keyed by its functional code
+// alone, its changes by their programme code alone. Each change meets its
+// notice in the group of its economic code, in the annual protocol and in
+// the monthly one, and the programme column prints what each row carries.
+TEST(DeviationProtocols, UnderProgrammeClassifiersANoticeMeetsItsChangesByTheEconomicCode)
+{
+    const auto row = [](const char *kpol, const char *kpk, const char *kfk, const char *kekv, const char *amount) {
+        return protocolRow({{u"KPOL"_qs, QLatin1String(kpol)},
+                            {u"KPK"_qs, QLatin1String(kpk)},
+                            {u"KFK"_qs, QLatin1String(kfk)},
+                            {u"KEKV"_qs, QLatin1String(kekv)},
+                            {u"SK"_qs, u"11"_qs},
+                            {u"SUTVGR"_qs, QLatin1String(amount)},
+                            {u"SUTVRR"_qs, QLatin1String(amount)}});
+    };
+    const std::vector<Fields> rows = {
+        row("350021", "3501010", "0", "2210", "600.00"), row("0", "0", "10", "2240", "1500.00"),
+        row("0", "0", "10", "2210", "1000.00"),          row("350021", "3501010", "0", "2240", "1500.00"),
+        row("350022", "3501020", "0", "2210", "100.00"),
+    };
+    struct Protocol {
+        const char *name;
+        std::optional<report::LaidOutDocument> (*layOut)(common::Tdm &);
+        void (ProtocolFolder::*add)(const std::vector<Fields> &);
+        const char *groupSum;
+        const char *totalSum;
+    };
+    const Protocol protocols[] = {{"annual", layOutChZmDovRPr, &ProtocolFolder::addAnnualRows, "Nrvg", "Nuvg"},
+                                  {"monthly", layOutChZmDovMPr, &ProtocolFolder::addMonthlyRows, "Nrvr", "Nuvr"}};
+    for (const Protocol &protocol : protocols) {
+        SCOPED_TRACE(protocol.name);
+        ProtocolFolder folder(u"МБ"_qs);
+        folder.dm().settings.BudgetVidB = u"ПКВМБ"_qs;
+        (folder.*protocol.add)(rows);
+        const auto document = protocol.layOut(folder.dm());
+        ASSERT_TRUE(document);
+        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"kind"_qs),
+                  (QStringList{u"Довідка Мінфіну"_qs, u"Зміни згідно довідки"_qs, u"Зміни згідно довідки"_qs,
+                               u"Довідка Мінфіну"_qs, u"Зміни згідно довідки"_qs}));
+        EXPECT_EQ(linesOf(*document, u"detail"_qs, u"programme"_qs),
+                  (QStringList{u"0"_qs, u"3501010"_qs, u"3501020"_qs, u"0"_qs, u"3501010"_qs}));
+        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"kekv"_qs), (QStringList{u"2210"_qs, u"2240"_qs}));
+        EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, QLatin1String(protocol.groupSum)),
+                  (QStringList{u"300.00"_qs, u"0.00"_qs}));
+        EXPECT_EQ(linesOf(*document, u"summary"_qs, QLatin1String(protocol.totalSum)), QStringList{u"300.00"_qs});
     }
 }
 
