@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <iterator>
@@ -62,7 +63,8 @@ public:
     {
     }
 
-    void form()
+    // Gives back the codes of the plan rows no line of the form takes.
+    documents::LeftOutCodes form()
     {
         // Removed first: should the forming fail, no earlier run is left.
         QFile::remove(m_dm.workPath(kIplanTable));
@@ -70,10 +72,11 @@ public:
         data::MemTable rows(QStringLiteral("qrSelZvplan"));
         selectPlanRows(rows);
         copyTemplate(kIplanScratch);
+        const std::vector<qint64> codes = planCodes();
         if (rows.rowCount() > 0) {
             sql::Query qrInZdbmi(&m_dm.ADOConnection2, QStringLiteral("qrInZdbmi"));
             qrInZdbmi.setSql(sql::insertSql(kIplanScratch, iplanRowFields()));
-            for (const qint64 code : planCodes())
+            for (const qint64 code : codes)
                 insertCode(qrInZdbmi, rows, code);
         }
         copyTemplate(kIplanTable);
@@ -82,6 +85,7 @@ public:
         qrZdbmTmV.setSql(QStringLiteral("INSERT INTO %1 (%2)\nSELECT %2 FROM %3 WHERE KVKR <> 0")
                              .arg(sql::quoteTableName(kIplanTable), columns, sql::quoteTableName(kIplanScratch)));
         qrZdbmTmV.execute();
+        return leftOut(rows, codes);
     }
 
 private:
@@ -124,6 +128,17 @@ private:
         return codes;
     }
 
+    static documents::LeftOutCodes leftOut(const data::MemTable &rows, const std::vector<qint64> &codes)
+    {
+        documents::LeftOutCodes left;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const qint64 code = rows.value(row, kIplanCode).toLongLong();
+            if (std::find(codes.begin(), codes.end(), code) == codes.end())
+                documents::addLeftOut(left, code, rows.value(row, kIplanYear).value<data::Money>());
+        }
+        return left;
+    }
+
     // The row of the code: the sums of its plan rows with the identifying
     // fields of the first, or zeros with those of the programme's first row.
     static void insertCode(sql::Query &qrInZdbmi, const data::MemTable &rows, qint64 code)
@@ -157,7 +172,8 @@ private:
 
 } // namespace
 
-bool acFormPlanI2(common::Tdm &dm, common::GaugeService &gauge, int sk, qint64 kpk, qint64 kfk, qint64 kpol)
+std::optional<documents::LeftOutCodes> acFormPlanI2(common::Tdm &dm, common::GaugeService &gauge, int sk, qint64 kpk,
+                                                    qint64 kfk, qint64 kpol)
 {
     const bool functional = dm.settings.BudgetVidB == u"ТКВМБ";
     // The general fund's wording serves both funds.
@@ -166,13 +182,12 @@ bool acFormPlanI2(common::Tdm &dm, common::GaugeService &gauge, int sk, qint64 k
                         .arg(functional ? QStringLiteral("КФК") : QStringLiteral("КПК"))
                         .arg(functional ? kfk : kpk));
     try {
-        IndividualPlan(dm, sk, kpk, kfk, kpol).form();
+        return IndividualPlan(dm, sk, kpk, kfk, kpol).form();
     } catch (const std::exception &) {
         gauge.HideGauge();
         ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
 } // namespace estimates

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -121,9 +122,10 @@ void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, 
         if (kpol == 0)
             return;
         for (const auto &[kpk, kfk] : programmesOf(dm, sk, kpol)) {
-            if (!acFormPlanI2(dm, gauge, sk, kpk, kfk, kpol))
+            const std::optional<documents::LeftOutCodes> leftOut = acFormPlanI2(dm, gauge, sk, kpk, kfk, kpol);
+            if (!leftOut)
                 return;
-            ShowR_iplanPr2(dm, gauge, kpk, kfk);
+            ShowR_iplanPr2(dm, gauge, kpk, kfk, *leftOut);
         }
     } catch (const std::exception &) {
         ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));

@@ -456,7 +456,7 @@ QString approvedSumText(common::Tdm &dm)
 
 } // namespace
 
-report::LaidOutDocument layOutR_iplanPr2(common::Tdm &dm)
+report::LaidOutDocument layOutR_iplanPr2(common::Tdm &dm, const documents::LeftOutCodes &leftOut)
 {
     // the names come from whatever copy the program folder holds
     common::CopyFromNdiIfPossible(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
@@ -483,17 +483,19 @@ report::LaidOutDocument layOutR_iplanPr2(common::Tdm &dm)
     // The first row's row code chooses the fund's title, columns and notes.
     const bool generalFund = qrZdbmiTmp.value(0, qrZdbmiTmp.columnIndex(u"Skr")).toLongLong() == 11;
     report::Report form = iplanForm(dm, generalFund, approvedSumText(dm));
+    documents::addLeftOutNote(form, leftOut, kPlanPageWidth);
     form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZdbmiTmp)));
     return report::layOut(form);
 }
 
-void ShowR_iplanPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk)
+void ShowR_iplanPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qint64 kfk,
+                    const documents::LeftOutCodes &leftOut)
 {
     const auto layOut = [&] {
         const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
         gauge.AddGaugeLine(
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."));
-        return planbands::pagesIfAny(layOutR_iplanPr2(dm));
+        return planbands::pagesIfAny(layOutR_iplanPr2(dm, leftOut));
     };
     ui::previewForm(layOut,
                     {QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk),

@@ -2,6 +2,7 @@
 
 #include "period_plans/core/plantables.h"
 
+#include "common/documents/leftoutcodes.h"
 #include "common/documents/printtexts.h"
 #include "common/formingtables.h"
 #include "common/tdm.h"
@@ -28,6 +29,22 @@ QStringList amountColumns()
     return columns;
 }
 
+// The year's sums of the source's rows at codes that have no line.
+documents::LeftOutCodes leftOutCodes(common::Tdm &dm, const CombinationRows &source, const std::vector<int> &codes)
+{
+    sql::Query qrSelLeftOut(&dm.ADOConnection2, QStringLiteral("qrSelLeftOut"));
+    qrSelLeftOut.setSql(QStringLiteral("SELECT Kekv, Sutvr FROM\n%1\nwhere %2")
+                            .arg(sql::quoteTableName(source.rows.table), source.condition()));
+    source.bind(qrSelLeftOut);
+    documents::LeftOutCodes leftOut;
+    qrSelLeftOut.forEachRow([&](const sql::QueryRow &row) {
+        const qint64 code = row.integer(0);
+        if (!std::binary_search(codes.begin(), codes.end(), int(code)))
+            documents::addLeftOut(leftOut, code, documents::moneyOf(row.value(1)));
+    });
+    return leftOut;
+}
+
 } // namespace
 
 std::vector<int> fixedLineCodes(sql::Query &subset)
@@ -40,8 +57,8 @@ std::vector<int> fixedLineCodes(sql::Query &subset)
     return codes;
 }
 
-void writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::vector<int> &codes,
-                     const QString &lines)
+documents::LeftOutCodes writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::vector<int> &codes,
+                                        const QString &lines)
 {
     const QStringList amounts = amountColumns();
     const QString select = QStringLiteral("SELECT %1, Kekv, Sk, %2 FROM\n%3\nwhere %4")
@@ -52,7 +69,7 @@ void writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::
     source.bind(qrSelZvplan);
     qrSelZvplan.openFirstRow();
     if (qrSelZvplan.isEof())
-        return;
+        return {};
 
     sql::RowFields fields;
     for (const QString &code : source.codes)
@@ -84,15 +101,17 @@ void writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::
         qrSelKekvEmi.close();
         qrInZpvmi.execute();
     }
+    return leftOutCodes(dm, source, codes);
 }
 
-void formMonthlyPlanLines(common::Tdm &dm, int sk, const PlanCombination &combination)
+documents::LeftOutCodes formMonthlyPlanLines(common::Tdm &dm, int sk, const PlanCombination &combination)
 {
     const std::vector<int> codes = fixedLineCodes(dm.qrSelKekvSh);
     common::WorkTableRebuild lines(dm, QStringLiteral("Zzpvdbm.Dbf"), QStringLiteral("ZpvmiTmp.Dbf"));
-    writeFixedLines(dm, {{planOfUseTable(dm), sk, {}}, combination, planLineCodes()}, codes,
-                    QStringLiteral("ZpvmiTmp.Dbf"));
+    documents::LeftOutCodes leftOut = writeFixedLines(dm, {{planOfUseTable(dm), sk, {}}, combination, planLineCodes()},
+                                                      codes, QStringLiteral("ZpvmiTmp.Dbf"));
     lines.commit();
+    return leftOut;
 }
 
 } // namespace period_plans

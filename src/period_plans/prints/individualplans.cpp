@@ -8,6 +8,7 @@
 #include "period_plans/prints/iplanvrprint.h"
 
 #include "common/commonroutines.h"
+#include "common/documents/leftoutcodes.h"
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
@@ -61,8 +62,8 @@ void formAndShow(common::Tdm &dm, common::GaugeService &gauge, IndividualPlan pl
             formYearlyPlanLines(dm, combination);
             ShowR_iPlanVrPr(dm, combination.kpk, combination.kfk);
         } else {
-            formMonthlyPlanLines(dm, sk, combination);
-            ShowR_iPlanVmPr(dm, combination.kpk, combination.kfk);
+            const documents::LeftOutCodes leftOut = formMonthlyPlanLines(dm, sk, combination);
+            ShowR_iPlanVmPr(dm, combination.kpk, combination.kfk, leftOut);
         }
     }
 }

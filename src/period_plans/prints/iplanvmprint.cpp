@@ -71,7 +71,7 @@ data::Money approvedYearTotals(common::Tdm &dm)
 
 } // namespace
 
-std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm)
+std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm, const documents::LeftOutCodes &leftOut)
 {
     common::CopyFromNdi(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
     sql::Query qrZpvmiTmp(&dm.ADOConnection2, QStringLiteral("qrZpvmiTmp"));
@@ -107,15 +107,16 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm)
                                             "розпорядників та національних закладів вищої освіти, яким "
                                             "безпосередньо встановлені призначення у державному бюджеті.")});
     form.summary = summary;
+    documents::addLeftOutNote(form, leftOut, planforms::kLandscapeWidth);
     form.pageFooter =
         report::pageNumberFooter(u"page", {planforms::kLandscapeWidth - 40, 0, 40, 5}, report::HAlign::Right, 8);
     form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZpvmiTmp)));
     return report::layOut(form);
 }
 
-void ShowR_iPlanVmPr(common::Tdm &dm, qint64 kpk, qint64 kfk)
+void ShowR_iPlanVmPr(common::Tdm &dm, qint64 kpk, qint64 kfk, const documents::LeftOutCodes &leftOut)
 {
-    ui::previewForm([&dm] { return layOutR_iPlanVmPr(dm); }, planforms::formTexts(kpk, kfk));
+    ui::previewForm([&dm, &leftOut] { return layOutR_iPlanVmPr(dm, leftOut); }, planforms::formTexts(kpk, kfk));
 }
 
 } // namespace period_plans

@@ -5,10 +5,13 @@
 
 #include "fixtures/dictionarylayouts.h"
 
+#include "common/documents/leftoutcodes.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/reportpreview.h"
+#include "support/poppler.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/texts.h"
@@ -17,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,23 +110,34 @@ QStringList formedProgramme(int sk)
             "2282 " + first + zero, "2700 " + first + zero};
 }
 
+// What the forming of programmeRows(sk) leaves out: 2111 and 2281, which
+// have no line.
+documents::LeftOutCodes leftOutOfProgramme()
+{
+    return {{2111, data::Money::parse(u"30.00")}, {2281, data::Money::parse(u"40.00")}};
+}
+
 struct FormingCase {
     const char *name;
     int sk;
     std::vector<fixtures::Row> rows;
     std::function<void(EstimateFolder &)> prepare;
     QStringList expected;
+    documents::LeftOutCodes leftOut;
 };
 
 TEST(IndividualPlanForming, WritesEveryPlanCodeOfTheDictionaryInItsOrder)
 {
     const auto nothing = [](EstimateFolder &) {};
     const FormingCase cases[] = {
-        {"general fund, no program-folder copy of the dictionary", 11, programmeRows(11), nothing, formedProgramme(11)},
-        {"special fund: only the row code differs", 12, programmeRows(12), nothing, formedProgramme(12)},
+        {"general fund, no program-folder copy of the dictionary", 11, programmeRows(11), nothing, formedProgramme(11),
+         leftOutOfProgramme()},
+        {"special fund: only the row code differs", 12, programmeRows(12), nothing, formedProgramme(12),
+         leftOutOfProgramme()},
         {"a stale program-folder copy of the dictionary is refreshed", 11, programmeRows(11),
-         [](EstimateFolder &folder) { addEconomicCodes(folder, u"KLstt.dbf"_qs, {u"2110"_qs}); }, formedProgramme(11)},
-        {"no plan row of the programme: the table is left empty", 11, {}, nothing, {}},
+         [](EstimateFolder &folder) { addEconomicCodes(folder, u"KLstt.dbf"_qs, {u"2110"_qs}); }, formedProgramme(11),
+         leftOutOfProgramme()},
+        {"no plan row of the programme: the table is left empty", 11, {}, nothing, {}, {}},
     };
     for (const FormingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,8 +150,11 @@ TEST(IndividualPlanForming, WritesEveryPlanCodeOfTheDictionaryInItsOrder)
         RecordingMessages messages;
         RecordingGauge gauge;
 
-        EXPECT_TRUE(acFormPlanI2(folder.dm(), gauge, c.sk, kProgramme, 0, kUnit));
+        const std::optional<documents::LeftOutCodes> leftOut =
+            acFormPlanI2(folder.dm(), gauge, c.sk, kProgramme, 0, kUnit);
 
+        ASSERT_TRUE(leftOut);
+        EXPECT_EQ(*leftOut, c.leftOut);
         EXPECT_EQ(formedPlan(folder), c.expected);
         EXPECT_EQ(messages.shown, QStringList());
         // Left open for the form, which hides it.
@@ -210,7 +228,8 @@ public:
         folder.addYearTable(kYearTable, table);
         folder.dm().settings.Vrosp = u8("інд.");
         folder.dm().settings.BudgetVidB = u8("ДБ");
-        ui::setReportPreviewShower([this](const report::LaidOutDocument &) {
+        ui::setReportPreviewShower([this](const report::LaidOutDocument &document) {
+            documents.push_back(document);
             const auto records = folder.liveRecords(u"ZdbmiTmp.Dbf"_qs);
             previews << (records.empty() ? u"(empty)"_qs
                                          : records.front().at(u"KPKR"_qs) + u' ' + records.front().at(u"SKR"_qs));
@@ -231,6 +250,7 @@ public:
     RecordingGauge gauge;
     RecordingMessages messages;
     QStringList previews;
+    std::vector<report::LaidOutDocument> documents;
     int offered = 0;
 };
 
@@ -309,6 +329,31 @@ TEST(IndividualPlanPrint, DoesNothingOutsideTheIndividualMode)
 
     EXPECT_EQ(print.previews, QStringList());
     EXPECT_EQ(print.gauge.calls, QStringList());
+}
+
+// The plan of a unit whose rows at 2210 have no line of the form: its lines
+// and "УСЬОГО" keep to the form's codes, and under the table the form says
+// which codes it left out and how much.
+TEST(IndividualPlanPrint, TheFormSaysThePlanRowsItLeftOut)
+{
+    IndividualPlanPrint print({{350, kUnit, 26, 1, kProgramme, 0, 2110, 11, "184800.00", {"184800.00"}},
+                               {350, kUnit, 26, 1, kProgramme, 0, 2210, 11, "252000.00", {"252000.00"}},
+                               {350, kUnit, 26, 1, kProgramme, 0, 2210, 11, "120.00", {"120.00"}}});
+
+    print.run(11);
+
+    ASSERT_EQ(print.documents.size(), 1u) << print.messages.shown.join(u'\n').toStdString();
+    const QString pdf = print.folder.file(u"plan.pdf"_qs);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(print.documents.front(), pdf), QStringList());
+    QStringList lines;
+    for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf))
+        lines << testsupport::pdfLines(page);
+    const QString text = lines.join(u' ');
+    const qsizetype total = text.indexOf(u8("УСЬОГО 184 800"));
+    const qsizetype said =
+        text.indexOf(u8("Не включено до форми (у формі немає рядків цих кодів): 2210 — 252 120.00 грн"));
+    EXPECT_GE(total, 0) << text.toStdString();
+    EXPECT_GT(said, total) << text.toStdString();
 }
 
 } // namespace

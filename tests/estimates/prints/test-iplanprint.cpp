@@ -176,7 +176,7 @@ TEST(IndividualPlan, PrintsThePlanCodesTheTotalsAndTheApprovedSum)
     folder.addPlan(generalPlan());
     RecordingGauge gauge;
 
-    estimates::ShowR_iplanPr2(folder.dm(), gauge, 3501010, 0);
+    estimates::ShowR_iplanPr2(folder.dm(), gauge, 3501010, 0, {});
 
     ASSERT_EQ(folder.previews.size(), 1u) << folder.messages.shown.join(u'\n').toStdString();
     EXPECT_EQ(gauge.calls,
@@ -354,7 +354,7 @@ TEST(IndividualPlan, NoRowsOrNoTableShowTheirMessage)
         if (c.table)
             empty.addPlan({workRow(u"2110"_s, u"100.00"_s, {}, {{"KVKR", "0"}})});
         RecordingGauge gauge;
-        estimates::ShowR_iplanPr2(empty.dm(), gauge, 3501010, 0);
+        estimates::ShowR_iplanPr2(empty.dm(), gauge, 3501010, 0, {});
         EXPECT_TRUE(empty.previews.empty());
         EXPECT_EQ(empty.messages.shown, QStringList{c.message});
         EXPECT_EQ(gauge.calls.last(), u"HideGauge"_s);

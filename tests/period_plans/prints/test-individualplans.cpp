@@ -6,6 +6,7 @@
 #include "period_plans/prints/iplanvmprint.h"
 #include "period_plans/prints/iplanvrprint.h"
 
+#include "common/documents/leftoutcodes.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/reportpreview.h"
@@ -57,8 +58,8 @@ protected:
 
     report::LaidOutDocument monthly(int sk)
     {
-        formMonthlyPlanLines(folder.dm(), sk, {2281, 6011010, 0});
-        const std::optional<report::LaidOutDocument> document = layOutR_iPlanVmPr(folder.dm());
+        const documents::LeftOutCodes leftOut = formMonthlyPlanLines(folder.dm(), sk, {2281, 6011010, 0});
+        const std::optional<report::LaidOutDocument> document = layOutR_iPlanVmPr(folder.dm(), leftOut);
         EXPECT_TRUE(document);
         return document.value_or(report::LaidOutDocument{});
     }
@@ -325,6 +326,56 @@ TEST_F(IndividualPlans, PdfsReadAsPrinted)
             ASSERT_NE(found, all.end()) << text.toStdString() << "\n" << all.join(u'\n').toStdString();
             from = found - all.begin() + 1;
         }
+    }
+}
+
+// Rows at codes the monthly form has no line for are said under its table
+// with their year's sums, so that a short or zero total is never silent;
+// none, nothing is said.
+TEST_F(IndividualPlans, TheMonthlyFormSaysTheCodesItLeftOut)
+{
+    struct Case {
+        const char *name;
+        std::vector<UnitRow> rows;
+        QString said; // empty: no note
+    };
+    const Case cases[] = {
+        {"every row on a line", {{6011010, 0, 2281, 2110, 11, "184800.00", nullptr, "184800.00"}}, QString()},
+        {"a row at 2210 beside one on a line",
+         {{6011010, 0, 2281, 2110, 11, "184800.00", nullptr, "184800.00"},
+          {6011010, 0, 2281, 2210, 11, "252000.00", nullptr, "252000.00"},
+          {6011010, 0, 2281, 2210, 11, "120.00", nullptr, "120.00"}},
+         u"Не включено до форми (у формі немає рядків цих кодів): 2210 — 252 120.00 грн"_qs},
+        {"only rows at codes with no line",
+         {{6011010, 0, 2281, 2240, 11, "10.50", nullptr, "10.50"},
+          {6011010, 0, 2281, 2210, 11, "999999999999.99", nullptr, "1.00"},
+          {6011010, 0, 2281, 2210, 11, "999999999999.99", nullptr, "1.00"}},
+         u"Не включено до форми (у формі немає рядків цих кодів): 2210 — 1 999 999 999 999.98 грн; 2240 — "
+         u"10.50 грн"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<fixtures::Row> records;
+        for (const UnitRow &row : c.rows)
+            records.push_back(unitRow(row));
+        QFile::remove(folder.path() + u'/' + kYearTable);
+        folder.addYearTable(kYearTable, records);
+
+        const report::LaidOutDocument document = monthly(11);
+
+        const QString pdf = folder.file(u"form.pdf"_qs);
+        EXPECT_EQ(testsupport::wordsReadOtherwise(document, pdf), QStringList());
+        QStringList lines;
+        for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf))
+            lines << testsupport::pdfLines(page);
+        const QString text = lines.join(u' ');
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(text.contains(u"Не включено"_qs)) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+        // Under the table: after its total line.
+        EXPECT_GT(text.indexOf(u"Не включено"_qs), text.indexOf(u"УСЬОГО"_qs));
     }
 }
 
