@@ -4,6 +4,7 @@
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
+#include "platform/report/pages.h"
 #include "platform/report/render.h"
 #include "support/laidouttexts.h"
 #include "support/poppler.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,57 @@ TEST(ConsolidatedRegisters, TwoPagePdfReadsBack)
         at = found - first.begin();
     }
     EXPECT_TRUE(testsupport::pdfLines(pages.back()).join(u'\n').contains(u8("Стор. 2")));
+}
+
+// The column captions take different heights (the level's the most): every
+// cell of the header ends where the tallest one does, right on the row of
+// column numbers, so no band without column rules opens between them.
+TEST(ConsolidatedRegisters, HeaderCellsEndOnOneLine)
+{
+    RegisterFolder folder;
+    folder.addRegister(registerRows(u8("ДБ")));
+    const auto document = layOutR_koshtZmPr(folder.dm(), 2);
+    ASSERT_TRUE(document);
+    const report::Page &page = document->pages.front();
+    double numbersTop = 0;
+    for (const report::TextRun &run : page.texts) {
+        if (run.band == u"columnNumbers")
+            numbersTop = run.box.top();
+    }
+    ASSERT_GT(numbersTop, 0);
+    std::vector<QRectF> numberCells;
+    std::vector<QRectF> headerCells;
+    for (const report::Frame &frame : page.frames) {
+        if (std::abs(frame.box.top() - numbersTop) < 0.5 && frame.box.height() < 6)
+            numberCells.push_back(frame.box);
+        else if (frame.box.bottom() <= numbersTop + 0.01 && frame.box.bottom() > numbersTop - 30)
+            headerCells.push_back(frame.box);
+    }
+    ASSERT_EQ(numberCells.size(), 6u);
+    ASSERT_FALSE(headerCells.empty());
+    for (const QRectF &number : numberCells) {
+        double lowest = 0;
+        for (const QRectF &cell : headerCells) {
+            if (cell.left() < number.center().x() && cell.right() > number.center().x())
+                lowest = std::max(lowest, cell.bottom());
+        }
+        EXPECT_NEAR(lowest, number.top(), 0.01) << "the header cell over the column at " << number.left();
+    }
+
+    const QString pdf = folder.file(u"register.pdf"_s);
+    EXPECT_EQ(testsupport::wordsReadOtherwise(*document, pdf), QStringList());
+    const std::vector<testsupport::PdfPage> pages = testsupport::pdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    double captionsBottom = 0;
+    double numbersRow = 0;
+    for (const testsupport::PdfWord &word : pages.front().words) {
+        if (word.text == u8("коштів") && word.box.right() < 24.5)
+            captionsBottom = std::max(captionsBottom, word.box.bottom());
+        if (word.text == u"1"_s && word.box.right() < 24.5 && numbersRow == 0 && word.box.top() > captionsBottom)
+            numbersRow = word.box.top();
+    }
+    ASSERT_GT(captionsBottom, 0);
+    EXPECT_GT(numbersRow, captionsBottom) << "the level's caption stays above the row of numbers";
 }
 
 } // namespace
