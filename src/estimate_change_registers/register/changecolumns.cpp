@@ -15,10 +15,11 @@ const QString kWhole = QStringLiteral(",0;-,0");
 const QString kKopecks = QStringLiteral(",0.00;-,0.00");
 const QString kThousands = QStringLiteral(",0.000;-,0.000");
 
-ui::GridColumn code(const char *field, const char *caption, const QString &format = QStringLiteral("0;-0"))
+// A code shows its digits only, never grouped as an amount.
+ui::GridColumn code(const char *field, const char *caption)
 {
     ui::GridColumn column = documentwindows::column(field, QString::fromUtf8(caption), "", 60);
-    column.format = format;
+    column.format = QStringLiteral("0;-0");
     column.readOnly = true;
     return column;
 }
@@ -98,9 +99,9 @@ std::vector<ui::GridColumn> changeColumns(const ChangeProfile &profile, const QL
                                            text("BUDGET", "Бюджет")};
     if (ministry) {
         columns.insert(columns.end(),
-                       {code("NR", "№ реєс."), code("SRK", "Рів.розп.", kWhole), text("NOM", "№ довідки", 100),
-                        text("DAT", "Дата дов."), code("KPOL", "Код одерж.", kWhole), code("UTRV", "ГУТРВ"),
-                        code("VTRV", "УТРВ"), code("KVK", "КВК", kWhole)});
+                       {code("NR", "№ реєс."), code("SRK", "Рів.розп."), text("NOM", "№ довідки", 100),
+                        text("DAT", "Дата дов."), code("KPOL", "Код одерж."), code("UTRV", "ГУТРВ"),
+                        code("VTRV", "УТРВ"), code("KVK", "КВК")});
     } else {
         columns.insert(columns.end(),
                        {code("SRK", "Рів.розп."), code("NR", "№ реєс."), text("NOM", "№ довідки", 100),
@@ -129,14 +130,21 @@ std::vector<ui::GridColumn> changeColumns(const ChangeProfile &profile, const QL
         {"SUTVI", "Інші"},
         {"SUTVR", ministry ? "Рік" : "Всього на рік"},
     };
+    const auto changeAmount = [&](const char *field, const QString &caption) {
+        ui::GridColumn column = amount(field, caption, format);
+        // The ministry's rows write their amounts as its footer writes its sums.
+        if (ministry)
+            column.display = ui::yearTableAmount(sumK);
+        return column;
+    };
     for (const auto &[field, caption] : amounts) {
-        const ui::GridColumn column = amount(field, QString::fromUtf8(caption), format);
+        const ui::GridColumn column = changeAmount(field, QString::fromUtf8(caption));
         columns.push_back(QLatin1String(field) == QLatin1String("S204") ? ui::hiddenColumn(column) : column);
     }
     // The ministry's register writes the months in lower case.
     for (const auto &[field, caption] : kMonths) {
         const QString month = QString::fromUtf8(caption);
-        columns.push_back(amount(field, ministry ? month.toLower() : month, format));
+        columns.push_back(changeAmount(field, ministry ? month.toLower() : month));
     }
     columns.push_back(ui::hiddenColumn(code("RecNo", "RecNo")));
     if (ministry)

@@ -18,9 +18,10 @@ std::vector<ui::GridColumn> annualNoticeColumns(const QList<QIcon> &images);
 std::vector<ui::GridColumn> monthlyNoticeColumns(const QList<QIcon> &images);
 
 // The columns of the change sheet (dm.dxMemZminv_gg) of the register, in its
-// order. The ministry's amounts are whole, with the footer of its first four
-// sums by `sumK`; the main spending unit's amounts and six footer sums show
-// kopecks when `sumK` is "коп.".
+// order. The ministry's amounts and the footer of its first four sums follow
+// `sumK` as a year table's do (ui::yearTableAmount); the main spending unit's
+// amounts and six footer sums show kopecks when `sumK` is "коп.". Codes show
+// their digits only.
 std::vector<ui::GridColumn> changeColumns(const ChangeProfile &profile, const QList<QIcon> &images,
                                           const QString &sumK);
 

@@ -35,7 +35,10 @@ std::map<QString, QString> change(const char *nom, const char *sutvg)
 {
     return {{u"NOM"_qs, QString::fromUtf8(nom)},
             {u"KVK"_qs, u"350"_qs},
+            {u"KPOL"_qs, u"350021"_qs},
             {u"SK"_qs, u"10"_qs},
+            {u"SUTV1"_qs, u"10.50"_qs},
+            {u"SUTVR"_qs, u"126.00"_qs},
             {u"SUTVG"_qs, QString::fromLatin1(sutvg)},
             {u"SUTVSG"_qs, u"1500.00"_qs},
             {u"S101"_qs, QString::fromLatin1(sutvg)}};
@@ -290,19 +293,24 @@ TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
     }
 }
 
-TEST_F(ChangeRegisterWindow, AmountsFollowTheSettingInTheMainUnitsRegisterOnly)
+// At the screen the registers are used on, every amount of a row shows its
+// kopecks under "коп." (the ministry's as its footer does, only when it has
+// them) and a code its digits only.
+TEST_F(ChangeRegisterWindow, RowsShowKopecksByTheSettingAndCodesTheirDigitsOnly)
 {
     const struct {
         bool mainUnit;
         const char *sumK;
         const char *cell;
+        const char *month;
+        const char *year;
         const char *footer;
         const char *wholeFooter;
     } cases[] = {
-        {true, "коп.", "1 234.50", "1 234.50", "1 500.00"},
-        {true, "грн.", "1 235", "1 235", "1 500"},
-        {false, "коп.", "1 235", "1 234.50", "1 500"},
-        {false, "грн.", "1 235", "1 235", "1 500"},
+        {true, "коп.", "1 234.50", "10.50", "126.00", "1 234.50", "1 500.00"},
+        {true, "грн.", "1 235", "11", "126", "1 235", "1 500"},
+        {false, "коп.", "1 234.50", "10.50", "126", "1 234.50", "1 500"},
+        {false, "грн.", "1 235", "11", "126", "1 235", "1 500"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mainUnit ? "ГРК " : "Мінфін ") + c.sumK);
@@ -312,13 +320,20 @@ TEST_F(ChangeRegisterWindow, AmountsFollowTheSettingInTheMainUnitsRegisterOnly)
             window = open<TfrmR_KoshtZmGl>();
         else
             window = open<TfrmR_KoshtZm>();
+        window->resize(1366, 768);
         action(window.get(), "acExec")->trigger();
         auto *grid = window->findChild<ui::DataGrid *>(c.mainUnit ? u"tvZmglv"_qs : u"tvZminv"_qs);
         ASSERT_NE(grid, nullptr);
-        const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(u"S101"));
-        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.cell));
+        const auto cell = [grid](const char16_t *field) {
+            return grid->view()->model()->index(0, grid->columnIndex(field)).data().toString();
+        };
+        EXPECT_EQ(cell(u"S101"), QString::fromUtf8(c.cell));
+        EXPECT_EQ(cell(u"SUTV1"), QString::fromUtf8(c.month));
+        EXPECT_EQ(cell(u"SUTVR"), QString::fromUtf8(c.year));
         EXPECT_EQ(grid->footerText(u"SUTVG"), QString::fromUtf8(c.footer));
         EXPECT_EQ(grid->footerText(u"SUTVSG"), QString::fromUtf8(c.wholeFooter));
+        EXPECT_EQ(cell(u"KPOL"), u"350021"_qs);
+        EXPECT_EQ(cell(u"KVK"), u"350"_qs);
     }
 }
 
