@@ -37,7 +37,8 @@ void splitChanges(ChangeRegister &reg, const UnitPicker &pick)
         qrSelKpol.setSql(QStringLiteral("SELECT DISTINCT Zm.Kvk, Zm.kpol, Zm.Utrv, Zm.Vtrv,\n"
                                         "  (select max(Fp.Npop) from \"Fpo.dbf\" Fp\n"
                                         " where Zm.kpol = Fp.kpol and Zm.Utrv = Fp.Utrv) as Npopr\n"
-                                        "  from\n%1\n  Zm order by Zm.kpol, Zm.Kvk, Zm.Utrv, Zm.Vtrv")
+                                        "  from\n%1\n  Zm where Zm.Kvk <> 0\n"
+                                        "  order by Zm.kpol, Zm.Kvk, Zm.Utrv, Zm.Vtrv")
                              .arg(sql::quoteTableName(reg.changeTable())));
         data::MemTable units(QStringLiteral("qrSelKpol"));
         sql::loadMemTable(qrSelKpol, units);

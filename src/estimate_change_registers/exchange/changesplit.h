@@ -35,8 +35,8 @@ using UnitPicker = std::function<int(data::MemTable &units)>;
 
 // acPartAllExecute, the split of the register's changes into a unit's
 // individual change file: without loaded rows "Потрібно завантажити дані!";
-// the units of the change table (each KVK, KPOL, UTRV and VTRV once, removed
-// rows too, with the short name of "Fpo.dbf") for `pick` (0 writes nothing);
+// the units of the change table's live rows (each KVK, KPOL, UTRV and VTRV
+// once, with the short name of "Fpo.dbf") for `pick` (0 writes nothing);
 // the unit's live rows into the change exchange file (changeExchangeFile) of
 // the work file's name, copied into the folder TEMP of the program folder
 // (made when missing) under the delivered name, then "Файл індивідуальних

@@ -91,7 +91,7 @@ protected:
 TEST_F(ChangeSplit, TheUnitsLiveRowsAreDeliveredInTheExchangeLayout)
 {
     split(350021);
-    EXPECT_EQ(listed, (QStringList{u"350021 0 Центр"_qs, u"350021 350 Центр"_qs, u"350022 350 "_qs}));
+    EXPECT_EQ(listed, (QStringList{u"350021 350 Центр"_qs, u"350022 350 "_qs})) << "a unit once, by its live rows";
     EXPECT_EQ(messages.shown,
               QStringList{u"message: Файл індивідуальних змін кошторису "_qs + qz::nativeName(delivered())
                           + u" зформовано!"_qs});
