@@ -5,6 +5,7 @@
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/core/changeremoval.h"
 #include "estimate_change_registers/core/changerows.h"
+#include "estimate_change_registers/core/changesaves.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
@@ -72,6 +73,12 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
     const data::MemTable &table = reg.dm().dxMemZminv_gg;
     if (!table.isActive()) {
         ui::messages().message(QStringLiteral("Потрібно завантажити дані!"));
+        return;
+    }
+    // A removed row is told at once, as its save would tell it.
+    const int current = table.currentRow();
+    if (current >= 0 && isRemovedRow(table, current)) {
+        ui::messages().error(missingRowText(reg.changeTable(), changeKeyOfRow(table, current).text()));
         return;
     }
     const int mode = reg.profile().updateMode;

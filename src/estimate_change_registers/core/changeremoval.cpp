@@ -3,6 +3,7 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changerows.h"
+#include "estimate_change_registers/core/changesaves.h"
 
 #include "common/documents/rowremoval.h"
 #include "common/letterforms.h"
@@ -20,12 +21,6 @@ namespace {
 
 const QString kNoticeKey = QStringLiteral("Kpk =:paKpk and Kfk =:paKfk and Kekv =:paKekv\n"
                                           "and Sk = :paSk and Nmin =:paNmin");
-
-// A removed row: KVK 0 (or blank).
-bool isRemovedRow(const data::MemTable &table, int row)
-{
-    return table.value(row, u"KVK").toLongLong() == 0;
-}
 
 // Removes the current row of `rows` from `file` by `key`, bound from the
 // row by `bindKey`; `described` names the key in the message of a row no
@@ -49,7 +44,7 @@ bool removeRow(ChangeRegister &reg, data::MemTable &rows, const QString &file, c
                     .bindKey = [&](sql::Query &query) { bindKey(query, table, row); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(file, described(table, row)));
+                    throw qz::Error(missingRowText(file, described(table, row)));
             },
         .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,
@@ -77,6 +72,11 @@ QString noticeText(const data::MemTable &table, int row)
 }
 
 } // namespace
+
+bool isRemovedRow(const data::MemTable &table, int row)
+{
+    return table.value(row, u"KVK").toLongLong() == 0;
+}
 
 bool removeAnnualNotice(ChangeRegister &reg)
 {

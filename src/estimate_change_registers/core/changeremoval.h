@@ -1,8 +1,15 @@
 #pragma once
 
+namespace data {
+class MemTable;
+}
+
 namespace estimate_change_registers {
 
 class ChangeRegister;
+
+// A removed row of a sheet: KVK 0 (or blank).
+bool isRemovedRow(const data::MemTable &table, int row);
 
 // The removal of the current row of a sheet of the register, after the
 // sheet's question: nothing is asked without a current row or on a removed

@@ -65,7 +65,7 @@ void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &old
     data::MemTable &rows = dm.dxMemZminv_gg;
     const int held = rowsOfKey(dm, table, oldKey);
     if (held == 0)
-        throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(table, oldKey.text()));
+        throw qz::Error(missingRowText(table, oldKey.text()));
     if (held > 1)
         throw qz::Error(
             QStringLiteral("У файлі %1 кілька записів %2: змінити один з них не можна").arg(table, oldKey.text()));
@@ -78,6 +78,11 @@ void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &old
     sql::bind(update, rows, rows.currentRow(), fields);
     bindChangeKey(update, oldKey);
     update.execute();
+}
+
+QString missingRowText(const QString &file, const QString &row)
+{
+    return QStringLiteral("У файлі %1 немає запису %2").arg(file, row);
 }
 
 void insertNotice(common::Tdm &dm, data::MemTable &rows, const QString &table, const NoticeLine &line)

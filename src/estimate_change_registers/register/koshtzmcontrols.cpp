@@ -14,7 +14,6 @@
 #include "documentwindows/kindbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/errorhandler.h"
 #include "platform/ui/gridtabs.h"
 #include "platform/ui/toolspec.h"
 
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -247,10 +245,6 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
         for (const char *name :
              {"ToolButton1", "ToolButton2", "ToolButton5", "ToolButton7", "ToolButton11", "ToolButton27"})
             changeSheetActions.push_back(ui::toolButton(ToolBar1, name)->defaultAction());
-        // A hidden action is disabled, its key too.
-        updateKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), q);
-        QObject::connect(updateKey, &QShortcut::activated, q,
-                         [this] { ui::runGuarded([this] { acUpdateItemExecute(); }); });
     }
     layout->addWidget(ToolBar1);
 }

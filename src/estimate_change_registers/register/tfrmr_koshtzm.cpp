@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -90,10 +89,10 @@ void TfrmR_KoshtZm::Private::updateActions()
     const bool noticeEditor =
         bool(cxGrid1->currentWidget() == tvDvdrv ? windows.ShowDovKoshtZmf : windows.ShowDovplanZmf);
     acInsertItemDov->setEnabled(changes ? annualEditor || monthlyEditor : noticeEditor);
+    // Ctrl+Ins goes with its button: a notice sheet shows no change row to edit.
     for (QAction *action : changeSheetActions)
         action->setVisible(changes);
     ui::showToolMenu(ToolButton3, changes);
-    updateKey->setEnabled(!changes && (annualEditor || monthlyEditor));
 }
 
 void TfrmR_KoshtZm::Private::setGridHint(const QString &hint)

@@ -14,7 +14,6 @@
 
 class QAction;
 class QComboBox;
-class QShortcut;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -68,8 +67,6 @@ public:
     QAction *acInsertItem = nullptr;
     QAction *acInsertItem1 = nullptr;
     QAction *acUpdateItem = nullptr;
-    // Ctrl+Ins while the sheet hides acUpdateItem's button.
-    QShortcut *updateKey = nullptr;
     // The ministry's buttons shown on the change sheet only.
     std::vector<QAction *> changeSheetActions;
 

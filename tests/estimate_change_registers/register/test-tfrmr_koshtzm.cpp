@@ -402,3 +402,52 @@ TEST_F(ChangeRegisterWindow, ThePrintMenuServesTheRegisterPrintsOnceTheyAreGiven
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
+
+
+// Ctrl+Ins edits the change row in view: on a removed one it says at once
+// what its save would say, and a notice sheet has no change row to edit.
+TEST_F(ChangeRegisterWindow, CtrlInsEditsOnlyALiveChangeRowInView)
+{
+    const struct {
+        const char *name;
+        bool mainUnit;
+        int sheet;
+        bool removed;
+        bool opens;
+    } cases[] = {
+        {"ministry, live change", false, 2, false, true},     {"ministry, removed change", false, 2, true, false},
+        {"ministry, annual notices", false, 0, false, false}, {"ministry, monthly notices", false, 1, false, false},
+        {"main unit, removed change", true, 0, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        calls.clear();
+        std::unique_ptr<TfrmR_KoshtZm> window;
+        if (c.mainUnit)
+            window = open<TfrmR_KoshtZmGl>(recordingWindows());
+        else
+            window = open<TfrmR_KoshtZm>(recordingWindows());
+        action(window.get(), "acExec")->trigger();
+        window->findChild<QTabWidget *>(u"cxGrid1"_qs)->setCurrentIndex(c.sheet);
+        data::MemTable &changes = folder.dm().dxMemZminv_gg;
+        if (c.removed) { // as a removal leaves the loaded row
+            changes.edit();
+            changes.setFieldValue(u"KVK", 0);
+            changes.post();
+        }
+
+        QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier);
+
+        EXPECT_EQ(calls.size(), c.opens ? 1 : 0) << calls.join(u'|').toStdString();
+        if (c.removed) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_TRUE(messages.shown[0].startsWith(u"error: У файлі "_qs + window->changeRegister().changeTable()
+                                                     + u" немає запису"_qs))
+                << messages.shown[0].toStdString();
+        } else {
+            EXPECT_EQ(messages.shown, QStringList());
+        }
+        window->close();
+    }
+}
