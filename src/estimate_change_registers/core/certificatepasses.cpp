@@ -8,6 +8,7 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
+#include "platform/ui/messageservice.h"
 
 namespace estimate_change_registers {
 
@@ -27,6 +28,10 @@ bool pickListRow(common::Tdm &dm, sql::Query &list, data::MemTable &rows, const 
     list.close();
     sql::loadMemTable(list, rows);
     list.close();
+    if (rows.rowCount() == 0) {
+        ui::messages().message(kNothingToPrint);
+        return false;
+    }
     pick(dm, rows);
     return dm.PickConfirmed == 1 && rows.rowCount() > 0;
 }

@@ -48,9 +48,13 @@ struct CertificatePass {
 // dictionaries::PickNDovKpol does; dm.PickConfirmed tells whether one was.
 using CertificatePicker = std::function<QString(common::Tdm &, data::MemTable &)>;
 
+// What a print of the registers says when it finds nothing to print.
+inline const QString kNothingToPrint = QStringLiteral("Інформація відсутня !");
+
 // Runs `list`, puts its rows into `rows` and shows them through `pick`; true
-// when the user confirmed a row, `rows` left on it. dm.PickConfirmed is reset
-// first. Throws when the list cannot be read.
+// when the user confirmed a row, `rows` left on it. An empty list is not
+// shown: kNothingToPrint is said instead. dm.PickConfirmed is reset first.
+// Throws when the list cannot be read.
 bool pickListRow(common::Tdm &dm, sql::Query &list, data::MemTable &rows, const CertificatePicker &pick);
 
 // The certificates of one spending unit with row code `sk` in `table` (a

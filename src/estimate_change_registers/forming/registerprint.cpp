@@ -1,5 +1,6 @@
 #include "estimate_change_registers/forming/registerprint.h"
 
+#include "estimate_change_registers/core/certificatepasses.h"
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
@@ -80,6 +81,8 @@ void dispatch(ChangeRegister &reg, const RegisterDispatch &print)
                 common::ShowError(print.severalUnits.arg(units));
             } else if (units == 1) {
                 print.individual();
+            } else {
+                ui::messages().message(kNothingToPrint);
             }
         }
     } catch (const std::exception &) {

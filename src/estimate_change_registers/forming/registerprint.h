@@ -18,7 +18,9 @@ struct ChangeRegisterWindows;
 // - "інд.": when the change table of the kind holds the rows of one
 //   spending unit, its register previewed in ShowR_ikoshtZmPr and then
 //   ShowR_ikoshtZmZsfPr_MB or ShowR_ikoshtZmZsfPr_DB by the budget kind; of
-//   several, the register's message with their count; of none, nothing.
+//   several, the register's message with their count; of none,
+//   kNothingToPrint. A certificate list with no line is not shown either:
+//   kNothingToPrint is said instead.
 // A preview follows only a forming that succeeded with a confirmed pick. A
 // failure of the dispatch itself shows registerFormingFailure(). The
 // progress window is closed at the end, whatever happened.

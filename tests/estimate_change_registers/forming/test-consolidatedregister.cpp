@@ -163,14 +163,14 @@ TEST_F(ConsolidatedRegisterTest, CancelledPickLeavesThePreviousRegister)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(ConsolidatedRegisterTest, KindThreeWithoutItsTableOffersNothing)
+TEST_F(ConsolidatedRegisterTest, KindThreeWithoutItsTableOffersNothingAndSaysSo)
 {
     folder.addChanges(kAssignmentChanges, {registerRow(u"Д-1"_qs, 3501010, 0, 2210, "100.00")});
     reg->setKind(3);
     FormedCertificate chosen;
     EXPECT_FALSE(acFormKoshtZmFV2(*reg, chosen, cancel()));
     EXPECT_TRUE(offered.isEmpty());
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown, QStringList{u"message: Інформація відсутня !"_qs});
 }
 
 // Two programs forming the register at once: each forms in its own work

@@ -451,3 +451,36 @@ TEST_F(ChangeRegisterWindow, CtrlInsEditsOnlyALiveChangeRowInView)
         window->close();
     }
 }
+
+TEST_F(ChangeRegisterWindow, APlanPrintWithNothingToPrintSaysSo)
+{
+    ChangeRegisterWindows windows;
+    windows.ShowR_PlanZmPr = [this](ChangeRegister &, int, QWidget *) { calls << u"register"_qs; };
+    windows.ShowR_iPlanZmPr = [this](ChangeRegister &, QWidget *) { calls << u"individual"_qs; };
+    const struct {
+        const char *vrosp;
+        bool emptyTable;
+    } cases[] = {{"звед.", false}, {"інд.", false}, {"інд.", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.vrosp) + (c.emptyTable ? " no rows" : " annual rows only"));
+        if (c.emptyTable) {
+            QFile::remove(folder.file(u"Zmglv_26.dbf"_qs));
+            folder.addChanges(u"Zmglv_26.dbf"_qs, {});
+        }
+        messages.shown.clear();
+        folder.dm().settings.Vrosp = QString::fromUtf8(c.vrosp);
+        const auto window = open<TfrmR_KoshtZmGl>(windows);
+        bool listShown = false;
+        QTimer::singleShot(0, [&listShown] {
+            if (QWidget *list = QApplication::activeModalWidget()) {
+                listShown = true;
+                list->close();
+            }
+        });
+        action(window.get(), "acPrintPlanZmZf")->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(listShown);
+        EXPECT_EQ(messages.shown, QStringList{u"message: Інформація відсутня !"_qs});
+    }
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
