@@ -29,6 +29,8 @@ void RunExcelReport(common::Tdm &dm, QWidget *window, const QString &caption, co
         report->SetConnection(&dm.ADOConnection2);
         report->SetVar(ReservedNameText(ReservedName::Date), {DateInWords(qz::today())});
         report->Options = kKeepBetweenSheets;
+        // The window's grid keeps its current row.
+        report->Switches |= ersKeepPosition;
         for (const ExcelReportSheet &sheet : sheets) {
             report->SetSheet(sheet.number);
             report->SetDataSet(sheet.table);

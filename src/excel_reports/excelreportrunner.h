@@ -24,8 +24,9 @@ struct ExcelReportSheet {
 // Fills the template `templateFile` of the program folder, as every register
 // window does: the log captioned `caption`, the program folder's connection,
 // the variable "Date" with today in words, each sheet from its table, and
-// the workbook handed to the user as a new file of the folder "Звіти". An
-// error while preparing is shown in the error box; nothing raises.
+// the workbook handed to the user as a new file of the folder "Звіти"; each
+// table stays on its current row. An error while preparing is shown in the
+// error box; nothing raises.
 void RunExcelReport(common::Tdm &dm, QWidget *window, const QString &caption, const QString &templateFile,
                     const std::vector<ExcelReportSheet> &sheets);
 

@@ -90,6 +90,7 @@ TEST_F(ChangeExcel, TheSheetHoldsTheLoadedRowsInGridOrderAndTheDate)
     folder.dm().dxMemZminv_gg.setCurrentRow(1);
     const QJsonObject cells = export1();
     EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(folder.dm().dxMemZminv_gg.currentRow(), 1) << "the grid's current row stays";
     ASSERT_FALSE(cells.isEmpty());
     EXPECT_TRUE(cell(cells, u"A2"_qs).endsWith(excel_reports::DateInWords(qz::today())))
         << cell(cells, u"A2"_qs).toStdString();
