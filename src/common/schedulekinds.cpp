@@ -19,4 +19,24 @@ int kindOfText(const QString &text)
     return kind;
 }
 
+QString fundOfRowCode(qint64 sk)
+{
+    switch (sk) {
+    case 11:
+    case 22:
+    case 24:
+        return QStringLiteral("загальний");
+    case 12:
+    case 23:
+    case 25:
+        return QStringLiteral("спеціальний");
+    case 10:
+    case 20:
+    case 21:
+        return QStringLiteral("загальний і спеціальний");
+    default:
+        return QString::number(sk);
+    }
+}
+
 } // namespace common

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QtGlobal>
 
 namespace common {
 
@@ -14,5 +15,11 @@ const QStringList &kindItems();
 // The kind of a kind box text: its first character as a number. Throws
 // qz::Error when that is not 1, 2 or 3.
 int kindOfText(const QString &text);
+
+// The fund a row code (SK) of the change tables is of, as a list of
+// certificates names it: a monthly row's one fund (11, 22, 24 "загальний";
+// 12, 23, 25 "спеціальний"); an annual row (10, 20, 21) carries both
+// ("загальний і спеціальний"); any other code is shown as it is.
+QString fundOfRowCode(qint64 sk);
 
 } // namespace common

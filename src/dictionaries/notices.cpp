@@ -4,6 +4,7 @@
 
 #include "common/documents/recordstatus.h"
 #include "common/formbuttonicons.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
 #include "dictionaries/descriptions.h"
 #include "dictionaries/dictionaries.h"
@@ -90,8 +91,9 @@ DictionarySpec NDovPick(data::MemTable &notices)
         fieldColumn("Nr", QStringLiteral("№ реєстра"), 80),
         fieldColumn("Nom", QStringLiteral("№ довідки"), 100),
         fieldColumn("Dat", QStringLiteral("Дата довідки"), 90),
-        fieldColumn("Sk", QStringLiteral("Фонд"), 50),
+        fieldColumn("Sk", QStringLiteral("Фонд"), 150),
     };
+    spec.columns.back().display = [](const QVariant &sk) { return common::fundOfRowCode(sk.toLongLong()); };
     sortedByRegister(spec);
     return spec;
 }

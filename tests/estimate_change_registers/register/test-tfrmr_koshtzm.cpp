@@ -4,11 +4,13 @@
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
 #include "common/tdm.h"
+#include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolspec.h"
 #include "support/recordingmessages.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -403,6 +405,26 @@ TEST_F(ChangeRegisterWindow, ThePrintMenuServesTheRegisterPrintsOnceTheyAreGiven
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
+namespace {
+
+// The pick list a print or the split has opened, once it is up; nullptr when
+// none is.
+dictionaries::DictionaryWindow *modalList()
+{
+    return qobject_cast<dictionaries::DictionaryWindow *>(QApplication::activeModalWidget());
+}
+
+// The texts a list shows in the column of `field`, row by row.
+QStringList listColumn(dictionaries::DictionaryWindow &list, const char16_t *field)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = list.grid()->view()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, list.grid()->columnIndex(field)).data().toString();
+    return texts;
+}
+
+} // namespace
 
 // Ctrl+Ins edits the change row in view: on a removed one it says at once
 // what its save would say, and a notice sheet has no change row to edit.
@@ -483,4 +505,29 @@ TEST_F(ChangeRegisterWindow, APlanPrintWithNothingToPrintSaysSo)
         EXPECT_EQ(messages.shown, QStringList{u"message: Інформація відсутня !"_qs});
     }
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
+
+TEST_F(ChangeRegisterWindow, TheCertificateListNamesTheFundOfEachLine)
+{
+    QFile::remove(folder.file(u"Zminv_26.dbf"_qs));
+    std::map<QString, QString> general = change("Д-3", "0.00");
+    general[u"SK"_qs] = u"11"_qs;
+    std::map<QString, QString> special = general;
+    special[u"SK"_qs] = u"12"_qs;
+    folder.addChanges(u"Zminv_26.dbf"_qs, {changeRow(general), changeRow(special)});
+    ChangeRegisterWindows windows;
+    windows.ShowR_PlanZmPr = [](ChangeRegister &, int, QWidget *) {};
+    windows.ShowR_iPlanZmPr = [](ChangeRegister &, QWidget *) {};
+    folder.dm().settings.Vrosp = u"звед."_qs;
+    const auto window = open<TfrmR_KoshtZm>(windows);
+    QStringList funds;
+    QTimer::singleShot(0, [&funds] {
+        dictionaries::DictionaryWindow *list = modalList();
+        ASSERT_NE(list, nullptr);
+        funds = listColumn(*list, u"Sk");
+        list->reject();
+    });
+    action(window.get(), "acPrintPlanZmZf")->trigger();
+    EXPECT_EQ(funds, (QStringList{u"загальний"_qs, u"спеціальний"_qs}));
+    EXPECT_EQ(messages.shown, QStringList());
 }
