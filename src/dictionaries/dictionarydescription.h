@@ -160,9 +160,8 @@ struct PickRule {
     QString field{};    // of the cache's current row, as text
     QString nullText{}; // the text of a null field
     bool cancelGivesArgument = true;
-    QVariant cancelValue{};                // when cancelGivesArgument is false
-    bool enterAndDoubleClickChoose = true; // false: only "OK" chooses
-    bool listChooses = true;               // false: in the list, Enter and a double click do nothing
+    QVariant cancelValue{};  // when cancelGivesArgument is false
+    bool listChooses = true; // false: in the list, Enter and a double click do nothing
 };
 
 // Named hooks where a dictionary does more than the common pattern.

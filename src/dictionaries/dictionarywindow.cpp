@@ -162,12 +162,7 @@ void DictionaryWindow::build()
             return state != rowtag::Stored && state != rowtag::Pending;
         });
     }
-    if (pick && !spec.pick.enterAndDoubleClickChoose) {
-        d->grid->setEnterKey(ui::DataGrid::EnterKey::NextControl);
-        d->grid->setDoubleClickChooses(false);
-    } else {
-        d->grid->setEnterKey(cellEditing ? ui::DataGrid::EnterKey::NextCell : ui::DataGrid::EnterKey::Choose);
-    }
+    d->grid->setEnterKey(cellEditing ? ui::DataGrid::EnterKey::NextCell : ui::DataGrid::EnterKey::Choose);
     if (pick && spec.hooks.doubleClicked) {
         d->grid->setDoubleClickChooses(false);
         connect(d->grid, &ui::DataGrid::doubleClicked, this, [this] { d->spec.hooks.doubleClicked(*this); });

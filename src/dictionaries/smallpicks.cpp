@@ -158,7 +158,6 @@ DictionarySpec KpolPick(data::MemTable &managers)
         fieldColumn("Utrv", QStringLiteral("Код ГУТРВ"), 70),
         fieldColumn("Vtrv", QStringLiteral("Код УТРВ"), 70),
     };
-    spec.pick.enterAndDoubleClickChoose = false;
     return spec;
 }
 

@@ -3,9 +3,11 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/register/tfrmr_koshtzm.h"
 
+#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarywindow.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolspec.h"
 #include "support/recordingmessages.h"
@@ -530,4 +532,34 @@ TEST_F(ChangeRegisterWindow, TheCertificateListNamesTheFundOfEachLine)
     action(window.get(), "acPrintPlanZmZf")->trigger();
     EXPECT_EQ(funds, (QStringList{u"загальний"_qs, u"спеціальний"_qs}));
     EXPECT_EQ(messages.shown, QStringList());
+}
+
+// The split lists the units of live rows only, and Enter chooses one.
+TEST_F(ChangeRegisterWindow, EnterChoosesAUnitOfTheSplitsListOfLiveUnits)
+{
+    QFile::remove(folder.file(u"Zmglv_26.dbf"_qs));
+    std::map<QString, QString> removed = change("Г-2", "5.00");
+    removed[u"KVK"_qs] = u"0"_qs;
+    folder.addChanges(u"Zmglv_26.dbf"_qs, {changeRow(change("Г-1", "1.00")), changeRow(removed)});
+    folder.builder().addTable(u"Fpo.dbf"_qs, common::FpoFieldList(),
+                              {fixtures::Row{u"1"_qs, u"350"_qs, u""_qs, u""_qs, u""_qs, u"350021"_qs, u"26"_qs, u""_qs,
+                                             u""_qs, u""_qs, u""_qs, u""_qs, u"Центр"_qs}},
+                              dbf::kLanguageByte1251);
+    const auto window = open<TfrmR_KoshtZmGl>();
+    action(window.get(), "acExec")->trigger();
+    QStringList units;
+    QTimer::singleShot(0, [&units] {
+        dictionaries::DictionaryWindow *list = modalList();
+        ASSERT_NE(list, nullptr);
+        units = listColumn(*list, u"Kvk");
+        list->grid()->view()->setFocus();
+        QTest::keyClick(list->grid()->view(), Qt::Key_Return);
+        if (modalList() != nullptr) // left open: the test goes on
+            modalList()->reject();
+    });
+    action(window.get(), "acPartAll")->trigger();
+    EXPECT_EQ(units, QStringList{u"350"_qs}) << "the removed row's unit (КВК 0) is not listed";
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(u"message: Файл індивідуальних змін кошторису "_qs))
+        << messages.shown[0].toStdString();
 }
