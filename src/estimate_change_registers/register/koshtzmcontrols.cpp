@@ -119,7 +119,7 @@ void TfrmR_KoshtZm::Private::buildToolBar(QVBoxLayout *layout)
                                   QKeySequence(), printGeneralFund),
                         specialFundCertificate("acPrintPlanZmSFI2")}}
         : ui::ToolMenu{"PopupMenu2",
-                       {printItem("acPrintKoshtZmF", "Друк змін річного коштороису",
+                       {printItem("acPrintKoshtZmF", "Друк змін річного кошторису",
                                   "Друк змін річного кошторису за довідками головного розпорядника",
                                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { acPrintKoshtZmFExecute(); }),
                         printItem("acPrintPlanZmZf", "Друк змін помісячного плану",

@@ -563,3 +563,11 @@ TEST_F(ChangeRegisterWindow, EnterChoosesAUnitOfTheSplitsListOfLiveUnits)
     EXPECT_TRUE(messages.shown[0].startsWith(u"message: Файл індивідуальних змін кошторису "_qs))
         << messages.shown[0].toStdString();
 }
+
+TEST_F(ChangeRegisterWindow, BothRegistersSpellTheirPrintItemsAlike)
+{
+    const auto ministry = open<TfrmR_KoshtZm>();
+    const auto mainUnit = open<TfrmR_KoshtZmGl>();
+    for (const char *name : {"acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintKoshtZmI2"})
+        EXPECT_EQ(action(mainUnit.get(), name)->text(), action(ministry.get(), name)->text()) << name;
+}
