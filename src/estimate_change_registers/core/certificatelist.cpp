@@ -40,7 +40,7 @@ QStringList certificateList(ChangeRegister &reg)
     common::Tdm &dm = reg.dm();
     sql::Query qrSelNom(&dm.ADOConnection2, QStringLiteral("qrSelNom"));
     if (!reg.profile().notices) {
-        qrSelNom.setSql(QStringLiteral("SELECT DISTINCT Nom FROM\n\"Zmglv_gg.dbf\"\nORDER BY Nom"));
+        qrSelNom.setSql(QStringLiteral("SELECT DISTINCT trim(Nom) AS Nom FROM\n\"Zmglv_gg.dbf\"\nORDER BY Nom"));
         common::setYearTableLine(qrSelNom, QStringLiteral("Zmglv_gg.dbf"), reg.changeTable());
         return numbersOf(qrSelNom);
     }
@@ -57,7 +57,7 @@ QStringList certificateList(ChangeRegister &reg)
                QStringLiteral("INSERT INTO \"Dvdtmp.dbf\" (Nom, Dat)\nSELECT DISTINCT Nom, Dat FROM\n"
                               "\"Zminv_gg.dbf\""),
                QStringLiteral("Zminv_gg.dbf"), reg.changeTable());
-    qrSelNom.setSql(QStringLiteral("SELECT DISTINCT Nom FROM \"Dvdtmp.dbf\" ORDER BY Nom"));
+    qrSelNom.setSql(QStringLiteral("SELECT DISTINCT trim(Nom) AS Nom FROM \"Dvdtmp.dbf\" ORDER BY Nom"));
     return numbersOf(qrSelNom);
 }
 

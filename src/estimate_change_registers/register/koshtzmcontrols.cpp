@@ -73,6 +73,7 @@ void TfrmR_KoshtZm::Private::buildSelection(QVBoxLayout *layout)
     cxNom = ui::named(new QComboBox(q), "cxNom");
     cxNom->setEditable(true);
     cxNom->setMinimumWidth(150);
+    ui::openListOnClick(cxNom);
     // The box hands the key on to its line as well.
     auto *pasteToWindow = new PasteToWindow(cxNom);
     cxNom->installEventFilter(pasteToWindow);

@@ -13,6 +13,7 @@
 #include "support/recordingmessages.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -427,6 +428,22 @@ QStringList listColumn(dictionaries::DictionaryWindow &list, const char16_t *fie
 }
 
 } // namespace
+
+TEST_F(ChangeRegisterWindow, TheCertificateBoxListsEachNumberOnceAndOpensItsListByAClick)
+{
+    QFile::remove(folder.file(u"Zminv_26.dbf"_qs));
+    folder.addChanges(u"Zminv_26.dbf"_qs, {changeRow(change("Д-1", "1.00")), changeRow(change("  Д-1", "2.00"))});
+    const auto window = open<TfrmR_KoshtZm>();
+    window->resize(1366, 768);
+    auto *nom = window->findChild<QComboBox *>(u"cxNom"_qs);
+    ASSERT_EQ(nom->count(), 2) << "all certificates, then Д-1 once";
+    EXPECT_EQ(nom->itemText(1), u"Д-1"_qs);
+
+    QTest::mouseClick(nom->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(nom->view()->isVisible());
+    nom->hidePopup();
+    EXPECT_EQ(messages.shown, QStringList());
+}
 
 // Ctrl+Ins edits the change row in view: on a removed one it says at once
 // what its save would say, and a notice sheet has no change row to edit.
