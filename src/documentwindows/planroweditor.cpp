@@ -80,6 +80,7 @@ QLineEdit *PlanRowEditor::amountBox(const char *name, int wholeDigits, AmountEnt
     QLineEdit *box = nullptr;
     if (entry == AmountEntry::Typed) {
         box = ui::moneyEdit(this, name, {.wholeDigits = wholeDigits, .decimals = inKopecks(dm()) ? 2 : 0});
+        formatWhenLeft(box);
     } else {
         box = ui::lineEdit(this, name);
         box->setReadOnly(true);
@@ -96,8 +97,14 @@ QLineEdit *PlanRowEditor::amountBox(const char *name, const dbf::FieldDef &field
                                    {.wholeDigits = field.width - field.decimals - (field.decimals > 0 ? 1 : 0),
                                     .decimals = inKopecks(dm()) ? std::min(field.decimals, 2) : 0,
                                     .signTakesADigit = true});
+    formatWhenLeft(box);
     showAmount(box, data::Money());
     return box;
+}
+
+void PlanRowEditor::formatWhenLeft(QLineEdit *box)
+{
+    connect(box, &QLineEdit::editingFinished, this, [this, box] { showAmount(box, amountOf(box)); });
 }
 
 void PlanRowEditor::showAmount(QLineEdit *box, const data::Money &amount) const

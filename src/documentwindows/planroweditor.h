@@ -78,7 +78,8 @@ protected:
     QLineEdit *amountBox(const char *name, int wholeDigits, AmountEntry entry);
     // A typed amount box named `name` that takes what the number field
     // `field` holds, as amountBox() types it: its whole digits, one fewer
-    // below zero (the sign takes a place), at most its decimals.
+    // below zero (the sign takes a place), at most its decimals. A typed box
+    // shows its amount as showAmount() does once it is left ("10.5" "10.50").
     QLineEdit *amountBox(const char *name, const dbf::FieldDef &field);
     // Shows an amount as the box's format does: ",0.00" for "коп." (and for an
     // amount with kopecks, which a whole format would lose), else ",0";
@@ -113,6 +114,8 @@ protected:
     bool saveRow(documents::WorkingRowSave save);
 
 private:
+    // Rewrites the amount of a typed box as showAmount() does when it is left.
+    void formatWhenLeft(QLineEdit *box);
     common::Tdm *m_dm;
     int m_mode;
     QStatusBar *m_hints = nullptr;

@@ -222,6 +222,34 @@ TEST_F(PlanChangeEditor, F4InsideAMonthStoresTheYearAndTheWindowStaysOnTheCertif
     EXPECT_EQ(folder.dm().dxMemZminv_gg.rowCount(), 5);
 }
 
+TEST_F(PlanChangeEditor, AMonthLeftShowsItsAmountAsTheSettingWritesIt)
+{
+    const struct {
+        const char *sumK;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"коп.", "10.5", "10.50"},
+        {"коп.", "10", "10.00"},
+        {"коп.", "", "0.00"},
+        {"грн.", "10", "10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.sumK) + " «" + c.typed + "»");
+        folder.dm().settings.SumK = QString::fromUtf8(c.sumK);
+        TfrmPlanZmf window(folder.reg, 1);
+        window.fill();
+        showActive(window);
+        window.cxSUTV[0]->setFocus();
+        window.cxSUTV[0]->selectAll();
+        QTest::keyClick(window.cxSUTV[0], Qt::Key_Backspace);
+        QTest::keyClicks(window.cxSUTV[0], QString::fromLatin1(c.typed));
+        leave(window.cxSUTV[0], window.cxSUTV[1]);
+        EXPECT_EQ(window.cxSUTV[0]->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_TRUE(folder.messages.shown.isEmpty()) << folder.messages.shown.join(u'\n').toStdString();
+}
+
 TEST_F(PlanChangeEditor, AFailedSaveKeepsTheValuesAndTheLoadedTable)
 {
     TfrmPlanZmf window(folder.reg, 1);
