@@ -67,15 +67,14 @@ bool importFile(ChangeRegister &reg, const QString &path, const documents::Certi
 
 } // namespace
 
-QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &lastFolder)
+QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg)
 {
-    const QString folder = QFileInfo(lastFolder).isDir() ? lastFolder : ui::removableMediaFolder();
     const QString prefix = QLatin1String(reg.profile().changePrefixes.at(std::size_t(reg.kind() - 1)));
     const QString path =
         ui::chooseFileToOpen(parent, QStringLiteral("Файл змін кошторису та помісячного плану в форматі Dbf"),
-                             QStringLiteral("Файл бази даних (%1*.dbf)").arg(prefix), folder);
+                             QStringLiteral("Файл бази даних (%1*.dbf)").arg(prefix), ui::exportFolder());
     if (!path.isEmpty())
-        lastFolder = QFileInfo(path).absolutePath();
+        ui::rememberExportFolder(QFileInfo(path).absolutePath());
     return path;
 }
 

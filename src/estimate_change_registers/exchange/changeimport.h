@@ -12,10 +12,10 @@ class ChangeRegister;
 
 // The open dialog of the import: "Файл змін кошторису та помісячного плану
 // в форматі Dbf", the files of the change table's prefix (Zminv_*.dbf for
-// the ministry's kind 1), starting in `lastFolder` (else where removable
-// disks are mounted), which then takes the folder of the file chosen. Empty
-// when cancelled.
-QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg, QString &lastFolder);
+// the ministry's kind 1), starting at the folder used last in the run
+// (ui::exportFolder()), which then becomes the folder of the file chosen.
+// Empty when cancelled.
+QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg);
 
 // The import of a change exchange file into the register's change table:
 // - a file that lacks a field of the change row or holds one as another

@@ -214,7 +214,7 @@ void TfrmR_KoshtZm::Private::acSaveZminfExecute()
 
 void TfrmR_KoshtZm::Private::acAddllAllExecute()
 {
-    const QString path = chooseChangeFile(q, reg, importFolder);
+    const QString path = chooseChangeFile(q, reg);
     if (!path.isEmpty() && importChanges(reg, path, dictionaries::certificateMarker(dm)) && profile.reloadsAfterImport)
         acExecExecute();
 }

@@ -49,8 +49,6 @@ public:
     // The certificate of the last consolidated register printed.
     FormedCertificate chosen;
     bool shown = false;
-    // The folder of the file imported last.
-    QString importFolder;
 
     QComboBox *cxNrgl = nullptr;
     QComboBox *cxNom = nullptr;

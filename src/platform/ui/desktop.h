@@ -70,13 +70,13 @@ void setSaveFileChooser(
 // none does. `root` is the file system's root unless a test gives another.
 QString removableMediaFolder(const QString &root = QStringLiteral("/"));
 
-// The folder the run's last export was saved to (rememberExportFolder) while
-// it is a folder, else removableMediaFolder(): where the dialogs that save an
-// export or open an exchange file start, so that a file just exported is
-// found again.
+// The folder the run's last export was saved to, or its last exchange file
+// opened from (rememberExportFolder), while it is a folder, else
+// removableMediaFolder(): where the dialogs that save an export or open an
+// exchange file start, so that a file just exported is found again.
 QString exportFolder();
-// Remembers the folder an export was saved to for the rest of the run; an
-// empty one forgets it.
+// Remembers the folder an export was saved to (or an exchange file opened
+// from) for the rest of the run; an empty one forgets it.
 void rememberExportFolder(const QString &folder);
 
 // The folder dialog: the chosen folder, empty when the choice is cancelled.

@@ -14,6 +14,7 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "platform/ui/desktop.h"
 #include "support/childprocess.h"
 #include "support/dbfbytes.h"
 #include "support/recordingfilechooser.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <map>
@@ -409,7 +411,7 @@ TEST(ChangeImport, AFailureAtTheThirdOfFiveRowsLeavesTheYearTableAsItWas)
     EXPECT_TRUE(QFileInfo::exists(folder.file(u"Zminv_26.bak"_qs))) << "the backup is still taken";
 }
 
-TEST(ChangeImport, TheDialogListsTheKindsFilesFromTheRemovableDisksThenTheLastFolder)
+TEST(ChangeImport, TheDialogListsTheKindsFilesFromTheFolderUsedLastInTheRun)
 {
     ChangeFolder folder;
     testsupport::RecordingFileChooser chooser;
@@ -417,14 +419,16 @@ TEST(ChangeImport, TheDialogListsTheKindsFilesFromTheRemovableDisksThenTheLastFo
     ChangeRegister reg(folder.dm(), folder.gauge, mainUnitProfile());
     reg.setKind(2);
     QDir().mkpath(folder.file(u"media"_qs));
-    QString lastFolder;
+    QDir().mkpath(folder.file(u"exported"_qs));
+    ui::rememberExportFolder(folder.file(u"exported"_qs)); // an export went there
+    const auto forget = qScopeGuard([] { ui::rememberExportFolder(QString()); });
 
-    EXPECT_EQ(chooseChangeFile(nullptr, reg, lastFolder), folder.file(u"media/Zmglk_350021.dbf"_qs));
-    EXPECT_EQ(chooseChangeFile(nullptr, reg, lastFolder), QString()) << "cancelled";
+    EXPECT_EQ(chooseChangeFile(nullptr, reg), folder.file(u"media/Zmglk_350021.dbf"_qs));
+    EXPECT_EQ(chooseChangeFile(nullptr, reg), QString()) << "cancelled";
 
     EXPECT_EQ(chooser.captions.value(0), u"Файл змін кошторису та помісячного плану в форматі Dbf"_qs);
     EXPECT_EQ(chooser.filters.value(0), u"Файл бази даних (Zmglk_*.dbf)"_qs);
-    EXPECT_NE(chooser.folders.value(0), folder.file(u"media"_qs));
+    EXPECT_EQ(chooser.folders.value(0), folder.file(u"exported"_qs));
     EXPECT_EQ(chooser.folders.value(1), folder.file(u"media"_qs));
-    EXPECT_EQ(lastFolder, folder.file(u"media"_qs));
+    EXPECT_EQ(ui::exportFolder(), folder.file(u"media"_qs)) << "where the next export starts too";
 }
