@@ -88,6 +88,9 @@ NoticeEditor::NoticeEditor(estimate_change_registers::ChangeRegister &reg, const
                                QStringLiteral("Введений КЕКВ відсутній в довіднику!"), Panel4);
         });
     cxKekv->setToolTip(QStringLiteral("Код економічної класифікації видатків"));
+    for (QLineEdit *programme : {cxKpk, cxKfk})
+        documentwindows::clearNameWithCode(programme, Panel3);
+    documentwindows::clearNameWithCode(cxKekv, Panel4);
     bClear->setObjectName(QStringLiteral("bCut"));
 }
 

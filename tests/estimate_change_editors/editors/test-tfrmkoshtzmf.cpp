@@ -166,6 +166,36 @@ TEST_F(ChangeLineEditor, APickButtonRunsNoCheckOfItsBox)
     EXPECT_TRUE(folder.messages.shown.isEmpty()) << folder.messages.shown.join(u'\n').toStdString();
 }
 
+TEST_F(ChangeLineEditor, ANamePanelShowsANameOnlyForTheCodeInItsBox)
+{
+    TfrmKoshtZmf window(folder.reg, 1);
+    window.fill();
+    showActive(window);
+    const struct {
+        const char *name;
+        QLineEdit *box;
+        QLabel *panel;
+        const char *code;
+    } cases[] = {
+        {"КПК", window.cxKpk, window.laKpkName, "3501010"},
+        {"ГУТРВ", window.cxUtrv, window.cxNob, "26"},
+        {"КЕКВ", window.cxKekv, window.laKekvName, "2210"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setText(QString::fromLatin1(c.code));
+        leave(c.box, window.cxSUTVG);
+        ASSERT_FALSE(c.panel->text().isEmpty());
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_Backspace);
+        EXPECT_EQ(c.panel->text(), QString());
+        c.box->setText(QString::fromLatin1(c.code));
+        leave(c.box, window.cxSUTVG);
+        EXPECT_FALSE(c.panel->text().isEmpty()) << "named again once the code is left";
+    }
+    EXPECT_TRUE(folder.messages.shown.isEmpty()) << folder.messages.shown.join(u'\n').toStdString();
+}
+
 TEST_F(ChangeLineEditor, TwoSavesAppendTwoLinesKeepingTheCertificateOfficeAndRecipient)
 {
     TfrmKoshtZmf window(folder.reg, 1);

@@ -221,6 +221,10 @@ TEST_F(AnnualNoticeEditor, ACodeNotInItsDictionaryIsRefusedOnLeavingIt)
     window.cxKekv->setText(u"2240"_qs);
     leaveField(window.cxKekv, window.cxSUTVG);
     EXPECT_EQ(window.Panel4->text(), u"Назва 2240"_qs);
+    // The name goes with the code typed over.
+    window.cxKekv->setFocus();
+    QTest::keyClick(window.cxKekv, Qt::Key_Backspace);
+    EXPECT_EQ(window.Panel4->text(), QString());
 }
 
 TEST_F(AnnualNoticeEditor, EscAndTheTitleBarCloseWithoutACheck)
