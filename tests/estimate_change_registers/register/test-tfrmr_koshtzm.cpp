@@ -63,6 +63,7 @@ protected:
     std::unique_ptr<Window> open(ChangeRegisterWindows windows = {})
     {
         auto window = std::make_unique<Window>(folder.dm(), folder.gauge, std::move(windows));
+        window->resize(1366, 768); // the screen the registers are used on
         window->show();
         QApplication::setActiveWindow(window.get());
         return window;
@@ -298,9 +299,8 @@ TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
     }
 }
 
-// At the screen the registers are used on, every amount of a row shows its
-// kopecks under "коп." (the ministry's as its footer does, only when it has
-// them) and a code its digits only.
+// Every amount of a row shows its kopecks under "коп." (the ministry's as
+// its footer does, only when it has them) and a code its digits only.
 TEST_F(ChangeRegisterWindow, RowsShowKopecksByTheSettingAndCodesTheirDigitsOnly)
 {
     const struct {
@@ -325,7 +325,6 @@ TEST_F(ChangeRegisterWindow, RowsShowKopecksByTheSettingAndCodesTheirDigitsOnly)
             window = open<TfrmR_KoshtZmGl>();
         else
             window = open<TfrmR_KoshtZm>();
-        window->resize(1366, 768);
         action(window.get(), "acExec")->trigger();
         auto *grid = window->findChild<ui::DataGrid *>(c.mainUnit ? u"tvZmglv"_qs : u"tvZminv"_qs);
         ASSERT_NE(grid, nullptr);
@@ -434,7 +433,6 @@ TEST_F(ChangeRegisterWindow, TheCertificateBoxListsEachNumberOnceAndOpensItsList
     QFile::remove(folder.file(u"Zminv_26.dbf"_qs));
     folder.addChanges(u"Zminv_26.dbf"_qs, {changeRow(change("Д-1", "1.00")), changeRow(change("  Д-1", "2.00"))});
     const auto window = open<TfrmR_KoshtZm>();
-    window->resize(1366, 768);
     auto *nom = window->findChild<QComboBox *>(u"cxNom"_qs);
     ASSERT_EQ(nom->count(), 2) << "all certificates, then Д-1 once";
     EXPECT_EQ(nom->itemText(1), u"Д-1"_qs);
