@@ -116,9 +116,7 @@ DictionarySpec NDovKpolFundPick(data::MemTable &notices)
 {
     DictionarySpec spec = NDovKpolPick(notices);
     ui::GridColumn fund = fieldColumn("Sk", QStringLiteral("Фонд"), 90);
-    fund.display = [](const QVariant &sk) {
-        return sk.toInt() == 12 ? QStringLiteral("спеціальний") : QStringLiteral("загальний");
-    };
+    fund.display = [](const QVariant &sk) { return common::fundOfRowCode(sk.toLongLong()); };
     // After the date, which two certificates of one number share.
     spec.columns.insert(spec.columns.begin() + 3, fund);
     return spec;

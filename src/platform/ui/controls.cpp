@@ -270,37 +270,6 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-namespace {
-
-// Opens the list of its combo box on a left click on the box's line.
-class ListOnClick : public QObject {
-public:
-    explicit ListOnClick(QComboBox *box)
-        : QObject(box),
-          m_box(box)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && m_box->isEnabled())
-            m_box->showPopup();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QComboBox *m_box;
-};
-
-} // namespace
-
-void openListOnClick(QComboBox *box)
-{
-    box->lineEdit()->installEventFilter(new ListOnClick(box));
-}
-
 QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button)
 {
     auto *action = named(new QAction(button->text(), window), name);

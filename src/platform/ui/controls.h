@@ -109,8 +109,4 @@ QDateEdit *dateEdit(QWidget *parent, const char *name);
 // shortcut anywhere in the window and by a click on the button.
 QAction *buttonAction(QWidget *window, const char *name, const QKeySequence &shortcut, QAbstractButton *button);
 
-// Makes a click on the line of the editable combo box `box` open its list,
-// as a click on its arrow does.
-void openListOnClick(QComboBox *box);
-
 } // namespace ui
