@@ -338,19 +338,32 @@ void advance(DbfCursor *c)
     c->atEnd = true;
 }
 
+// Reads record c->singleIndex of a walk record by record; true, with the
+// cursor on it, when it is live and passes the pre-check.
+bool settleOn(DbfCursor *c, const dbf::DbfTable &table)
+{
+    c->single = table.readRecord(c->singleIndex);
+    if (c->single->isDeleted() || !passesPreCheck(c, c->single->view()))
+        return false;
+    c->current = c->single->view();
+    return true;
+}
+
+void endSingleWalk(DbfCursor *c)
+{
+    c->single.reset();
+    c->singleDone = true;
+}
+
 // Moves a walk back to the previous live record that passes the pre-check,
 // or to its end.
 void stepBack(DbfCursor *c, const dbf::DbfTable &table)
 {
     while (--c->singleIndex >= 0) {
-        c->single = table.readRecord(c->singleIndex);
-        if (!c->single->isDeleted() && passesPreCheck(c, c->single->view())) {
-            c->current = c->single->view();
+        if (settleOn(c, table))
             return;
-        }
     }
-    c->single.reset();
-    c->singleDone = true;
+    endSingleWalk(c);
 }
 
 // Moves a walk by key to the next of its records that is live and passes
@@ -360,14 +373,10 @@ void stepKeyed(DbfCursor *c, const dbf::DbfTable &table)
     while (!c->keyed.empty()) {
         c->singleIndex = c->keyed.back();
         c->keyed.pop_back();
-        c->single = table.readRecord(c->singleIndex);
-        if (!c->single->isDeleted() && passesPreCheck(c, c->single->view())) {
-            c->current = c->single->view();
+        if (settleOn(c, table))
             return;
-        }
     }
-    c->single.reset();
-    c->singleDone = true;
+    endSingleWalk(c);
 }
 
 // Takes the records a key index gives for the pre-check of `column`, when
