@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The include rules of src/, read from the files' #include "..." lines.
+"""The include rules of src/, read from the files' #include "..." lines, and
+its links, read from its CMakeLists.txt files: a library or executable links
+only libraries that one of its files includes a header of.
 
 Usage: layers.py <src folder>. Prints each broken rule, one a line, and exits
 with 1 when there is one. scripts/check-layers runs it.
@@ -36,6 +38,8 @@ for subsystem in SUBSYSTEMS:
 MAY_INCLUDE["estimate_change_editors"].add("estimate_change_registers")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)")
+KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "OBJECT"}
 
 
 def includes(src):
@@ -45,6 +49,51 @@ def includes(src):
         for header in INCLUDE.findall(file.read_text(encoding="utf-8")):
             if "/" in header:
                 yield file.relative_to(src), Path(header)
+
+
+class Targets:
+    """The libraries and executables of src/: the folder of each one's
+    CMakeLists.txt, its sources and the targets it links."""
+
+    def __init__(self, src):
+        self.folder, self.sources, self.links = {}, {}, {}
+        for cmake in sorted(src.rglob("CMakeLists.txt")):
+            folder = cmake.parent.relative_to(src)
+            text = re.sub(r"#.*", "", cmake.read_text(encoding="utf-8"))
+            for command, arguments in COMMAND.findall(text):
+                name, *words = [w for w in arguments.split() if w not in KEYWORDS]
+                if command == "target_link_libraries":
+                    self.links.setdefault(name, []).extend(words)
+                else:
+                    self.folder[name] = folder
+                    self.sources[name] = {folder / w for w in words if w.endswith(".cpp")}
+
+    def owners(self, file):
+        """The targets a file of src/ belongs to: the one compiling it or its
+        .cpp, else those whose CMakeLists.txt is nearest above it."""
+        source = file.with_suffix(".cpp")
+        named = {t for t, sources in self.sources.items() if source in sources}
+        if named:
+            return named
+        for folder in file.parents:
+            near = {t for t, f in self.folder.items() if f == folder}
+            if near:
+                return near
+        return set()
+
+
+def loose_links(src, files):
+    """The links to a library of src/ that no file of the linking target
+    includes a header of."""
+    targets = Targets(src)
+    needed = {}
+    for file, header in files:
+        for target in targets.owners(file):
+            needed.setdefault(target, set()).update(targets.owners(header))
+    for target, links in sorted(targets.links.items()):
+        for library in links:
+            if library in targets.folder and library not in needed.get(target, set()):
+                yield f"{target} links {library} and includes none of it"
 
 
 def folder_cycles(edges):
@@ -65,7 +114,8 @@ def main():
     src = Path(sys.argv[1])
     broken = []
     inside = {subsystem: {} for subsystem in SUBSYSTEMS}
-    for file, header in includes(src):
+    files = list(includes(src))
+    for file, header in files:
         top, target = file.parts[0], header.parts[0]
         allowed = MAY_INCLUDE.get(top, set())
         if allowed is not None and target != top and target not in BASE and target not in allowed:
@@ -84,6 +134,7 @@ def main():
     for subsystem, edges in inside.items():
         for a, b in folder_cycles(edges):
             broken.append(f"{subsystem}/{a} and {subsystem}/{b} include each other")
+    broken.extend(loose_links(src, files))
     for line in broken:
         print(f"check-layers: {line}")
     return 1 if broken else 0
