@@ -660,8 +660,9 @@ TEST_F(DbfTableTest, OnlyACommitWritingMoreThanOnePlaceKeepsAJournalAndNoEndedCh
             }
             const QByteArray before = readFile(path);
             journalSeen = false;
-            dbf::testhooks::countWriteError =
-                end == End::FailedCommit ? [](const QString &) { return ENOSPC; } : nullptr;
+            dbf::testhooks::countWriteError = nullptr;
+            if (end == End::FailedCommit)
+                dbf::testhooks::countWriteError = [](const QString &) { return ENOSPC; };
             if (end == End::AloneWithoutBegin) {
                 if (!c.oneWrite)
                     continue;
@@ -675,8 +676,9 @@ TEST_F(DbfTableTest, OnlyACommitWritingMoreThanOnePlaceKeepsAJournalAndNoEndedCh
                 c.write(table);
                 if (end == End::Commit)
                     table.commit();
-                if (end == End::FailedCommit)
+                if (end == End::FailedCommit) {
                     EXPECT_THROW(table.commit(), dbf::DbfError);
+                }
                 table.rollback();
             }
             const bool committed = end == End::Commit || end == End::AloneWithoutBegin;
