@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QWidget>
 
 namespace changeeditortests {
 

@@ -3,6 +3,7 @@
 #include "fixtures/dictionarylayouts.h"
 
 #include "common/tablelayouts.h"
+#include "common/tdm.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/texts.h"
 

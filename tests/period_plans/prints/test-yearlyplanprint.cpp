@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
