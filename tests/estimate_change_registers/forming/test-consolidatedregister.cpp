@@ -1,5 +1,6 @@
 #include "estimate_change_registers/forming/registerfixture.h"
 
+#include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/forming/consolidatedregister.h"
 
 #include "common/tdm.h"
