@@ -74,10 +74,13 @@ public:
 
     void open()
     {
+        countFileCall();
         int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
         writable = fd >= 0;
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            countFileCall();
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
         if (fd < 0) {
             if (errno == ENOENT)
                 throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(qz::nativeName(path)));
@@ -94,6 +97,7 @@ public:
     // (taking the lock does it); true when there was one.
     bool putBackLeftChange(int fd) const
     {
+        countFileCall();
         if (::access(journalName.constData(), F_OK) != 0)
             return false;
         if (!writable) {
@@ -148,6 +152,7 @@ public:
     bool replaced() const
     {
         struct stat st { };
+        countFileCall();
         if (::stat(name.constData(), &st) != 0)
             return false;
         return st.st_ino != inode || st.st_dev != device;
@@ -303,8 +308,11 @@ public:
         appendBytes[record.size()] = kFileEnd;
         writeExactly(fd.get(), appendBytes.constData(), appendBytes.size(), offset, path);
         const qint64 end = offset + appendBytes.size();
-        if (size > end && ::ftruncate(fd.get(), end) != 0)
-            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        if (size > end) {
+            countFileCall();
+            if (::ftruncate(fd.get(), end) != 0)
+                throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        }
         appendStepDone(1);
     }
 
@@ -345,8 +353,11 @@ public:
         auto dropEnd = qScopeGuard([&s] { s.gathered.chop(1); });
         writeExactly(fd.get(), s.gathered.constData(), s.gathered.size(), offset, path);
         const qint64 end = offset + s.gathered.size();
-        if (size > end && ::ftruncate(fd.get(), end) != 0)
-            throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        if (size > end) {
+            countFileCall();
+            if (::ftruncate(fd.get(), end) != 0)
+                throw ioError(QStringLiteral("Не вдалося записати у файл"), path);
+        }
         dropEnd.dismiss();
         size = end;
         s.firstGathered += records;
@@ -563,6 +574,7 @@ void DbfTable::create(const QString &path, const std::vector<FieldDef> &fields, 
     bytes.append(kFileEnd);
     writeExactly(file.fd(), bytes.constData(), bytes.size(), 0, target);
 
+    countFileCall();
     FileDescriptor existing(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
     if (existing.get() < 0) {
         if (errno != ENOENT)
@@ -752,6 +764,7 @@ void DbfTable::finish()
     if (Private::Session &s = *d->session; s.journal) {
         d->journaledWriteDone();
         if (s.journalSync == RollbackJournal::Sync::Yes) {
+            countFileCall();
             if (::fdatasync(d->fd.get()) != 0)
                 throw ioError(QStringLiteral("Не вдалося записати у файл"), d->path);
             d->journaledWriteDone();
@@ -790,6 +803,7 @@ void DbfTable::rollback()
         s.journal->putBack(d->fd.get());
         s.journal->remove();
     } else {
+        countFileCall();
         if (::ftruncate(d->fd.get(), s.recordsEnd) != 0)
             throw ioError(QStringLiteral("Не вдалося відновити файл"), d->path);
         writeExactly(d->fd.get(), s.tail.constData(), s.tail.size(), s.recordsEnd, d->path);

@@ -56,6 +56,7 @@ DbfError lockError(const QString &path)
 
 int duplicate(int fd, const QString &path)
 {
+    countFileCall();
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         throw lockError(path);
@@ -67,9 +68,11 @@ int duplicate(int fd, const QString &path)
 int tryLockCopy(int fd, const QString &path, struct flock wanted)
 {
     const int copy = duplicate(fd, path);
+    countFileCall(FileCall::Lock);
     if (::fcntl(copy, F_OFD_SETLK, &wanted) == 0)
         return copy;
     const int error = errno;
+    countFileCall();
     ::close(copy);
     if (error == EAGAIN || error == EACCES)
         return -1;
@@ -85,9 +88,11 @@ FileLock FileLock::exclusive(int fd, const QString &path)
     struct flock lock = tableBytes();
     int result;
     do {
+        countFileCall(FileCall::Lock);
         result = ::fcntl(copy, F_OFD_SETLKW, &lock);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
+        countFileCall();
         ::close(copy);
         throw lockError(path);
     }
@@ -110,6 +115,7 @@ FileLock FileLock::tryEditingHold(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
+        countFileCall();
         const FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
         if (fd.get() < 0) {
             if (errno == ENOENT)
@@ -131,6 +137,8 @@ bool FileLock::covers(int fd) const
 {
     struct stat mine { };
     struct stat theirs { };
+    countFileCall();
+    countFileCall();
     return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::fstat(fd, &theirs) == 0 && mine.st_dev == theirs.st_dev
         && mine.st_ino == theirs.st_ino;
 }
@@ -159,7 +167,9 @@ void FileLock::reset()
     if (m_fd < 0)
         return;
     struct flock unlock = wholeFile(F_UNLCK);
+    countFileCall(FileCall::Lock);
     ::fcntl(m_fd, F_OFD_SETLK, &unlock);
+    countFileCall();
     ::close(m_fd);
     m_fd = -1;
 }

@@ -1,5 +1,7 @@
 #include "platform/dbf/filemapping.h"
 
+#include "platform/dbf/posixfile.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -90,12 +92,14 @@ std::shared_ptr<FileMapping> FileMapping::map(int fd, qint64 length)
     if (length <= 0)
         return nullptr;
     installHandler();
+    countFileCall();
     void *data = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, 0);
     if (data == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const int slot = takeSlot(start, start + std::uintptr_t(length));
     if (slot < 0) {
+        countFileCall();
         ::munmap(data, size_t(length));
         return nullptr;
     }
@@ -113,6 +117,7 @@ FileMapping::~FileMapping()
 {
     Slot &slot = g_slots[m_slot];
     slot.start.store(0, std::memory_order_release);
+    countFileCall();
     ::munmap(const_cast<char *>(m_data), size_t(m_length));
     slot.end.store(0, std::memory_order_release);
 }

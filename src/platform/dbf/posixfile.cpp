@@ -7,12 +7,30 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbf {
+
+namespace {
+std::atomic<quint64> g_calls{0};
+std::atomic<quint64> g_lockCalls{0};
+} // namespace
+
+FileCalls fileCalls()
+{
+    return {g_calls.load(std::memory_order_relaxed), g_lockCalls.load(std::memory_order_relaxed)};
+}
+
+void countFileCall(FileCall kind)
+{
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    if (kind == FileCall::Lock)
+        g_lockCalls.fetch_add(1, std::memory_order_relaxed);
+}
 
 DbfError ioError(const QString &what, const QString &path)
 {
@@ -23,6 +41,7 @@ DbfError ioError(const QString &what, const QString &path)
 void readExactly(int fd, char *buffer, qint64 length, qint64 offset, const QString &path)
 {
     while (length > 0) {
+        countFileCall();
         const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
         if (n < 0 && errno == EINTR)
             continue;
@@ -41,6 +60,7 @@ qint64 readUpTo(int fd, char *buffer, qint64 length, qint64 offset, const QStrin
 {
     qint64 done = 0;
     while (done < length) {
+        countFileCall();
         const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -56,6 +76,7 @@ qint64 readUpTo(int fd, char *buffer, qint64 length, qint64 offset, const QStrin
 void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, const QString &path)
 {
     while (length > 0) {
+        countFileCall();
         const ssize_t n = ::pwrite(fd, buffer, size_t(length), offset);
         if (n < 0 && errno == EINTR)
             continue;
@@ -70,6 +91,7 @@ void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, cons
 struct stat statOf(int fd, const QString &path)
 {
     struct stat st { };
+    countFileCall();
     if (::fstat(fd, &st) != 0)
         throw ioError(QStringLiteral("Не вдалося прочитати файл"), path);
     return st;
@@ -77,8 +99,10 @@ struct stat statOf(int fd, const QString &path)
 
 void FileDescriptor::reset(int fd)
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        countFileCall();
         ::close(m_fd);
+    }
     m_fd = fd;
 }
 

@@ -32,6 +32,18 @@ void writeExactly(int fd, const char *buffer, qint64 length, qint64 offset, cons
 // The fstat() of an open file.
 struct stat statOf(int fd, const QString &path);
 
+// The system calls the layer has made on files (opening, reading, writing,
+// stat, locking, mapping, removing) since the program began, and the lock
+// calls among them (those taking or dropping a lock): for benchmarks and
+// tests that weigh a step by its calls. Every call of the layer counts itself.
+struct FileCalls {
+    quint64 all = 0;
+    quint64 locks = 0;
+};
+FileCalls fileCalls();
+enum class FileCall { Other, Lock };
+void countFileCall(FileCall kind = FileCall::Other);
+
 // Owns a file descriptor and closes it.
 class FileDescriptor {
 public:

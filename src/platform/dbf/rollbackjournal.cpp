@@ -86,6 +86,7 @@ QString RollbackJournal::pathOf(const QString &tablePath)
 
 bool RollbackJournal::exists(const QString &tablePath)
 {
+    countFileCall();
     return ::access(QFile::encodeName(pathOf(tablePath)).constData(), F_OK) == 0;
 }
 
@@ -103,6 +104,7 @@ void RollbackJournal::write(Sync sync) const
 {
     const QString path = pathOf(m_tablePath);
     const QByteArray name = QFile::encodeName(path);
+    countFileCall();
     FileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         throw ioError(QStringLiteral("Не вдалося записати файл"), path);
@@ -144,9 +146,13 @@ void RollbackJournal::write(Sync sync) const
         flush();
         const QByteArray sum = hash.result();
         writeExactly(fd.get(), sum.constData(), sum.size(), written, path);
-        if (sync == Sync::Yes && ::fdatasync(fd.get()) != 0)
-            throw ioError(QStringLiteral("Не вдалося записати файл"), path);
+        if (sync == Sync::Yes) {
+            countFileCall();
+            if (::fdatasync(fd.get()) != 0)
+                throw ioError(QStringLiteral("Не вдалося записати файл"), path);
+        }
     } catch (const DbfError &) {
+        countFileCall();
         ::unlink(name.constData());
         throw;
     }
@@ -156,6 +162,8 @@ void RollbackJournal::putBack(int fd) const
 {
     for (const auto &[offset, kept] : m_kept)
         writeExactly(fd, kept.data(), kept.size(), offset, m_tablePath);
+    countFileCall();
+    countFileCall();
     if (::ftruncate(fd, m_length) != 0 || ::fdatasync(fd) != 0)
         throw ioError(QStringLiteral("Не вдалося відновити файл"), m_tablePath);
 }
@@ -163,6 +171,7 @@ void RollbackJournal::putBack(int fd) const
 void RollbackJournal::remove() const
 {
     const QString path = pathOf(m_tablePath);
+    countFileCall();
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw ioError(QStringLiteral("Не вдалося видалити файл"), path);
 }
@@ -170,6 +179,7 @@ void RollbackJournal::remove() const
 bool RollbackJournal::recover(int fd, const QString &tablePath)
 {
     const QString path = pathOf(tablePath);
+    countFileCall();
     const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
