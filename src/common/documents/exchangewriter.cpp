@@ -3,6 +3,7 @@
 #include "common/letterforms.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
+#include "platform/sql/tablechange.h"
 
 #include <map>
 
@@ -88,20 +89,41 @@ ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layou
 
 ExchangeWriter::~ExchangeWriter() = default;
 
-void ExchangeWriter::append(const QString &fileName, const data::MemTable &table, int row)
+void ExchangeWriter::write(const QString &fileName, const data::MemTable &table, const std::vector<int> &rows)
 {
-    ExchangeValues values = d->layout.values(table, row);
-    d->fillNumbers(values);
+    if (rows.empty())
+        return;
+    int row = rows.front();
     try {
-        auto it = d->statements.find(fileName);
-        if (it == d->statements.end())
-            it = d->statements.try_emplace(fileName, d->connection, fileName, d->layout, values).first;
-        FileStatement &statement = it->second;
-        sql::bind(statement.query, statement.fields, [&](size_t i) { return values[i].second; });
-        statement.query.execute();
+        // The statements of the rows join the change: its lock is taken once
+        // and the file's count is written once, at the commit.
+        sql::TableChange change(d->connection, fileName);
+        auto it = d->statements.end();
+        for (int next : rows) {
+            row = next;
+            ExchangeValues values = d->layout.values(table, row);
+            d->fillNumbers(values);
+            if (it == d->statements.end()) {
+                it = d->statements.find(fileName);
+                if (it == d->statements.end())
+                    it = d->statements.try_emplace(fileName, d->connection, fileName, d->layout, values).first;
+            }
+            FileStatement &statement = it->second;
+            sql::bind(statement.query, statement.fields, [&](size_t i) { return values[i].second; });
+            statement.query.execute();
+        }
+        row = -1;
+        change.commit();
     } catch (const qz::Error &error) {
+        if (row < 0)
+            throw ExchangeWriteError(error.message());
         throw ExchangeWriteError(d->layout.documentName(table, row) + QStringLiteral(": ") + error.message());
     }
+}
+
+void ExchangeWriter::append(const QString &fileName, const data::MemTable &table, int row)
+{
+    write(fileName, table, {row});
 }
 
 } // namespace documents

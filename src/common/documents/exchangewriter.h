@@ -47,14 +47,17 @@ public:
 };
 
 // Appends working-table rows to exchange files of one layout through the
-// connection of their folder, each file by its own statement. A text or
+// connection of their folder, each file by its own statement. The rows a
+// call gives one file are written as one change of it (sql::TableChange):
+// one lock, and the header and the end of the file written once, when the
+// last row is in. A text or
 // number longer than its field is refused, never cut. A number the row leaves
 // unfilled is written as 0 with the field's decimals ("      0.00"), as
 // other readers of the files expect a number there, not blanks.
 //
 //     common::createTable(dm.folders, QStringLiteral("fplat00.dbf"), fields, 2);
 //     documents::ExchangeWriter writer(dm.ADOConnection2, layout);
-//     writer.append(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, row); // throws ExchangeWriteError
+//     writer.write(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, rows); // throws ExchangeWriteError
 class ExchangeWriter {
 public:
     ExchangeWriter(sql::Connection &connection, ExchangeLayout layout);
@@ -62,9 +65,12 @@ public:
     ExchangeWriter(const ExchangeWriter &) = delete;
     ExchangeWriter &operator=(const ExchangeWriter &) = delete;
 
-    // Writes the row of the working table into the file. Throws
-    // ExchangeWriteError, its text the document's name and the failure; the
-    // file then holds no part of the row.
+    // Writes the rows of the working table into the file, in their order.
+    // Throws ExchangeWriteError, its text the document's name and the
+    // failure (or, for a failed end of the change, the failure alone); the
+    // file then holds none of the rows.
+    void write(const QString &fileName, const data::MemTable &table, const std::vector<int> &rows);
+    // The same for one row.
     void append(const QString &fileName, const data::MemTable &table, int row);
 
 private:

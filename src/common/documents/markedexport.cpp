@@ -39,11 +39,11 @@ WrittenExport writeExportFiles(common::Tdm &dm, const data::MemTable &table, con
         common::createTable(written.workFiles.emplace_back(dm, file.workFile).path(), fields, file.codeMode);
         writers.push_back(std::make_unique<ExchangeWriter>(dm.ADOConnection2, file.layout));
     }
-    for (int row : marked) {
-        const std::size_t index = how.fileOf ? how.fileOf(table, row) : 0;
-        writers[index]->append(written.files[index].workFile, table, row);
-        written.files[index].rows.push_back(row);
-    }
+    for (int row : marked)
+        written.files[how.fileOf ? how.fileOf(table, row) : 0].rows.push_back(row);
+    // Each file is written whole as one change of it.
+    for (std::size_t index = 0; index < written.files.size(); ++index)
+        writers[index]->write(written.files[index].workFile, table, written.files[index].rows);
     return written;
 }
 

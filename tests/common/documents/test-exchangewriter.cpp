@@ -3,6 +3,7 @@
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/posixfile.h"
 #include "platform/dbf/record.h"
 #include "platform/sql/connection.h"
 #include "support/tempfolder.h"
@@ -10,6 +11,9 @@
 #include <QDate>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <utility>
 
 using data::MemFieldKind;
 using documents::ExchangeWriter;
@@ -122,4 +126,40 @@ TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndT
         }
         EXPECT_EQ(records("a.dbf"), before);
     }
+}
+
+TEST_F(ExchangeWriterTest, TheRowsOfOneWriteTakeTheLockAsOftenHoweverManyTheyAre)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({qint64(i), QStringLiteral("Іван"), QDate(2024, 3, 5)});
+    fill(rows);
+    std::vector<quint64> lockCalls;
+    for (const auto &[file, count] : {std::pair{"a.dbf", 1}, std::pair{"b.dbf", 40}}) {
+        SCOPED_TRACE(count);
+        std::vector<int> written(static_cast<size_t>(count));
+        std::iota(written.begin(), written.end(), 0);
+        ExchangeWriter writer(connection, layout());
+        const quint64 before = dbf::fileCalls().locks;
+        writer.write(QLatin1String(file), table, written);
+        lockCalls.push_back(dbf::fileCalls().locks - before);
+        EXPECT_EQ(records(file).size(), count);
+    }
+    EXPECT_EQ(lockCalls[0], lockCalls[1]);
+}
+
+TEST_F(ExchangeWriterTest, ARowRefusedLeavesNoneOfTheRowsOfItsWrite)
+{
+    fill({{qint64(1), QStringLiteral("Іван"), QVariant()},
+          {qint64(2), QStringLiteral("Петро"), QVariant()},
+          {qint64(3), QString(13, u'Ш'), QVariant()}});
+    ExchangeWriter writer(connection, layout());
+    writer.append(QStringLiteral("a.dbf"), table, 0);
+    try {
+        writer.write(QStringLiteral("a.dbf"), table, {1, 2});
+        ADD_FAILURE() << "written";
+    } catch (const documents::ExchangeWriteError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Документ № 3: "))) << error.message().toStdString();
+    }
+    EXPECT_EQ(records("a.dbf"), QStringList{QStringLiteral("1|Iван|Іван||")});
 }
