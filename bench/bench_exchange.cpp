@@ -1,15 +1,18 @@
 // The export of marked payment instructions into an exchange file: 10 000
 // marked rows of the working table dxMemR_ZP (the QZ.DBF layout) written into
 // "fplat00.dbf" (65 fields, 2173-byte records, code page 1251) one INSERT a
-// row, as the export window writes them, and the file copied into an export
-// folder under its final name (BM_ExportMarked). The baseline appends the
-// same records, already encoded, with the DBF layer, one change a record, and
-// copies the file the same way (BM_ExportMarkedBaseline).
+// row in one change of the file, as the export window writes them, and the
+// file copied into an export folder under its final name (BM_ExportMarked).
+// The baseline appends the same records, already encoded, with the DBF layer
+// in one change, and copies the file the same way (BM_ExportMarkedBaseline).
 //
 // The export of a distribution: 5 000 marked rows of dxMemR_DR written into
 // its work file in the layout of other distributions (39 fields, 719-byte
 // records) and copied (BM_ExportDistribution), against the same records
 // appended with the DBF layer (BM_ExportDistributionBaseline).
+//
+// Each reports the DBF layer's system calls a record ("calls/record") and its
+// lock calls an export ("locks/export", dbf::fileCalls()).
 //
 //     build/bench/bench_exchange --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -27,6 +30,7 @@
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
+#include "platform/dbf/posixfile.h"
 #include "platform/dbf/record.h"
 
 #include <QDate>
@@ -37,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -44,6 +49,39 @@ namespace {
 constexpr int kRows = 10000;
 
 const QString kWorkingName = QStringLiteral("fplat00.dbf");
+
+// Counts the DBF layer's system calls of the benchmark's loop.
+class CallCounter {
+public:
+    CallCounter(benchmark::State &state, int records)
+        : m_state(state),
+          m_records(records),
+          m_before(dbf::fileCalls())
+    {
+    }
+    ~CallCounter()
+    {
+        const dbf::FileCalls after = dbf::fileCalls();
+        const auto runs = double(std::max<benchmark::IterationCount>(1, m_state.iterations()));
+        m_state.counters["calls/record"] = double(after.all - m_before.all) / runs / m_records;
+        m_state.counters["locks/export"] = double(after.locks - m_before.locks) / runs;
+    }
+    CallCounter(const CallCounter &) = delete;
+    CallCounter &operator=(const CallCounter &) = delete;
+
+private:
+    benchmark::State &m_state;
+    int m_records;
+    dbf::FileCalls m_before;
+};
+
+std::vector<int> allRows(const data::MemTable &table)
+{
+    std::vector<int> rows(size_t(table.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
 const QString kFinalName = QStringLiteral("Fp00123405032024.dbf");
 
 data::MemFieldKind kindOf(const dbf::FieldDef &def)
@@ -132,14 +170,13 @@ void writeMarked(ExportFixture &f)
     documents::ExchangeWriter writer(f.dm.ADOConnection2,
                                      payment_documents::exchangeLayout(payment_documents::ExchangeKind::Instructions,
                                                                        QStringLiteral("ДБ")));
-    const data::MemTable &table = f.dm.dxMemR_ZP;
-    for (int row = 0; row < table.rowCount(); ++row)
-        writer.append(kWorkingName, table, row);
+    writer.write(kWorkingName, f.dm.dxMemR_ZP, allRows(f.dm.dxMemR_ZP));
 }
 
 void BM_ExportMarked(benchmark::State &state)
 {
     ExportFixture &f = fixture();
+    const CallCounter calls(state, kRows);
     for (auto _ : state) {
         writeMarked(f);
         qz::copyFileReplacing(f.workingPath(), f.finalPath());
@@ -160,11 +197,14 @@ void BM_ExportMarkedBaseline(benchmark::State &state)
         for (int i = 0; i < written.recordCount(); ++i)
             records.push_back(written.readRecord(i));
     }
+    const CallCounter calls(state, kRows);
     for (auto _ : state) {
         dbf::DbfTable::create(f.workingPath(), fields, {dbf::kLanguageByte1251, dbf::HeaderYear::TwoDigits});
         dbf::DbfTable table(f.workingPath());
+        table.begin();
         for (const dbf::RecordBuffer &record : records)
             table.append(record);
+        table.commit();
         qz::copyFileReplacing(f.workingPath(), f.finalPath());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -230,14 +270,13 @@ void writeDistribution(DistributionFixture &f)
     common::createTable(f.workPath(), distributions::distributionFieldDefs(DistributionLayout::Others), 2);
     documents::ExchangeWriter writer(f.dm.ADOConnection2,
                                      distributions::distributionExchangeLayout(DistributionLayout::Others));
-    const data::MemTable &table = f.dm.dxMemR_DR;
-    for (int row = 0; row < table.rowCount(); ++row)
-        writer.append(kDistributionWorkFile, table, row);
+    writer.write(kDistributionWorkFile, f.dm.dxMemR_DR, allRows(f.dm.dxMemR_DR));
 }
 
 void BM_ExportDistribution(benchmark::State &state)
 {
     DistributionFixture &f = distributionFixture();
+    const CallCounter calls(state, kDistributionRows);
     for (auto _ : state) {
         writeDistribution(f);
         qz::copyFileReplacing(f.workPath(), f.copyPath());
@@ -258,11 +297,14 @@ void BM_ExportDistributionBaseline(benchmark::State &state)
         for (int i = 0; i < written.recordCount(); ++i)
             records.push_back(written.readRecord(i));
     }
+    const CallCounter calls(state, kDistributionRows);
     for (auto _ : state) {
         dbf::DbfTable::create(f.workPath(), fields, {dbf::kLanguageByte1251, dbf::HeaderYear::TwoDigits});
         dbf::DbfTable table(f.workPath());
+        table.begin();
         for (const dbf::RecordBuffer &record : records)
             table.append(record);
+        table.commit();
         qz::copyFileReplacing(f.workPath(), f.copyPath());
     }
     state.SetItemsProcessed(state.iterations() * kDistributionRows);
