@@ -28,14 +28,15 @@ QString joined(const RowFields &fields, Part part)
 
 } // namespace
 
-QVariant boundValue(const RowField &field, const QVariant &value)
+QVariant boundValue(const RowField &field, QVariant value)
 {
     if (field.fixed)
         return *field.fixed;
-    QVariant written = value.isNull() ? field.ifNull : value;
-    if (field.convert && !written.isNull())
-        written = field.convert(written.toString());
-    return written;
+    if (value.isNull())
+        value = field.ifNull;
+    if (field.convert && !value.isNull())
+        value = field.convert(value.toString());
+    return value;
 }
 
 RowField RowField::text(QStringView name, TextConversion convert)

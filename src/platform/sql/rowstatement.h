@@ -83,7 +83,7 @@ QString assignmentList(const RowFields &fields);
 
 // What a field binds for a value of the row: its constant, or the value with
 // its null value and conversion.
-QVariant boundValue(const RowField &field, const QVariant &value);
+QVariant boundValue(const RowField &field, QVariant value);
 
 // Binds each field from the field of the same name of the table's row, a
 // constant as its value. Throws SqlError for a field the query's text does

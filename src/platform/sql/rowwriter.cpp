@@ -1,5 +1,6 @@
 #include "platform/sql/rowwriter.h"
 
+#include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbfheader.h"
@@ -19,25 +20,16 @@
 
 namespace sql {
 
-namespace {
-
-Query &withText(Query &query, const QString &text)
-{
-    query.setSql(text);
-    return query;
-}
-
-} // namespace
-
-RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, const RowFields &fields,
-                     const QString &name)
+RowWriter::RowWriter(const TableChange &change, const RowFields &fields, const QString &name)
     : m_change(change),
       m_values(&change.connection(), name),
-      m_binder(withText(m_values, QStringLiteral("SELECT ") + parameterList(fields)), rows, fields),
+      m_fields(fields),
       m_written(fields.size())
 {
+    m_values.setSql(QStringLiteral("SELECT ") + parameterList(fields));
     const dbf::DbfHeader &header = change.table().header();
     for (const RowField &field : fields) {
+        m_parameters.push_back(m_values.parameterPosition(field.name));
         const int column = change.columnIndex(field.name);
         m_columns.push_back(column);
         const char type = header.fields.at(size_t(column)).type;
@@ -54,8 +46,19 @@ RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, cons
             direct = Direct::Amount;
         else if (field.type == Query::ParameterType::Date && type == 'D')
             direct = Direct::Date;
+        else if (field.type == Query::ParameterType::Auto && type == 'C')
+            direct = Direct::AutoText;
+        else if (field.type == Query::ParameterType::Auto && type == 'D')
+            direct = Direct::AutoDate;
         m_direct.push_back(direct);
     }
+}
+
+RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, const RowFields &fields,
+                     const QString &name)
+    : RowWriter(change, fields, name)
+{
+    m_binder.emplace(m_values, rows, fields);
 }
 
 // Runs `write` on the held table; a failure puts back the change, as the
@@ -76,13 +79,22 @@ void RowWriter::written(const Write &write) const
     }
 }
 
-// Stores the values of the row into the record's fields as the statement
-// hands them to the dbf module.
-void RowWriter::store(dbf::RecordBuffer &record, int row) const
+// Stores the values `bound` gives (as bound, in the fields' order) into the
+// record's fields as the statement hands them to the dbf module: each
+// straight into its field while they are storedDirectly(), all of them
+// through SQLite once one is not.
+template <typename Bound>
+void RowWriter::store(dbf::RecordBuffer &record, const Bound &bound) const
 {
-    if (storedDirectly(record, row))
+    bool direct = true;
+    for (size_t i = 0; i < m_written.size(); ++i) {
+        m_written[i] = bound(i);
+        direct = direct && storedDirectly(record, i);
+    }
+    if (direct)
         return;
-    m_binder.bind(row);
+    for (size_t i = 0; i < m_written.size(); ++i)
+        m_values.setParameter(m_parameters[i], m_written[i], m_fields[i].type);
     QueryInternals::forEachStatementRow(m_values, [&](sqlite3_stmt *values) {
         for (size_t i = 0; i < m_columns.size(); ++i)
             storeValue(record, m_columns[i], sqlite3_column_value(values, int(i)));
@@ -92,75 +104,90 @@ void RowWriter::store(dbf::RecordBuffer &record, int row) const
 // Case for case the record call storeValue() makes for the value the binding
 // gives SQLite (query.cpp): a null NULL, a text its UTF-8 (the same text back
 // when it is valid UTF-16), an integer itself, an amount its exact decimal
-// text, a date its ISO text ("" for an invalid one or a year past 0 to 9999).
-// False, with nothing stored, when a value is of another kind.
-bool RowWriter::storedDirectly(dbf::RecordBuffer &record, int row) const
+// text, a date its ISO text ("" for an invalid one or a year past 0 to
+// 9999). False, with nothing stored, for a value of another kind (or bound
+// as it is, of a kind its field does not hold).
+bool RowWriter::storedDirectly(dbf::RecordBuffer &record, size_t field) const
 {
-    for (size_t i = 0; i < m_direct.size(); ++i) {
-        if (m_direct[i] == Direct::Never)
-            return false;
-        QVariant &value = m_written[i];
-        value = m_binder.value(row, i);
-        if (!value.isValid() || value.isNull())
-            continue;
-        if (m_direct[i] == Direct::Text && !QStringView(value.toString()).isValidUtf16())
-            return false;
-        if (m_direct[i] == Direct::Amount && value.metaType() != QMetaType::fromType<data::Money>())
-            return false;
+    const QVariant &value = m_written[field];
+    const int column = m_columns[field];
+    if (!value.isValid() || value.isNull()) {
+        record.setBlank(column);
+        return true;
     }
-    for (size_t i = 0; i < m_direct.size(); ++i) {
-        const QVariant &value = m_written[i];
-        const int column = m_columns[i];
-        if (!value.isValid() || value.isNull()) {
-            record.setBlank(column);
-            continue;
-        }
-        switch (m_direct[i]) {
-        case Direct::Text:
-            record.setText(column, value.toString());
-            break;
-        case Direct::Integer:
-            record.setNumber(column, qint64(value.toLongLong()));
-            break;
-        case Direct::Amount: {
-            const std::string text = value.value<data::Money>().toExactText();
-            if (const auto number = dbf::Decimal::parse(text))
-                record.setNumber(column, *number);
-            else
-                record.setText(column, QString::fromStdString(text));
-            break;
-        }
-        case Direct::Date: {
-            const QDate date = value.toDate();
-            record.setDate(column, date.isValid() && date.year() >= 0 && date.year() <= 9999 ? date : QDate());
-            break;
-        }
-        case Direct::Never:
-            break;
-        }
+    const Direct direct = m_direct[field];
+    switch (direct) {
+    case Direct::Never:
+        return false;
+    case Direct::Text:
+    case Direct::AutoText: {
+        if (direct == Direct::AutoText && value.metaType().id() != QMetaType::QString)
+            return false;
+        const QString text = value.toString();
+        if (!QStringView(text).isValidUtf16())
+            return false;
+        record.setText(column, text);
+        return true;
     }
-    return true;
+    case Direct::Integer:
+        record.setNumber(column, qint64(value.toLongLong()));
+        return true;
+    case Direct::Amount: {
+        if (const auto integer = qz::integerOf(value)) {
+            record.setNumber(column, *integer);
+            return true;
+        }
+        if (value.metaType() != QMetaType::fromType<data::Money>())
+            return false;
+        const std::string text = value.value<data::Money>().toExactText();
+        if (const auto number = dbf::Decimal::parse(text))
+            record.setNumber(column, *number);
+        else
+            record.setText(column, QString::fromStdString(text));
+        return true;
+    }
+    case Direct::Date:
+    case Direct::AutoDate: {
+        if (direct == Direct::AutoDate && value.metaType().id() != QMetaType::QDate)
+            return false;
+        const QDate date = value.toDate();
+        record.setDate(column, date.isValid() && date.year() >= 0 && date.year() <= 9999 ? date : QDate());
+        return true;
+    }
+    }
+    return false;
+}
+
+template <typename Bound>
+qint64 RowWriter::appended(const Bound &bound) const
+{
+    qint64 rowid = 0;
+    written([&](dbf::DbfTable &table) {
+        // Blank, as the insert writes the fields it does not name; every row
+        // writes all the fields it names, so the record serves them all.
+        if (!m_appended)
+            m_appended.emplace(table.blankRecord());
+        store(*m_appended, bound);
+        rowid = table.append(*m_appended) + 1;
+    });
+    return rowid;
 }
 
 qint64 RowWriter::append(int row) const
 {
-    qint64 rowid = 0;
-    written([&](dbf::DbfTable &table) {
-        dbf::RecordBuffer record = table.blankRecord();
-        // The fields the insert does not name it writes as NULL.
-        for (int i = 0; i < int(table.header().fields.size()); ++i)
-            record.setBlank(i);
-        store(record, row);
-        rowid = table.append(record) + 1;
-    });
-    return rowid;
+    return appended([&](size_t i) { return m_binder->value(row, i); });
+}
+
+qint64 RowWriter::append(const std::function<QVariant(size_t index)> &valueOf) const
+{
+    return appended([&](size_t i) { return boundValue(m_fields[i], m_fields[i].fixed ? QVariant() : valueOf(i)); });
 }
 
 void RowWriter::update(qint64 rowid, int row) const
 {
     written([&](dbf::DbfTable &table) {
         dbf::RecordBuffer record = table.blankRecord();
-        store(record, row);
+        store(record, [&](size_t i) { return m_binder->value(row, i); });
         // A number past either end is refused as the first one past the end.
         table.update(int(std::clamp<qint64>(rowid - 1, -1, table.recordCount())), record);
     });

@@ -71,6 +71,18 @@ const sql::RowFields kDirectFields = {
     RowField::fromDbf(kWrittenLayout[7]),
     RowField::fromDbf(kWrittenLayout[8]),
 };
+// Every field bound as the row holds it, as an exchange file's writer binds
+// its values: the row's texts, integers, amounts and dates need no SQLite
+// either, the flag of FL does.
+const sql::RowFields kBoundAsTheyAre = {
+    {QStringLiteral("T")},  {QStringLiteral("N")},  {QStringLiteral("A")},  {QStringLiteral("D")},
+    {QStringLiteral("FC")}, {QStringLiteral("FN")}, {QStringLiteral("FF")}, {QStringLiteral("FD")},
+};
+const sql::RowFields kBoundAsTheyAreWithLogical = [] {
+    sql::RowFields fields = kBoundAsTheyAre;
+    fields.push_back({QStringLiteral("FL")});
+    return fields;
+}();
 const sql::RowFields kUpdatedAmounts = {RowField::amount(u"A"), RowField::text(u"T", upperCase),
                                         RowField::fromDbf(kWrittenLayout[7])};
 const sql::RowFields kUpdatedWithLogical = {RowField::amount(u"A"), RowField::text(u"T", upperCase),
@@ -101,6 +113,10 @@ const std::vector<Row> kWrittenRows = {
     {QStringLiteral("Щука"), qint64(0), moneyOf(u"999999.94"), QDate(12000, 2, 28), QStringLiteral("ЁЪ"), qint64(9999),
      moneyOf(u"-0.0005"), QDate(2000, 2, 29), true},
 };
+
+// How the writer takes the rows it appends: by their number in the table, or
+// by their values.
+enum class AppendBy { Row, Values };
 
 // What one writer left: the file and the refusal, the file's name replaced.
 struct Outcome {
@@ -161,7 +177,7 @@ protected:
     // Both writers into copies of one target; the files and refusals must be
     // the same. Gives the refusal.
     QString expectSameOutcome(unsigned char languageByte, const data::MemTable &rows, const sql::RowFields &fields,
-                              const sql::RowFields &updated)
+                              const sql::RowFields &updated, AppendBy by = AppendBy::Row)
     {
         const QString viaStatements = QStringLiteral("ViaStatements.dbf");
         const QString viaWriter = QStringLiteral("ViaWriter.dbf");
@@ -191,7 +207,11 @@ protected:
         const Outcome writer = run(viaWriter, rows, [&](sql::TableChange &change) {
             appender.emplace(change, rows, fields);
             updater.emplace(change, rows, updated);
-            return Writes{[&](int row) { return appender->append(row); },
+            return Writes{[&](int row) {
+                              if (by == AppendBy::Row)
+                                  return appender->append(row);
+                              return appender->append([&](size_t i) { return rows.value(row, fields[i].name); });
+                          },
                           [&](qint64 rowid, int row) { updater->update(rowid, row); }};
         });
         EXPECT_EQ(writer.refusal.toStdString(), statements.refusal.toStdString());
@@ -219,6 +239,10 @@ TEST_F(RowWriters, EveryKindOfFieldIsWrittenAsTheStatementsWriteIt)
         SCOPED_TRACE(int(page));
         EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), kWrittenFields, kUpdatedWithLogical).toStdString(), "");
         EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), kDirectFields, kUpdatedAmounts).toStdString(), "");
+        for (const AppendBy by : {AppendBy::Row, AppendBy::Values}) {
+            for (const sql::RowFields &fields : {kBoundAsTheyAre, kBoundAsTheyAreWithLogical})
+                EXPECT_EQ(expectSameOutcome(page, rowsOf(kWrittenRows), fields, kUpdatedAmounts, by).toStdString(), "");
+        }
     }
 }
 
@@ -238,9 +262,9 @@ TEST_F(RowWriters, AValueTheTableCannotHoldIsRefusedAndTheChangePutBack)
     sql::RowFields notADate = kWrittenFields;
     notADate[3] = RowField::constant(u"D", QStringLiteral("31.12.2024"));
     const Case cases[] = {
-        {"a text too long", tooLong, {kWrittenFields, kDirectFields}},
-        {"a number too big", tooBig, {kWrittenFields, kDirectFields}},
-        {"an amount too big", tooBigAmount, {kWrittenFields, kDirectFields}},
+        {"a text too long", tooLong, {kWrittenFields, kDirectFields, kBoundAsTheyAre}},
+        {"a number too big", tooBig, {kWrittenFields, kDirectFields, kBoundAsTheyAre}},
+        {"an amount too big", tooBigAmount, {kWrittenFields, kDirectFields, kBoundAsTheyAre}},
         {"a text that names no day", kWrittenRows[0], {notADate}},
     };
     for (const Case &c : cases) {
