@@ -1,8 +1,8 @@
 // The export of marked payment instructions into an exchange file: 10 000
 // marked rows of the working table dxMemR_ZP (the QZ.DBF layout) written into
-// "fplat00.dbf" (65 fields, 2173-byte records, code page 1251) one INSERT a
-// row in one change of the file, as the export window writes them, and the
-// file copied into an export folder under its final name (BM_ExportMarked).
+// "fplat00.dbf" (65 fields, 2173-byte records, code page 1251) straight into
+// its records in one change of the file, as the export window writes them
+// (documents::ExchangeWriter), and the file copied into an export folder under its final name (BM_ExportMarked).
 // The baseline appends the same records, already encoded, with the DBF layer
 // in one change, and copies the file the same way (BM_ExportMarkedBaseline).
 //

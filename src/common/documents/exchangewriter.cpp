@@ -3,46 +3,40 @@
 #include "common/letterforms.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
+#include "platform/sql/rowwriter.h"
 #include "platform/sql/tablechange.h"
 
-#include <map>
+#include <optional>
 
 namespace documents {
 
 namespace {
 
-// The insert into one file, with the fields it writes in the order of the
-// values.
-struct FileStatement {
-    FileStatement(sql::Connection &connection, const QString &fileName, const ExchangeLayout &layout,
-                  const ExchangeValues &values)
-        : query(&connection)
-    {
-        for (const auto &[name, value] : values) {
-            const QString column = QString::fromLatin1(name);
-            fields.push_back(
-                {column, sql::Query::ParameterType::Auto, QVariant(),
-                 convertsLetters(layout, column) ? common::ToOemLetters : sql::RowField::TextConversion()});
-        }
-        query.setSql(sql::insertSql(fileName, fields));
-    }
-
-    static bool convertsLetters(const ExchangeLayout &layout, const QString &name)
-    {
-        for (const ExchangeField &field : layout.fields) {
-            if (field.def.name == name)
-                return field.convertLetters;
-        }
-        return false;
-    }
-
-    sql::Query query;
-    sql::RowFields fields;
-};
-
 bool isNumber(const dbf::FieldDef &field)
 {
     return field.type == 'N' || field.type == 'F';
+}
+
+bool convertsLetters(const ExchangeLayout &layout, const QString &name)
+{
+    for (const ExchangeField &field : layout.fields) {
+        if (field.def.name == name)
+            return field.convertLetters;
+    }
+    return false;
+}
+
+// The fields the values name, in their order, each bound as it is (a text
+// through the letter routine where the layout says).
+sql::RowFields fieldsOf(const ExchangeLayout &layout, const ExchangeValues &values)
+{
+    sql::RowFields fields;
+    for (const auto &[name, value] : values) {
+        const QString column = QString::fromLatin1(name);
+        fields.push_back({column, sql::Query::ParameterType::Auto, QVariant(),
+                          convertsLetters(layout, column) ? common::ToOemLetters : sql::RowField::TextConversion()});
+    }
+    return fields;
 }
 
 } // namespace
@@ -59,27 +53,37 @@ public:
         }
     }
 
+    // Where the values name each of the layout's numeric fields (-1 where
+    // they do not): found once, as every row names the same fields.
+    std::vector<int> numberPlaces(const ExchangeValues &values) const
+    {
+        std::vector<int> places;
+        for (const QByteArray &name : numberNames) {
+            int place = -1;
+            for (size_t i = 0; i < values.size() && place < 0; ++i) {
+                if (qstricmp(values[i].first, name.constData()) == 0)
+                    place = int(i);
+            }
+            places.push_back(place);
+        }
+        return places;
+    }
+
     // Gives 0 to every numeric field the values leave unfilled: named with a
     // null, or not named (then added after the others, in the layout's order).
-    void fillNumbers(ExchangeValues &values) const
+    void fillNumbers(ExchangeValues &values, const std::vector<int> &places) const
     {
-        const size_t given = values.size();
-        for (const QByteArray &name : numberNames) {
-            bool named = false;
-            for (size_t i = 0; i < given && !named; ++i) {
-                named = qstricmp(values[i].first, name.constData()) == 0;
-                if (named && values[i].second.isNull())
-                    values[i].second = qint64(0);
-            }
-            if (!named)
-                values.emplace_back(name.constData(), qint64(0));
+        for (size_t n = 0; n < numberNames.size(); ++n) {
+            if (places[n] < 0)
+                values.emplace_back(numberNames[n].constData(), qint64(0));
+            else if (QVariant &value = values[size_t(places[n])].second; value.isNull())
+                value = qint64(0);
         }
     }
 
     sql::Connection &connection;
     ExchangeLayout layout;
-    std::vector<QByteArray> numberNames;         // of the layout's N and F fields
-    std::map<QString, FileStatement> statements; // by file name
+    std::vector<QByteArray> numberNames; // of the layout's N and F fields
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layout)
@@ -95,22 +99,20 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         return;
     int row = rows.front();
     try {
-        // The statements of the rows join the change: its lock is taken once
-        // and the file's count is written once, at the commit.
+        // The rows go straight into the records of one change of the file:
+        // its lock is taken once and its header written once, at the commit.
         sql::TableChange change(d->connection, fileName);
-        auto it = d->statements.end();
+        std::optional<sql::RowWriter> writer;
+        std::vector<int> numbers;
         for (int next : rows) {
             row = next;
             ExchangeValues values = d->layout.values(table, row);
-            d->fillNumbers(values);
-            if (it == d->statements.end()) {
-                it = d->statements.find(fileName);
-                if (it == d->statements.end())
-                    it = d->statements.try_emplace(fileName, d->connection, fileName, d->layout, values).first;
-            }
-            FileStatement &statement = it->second;
-            sql::bind(statement.query, statement.fields, [&](size_t i) { return values[i].second; });
-            statement.query.execute();
+            if (!writer)
+                numbers = d->numberPlaces(values);
+            d->fillNumbers(values, numbers);
+            if (!writer)
+                writer.emplace(change, fieldsOf(d->layout, values));
+            writer->append([&values](size_t i) { return std::move(values[i].second); });
         }
         row = -1;
         change.commit();

@@ -47,11 +47,11 @@ public:
 };
 
 // Appends working-table rows to exchange files of one layout through the
-// connection of their folder, each file by its own statement. The rows a
-// call gives one file are written as one change of it (sql::TableChange):
-// one lock, and the header and the end of the file written once, when the
-// last row is in. A text or
-// number longer than its field is refused, never cut. A number the row leaves
+// connection of their folder. The rows a call gives one file are written as
+// one change of it (sql::TableChange), straight into its records
+// (sql::RowWriter): one lock, and the header and the end of the file written
+// once, when the last row is in. A text or number longer than its field is
+// refused, never cut. A number the row leaves
 // unfilled is written as 0 with the field's decimals ("      0.00"), as
 // other readers of the files expect a number there, not blanks.
 //
