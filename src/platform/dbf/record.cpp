@@ -298,12 +298,15 @@ void RecordBuffer::setText(int index, QStringView text)
     const Field &f = field(index);
     switch (f.type) {
     case 'C': {
-        QByteArray bytes = encode(m_page, text);
-        bytes.truncate(trimmedRight(bytes).size());
-        if (bytes.size() > f.width)
+        // Laid out in place: an export writes every text of its rows here.
+        const QByteArray bytes = encode(m_page, text);
+        const qsizetype length = trimmedRight(bytes).size();
+        if (length > f.width)
             refuse(index, text.toString(), QStringLiteral("довше за %1 символів").arg(f.width));
-        bytes.append(f.width - bytes.size(), ' ');
-        store(index, bytes);
+        char *const out = m_bytes.data() + f.offset;
+        std::copy_n(bytes.constData(), length, out);
+        std::fill_n(out + length, f.width - length, ' ');
+        m_changed[size_t(index) + 1] = true;
         return;
     }
     case 'N':
