@@ -6,6 +6,7 @@
 #include "platform/dbf/posixfile.h"
 #include "platform/dbf/record.h"
 #include "platform/sql/connection.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -40,6 +41,14 @@ documents::ExchangeLayout layout()
             [](const data::MemTable &table, int row) {
                 return QStringLiteral("Документ № %1").arg(table.value(row, u"NUM").toLongLong());
             }};
+}
+
+// The step of an append that counts towards the kill.
+int g_killStep = 0;
+void killAtStep(int step)
+{
+    if (step == g_killStep)
+        testsupport::countDownToKill();
 }
 
 class ExchangeWriterTest : public ::testing::Test {
@@ -162,4 +171,40 @@ TEST_F(ExchangeWriterTest, ARowRefusedLeavesNoneOfTheRowsOfItsWrite)
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Документ № 3: "))) << error.message().toStdString();
     }
     EXPECT_EQ(records("a.dbf"), QStringList{QStringLiteral("1|Iван|Іван||")});
+}
+
+TEST_F(ExchangeWriterTest, AWriteKilledAtAnyStepLeavesTheFileWithNoneOfItsRows)
+{
+    struct Case {
+        const char *name;
+        int step; // of dbf::testhooks::afterAppendStep
+        int occurrence;
+    } const cases[] = {
+        {"killed after the 20th record of 40", 1, 20},
+        {"killed after the last record, before the commit", 1, 40},
+        {"killed after the commit's count", 2, 1},
+        {"killed after the commit gave the records their flags", 3, 1},
+    };
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({qint64(i), QStringLiteral("Іван"), QDate(2024, 3, 5)});
+    fill(rows);
+    std::vector<int> all(rows.size());
+    std::iota(all.begin(), all.end(), 0);
+    ExchangeWriter(connection, layout()).append(QStringLiteral("a.dbf"), table, 0);
+    const QStringList before = records("a.dbf");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Child writer("killed writer", [&] {
+            sql::Connection own(folder.path());
+            own.open();
+            g_killStep = c.step;
+            testsupport::armKill(c.occurrence);
+            dbf::testhooks::afterAppendStep = killAtStep;
+            ExchangeWriter(own, layout()).write(QStringLiteral("a.dbf"), table, all);
+            return 0;
+        });
+        ASSERT_TRUE(testsupport::killedBySigkill(writer.wait()));
+        EXPECT_EQ(records("a.dbf"), before);
+    }
 }
