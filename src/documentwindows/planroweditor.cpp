@@ -56,7 +56,13 @@ PlanRowEditor::PlanRowEditor(common::Tdm &dm, int mode, QWidget *parent)
             [this] { bCancelClick(); });
 }
 
-PlanRowEditor::~PlanRowEditor() = default;
+PlanRowEditor::~PlanRowEditor()
+{
+    // Hiding the window while it is destroyed takes the focus from its box,
+    // which must then no longer reach this editor's own members.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        disconnect(box, &QLineEdit::editingFinished, this, nullptr);
+}
 
 void PlanRowEditor::bCancelClick()
 {
