@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""The include rules of src/, read from the files' #include "..." lines, and
-its links, read from its CMakeLists.txt files: a library or executable links
-only libraries that one of its files includes a header of.
+"""The include rules of src/, read from the files' #include lines of a path of
+src/ (written "..." or <...>), and its links, read from its CMakeLists.txt
+files: a library or executable links only libraries that one of its files
+includes a header of.
 
 Usage: layers.py <src folder>. Prints each broken rule, one a line, and exits
 with 1 when there is one. scripts/check-layers runs it.
 """
+import os
 import re
 import sys
 from pathlib import Path
 
-# The folders below every library: any file may include them.
+# The two floors under every library above them. platform includes only
+# platform, common only platform and itself.
 BASE = {"platform", "common"}
+
+# The folders of platform/ with widgets; the others never include them.
+# report paints through Qt Gui, its preview window lives in ui.
+PLATFORM_WIDGETS = {"ui"}
 
 SUBSYSTEMS = [
     "payment_documents",
@@ -22,33 +29,41 @@ SUBSYSTEMS = [
     "period_plans",
 ]
 
-# What each top folder of src/ may include besides itself and BASE.
+# What each top folder of src/ may include besides itself.
 MAY_INCLUDE = {
     "platform": set(),
-    "common": set(),
-    "app": set(),
-    "dictionaries": {"app"},
-    "excel_reports": {"app"},
-    "documentwindows": {"dictionaries", "excel_reports", "app"},
+    "common": {"platform"},
+    "app": set(BASE),
+    "dictionaries": BASE | {"app"},
+    "excel_reports": BASE | {"app"},
+    "documentwindows": BASE | {"dictionaries", "excel_reports", "app"},
     "main": None,  # the executable wires everything
 }
 for subsystem in SUBSYSTEMS:
-    MAY_INCLUDE[subsystem] = {"dictionaries", "excel_reports", "documentwindows", "app"}
+    MAY_INCLUDE[subsystem] = BASE | {"dictionaries", "excel_reports", "documentwindows", "app"}
 # A subsystem that calls across into another, never the reverse.
 MAY_INCLUDE["estimate_change_editors"].add("estimate_change_registers")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)")
 KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "OBJECT"}
 
 
 def includes(src):
+    """Each file of src/ with each header of src/ it includes, as a path from
+    src/: "..." is looked for beside the file first, as the compiler does;
+    a path from src/ counts however it is written."""
+    tops = {folder.name for folder in src.iterdir() if folder.is_dir()}
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
             continue
-        for header in INCLUDE.findall(file.read_text(encoding="utf-8")):
-            if "/" in header:
-                yield file.relative_to(src), Path(header)
+        for quoted, angled in INCLUDE.findall(file.read_text(encoding="utf-8")):
+            header = Path(quoted or angled)
+            beside = Path(os.path.normpath(file.parent / header))
+            if quoted and beside.is_file() and beside.is_relative_to(src):
+                header = beside.relative_to(src)
+            if len(header.parts) > 1 and header.parts[0] in tops:
+                yield file.relative_to(src), header
 
 
 class Targets:
@@ -111,15 +126,19 @@ def folder_cycles(edges):
 
 
 def main():
-    src = Path(sys.argv[1])
+    src = Path(sys.argv[1]).resolve()
     broken = []
     inside = {subsystem: {} for subsystem in SUBSYSTEMS}
     files = list(includes(src))
     for file, header in files:
         top, target = file.parts[0], header.parts[0]
         allowed = MAY_INCLUDE.get(top, set())
-        if allowed is not None and target != top and target not in BASE and target not in allowed:
+        if allowed is not None and target != top and target not in allowed:
             broken.append(f"{file} includes {header}: {top} may not include {target}")
+        if top == target == "platform" and len(file.parts) > 2 and len(header.parts) > 2:
+            here, there = file.parts[1], header.parts[1]
+            if there in PLATFORM_WIDGETS and here not in PLATFORM_WIDGETS:
+                broken.append(f"{file} includes {header}: platform/{here} has no widgets")
         if header.name.endswith("_p.h") and file.parent != header.parent:
             broken.append(f"{file} includes {header}, private to {header.parent}")
         if top in inside and target == top and len(file.parts) > 2 and len(header.parts) > 2:

@@ -1,11 +1,14 @@
-"""scripts/layers.py on source trees of two or three libraries, written for each case."""
+"""scripts/layers.py on source trees of two or three libraries, written for
+each case, and on copies of src/ with one include or link planted."""
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-LAYERS = Path(__file__).resolve().parents[2] / "scripts" / "layers.py"
+ROOT = Path(__file__).resolve().parents[2]
+LAYERS = ROOT / "scripts" / "layers.py"
 
 # platform/core, common over it, and app over common, linked as each case says;
 # each case adds its files.
@@ -18,6 +21,11 @@ BASE = {
 }
 
 
+def run_layers(src):
+    run = subprocess.run([sys.executable, str(LAYERS), str(src)], capture_output=True, text=True)
+    return run.stdout.splitlines(), run.returncode
+
+
 def check(files):
     """layers.py's lines and exit code on BASE with `files` over it."""
     with tempfile.TemporaryDirectory() as folder:
@@ -25,8 +33,19 @@ def check(files):
         for name, text in {**BASE, **files}.items():
             (src / name).parent.mkdir(parents=True, exist_ok=True)
             (src / name).write_text(text, encoding="utf-8")
-        run = subprocess.run([sys.executable, str(LAYERS), str(src)], capture_output=True, text=True)
-        return run.stdout.splitlines(), run.returncode
+        return run_layers(src)
+
+
+def check_planted(file, old, new):
+    """layers.py's lines and exit code on a copy of src/ whose `file` has
+    `old` replaced by `new` (appended when `old` is empty)."""
+    with tempfile.TemporaryDirectory() as folder:
+        src = Path(folder) / "src"
+        shutil.copytree(ROOT / "src", src)
+        text = (src / file).read_text(encoding="utf-8")
+        assert old in text, f"{file} holds no {old!r}"
+        (src / file).write_text(text.replace(old, new, 1) if old else text + new, encoding="utf-8")
+        return run_layers(src)
 
 
 class LinkTest(unittest.TestCase):
@@ -88,6 +107,58 @@ class LinkTest(unittest.TestCase):
                 lines, code = check(files)
                 self.assertEqual(lines, expected)
                 self.assertEqual(code, 1 if expected else 0)
+
+
+class PlantedTest(unittest.TestCase):
+    """Each rule of DESIGN and STYLE broken once in a copy of src/: the
+    check names the break (and whatever src/ itself breaks, unchanged)."""
+
+    CASES = [
+        (
+            "platform includes common",
+            ("platform/data/money.cpp", "", '#include "common/tdm.h"\n'),
+            ["platform/data/money.cpp includes common/tdm.h: platform may not include common"],
+        ),
+        (
+            "a platform layer without widgets includes platform/ui",
+            ("platform/sql/connection.cpp", "", '#include "platform/ui/messageservice.h"\n'),
+            ["platform/sql/connection.cpp includes platform/ui/messageservice.h: platform/sql has no widgets"],
+        ),
+        (
+            "the report engine includes platform/ui",
+            ("platform/report/layout.cpp", "", "#include <platform/ui/reportpreview.h>\n"),
+            ["platform/report/layout.cpp includes platform/ui/reportpreview.h: platform/report has no widgets"],
+        ),
+        (
+            "common includes a subsystem",
+            ("common/tdm.cpp", "", '#include "estimates/commands.h"\n'),
+            ["common/tdm.cpp includes estimates/commands.h: common may not include estimates"],
+        ),
+        (
+            "an include written with <...> goes up",
+            ("common/tdm.cpp", "", "#include <app/tfrmmainform.h>\n"),
+            ["common/tdm.cpp includes app/tfrmmainform.h: common may not include app"],
+        ),
+        (
+            "an include by a path from the file's folder goes up",
+            ("platform/data/money.cpp", "", '#include "../../common/tdm.h"\n'),
+            ["platform/data/money.cpp includes common/tdm.h: platform may not include common"],
+        ),
+        (
+            "a link that no include needs",
+            ("platform/sql/CMakeLists.txt", "PUBLIC platform_dbf", "PUBLIC platform_xlsx platform_dbf"),
+            ["platform_sql links platform_xlsx and includes none of it"],
+        ),
+    ]
+
+    def test_each_planted_break_is_refused(self):
+        before, _ = run_layers(ROOT / "src")
+        for name, planted, expected in self.CASES:
+            with self.subTest(name):
+                lines, code = check_planted(*planted)
+                self.assertEqual([line for line in lines if line not in before],
+                                 [f"check-layers: {line}" for line in expected])
+                self.assertEqual(code, 1)
 
 
 if __name__ == "__main__":
