@@ -5,6 +5,7 @@
 #include "common/currentbudget.h"
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
+#include "common/versionlabel.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/ui/controls.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -66,11 +66,6 @@ qlonglong currentKpol(const data::MemTable &budgets)
 }
 
 } // namespace
-
-QString VersionLabelText()
-{
-    return QStringLiteral("версія ") + QCoreApplication::applicationVersion();
-}
 
 namespace {
 

@@ -25,10 +25,6 @@ struct Settings;
 
 namespace app {
 
-// "версія " followed by the program's version (the application's version,
-// set by main from the build).
-QString VersionLabelText();
-
 // The main window "Ларимена (QZ)": a column of command buttons, three of
 // which drop down the menus pmPlans, pmDictionaries and pmService, and beside
 // them the current budget, the settings, help and version-notes buttons, the

@@ -6,6 +6,7 @@
 #include "common/letterforms.h"
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "common/versionlabel.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -442,11 +443,11 @@ QString certificateLine(int mode, QStringView ministry, const QString &nom, cons
                                QStringLiteral("р.)"));
 }
 
-report::Band productPageFooter(const QString &versionLabel, double width)
+report::Band productPageFooter(double width)
 {
     report::Band footer = report::pageNumberFooter(u"page", {width - 40, 0, 40, 4}, report::HAlign::Right, 7);
     footer.add(report::Element::label(QStringLiteral("product"), {0, 0, width - 40, 4},
-                                      QStringLiteral("\"Ларимена\" ") + versionLabel)
+                                      QStringLiteral("\"Ларимена\" ") + VersionLabelText())
                    .points(5));
     return footer;
 }

@@ -230,8 +230,8 @@ const std::vector<FundColumn> &summaryFundColumns();
 report::Band summaryFundHeader();
 
 // The page footer of the certificates: the product name in quotation marks and the main window's
-// version label in small type at the left, the page number at the right,
+// version label (VersionLabelText) in small type at the left, the page number at the right,
 // across `width` mm.
-report::Band productPageFooter(const QString &versionLabel, double width);
+report::Band productPageFooter(double width);
 
 } // namespace common

@@ -4,6 +4,7 @@
 #include "common/dataaccess.h"
 #include "common/settings.h"
 #include "common/tdm.h"
+#include "common/versionlabel.h"
 #include "fixtures/demofolder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"

@@ -1,6 +1,5 @@
 #include "estimate_change_editors/certificates/ikoshtzmprint.h"
 
-#include "app/tfrmmainform.h"
 #include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/dataaccess.h"
@@ -233,7 +232,7 @@ report::Report certificateForm(common::Tdm &dm)
          QStringLiteral("** Заповнюється  розпорядниками бюджетних коштів за відповідними кодами класифікації, "
                         "тільки за якими вносяться зміни.")},
         kPageWidth);
-    r.pageFooter = common::productPageFooter(app::VersionLabelText(), kPageWidth);
+    r.pageFooter = common::productPageFooter(kPageWidth);
     return r;
 }
 

@@ -1,6 +1,5 @@
 #include "estimate_change_editors/certificates/ikoshtzmzsfprint.h"
 
-#include "app/tfrmmainform.h"
 #include "common/amounts.h"
 #include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
@@ -161,7 +160,7 @@ report::Report summaryForm(common::Tdm &dm)
     r.columnHeader = common::summaryFundHeader();
     r.detail = summaryDetail(dm.settings);
     r.summary = summarySigners(dm.settings);
-    r.pageFooter = common::productPageFooter(app::VersionLabelText(), kSummaryPageWidth);
+    r.pageFooter = common::productPageFooter(kSummaryPageWidth);
     return r;
 }
 

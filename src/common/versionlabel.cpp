@@ -1,0 +1,12 @@
+#include "common/versionlabel.h"
+
+#include <QCoreApplication>
+
+namespace common {
+
+QString VersionLabelText()
+{
+    return QStringLiteral("версія ") + QCoreApplication::applicationVersion();
+}
+
+} // namespace common
