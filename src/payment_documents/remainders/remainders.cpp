@@ -9,6 +9,7 @@
 #include "platform/core/filenames.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <exception>
+#include <vector>
 
 namespace payment_documents {
 
@@ -37,6 +39,7 @@ QVariant dateOf(const QVariant &value)
 
 // The selection every reading query shares.
 struct Selection {
+    QString account;           // the register's
     QString obligationAccount; // O: the twin for fund 4, else the account
     QString twin;              // T: funds 4 and 7 only
     qint64 kekv = 0;
@@ -60,163 +63,227 @@ void bindNumber(sql::Query &query, QStringView name, const QString &number)
     query.setParameter(name, number);
 }
 
-// Each computation returns the message that it found nothing to show, or an
-// empty text; the message is shown once the sheet's lock is let go, since
-// another program computing remainders waits for that lock meanwhile.
-QString computeLegal(common::Tdm &dm, const Selection &s)
+// How a column of a sheet takes the value read for it.
+enum class Kind { Text, Integer, Amount, Date };
+
+// A column of a sheet and the fields of the rows read that fill it: of an
+// obligation and of a document paying it; a row without one leaves the column
+// blank. Np and the remainder column are the sheet's own.
+struct Column {
+    const char16_t *name;
+    Kind kind;
+    const char16_t *ofObligation = nullptr;
+    const char16_t *ofPayment = nullptr;
+};
+
+// A query of a sheet: its name and its text.
+struct Reading {
+    const char *name;
+    const char *select; // %1 the table
+    const char *table;
+};
+
+// Whose documents pay an obligation, and the account their rows show (their
+// own when empty).
+struct Payer {
+    QString account;
+    QString shownAs;
+};
+
+// One sheet: the obligations of the selection, a group of one number after
+// another, each followed by the documents paying that number; each row carries
+// the group's running remainder, an obligation adding its S, a payment taking
+// its S off.
+struct SheetRule {
+    const char *templateFile;
+    const char *table;
+    const char *insertName;
+    std::vector<Column> columns; // in the order of the statement
+    const char16_t *remainderColumn;
+    Reading obligations; // of :paRrax, :paKekv and :paDater, ordered by the number
+    const char16_t *numberField;
+    Reading payments; // of one payer and :paNdoc besides
+    std::vector<Payer> (*payers)(const Selection &);
+    const char *nothingFound; // followed by the account and the KEKV
+};
+
+// The obligations of the account are paid by its own financial obligations.
+std::vector<Payer> obligationAccountPays(const Selection &s)
 {
-    sql::Query urzb(&dm.ADOConnection2, QStringLiteral("qrUrzbD"));
-    urzb.setSql(QStringLiteral("SELECT Rrax, Ndoc, Datedoc, Kekv, Dater, S, SO FROM %1 WHERE Rrax = :paRrax AND "
-                               "Kekv = :paKekv AND Dater <= :paDater AND OP <> 3 ORDER BY Ndoc")
-                    .arg(table(kLegalTable)));
-    bindSelection(urzb, s.obligationAccount, s);
-    urzb.open();
-    if (urzb.isEmpty()) {
-        return QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + s.obligationAccount
-            + QStringLiteral(" КЕКВ ") + s.kekvText;
-    }
-
-    sql::Query finzb(&dm.ADOConnection2, QStringLiteral("qrFinzbNdoc"));
-    finzb.setSql(QStringLiteral("SELECT RRAX, NDOCF, KEKV, DATEDOCF, S, So, DATER FROM %1 WHERE Rrax = :paRrax AND "
-                                "Dater <= :paDater AND Ndoc = :paNdoc AND Kekv = :paKekv AND OP <> 3")
-                     .arg(table(kFinancialTable)));
-    sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInUrTmpD"));
-    insert.setSql(QStringLiteral("INSERT INTO %1 (Np, RRAX, Su, KEKV, Sou, DATEDOC, NDOC, Dateru, NdocF, Daterf, "
-                                 "Datedocf, Sf, Sof, ZSu) VALUES (:Np, :RRAX, :Su, :KEKV, :Sou, :DATEDOC, :NDOC, "
-                                 ":Dateru, :NdocF, :Daterf, :Datedocf, :Sf, :Sof, :ZSu)")
-                      .arg(table(kLegalRemaindersTable)));
-    for (const char *date : {"DATEDOC", "Dateru", "Daterf", "Datedocf"})
-        insert.setParameterType(QString::fromLatin1(date), Type::Date);
-
-    int n = 0;
-    urzb.first();
-    while (!urzb.isEof()) {
-        const QString group = urzb.value(u"Ndoc").toString();
-        Money remainder;
-        for (; !urzb.isEof() && urzb.value(u"Ndoc").toString() == group; urzb.next()) {
-            const Money amount = documents::moneyOf(urzb.value(u"S"));
-            remainder += amount;
-            insert.setParameter(u"Np", ++n);
-            insert.setParameter(u"RRAX", urzb.value(u"Rrax").toString());
-            bindNumber(insert, u"NDOC", group);
-            insert.setParameter(u"DATEDOC", dateOf(urzb.value(u"Datedoc")));
-            insert.setParameter(u"Dateru", dateOf(urzb.value(u"Dater")));
-            insert.setParameter(u"KEKV", urzb.value(u"Kekv").toLongLong());
-            insert.setParameter(u"Su", QVariant::fromValue(amount));
-            insert.setParameter(u"Sou", QVariant::fromValue(documents::moneyOf(urzb.value(u"SO"))));
-            bindNumber(insert, u"NdocF", QString());
-            insert.setParameter(u"Datedocf", QVariant());
-            insert.setParameter(u"Daterf", QVariant());
-            insert.setParameter(u"Sf", QVariant::fromValue(Money()));
-            insert.setParameter(u"Sof", QVariant::fromValue(Money()));
-            insert.setParameter(u"ZSu", QVariant::fromValue(remainder));
-            insert.execute();
-        }
-
-        bindSelection(finzb, s.obligationAccount, s);
-        bindNumber(finzb, u"paNdoc", group);
-        finzb.open();
-        for (finzb.first(); !finzb.isEof(); finzb.next()) {
-            const Money amount = documents::moneyOf(finzb.value(u"S"));
-            remainder -= amount;
-            insert.setParameter(u"Np", ++n);
-            insert.setParameter(u"RRAX", finzb.value(u"RRAX").toString());
-            bindNumber(insert, u"NDOC", QString());
-            insert.setParameter(u"DATEDOC", QVariant());
-            insert.setParameter(u"Dateru", QVariant());
-            insert.setParameter(u"KEKV", finzb.value(u"KEKV").toLongLong());
-            insert.setParameter(u"Su", QVariant::fromValue(Money()));
-            insert.setParameter(u"Sou", QVariant::fromValue(Money()));
-            bindNumber(insert, u"NdocF", finzb.value(u"NDOCF").toString());
-            insert.setParameter(u"Daterf", dateOf(finzb.value(u"DATER")));
-            insert.setParameter(u"Datedocf", dateOf(finzb.value(u"DATEDOCF")));
-            insert.setParameter(u"Sf", QVariant::fromValue(amount));
-            insert.setParameter(u"Sof", QVariant::fromValue(documents::moneyOf(finzb.value(u"So"))));
-            insert.setParameter(u"ZSu", QVariant::fromValue(remainder));
-            insert.execute();
-        }
-        finzb.close();
-    }
-    return {};
+    return {{s.obligationAccount, {}}};
 }
 
-QString computeFinancial(common::Tdm &dm, const QString &account, const Selection &s)
+// The instructions of the account and of its twin pay; the twin's show the
+// account of the obligations.
+std::vector<Payer> bothAccountsPay(const Selection &s)
 {
-    sql::Query finzb(&dm.ADOConnection2, QStringLiteral("qrFinzb"));
-    finzb.setSql(QStringLiteral("SELECT RRAX, NDOCF, KEKV, DATEDOCF, S, So, DATER, MFOK, NLSK FROM %1 WHERE Rrax = "
-                                ":paRrax AND Kekv = :paKekv AND Dater <= :paDater AND OP <> 3 ORDER BY NdocF")
-                     .arg(table(kFinancialTable)));
-    bindSelection(finzb, s.obligationAccount, s);
-    finzb.open();
-    if (finzb.isEmpty()) {
-        return QStringLiteral("Відсутні фінансові зобов\"яання по рахунку ") + s.obligationAccount
-            + QStringLiteral(" КЕКВ ") + s.kekvText;
-    }
+    std::vector<Payer> payers{{s.account, {}}};
+    if (!s.twin.isEmpty())
+        payers.push_back({s.twin, s.obligationAccount});
+    return payers;
+}
 
-    sql::Query qz(&dm.ADOConnection2, QStringLiteral("qrQzS"));
-    qz.setSql(QStringLiteral("SELECT NLSA, Nd, Da, Mfo, KEKV, Nlsk, Kokpo, S FROM %1 WHERE Nlsa = :paRrax AND "
-                             "Kekv = :paKekv AND Ndoc = :paNdoc AND Da <= :paDater AND OP <> 3")
-                  .arg(table(kInstructionTable)));
-    sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInFinTmpD"));
-    insert.setSql(QStringLiteral("INSERT INTO %1 (Np, RRAX, KEKV, Sf, Sof, DATEDOCF, NDOCF, Daterf, Nd, Da, Sp, ZSf) "
-                                 "VALUES (:Np, :RRAX, :KEKV, :Sf, :Sof, :DATEDOCF, :NDOCF, :Daterf, :Nd, :Da, :Sp, "
-                                 ":ZSf)")
-                      .arg(table(kFinancialRemaindersTable)));
-    for (const char *date : {"DATEDOCF", "Daterf", "Da"})
-        insert.setParameterType(QString::fromLatin1(date), Type::Date);
+const SheetRule &ruleOf(RemainderSheet sheet)
+{
+    static const SheetRule legal{
+        kLegalRemaindersTemplate,
+        kLegalRemaindersTable,
+        "qrInUrTmpD",
+        {{u"Np", Kind::Integer},
+         {u"RRAX", Kind::Text, u"Rrax", u"RRAX"},
+         {u"Su", Kind::Amount, u"S"},
+         {u"KEKV", Kind::Integer, u"Kekv", u"KEKV"},
+         {u"Sou", Kind::Amount, u"SO"},
+         {u"DATEDOC", Kind::Date, u"Datedoc"},
+         {u"NDOC", Kind::Text, u"Ndoc"},
+         {u"Dateru", Kind::Date, u"Dater"},
+         {u"NdocF", Kind::Text, nullptr, u"NDOCF"},
+         {u"Daterf", Kind::Date, nullptr, u"DATER"},
+         {u"Datedocf", Kind::Date, nullptr, u"DATEDOCF"},
+         {u"Sf", Kind::Amount, nullptr, u"S"},
+         {u"Sof", Kind::Amount, nullptr, u"So"},
+         {u"ZSu", Kind::Amount}},
+        u"ZSu",
+        {"qrUrzbD",
+         "SELECT Rrax, Ndoc, Datedoc, Kekv, Dater, S, SO FROM %1 WHERE Rrax = :paRrax AND "
+         "Kekv = :paKekv AND Dater <= :paDater AND OP <> 3 ORDER BY Ndoc",
+         kLegalTable},
+        u"Ndoc",
+        {"qrFinzbNdoc",
+         "SELECT RRAX, NDOCF, KEKV, DATEDOCF, S, So, DATER FROM %1 WHERE Rrax = :paRrax AND "
+         "Dater <= :paDater AND Ndoc = :paNdoc AND Kekv = :paKekv AND OP <> 3",
+         kFinancialTable},
+        obligationAccountPays,
+        "Відсутні юридичні зобов\"язання по рахунку ",
+    };
+    static const SheetRule financial{
+        kFinancialRemaindersTemplate,
+        kFinancialRemaindersTable,
+        "qrInFinTmpD",
+        {{u"Np", Kind::Integer},
+         {u"RRAX", Kind::Text, u"RRAX", u"NLSA"},
+         {u"KEKV", Kind::Integer, u"KEKV", u"KEKV"},
+         {u"Sf", Kind::Amount, u"S"},
+         {u"Sof", Kind::Amount, u"So"},
+         {u"DATEDOCF", Kind::Date, u"DATEDOCF"},
+         {u"NDOCF", Kind::Text, u"NDOCF"},
+         {u"Daterf", Kind::Date, u"DATER"},
+         {u"Nd", Kind::Text, nullptr, u"Nd"},
+         {u"Da", Kind::Date, nullptr, u"Da"},
+         {u"Sp", Kind::Amount, nullptr, u"S"},
+         {u"ZSf", Kind::Amount}},
+        u"ZSf",
+        {"qrFinzb",
+         "SELECT RRAX, NDOCF, KEKV, DATEDOCF, S, So, DATER, MFOK, NLSK FROM %1 WHERE Rrax = :paRrax AND "
+         "Kekv = :paKekv AND Dater <= :paDater AND OP <> 3 ORDER BY NdocF",
+         kFinancialTable},
+        u"NDOCF",
+        {"qrQzS",
+         "SELECT NLSA, Nd, Da, Mfo, KEKV, Nlsk, Kokpo, S FROM %1 WHERE Nlsa = :paRrax AND "
+         "Kekv = :paKekv AND Ndoc = :paNdoc AND Da <= :paDater AND OP <> 3",
+         kInstructionTable},
+        bothAccountsPay,
+        "Відсутні фінансові зобов\"яання по рахунку ",
+    };
+    return sheet == RemainderSheet::Legal ? legal : financial;
+}
+
+sql::RowField rowField(const Column &column)
+{
+    switch (column.kind) {
+    case Kind::Text:
+        return sql::RowField::text(column.name);
+    case Kind::Integer:
+        return sql::RowField::integer(column.name);
+    case Kind::Amount:
+        return sql::RowField::amount(column.name);
+    case Kind::Date:
+        break;
+    }
+    return sql::RowField::date(column.name);
+}
+
+QVariant cell(Kind kind, const QVariant &value)
+{
+    switch (kind) {
+    case Kind::Text:
+        return value.toString();
+    case Kind::Integer:
+        return value.toLongLong();
+    case Kind::Amount:
+        return QVariant::fromValue(documents::moneyOf(value));
+    case Kind::Date:
+        break;
+    }
+    return dateOf(value);
+}
+
+QString selectSql(const Reading &reading)
+{
+    return QString::fromUtf8(reading.select).arg(table(reading.table));
+}
+
+// Appends the sheet's rows of the selection; returns the message that it
+// found no obligation, or an empty text. The message is shown once the
+// sheet's lock is let go, since another program computing remainders waits
+// for that lock meanwhile.
+QString compute(common::Tdm &dm, const SheetRule &rule, const Selection &s)
+{
+    sql::Query obligations(&dm.ADOConnection2, QLatin1String(rule.obligations.name));
+    obligations.setSql(selectSql(rule.obligations));
+    bindSelection(obligations, s.obligationAccount, s);
+    obligations.open();
+    if (obligations.isEmpty())
+        return QString::fromUtf8(rule.nothingFound) + s.obligationAccount + QStringLiteral(" КЕКВ ") + s.kekvText;
+
+    sql::Query payments(&dm.ADOConnection2, QLatin1String(rule.payments.name));
+    payments.setSql(selectSql(rule.payments));
+    sql::Query insert(&dm.ADOConnection2, QLatin1String(rule.insertName));
+    sql::RowFields columns;
+    for (const Column &column : rule.columns)
+        columns.push_back(rowField(column));
+    insert.setSql(sql::insertSql(QLatin1String(rule.table), columns));
 
     int n = 0;
     Money remainder;
-    // The instructions of `payer` paying obligation `group`; `rrax` is the
-    // account shown for them, the payer's own when empty.
-    const auto insertInstructions = [&](const QString &payer, const QString &group, const QString &rrax) {
-        bindSelection(qz, payer, s);
-        bindNumber(qz, u"paNdoc", group);
-        qz.open();
-        for (qz.first(); !qz.isEof(); qz.next()) {
-            const Money amount = documents::moneyOf(qz.value(u"S"));
-            remainder -= amount;
-            insert.setParameter(u"Np", ++n);
-            insert.setParameter(u"RRAX", rrax.isEmpty() ? qz.value(u"NLSA").toString() : rrax);
-            bindNumber(insert, u"NDOCF", QString());
-            insert.setParameter(u"DATEDOCF", QVariant());
-            insert.setParameter(u"Daterf", QVariant());
-            insert.setParameter(u"KEKV", qz.value(u"KEKV").toLongLong());
-            insert.setParameter(u"Sf", QVariant::fromValue(Money()));
-            insert.setParameter(u"Sof", QVariant::fromValue(Money()));
-            bindNumber(insert, u"Nd", qz.value(u"Nd").toString());
-            insert.setParameter(u"Da", dateOf(qz.value(u"Da")));
-            insert.setParameter(u"Sp", QVariant::fromValue(amount));
-            insert.setParameter(u"ZSf", QVariant::fromValue(remainder));
-            insert.execute();
-        }
-        qz.close();
+    // One row of the sheet from the current row of `read`, an obligation's or
+    // a payment's; `shownAs`, when set, the account it shows.
+    const auto insertRow = [&](const sql::Query &read, bool obligation, const QString &shownAs) {
+        ++n;
+        sql::bind(insert, columns, [&](size_t i) -> QVariant {
+            const Column &column = rule.columns[i];
+            const QStringView name(column.name);
+            if (name == u"Np")
+                return n;
+            if (name == QStringView(rule.remainderColumn))
+                return QVariant::fromValue(remainder);
+            if (name == u"RRAX" && !shownAs.isEmpty())
+                return shownAs;
+            const char16_t *field = obligation ? column.ofObligation : column.ofPayment;
+            return field ? cell(column.kind, read.value(field)) : QVariant();
+        });
+        insert.execute();
     };
 
-    finzb.first();
-    while (!finzb.isEof()) {
-        const QString group = finzb.value(u"NDOCF").toString();
+    const std::vector<Payer> payers = rule.payers(s);
+    obligations.first();
+    while (!obligations.isEof()) {
+        const QString group = obligations.value(rule.numberField).toString();
         remainder = Money();
-        for (; !finzb.isEof() && finzb.value(u"NDOCF").toString() == group; finzb.next()) {
-            const Money amount = documents::moneyOf(finzb.value(u"S"));
-            remainder += amount;
-            insert.setParameter(u"Np", ++n);
-            insert.setParameter(u"RRAX", finzb.value(u"RRAX").toString());
-            bindNumber(insert, u"NDOCF", group);
-            insert.setParameter(u"DATEDOCF", dateOf(finzb.value(u"DATEDOCF")));
-            insert.setParameter(u"KEKV", finzb.value(u"KEKV").toLongLong());
-            insert.setParameter(u"Sf", QVariant::fromValue(amount));
-            insert.setParameter(u"Sof", QVariant::fromValue(documents::moneyOf(finzb.value(u"So"))));
-            insert.setParameter(u"Daterf", dateOf(finzb.value(u"DATER")));
-            bindNumber(insert, u"Nd", QString());
-            insert.setParameter(u"Da", QVariant());
-            insert.setParameter(u"Sp", QVariant::fromValue(Money()));
-            insert.setParameter(u"ZSf", QVariant::fromValue(remainder));
-            insert.execute();
+        for (; !obligations.isEof() && obligations.value(rule.numberField).toString() == group; obligations.next()) {
+            remainder += documents::moneyOf(obligations.value(u"S"));
+            insertRow(obligations, true, QString());
         }
-        insertInstructions(account, group, QString());
-        if (!s.twin.isEmpty())
-            insertInstructions(s.twin, group, s.obligationAccount);
+        for (const Payer &payer : payers) {
+            bindSelection(payments, payer.account, s);
+            bindNumber(payments, u"paNdoc", group);
+            payments.open();
+            for (payments.first(); !payments.isEof(); payments.next()) {
+                remainder -= documents::moneyOf(payments.value(u"S"));
+                insertRow(payments, false, payer.shownAs);
+            }
+            payments.close();
+        }
     }
     return {};
 }
@@ -232,6 +299,7 @@ RemainderOutcome acZalZExecute(const DocumentRegister &reg, RemainderSheet sheet
     common::Tdm &dm = reg.dm();
     try {
         Selection s;
+        s.account = reg.account;
         s.obligationAccount = reg.account;
         s.kekv = kekv.trimmed().toLongLong();
         s.kekvText = kekv;
@@ -242,18 +310,10 @@ RemainderOutcome acZalZExecute(const DocumentRegister &reg, RemainderSheet sheet
             if (fund == 4)
                 s.obligationAccount = s.twin;
         }
-        QString nothingFound;
-        if (sheet == RemainderSheet::Legal) {
-            common::WorkTableRebuild rows(dm, QLatin1String(kLegalRemaindersTemplate),
-                                          QLatin1String(kLegalRemaindersTable));
-            nothingFound = computeLegal(dm, s);
-            rows.commit();
-        } else {
-            common::WorkTableRebuild rows(dm, QLatin1String(kFinancialRemaindersTemplate),
-                                          QLatin1String(kFinancialRemaindersTable));
-            nothingFound = computeFinancial(dm, reg.account, s);
-            rows.commit();
-        }
+        const SheetRule &rule = ruleOf(sheet);
+        common::WorkTableRebuild rows(dm, QLatin1String(rule.templateFile), QLatin1String(rule.table));
+        const QString nothingFound = compute(dm, rule, s);
+        rows.commit();
         if (nothingFound.isEmpty())
             return RemainderOutcome::Computed;
         ui::messages().message(nothingFound);
