@@ -16,4 +16,10 @@ QLabel *captionField(QGridLayout *grid, int row, int column, const QString &capt
     return label;
 }
 
+void captionFields(QGridLayout *grid, std::initializer_list<CaptionCell> cells)
+{
+    for (const CaptionCell &cell : cells)
+        captionField(grid, cell.row, cell.column, cell.caption, cell.field, cell.span);
+}
+
 } // namespace documentwindows

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+
 class QGridLayout;
 class QLabel;
-class QString;
 class QWidget;
 
 namespace documentwindows {
@@ -14,5 +17,20 @@ namespace documentwindows {
 //     captionField(grid, 0, 0, QStringLiteral("КПК"), cxKpk);
 //     captionField(grid, 0, 2, QStringLiteral("Назва"), Panel3, 3);
 QLabel *captionField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field, int span = 1);
+
+// A field of a caption grid, as captionField places it.
+struct CaptionCell {
+    int row;
+    int column;
+    QString caption;
+    QWidget *field;
+    int span = 1;
+};
+
+// captionField for each cell, in their order: the block of captioned fields
+// of a form as one table.
+//
+//     captionFields(grid, {{0, 0, QStringLiteral("КПК"), cxKpk}, {0, 2, QStringLiteral("Назва"), Panel3, 3}});
+void captionFields(QGridLayout *grid, std::initializer_list<CaptionCell> cells);
 
 } // namespace documentwindows

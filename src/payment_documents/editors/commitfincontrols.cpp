@@ -59,22 +59,23 @@ QGroupBox *TfrmCommitFin::buildRegistrationGroup()
     nDoc->setMinimumWidth(220);
 
     auto *first = new QGridLayout(registration);
-    documentwindows::captionField(first, 0, 0, QStringLiteral("№ реєстру"), BaseNum);
-    documentwindows::captionField(first, 0, 2, QStringLiteral("Дата реєстрації"), BaseDate);
-    documentwindows::captionField(first, 0, 4, QStringLiteral("№ з/п"), Np);
+    documentwindows::captionFields(first,
+                                   {{0, 0, QStringLiteral("№ реєстру"), BaseNum},
+                                    {0, 2, QStringLiteral("Дата реєстрації"), BaseDate},
+                                    {0, 4, QStringLiteral("№ з/п"), Np},
+                                    {1, 0, QStringLiteral("Код ЄДРПОУ"), aCode},
+                                    {1, 2, QStringLiteral("Назва"), aName},
+                                    {2, 0, QStringLiteral("Рахунок"), aAccount},
+                                    {3, 0, QStringLiteral("КВК"), kvk},
+                                    {3, 2, QStringLiteral("Код за мережею"), Kpol},
+                                    {4, 0, QStringLiteral("КПК"), KPK},
+                                    {4, 2, QStringLiteral("КФК"), KFK},
+                                    {4, 4, QStringLiteral("Код бюджету"), Budget},
+                                    {5, 0, QStringLiteral("КЕКВ"), KEKV},
+                                    {6, 0, QStringLiteral("Дата документа"), DateDoc},
+                                    {6, 2, QStringLiteral("Номер документа"), nDoc}});
     first->addWidget(OperDate, 0, 6);
-    documentwindows::captionField(first, 1, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    documentwindows::captionField(first, 1, 2, QStringLiteral("Назва"), aName);
-    documentwindows::captionField(first, 2, 0, QStringLiteral("Рахунок"), aAccount);
     first->addWidget(SpeedButton1, 2, 2);
-    documentwindows::captionField(first, 3, 0, QStringLiteral("КВК"), kvk);
-    documentwindows::captionField(first, 3, 2, QStringLiteral("Код за мережею"), Kpol);
-    documentwindows::captionField(first, 4, 0, QStringLiteral("КПК"), KPK);
-    documentwindows::captionField(first, 4, 2, QStringLiteral("КФК"), KFK);
-    documentwindows::captionField(first, 4, 4, QStringLiteral("Код бюджету"), Budget);
-    documentwindows::captionField(first, 5, 0, QStringLiteral("КЕКВ"), KEKV);
-    documentwindows::captionField(first, 6, 0, QStringLiteral("Дата документа"), DateDoc);
-    documentwindows::captionField(first, 6, 2, QStringLiteral("Номер документа"), nDoc);
     first->addWidget(laBal, 7, 0);
     first->addWidget(aBal, 7, 1);
     return registration;
@@ -97,15 +98,16 @@ QGroupBox *TfrmCommitFin::buildFinancialGroup()
     bName = ui::lineEdit(financial, "bName", 38);
 
     auto *second = new QGridLayout(financial);
-    documentwindows::captionField(second, 0, 0, QStringLiteral("Дата документа"), DateDocF);
-    documentwindows::captionField(second, 0, 2, QStringLiteral("Номер документа"), nDocF);
-    documentwindows::captionField(second, 1, 0, QStringLiteral("Сума зобов\"язання"), Amount);
-    documentwindows::captionField(second, 1, 2, QStringLiteral("у т.ч. попер. оплата"), cS1);
-    documentwindows::captionField(second, 2, 0, QStringLiteral("МФО"), bMFO);
+    documentwindows::captionFields(second,
+                                   {{0, 0, QStringLiteral("Дата документа"), DateDocF},
+                                    {0, 2, QStringLiteral("Номер документа"), nDocF},
+                                    {1, 0, QStringLiteral("Сума зобов\"язання"), Amount},
+                                    {1, 2, QStringLiteral("у т.ч. попер. оплата"), cS1},
+                                    {2, 0, QStringLiteral("МФО"), bMFO},
+                                    {3, 0, QStringLiteral("Номер рахунку в банку"), bAccount},
+                                    {4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode},
+                                    {4, 2, QStringLiteral("Назва"), bName}});
     second->addWidget(bpMFO, 2, 2, 1, 2);
-    documentwindows::captionField(second, 3, 0, QStringLiteral("Номер рахунку в банку"), bAccount);
-    documentwindows::captionField(second, 4, 0, QStringLiteral("Код ЄДРПОУ кредитора"), bCode);
-    documentwindows::captionField(second, 4, 2, QStringLiteral("Назва"), bName);
     return financial;
 }
 

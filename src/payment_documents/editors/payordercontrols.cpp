@@ -1,6 +1,7 @@
 #include "payment_documents/editors/tfrmpayorder.h"
 
 #include "payment_documents/core/documentregister.h"
+#include "payment_documents/editors/headerrow.h"
 #include "payment_documents/purposes/purposememo.h"
 #include "payment_documents/purposes/purposetexts.h"
 
@@ -29,6 +30,8 @@
 #include <optional>
 
 namespace payment_documents {
+
+using editors::headerRow;
 
 namespace {
 
@@ -206,13 +209,10 @@ void TfrmPayOrder::layOut()
             form->addWidget(extra, line, 2);
         ++line;
     };
-    auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("№"), this));
-    head->addWidget(cxBaseNum);
-    head->addWidget(new QLabel(QStringLiteral("від"), this));
-    head->addWidget(BaseDate);
-    head->addWidget(new QLabel(QStringLiteral("Дата реєстрації"), this));
-    head->addWidget(OperDate);
+    QHBoxLayout *head = headerRow(this,
+                                  {{QStringLiteral("№"), cxBaseNum},
+                                   {QStringLiteral("від"), BaseDate},
+                                   {QStringLiteral("Дата реєстрації"), OperDate}});
     head->addStretch();
     row(QStringLiteral("Платник"), aName);
     row(QStringLiteral("Код платника"), aCode);
@@ -230,15 +230,13 @@ void TfrmPayOrder::layOut()
     // Beside the payer, so that the obligation an instruction on expenditure
     // is paid against shows without scrolling on a small screen.
     form->addWidget(GroupBoxF, 0, 3, 6, 1, Qt::AlignTop);
-    auto *codes = new QHBoxLayout;
-    for (const auto &[caption, field] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"КВК", KVK}, {"КПК", KPK}, {"КПОЛ", KPOL}, {"КЕКВ", KEKV}}) {
-        codes->addWidget(new QLabel(QString::fromUtf8(caption), this));
-        codes->addWidget(field);
-    }
-    codes->addWidget(ButtonSelectKEKV);
-    codes->addWidget(new QLabel(QStringLiteral("ДР"), this));
-    codes->addWidget(DR);
+    QHBoxLayout *codes = headerRow(this,
+                                   {{QStringLiteral("КВК"), KVK},
+                                    {QStringLiteral("КПК"), KPK},
+                                    {QStringLiteral("КПОЛ"), KPOL},
+                                    {QStringLiteral("КЕКВ"), KEKV},
+                                    {QString(), ButtonSelectKEKV},
+                                    {QStringLiteral("ДР"), DR}});
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bSave);

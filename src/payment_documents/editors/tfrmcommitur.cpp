@@ -2,6 +2,7 @@
 
 #include "payment_documents/core/documentregister.h"
 #include "payment_documents/core/documenttables.h"
+#include "payment_documents/editors/headerrow.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
 
@@ -90,24 +91,21 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(KEKV, &ui::EllipsisEdit::ellipsisClicked, this, &TfrmCommitUr::KEKVButtonClick);
 
-    auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("№"), this));
-    head->addWidget(BaseNum);
-    head->addWidget(new QLabel(QStringLiteral("від"), this));
-    head->addWidget(BaseDate);
-    head->addWidget(new QLabel(QStringLiteral("№ з/п"), this));
-    head->addWidget(Np);
+    QHBoxLayout *head =
+        headerRow(this,
+                  {{QStringLiteral("№"), BaseNum}, {QStringLiteral("від"), BaseDate}, {QStringLiteral("№ з/п"), Np}});
     head->addStretch();
 
     auto *payerForm = new QGridLayout(payer);
-    documentwindows::captionField(payerForm, 0, 0, QStringLiteral("Код ЄДРПОУ"), aCode);
-    documentwindows::captionField(payerForm, 0, 2, QStringLiteral("Клієнт"), aName);
-    documentwindows::captionField(payerForm, 1, 0, QStringLiteral("Код бюджету"), Budget);
-    documentwindows::captionField(payerForm, 1, 2, QStringLiteral("КВК"), kvk);
-    documentwindows::captionField(payerForm, 2, 0, QStringLiteral("Код платника"), Kpol);
-    documentwindows::captionField(payerForm, 2, 2, QStringLiteral("КПК"), KPK);
-    documentwindows::captionField(payerForm, 3, 2, QStringLiteral("КФК"), KFK);
-    documentwindows::captionField(payerForm, 3, 0, QStringLiteral("Рахунок"), aAccount);
+    documentwindows::captionFields(payerForm,
+                                   {{0, 0, QStringLiteral("Код ЄДРПОУ"), aCode},
+                                    {0, 2, QStringLiteral("Клієнт"), aName},
+                                    {1, 0, QStringLiteral("Код бюджету"), Budget},
+                                    {1, 2, QStringLiteral("КВК"), kvk},
+                                    {2, 0, QStringLiteral("Код платника"), Kpol},
+                                    {2, 2, QStringLiteral("КПК"), KPK},
+                                    {3, 2, QStringLiteral("КФК"), KFK},
+                                    {3, 0, QStringLiteral("Рахунок"), aAccount}});
     payerForm->addWidget(laBal, 4, 0);
     payerForm->addWidget(aBal, 4, 1);
 
