@@ -11,6 +11,7 @@
 #include "common/documents/printtexts.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
+#include "documentwindows/editorsave.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
 #include "platform/data/memtable.h"
@@ -161,6 +162,50 @@ void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPane
     payer.Amount->setText(documents::moneyOf(value(u"S")).toString(2));
     payer.cS1->setText(documents::moneyOf(value(u"SO")).toString(2));
 }
+
+namespace {
+
+// The field of an obligation editor a refusal gives the focus to; none for
+// ObligationFocus::Stay.
+QWidget *focusTarget(QWidget &editor, ObligationFocus focus)
+{
+    const char *name = focus == ObligationFocus::Mfo ? "bMFO"
+        : focus == ObligationFocus::Amount           ? "Amount"
+        : focus == ObligationFocus::Prepayment       ? "cS1"
+        : focus == ObligationFocus::NDocF            ? "nDocF"
+                                                     : nullptr;
+    return name ? editor.findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+} // namespace
+
+template <class Editor, class Fields>
+void saveObligationEditor(Editor &editor, const Fields &fields,
+                          bool (*save)(DocumentRegister &, const Fields &, ObligationFocus *), DocumentRegister &reg,
+                          const data::MemTable &stored, qint64 &proposedNumber)
+{
+    documentwindows::saveAndGoOn(
+        editor, fields.isNew,
+        [&] {
+            ObligationFocus focus = ObligationFocus::Stay;
+            if (save(reg, fields, &focus))
+                return true;
+            if (QWidget *target = focusTarget(editor, focus))
+                target->setFocus();
+            return false;
+        },
+        [&] {
+            proposedNumber = showStoredRegisterNumber(payerOf(editor), stored);
+            editor.acClearExecute();
+        });
+}
+
+template void saveObligationEditor(TfrmCommitUr &, const CommitUrFields &,
+                                   bool (*)(DocumentRegister &, const CommitUrFields &, ObligationFocus *),
+                                   DocumentRegister &, const data::MemTable &, qint64 &);
+template void saveObligationEditor(TfrmCommitFin &, const CommitFinFields &,
+                                   bool (*)(DocumentRegister &, const CommitFinFields &, ObligationFocus *),
+                                   DocumentRegister &, const data::MemTable &, qint64 &);
 
 template <class Fields>
 void readPayer(const PayerPanels &payer, Fields &fields)

@@ -23,7 +23,8 @@ class Money;
 
 namespace payment_documents {
 class DocumentRegister;
-}
+enum class ObligationFocus;
+} // namespace payment_documents
 
 namespace payment_documents::editors {
 
@@ -82,6 +83,16 @@ bool showCodesOfAccount(common::Tdm &dm, const QString &account, const PayerPane
 // dm.dxMemR_ZF), its register number fixed: the name of the settings, the
 // codes of its account, else its own, and its amounts.
 void showStoredPayer(common::Tdm &dm, const data::MemTable &row, const PayerPanels &payer);
+
+// An obligation editor's "Зберегти": `save` checks and writes its `fields`
+// through the register; a refusal gives the focus to the field it names. An
+// edited obligation written closes the editor; a new one leaves it open for
+// the next: BaseNum shows the number `stored` (its working row) was stored
+// under, which becomes `proposedNumber`, and the editor's fields are cleared.
+template <class Editor, class Fields>
+void saveObligationEditor(Editor &editor, const Fields &fields,
+                          bool (*save)(DocumentRegister &, const Fields &, ObligationFocus *), DocumentRegister &reg,
+                          const data::MemTable &stored, qint64 &proposedNumber);
 
 // The payer part of what an editor shows (CommitUrFields, CommitFinFields).
 template <class Fields>

@@ -3,7 +3,6 @@
 #include "payment_documents/core/documentregister.h"
 #include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/commitrecipients.h"
-#include "payment_documents/editors/commitursave.h"
 #include "payment_documents/editors/legalobligationchoice.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
@@ -354,24 +353,7 @@ void TfrmCommitFin::SelURZB()
 
 void TfrmCommitFin::acSaveExecute()
 {
-    setResult(QDialog::Rejected);
-    const CommitFinFields f = fields();
-    ObligationFocus focus = ObligationFocus::Stay;
-    if (!SaveCommitFin(m_reg, f, &focus)) {
-        QWidget *target = focus == ObligationFocus::Mfo ? static_cast<QWidget *>(bMFO)
-            : focus == ObligationFocus::Amount          ? Amount
-            : focus == ObligationFocus::NDocF           ? nDocF
-                                                        : nullptr;
-        if (target)
-            target->setFocus();
-        return;
-    }
-    if (!f.isNew) {
-        accept();
-        return;
-    }
-    m_proposedNumber = showStoredRegisterNumber(payerOf(*this), m_reg.dm().dxMemR_ZF);
-    acClearExecute();
+    saveObligationEditor(*this, fields(), SaveCommitFin, m_reg, m_reg.dm().dxMemR_ZF, m_proposedNumber);
 }
 
 void TfrmCommitFin::acClearExecute()

@@ -232,22 +232,7 @@ CommitUrFields TfrmCommitUr::fields() const
 
 void TfrmCommitUr::acSaveExecute()
 {
-    setResult(QDialog::Rejected);
-    const CommitUrFields f = fields();
-    ObligationFocus focus = ObligationFocus::Stay;
-    if (!SaveCommitUr(m_reg, f, &focus)) {
-        if (focus == ObligationFocus::Amount)
-            Amount->setFocus();
-        else if (focus == ObligationFocus::Prepayment)
-            cS1->setFocus();
-        return;
-    }
-    if (!f.isNew) {
-        accept();
-        return;
-    }
-    m_proposedNumber = showStoredRegisterNumber(payerOf(*this), m_reg.dm().dxMemR_ZU);
-    acClearExecute();
+    saveObligationEditor(*this, fields(), SaveCommitUr, m_reg, m_reg.dm().dxMemR_ZU, m_proposedNumber);
 }
 
 void TfrmCommitUr::acClearExecute()

@@ -11,6 +11,7 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
+#include "documentwindows/editorsave.h"
 #include "platform/core/clock.h"
 #include "platform/data/cachemoves.h"
 #include "platform/sql/query.h"
@@ -304,21 +305,22 @@ void TfrmPayOrder::CalcFinRemainder(const QString &kekv)
 
 void TfrmPayOrder::bSaveExecute()
 {
-    setResult(QDialog::Rejected);
     PayOrderFields f = fields();
-    const data::Money remainderBefore = FinRemainder;
-    const bool saved = SavePayOrder(m_reg, f, FinRemainder);
-    if (FinRemainder != remainderBefore)
-        aBal->setText(FinRemainder.toString(2));
-    if (!saved)
-        return;
-    Notes->setPlainText(f.purpose);
-    if (!f.isNew) {
-        accept();
-        return;
-    }
-    cxBaseNum->setValue(int(f.number + 1));
-    bClearExecute();
+    documentwindows::saveAndGoOn(
+        *this, f.isNew,
+        [&] {
+            const data::Money remainderBefore = FinRemainder;
+            const bool saved = SavePayOrder(m_reg, f, FinRemainder);
+            if (FinRemainder != remainderBefore)
+                aBal->setText(FinRemainder.toString(2));
+            if (saved)
+                Notes->setPlainText(f.purpose);
+            return saved;
+        },
+        [&] {
+            cxBaseNum->setValue(int(f.number + 1));
+            bClearExecute();
+        });
 }
 
 void TfrmPayOrder::bClearExecute()

@@ -68,6 +68,20 @@ void whenListOpens(data::MemTable &list, const std::function<void(data::MemTable
     });
 }
 
+// A financial obligation of 500.00 on the legal obligation Д-1 of KEKV 2210,
+// to the creditor of kCreditorAccount, typed into a new one.
+void typeNewObligation(TfrmCommitFin &w)
+{
+    w.KEKV->setText(u"2210"_s);
+    w.nDoc->setText(u"Д-1"_s);
+    w.nDocF->setText(u"Ф-1"_s);
+    w.Amount->setText(u"500.00"_s);
+    w.bMFO->setText(u"305299"_s);
+    w.bAccount->setText(kCreditorAccount);
+    w.bCode->setText(u"87654321"_s);
+    w.bName->setText(u"ТОВ Постачальник"_s);
+}
+
 Values legalWithCreditor(const QString &nDoc, int kekv, const QString &sum, qint64 np)
 {
     Values row = with(with(legalRow(nDoc, qz::today(), 1, sum), u"KEKV"_s, kekv), u"NP"_s, np);
@@ -375,14 +389,7 @@ TEST(CommitFinEditor, SaveOfANewOneStaysWithTheRegistersFund)
     e.window.prepare(1);
     TfrmCommitFin &w = e.window;
     w.KPK->setText(u"611010"_s);
-    w.KEKV->setText(u"2210"_s);
-    w.nDoc->setText(u"Д-1"_s);
-    w.nDocF->setText(u"Ф-1"_s);
-    w.Amount->setText(u"500.00"_s);
-    w.bMFO->setText(u"305299"_s);
-    w.bAccount->setText(kCreditorAccount);
-    w.bCode->setText(u"87654321"_s);
-    w.bName->setText(u"ТОВ Постачальник"_s);
+    typeNewObligation(w);
 
     w.bSave->click();
 
@@ -398,6 +405,45 @@ TEST(CommitFinEditor, SaveOfANewOneStaysWithTheRegistersFund)
     EXPECT_EQ(w.Amount->text(), u"0.00"_s);
     EXPECT_EQ(ui::optionalDate(w.Daterz), qz::today());
     EXPECT_EQ(w.KEKV->text(), u"2210"_s);
+}
+
+// A refused save leaves the window open, the focus on the field at fault.
+TEST(CommitFinEditor, ARefusedSaveGivesTheFocusToTheFieldAtFault)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TfrmCommitFin &)> spoil;
+        std::function<QWidget *(TfrmCommitFin &)> focus;
+    };
+    const Case cases[] = {
+        {"an account its bank refuses",
+         [](TfrmCommitFin &w) { w.bAccount->setText(u"UA223052990000026001234567891"_s); },
+         [](TfrmCommitFin &w) -> QWidget * { return w.bMFO; }},
+        {"no amount", [](TfrmCommitFin &w) { w.Amount->setText(u"0.00"_s); },
+         [](TfrmCommitFin &w) -> QWidget * { return w.Amount; }},
+        {"a prepayment over the amount", [](TfrmCommitFin &w) { w.cS1->setText(u"600.00"_s); },
+         [](TfrmCommitFin &w) -> QWidget * { return w.Amount; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.folder.insert("URZB.dbf", legalWithCreditor(u"Д-1"_s, 2210, u"500.00"_s, 1));
+        e.window.prepare(1);
+        TfrmCommitFin &w = e.window;
+        typeNewObligation(w);
+        c.spoil(w);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.bCancel->setFocus();
+
+        w.acSaveExecute();
+
+        ASSERT_EQ(e.messages.shown.size(), 1);
+        EXPECT_TRUE(e.messages.shown[0].startsWith(u"error: "_s));
+        EXPECT_EQ(QApplication::focusWidget(), c.focus(w));
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_TRUE(readBack(e.folder.file(u"FINZB.DBF"_s)).live.empty());
+    }
 }
 
 // Leaving the creditor's name keeps the recipients dictionary; an empty

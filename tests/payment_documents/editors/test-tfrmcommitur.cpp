@@ -10,6 +10,7 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace payment_documents;
 using namespace registertests;
@@ -181,6 +184,40 @@ TEST(CommitUrEditor, ARegisterBegunMeanwhileIsJoined)
         EXPECT_EQ(stored.live[i].at(u"NP"_s).trimmed(), QByteArray::number(qsizetype(i)));
     }
     EXPECT_EQ(e.window.BaseNum->value(), 2);
+}
+
+// A refused save leaves the window open, the focus on the field at fault.
+TEST(CommitUrEditor, ARefusedSaveGivesTheFocusToTheFieldAtFault)
+{
+    struct Case {
+        const char *name;
+        QString amount, prepayment;
+        std::function<QWidget *(TfrmCommitUr &)> focus;
+    };
+    const Case cases[] = {
+        {"no amount", u"0.00"_s, u"0.00"_s, [](TfrmCommitUr &w) -> QWidget * { return w.Amount; }},
+        {"a prepayment over the amount", u"250.00"_s, u"300.00"_s, [](TfrmCommitUr &w) -> QWidget * { return w.cS1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LegalEditor e;
+        e.window.prepare(1);
+        e.window.KEKV->setText(u"2210"_s);
+        e.window.nDoc->setText(u"ЮЗ-1"_s);
+        e.window.Amount->setText(c.amount);
+        e.window.cS1->setText(c.prepayment);
+        e.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+        e.window.bCancel->setFocus();
+
+        e.window.acSaveExecute();
+
+        ASSERT_EQ(e.messages.shown.size(), 1);
+        EXPECT_TRUE(e.messages.shown[0].startsWith(u"error: "_s));
+        EXPECT_EQ(QApplication::focusWidget(), c.focus(e.window));
+        EXPECT_EQ(e.window.result(), QDialog::Rejected);
+        EXPECT_TRUE(readBack(e.folder.file(u"URZB.DBF"_s)).live.empty());
+    }
 }
 
 TEST(CommitUrEditor, SaveOfAnEditCloses)
