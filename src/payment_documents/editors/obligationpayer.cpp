@@ -18,6 +18,7 @@
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
 #include "platform/ui/messageservice.h"
 
 #include <QDateEdit>
@@ -207,9 +208,12 @@ template void saveObligationEditor(TfrmCommitFin &, const CommitFinFields &,
                                    bool (*)(DocumentRegister &, const CommitFinFields &, ObligationFocus *),
                                    DocumentRegister &, const data::MemTable &, qint64 &);
 
-template <class Fields>
-void readPayer(const PayerPanels &payer, Fields &fields)
+template <class Editor, class Fields>
+void readShared(const Editor &editor, bool isNew, qint64 proposedNumber, Fields &fields)
 {
+    const PayerPanels payer = payerOf(editor);
+    fields.isNew = isNew;
+    fields.proposedNumber = proposedNumber;
     fields.number = payer.BaseNum->value();
     fields.baseDate = payer.BaseDate->date();
     fields.aCode = payer.aCode->text();
@@ -222,10 +226,13 @@ void readPayer(const PayerPanels &payer, Fields &fields)
     fields.kfk = payer.KFK->text();
     fields.amount = ui::moneyOfText(payer.Amount->text());
     fields.prepayment = ui::moneyOfText(payer.cS1->text());
+    fields.kekv = editor.KEKV->text();
+    fields.nDoc = editor.nDoc->text();
+    fields.dateDoc = editor.DateDoc->date();
 }
 
-template void readPayer(const PayerPanels &, CommitUrFields &);
-template void readPayer(const PayerPanels &, CommitFinFields &);
+template void readShared(const TfrmCommitUr &, bool, qint64, CommitUrFields &);
+template void readShared(const TfrmCommitFin &, bool, qint64, CommitFinFields &);
 
 template <class Fields>
 void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields)

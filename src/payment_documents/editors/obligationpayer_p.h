@@ -94,9 +94,11 @@ void saveObligationEditor(Editor &editor, const Fields &fields,
                           bool (*save)(DocumentRegister &, const Fields &, ObligationFocus *), DocumentRegister &reg,
                           const data::MemTable &stored, qint64 &proposedNumber);
 
-// The payer part of what an editor shows (CommitUrFields, CommitFinFields).
-template <class Fields>
-void readPayer(const PayerPanels &payer, Fields &fields);
+// What both obligation editors show (into CommitUrFields, CommitFinFields):
+// the payer part, KEKV and the legal obligation's number and date; whether
+// the obligation is new and the register number proposed to it, as given.
+template <class Editor, class Fields>
+void readShared(const Editor &editor, bool isNew, qint64 proposedNumber, Fields &fields);
 
 // The register date, the payer, the register's fund and KPOL of `fields`
 // into the obligation row being appended or edited. Throws

@@ -280,12 +280,7 @@ void TfrmCommitFin::openEdit()
 CommitFinFields TfrmCommitFin::fields() const
 {
     CommitFinFields f;
-    f.isNew = m_reg.dm().EditMode == 1;
-    readPayer(payerOf(*this), f);
-    f.proposedNumber = m_proposedNumber;
-    f.kekv = KEKV->text();
-    f.nDoc = nDoc->text();
-    f.dateDoc = DateDoc->date();
+    readShared(*this, m_reg.dm().EditMode == 1, m_proposedNumber, f);
     f.nDocF = nDocF->text();
     f.dateDocF = DateDocF->date();
     f.bMfo = bMFO->text();

@@ -217,12 +217,7 @@ void TfrmCommitUr::openEdit()
 CommitUrFields TfrmCommitUr::fields() const
 {
     CommitUrFields f;
-    f.isNew = m_reg.dm().EditMode == 1;
-    readPayer(payerOf(*this), f);
-    f.proposedNumber = m_proposedNumber;
-    f.kekv = KEKV->text();
-    f.dateDoc = DateDoc->date();
-    f.nDoc = nDoc->text();
+    readShared(*this, m_reg.dm().EditMode == 1, m_proposedNumber, f);
     f.datePoch = DatePoch->date();
     f.dateTerm = DateTerm->date();
     f.ozntn = edtOZNTN->text();
