@@ -9,28 +9,6 @@
 
 namespace common {
 
-QString YearRowKey::text() const
-{
-    return QStringLiteral("КПОЛ %1, ГУТРВ %2, КПК %3, КФК %4, КЕКВ %5, вид %6")
-        .arg(KPOL)
-        .arg(UTRV)
-        .arg(KPK)
-        .arg(KFK)
-        .arg(KEKV)
-        .arg(SK);
-}
-
-YearRowKey keyOfRow(const data::MemTable &table, int row)
-{
-    const auto code = [&](QStringView field) { return table.value(row, field).toLongLong(); };
-    return {.KPOL = code(u"KPOL"),
-            .UTRV = code(u"UTRV"),
-            .KPK = code(u"KPK"),
-            .KFK = code(u"KFK"),
-            .KEKV = code(u"KEKV"),
-            .SK = code(u"SK")};
-}
-
 YearTableRow::YearTableRow(const dbf::FieldList &layout, const sql::RowFields &fixed)
     : m_layout(layout)
 {
@@ -76,6 +54,11 @@ YearTableRow estimateRow()
     return {EstimateRowFieldList(),
             {sql::RowField::constant(u"S100", zero), sql::RowField::constant(u"S200", zero),
              sql::RowField::constant(u"S204", zero)}};
+}
+
+KeyFields estimateKeyFields()
+{
+    return keyFields({u"KPOL", u"UTRV", u"KPK", u"KFK", u"KEKV", u"SK"});
 }
 
 void setRecordNumber(data::MemTable &rows, qint64 recordNumber)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/yearrowkey.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/sql/rowstatement.h"
 
@@ -55,22 +56,9 @@ inline constexpr QStringView kRecordNumberField = u"RecNo";
 // they have the field.
 void setRecordNumber(data::MemTable &rows, qint64 recordNumber);
 
-// The key of a year table's row: one row of a table per key. KPOL is unique
-// only within a regional office, so UTRV belongs to it.
-struct YearRowKey {
-    qint64 KPOL = 0;
-    qint64 UTRV = 0;
-    qint64 KPK = 0;
-    qint64 KFK = 0;
-    qint64 KEKV = 0;
-    qint64 SK = 0;
-
-    // "КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2210, вид 10", for messages.
-    QString text() const;
-};
-
-// The key of the table's row (a blank code reads 0).
-YearRowKey keyOfRow(const data::MemTable &table, int row);
+// The key of the estimate rows: KPOL, UTRV, KPK, KFK, KEKV, SK. KPOL is
+// unique only within a regional office, so UTRV belongs to it.
+KeyFields estimateKeyFields();
 
 // The estimate row of the year tables Zvdb_, Zkdb_, Zpdb_ + yy + ".dbf"
 // (EstimateRowFieldList), S100, S200 and S204 written as 0.

@@ -3,11 +3,14 @@
 #include "common/planrows.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
+#include "common/yeartablerow.h"
 #include "common/yeartables.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
 
 #include <exception>
 #include <functional>
@@ -38,36 +41,34 @@ data::Money amountIn(const std::vector<std::pair<QString, data::Money>> &amounts
     return data::Money();
 }
 
-bool isDuplicate(common::Tdm &dm, const QString &yearTable, const YearRowInput &input,
-                 const std::optional<EditedRow> &edited)
+// The key a row of `input` is stored with: the programme code by the
+// classifier, the other one 0.
+common::YearRowKey shownKey(const common::Tdm &dm, const YearRowInput &input)
 {
     const common::ProgrammeCode programme =
         common::programmeCode(dm, codeOf(common::byFunction(dm) ? input.KFK : input.KPK));
+    const QVariantHash shown = {{QStringLiteral("KPOL"), codeOf(input.KPOL)},
+                                {QStringLiteral("UTRV"), codeOf(input.UTRV)},
+                                {QStringLiteral("KPK"), programme.KPK},
+                                {QStringLiteral("KFK"), programme.KFK},
+                                {QStringLiteral("KEKV"), codeOf(input.KEKV)},
+                                {QStringLiteral("SK"), codeOf(input.SK)}};
+    return {common::estimateKeyFields(), shown};
+}
+
+bool isDuplicate(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key,
+                 const std::optional<EditedRow> &edited)
+{
     sql::Query qrSelExc(&dm.ADOConnection2, QStringLiteral("qrSelExc"));
-    qrSelExc.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Sk from\nZvdb_gg.dbf\n"
-                                   "where Kpol =:paKpol and Kpk =:paKpk and Kfk =:paKfk and\n"
-                                   "Kekv =:paKekv and Sk =:paSk and Utrv =:paUtrv and rowid <> :RecNo"));
+    qrSelExc.setSql(QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Sk from\nZvdb_gg.dbf\nwhere %1 and rowid <> :RecNo")
+                        .arg(common::keyCondition(common::estimateKeyFields())));
     common::setYearTableLine(qrSelExc, QStringLiteral("Zvdb_gg.dbf"), yearTable);
-    qrSelExc.setParameter(u"paKpol", codeOf(input.KPOL));
-    qrSelExc.setParameter(u"paKpk", programme.KPK);
-    qrSelExc.setParameter(u"paKfk", programme.KFK);
-    qrSelExc.setParameter(u"paKekv", codeOf(input.KEKV));
-    qrSelExc.setParameter(u"paSk", codeOf(input.SK));
-    qrSelExc.setParameter(u"paUtrv", codeOf(input.UTRV));
+    key.bind(qrSelExc);
     qrSelExc.setParameter(u"RecNo", edited ? edited->recordNumber : qint64(-1));
     qrSelExc.open();
     const bool found = !qrSelExc.isEmpty();
     qrSelExc.close();
     return found;
-}
-
-bool keyChanged(const common::Tdm &dm, const YearRowInput &input, const EditedRow &edited)
-{
-    const common::ProgrammeCode programme =
-        common::programmeCode(dm, codeOf(common::byFunction(dm) ? input.KFK : input.KPK));
-    const common::YearRowKey &key = edited.key;
-    return key.KPOL != codeOf(input.KPOL) || key.UTRV != codeOf(input.UTRV) || key.KPK != programme.KPK
-        || key.KFK != programme.KFK || key.KEKV != codeOf(input.KEKV) || key.SK != codeOf(input.SK);
 }
 
 } // namespace
@@ -131,7 +132,8 @@ QString CheckRow(common::Tdm &dm, const QString &yearTable, YearRowInput &input,
                  const char16_t *duplicateWording)
 {
     QStringList failures = codeRefusals(dm, input);
-    if ((!edited || keyChanged(dm, input, *edited)) && isDuplicate(dm, yearTable, input, edited))
+    const common::YearRowKey key = shownKey(dm, input);
+    if ((!edited || key != edited->key) && isDuplicate(dm, yearTable, key, edited))
         failures << QStringLiteral("По розпоряднику: ") + common::PadLeft(input.KPOL, 5, u'0')
                 + QStringLiteral("; КПК: ") + input.KPK + QStringLiteral("; КФК: ") + input.KFK
                 + QStringLiteral("; КЕКВ: ") + input.KEKV + QString::fromUtf16(duplicateWording);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/yeartablerow.h"
+#include "common/yearrowkey.h"
 #include "platform/data/money.h"
 
 #include <QString>

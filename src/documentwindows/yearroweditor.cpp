@@ -47,11 +47,11 @@ QString nameIn(const data::MemTable &table, const QString &field, const QString 
 
 } // namespace
 
-YearRowEditor::YearRowEditor(YearTableRows &rows, int mode, QWidget *parent)
-    : PlanRowEditor(rows.dm(), mode, parent),
-      m_rows(rows)
+YearRowEditor::YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent)
+    : PlanRowEditor(reg.dm(), mode, parent),
+      m_rows(reg)
 {
-    common::Tdm &dm = rows.dm();
+    common::Tdm &dm = reg.dm();
     cxSk = shownCode(this, "cxSk");
     cxBudget = shownCode(this, "cxBudget");
     laBudgetName = namePanel(this, "laBudgetName");
@@ -329,8 +329,8 @@ void YearRowEditor::fillCodesForEditing()
     cxSrk->setText(text(u"SRK"));
     cxKekv->setText(text(u"KEKV"));
     laKekvName->setText(nameIn(dm.dxMemR_ZPK, QStringLiteral("Kekv"), cxKekv->text()));
-    m_edited =
-        EditedRow{common::keyOfRow(row, row.currentRow()), row.fieldValue(common::kRecordNumberField).toLongLong()};
+    m_edited = EditedRow{common::YearRowKey(m_rows.keyFields(), row, row.currentRow()),
+                         row.fieldValue(common::kRecordNumberField).toLongLong()};
 }
 
 void YearRowEditor::fillCodesForAdding(int sk)
@@ -386,7 +386,7 @@ void YearRowEditor::fillRow(data::MemTable &table, const YearRowInput &input) co
     table.setFieldValue(u"SRK", code(cxSrk));
     table.setFieldValue(u"KVK", code(cxkvk));
     table.setFieldValue(u"UTRV", code(cxUtrv));
-    table.setFieldValue(u"VTRV", common::NetworkVtrv(dm, input.KPOL));
+    table.setFieldValue(u"VTRV", storedVtrv(input.KPOL, table.fieldValue(u"VTRV")));
     table.setFieldValue(u"KPOL", code(cxKpol));
     table.setFieldValue(u"KEKV", code(cxKekv));
     table.setFieldValue(u"KPK", programme.KPK);
@@ -395,36 +395,48 @@ void YearRowEditor::fillRow(data::MemTable &table, const YearRowInput &input) co
         table.setFieldValue(field, QVariant::fromValue(amount));
 }
 
-void YearRowEditor::saveThrough(YearTableRegister &reg)
+QVariant YearRowEditor::storedVtrv(const QString &kpol, const QVariant &) const
+{
+    return common::NetworkVtrv(dm(), kpol);
+}
+
+void YearRowEditor::saveThrough()
+{
+    YearRowInput input = shownInput();
+    saveThrough(input, {});
+}
+
+void YearRowEditor::saveThrough(YearRowInput &input, const OwnSave &own)
 {
     setResult(QDialog::Rejected);
-    common::Tdm &dm = this->dm();
-    YearRowInput input = shownInput();
-    const common::YearRowKey oldKey = m_edited ? m_edited->key : common::YearRowKey{};
-    const qint64 recordNumber = m_edited ? m_edited->recordNumber : 0;
     const int mode = this->mode();
-    data::MemTable &table = reg.workingTable();
-    const bool written = saveRow({
-        .table = table,
-        .numberField = QStringLiteral("RecId"),
-        .check =
-            [&] {
-                const QString refusal = CheckRow(dm, reg.yearTableName(), input, m_edited, duplicateWording());
-                showCheckedCodes(input);
-                return refusal;
-            },
-        .fill = [&] { fillRow(table, input); },
-        .write = [&] { reg.acSaveDExecute(mode, oldKey, recordNumber); },
-        .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}},
-        .connection = &dm.ADOConnection2,
-        .file = reg.yearTableName(),
-        .checkReadsFile = true, // the duplicate key
-    });
+    data::MemTable &table = m_rows.workingTable();
+    std::vector<documents::TypedText> texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}};
+    texts.insert(texts.end(), own.texts.begin(), own.texts.end());
+    const bool written =
+        saveYearTableRow(m_rows,
+                         {
+                             .table = table,
+                             .check =
+                                 [&] {
+                                     const QString refusal = own.check
+                                         ? own.check()
+                                         : CheckRow(dm(), m_rows.yearTableName(), input, m_edited, duplicateWording());
+                                     showCheckedCodes(input);
+                                     return refusal;
+                                 },
+                             .fill =
+                                 [&] {
+                                     fillRow(table, input);
+                                     if (own.fill)
+                                         own.fill(table);
+                                 },
+                             .texts = std::move(texts),
+                         },
+                         mode, m_edited ? m_edited->key : common::YearRowKey(), m_edited ? m_edited->recordNumber : 0);
     if (!written)
         return;
-    if (const QString stored = reg.storedText(mode); !stored.isEmpty())
-        ui::messages().message(stored);
-    if (adding())
+    if (m_rows.addsRow(mode))
         acClearExecute();
     else
         accept();

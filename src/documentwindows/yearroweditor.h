@@ -4,9 +4,15 @@
 #include "documentwindows/planroweditor.h"
 #include "documentwindows/yearrowcheck.h"
 
+#include "common/documents/workingrow.h"
+
+#include <QVariant>
+
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace dbf {
 struct FieldDef;
@@ -20,19 +26,18 @@ class QLineEdit;
 namespace documentwindows {
 
 class YearTableRegister;
-class YearTableRows;
 
 // The code part the year-table row editors share (the annual estimate's
 // TfrmKosht, the monthly plan's TfrmPlan, the change lines, the period
 // plans): SK, the budget, KPK or KFK by the classifier, the office, the
 // recipient and its level, KEKV and the departmental code, with their names,
 // picks and checks on leaving; the filling of a stored or a new row; the save
-// through the register (saveThrough) or, from the same pieces, through a
-// register's own door. The editors add their amounts and totals.
+// through the register (saveThrough). The editors add their amounts, totals
+// and what their rows carry beside the codes.
 class YearRowEditor : public PlanRowEditor {
     Q_OBJECT
 public:
-    YearRowEditor(YearTableRows &rows, int mode, QWidget *parent = nullptr);
+    YearRowEditor(YearTableRegister &reg, int mode, QWidget *parent = nullptr);
     ~YearRowEditor() override;
 
     // Fills the window by its mode (1 a new row, 0 the working table's
@@ -94,21 +99,36 @@ protected:
     virtual void programmeLeft() = 0;
     virtual void recipientLeft() = 0;
 
-    // The save of the estimate rows and the period plans: CheckRow, the
-    // working row filled (fillRow) and written by `reg` in one change of its
-    // year table, its text shown; a new row clears the window, an edited one
-    // closes it.
-    void saveThrough(YearTableRegister &reg);
+    // What an editor adds to its save: its check of `input` (the codes it
+    // tidies there are put back; none: CheckRow with the duplicate
+    // wording), what it fills after the codes and amounts, and its typed
+    // texts after the budget code.
+    struct OwnSave {
+        std::function<QString()> check{};
+        std::function<void(data::MemTable &table)> fill{};
+        std::vector<documents::TypedText> texts{};
+    };
+    // The save of every year-table row editor, of the codes and amounts
+    // `input` shows: the check, the working row filled (fillRow, then the
+    // editor's fill) and written by the register in one change of its year
+    // table (saveYearTableRow) by the mode the editor was opened with, its
+    // text shown; a new row then clears the window, an edited one closes it.
+    void saveThrough(YearRowInput &input, const OwnSave &own);
+    // The same with the codes and amounts as the window shows them.
+    void saveThrough();
     // The codes as the window shows them, with the editor's amounts.
     YearRowInput shownInput() const;
     // Puts the codes a check tidied (trimmed, KPOL without blanks) back.
     void showCheckedCodes(const YearRowInput &input);
     // Sets the codes and the amounts of the working table's current row:
-    // SK, BUDGET, SRK, KVK, UTRV, VTRV of the recipient in the network loaded,
-    // KPOL, KEKV, KPK and KFK by the classifier.
+    // SK, BUDGET, SRK, KVK, UTRV, VTRV (storedVtrv), KPOL, KEKV, KPK and KFK
+    // by the classifier.
     void fillRow(data::MemTable &table, const YearRowInput &input) const;
+    // The VTRV a row of recipient `kpol` is stored with, `own` the one it
+    // holds: the recipient's in the network loaded.
+    virtual QVariant storedVtrv(const QString &kpol, const QVariant &own) const;
 
-    // The stored SK, key and record number of the row edited.
+    // The stored key and record number of the row edited.
     std::optional<EditedRow> m_edited;
 
 private:
@@ -124,7 +144,7 @@ private:
     bool reloadNetwork(qint64 utrv);
     void showProgrammeName();
 
-    YearTableRows &m_rows;
+    YearTableRegister &m_rows;
 };
 
 // Fills the editor and shows it modally; a failure while filling it is shown

@@ -1,6 +1,7 @@
 #include "editorfolder.h"
 
 #include "estimate_change_registers/core/changeloads.h"
+#include "estimate_change_registers/core/changerows.h"
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -203,6 +204,19 @@ MonthlyFolder::MonthlyFolder()
                              {u"SUTV12"_qs, u"7.00"_qs},
                              {u"SUTVR"_qs, u"7.00"_qs}})});
     reload();
+}
+
+documentwindows::EditedRow storedLine(qint64 kpol, qint64 sk, qint64 nr)
+{
+    return {common::YearRowKey(estimate_change_registers::changeKeyFields(),
+                               {{u"KPOL"_qs, kpol},
+                                {u"KPK"_qs, 3501010},
+                                {u"KFK"_qs, 0},
+                                {u"KEKV"_qs, 2210},
+                                {u"SK"_qs, sk},
+                                {u"NR"_qs, nr},
+                                {u"NOM"_qs, u"12"_qs}}),
+            0};
 }
 
 } // namespace changeeditortests

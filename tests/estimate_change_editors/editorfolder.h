@@ -2,6 +2,7 @@
 
 #include "estimate_change_registers/changefixture.h"
 
+#include "documentwindows/yearrowcheck.h"
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "support/recordingmessages.h"
@@ -79,5 +80,10 @@ class MonthlyFolder : public EditorFolder {
 public:
     MonthlyFolder();
 };
+
+// The stored change line an edit starts from: recipient `kpol`'s KPK
+// 3501010, KFK 0, KEKV 2210 of row code `sk`, register number `nr`,
+// certificate "12".
+documentwindows::EditedRow storedLine(qint64 kpol, qint64 sk, qint64 nr);
 
 } // namespace changeeditortests

@@ -1,7 +1,5 @@
 #include "estimate_change_editors/editors/changelinecheck.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
 #include "common/planrows.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
@@ -22,16 +20,16 @@ qint64 codeOf(const QString &text)
     return common::typedCode(text).value_or(0);
 }
 
-bool keyChanged(const documentwindows::CertificateRowKey &key, const estimate_change_registers::ChangeKey &edited)
+bool keyChanged(const documentwindows::CertificateRowKey &key, const common::YearRowKey &edited)
 {
-    return key.KPOL != edited.KPOL || key.KPK != edited.KPK || key.KFK != edited.KFK || key.KEKV != edited.KEKV
-        || key.NOM != edited.NOM;
+    return key.KPOL != edited.code(u"KPOL") || key.KPK != edited.code(u"KPK") || key.KFK != edited.code(u"KFK")
+        || key.KEKV != edited.code(u"KEKV") || key.NOM != edited.value(u"NOM").toString();
 }
 
 // The duplicate item of a line whose other items passed: run for a new line,
 // and for the line `edited` only when its KPOL, KPK, KFK, KEKV or NOM changed.
 QStringList duplicateRefusal(common::Tdm &dm, const QString &yearTable, const ChangeLineInput &input,
-                             const std::optional<estimate_change_registers::ChangeKey> &edited, const char16_t *wording)
+                             const std::optional<documentwindows::EditedRow> &edited, const char16_t *wording)
 {
     const documentwindows::YearRowInput &codes = input.codes;
     const common::ProgrammeCode programme =
@@ -42,7 +40,7 @@ QStringList duplicateRefusal(common::Tdm &dm, const QString &yearTable, const Ch
                                                  .KFK = programme.KFK,
                                                  .KEKV = codeOf(codes.KEKV),
                                                  .SK = codeOf(codes.SK)};
-    if ((edited && !keyChanged(key, *edited)) || !documentwindows::certificateRowHeld(dm, yearTable, key))
+    if ((edited && !keyChanged(key, edited->key)) || !documentwindows::certificateRowHeld(dm, yearTable, key))
         return {};
     return {QStringLiteral("По розпоряднику: ") + common::PadLeft(codes.KPOL, 5, u'0') + QStringLiteral("; КПК: ")
             + codes.KPK + QStringLiteral("; КФК: ") + codes.KFK + QStringLiteral("; КЕКВ: ") + codes.KEKV
@@ -52,7 +50,7 @@ QStringList duplicateRefusal(common::Tdm &dm, const QString &yearTable, const Ch
 } // namespace
 
 QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                        const std::optional<estimate_change_registers::ChangeKey> &edited)
+                        const std::optional<documentwindows::EditedRow> &edited)
 {
     input.certificate.NOM = input.certificate.NOM.trimmed();
     QStringList failures = documentwindows::codeRefusals(dm, input.codes);
@@ -64,7 +62,7 @@ QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInp
 }
 
 QString CheckPlanChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                            const std::optional<estimate_change_registers::ChangeKey> &edited)
+                            const std::optional<documentwindows::EditedRow> &edited)
 {
     input.certificate.NOM = input.certificate.NOM.trimmed();
     QStringList failures = documentwindows::codeRefusals(dm, input.codes);

@@ -14,9 +14,6 @@
 namespace common {
 class Tdm;
 }
-namespace estimate_change_registers {
-struct ChangeKey;
-}
 
 namespace estimate_change_editors {
 
@@ -40,7 +37,7 @@ inline constexpr const char16_t *kNothingChanges = u"Зверніть увагу
 // refusal (common::CollectedErrors), empty when the line may be written.
 // Throws sql::SqlError when the table cannot be read.
 QString CheckChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                        const std::optional<estimate_change_registers::ChangeKey> &edited);
+                        const std::optional<documentwindows::EditedRow> &edited);
 
 inline constexpr const char16_t *kPlanChangeLineDuplicate = u"  показники змін місячного плану раніше внесені в базу!";
 inline constexpr const char16_t *kRegisterNumberTooBig =
@@ -58,7 +55,7 @@ inline constexpr qint64 kLastRegisterNumber = 999;
 // number are tidied in `input`. Returns the refusal, empty when the line may
 // be written. Throws sql::SqlError when the table cannot be read.
 QString CheckPlanChangeLine(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                            const std::optional<estimate_change_registers::ChangeKey> &edited);
+                            const std::optional<documentwindows::EditedRow> &edited);
 
 // Whether every amount of a line is 0: the save warns and goes on.
 bool nothingChanges(const std::vector<std::pair<QString, data::Money>> &amounts);

@@ -31,39 +31,22 @@ bool ChangeLineEditor::addingLine() const
 
 void ChangeLineEditor::saveChangeLine(ChangeLineInput &input, ChangeLineCheck check)
 {
-    setResult(QDialog::Rejected);
-    data::MemTable &table = m_register.workingTable();
-    // The register saves by the mode this editor was opened with, whatever
-    // a dictionary dialog left in dm.EditMode since.
-    m_register.editMode = mode();
-    const bool written = m_register.saveChange(
-        {
-            .table = table,
-            .check =
-                [&] {
-                    const QString refusal =
-                        check(dm(), m_register.changeTable(), input, addingLine() ? std::nullopt : m_oldKey);
-                    showCheckedCodes(input.codes);
-                    m_certificate.cxNdov->setText(input.certificate.NOM);
-                    return refusal;
-                },
-            .fill =
-                [&] {
-                    table.setFieldValue(u"NR", input.certificate.NR);
-                    table.setFieldValue(u"NOM", input.certificate.NOM);
-                    table.setFieldValue(u"DAT", input.certificate.DAT);
-                    fillRow(table, input.codes);
-                },
-            .texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.codes.BUDGET},
-                      {QStringLiteral("№ довідки"), QStringLiteral("NOM"), input.certificate.NOM}},
-        },
-        m_oldKey.value_or(estimate_change_registers::ChangeKey{}));
-    if (!written)
-        return;
-    if (addingLine())
-        acClearExecute();
-    else
-        accept();
+    saveThrough(input.codes,
+                {
+                    .check =
+                        [&] {
+                            const QString refusal = check(dm(), m_register.changeTable(), input, m_edited);
+                            m_certificate.cxNdov->setText(input.certificate.NOM);
+                            return refusal;
+                        },
+                    .fill =
+                        [&](data::MemTable &table) {
+                            table.setFieldValue(u"NR", input.certificate.NR);
+                            table.setFieldValue(u"NOM", input.certificate.NOM);
+                            table.setFieldValue(u"DAT", input.certificate.DAT);
+                        },
+                    .texts = {{QStringLiteral("№ довідки"), QStringLiteral("NOM"), input.certificate.NOM}},
+                });
 }
 
 } // namespace estimate_change_editors

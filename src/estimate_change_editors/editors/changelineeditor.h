@@ -2,8 +2,6 @@
 
 #include "estimate_change_editors/editors/changelinecheck.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
 #include "documentwindows/certificatefields.h"
 #include "documentwindows/yearroweditor.h"
 
@@ -19,11 +17,10 @@ namespace estimate_change_editors {
 // The check a change line passes before it is written: CheckChangeLine or
 // CheckPlanChangeLine.
 using ChangeLineCheck = QString (*)(common::Tdm &dm, const QString &yearTable, ChangeLineInput &input,
-                                    const std::optional<estimate_change_registers::ChangeKey> &edited);
+                                    const std::optional<documentwindows::EditedRow> &edited);
 
 // The base of the annual and the monthly change-line editors: the register
-// they write into, the certificate's boxes, the key of the line edited and
-// their save.
+// they write into, the certificate's boxes and their save.
 class ChangeLineEditor : public documentwindows::YearRowEditor {
     Q_OBJECT
 protected:
@@ -40,17 +37,13 @@ protected:
 
     // Modes 1 and 11 add lines, the others change the current one.
     bool addingLine() const;
-    // The save of the line `input`: `check` (the codes and the number it
-    // tidied put back), NR, NOM, DAT and the codes filled into the loaded
-    // table, the budget code and the certificate's number as typed texts,
-    // written by the register (saveChange) in the mode the editor was opened
-    // with. A new line then clears the window for the next one of the
-    // certificate, a changed one closes it.
+    // The save of the line `input` (saveThrough): `check` (the codes and the
+    // number it tidied put back), NR, NOM and DAT filled with the codes, the
+    // certificate's number a typed text beside the budget code.
     void saveChangeLine(ChangeLineInput &input, ChangeLineCheck check);
 
     estimate_change_registers::ChangeRegister &m_register;
     documentwindows::CertificateBoxes m_certificate;
-    std::optional<estimate_change_registers::ChangeKey> m_oldKey;
 };
 
 } // namespace estimate_change_editors

@@ -204,13 +204,12 @@ void TfrmKoshtZmf::fill()
     }
     const data::MemTable &row = m_register.workingTable();
     fillCodesForEditing();
-    m_oldKey = estimate_change_registers::changeKeyOfRow(row, row.currentRow());
     setWindowTitle(lineCaption(code(cxSk), mode()));
     m_certificate.show({.NR = row.fieldValue(u"NR").toLongLong(),
                         .NOM = documents::textOf(row.fieldValue(u"NOM")).trimmed(),
                         .DAT = row.fieldValue(u"DAT").toDate()});
     // The line's own KVK, not the budget's: its certificate as it was loaded.
-    runTotals({.KVK = code(cxkvk), .SK = code(cxSk), .NOM = m_oldKey->NOM});
+    runTotals({.KVK = code(cxkvk), .SK = code(cxSk), .NOM = m_edited->key.value(u"NOM").toString()});
     const auto amount = [&row](const char16_t *field) { return documents::moneyOf(row.fieldValue(field)); };
     m_storedG = amount(u"SUTVG");
     m_storedSG = amount(u"SUTVSG");

@@ -30,7 +30,7 @@ using OtherReceipts = std::function<void(int mode, const ChangeLineInput &line, 
 // (dm.dxMemZminv_gg), its general fund, the special fund in its parts and the
 // other receipts, with the certificate's two totals. Modes 1 and 11 add
 // lines (the window stays open for the next line of the certificate), 0 and
-// 12 change the current one; the register saves the line (saveChange) into
+// 12 change the current one; the register saves the line (writeRow) into
 // its change table of the kind.
 class TfrmKoshtZmf : public ChangeLineEditor {
     Q_OBJECT

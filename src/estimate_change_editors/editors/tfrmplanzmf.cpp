@@ -201,7 +201,6 @@ void TfrmPlanZmf::fill()
     }
     const data::MemTable &row = m_register.workingTable();
     fillCodesForEditing();
-    m_oldKey = estimate_change_registers::changeKeyOfRow(row, row.currentRow());
     const qint64 sk = code(cxSk);
     setWindowTitle(planChangeCaption(sk, mode()));
     m_certificate.show({.NR = row.fieldValue(u"NR").toLongLong(),

@@ -23,7 +23,7 @@ namespace estimate_change_editors {
 // (dm.dxMemZminv_gg), the fund deciding SK, its twelve months and their year
 // total, with the certificate's total of SUTVR. Modes 1 and 11 add lines (the
 // window stays open for the next line of the certificate), 0 and 12 change
-// the current one, whose SK stays; the register saves the line (saveChange)
+// the current one, whose SK stays; the register saves the line (writeRow)
 // into its change table of the kind.
 class TfrmPlanZmf : public ChangeLineEditor {
     Q_OBJECT

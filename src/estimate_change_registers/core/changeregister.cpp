@@ -40,24 +40,19 @@ const QString kNDovA = QStringLiteral("SELECT DISTINCT 0 AS OP, Nr, Nom, Dat FRO
 
 const QString kNoticeStored = QStringLiteral("Запис внесено в базу довідок про зміни розпису !");
 
-// The register's part of a save through the door; a check the editor does
-// not give refuses nothing.
-documents::WorkingRowSave &completed(documents::WorkingRowSave &save, common::Tdm &dm, const QString &file)
-{
-    if (!save.check)
-        save.check = [] { return QString(); };
-    save.connection = &dm.ADOConnection2;
-    save.file = file;
-    return save;
-}
-
+// The register's part of a notice's save through the door; a check the
+// editor does not give refuses nothing.
 bool saveNotice(documents::WorkingRowSave &save, const QString &file, const std::function<void()> &write,
                 common::Tdm &dm)
 {
+    if (!save.check)
+        save.check = [] { return QString(); };
     save.isNew = true;
     save.numberField = QStringLiteral("RecId");
     save.write = write;
-    if (!documents::saveWorkingRow(completed(save, dm, file)))
+    save.connection = &dm.ADOConnection2;
+    save.file = file;
+    if (!documents::saveWorkingRow(save))
         return false;
     ui::messages().message(kNoticeStored);
     return true;
@@ -147,7 +142,17 @@ sql::Query &ChangeRegister::openNdKpol(const QString &table, int sk1, int sk2)
     return openForCodes(m_qrSelNdKpol, sk1, sk2);
 }
 
-void ChangeRegister::acSaveDExecute(const ChangeKey &oldKey)
+common::KeyFields ChangeRegister::keyFields() const
+{
+    return changeKeyFields();
+}
+
+bool ChangeRegister::addsRow(int editMode) const
+{
+    return editMode == m_profile->insertMode;
+}
+
+void ChangeRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64)
 {
     const QString query = m_profile->notices ? QStringLiteral("qrUpR_Zminv") : QStringLiteral("qrUpR_Zmglv");
     if (editMode == m_profile->insertMode)
@@ -168,18 +173,9 @@ void ChangeRegister::acSaveDMExecute()
         insertNotice(dm(), dm().dxMemDvdmv_gg, monthlyNoticeTable(), monthlyNoticeLine());
 }
 
-bool ChangeRegister::saveChange(documents::WorkingRowSave save, const ChangeKey &oldKey)
+QString ChangeRegister::storedText(int editMode) const
 {
-    const bool isNew = editMode == m_profile->insertMode;
-    save.isNew = isNew;
-    save.numberField = QStringLiteral("RecId");
-    save.write = [this, oldKey] { acSaveDExecute(oldKey); };
-    save.checkReadsFile = true; // the key held by another row
-    if (!documents::saveWorkingRow(completed(save, dm(), changeTable())))
-        return false;
-    if (isNew)
-        ui::messages().message(QStringLiteral("Запис внесено в базу змін кошторисів !"));
-    return true;
+    return addsRow(editMode) ? QStringLiteral("Запис внесено в базу змін кошторисів !") : QString();
 }
 
 bool ChangeRegister::saveAnnualNotice(documents::WorkingRowSave save)

@@ -14,7 +14,6 @@ class Tdm;
 
 namespace estimate_change_registers {
 
-struct ChangeKey;
 struct ChangeProfile;
 
 // The open change register as its editors, formings and prints see it: the
@@ -23,12 +22,12 @@ struct ChangeProfile;
 // the year tables of the kind and the certificate pick lists' statements. No
 // widgets: the register window owns one and sets its kind. Its rows are the
 // change table of the kind and the loaded dm.dxMemZminv_gg, which the change
-// line editors fill.
+// line editors fill and save through it (documentwindows::saveYearTableRow).
 //
 //     ChangeRegister reg(dm, gauge, ministryProfile());
 //     reg.setKind(2);                               // Zmink_26.dbf in 2026
 //     sql::Query &list = reg.openNDov(20, 22);      // for PickNDov
-class ChangeRegister : public documentwindows::YearTableRows {
+class ChangeRegister : public documentwindows::YearTableRegister {
 public:
     ChangeRegister(common::Tdm &dm, common::GaugeService &gauge, const ChangeProfile &profile);
     ChangeRegister(const ChangeRegister &) = delete;
@@ -37,6 +36,8 @@ public:
     common::Tdm &dm() const override { return *m_dm; }
     QString yearTableName() const override { return changeTable(); }
     data::MemTable &workingTable() const override;
+    // changeKeyFields: the certificate is in the key.
+    common::KeyFields keyFields() const override;
     common::GaugeService &gauge() const { return *m_gauge; }
     const ChangeProfile &profile() const { return *m_profile; }
 
@@ -46,18 +47,21 @@ public:
     void setKind(int kind);
 
     // The mode the register last opened an editor with (also in dm.EditMode).
-    // The saves act on it, whatever a dictionary dialog opened from the
-    // editor left in dm.EditMode since.
     int editMode = 0;
+
+    // The change row of dm.dxMemZminv_gg into the change table of the kind
+    // (changesaves.h): in the profile's insert mode a new row, in its update
+    // mode the row that had `oldKey` before the edit (the record number is
+    // not needed: one row per key); in any other mode nothing. A new row
+    // tells "Запис внесено в базу змін кошторисів !".
+    bool addsRow(int editMode) const override;
+    void writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
+    QString storedText(int editMode) const override;
 
     // The saves the editors call once they have filled and posted the current
     // row of the loaded table. Each writes the row (changesaves.h), shows
     // nothing and throws whatever fails or is refused, with the file as it was.
     //
-    // The change row of dm.dxMemZminv_gg into the change table of the kind:
-    // in the profile's insert mode a new row, in its update mode the row that
-    // had `oldKey` before the edit; in any other mode nothing.
-    void acSaveDExecute(const ChangeKey &oldKey);
     // The notice line of dm.dxMemDvdrv_gg (dm.dxMemDvdmv_gg) into the annual
     // (monthly) notice table of the kind; nothing in the main spending unit's
     // register, which keeps no notices.
@@ -65,14 +69,10 @@ public:
     void acSaveDMExecute();
 
     // The editors' save door (documents::saveWorkingRow) over those: the
-    // editor gives the loaded table, its checks, texts and fill, the register the table, the
-    // mode, the write and the file. The change row is checked and written in
-    // one change of the table, under its lock; a new row shows "Запис внесено
-    // в базу змін кошторисів !" once the lock is let go, a notice "Запис
-    // внесено в базу довідок про зміни розпису !". A refusal or a failure is
-    // shown and leaves the loaded table as it was. True when the row was
-    // written.
-    bool saveChange(documents::WorkingRowSave save, const ChangeKey &oldKey);
+    // editor gives the loaded table, its checks, texts and fill, the register
+    // the table, the write and the file; a new notice shows "Запис внесено в
+    // базу довідок про зміни розпису !". A refusal or a failure is shown and
+    // leaves the loaded table as it was. True when the row was written.
     bool saveAnnualNotice(documents::WorkingRowSave save);
     bool saveMonthlyNotice(documents::WorkingRowSave save);
 

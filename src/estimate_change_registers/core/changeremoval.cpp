@@ -96,10 +96,9 @@ bool removeMonthlyNotice(ChangeRegister &reg)
 bool removeChange(ChangeRegister &reg)
 {
     return removeRow(
-        reg, reg.dm().dxMemZminv_gg, reg.changeTable(), reg.profile().removalQuestion, changeKeyCondition(),
-        [](sql::Query &query, const data::MemTable &table, int row) {
-            bindChangeKey(query, changeKeyOfRow(table, row));
-        },
+        reg, reg.dm().dxMemZminv_gg, reg.changeTable(), reg.profile().removalQuestion,
+        common::keyCondition(changeKeyFields()),
+        [](sql::Query &query, const data::MemTable &table, int row) { changeKeyOfRow(table, row).bind(query); },
         [](const data::MemTable &table, int row) { return changeKeyOfRow(table, row).text(); });
 }
 

@@ -25,7 +25,7 @@ bool removeAnnualNotice(ChangeRegister &reg);
 // The monthly notices (dm.dxMemDvdmv_gg), by the same fields: the stored KPK
 // and KFK as they are, whatever the budget's kind.
 bool removeMonthlyNotice(ChangeRegister &reg);
-// The changes (dm.dxMemZminv_gg), by the row's key (ChangeKey).
+// The changes (dm.dxMemZminv_gg), by the row's key (changeKeyOfRow).
 bool removeChange(ChangeRegister &reg);
 
 } // namespace estimate_change_registers

@@ -4,7 +4,6 @@
 #include "common/tablelayouts.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/fielddef.h"
-#include "platform/sql/query.h"
 
 #include <vector>
 
@@ -37,16 +36,9 @@ NoticeLine noticeLine(const QStringList &amounts)
 
 } // namespace
 
-QString ChangeKey::text() const
+common::KeyFields changeKeyFields()
 {
-    return QStringLiteral("КПОЛ %1, КПК %2, КФК %3, КЕКВ %4, вид %5, № реєстру %6, довідка %7")
-        .arg(KPOL)
-        .arg(KPK)
-        .arg(KFK)
-        .arg(KEKV)
-        .arg(SK)
-        .arg(NR)
-        .arg(NOM);
+    return common::keyFields({u"KPOL", u"KPK", u"KFK", u"KEKV", u"SK", u"NR"}, common::KeyField::Kind::Number);
 }
 
 bool isAnnualRowCode(qint64 sk)
@@ -54,36 +46,9 @@ bool isAnnualRowCode(qint64 sk)
     return sk == 10 || sk == 20 || sk == 21;
 }
 
-ChangeKey changeKeyOfRow(const data::MemTable &table, int row)
+common::YearRowKey changeKeyOfRow(const data::MemTable &table, int row)
 {
-    const auto code = [&](QStringView field) { return table.value(row, field).toLongLong(); };
-    QString number = table.value(row, u"NOM").toString();
-    while (number.endsWith(QLatin1Char(' ')))
-        number.chop(1);
-    return {.KPOL = code(u"KPOL"),
-            .KPK = code(u"KPK"),
-            .KFK = code(u"KFK"),
-            .KEKV = code(u"KEKV"),
-            .SK = code(u"SK"),
-            .NR = code(u"NR"),
-            .NOM = number};
-}
-
-QString changeKeyCondition()
-{
-    return QStringLiteral("Kpol =:paKpol and Kpk =:paKpk and Kfk =:paKfk and Kekv =:paKekv\n"
-                          "and Sk = :paSk and Nr =:paNr and Nom =:paNom");
-}
-
-void bindChangeKey(sql::Query &query, const ChangeKey &key)
-{
-    query.setParameter(u"paKpol", key.KPOL, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKpk", key.KPK, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKfk", key.KFK, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paKekv", key.KEKV, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paSk", key.SK, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paNr", key.NR, sql::Query::ParameterType::Integer);
-    query.setParameter(u"paNom", common::ToOemLetters(key.NOM), sql::Query::ParameterType::Text);
+    return {changeKeyFields(), table, row};
 }
 
 sql::RowFields changeRowFields()

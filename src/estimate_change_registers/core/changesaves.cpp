@@ -15,17 +15,17 @@ namespace estimate_change_registers {
 namespace {
 
 // The number of stored rows of the key.
-int rowsOfKey(common::Tdm &dm, const QString &table, const ChangeKey &key)
+int rowsOfKey(common::Tdm &dm, const QString &table, const common::YearRowKey &key)
 {
     sql::Query count(&dm.ADOConnection2);
-    count.setSql(
-        QStringLiteral("SELECT count(*) FROM %1\nwhere %2").arg(sql::quoteTableName(table), changeKeyCondition()));
-    bindChangeKey(count, key);
+    count.setSql(QStringLiteral("SELECT count(*) FROM %1\nwhere %2")
+                     .arg(sql::quoteTableName(table), common::keyCondition(changeKeyFields())));
+    key.bind(count);
     count.openFirstRow();
     return int(count.value(0).toLongLong());
 }
 
-void refuseHeldKey(common::Tdm &dm, const QString &table, const ChangeKey &key)
+void refuseHeldKey(common::Tdm &dm, const QString &table, const common::YearRowKey &key)
 {
     if (rowsOfKey(dm, table, key) > 0)
         throw qz::Error(QStringLiteral("У файлі %1 уже є запис %2").arg(table, key.text()));
@@ -60,7 +60,7 @@ void insertChangeRow(common::Tdm &dm, const QString &table)
     common::setRecordNumber(rows, sql::insertRow(dm.ADOConnection2, table, changeRowFields(), rows, rows.currentRow()));
 }
 
-void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &oldKey, const QString &queryName)
+void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRowKey &oldKey, const QString &queryName)
 {
     data::MemTable &rows = dm.dxMemZminv_gg;
     const int held = rowsOfKey(dm, table, oldKey);
@@ -69,14 +69,14 @@ void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &old
     if (held > 1)
         throw qz::Error(
             QStringLiteral("У файлі %1 кілька записів %2: змінити один з них не можна").arg(table, oldKey.text()));
-    const ChangeKey newKey = changeKeyOfRow(rows, rows.currentRow());
+    const common::YearRowKey newKey = changeKeyOfRow(rows, rows.currentRow());
     if (newKey != oldKey)
         refuseHeldKey(dm, table, newKey);
     const sql::RowFields fields = changeUpdateFields();
     sql::Query update(&dm.ADOConnection2, queryName);
-    update.setSql(sql::updateSql(table, fields, changeKeyCondition()));
+    update.setSql(sql::updateSql(table, fields, common::keyCondition(changeKeyFields())));
     sql::bind(update, rows, rows.currentRow(), fields);
-    bindChangeKey(update, oldKey);
+    oldKey.bind(update);
     update.execute();
 }
 

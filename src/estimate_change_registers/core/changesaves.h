@@ -4,14 +4,14 @@
 
 namespace common {
 class Tdm;
-}
+class YearRowKey;
+} // namespace common
 namespace data {
 class MemTable;
 }
 
 namespace estimate_change_registers {
 
-struct ChangeKey;
 struct NoticeLine;
 
 // The writes of the change registers into the year tables of the program
@@ -32,7 +32,7 @@ void insertChangeRow(common::Tdm &dm, const QString &table);
 // записів ..." when several rows hold `oldKey`, and with "У файлі ... уже є
 // запис ..." when another row holds the new key; no row of `oldKey` (changed
 // meanwhile by another copy) is "У файлі ... немає запису ...".
-void updateChangeRow(common::Tdm &dm, const QString &table, const ChangeKey &oldKey, const QString &queryName);
+void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRowKey &oldKey, const QString &queryName);
 
 // How a row no live stored row of `file` holds any more (removed, or changed
 // by another copy) is told, `row` naming its key: "У файлі ... немає запису

@@ -67,10 +67,10 @@ struct CheckedRow {
 
 CheckedRow checkedRow(const data::MemTable &changes)
 {
-    const ChangeKey key = changeKeyOfRow(changes, changes.currentRow());
-    return {.sk = key.SK,
+    const common::YearRowKey key = changeKeyOfRow(changes, changes.currentRow());
+    return {.sk = key.code(u"SK"),
             .kvk = changes.fieldValue(u"KVK").toLongLong(),
-            .number = key.NOM,
+            .number = key.value(u"NOM").toString(),
             .date = changes.fieldValue(u"DAT").toDate()};
 }
 

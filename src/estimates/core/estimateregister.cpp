@@ -4,6 +4,7 @@
 #include "estimates/core/estimatesavers.h"
 
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 
 namespace estimates {
 
@@ -22,7 +23,12 @@ data::MemTable &EstimateRegister::workingTable() const
     return m_dm->dxMemZvdb_gg;
 }
 
-void EstimateRegister::acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
+common::KeyFields EstimateRegister::keyFields() const
+{
+    return common::estimateKeyFields();
+}
+
+void EstimateRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     if (editMode == 1)
         insertEstimateRow(*m_dm, yearTableName());

@@ -15,7 +15,7 @@ namespace estimates {
 //     EstimateRegister reg(dm);
 //     reg.kind = 2;                                  // Zkdb_26.dbf in 2026
 //     ...the editor appends, fills and posts reg.workingTable()'s row...
-//     reg.acSaveDExecute(1, {}, 0);
+//     reg.writeRow(1, {}, 0);
 class EstimateRegister : public documentwindows::YearTableRegister {
 public:
     explicit EstimateRegister(common::Tdm &dm);
@@ -29,12 +29,13 @@ public:
     QString yearTableName() const override;
     // dm.dxMemZvdb_gg.
     data::MemTable &workingTable() const override;
+    // common::estimateKeyFields.
+    common::KeyFields keyFields() const override;
 
-    // Writes the working table's current row by the editor's mode: 1 a new
-    // row (insertEstimateRow), 0 the row that had `oldKey` before the edit
-    // and is stored as `recordNumber` (updateEstimateRow); any other mode
-    // nothing. Failures are thrown to the editor.
-    void acSaveDExecute(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
+    // Mode 1 adds a row (insertEstimateRow), 0 changes one
+    // (updateEstimateRow).
+    bool addsRow(int editMode) const override { return editMode == 1; }
+    void writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
     // "Запис внесено в базу кошторисів !" for a new row, nothing for an edit.
     QString storedText(int editMode) const override;
 

@@ -53,11 +53,12 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
     data::MemTable &table = dm.dxMemZvdb_gg;
     const sql::RowFields fields = updateFields();
     sql::Query update(&dm.ADOConnection2, QStringLiteral("qrUpR_Zvdb"));
-    update.setSql(QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
-                      .arg(kPlaceholder, sql::assignmentList(fields), storedRowCondition()));
+    update.setSql(
+        QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
+            .arg(kPlaceholder, sql::assignmentList(fields), common::storedRowCondition(common::estimateKeyFields())));
     common::setYearTableLine(update, kPlaceholder, yearTable);
     sql::bind(update, table, table.currentRow(), fields);
-    bindStoredRow(update, oldKey, recordNumber);
+    oldKey.bindStored(update, recordNumber);
     if (update.execute() == 0)
         throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, oldKey.text()));
     common::estimateRow().showFixedValues(table);
@@ -74,11 +75,11 @@ bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
                 const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
                 const documents::RowDeleter deleter{
                     .file = yearTable,
-                    .key = storedRowCondition(),
+                    .key = common::storedRowCondition(common::estimateKeyFields()),
                     .statusField = QStringLiteral("Kvk"),
                     .removedStatus = 0,
                     .markingCondition = QStringLiteral("kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { bindStoredRow(query, key, recordNumber); },
+                    .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
                     throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));

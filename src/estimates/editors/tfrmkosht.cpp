@@ -263,7 +263,7 @@ void TfrmKosht::recipientLeft()
 
 void TfrmKosht::acSaveExecute()
 {
-    saveThrough(m_register);
+    saveThrough();
 }
 
 void TfrmKosht::acClearExecute()

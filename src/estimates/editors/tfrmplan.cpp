@@ -112,7 +112,7 @@ void TfrmPlan::recipientLeft()
 
 void TfrmPlan::acSaveExecute()
 {
-    saveThrough(m_register);
+    saveThrough();
 }
 
 void TfrmPlan::acClearExecute()

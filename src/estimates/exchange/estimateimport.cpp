@@ -29,7 +29,6 @@
 #include <QFileInfo>
 
 #include <map>
-#include <tuple>
 
 namespace estimates {
 
@@ -59,13 +58,6 @@ QString valueFault(const dbf::FieldDef &field, const QVariant &value)
         .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
 }
 
-using RowKey = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64>;
-
-RowKey tupleOf(const EstimateKey &key)
-{
-    return {key.KPOL, key.UTRV, key.KPK, key.KFK, key.KEKV, key.SK};
-}
-
 // What keeps the rows of an exchange file (as read, in file order) out of
 // the year table of the kind, one item a faulty row, a line for each of its
 // faults by its number from 1: a row code SK not of the kind, a value wider
@@ -76,20 +68,21 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
 {
     const KindCodes codes = kindCodes(kind);
     const std::vector<dbf::FieldDef> fields = common::EstimateRowFieldList().fields;
-    std::map<RowKey, int> firstRowOf;
+    std::map<QString, int> firstRowOf; // by the key's text
     QStringList faults;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString number = QStringLiteral("рядок %1: ").arg(row + 1);
         const EstimateKey key = keyOfRow(rows, row);
         QStringList found;
-        if (key.SK != codes.annual && key.SK != codes.generalPlan && key.SK != codes.specialPlan)
-            found << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(key.SK).arg(kind);
+        const qint64 sk = key.code(u"SK");
+        if (sk != codes.annual && sk != codes.generalPlan && sk != codes.specialPlan)
+            found << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(sk).arg(kind);
         for (const dbf::FieldDef &field : fields) {
             const QString fault = valueFault(field, rows.value(row, field.name));
             if (!fault.isEmpty())
                 found << number + fault;
         }
-        const auto [first, added] = firstRowOf.emplace(tupleOf(key), row + 1);
+        const auto [first, added] = firstRowOf.emplace(key.text(), row + 1);
         if (!added)
             found << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
         if (!found.isEmpty())
@@ -97,10 +90,6 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
     }
     return qz::cutList(faults, QStringLiteral("рядків з помилками"));
 }
-
-const QString kKeyCondition =
-    QStringLiteral("Kpol = :paKpol and Kpk = :paKpk and Kfk =:paKfk and Kekv = :paKekv and Utrv = :paUtrv and "
-                   "Sk = :paSk and Kvk <> 0");
 
 // Writes the rows into the year table as one change under its lock: each key
 // is looked for and its row added or its sums written with no other program
@@ -110,18 +99,19 @@ void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &
     const common::YearTableRow estimate = common::estimateRow();
     const sql::RowFields &all = estimate.fields();
     const sql::RowFields sums = estimate.amounts();
+    // A stored row of the key, not a removed one.
+    const QString ofKey = common::keyCondition(common::estimateKeyFields()) + QStringLiteral(" and Kvk <> 0");
     sql::Query qrSelZdbP(&dm.ADOConnection2, QStringLiteral("qrSelZdbP"));
-    qrSelZdbP.setSql(
-        QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(yearTable), kKeyCondition));
+    qrSelZdbP.setSql(QStringLiteral("Select count(*) from %1 where %2").arg(sql::quoteTableName(yearTable), ofKey));
     sql::Query insert(&dm.ADOConnection2, QStringLiteral("qrInR_Zvdb"));
     insert.setSql(sql::insertSql(yearTable, all));
     sql::Query qrUpR_ZvdbP(&dm.ADOConnection2, QStringLiteral("qrUpR_ZvdbP"));
-    qrUpR_ZvdbP.setSql(sql::updateSql(yearTable, sums, kKeyCondition));
+    qrUpR_ZvdbP.setSql(sql::updateSql(yearTable, sums, ofKey));
 
     sql::TableChange change(dm.ADOConnection2, yearTable);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const EstimateKey key = keyOfRow(rows, row);
-        bindKey(qrSelZdbP, key);
+        key.bind(qrSelZdbP);
         qrSelZdbP.open();
         const bool stored = qrSelZdbP.value(0).toLongLong() > 0;
         qrSelZdbP.close();
@@ -130,7 +120,7 @@ void writeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &
             insert.execute();
         } else {
             sql::bind(qrUpR_ZvdbP, rows, row, sums);
-            bindKey(qrUpR_ZvdbP, key);
+            key.bind(qrUpR_ZvdbP);
             qrUpR_ZvdbP.execute();
         }
     }

@@ -30,7 +30,12 @@ QString PlanChangeRegister::kekvb() const
     return m_kekvbBox().trimmed();
 }
 
-void PlanChangeRegister::acSaveDExecute(int editMode, const PlanKey &oldKey, qint64 recordNumber)
+common::KeyFields PlanChangeRegister::keyFields() const
+{
+    return planKeyFields(PlanTable::Change);
+}
+
+void PlanChangeRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     if (editMode == 1)
         insertChangeRow(*m_dm, yearTableName());
@@ -38,11 +43,10 @@ void PlanChangeRegister::acSaveDExecute(int editMode, const PlanKey &oldKey, qin
         updateChangeRow(*m_dm, yearTableName(), oldKey, recordNumber);
 }
 
-bool PlanChangeRegister::saveRow(documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
-                                 qint64 recordNumber)
+QString PlanChangeRegister::storedText(int editMode) const
 {
-    return saveYearTableRow(*this, std::move(save), editMode, oldKey, recordNumber,
-                            QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !"));
+    return addsRow(editMode) ? QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !")
+                             : QString();
 }
 
 } // namespace period_plans

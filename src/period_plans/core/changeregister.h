@@ -6,10 +6,10 @@ namespace period_plans {
 
 // The change register's side of PlanRegister, without widgets: Zmpv_ + yy +
 // ".dbf" through changewriter.h, dm.dxMemZmPv_gg, the box read through
-// `kekvbBox`. Its key holds the certificate number: an editor passes the
-// row's old NOM in `oldKey` (empty for a new row). Mode 1 inserts and tells
-// "Запис внесено в базу змін плану використання бюджетних коштів !"; 0 and
-// 12 update the row of the old key.
+// `kekvbBox`. Its key holds the certificate number
+// (planKeyFields(PlanTable::Change)). Mode 1 inserts and tells "Запис
+// внесено в базу змін плану використання бюджетних коштів !"; 0 and 12
+// update the row of the old key.
 class PlanChangeRegister : public PlanRegister {
 public:
     PlanChangeRegister(common::Tdm &dm, std::function<QString()> kekvbBox);
@@ -17,9 +17,10 @@ public:
     common::Tdm &dm() const override { return *m_dm; }
     QString yearTableName() const override;
     data::MemTable &workingTable() const override;
+    common::KeyFields keyFields() const override;
     QString kekvb() const override;
-    void acSaveDExecute(int editMode, const PlanKey &oldKey, qint64 recordNumber) override;
-    bool saveRow(documents::WorkingRowSave save, int editMode, const PlanKey &oldKey, qint64 recordNumber) override;
+    void writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
+    QString storedText(int editMode) const override;
 
 private:
     common::Tdm *m_dm;

@@ -33,18 +33,18 @@ void insertChangeRow(common::Tdm &dm, const QString &yearTable)
     common::setRecordNumber(table, recordNumber);
 }
 
-void updateChangeRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber)
+void updateChangeRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     data::MemTable &table = dm.dxMemZmPv_gg;
     sql::RowFields fields = planChangeFields();
     std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
     sql::Query qrUpR_ZmPv(&dm.ADOConnection2, QStringLiteral("qrUpR_ZmPv"));
-    qrUpR_ZmPv.setSql(
-        QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
-            .arg(kPlanChangePlaceholder, sql::assignmentList(fields), storedPlanRowCondition(PlanTable::Change)));
+    qrUpR_ZmPv.setSql(QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
+                          .arg(kPlanChangePlaceholder, sql::assignmentList(fields),
+                               common::storedRowCondition(planKeyFields(PlanTable::Change))));
     common::setYearTableLine(qrUpR_ZmPv, kPlanChangePlaceholder, yearTable);
     sql::bind(qrUpR_ZmPv, table, table.currentRow(), fields);
-    bindStoredPlanRow(qrUpR_ZmPv, oldKey, recordNumber, PlanTable::Change);
+    oldKey.bindStored(qrUpR_ZmPv, recordNumber);
     if (qrUpR_ZmPv.execute() == 0)
         throw noStoredRow(yearTable, oldKey);
 }

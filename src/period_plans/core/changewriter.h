@@ -30,7 +30,7 @@ void insertChangeRow(common::Tdm &dm, const QString &yearTable);
 // `oldKey` (its certificate number among it), with the current row's fields
 // but BUDGET and KVK (qrUpR_ZmPv). No such row: qz::Error naming the file
 // and the key.
-void updateChangeRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber);
+void updateChangeRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber);
 
 // Removes the current row as removePlanRow does, after the question "Ви
 // бажаєте вилучити запис\r з бази змін планів використання бюджетних коштів

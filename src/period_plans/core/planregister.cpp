@@ -4,7 +4,6 @@
 #include "period_plans/core/planwriter.h"
 
 #include "common/tdm.h"
-#include "platform/ui/messageservice.h"
 
 #include <utility>
 
@@ -31,7 +30,12 @@ QString PlanOfUseRegister::kekvb() const
     return m_kekvbBox().trimmed();
 }
 
-void PlanOfUseRegister::acSaveDExecute(int editMode, const PlanKey &oldKey, qint64 recordNumber)
+common::KeyFields PlanOfUseRegister::keyFields() const
+{
+    return planKeyFields();
+}
+
+void PlanOfUseRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     if (editMode == 1)
         insertPlanRow(*m_dm, yearTableName());
@@ -39,27 +43,9 @@ void PlanOfUseRegister::acSaveDExecute(int editMode, const PlanKey &oldKey, qint
         updatePlanRow(*m_dm, yearTableName(), oldKey, recordNumber);
 }
 
-bool PlanOfUseRegister::saveRow(documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
-                                qint64 recordNumber)
+QString PlanOfUseRegister::storedText(int editMode) const
 {
-    return saveYearTableRow(*this, std::move(save), editMode, oldKey, recordNumber,
-                            QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !"));
-}
-
-bool saveYearTableRow(PlanRegister &reg, documents::WorkingRowSave save, int editMode, const PlanKey &oldKey,
-                      qint64 recordNumber, const QString &storedText)
-{
-    save.isNew = editMode == 1;
-    save.numberField = QStringLiteral("RecId");
-    save.write = [&reg, editMode, oldKey, recordNumber] { reg.acSaveDExecute(editMode, oldKey, recordNumber); };
-    save.connection = &reg.dm().ADOConnection2;
-    save.file = reg.yearTableName();
-    save.checkReadsFile = true;
-    if (!documents::saveWorkingRow(save))
-        return false;
-    if (editMode == 1)
-        ui::messages().message(storedText);
-    return true;
+    return addsRow(editMode) ? QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !") : QString();
 }
 
 } // namespace period_plans

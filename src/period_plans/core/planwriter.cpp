@@ -16,7 +16,7 @@
 
 namespace period_plans {
 
-qz::Error noStoredRow(const QString &yearTable, const PlanKey &key)
+qz::Error noStoredRow(const QString &yearTable, const common::YearRowKey &key)
 {
     return qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
 }
@@ -29,28 +29,29 @@ void insertPlanRow(common::Tdm &dm, const QString &yearTable)
     common::setRecordNumber(table, recordNumber);
 }
 
-void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber)
+void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
     data::MemTable &table = dm.dxMemPvdb_gg;
     sql::RowFields fields = planOfUseFields();
     std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
     sql::Query qrUpR_Pvdb(&dm.ADOConnection2, QStringLiteral("qrUpR_Pvdb"));
-    qrUpR_Pvdb.setSql(QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
-                          .arg(kPlanOfUsePlaceholder, sql::assignmentList(fields), storedPlanRowCondition()));
+    qrUpR_Pvdb.setSql(
+        QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
+            .arg(kPlanOfUsePlaceholder, sql::assignmentList(fields), common::storedRowCondition(planKeyFields())));
     common::setYearTableLine(qrUpR_Pvdb, kPlanOfUsePlaceholder, yearTable);
     sql::bind(qrUpR_Pvdb, table, table.currentRow(), fields);
-    bindStoredPlanRow(qrUpR_Pvdb, oldKey, recordNumber);
+    oldKey.bindStored(qrUpR_Pvdb, recordNumber);
     if (qrUpR_Pvdb.execute() == 0)
         throw noStoredRow(yearTable, oldKey);
 }
 
-int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord, PlanTable kind)
+int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord)
 {
     sql::Query count(&dm.ADOConnection2, QStringLiteral("qrSelKey"));
     count.setSql(QStringLiteral("SELECT count(*) AS N from\n%1\nwhere rowid <> :RecNo and %2")
-                     .arg(kPlanOfUsePlaceholder, planKeyCondition(kind)));
+                     .arg(kPlanOfUsePlaceholder, common::keyCondition(key.fields())));
     common::setYearTableLine(count, kPlanOfUsePlaceholder, yearTable);
-    bindStoredPlanRow(count, key, exceptRecord, kind);
+    key.bindStored(count, exceptRecord);
     count.open();
     return count.value(u"N").toInt();
 }
@@ -63,15 +64,15 @@ bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &ye
         .removable = [](const data::MemTable &table, int row) { return table.value(row, u"KVK").toLongLong() != 0; },
         .removeStored =
             [&dm, &yearTable, kind](const data::MemTable &table, int row) {
-                const PlanKey key = planKeyOfRow(table, row);
+                const common::YearRowKey key = planKeyOfRow(table, row, kind);
                 const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
                 const documents::RowDeleter deleter{
                     .file = yearTable,
-                    .key = storedPlanRowCondition(kind),
+                    .key = common::storedRowCondition(key.fields()),
                     .statusField = QStringLiteral("Kvk"),
                     .removedStatus = 0,
                     .markingCondition = QStringLiteral("Kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { bindStoredPlanRow(query, key, recordNumber, kind); },
+                    .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
                     throw noStoredRow(yearTable, key);

@@ -30,16 +30,15 @@ void insertPlanRow(common::Tdm &dm, const QString &yearTable);
 // Rewrites the stored row of `recordNumber`, found only while it holds
 // `oldKey`, with the current row's fields but BUDGET and KVK (qrUpR_Pvdb).
 // No such row: qz::Error naming the file and the key.
-void updatePlanRow(common::Tdm &dm, const QString &yearTable, const PlanKey &oldKey, qint64 recordNumber);
+void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber);
 
 // The number of the year table's live rows holding `key`, the row of
 // `exceptRecord` left out (0: none): the editors' test of a key taken by
 // another row (of a change table, under the same certificate number).
-int rowsWithKey(common::Tdm &dm, const QString &yearTable, const PlanKey &key, qint64 exceptRecord = 0,
-                PlanTable kind = PlanTable::PlanOfUse);
+int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord = 0);
 
 // The failure of a write that finds no stored row of `key`, naming the file.
-qz::Error noStoredRow(const QString &yearTable, const PlanKey &key);
+qz::Error noStoredRow(const QString &yearTable, const common::YearRowKey &key);
 
 // Removes the current row after the question "Ви бажаєте вилучити запис\r з
 // бази плану використання бюджетних коштів ?": nothing without a current row

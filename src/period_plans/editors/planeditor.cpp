@@ -18,19 +18,6 @@
 
 namespace period_plans {
 
-namespace {
-
-// The typed texts a row writes: its budget code and a change row's number.
-std::vector<documents::TypedText> certificateTexts(const QString &budget, const QString *number)
-{
-    std::vector<documents::TypedText> texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), budget}};
-    if (number)
-        texts.push_back({QStringLiteral("№ довідки"), QStringLiteral("NOM"), *number});
-    return texts;
-}
-
-} // namespace
-
 PlanEditor::PlanEditor(PlanRegister &reg, int mode, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
       m_register(reg)
@@ -69,7 +56,6 @@ void PlanEditor::fillPlanCodesForEditing()
     const data::MemTable &row = m_register.workingTable();
     cxKekvb->setText(documents::numberText(row.fieldValue(u"KEKVB")));
     laKekvbName->setText(kekvbName(dm(), cxKekvb->text()));
-    m_editedPlan = EditedPlanRow{planKeyOfRow(row, row.currentRow()), m_edited ? m_edited->recordNumber : 0};
 }
 
 void PlanEditor::fillPlanCodesForAdding(int sk)
@@ -116,44 +102,29 @@ std::vector<std::pair<QString, data::Money>> PlanEditor::yearlyAmounts(const QLi
 
 void PlanEditor::savePlanRow(qint64 sk, const std::optional<ShownCertificate> &certificate)
 {
-    setResult(QDialog::Rejected);
     documentwindows::YearRowInput input = shownInput();
-    const QString number = certificate ? certificate->certificate.NOM.trimmed() : QString();
+    const std::optional<QString> number =
+        certificate ? std::optional(certificate->certificate.NOM.trimmed()) : std::nullopt;
     const qint64 kekvb = common::typedCode(cxKekvb->text()).value_or(0);
-    data::MemTable &table = m_register.workingTable();
-    const bool written =
-        m_register.saveRow({
-                               .table = table,
-                               .check =
-                                   [&] {
-                                       const QString refusal =
-                                           CheckPlanRow(dm(), m_register.yearTableName(), input, kekvb, sk,
-                                                        m_editedPlan, duplicateWording(), certificate);
-                                       showCheckedCodes(input);
-                                       return refusal;
-                                   },
-                               .fill =
-                                   [&] {
-                                       if (certificate) {
-                                           table.setFieldValue(u"NOM", number);
-                                           table.setFieldValue(u"DAT", certificate->certificate.DAT);
-                                       }
-                                       const QVariant ownVtrv = table.fieldValue(u"VTRV");
-                                       fillRow(table, input);
-                                       table.setFieldValue(u"VTRV", storedVtrv(input.KPOL, ownVtrv));
-                                       table.setFieldValue(u"SK", sk);
-                                       table.setFieldValue(u"KEKVB", kekvb);
-                                   },
-                               .texts = certificateTexts(input.BUDGET, certificate ? &number : nullptr),
-                           },
-                           mode(), m_editedPlan ? m_editedPlan->key : PlanKey{},
-                           m_editedPlan ? m_editedPlan->recordNumber : 0);
-    if (!written)
-        return;
-    if (adding())
-        acClearExecute();
-    else
-        accept();
+    OwnSave own{
+        .check =
+            [&] {
+                return CheckPlanRow(dm(), m_register.yearTableName(), input, kekvb, sk, m_edited, duplicateWording(),
+                                    certificate);
+            },
+        .fill =
+            [&](data::MemTable &table) {
+                if (certificate) {
+                    table.setFieldValue(u"NOM", *number);
+                    table.setFieldValue(u"DAT", certificate->certificate.DAT);
+                }
+                table.setFieldValue(u"SK", sk);
+                table.setFieldValue(u"KEKVB", kekvb);
+            },
+    };
+    if (number)
+        own.texts.push_back({QStringLiteral("№ довідки"), QStringLiteral("NOM"), *number});
+    saveThrough(input, own);
 }
 
 } // namespace period_plans

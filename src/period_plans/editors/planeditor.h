@@ -54,22 +54,18 @@ protected:
     static std::vector<std::pair<QString, data::Money>> yearlyAmounts(const QLineEdit *general,
                                                                       const QLineEdit *special);
 
-    // Checks the row (CheckPlanRow, with a change row's `certificate`) and
-    // writes it with `sk` through the register in the mode the editor was
-    // opened with, a change row's number (trimmed) and date first; a new row
-    // clears the window, a changed one closes it. A refusal or a failure is
-    // shown and leaves the working table, the file and the window as they
-    // were.
+    // The save (saveThrough) of the row with `sk` and KEKVB: its check
+    // CheckPlanRow with a change row's `certificate`, whose number (trimmed)
+    // and date the row then holds, the number a typed text.
     void savePlanRow(qint64 sk, const std::optional<ShownCertificate> &certificate = std::nullopt);
 
 private:
     // VTRV of the recipient `kpol` in the network loaded at levels "2" and
     // "3", else 0; a changed row whose recipient the network lacks keeps
     // its own, `own`.
-    QVariant storedVtrv(const QString &kpol, const QVariant &own) const;
+    QVariant storedVtrv(const QString &kpol, const QVariant &own) const override;
 
     PlanRegister &m_register;
-    std::optional<EditedPlanRow> m_editedPlan;
 };
 
 } // namespace period_plans

@@ -6,6 +6,8 @@
 #include "common/textroutines.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
 
 namespace period_plans {
 
@@ -16,24 +18,21 @@ qint64 typed(const QString &text)
     return common::typedCode(text).value_or(0);
 }
 
-bool keyChanged(const PlanKey &shown, const PlanKey &stored)
-{
-    return shown.KPOL != stored.KPOL || shown.KPK != stored.KPK || shown.KFK != stored.KFK
-        || shown.KEKVB != stored.KEKVB || shown.KEKV != stored.KEKV || shown.NOM != stored.NOM;
-}
-
 } // namespace
 
-PlanKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput &input, qint64 kekvb, qint64 sk)
+common::YearRowKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput &input, qint64 kekvb,
+                                qint64 sk, const std::optional<QString> &number)
 {
     const common::ProgrammeCode programme =
         common::programmeCode(dm, typed(common::byFunction(dm) ? input.KFK : input.KPK));
-    return {.KPOL = typed(input.KPOL),
-            .KPK = programme.KPK,
-            .KFK = programme.KFK,
-            .KEKVB = kekvb,
-            .KEKV = typed(input.KEKV),
-            .SK = sk};
+    const QVariantHash shown = {{QStringLiteral("KPOL"), typed(input.KPOL)},
+                                {QStringLiteral("KPK"), programme.KPK},
+                                {QStringLiteral("KFK"), programme.KFK},
+                                {QStringLiteral("KEKVB"), kekvb},
+                                {QStringLiteral("KEKV"), typed(input.KEKV)},
+                                {QStringLiteral("SK"), sk},
+                                {QStringLiteral("NOM"), number.value_or(QString())}};
+    return {planKeyFields(number ? PlanTable::Change : PlanTable::PlanOfUse), shown};
 }
 
 QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kekvb, const char16_t *wording,
@@ -47,7 +46,7 @@ QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kek
 }
 
 QString CheckPlanRow(common::Tdm &dm, const QString &yearTable, documentwindows::YearRowInput &input, qint64 kekvb,
-                     qint64 sk, const std::optional<EditedPlanRow> &edited, const char16_t *wording,
+                     qint64 sk, const std::optional<documentwindows::EditedRow> &edited, const char16_t *wording,
                      const std::optional<ShownCertificate> &certificate)
 {
     QStringList failures;
@@ -55,14 +54,11 @@ QString CheckPlanRow(common::Tdm &dm, const QString &yearTable, documentwindows:
         failures << documentwindows::certificateRefusals(certificate->certificate, certificate->texts);
     failures << documentwindows::codeRefusals(dm, input);
     if (failures.isEmpty()) {
-        PlanKey key = shownPlanKey(dm, input, kekvb, sk);
         std::optional<QString> number;
         if (certificate)
-            number = key.NOM = certificate->certificate.NOM.trimmed();
-        if ((!edited || keyChanged(key, edited->key))
-            && rowsWithKey(dm, yearTable, key, edited ? edited->recordNumber : 0,
-                           certificate ? PlanTable::Change : PlanTable::PlanOfUse)
-                > 0)
+            number = certificate->certificate.NOM.trimmed();
+        const common::YearRowKey key = shownPlanKey(dm, input, kekvb, sk, number);
+        if ((!edited || key != edited->key) && rowsWithKey(dm, yearTable, key, edited ? edited->recordNumber : 0) > 0)
             failures << planDuplicateText(input, kekvb, wording, number);
     }
     return common::CollectedErrors(failures);

@@ -16,12 +16,6 @@ class Tdm;
 
 namespace period_plans {
 
-// The stored row a plan editor changes: its key and its record number.
-struct EditedPlanRow {
-    PlanKey key;
-    qint64 recordNumber = 0;
-};
-
 // The wording that ends the duplicate text of the yearly plan editor.
 inline constexpr const char16_t *kPlanOfUseDuplicate =
     u" показники плану використання бюджетних коштів раніше внесені в базу!";
@@ -51,8 +45,10 @@ inline constexpr const char16_t *kMonthlyPlanChangeDuplicate =
     u" показники змін помісячного плану використання бюджетних коштів раніше внесені в базу!";
 
 // The key a row of `input` is stored with: KPOL, the programme code by the
-// classifier (the other one 0), `kekvb`, KEKV and `sk`.
-PlanKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput &input, qint64 kekvb, qint64 sk);
+// classifier (the other one 0), `kekvb`, KEKV and `sk`, and of a change row
+// the certificate's `number`.
+common::YearRowKey shownPlanKey(const common::Tdm &dm, const documentwindows::YearRowInput &input, qint64 kekvb,
+                                qint64 sk, const std::optional<QString> &number = std::nullopt);
 
 // The text of a key another row of the year table already holds: the
 // recipient (KPOL filled with "0" to five characters), KPK and KFK as typed,
@@ -65,15 +61,14 @@ QString planDuplicateText(const documentwindows::YearRowInput &input, qint64 kek
 // whether or not the fields were left: a change row's certificate as its
 // editor checks it on leaving its boxes; the codes in use present and in
 // their dictionaries (documentwindows::codeRefusals); only when they all
-// pass, and for a new row or an edited one whose KPOL, KPK, KFK, KEKVB, KEKV
-// or certificate number changed, the test of another row of `yearTable`
+// pass, and for a new row or an edited one whose key changed, the test of another row of `yearTable`
 // holding the key the row is stored with (shownPlanKey, and of a change row
 // the trimmed number, compared exactly; the edited row itself left out). Codes are
 // trimmed and KPOL stripped of blanks in `input`, for the window to put
 // back. Returns the refusal (common::CollectedErrors), empty when the row
 // may be written; throws when the year table cannot be read.
 QString CheckPlanRow(common::Tdm &dm, const QString &yearTable, documentwindows::YearRowInput &input, qint64 kekvb,
-                     qint64 sk, const std::optional<EditedPlanRow> &edited, const char16_t *wording,
+                     qint64 sk, const std::optional<documentwindows::EditedRow> &edited, const char16_t *wording,
                      const std::optional<ShownCertificate> &certificate = std::nullopt);
 
 } // namespace period_plans

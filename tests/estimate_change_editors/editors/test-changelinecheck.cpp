@@ -2,8 +2,6 @@
 
 #include "estimate_change_editors/editors/changelinecheck.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -44,12 +42,11 @@ ChangeLineInput newLine()
 TEST(ChangeLineCheck, CollectsTheItemsInOrderAndQueriesDuplicatesOnlyWhenNothingElseFails)
 {
     EditorFolder folder;
-    const estimate_change_registers::ChangeKey storedFirst{
-        .KPOL = 350021, .KPK = 3501010, .KFK = 0, .KEKV = 2210, .SK = 10, .NR = 1, .NOM = u"12"_qs};
+    const documentwindows::EditedRow storedFirst = storedLine(350021, 10, 1);
     struct Case {
         const char *name;
         std::function<void(ChangeLineInput &, common::Tdm &)> change;
-        std::optional<estimate_change_registers::ChangeKey> edited;
+        std::optional<documentwindows::EditedRow> edited;
         QString table;
         QString refusal;
     };

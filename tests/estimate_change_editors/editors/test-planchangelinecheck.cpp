@@ -2,8 +2,6 @@
 
 #include "estimate_change_editors/editors/changelinecheck.h"
 
-#include "estimate_change_registers/core/changerows.h"
-
 #include "common/tdm.h"
 
 #include <QDate>
@@ -36,8 +34,7 @@ ChangeLineInput newMonthlyLine()
 TEST(PlanChangeLineCheck, CollectsTheItemsInOrderAndQueriesDuplicatesOnlyWhenNothingElseFails)
 {
     MonthlyFolder folder;
-    const estimate_change_registers::ChangeKey storedFirst{
-        .KPOL = 350, .KPK = 3501010, .KFK = 0, .KEKV = 2210, .SK = 11, .NR = 2, .NOM = u"12"_qs};
+    const documentwindows::EditedRow storedFirst = storedLine(350, 11, 2);
     const auto storedCodes = [](ChangeLineInput &line, common::Tdm &) {
         line.codes.KPOL = u"350"_qs;
         line.codes.KPK = u"3501010"_qs;
@@ -45,7 +42,7 @@ TEST(PlanChangeLineCheck, CollectsTheItemsInOrderAndQueriesDuplicatesOnlyWhenNot
     struct Case {
         const char *name;
         std::function<void(ChangeLineInput &, common::Tdm &)> change;
-        std::optional<estimate_change_registers::ChangeKey> edited;
+        std::optional<documentwindows::EditedRow> edited;
         QString table;
         QString refusal;
     };

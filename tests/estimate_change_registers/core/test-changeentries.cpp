@@ -9,6 +9,7 @@
 #include "estimate_change_registers/core/changetables.h"
 
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "support/dbfreadback.h"
@@ -191,13 +192,14 @@ TEST(ChangeEntries, ADictionaryDialogThatSetsTheSharedModeDuringAnEditStillEndsI
     ChangeRegisterWindows windows;
     bool saved = false;
     windows.ShowKoshtZmf = [&](ChangeRegister &opened, int, QWidget *) {
-        const ChangeKey oldKey = changeKeyOfRow(dm.dxMemZminv_gg, dm.dxMemZminv_gg.currentRow());
+        const common::YearRowKey oldKey = changeKeyOfRow(dm.dxMemZminv_gg, dm.dxMemZminv_gg.currentRow());
         dm.EditMode = 1; // a dictionary's add dialog opened from the editor
-        saved = opened.saveChange(
+        saved = documentwindows::saveYearTableRow(
+            opened,
             {.table = dm.dxMemZminv_gg,
              .fill =
                  [&] { dm.dxMemZminv_gg.setFieldValue(u"SUTVG", QVariant::fromValue(data::Money::parse(u"7.25"))); }},
-            oldKey);
+            opened.editMode, oldKey, 0);
     };
 
     acUpdateItem(reg, windows, nullptr);

@@ -10,6 +10,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
@@ -100,8 +101,13 @@ QString text(const QByteArray &raw)
     return QString::fromLatin1(raw);
 }
 
-const ChangeKey kStoredKey{
-    .KPOL = 350021, .KPK = 3501010, .KEKV = 2210, .SK = 10, .NR = 7, .NOM = u"15-123/456-7890"_qs};
+const common::YearRowKey kStoredKey(changeKeyFields(),
+                                    {{u"KPOL"_qs, 350021},
+                                     {u"KPK"_qs, 3501010},
+                                     {u"KEKV"_qs, 2210},
+                                     {u"SK"_qs, 10},
+                                     {u"NR"_qs, 7},
+                                     {u"NOM"_qs, u"15-123/456-7890"_qs}});
 
 } // namespace
 
@@ -128,8 +134,10 @@ TEST(ChangeSaves, ANewRowLandsInTheTableOfItsRegisterAndKindWithEveryFieldAtItsW
         reg.editMode = c.profile.insertMode;
         dm.EditMode = 0; // a dictionary dialog's, which the save does not follow
 
-        EXPECT_TRUE(
-            reg.saveChange({.table = dm.dxMemZminv_gg, .fill = [&] { fill(dm.dxMemZminv_gg, changeValues()); }}, {}));
+        EXPECT_TRUE(documentwindows::saveYearTableRow(reg,
+                                                      {.table = dm.dxMemZminv_gg,
+                                                       .fill = [&] { fill(dm.dxMemZminv_gg, changeValues()); }},
+                                                      reg.editMode, {}, 0));
 
         EXPECT_EQ(messages.shown, QStringList{u"message: Запис внесено в базу змін кошторисів !"_qs});
         const testsupport::ReadBack stored = testsupport::readBack(folder.file(c.table));
@@ -161,8 +169,10 @@ TEST(ChangeSaves, AnUpdateThatChangesTheNumberKeepsOneRowWithItsBudgetAndKvk)
     dm.EditMode = 1; // left by a dictionary dialog opened from the editor
 
     const Values edited = changeValues({{u"NOM"_qs, u"16-1"_qs}, {u"BUDGET"_qs, u"9999999999"_qs}, {u"KVK"_qs, 999}});
-    EXPECT_TRUE(reg.saveChange({.table = dm.dxMemZminv_gg, .fill = [&] { fill(dm.dxMemZminv_gg, edited); }},
-                               changeKeyOfRow(dm.dxMemZminv_gg, 1)));
+    EXPECT_TRUE(
+        documentwindows::saveYearTableRow(reg,
+                                          {.table = dm.dxMemZminv_gg, .fill = [&] { fill(dm.dxMemZminv_gg, edited); }},
+                                          reg.editMode, changeKeyOfRow(dm.dxMemZminv_gg, 1), 0));
 
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     const testsupport::ReadBack stored = testsupport::readBack(folder.file(u"Zminv_26.dbf"_qs));
@@ -273,7 +283,7 @@ TEST(ChangeSaves, ARefusedOrFailedSaveLeavesTheFileByteForByteAndTheLoadedRowAsI
         const char *name;
         std::vector<fixtures::Row> stored;
         int mode;
-        ChangeKey oldKey;
+        common::YearRowKey oldKey;
         Values edited;
         QString shown;
         bool failWrite = false;
@@ -337,8 +347,10 @@ TEST(ChangeSaves, ARefusedOrFailedSaveLeavesTheFileByteForByteAndTheLoadedRowAsI
         if (c.failWrite) // the disk refuses the write of the record count
             dbf::testhooks::countWriteError = [](const QString &) { return EIO; };
 
-        const bool saved =
-            reg.saveChange({.table = dm.dxMemZminv_gg, .fill = [&] { fill(dm.dxMemZminv_gg, c.edited); }}, c.oldKey);
+        const bool saved = documentwindows::saveYearTableRow(reg,
+                                                             {.table = dm.dxMemZminv_gg,
+                                                              .fill = [&] { fill(dm.dxMemZminv_gg, c.edited); }},
+                                                             reg.editMode, c.oldKey, 0);
         dbf::testhooks::countWriteError = nullptr;
 
         EXPECT_FALSE(saved);
@@ -365,7 +377,10 @@ TEST(ChangeSaves, TwoProcessesSavingOneNewKeyAtOnceStoreOneRow)
         loadChanges(reg, kAllCertificates);
         reg.editMode = 1;
         start.receive(); // the end of the pipe: both go at once
-        return reg.saveChange({.table = dm.dxMemZminv_gg, .fill = [&] { fill(dm.dxMemZminv_gg, changeValues()); }}, {})
+        return documentwindows::saveYearTableRow(reg,
+                                                 {.table = dm.dxMemZminv_gg,
+                                                  .fill = [&] { fill(dm.dxMemZminv_gg, changeValues()); }},
+                                                 reg.editMode, {}, 0)
             ? 0
             : 1;
     };

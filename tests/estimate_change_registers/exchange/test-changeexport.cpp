@@ -11,6 +11,7 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
@@ -242,7 +243,8 @@ TEST(ChangeRoundTrip, SavedRowsComeBackEqualThroughTheExchangeFile)
                                                      return other;
                                                  }()};
     for (const std::map<QString, QString> &row : golden)
-        ASSERT_TRUE(reg.saveChange({.table = rows, .fill = [&] { fill(rows, row); }}, {}));
+        ASSERT_TRUE(documentwindows::saveYearTableRow(reg, {.table = rows, .fill = [&] { fill(rows, row); }},
+                                                      reg.editMode, {}, 0));
     loadChanges(reg, kAllCertificates);
     testsupport::RoundTrip trip(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
     const QString file = trip.answerSaveDialog(u"Zmglv_350021.dbf"_qs);

@@ -142,8 +142,10 @@ TEST_F(EstimateSavers, UpdateFindsTheRowByItsOldKeyAndKeepsBudgetAndKvk)
 TEST_F(EstimateSavers, UpdateOfARowTheFileNoLongerHoldsNamesFileAndKey)
 {
     ASSERT_TRUE(table().locate({u"UTRV"_qs}, {27}));
-    EstimateKey other = keyOfRow(table(), table().currentRow());
-    other.KPK = 3501020;
+    const EstimateKey own = keyOfRow(table(), table().currentRow());
+    const EstimateKey other(own.fields(), [&](const common::KeyField &field) {
+        return field.name == u"KPK" ? QVariant(3501020) : own.value(field.name);
+    });
     const qint64 stored = recordNumber();
 
     // The editors' save (documents::WriteWorkingRow) around the update.
@@ -259,8 +261,8 @@ TEST_F(EstimateSavers, RegisterSavesByTheModeTheEditorPasses)
     folder.dm().EditMode = 0; // a dictionary window may have changed it
     appendWorking(folder.dm(), {{u"KPOL"_qs, 350023}, {u"UTRV"_qs, 26}, {u"SK"_qs, 11}, {u"KVK"_qs, 350}});
 
-    reg.acSaveDExecute(1, {}, 0);
-    reg.acSaveDExecute(7, {}, 0);
+    reg.writeRow(1, {}, 0);
+    reg.writeRow(7, {}, 0);
 
     EXPECT_EQ(reg.yearTableName(), kYearTable);
     EXPECT_EQ(folder.liveRecords(kYearTable).size(), 3u);

@@ -180,7 +180,7 @@ TEST_F(ChangeRegister, AnInsertWritesTheNumberInThePageOfTheTablesByteBeforeAndA
                        {u"SK"_qs, 10},
                        {u"SUTVG"_qs, QVariant::fromValue(Money::parse(u"-12.345"_qs))}});
 
-        ownReg.acSaveDExecute(1, {}, 0);
+        ownReg.writeRow(1, {}, 0);
         EXPECT_EQ(storedNumbers(own.file(kChangeTable)), QStringList{u"Дов-5"_qs});
         app::FixCodePages(own.dm(), nullptr);
 
@@ -197,17 +197,17 @@ TEST_F(ChangeRegister, AnUpdateFindsTheRowByItsOldNumberAndRewritesNumberAndDate
     folder.addChangeTable(kChangeTable, {stored(u"1"_qs, "2281", "10"), stored(u"12"_qs, "2281", "10")});
     ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kAll, gauge));
     ASSERT_TRUE(rows().locate({u"NOM"_qs}, {u"1"_qs}));
-    const PlanKey old = planKeyOfRow(rows(), rows().currentRow());
-    EXPECT_EQ(old.NOM, u"1"_qs);
+    const common::YearRowKey old = planKeyOfRow(rows(), rows().currentRow(), PlanTable::Change);
+    EXPECT_EQ(old.value(u"NOM"), u"1"_qs);
     editWorking(rows(),
                 {{u"NOM"_qs, u"1А"_qs},
                  {u"DAT"_qs, QDate(2026, 4, 1)},
                  {u"BUDGET"_qs, u"1111111111"_qs},
                  {u"SUTVG"_qs, QVariant::fromValue(Money::parse(u"15"_qs))}});
 
-    reg.acSaveDExecute(7, old, recordNumber());
+    reg.writeRow(7, old, recordNumber());
     EXPECT_EQ(storedNumbers(folder.file(kChangeTable)), (QStringList{u"1"_qs, u"12"_qs})) << "mode 7 writes nothing";
-    reg.acSaveDExecute(12, old, recordNumber());
+    reg.writeRow(12, old, recordNumber());
 
     EXPECT_EQ(storedNumbers(folder.file(kChangeTable)), (QStringList{u"1А"_qs, u"12"_qs}));
     const auto live = folder.liveRecords(kChangeTable);
@@ -215,7 +215,7 @@ TEST_F(ChangeRegister, AnUpdateFindsTheRowByItsOldNumberAndRewritesNumberAndDate
     EXPECT_EQ(live[0].at(u"SUTVG"_qs), u"15.00"_qs);
     EXPECT_EQ(live[0].at(u"BUDGET"_qs), u"9900000000"_qs);
     EXPECT_EQ(live[1].at(u"SUTVG"_qs), u"10.00"_qs);
-    EXPECT_THROW(reg.acSaveDExecute(0, old, recordNumber()), qz::Error) << "the old number is no longer stored";
+    EXPECT_THROW(reg.writeRow(0, old, recordNumber()), qz::Error) << "the old number is no longer stored";
 }
 
 TEST_F(ChangeRegister, RemovalUnderEitherClassificationKindKeepsTheSameCodesOfAnotherCertificate)

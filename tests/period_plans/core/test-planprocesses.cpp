@@ -12,6 +12,7 @@
 #include "period_plans/core/planwriter.h"
 
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "support/childprocess.h"
 #include "support/recordingmessages.h"
@@ -66,25 +67,28 @@ int saveRows(const QString &folder, const Pipe &stored, PlanTable kind)
                          {u"KEKVB"_qs, 2281}, {u"KEKV"_qs, 3000 + key}, {u"SK"_qs, 10},       {u"BUDGET"_qs, u"1"_qs}};
         if (kind == PlanTable::Change)
             values.insert(values.end(), {{u"NOM"_qs, number}, {u"DAT"_qs, QDate(2026, 3, 1)}});
-        const bool saved = reg->saveRow({.table = table,
-                                         .check =
-                                             [&] {
-                                                 const PlanKey row{.KPOL = 350021,
-                                                                   .KPK = 3501010,
-                                                                   .KEKVB = 2281,
-                                                                   .KEKV = 3000 + key,
-                                                                   .SK = 10,
-                                                                   .NOM = number};
-                                                 return rowsWithKey(*dm, reg->yearTableName(), row, 0, kind) > 0
-                                                     ? kDuplicate
-                                                     : QString();
-                                             },
-                                         .fill =
-                                             [&] {
-                                                 for (const auto &[name, value] : values)
-                                                     table.setFieldValue(name, value);
-                                             }},
-                                        1, {}, 0);
+        const bool saved =
+            documentwindows::saveYearTableRow(*reg,
+                                              {.table = table,
+                                               .check =
+                                                   [&] {
+                                                       const common::YearRowKey row(planKeyFields(kind),
+                                                                                    {{u"KPOL"_qs, 350021},
+                                                                                     {u"KPK"_qs, 3501010},
+                                                                                     {u"KEKVB"_qs, 2281},
+                                                                                     {u"KEKV"_qs, 3000 + key},
+                                                                                     {u"SK"_qs, 10},
+                                                                                     {u"NOM"_qs, number}});
+                                                       return rowsWithKey(*dm, reg->yearTableName(), row, 0) > 0
+                                                           ? kDuplicate
+                                                           : QString();
+                                                   },
+                                               .fill =
+                                                   [&] {
+                                                       for (const auto &[name, value] : values)
+                                                           table.setFieldValue(name, value);
+                                                   }},
+                                              1, {}, 0);
         if (saved) {
             if (!stored.send(key))
                 return testsupport::kChildPipeFailed;

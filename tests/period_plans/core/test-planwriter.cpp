@@ -7,6 +7,7 @@
 
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "support/dbfreadback.h"
@@ -88,8 +89,8 @@ TEST_F(PlanWriter, TheRegisterInsertsByTheModeItIsGivenWithAmountsRoundedHalfAwa
                    {u"SUTV2"_qs, money("-0.005")},
                    {u"SUTV12"_qs, money("0.0049")}});
 
-    reg.acSaveDExecute(1, {}, 0);
-    reg.acSaveDExecute(7, {}, 0);
+    reg.writeRow(1, {}, 0);
+    reg.writeRow(7, {}, 0);
 
     const auto live = folder.liveRecords(kYearTable);
     ASSERT_EQ(live.size(), 3u) << "mode 1 inserts once, mode 7 writes nothing";
@@ -108,7 +109,7 @@ TEST_F(PlanWriter, TheRegisterInsertsByTheModeItIsGivenWithAmountsRoundedHalfAwa
 TEST_F(PlanWriter, UpdateFindsTheRowByItsOldKeyRewritesTheKeyAndKeepsBudgetAndKvk)
 {
     ASSERT_TRUE(table().locate({u"KFK"_qs}, {10116}));
-    const PlanKey old = planKeyOfRow(table(), table().currentRow());
+    const common::YearRowKey old = planKeyOfRow(table(), table().currentRow());
     editWorking(folder.dm(),
                 {{u"KEKV"_qs, 2240},
                  {u"KPOL"_qs, 350022},
@@ -116,7 +117,7 @@ TEST_F(PlanWriter, UpdateFindsTheRowByItsOldKeyRewritesTheKeyAndKeepsBudgetAndKv
                  {u"KVK"_qs, 999},
                  {u"SUTVG"_qs, money("150")}});
 
-    reg.acSaveDExecute(0, old, recordNumber());
+    reg.writeRow(0, old, recordNumber());
 
     const auto live = folder.liveRecords(kYearTable);
     ASSERT_EQ(live.size(), 2u);
@@ -127,7 +128,7 @@ TEST_F(PlanWriter, UpdateFindsTheRowByItsOldKeyRewritesTheKeyAndKeepsBudgetAndKv
     EXPECT_EQ(live[1].at(u"KVK"_qs), u"350"_qs);
     EXPECT_EQ(live[0].at(u"SUTVG"_qs), u"100.00"_qs) << "the twin under the programme stays";
 
-    EXPECT_THROW(reg.acSaveDExecute(0, old, recordNumber()), qz::Error) << "the old key is no longer stored";
+    EXPECT_THROW(reg.writeRow(0, old, recordNumber()), qz::Error) << "the old key is no longer stored";
 }
 
 TEST_F(PlanWriter, RemovalFindsTheRowByItsStoredCodesUnderEitherClassificationKind)
@@ -190,23 +191,25 @@ TEST_F(PlanWriter, TheSaveDoorRefusesAKeyAnotherRowHoldsAndTellsANewRowStored)
 {
     // The editor's fields: the check reads them, the fill puts them in the row.
     const auto save = [this](qint64 kfk) {
-        const PlanKey key{.KPOL = 350021, .KFK = kfk, .KEKVB = 2281, .KEKV = 2210, .SK = 10};
-        return reg.saveRow({.table = table(),
-                            .check =
-                                [this, key] {
-                                    return rowsWithKey(folder.dm(), kYearTable, key) > 0 ? u"Такий запис вже є"_qs
-                                                                                         : QString();
-                                },
-                            .fill =
-                                [this, key] {
-                                    const Values values = {{u"KVK"_qs, 350},         {u"KPOL"_qs, key.KPOL},
-                                                           {u"KPK"_qs, 0},           {u"KFK"_qs, key.KFK},
-                                                           {u"KEKVB"_qs, key.KEKVB}, {u"KEKV"_qs, key.KEKV},
-                                                           {u"SK"_qs, key.SK}};
-                                    for (const auto &[name, value] : values)
-                                        table().setFieldValue(name, value);
-                                }},
-                           1, {}, 0);
+        const Values values = {{u"KVK"_qs, 350},    {u"KPOL"_qs, 350021}, {u"KPK"_qs, 0}, {u"KFK"_qs, kfk},
+                               {u"KEKVB"_qs, 2281}, {u"KEKV"_qs, 2210},   {u"SK"_qs, 10}};
+        const common::YearRowKey key(
+            planKeyFields(),
+            {{u"KPOL"_qs, 350021}, {u"KFK"_qs, kfk}, {u"KEKVB"_qs, 2281}, {u"KEKV"_qs, 2210}, {u"SK"_qs, 10}});
+        return documentwindows::saveYearTableRow(reg,
+                                                 {.table = table(),
+                                                  .check =
+                                                      [this, key] {
+                                                          return rowsWithKey(folder.dm(), kYearTable, key) > 0
+                                                              ? u"Такий запис вже є"_qs
+                                                              : QString();
+                                                      },
+                                                  .fill =
+                                                      [this, values] {
+                                                          for (const auto &[name, value] : values)
+                                                              table().setFieldValue(name, value);
+                                                      }},
+                                                 1, {}, 0);
     };
 
     EXPECT_FALSE(save(10116));

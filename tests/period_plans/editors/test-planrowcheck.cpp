@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QVariantHash>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,18 @@ using namespace period_plans;
 using namespace plantests;
 
 namespace {
+
+// The key of a row under KEKVB 2281; with a certificate's `number` of a
+// change row.
+common::YearRowKey planKey(qint64 kpol, qint64 kpk, qint64 kfk, qint64 kekv, qint64 sk,
+                           const std::optional<QString> &number = std::nullopt)
+{
+    QVariantHash values = {{u"KPOL"_qs, kpol},  {u"KPK"_qs, kpk},   {u"KFK"_qs, kfk},
+                           {u"KEKVB"_qs, 2281}, {u"KEKV"_qs, kekv}, {u"SK"_qs, sk}};
+    if (number)
+        values.insert(u"NOM"_qs, *number);
+    return {planKeyFields(number ? PlanTable::Change : PlanTable::PlanOfUse), values};
+}
 
 documentwindows::YearRowInput plannedRow()
 {
@@ -33,9 +46,9 @@ documentwindows::YearRowInput plannedRow()
 }
 
 // Row 1 of the fixture's table: recipient 123, KPK 3501010, KEKV 2210, SK 10.
-EditedPlanRow storedFirstRow()
+documentwindows::EditedRow storedFirstRow()
 {
-    return {.key = {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2210, .SK = 10}, .recordNumber = 1};
+    return {.key = planKey(123, 3501010, 0, 2210, 10), .recordNumber = 1};
 }
 
 TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
@@ -44,10 +57,10 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
     struct Case {
         const char *name;
         std::function<void(common::Tdm &, documentwindows::YearRowInput &)> change;
-        std::optional<EditedPlanRow> edited;
-        bool tableGone;  // a query of the year table would throw
-        QString refusal; // "!" : the check throws
-        PlanKey stored;  // the key the row is stored with, when it passes
+        std::optional<documentwindows::EditedRow> edited;
+        bool tableGone;            // a query of the year table would throw
+        QString refusal;           // "!" : the check throws
+        common::YearRowKey stored; // the key the row is stored with, when it passes
     };
     const Case cases[] = {
         {"every required box empty, each text in order and no duplicate query",
@@ -64,12 +77,8 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
              + u"\rВідсутній КПК !\rВідсутній КЕКВ!\rВідсутній код ГУТРВ !\rВідсутній код одержувача(КПОЛ) !"
                u"\rВідсутній рівень розпорядника !"_qs,
          {}},
-        {"a state budget keyed by KPK",
-         [](common::Tdm &, documentwindows::YearRowInput &) {},
-         std::nullopt,
-         false,
-         QString(),
-         {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+        {"a state budget keyed by KPK", [](common::Tdm &, documentwindows::YearRowInput &) {}, std::nullopt, false,
+         QString(), planKey(350022, 3501010, 0, 2282, 10)},
         {"a state budget's KPK not among the state programmes",
          [](common::Tdm &dm, documentwindows::YearRowInput &) { dm.dxMemR_ZPP.clear(); },
          std::nullopt,
@@ -81,20 +90,14 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
              dm.settings.BudgetVidB = u"ПКВМБ"_qs;
              dm.dxMemR_ZPP.clear();
          },
-         std::nullopt,
-         false,
-         QString(),
-         {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+         std::nullopt, false, QString(), planKey(350022, 3501010, 0, 2282, 10)},
         {"\"ТКВМБ\" keyed by KFK, the KPK box's 0 kept out",
          [](common::Tdm &dm, documentwindows::YearRowInput &row) {
              dm.settings.BudgetVidB = u"ТКВМБ"_qs;
              row.KPK = u"0"_qs;
              row.KFK = u" 10116 "_qs;
          },
-         std::nullopt,
-         false,
-         QString(),
-         {.KPOL = 350022, .KPK = 0, .KFK = 10116, .KEKVB = 2281, .KEKV = 2282, .SK = 10}},
+         std::nullopt, false, QString(), planKey(350022, 0, 10116, 2282, 10)},
         {"\"ТКВМБ\" without KFK",
          [](common::Tdm &dm, documentwindows::YearRowInput &row) {
              dm.settings.BudgetVidB = u"ТКВМБ"_qs;
@@ -120,10 +123,7 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
              row.KPOL = u"123"_qs;
              row.KEKV = u"2210"_qs;
          },
-         storedFirstRow(),
-         true,
-         QString(),
-         {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2210, .SK = 10}},
+         storedFirstRow(), true, QString(), planKey(123, 3501010, 0, 2210, 10)},
         {"a changed row of another KEKV: the query runs",
          [](common::Tdm &, documentwindows::YearRowInput &row) {
              row.KPOL = u"123"_qs;
@@ -138,8 +138,7 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
              row.KPOL = u"123"_qs;
              row.KEKV = u"2210"_qs;
          },
-         EditedPlanRow{.key = {.KPOL = 123, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2240, .SK = 20},
-                       .recordNumber = 2},
+         documentwindows::EditedRow{.key = planKey(123, 3501010, 0, 2240, 20), .recordNumber = 2},
          false,
          head
              + u"\rПо одержувачу бюджетних коштів: 00123; КПК: 3501010; КФК: 0; КЕКВ: 2281; Код показника: 2210\r"
@@ -178,7 +177,7 @@ TEST(PlanRowCheck, CollectsTheRefusalsAndLooksForTheKeyOnlyWhenItMay)
         }
         EXPECT_EQ(CheckPlanRow(dm, kYearTable, row, 2281, 10, c.edited, kPlanOfUseDuplicate), c.refusal);
         if (c.refusal.isEmpty()) {
-            const PlanKey key = shownPlanKey(dm, row, 2281, 10);
+            const common::YearRowKey key = shownPlanKey(dm, row, 2281, 10);
             EXPECT_EQ(key.text(), c.stored.text());
         }
     }
@@ -196,12 +195,11 @@ TEST(PlanRowCheck, OfAChangeRowTakesItsCertificateIntoTheCheckAndTheKey)
     struct Case {
         const char *name;
         documentwindows::Certificate certificate;
-        std::optional<EditedPlanRow> edited;
+        std::optional<documentwindows::EditedRow> edited;
         QString refusal;
     };
-    const EditedPlanRow storedRow{
-        .key = {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10, .NOM = u"12"_qs},
-        .recordNumber = 1};
+    const documentwindows::EditedRow storedRow{.key = planKey(350022, 3501010, 0, 2282, 10, u"12"_qs),
+                                               .recordNumber = 1};
     const Case cases[] = {
         {"an empty number and no date, saved with F4 from the number box",
          {.NOM = u"  "_qs, .DAT = QDate()},
@@ -220,9 +218,7 @@ TEST(PlanRowCheck, OfAChangeRowTakesItsCertificateIntoTheCheckAndTheKey)
         {"the row changed keeping its number", {.NOM = u"12"_qs, .DAT = date}, storedRow, QString()},
         {"another row changed onto the number held",
          {.NOM = u"12"_qs, .DAT = date},
-         EditedPlanRow{
-             .key = {.KPOL = 350022, .KPK = 3501010, .KFK = 0, .KEKVB = 2281, .KEKV = 2282, .SK = 10, .NOM = u"13"_qs},
-             .recordNumber = 2},
+         documentwindows::EditedRow{.key = planKey(350022, 3501010, 0, 2282, 10, u"13"_qs), .recordNumber = 2},
          head + held},
     };
     for (const Case &c : cases) {

@@ -54,7 +54,7 @@ void storeMonthly(YearlyFolder &folder, qint64 kekv, qint64 sk, const char *year
                    {u"SK"_qs, sk},
                    {u"SUTVR"_qs, amount},
                    {u"SUTV1"_qs, amount}});
-    folder.reg.acSaveDExecute(1, {}, 0);
+    folder.reg.writeRow(1, {}, 0);
 }
 
 void newRowCodes(TfrmVPlanm &window)

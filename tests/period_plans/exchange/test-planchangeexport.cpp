@@ -9,6 +9,7 @@
 #include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "fixtures/folderbuilder.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -385,8 +386,7 @@ TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
     data::MemTable &rows = folder.dm().dxMemZmPv_gg;
     testsupport::RoundTrip trip(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
     ASSERT_TRUE(
-        reg.saveRow({.table = rows, .check = [] { return QString(); }, .fill = [&] { fillWorking(rows, values); }}, 1,
-                    {}, 0))
+        documentwindows::saveYearTableRow(reg, {.table = rows, .fill = [&] { fillWorking(rows, values); }}, 1, {}, 0))
         << trip.shown();
     const QString target = trip.answerSaveDialog(u"Zmpv_350021.dbf"_qs);
 

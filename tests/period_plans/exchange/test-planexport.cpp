@@ -269,7 +269,7 @@ TEST_F(PlanExport, SavedRowsOfEveryCodeAreWrittenAsTheTemplateLaysThemOut)
     const std::map<QString, QString> rows[] = {exchangeValues(false), exchangeValues(true)};
     for (const std::map<QString, QString> &row : rows) {
         appendWorking(folder.dm(), workingValues(row));
-        reg.acSaveDExecute(1, {}, 0);
+        reg.writeRow(1, {}, 0);
     }
     const QByteArray yearTable = testsupport::readFile(folder.file(kYearTable));
     const QString target = media.file(u"Pvdb__350021.dbf"_qs);
