@@ -4,6 +4,8 @@
 #include "platform/dbf/dbftable.h"
 #include "support/tempfolder.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,6 +50,21 @@ QByteArray dbfHeader(const std::vector<RawField> &fields, int records, unsigned 
     bytes += '\r';
     bytes += QByteArray(extraHeaderBytes, '\0');
     return bytes;
+}
+
+QByteArray dbfRecord(const std::vector<RawField> &fields, const std::map<QString, QString> &values,
+                     const char *codePage)
+{
+    QStringEncoder encoder(codePage);
+    QByteArray record(" ");
+    for (const RawField &field : fields) {
+        const QString value = values.at(QString::fromLatin1(field.name));
+        if (field.type == 'N')
+            record += value.toLatin1().rightJustified(field.width, ' ');
+        else
+            record += QByteArray(encoder.encode(value)).leftJustified(field.width, ' ');
+    }
+    return record;
 }
 
 QByteArray undatedHeader(const QByteArray &file)

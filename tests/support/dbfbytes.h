@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +29,13 @@ QByteArray dbfBytes(const std::vector<RawField> &fields, const std::vector<QByte
 // header of a file the program writes.
 QByteArray dbfHeader(const std::vector<RawField> &fields, int records,
                      unsigned char languageByte = dbf::kLanguageByte866, int extraHeaderBytes = 0);
+
+// A record of such a file from each field's value as a text, by field name:
+// the blank deletion flag, then a number right-aligned in its field's width,
+// any other value left-aligned, in the code page `codePage` (a name
+// QStringEncoder knows: "windows-1251", "IBM866").
+QByteArray dbfRecord(const std::vector<RawField> &fields, const std::map<QString, QString> &values,
+                     const char *codePage = "windows-1251");
 
 // The header of a DBF file (as long as its bytes 8 and 9 say) with the date
 // of the last update (bytes 1 to 3) as zeros: what a golden header compares

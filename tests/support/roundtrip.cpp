@@ -99,6 +99,18 @@ void expectRecord(const DbfRead &file, std::size_t record, const std::vector<Gol
     }
 }
 
+void expectRecord(const DbfRead &file, std::size_t record, const std::vector<RawField> &fields,
+                  const std::map<QString, QString> &values)
+{
+    std::vector<QByteArray> texts;
+    for (const RawField &field : fields)
+        texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
+    std::vector<GoldenField> golden;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        golden.push_back({fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, texts[i].constData()});
+    expectRecord(file, record, golden);
+}
+
 QStringList pdfText(const QString &pdf)
 {
     QStringList lines;

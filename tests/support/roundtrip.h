@@ -10,6 +10,7 @@
 //     ... save through the editor, run the export ...
 //     testsupport::expectRecord(testsupport::readDbf(file), 0, golden);
 
+#include "support/dbfbytes.h"
 #include "support/recordingfolderchooser.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,10 @@ DbfRead readDbf(const QString &path);
 // Expects the file to have the golden fields, in their order, and its record
 // `record` to hold their values.
 void expectRecord(const DbfRead &file, std::size_t record, const std::vector<GoldenField> &golden);
+// The same of the fields `fields`, each holding its value of `values` (by
+// field name) as GoldenField::value has it.
+void expectRecord(const DbfRead &file, std::size_t record, const std::vector<RawField> &fields,
+                  const std::map<QString, QString> &values);
 
 // The lines of every page of a PDF as pdftotext reads them, page after page
 // (pdfLines).

@@ -24,7 +24,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -78,36 +77,6 @@ std::map<QString, QString> goldenValues()
         values[QString::fromLatin1(fields[i].name)] = QString::number(i + 1) + u".25"_qs;
     values[u"SUTVG"_qs] = u"-1234.50"_qs;
     return values;
-}
-
-// The record as the field table lays it out, texts in code page 1251.
-QByteArray goldenRecord(const std::map<QString, QString> &values)
-{
-    QStringEncoder cp1251("windows-1251");
-    QByteArray record(" ");
-    for (const testsupport::RawField &field : exchangeFields()) {
-        const QString value = values.at(QString::fromLatin1(field.name));
-        if (field.type == 'N')
-            record += value.toLatin1().rightJustified(field.width, ' ');
-        else
-            record += QByteArray(cp1251.encode(value)).leftJustified(field.width, ' ');
-    }
-    return record;
-}
-
-// The fields of the table with the values as python3-dbfread reads them;
-// `texts` keeps the values' bytes.
-std::vector<testsupport::GoldenField> goldenFields(const std::map<QString, QString> &values,
-                                                   std::vector<QByteArray> &texts)
-{
-    const std::vector<testsupport::RawField> fields = exchangeFields();
-    texts.clear();
-    for (const testsupport::RawField &field : fields)
-        texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
-    std::vector<testsupport::GoldenField> golden;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        golden.push_back({fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, texts[i].constData()});
-    return golden;
 }
 
 // Fills the current row of a loaded change table from texts, each as an
@@ -165,14 +134,12 @@ TEST_F(ChangeExport, OneRowIsWrittenByteForByteAsTheFieldTableLaysItOut)
     EXPECT_EQ(int(file[3]), today.day());
     EXPECT_EQ(quint8(file[29]), dbf::kLanguageByte1251);
     EXPECT_EQ(file[header.size() - 1], '\x0D');
-    EXPECT_EQ(file.mid(header.size()), goldenRecord(values) + '\x1A');
+    EXPECT_EQ(file.mid(header.size()), testsupport::dbfRecord(exchangeFields(), values) + '\x1A');
 
-    std::vector<QByteArray> texts;
-    const std::vector<testsupport::GoldenField> golden = goldenFields(values, texts);
     const testsupport::DbfRead read = testsupport::readDbf(path);
     EXPECT_EQ(read.encoding, u"cp1251"_qs);
     ASSERT_EQ(read.records.size(), 1u);
-    testsupport::expectRecord(read, 0, golden);
+    testsupport::expectRecord(read, 0, exchangeFields(), values);
 }
 
 TEST_F(ChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
@@ -253,9 +220,8 @@ TEST(ChangeRoundTrip, SavedRowsComeBackEqualThroughTheExchangeFile)
 
     const testsupport::DbfRead read = testsupport::readDbf(file);
     ASSERT_EQ(read.records.size(), 2u) << trip.shown();
-    std::vector<QByteArray> texts;
     for (std::size_t record = 0; record < 2; ++record)
-        testsupport::expectRecord(read, record, goldenFields(golden[record], texts));
+        testsupport::expectRecord(read, record, exchangeFields(), golden[record]);
 
     ChangeFolder second;
     ChangeRegister other(second.dm(), second.gauge, mainUnitProfile());

@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -353,21 +352,6 @@ void fillWorking(data::MemTable &rows, const std::map<QString, QString> &texts)
     }
 }
 
-// The record as the field list lays it out, NOM in code page 866.
-QByteArray goldenChangeRecord(const std::map<QString, QString> &values)
-{
-    QStringEncoder cp866("IBM866");
-    QByteArray record(" ");
-    for (const testsupport::RawField &field : changeFileFields()) {
-        const QString value = values.at(QString::fromLatin1(field.name));
-        if (field.type == 'N')
-            record += value.toLatin1().rightJustified(field.width, ' ');
-        else
-            record += QByteArray(cp866.encode(value)).leftJustified(field.width, ' ');
-    }
-    return record;
-}
-
 } // namespace
 
 // A row saved through the register the editors save through, exported, read
@@ -397,7 +381,7 @@ TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
     const QByteArray header = testsupport::dbfHeader(changeFileFields(), 1, dbf::kLanguageByte866);
     EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
     EXPECT_EQ(quint8(file[29]), dbf::kLanguageByte866);
-    const QByteArray record = goldenChangeRecord(values);
+    const QByteArray record = testsupport::dbfRecord(changeFileFields(), values, "IBM866");
     EXPECT_EQ(file.mid(header.size()), record + '\x1A');
     const qsizetype nomAt = header.size() + 1 + 10 + 1;
     EXPECT_EQ(file.mid(nomAt, 15), QByteArray("\x84\xae\xa2-7/\x86").leftJustified(15, ' '));
@@ -406,12 +390,5 @@ TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
     const testsupport::DbfRead read = testsupport::readDbf(target);
     EXPECT_EQ(read.encoding, u"cp866"_qs);
     ASSERT_EQ(read.records.size(), 1u);
-    std::vector<QByteArray> texts;
-    std::vector<testsupport::GoldenField> golden;
-    const std::vector<testsupport::RawField> fields = changeFileFields();
-    for (const testsupport::RawField &field : fields)
-        texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        golden.push_back({fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, texts[i].constData()});
-    testsupport::expectRecord(read, 0, golden);
+    testsupport::expectRecord(read, 0, changeFileFields(), values);
 }

@@ -233,29 +233,6 @@ Values workingValues(const std::map<QString, QString> &texts)
     return values;
 }
 
-QByteArray goldenRecord(const std::map<QString, QString> &values)
-{
-    QByteArray record(" ");
-    for (const testsupport::RawField &field : exchangeFields()) {
-        const QByteArray value = values.at(QString::fromLatin1(field.name)).toLatin1();
-        record += field.type == 'N' ? value.rightJustified(field.width, ' ') : value.leftJustified(field.width, ' ');
-    }
-    return record;
-}
-
-std::vector<testsupport::GoldenField> goldenFields(const std::map<QString, QString> &values,
-                                                   std::vector<QByteArray> &texts)
-{
-    const std::vector<testsupport::RawField> fields = exchangeFields();
-    texts.clear();
-    for (const testsupport::RawField &field : fields)
-        texts.push_back(values.at(QString::fromLatin1(field.name)).toUtf8());
-    std::vector<testsupport::GoldenField> golden;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        golden.push_back({fields[i].name, fields[i].type, fields[i].width, fields[i].decimals, texts[i].constData()});
-    return golden;
-}
-
 } // namespace
 
 // A yearly and a monthly row saved through the register the editors save
@@ -290,12 +267,13 @@ TEST_F(PlanExport, SavedRowsOfEveryCodeAreWrittenAsTheTemplateLaysThemOut)
     EXPECT_EQ(int(quint8(file[1])), today.year() - 1900);
     EXPECT_EQ(int(file[2]), today.month());
     EXPECT_EQ(int(file[3]), today.day());
-    EXPECT_EQ(file.mid(header.size()), goldenRecord(rows[0]) + goldenRecord(rows[1]) + '\x1A');
+    EXPECT_EQ(file.mid(header.size()),
+              testsupport::dbfRecord(exchangeFields(), rows[0]) + testsupport::dbfRecord(exchangeFields(), rows[1])
+                  + '\x1A');
 
     const testsupport::DbfRead read = testsupport::readDbf(target);
     EXPECT_EQ(read.encoding, u"cp1251"_qs);
     ASSERT_EQ(read.records.size(), 2u);
-    std::vector<QByteArray> texts;
     for (std::size_t i = 0; i < 2; ++i)
-        testsupport::expectRecord(read, i, goldenFields(rows[i], texts));
+        testsupport::expectRecord(read, i, exchangeFields(), rows[i]);
 }
