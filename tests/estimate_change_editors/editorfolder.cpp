@@ -8,6 +8,7 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/dbfreadback.h"
+#include "support/editordictionaries.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,40 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace changeeditortests {
-
-namespace {
-
-fixtures::Row recipient(const char *kpol, const char *utrv, const char *vtrv)
-{
-    return {QString(),
-            QStringLiteral("350"),
-            QString::fromLatin1(utrv),
-            QStringLiteral("1"),
-            QStringLiteral("0"),
-            QString::fromLatin1(kpol),
-            QString::fromLatin1(utrv),
-            QString::fromLatin1(vtrv),
-            QStringLiteral("2"),
-            QStringLiteral("0"),
-            QStringLiteral("Unit"),
-            QString(),
-            QStringLiteral("Unit"),
-            QString(),
-            QString(),
-            QStringLiteral("0")};
-}
-
-void codes(data::MemTable &table, const char *field, const std::vector<qint64> &values)
-{
-    std::vector<std::vector<QVariant>> rows;
-    for (const qint64 value : values)
-        rows.push_back({value, QStringLiteral("Назва %1").arg(value)});
-    table.replaceContent({{QString::fromLatin1(field), data::MemFieldKind::Integer}, {QStringLiteral("Namek")}}, rows);
-    table.open();
-    table.first();
-}
-
-} // namespace
 
 void showActive(QWidget &window)
 {
@@ -81,8 +48,10 @@ EditorFolder::EditorFolder(const estimate_change_registers::ChangeProfile &profi
     reg.setKind(1);
     const QString table = reg.changeTable();
     folder.builder().addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
-                              {recipient("350021", "26", "1"), recipient("350022", "26", "3"),
-                               recipient("350", "26", "2"), recipient("350021", "27", "0")},
+                              {testsupport::networkRecipient("350021", "26", "1"),
+                               testsupport::networkRecipient("350022", "26", "3"),
+                               testsupport::networkRecipient("350", "26", "2"),
+                               testsupport::networkRecipient("350021", "27", "0")},
                               dbf::kLanguageByte866);
     folder.addChanges(table,
                       {storedLine({{u"NR"_qs, u"1"_qs},
@@ -128,10 +97,10 @@ EditorFolder::EditorFolder(const estimate_change_registers::ChangeProfile &profi
     dm.settings.BudgetVidB = u"ДБ"_qs;
     dm.settings.cxRiv = u"2"_qs;
     dm.settings.cxObl = u"2601"_qs;
-    codes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
-    codes(dm.dxMemR_ZPF, "KFK", {110});
-    codes(dm.dxMemR_ZPK, "KEKV", {2210, 2240});
-    codes(dm.dxMemR_Utrv, "Utrv", {26, 27});
+    testsupport::fillCodes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
+    testsupport::fillCodes(dm.dxMemR_ZPF, "KFK", {110});
+    testsupport::fillCodes(dm.dxMemR_ZPK, "KEKV", {2210, 2240});
+    testsupport::fillCodes(dm.dxMemR_Utrv, "Utrv", {26, 27});
     dm.dxMemR_ZPBudg.replaceContent(
         {{u"Code"_qs}, {u"Name"_qs}, {u"KVK"_qs, data::MemFieldKind::Integer}, {u"NaVk"_qs}},
         {{u"9900000000"_qs, u"Державний бюджет"_qs, qint64(350), QString()}});

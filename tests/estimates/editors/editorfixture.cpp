@@ -6,32 +6,13 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/editordictionaries.h"
 
 #include <gtest/gtest.h>
 
 namespace estimatetests {
 
 namespace {
-
-fixtures::Row recipient(const char *kpol, const char *utrv, const char *vtrv)
-{
-    return {QString(),
-            QStringLiteral("350"),
-            QString::fromLatin1(utrv),
-            QStringLiteral("1"),
-            QStringLiteral("0"),
-            QString::fromLatin1(kpol),
-            QString::fromLatin1(utrv),
-            QString::fromLatin1(vtrv),
-            QStringLiteral("2"),
-            QStringLiteral("0"),
-            QStringLiteral("Unit"),
-            QString(),
-            QStringLiteral("Unit"),
-            QString(),
-            QString(),
-            QStringLiteral("0")};
-}
 
 std::map<QString, QString> stored(const char *utrv, const char *sk, const char *amountField, const char *amount)
 {
@@ -48,23 +29,14 @@ std::map<QString, QString> stored(const char *utrv, const char *sk, const char *
             {QString::fromLatin1(amountField), QString::fromLatin1(amount)}};
 }
 
-void codes(data::MemTable &table, const char *field, const std::vector<qint64> &values)
-{
-    std::vector<std::vector<QVariant>> rows;
-    for (const qint64 value : values)
-        rows.push_back({value, QStringLiteral("Назва %1").arg(value)});
-    table.replaceContent({{QString::fromLatin1(field), data::MemFieldKind::Integer}, {u"Namek"_qs}}, rows);
-    table.open();
-    table.first();
-}
-
 } // namespace
 
 EditorFolder::EditorFolder()
 {
     folder.builder().addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
-                              {recipient("350021", "26", "1"), recipient("350022", "26", "3"),
-                               recipient("350021", "27", "0")},
+                              {testsupport::networkRecipient("350021", "26", "1"),
+                               testsupport::networkRecipient("350022", "26", "3"),
+                               testsupport::networkRecipient("350021", "27", "0")},
                               dbf::kLanguageByte866);
     folder.addYearTable(kYearTable,
                         {estimateRow(stored("26", "10", "SUTVG", "100.00")),
@@ -78,9 +50,9 @@ void EditorFolder::prepare(common::Tdm &dm, const std::vector<qint64> &kekvCodes
     dm.settings.BudgetVidB = u"ДБ"_qs;
     dm.settings.cxRiv = u"2"_qs;
     dm.settings.cxObl = u"2601"_qs;
-    codes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
-    codes(dm.dxMemR_ZPK, "KEKV", kekvCodes);
-    codes(dm.dxMemR_Utrv, "Utrv", {26, 27});
+    testsupport::fillCodes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
+    testsupport::fillCodes(dm.dxMemR_ZPK, "KEKV", kekvCodes);
+    testsupport::fillCodes(dm.dxMemR_Utrv, "Utrv", {26, 27});
     dm.dxMemR_ZPBudg.replaceContent(
         {{u"Code"_qs}, {u"Name"_qs}, {u"KVK"_qs, data::MemFieldKind::Integer}, {u"NaVk"_qs}},
         {{u"9900000000"_qs, u"Державний бюджет"_qs, qint64(350), QString()}});

@@ -6,6 +6,7 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/editordictionaries.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,16 +54,6 @@ fixtures::Row planOfUseRow(const char *kpol, const char *kpk, const char *kekv, 
                     {u"SUTVR"_qs, QString::fromLatin1(sutvr)}});
 }
 
-void codes(data::MemTable &table, const char *field, const std::vector<qint64> &values)
-{
-    std::vector<std::vector<QVariant>> rows;
-    for (const qint64 value : values)
-        rows.push_back({value, QStringLiteral("Назва %1").arg(value)});
-    table.replaceContent({{QString::fromLatin1(field), data::MemFieldKind::Integer}, {u"Namek"_qs}}, rows);
-    table.open();
-    table.first();
-}
-
 } // namespace
 
 YearlyFolder::YearlyFolder(bool storedRows)
@@ -83,10 +74,10 @@ YearlyFolder::YearlyFolder(bool storedRows)
     dm.settings.BudgetVidB = u"ДБ"_qs;
     dm.settings.cxRiv = u"2"_qs;
     dm.settings.cxObl = u"2601"_qs;
-    codes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
-    codes(dm.dxMemR_ZppMb, "KPK", {3501010, 3501020});
-    codes(dm.dxMemR_ZPF, "KFK", {10116});
-    codes(dm.dxMemR_Utrv, "Utrv", {26, 27});
+    testsupport::fillCodes(dm.dxMemR_ZPP, "KPK", {3501010, 3501020, 3500000});
+    testsupport::fillCodes(dm.dxMemR_ZppMb, "KPK", {3501010, 3501020});
+    testsupport::fillCodes(dm.dxMemR_ZPF, "KFK", {10116});
+    testsupport::fillCodes(dm.dxMemR_Utrv, "Utrv", {26, 27});
     dm.dxMemR_ZPBudg.replaceContent(
         {{u"Code"_qs}, {u"Name"_qs}, {u"KVK"_qs, data::MemFieldKind::Integer}, {u"NaVk"_qs}},
         {{u"9900000000"_qs, u"Державний бюджет"_qs, qint64(350), QString()}});
@@ -94,7 +85,7 @@ YearlyFolder::YearlyFolder(bool storedRows)
     dm.dxMemR_ZPBudg.first();
     EXPECT_TRUE(period_plans::loadPlanRows(dm, u"2281"_qs, gauge));
     // The yearly codes, as the register leaves them before its editor.
-    codes(dm.dxMemR_ZPK, "KEKV", {2210, 2240, 2282});
+    testsupport::fillCodes(dm.dxMemR_ZPK, "KEKV", {2210, 2240, 2282});
 }
 
 void enter(QLineEdit *box, const QString &text)
