@@ -1,4 +1,5 @@
 #include "period_plans/planfixture.h"
+#include "period_plans/register/openedwindows.h"
 
 #include "period_plans/commands.h"
 #include "period_plans/core/planloads.h"
@@ -60,25 +61,6 @@ fixtures::Row row(const char *kekvb, const char *sk, const char *sutvg, const ch
 {
     return planRow(rowValues(kekvb, sk, sutvg, kpol));
 }
-
-// The editors the register opens, by the mode and the codes offered.
-struct OpenedEditors {
-    QStringList opened;
-    PlanRegisterWindows windows(common::Tdm &dm)
-    {
-        const auto editor = [this, &dm](const char *name) {
-            return [this, &dm, name](PlanRegister &reg, int mode) {
-                opened << QStringLiteral("%1 %2 KEKVB %3, %4 codes, EditMode %5")
-                              .arg(QLatin1String(name))
-                              .arg(mode)
-                              .arg(reg.kekvb())
-                              .arg(dm.dxMemR_ZPK.rowCount())
-                              .arg(dm.EditMode);
-            };
-        };
-        return {.ShowVPlanR = editor("yearly"), .ShowVPlanm = editor("monthly")};
-    }
-};
 
 class PlanRegisterWindow : public ::testing::Test {
 protected:
@@ -270,52 +252,10 @@ TEST_F(PlanRegisterWindow, TheNameBesideTheBoxIsOnlyThatOfItsCode)
     EXPECT_EQ(messages.shown, QStringList());
 }
 
-TEST_F(PlanRegisterWindow, ANewRowNeedsAChosenCodeAndTheKeysActFromTheBox)
-{
-    OpenedEditors editors;
-    open(editors.windows(folder.dm()));
-    struct Case {
-        const char *name;
-        const char *code;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QStringList shown;
-        QStringList opened;
-    };
-    const Case cases[] = {
-        {"Ins on blanks", "    ", Qt::Key_Insert, Qt::NoModifier, {kNeeded}, {}},
-        {"Ctrl+V on a code outside the choices", "2210", Qt::Key_V, Qt::ControlModifier, {kNeeded}, {}},
-        {"Ins on a choice",
-         "2281",
-         Qt::Key_Insert,
-         Qt::NoModifier,
-         {},
-         {u"yearly 1 KEKVB 2281, 7 codes, EditMode 1"_qs}},
-        {"Ctrl+V on a choice",
-         " 2282",
-         Qt::Key_V,
-         Qt::ControlModifier,
-         {},
-         {u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.shown.clear();
-        editors.opened.clear();
-        box()->setText(QString::fromUtf8(c.code));
-        box()->setFocus();
-        QTest::keyClick(box(), c.key, c.modifiers);
-        EXPECT_EQ(messages.shown, c.shown);
-        EXPECT_EQ(editors.opened, c.opened);
-        EXPECT_EQ(box()->text(), QString::fromUtf8(c.code)) << "the box keeps its text, nothing pasted";
-        EXPECT_TRUE(box()->hasFocus());
-    }
-}
-
 TEST_F(PlanRegisterWindow, EditOpensTheEditorOfTheRowCode)
 {
     folder.addYearTable(kYearTable, {row("2281", "12", "0"), row("2281", "10", "5.00"), row("2281", "30", "0")});
-    OpenedEditors editors;
+    OpenedWindows editors;
     open(editors.windows(folder.dm()));
     load(u"2281"_qs);
     const QStringList expected[] = {{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},

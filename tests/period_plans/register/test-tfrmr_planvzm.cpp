@@ -1,4 +1,5 @@
 #include "period_plans/planfixture.h"
+#include "period_plans/register/openedwindows.h"
 
 #include "period_plans/commands.h"
 #include "period_plans/core/changeloads.h"
@@ -28,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 using namespace period_plans;
 using namespace plantests;
 
@@ -37,8 +36,6 @@ using testsupport::RecordingGauge;
 using testsupport::RecordingMessages;
 
 namespace {
-
-const QString kCodeNeeded = QStringLiteral("message: ") + QString::fromUtf16(kKekvbNeeded);
 
 fixtures::Row certificateRow(const char *nom, const char *sk)
 {
@@ -53,33 +50,6 @@ fixtures::Row certificateRow(const char *nom, const char *sk)
                       {u"KEKV"_qs, u"2210"_qs},
                       {u"SK"_qs, QString::fromLatin1(sk)}});
 }
-
-// The windows the register opens: the editors by the mode and the codes
-// offered, the prints by item.
-struct OpenedWindows {
-    QStringList opened;
-    bool printFails = false;
-    PlanRegisterWindows windows(common::Tdm &dm)
-    {
-        const auto editor = [this, &dm](const char *name) {
-            return [this, &dm, name](PlanRegister &reg, int mode) {
-                opened << QStringLiteral("%1 %2 KEKVB %3, %4 codes, EditMode %5")
-                              .arg(QLatin1String(name))
-                              .arg(mode)
-                              .arg(reg.kekvb())
-                              .arg(dm.dxMemR_ZPK.rowCount())
-                              .arg(dm.EditMode);
-            };
-        };
-        return {.ShowVPlanR = editor("yearly"),
-                .ShowVPlanm = editor("monthly"),
-                .print = [this](PlanRegister &reg, int item) {
-                    opened << QStringLiteral("print %1 of %2").arg(item).arg(reg.yearTableName());
-                    if (printFails)
-                        throw std::runtime_error("no such column: NOM");
-                }};
-    }
-};
 
 class ChangeRegisterWindow : public ::testing::Test {
 protected:
@@ -126,49 +96,13 @@ TEST_F(ChangeRegisterWindow, TheWindowShowsTheCertificateColumnsAndOffersNoCheck
     EXPECT_EQ(certificates()->currentText(), u"ВСІ довідки"_qs);
 }
 
-TEST_F(ChangeRegisterWindow, ANewRowOfEitherKindNeedsAChosenCodeAndTheKeysActFromTheBoxes)
+// Ctrl+V in the certificate box opens the monthly editor of the code, as
+// it does in the code's box (NewRowKeys).
+TEST_F(ChangeRegisterWindow, CtrlVInTheCertificateBoxOpensTheMonthlyEditor)
 {
     OpenedWindows windows;
     open(windows.windows(folder.dm()));
-    struct Case {
-        const char *name;
-        const char *code;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QStringList shown;
-        QStringList opened;
-    };
-    const Case cases[] = {
-        {"Ins on blanks", "    ", Qt::Key_Insert, Qt::NoModifier, {kCodeNeeded}, {}},
-        {"Ctrl+V on blanks", "    ", Qt::Key_V, Qt::ControlModifier, {kCodeNeeded}, {}},
-        {"Ins on a code outside the choices", "2210", Qt::Key_Insert, Qt::NoModifier, {kCodeNeeded}, {}},
-        {"Ins on a choice",
-         "2281",
-         Qt::Key_Insert,
-         Qt::NoModifier,
-         {},
-         {u"yearly 1 KEKVB 2281, 7 codes, EditMode 1"_qs}},
-        {"Ctrl+V on a choice",
-         " 2282",
-         Qt::Key_V,
-         Qt::ControlModifier,
-         {},
-         {u"monthly 1 KEKVB 2282, 2 codes, EditMode 1"_qs}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.shown.clear();
-        windows.opened.clear();
-        box()->setText(QString::fromUtf8(c.code));
-        box()->setFocus();
-        QTest::keyClick(box(), c.key, c.modifiers);
-        EXPECT_EQ(messages.shown, c.shown);
-        EXPECT_EQ(windows.opened, c.opened);
-        EXPECT_EQ(box()->text(), QString::fromUtf8(c.code)) << "the box keeps its text, nothing pasted";
-        EXPECT_TRUE(box()->hasFocus());
-    }
-
-    // From the certificate box.
+    box()->setText(u" 2282"_qs);
     windows.opened.clear();
     certificates()->setFocus();
     QTest::keyClick(certificates(), Qt::Key_V, Qt::ControlModifier);
