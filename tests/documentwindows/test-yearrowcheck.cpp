@@ -1,10 +1,11 @@
-#include "estimates/editors/editorfixture.h"
-
 #include "documentwindows/editortotals.h"
 #include "documentwindows/yearrowcheck.h"
-#include "estimates/core/estimaterow.h"
+
+#include "estimates/editors/editorfixture.h"
 
 #include "common/tdm.h"
+#include "common/yearrowkey.h"
+#include "common/yeartablerow.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 
@@ -13,7 +14,6 @@
 #include <functional>
 
 using namespace documentwindows;
-using namespace estimates;
 using namespace estimatetests;
 
 using data::Money;
@@ -68,7 +68,8 @@ TEST_P(RowCheck, RefusesInThePartsOrderOrAccepts)
     if (c.editingStoredRow) {
         folder.goToRow(26, 10);
         const data::MemTable &table = folder.dm().dxMemZvdb_gg;
-        edited = EditedRow{keyOfRow(table, table.currentRow()), table.fieldValue(kRecordNumberField).toLongLong()};
+        edited = EditedRow{common::YearRowKey(common::estimateKeyFields(), table, table.currentRow()),
+                           table.fieldValue(common::kRecordNumberField).toLongLong()};
     }
     c.change(input);
     EXPECT_EQ(CheckRow(folder.dm(), kYearTable, input, edited, kAnnualDuplicate), c.refusal);
