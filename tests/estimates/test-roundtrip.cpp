@@ -6,6 +6,7 @@
 
 #include "estimates/editors/editorfixture.h"
 
+#include "support/filledwindow.h"
 #include "support/roundtrip.h"
 
 #include "common/tablelayouts.h"
@@ -19,7 +20,6 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,14 +38,6 @@ namespace {
 
 const QDateTime kMoment(QDate(2026, 3, 5), QTime(10, 0));
 
-template <typename Window>
-void open(Window &window)
-{
-    window.fill();
-    window.show();
-    QApplication::setActiveWindow(&window);
-}
-
 // Recipient 350022 (district office 3 of office 26), programme 3501020,
 // KEKV 2240.
 template <typename Window>
@@ -62,7 +54,7 @@ void enterCodes(Window &window)
 void saveAnnualRow(EditorFolder &folder)
 {
     TfrmKosht window(folder.reg, 1);
-    open(window);
+    testsupport::showFilled(window);
     enterCodes(window);
     window.cxSUTVG->setText(u"1500.25"_s);
     window.cxS10x[0]->setText(u"300.10"_s);
@@ -73,7 +65,7 @@ void saveAnnualRow(EditorFolder &folder)
 void savePlanRow(EditorFolder &folder)
 {
     TfrmPlan window(folder.reg, 1);
-    open(window);
+    testsupport::showFilled(window);
     window.special->setChecked(true);
     enterCodes(window);
     for (std::size_t month = 0; month < 11; ++month)
