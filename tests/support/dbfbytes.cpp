@@ -2,6 +2,7 @@
 
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/fielddef.h"
 #include "support/tempfolder.h"
 
 #include <QStringEncoder>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace testsupport {
 
@@ -22,6 +24,17 @@ void putInt32(QByteArray &bytes, int at, qint32 value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = char((quint32(value) >> (8 * i)) & 0xFF);
+}
+
+std::vector<RawField> rawFields(const dbf::FieldList &layout)
+{
+    static std::map<QString, QByteArray> names;
+    std::vector<RawField> fields;
+    for (const dbf::FieldDef &field : layout.fields) {
+        const QByteArray &name = names.try_emplace(field.name, field.name.toLatin1()).first->second;
+        fields.push_back({name.constData(), field.type, field.width, field.decimals});
+    }
+    return fields;
 }
 
 QByteArray dbfHeader(const std::vector<RawField> &fields, int records, unsigned char languageByte, int extraHeaderBytes)

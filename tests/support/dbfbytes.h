@@ -8,6 +8,10 @@
 #include <map>
 #include <vector>
 
+namespace dbf {
+struct FieldList;
+}
+
 namespace testsupport {
 
 // A field as a byte-level fixture declares it: any type letter and width.
@@ -17,6 +21,10 @@ struct RawField {
     int width;
     int decimals = 0;
 };
+
+// The fields of a layout of the program as such a fixture declares them
+// (their names kept for as long as the tests run).
+std::vector<RawField> rawFields(const dbf::FieldList &layout);
 
 // A DBF file written here byte by byte, apart from the DBF layer, as another
 // program could write it: version byte 3, dated 2026-03-05, the record count

@@ -57,18 +57,23 @@ fixtures::Row planOfUseRow(const char *kpol, const char *kpk, const char *kekv, 
 } // namespace
 
 YearlyFolder::YearlyFolder(bool storedRows)
+    : YearlyFolder(storedRows
+                       ? std::vector<fixtures::Row>{planOfUseRow("123", "3501010", "2210", "10", "100.00", "40.00"),
+                                                    planOfUseRow("123", "3501010", "2240", "20", "30.00", "0"),
+                                                    planOfUseRow("123", "3501010", "2210", "11", "0", "0", "50.00"),
+                                                    planOfUseRow("350022", "3501020", "2240", "10", "200.00", "0")}
+                       : std::vector<fixtures::Row>{},
+                   {})
+{
+}
+
+YearlyFolder::YearlyFolder(const std::vector<fixtures::Row> &rows, const std::vector<int> &deletedRows)
 {
     fixtures::FolderBuilder(folder.path())
         .addTable(u"fpo.dbf"_qs, common::FpoFieldList(),
                   {networkRow("123", "26", "1"), networkRow("350022", "26", "3"), networkRow("350031", "27", "5")},
                   dbf::kLanguageByte866);
-    std::vector<fixtures::Row> rows;
-    if (storedRows)
-        rows = {planOfUseRow("123", "3501010", "2210", "10", "100.00", "40.00"),
-                planOfUseRow("123", "3501010", "2240", "20", "30.00", "0"),
-                planOfUseRow("123", "3501010", "2210", "11", "0", "0", "50.00"),
-                planOfUseRow("350022", "3501020", "2240", "10", "200.00", "0")};
-    folder.addYearTable(kYearTable, rows);
+    folder.addYearTable(kYearTable, rows, deletedRows);
     common::Tdm &dm = folder.dm();
     dm.settings.BudgetKind = u"ДБ"_qs;
     dm.settings.BudgetVidB = u"ДБ"_qs;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 class QLineEdit;
 
 namespace plantests {
@@ -31,6 +33,9 @@ class YearlyFolder {
 public:
     // `storedRows` false: the plan-of-use table holds no row.
     explicit YearlyFolder(bool storedRows = true);
+    // The plan-of-use table holds `rows` instead, those `deletedRows` lists
+    // carrying the deletion mark.
+    YearlyFolder(const std::vector<fixtures::Row> &rows, const std::vector<int> &deletedRows);
 
     common::Tdm &dm() { return folder.dm(); }
     // Makes the working row of KEKV `kekv` and SK `sk` current.

@@ -9,13 +9,10 @@
 #include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
-#include "documentwindows/yeartableregister.h"
 #include "fixtures/folderbuilder.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
-#include "support/dbfbytes.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -288,107 +285,4 @@ TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndSavesTheFile)
     EXPECT_EQ(chooser.offered.size(), 1);
     EXPECT_EQ(writtenSums(target), std::multiset<QString>{u"3.00"_qs}) << "the rows of every code";
     EXPECT_EQ(messages.shown.size(), 1) << messages.shown.join(u'|').toStdString();
-}
-
-namespace {
-
-// The exchange file's fields: those of the change row.
-std::vector<testsupport::RawField> changeFileFields()
-{
-    static const std::vector<QByteArray> names = [] {
-        std::vector<QByteArray> result;
-        for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields)
-            result.push_back(field.name.toLatin1());
-        return result;
-    }();
-    const dbf::FieldList layout = common::PlanChangeFieldList();
-    std::vector<testsupport::RawField> fields;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        fields.push_back(
-            {names[i].constData(), layout.fields[i].type, layout.fields[i].width, layout.fields[i].decimals});
-    return fields;
-}
-
-// The stored texts of a yearly change row, each amount its own.
-std::map<QString, QString> roundTripValues()
-{
-    std::map<QString, QString> values = {
-        {u"BUDGET"_qs, u"9900000000"_qs},
-        {u"SRK"_qs, u"2"_qs},
-        {u"NOM"_qs, u"Дов-7/Ж"_qs},
-        {u"DAT"_qs, u"20260312"_qs},
-        {u"KVK"_qs, u"350"_qs},
-        {u"KPOL"_qs, u"350021"_qs},
-        {u"UTRV"_qs, u"26"_qs},
-        {u"VTRV"_qs, u"1"_qs},
-        {u"KPK"_qs, u"3501010"_qs},
-        {u"KFK"_qs, u"0"_qs},
-        {u"KEKVB"_qs, u"2281"_qs},
-        {u"KEKV"_qs, u"2210"_qs},
-        {u"SK"_qs, u"10"_qs},
-        {u"SUTVG"_qs, u"-1234.56"_qs},
-        {u"SUTVSG"_qs, u"78.90"_qs},
-        {u"SUTVR"_qs, u"0.00"_qs},
-    };
-    for (int month = 1; month <= 12; ++month)
-        values[QStringLiteral("SUTV%1").arg(month)] = QStringLiteral("%1.25").arg(month);
-    return values;
-}
-
-// Fills the current working row from the texts, each as an editor holds its
-// field's type.
-void fillWorking(data::MemTable &rows, const std::map<QString, QString> &texts)
-{
-    for (const dbf::FieldDef &field : common::PlanChangeFieldList().fields) {
-        const QString text = texts.at(field.name);
-        QVariant value = text;
-        if (field.type == 'D')
-            value = QDate::fromString(text, u"yyyyMMdd"_qs);
-        else if (field.decimals > 0)
-            value = QVariant::fromValue(data::Money::parse(text));
-        else if (field.type == 'N')
-            value = text.toLongLong();
-        rows.setFieldValue(field.name, value);
-    }
-}
-
-} // namespace
-
-// A row saved through the register the editors save through, exported, read
-// back byte by byte and by another reader.
-TEST(PlanChangeRoundTrip, ASavedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberInCodePage866)
-{
-    PlanFolder folder;
-    fixtures::FolderBuilder(folder.path())
-        .addTable(kChangeTemplate, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
-    folder.dm().OwnKpol = u"350021"_qs;
-    folder.addChangeTable(kChangeTable, {});
-    testsupport::RecordingGauge gauge;
-    ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, kEveryCertificate, gauge));
-    PlanChangeRegister reg(folder.dm(), [] { return u"2281"_qs; });
-    const std::map<QString, QString> values = roundTripValues();
-    data::MemTable &rows = folder.dm().dxMemZmPv_gg;
-    testsupport::RoundTrip trip(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
-    ASSERT_TRUE(
-        documentwindows::saveYearTableRow(reg, {.table = rows, .fill = [&] { fillWorking(rows, values); }}, 1, {}, 0))
-        << trip.shown();
-    const QString target = trip.answerSaveDialog(u"Zmpv_350021.dbf"_qs);
-
-    acSaveZmpvExecute(folder.dm(), kChangeTable, markingNumbers(everyDateOf({values.at(u"NOM"_qs)})), nullptr);
-
-    const QByteArray file = testsupport::readFile(target);
-    ASSERT_FALSE(file.isEmpty()) << trip.shown();
-    const QByteArray header = testsupport::dbfHeader(changeFileFields(), 1, dbf::kLanguageByte866);
-    EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
-    EXPECT_EQ(quint8(file[29]), dbf::kLanguageByte866);
-    const QByteArray record = testsupport::dbfRecord(changeFileFields(), values, "IBM866");
-    EXPECT_EQ(file.mid(header.size()), record + '\x1A');
-    const qsizetype nomAt = header.size() + 1 + 10 + 1;
-    EXPECT_EQ(file.mid(nomAt, 15), QByteArray("\x84\xae\xa2-7/\x86").leftJustified(15, ' '));
-    EXPECT_EQ(file.mid(nomAt + 15, 8), QByteArray("20260312"));
-
-    const testsupport::DbfRead read = testsupport::readDbf(target);
-    EXPECT_EQ(read.encoding, u"cp866"_qs);
-    ASSERT_EQ(read.records.size(), 1u);
-    testsupport::expectRecord(read, 0, changeFileFields(), values);
 }

@@ -1,23 +1,18 @@
 #include "period_plans/planfixture.h"
 
 #include "period_plans/core/planloads.h"
-#include "period_plans/core/planregister.h"
 #include "period_plans/exchange/planexport.h"
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "fixtures/folderbuilder.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
-#include "support/dbfbytes.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
-#include "support/roundtrip.h"
 #include "support/tempfolder.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,23 +52,6 @@ fixtures::Row yearlyPlan(int kvk, const char *general, const char *special = "0"
 fixtures::Row monthlyPlan(int kvk, int sk, const char *year)
 {
     return exportRow(kvk, sk, "0", "0", year);
-}
-
-// The template's fields: the plan-of-use row.
-std::vector<testsupport::RawField> exchangeFields()
-{
-    static const std::vector<QByteArray> names = [] {
-        std::vector<QByteArray> result;
-        for (const dbf::FieldDef &field : common::PlanOfUseFieldList().fields)
-            result.push_back(field.name.toLatin1());
-        return result;
-    }();
-    std::vector<testsupport::RawField> fields;
-    const dbf::FieldList layout = common::PlanOfUseFieldList();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        fields.push_back(
-            {names[i].constData(), layout.fields[i].type, layout.fields[i].width, layout.fields[i].decimals});
-    return fields;
 }
 
 class PlanExport : public ::testing::Test {
@@ -187,93 +165,4 @@ TEST_F(PlanExport, SaysWhatStopsItAndLeavesNoWorkFile)
     }
     EXPECT_EQ(chooser.captions.value(0), u"Зберегти документи в файлі DBF "_qs);
     EXPECT_EQ(QFileInfo(chooser.offered.value(0)).fileName(), u"Pvdb__350021.dbf"_qs);
-}
-
-namespace {
-
-// The stored texts of a yearly row under 2281 and of a monthly row under
-// 2282, each amount its own, so that a field out of place shows.
-std::map<QString, QString> exchangeValues(bool monthlyRow)
-{
-    std::map<QString, QString> values = {
-        {u"BUDGET"_qs, u"9900000000"_qs}, {u"SRK"_qs, u"2"_qs},      {u"KVK"_qs, u"350"_qs},
-        {u"KPOL"_qs, u"350021"_qs},       {u"UTRV"_qs, u"26"_qs},    {u"VTRV"_qs, u"1"_qs},
-        {u"KPK"_qs, u"3501010"_qs},       {u"KFK"_qs, u"0"_qs},      {u"KEKVB"_qs, u"2281"_qs},
-        {u"KEKV"_qs, u"2210"_qs},         {u"SK"_qs, u"10"_qs},      {u"SUTVG"_qs, u"-1234.56"_qs},
-        {u"SUTVSG"_qs, u"78.90"_qs},      {u"SUTVR"_qs, u"0.00"_qs},
-    };
-    for (int month = 1; month <= 12; ++month)
-        values[QStringLiteral("SUTV%1").arg(month)] = u"0.00"_qs;
-    if (!monthlyRow)
-        return values;
-    values[u"KEKVB"_qs] = u"2282"_qs;
-    values[u"KEKV"_qs] = u"2230"_qs;
-    values[u"SK"_qs] = u"11"_qs;
-    values[u"SUTVG"_qs] = u"0.00"_qs;
-    values[u"SUTVSG"_qs] = u"0.00"_qs;
-    values[u"SUTVR"_qs] = u"81.00"_qs;
-    for (int month = 1; month <= 12; ++month)
-        values[QStringLiteral("SUTV%1").arg(month)] = QStringLiteral("%1.25").arg(month);
-    return values;
-}
-
-// The working row an editor posts for the stored texts.
-Values workingValues(const std::map<QString, QString> &texts)
-{
-    Values values;
-    for (const dbf::FieldDef &field : common::PlanOfUseFieldList().fields) {
-        const QString text = texts.at(field.name);
-        if (field.decimals > 0)
-            values.emplace_back(field.name, QVariant::fromValue(data::Money::parse(text)));
-        else if (field.type == 'N')
-            values.emplace_back(field.name, text.toLongLong());
-        else
-            values.emplace_back(field.name, text);
-    }
-    return values;
-}
-
-} // namespace
-
-// A yearly and a monthly row saved through the register the editors save
-// through, exported beside a removed row, read back byte by byte and by
-// another reader.
-TEST_F(PlanExport, SavedRowsOfEveryCodeAreWrittenAsTheTemplateLaysThemOut)
-{
-    folder.addYearTable(kYearTable, {yearlyPlan(350, "999.00")}, {0});
-    ASSERT_TRUE(loadPlanRows(folder.dm(), u"2281"_qs, gauge));
-    PlanOfUseRegister reg(folder.dm(), [] { return u"2281"_qs; });
-    const std::map<QString, QString> rows[] = {exchangeValues(false), exchangeValues(true)};
-    for (const std::map<QString, QString> &row : rows) {
-        appendWorking(folder.dm(), workingValues(row));
-        reg.writeRow(1, {}, 0);
-    }
-    const QByteArray yearTable = testsupport::readFile(folder.file(kYearTable));
-    const QString target = media.file(u"Pvdb__350021.dbf"_qs);
-    messages.answers = {true};
-    chooser.answers = {target};
-
-    acSavePvdbExecute(folder.dm(), kYearTable, nullptr);
-
-    ASSERT_EQ(messages.shown.size(), 2) << messages.shown.join(u'|').toStdString();
-    EXPECT_TRUE(messages.shown[1].contains(u"зформовано"_qs));
-    EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), yearTable) << "the year table is only read";
-    const QByteArray file = testsupport::readFile(target);
-    EXPECT_FALSE(QFileInfo::exists(folder.table(kWorkFile)));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(kWorkFile)));
-    const QByteArray header = testsupport::dbfHeader(exchangeFields(), 2, dbf::kLanguageByte1251);
-    EXPECT_EQ(testsupport::undatedHeader(file), testsupport::undatedHeader(header));
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(int(quint8(file[1])), today.year() - 1900);
-    EXPECT_EQ(int(file[2]), today.month());
-    EXPECT_EQ(int(file[3]), today.day());
-    EXPECT_EQ(file.mid(header.size()),
-              testsupport::dbfRecord(exchangeFields(), rows[0]) + testsupport::dbfRecord(exchangeFields(), rows[1])
-                  + '\x1A');
-
-    const testsupport::DbfRead read = testsupport::readDbf(target);
-    EXPECT_EQ(read.encoding, u"cp1251"_qs);
-    ASSERT_EQ(read.records.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i)
-        testsupport::expectRecord(read, i, exchangeFields(), rows[i]);
 }
