@@ -179,7 +179,10 @@ TEST(PlanRoundTrip, RowsTypedIntoBothEditorsAreWrittenAsTheTemplateLaysThemOut)
 
     acSavePvdbExecute(folder.dm(), kYearTable, nullptr);
 
-    EXPECT_TRUE(trip.messages.shown.value(trip.messages.shown.size() - 1).contains(u"зформовано"_qs)) << trip.shown();
+    // The two saves, the question of the totals, the file written.
+    ASSERT_EQ(trip.messages.shown.size(), 4) << trip.shown();
+    EXPECT_TRUE(trip.messages.shown[2].startsWith(u"question: "_qs)) << trip.shown();
+    EXPECT_TRUE(trip.messages.shown[3].contains(u"зформовано"_qs)) << trip.shown();
     EXPECT_EQ(testsupport::readFile(folder.folder.file(kYearTable)), yearTable) << "the year table is only read";
     EXPECT_FALSE(QFileInfo::exists(folder.folder.table(u"fPvdb__350021.dbf"_qs))) << "the work file goes";
     EXPECT_FALSE(QFileInfo::exists(folder.folder.file(u"fPvdb__350021.dbf"_qs)));
