@@ -166,4 +166,14 @@ qint64 insertRow(Connection &connection, const QString &file, const RowFields &f
     return lastInsertRowid(connection);
 }
 
+int updateRows(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
+               int row, const Condition &where, const QString &name)
+{
+    Query update(&connection, name);
+    update.setSql(updateSql(file, fields, where.text));
+    bind(update, table, row, fields);
+    where.bind(update);
+    return update.execute();
+}
+
 } // namespace sql

@@ -134,4 +134,25 @@ qint64 lastInsertRowid(const Connection &connection);
 qint64 insertRow(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
                  int row);
 
+// The condition that finds the rows a statement works on, with its
+// parameters, and the binding of those parameters (called for each
+// statement the condition is written into):
+//
+//     const sql::Condition key{
+//         .text = QStringLiteral("rowid = :RecNo and Kpk =:paKpk"),
+//         .bind = [&](sql::Query &query) { ...binds RecNo and paKpk... },
+//     };
+struct Condition {
+    QString text{};
+    std::function<void(Query &)> bind{};
+};
+
+// Rewrites the rows of the table `file` of `connection` that `where` finds
+// with row `row` of the table as `fields` give it (updateSql, bind; the
+// statement named `name` in its failures) and gives the number of rows it
+// changed: 0 when the condition finds none. Throws SqlError, with nothing
+// written, as the update does.
+int updateRows(Connection &connection, const QString &file, const RowFields &fields, const data::MemTable &table,
+               int row, const Condition &where, const QString &name = QString());
+
 } // namespace sql

@@ -27,6 +27,18 @@ QString marked(const QString &text)
     return u'<' + text + u'>';
 }
 
+// The records of Doc.dbf as "rowid:ND:KVKD".
+QStringList storedDocuments(sql::Connection &connection)
+{
+    Query read(&connection);
+    read.setSql(QStringLiteral(R"(SELECT rowid || ':' || ND || ':' || KVKD FROM "Doc.dbf")"));
+    read.open();
+    QStringList rows;
+    for (read.first(); !read.isEof(); read.next())
+        rows << read.value(0).toString();
+    return rows;
+}
+
 // A document row with every kind of field filled, and one of nulls.
 void fillDocuments(data::MemTable &table)
 {
@@ -247,12 +259,7 @@ TEST(RowStatement, AnInsertedRowGivesTheNumberOfItsRecord)
             EXPECT_EQ(sql::insertRow(connection, QStringLiteral("Doc.dbf"), fields, table, 0), c.recordNumber);
         }
 
-        Query read(&connection);
-        read.setSql(QStringLiteral(R"(SELECT rowid || ':' || ND || ':' || KVKD FROM "Doc.dbf")"));
-        read.open();
-        QStringList rows;
-        for (read.first(); !read.isEof(); read.next())
-            rows << read.value(0).toString();
+        const QStringList rows = storedDocuments(connection);
         const qsizetype live = qsizetype(c.stored.size()) - (c.deleteFirst ? 1 : 0);
         ASSERT_EQ(rows.size(), live + (c.recordNumber == 0 ? 0 : 1));
         if (c.recordNumber != 0)
@@ -288,6 +295,72 @@ TEST(RowStatement, TheLastInsertGivesTheNumberOfTheRecordItAdded)
         EXPECT_EQ(sql::lastInsertRowid(connection), c.recordNumber);
         asked.openFirstRow();
         EXPECT_EQ(asked.value(0).toLongLong(), c.recordNumber);
+    }
+}
+
+// The update by a condition rewrites only the rows it finds, and a refused
+// value leaves every row as it was.
+TEST(RowStatement, AnUpdateRewritesTheRowsItsConditionFinds)
+{
+    struct Case {
+        const char *name;
+        qint64 recordNumber; // the condition's :RecNo
+        QString kpk;         // its :paKpk
+        QString nd;          // the working row's ND
+        int changed;         // -1: refused
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"the row of the record and the key",
+         2,
+         QStringLiteral("20"),
+         QStringLiteral("x"),
+         1,
+         {QStringLiteral("1:a:0"), QStringLiteral("2:<x>:9")}},
+        {"the record holds another key",
+         2,
+         QStringLiteral("10"),
+         QStringLiteral("x"),
+         0,
+         {QStringLiteral("1:a:0"), QStringLiteral("2:b:0")}},
+        {"a value wider than its field",
+         1,
+         QStringLiteral("10"),
+         QStringLiteral("12345678901"),
+         -1,
+         {QStringLiteral("1:a:0"), QStringLiteral("2:b:0")}},
+    };
+    const sql::RowFields fields = {RowField::text(u"ND", marked), RowField::constant(u"KVKD", qint64(9))};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        testsupport::makeTable(folder.file(QStringLiteral("Doc.dbf")),
+                               {{QStringLiteral("ND"), 'C', 10, 0},
+                                {QStringLiteral("KPK"), 'N', 3, 0},
+                                {QStringLiteral("KVKD"), 'N', 1, 0}},
+                               {{QStringLiteral("a"), QStringLiteral("10"), QStringLiteral("0")},
+                                {QStringLiteral("b"), QStringLiteral("20"), QStringLiteral("0")}});
+        sql::Connection connection(folder.path());
+        connection.open();
+        data::MemTable table(QStringLiteral("dxMemDoc"));
+        table.replaceContent({{QStringLiteral("ND"), MemFieldKind::Text}}, {{c.nd}});
+        const sql::Condition where{
+            .text = QStringLiteral("rowid = :RecNo and Kpk =:paKpk"),
+            .bind =
+                [&c](Query &query) {
+                    query.setParameter(u"RecNo", c.recordNumber);
+                    query.setParameter(u"paKpk", c.kpk.toLongLong());
+                },
+        };
+
+        if (c.changed < 0) {
+            EXPECT_THROW(sql::updateRows(connection, QStringLiteral("Doc.dbf"), fields, table, 0, where),
+                         sql::SqlError);
+        } else {
+            EXPECT_EQ(sql::updateRows(connection, QStringLiteral("Doc.dbf"), fields, table, 0, where), c.changed);
+        }
+
+        EXPECT_EQ(storedDocuments(connection), c.stored);
     }
 }
 
