@@ -6,26 +6,34 @@
 #include "platform/data/money.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace common {
 
-YearTableRow::YearTableRow(const dbf::FieldList &layout, const sql::RowFields &fixed)
+QString missingRowText(const QString &file, const QString &key)
+{
+    return QStringLiteral("У файлі %1 немає запису %2").arg(file, key);
+}
+
+YearTableRow::YearTableRow(const dbf::FieldList &layout, const sql::RowField::TextConversion &letters,
+                           const sql::RowFields &fixed, Empty empty)
     : m_layout(layout)
 {
     for (const dbf::FieldDef &field : layout.fields) {
         const auto constant = std::find_if(fixed.begin(), fixed.end(),
                                            [&](const sql::RowField &given) { return given.name == field.name; });
-        m_fields.push_back(constant != fixed.end() ? *constant : sql::RowField::fromDbf(field, ToOemLetters));
+        m_fields.push_back(constant != fixed.end() ? *constant : sql::RowField::fromDbf(field, letters));
+        if (empty == Empty::Blank)
+            m_fields.back().ifNull = QVariant();
     }
 }
 
-sql::RowFields YearTableRow::without(std::initializer_list<QStringView> names) const
+sql::RowFields YearTableRow::rewritten() const
 {
-    sql::RowFields kept;
-    std::copy_if(m_fields.begin(), m_fields.end(), std::back_inserter(kept), [&](const sql::RowField &field) {
-        return std::find(names.begin(), names.end(), field.name) == names.end();
-    });
-    return kept;
+    sql::RowFields fields;
+    std::copy_if(m_fields.begin(), m_fields.end(), std::back_inserter(fields),
+                 [](const sql::RowField &field) { return field.name != u"BUDGET" && field.name != u"KVK"; });
+    return fields;
 }
 
 sql::RowFields YearTableRow::amounts() const
@@ -52,6 +60,7 @@ YearTableRow estimateRow()
 {
     const QVariant zero = QVariant::fromValue(data::Money());
     return {EstimateRowFieldList(),
+            ToOemLetters,
             {sql::RowField::constant(u"S100", zero), sql::RowField::constant(u"S200", zero),
              sql::RowField::constant(u"S204", zero)}};
 }
@@ -59,6 +68,21 @@ YearTableRow estimateRow()
 KeyFields estimateKeyFields()
 {
     return keyFields({u"KPOL", u"UTRV", u"KPK", u"KFK", u"KEKV", u"SK"});
+}
+
+YearTableRow changeRow()
+{
+    return {ChangeRowFieldList(), ToOemLetters, {}, YearTableRow::Empty::Blank};
+}
+
+YearTableRow planOfUseRow()
+{
+    return {PlanOfUseFieldList(), {}};
+}
+
+YearTableRow planChangeRow()
+{
+    return {PlanChangeFieldList(), {}};
 }
 
 void setRecordNumber(data::MemTable &rows, qint64 recordNumber)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,28 +24,59 @@ QStringList namesOf(const sql::RowFields &fields)
     return names;
 }
 
-QStringList layoutNames()
+QStringList layoutNames(const dbf::FieldList &layout = common::EstimateRowFieldList())
 {
     QStringList names;
-    for (const dbf::FieldDef &field : common::EstimateRowFieldList().fields)
+    for (const dbf::FieldDef &field : layout.fields)
         names << field.name;
     return names;
 }
 
+const sql::RowField &fieldOf(const common::YearTableRow &row, QStringView name)
+{
+    return *std::find_if(row.fields().begin(), row.fields().end(),
+                         [&](const sql::RowField &field) { return field.name == name; });
+}
+
 } // namespace
 
-TEST(YearTableRow, TheEstimateRowListsTheLayoutInFileOrderAndPicksFromIt)
+TEST(YearTableRow, TheEstimateRowPicksItsAmountsInFileOrder)
 {
-    const common::YearTableRow row = common::estimateRow();
-    QStringList withoutKey = layoutNames();
-    withoutKey.removeAll(u"BUDGET"_s);
-    withoutKey.removeAll(u"KVK"_s);
-    QStringList amounts = layoutNames().mid(layoutNames().indexOf(u"SUTVG"_s));
+    const QStringList amounts = layoutNames().mid(layoutNames().indexOf(u"SUTVG"_s));
 
-    EXPECT_EQ(namesOf(row.fields()), layoutNames());
-    EXPECT_EQ(namesOf(row.without({u"BUDGET", u"KVK"})), withoutKey);
-    EXPECT_EQ(namesOf(row.amounts()), amounts);
+    EXPECT_EQ(namesOf(common::estimateRow().amounts()), amounts);
     EXPECT_EQ(amounts.size(), 29);
+}
+
+// Each kind of year table: its layout in file order, an update leaving BUDGET
+// and KVK, texts in the tables' letter forms or as typed, an empty code
+// written as 0 or blank.
+TEST(YearTableRow, EachKindOfYearTableHasItsLayoutLettersAndEmptyFields)
+{
+    struct Case {
+        const char *name;
+        common::YearTableRow row;
+        dbf::FieldList layout;
+        QString budget;  // the BUDGET "Ірпінь" is written as
+        QVariant noKpol; // an empty KPOL is written as
+    };
+    const Case cases[] = {
+        {"estimate", common::estimateRow(), common::EstimateRowFieldList(), u"Iрпiнь"_s, qint64(0)},
+        {"change", common::changeRow(), common::ChangeRowFieldList(), u"Iрпiнь"_s, QVariant()},
+        {"plan of use", common::planOfUseRow(), common::PlanOfUseFieldList(), u"Ірпінь"_s, qint64(0)},
+        {"plan change", common::planChangeRow(), common::PlanChangeFieldList(), u"Ірпінь"_s, qint64(0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList rewritten = layoutNames(c.layout);
+        rewritten.removeAll(u"BUDGET"_s);
+        rewritten.removeAll(u"KVK"_s);
+
+        EXPECT_EQ(namesOf(c.row.fields()), layoutNames(c.layout));
+        EXPECT_EQ(namesOf(c.row.rewritten()), rewritten);
+        EXPECT_EQ(sql::boundValue(fieldOf(c.row, u"BUDGET"), u"Ірпінь"_s), c.budget);
+        EXPECT_EQ(sql::boundValue(fieldOf(c.row, u"KPOL"), QVariant()), c.noKpol);
+    }
 }
 
 // A row written through the list: texts in the tables' letter forms, the

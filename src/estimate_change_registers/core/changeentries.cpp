@@ -5,10 +5,10 @@
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/core/changeremoval.h"
 #include "estimate_change_registers/core/changerows.h"
-#include "estimate_change_registers/core/changesaves.h"
 
 #include "common/dataaccess.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
@@ -78,7 +78,7 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
     // A removed row is told at once, as its save would tell it.
     const int current = table.currentRow();
     if (current >= 0 && isRemovedRow(table, current)) {
-        ui::messages().error(missingRowText(reg.changeTable(), changeKeyOfRow(table, current).text()));
+        ui::messages().error(common::missingRowText(reg.changeTable(), changeKeyOfRow(table, current).text()));
         return;
     }
     const int mode = reg.profile().updateMode;

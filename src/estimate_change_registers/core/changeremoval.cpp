@@ -3,11 +3,11 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changerows.h"
-#include "estimate_change_registers/core/changesaves.h"
 
 #include "common/documents/rowremoval.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "documentwindows/currentrowremoval.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -44,7 +44,7 @@ bool removeRow(ChangeRegister &reg, data::MemTable &rows, const QString &file, c
                     .bindKey = [&](sql::Query &query) { bindKey(query, table, row); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(missingRowText(file, described(table, row)));
+                    throw qz::Error(common::missingRowText(file, described(table, row)));
             },
         .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,

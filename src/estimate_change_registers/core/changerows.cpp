@@ -1,11 +1,7 @@
 #include "estimate_change_registers/core/changerows.h"
 
 #include "common/letterforms.h"
-#include "common/tablelayouts.h"
 #include "platform/data/memtable.h"
-#include "platform/dbf/fielddef.h"
-
-#include <vector>
 
 namespace estimate_change_registers {
 
@@ -49,21 +45,6 @@ bool isAnnualRowCode(qint64 sk)
 common::YearRowKey changeKeyOfRow(const data::MemTable &table, int row)
 {
     return {changeKeyFields(), table, row};
-}
-
-sql::RowFields changeRowFields()
-{
-    sql::RowFields fields;
-    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields)
-        fields.push_back(sql::RowField::fromDbf(field, common::ToOemLetters));
-    return blankWhenEmpty(std::move(fields));
-}
-
-sql::RowFields changeUpdateFields()
-{
-    sql::RowFields fields = changeRowFields();
-    std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
-    return fields;
 }
 
 NoticeLine annualNoticeLine()

@@ -24,12 +24,6 @@ bool isAnnualRowCode(qint64 sk);
 // The key of the table's row (a blank code reads 0, the number right-trimmed).
 common::YearRowKey changeKeyOfRow(const data::MemTable &table, int row);
 
-// The change row of the year tables (ChangeRowFieldList): every field in
-// file order, texts in the tables' letter forms, an empty field written
-// blank; and the fields an update rewrites (BUDGET and KVK stay).
-sql::RowFields changeRowFields();
-sql::RowFields changeUpdateFields();
-
 // A notice line as it is written: BUDGET, DATVV, NMIN, DTSP, the codes, then
 // the amounts, in the order of its table, an empty field written blank.
 struct NoticeLine {

@@ -8,6 +8,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
+#include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
 
 namespace estimate_change_registers {
@@ -57,7 +58,9 @@ void insertChangeRow(common::Tdm &dm, const QString &table)
 {
     data::MemTable &rows = dm.dxMemZminv_gg;
     refuseHeldKey(dm, table, changeKeyOfRow(rows, rows.currentRow()));
-    common::setRecordNumber(rows, sql::insertRow(dm.ADOConnection2, table, changeRowFields(), rows, rows.currentRow()));
+    common::setRecordNumber(rows,
+                            sql::insertRow(dm.ADOConnection2, table, common::changeRow().fields(), rows,
+                                           rows.currentRow()));
 }
 
 void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRowKey &oldKey, const QString &queryName)
@@ -65,24 +68,17 @@ void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRo
     data::MemTable &rows = dm.dxMemZminv_gg;
     const int held = rowsOfKey(dm, table, oldKey);
     if (held == 0)
-        throw qz::Error(missingRowText(table, oldKey.text()));
+        throw qz::Error(common::missingRowText(table, oldKey.text()));
     if (held > 1)
         throw qz::Error(
             QStringLiteral("У файлі %1 кілька записів %2: змінити один з них не можна").arg(table, oldKey.text()));
     const common::YearRowKey newKey = changeKeyOfRow(rows, rows.currentRow());
     if (newKey != oldKey)
         refuseHeldKey(dm, table, newKey);
-    const sql::RowFields fields = changeUpdateFields();
-    sql::Query update(&dm.ADOConnection2, queryName);
-    update.setSql(sql::updateSql(table, fields, common::keyCondition(changeKeyFields())));
-    sql::bind(update, rows, rows.currentRow(), fields);
-    oldKey.bind(update);
-    update.execute();
-}
-
-QString missingRowText(const QString &file, const QString &row)
-{
-    return QStringLiteral("У файлі %1 немає запису %2").arg(file, row);
+    const sql::Condition stored{.text = common::keyCondition(changeKeyFields()),
+                                .bind = [&oldKey](sql::Query &query) { oldKey.bind(query); }};
+    sql::updateRows(dm.ADOConnection2, table, common::changeRow().rewritten(), rows, rows.currentRow(), stored,
+                    queryName);
 }
 
 void insertNotice(common::Tdm &dm, data::MemTable &rows, const QString &table, const NoticeLine &line)

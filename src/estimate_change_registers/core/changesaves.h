@@ -34,11 +34,6 @@ void insertChangeRow(common::Tdm &dm, const QString &table);
 // meanwhile by another copy) is "У файлі ... немає запису ...".
 void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRowKey &oldKey, const QString &queryName);
 
-// How a row no live stored row of `file` holds any more (removed, or changed
-// by another copy) is told, `row` naming its key: "У файлі ... немає запису
-// ...".
-QString missingRowText(const QString &file, const QString &row);
-
 // Appends the current row of a notice sheet (`rows`) to `table` as the
 // line's fields give it. An amount with more decimals than the table's field
 // keeps (an older table of two) is refused: "Сума ... поля ... не вміщається у

@@ -1,19 +1,17 @@
 #include "estimate_change_registers/exchange/changemerge.h"
 
 #include "estimate_change_registers/core/changeprofile.h"
-#include "estimate_change_registers/core/changerows.h"
 
 #include "common/letterforms.h"
-#include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/rowwriter.h"
 #include "platform/sql/tablechange.h"
 
 #include <QHash>
-#include <QStringList>
+#include <QString>
 
-#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -92,19 +90,6 @@ void findLiveRows(const sql::TableChange &change, StoredRows &stored)
     });
 }
 
-// The 29 amounts of the change row, its fields with decimals.
-sql::RowFields amountFields()
-{
-    QStringList amounts;
-    for (const dbf::FieldDef &field : common::ChangeRowFieldList().fields) {
-        if (field.decimals > 0)
-            amounts << field.name;
-    }
-    sql::RowFields fields = changeRowFields();
-    std::erase_if(fields, [&amounts](const sql::RowField &field) { return !amounts.contains(field.name); });
-    return fields;
-}
-
 } // namespace
 
 void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemTable &rows,
@@ -126,8 +111,9 @@ void mergeChangeRows(common::Tdm &dm, const QString &yearTable, const data::MemT
     }
 
     sql::TableChange change(dm.ADOConnection2, yearTable);
-    const sql::RowWriter insertRow(change, rows, changeRowFields(), profile.importInsert);
-    const sql::RowWriter updateRow(change, rows, amountFields(), profile.importUpdate);
+    const common::YearTableRow changeRow = common::changeRow();
+    const sql::RowWriter insertRow(change, rows, changeRow.fields(), profile.importInsert);
+    const sql::RowWriter updateRow(change, rows, changeRow.amounts(), profile.importUpdate);
     findLiveRows(change, stored);
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::vector<qint64> &records = stored.records[slotOfRow[std::size_t(row)]];

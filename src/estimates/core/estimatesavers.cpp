@@ -5,20 +5,15 @@
 #include "common/documents/rowremoval.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
-#include "common/yeartables.h"
 #include "documentwindows/currentrowremoval.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
-#include "platform/sql/sqltext.h"
 
 namespace estimates {
 
 namespace {
-
-// The table line the update is written with.
-const QString kPlaceholder = QStringLiteral("Zvdb_gg.dbf");
 
 // Every field of the estimate row, a blank VTRV of a new row left blank.
 sql::RowFields insertFields()
@@ -31,11 +26,11 @@ sql::RowFields insertFields()
     return fields;
 }
 
-// The fields after the key the update rewrites: BUDGET and KVK stay, a blank
-// VTRV becomes 0.
-sql::RowFields updateFields()
+// The stored row of `recordNumber` while it holds `key`.
+sql::Condition storedRow(const EstimateKey &key, qint64 recordNumber)
 {
-    return common::estimateRow().without({u"BUDGET", u"KVK"});
+    return {.text = common::storedRowCondition(common::estimateKeyFields()),
+            .bind = [key, recordNumber](sql::Query &query) { key.bindStored(query, recordNumber); }};
 }
 
 } // namespace
@@ -51,17 +46,12 @@ void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
 void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const EstimateKey &oldKey, qint64 recordNumber)
 {
     data::MemTable &table = dm.dxMemZvdb_gg;
-    const sql::RowFields fields = updateFields();
-    sql::Query update(&dm.ADOConnection2, QStringLiteral("qrUpR_Zvdb"));
-    update.setSql(
-        QStringLiteral("UPDATE\n\"%1\"\nSET %2\nwhere %3")
-            .arg(kPlaceholder, sql::assignmentList(fields), common::storedRowCondition(common::estimateKeyFields())));
-    common::setYearTableLine(update, kPlaceholder, yearTable);
-    sql::bind(update, table, table.currentRow(), fields);
-    oldKey.bindStored(update, recordNumber);
-    if (update.execute() == 0)
-        throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, oldKey.text()));
-    common::estimateRow().showFixedValues(table);
+    const common::YearTableRow row = common::estimateRow();
+    const int updated = sql::updateRows(dm.ADOConnection2, yearTable, row.rewritten(), table, table.currentRow(),
+                                        storedRow(oldKey, recordNumber), QStringLiteral("qrUpR_Zvdb"));
+    if (updated == 0)
+        throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
+    row.showFixedValues(table);
 }
 
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
@@ -82,7 +72,7 @@ bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
                     .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
+                    throw qz::Error(common::missingRowText(yearTable, key.text()));
             },
         .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,

@@ -13,14 +13,9 @@ namespace period_plans {
 
 // The writes of the change register into its year table ("Zmpv_26.dbf"),
 // from the current row of dm.dxMemZmPv_gg, on dm.ADOConnection2, through
-// planChangeFields(). They show nothing and throw whatever fails, with the
-// file as it was. NOM goes to the file as typed, in the code page the
+// common::planChangeRow(). They show nothing and throw whatever fails, with
+// the file as it was. NOM goes to the file as typed, in the code page the
 // table's language byte names.
-
-// The fields of the change row (common::PlanChangeFieldList) as the
-// statements write them: those of planOfUseFields() with NOM a text and DAT
-// a date.
-sql::RowFields planChangeFields();
 
 // Appends the current row, every field (qrInR_ZmPv); the working row then
 // holds its record number.

@@ -1,6 +1,5 @@
 #include "period_plans/core/planrow.h"
 
-#include "common/tablelayouts.h"
 #include "platform/data/memtable.h"
 
 namespace period_plans {
@@ -15,14 +14,6 @@ common::KeyFields planKeyFields(PlanTable table)
 common::YearRowKey planKeyOfRow(const data::MemTable &table, int row, PlanTable kind)
 {
     return {planKeyFields(kind), table, row};
-}
-
-sql::RowFields planOfUseFields()
-{
-    sql::RowFields fields;
-    for (const dbf::FieldDef &field : common::PlanOfUseFieldList().fields)
-        fields.push_back(sql::RowField::fromDbf(field));
-    return fields;
 }
 
 } // namespace period_plans

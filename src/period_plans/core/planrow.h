@@ -27,10 +27,4 @@ common::YearRowKey planKeyOfRow(const data::MemTable &table, int row, PlanTable 
 
 using common::kRecordNumberField;
 
-// The fields of the plan-of-use row (common::PlanOfUseFieldList) as its
-// statements write them, in file order: BUDGET as typed, the codes as
-// integers, the amounts as Money (the file keeps 2 decimals, rounded half
-// away from zero).
-sql::RowFields planOfUseFields();
-
 } // namespace period_plans

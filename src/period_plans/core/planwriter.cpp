@@ -12,37 +12,42 @@
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 
-#include <algorithm>
-
 namespace period_plans {
 
-qz::Error noStoredRow(const QString &yearTable, const common::YearRowKey &key)
+namespace {
+
+// The stored row of `recordNumber` of a year table of `kind` while it holds
+// `key`.
+sql::Condition storedPlanRow(const common::YearRowKey &key, qint64 recordNumber, PlanTable kind)
 {
-    return qz::Error(QStringLiteral("У файлі %1 немає запису %2").arg(yearTable, key.text()));
+    return {.text = common::storedRowCondition(planKeyFields(kind)),
+            .bind = [key, recordNumber](sql::Query &query) { key.bindStored(query, recordNumber); }};
+}
+
+} // namespace
+
+void updateYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable,
+                        const common::YearRowKey &oldKey, qint64 recordNumber, PlanTable kind, const QString &queryName)
+{
+    const common::YearTableRow row = kind == PlanTable::Change ? common::planChangeRow() : common::planOfUseRow();
+    const int updated = sql::updateRows(dm.ADOConnection2, yearTable, row.rewritten(), rows, rows.currentRow(),
+                                        storedPlanRow(oldKey, recordNumber, kind), queryName);
+    if (updated == 0)
+        throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
 }
 
 void insertPlanRow(common::Tdm &dm, const QString &yearTable)
 {
     data::MemTable &table = dm.dxMemPvdb_gg;
     const qint64 recordNumber =
-        sql::insertRow(dm.ADOConnection2, yearTable, planOfUseFields(), table, table.currentRow());
+        sql::insertRow(dm.ADOConnection2, yearTable, common::planOfUseRow().fields(), table, table.currentRow());
     common::setRecordNumber(table, recordNumber);
 }
 
 void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
-    data::MemTable &table = dm.dxMemPvdb_gg;
-    sql::RowFields fields = planOfUseFields();
-    std::erase_if(fields, [](const sql::RowField &field) { return field.name == u"BUDGET" || field.name == u"KVK"; });
-    sql::Query qrUpR_Pvdb(&dm.ADOConnection2, QStringLiteral("qrUpR_Pvdb"));
-    qrUpR_Pvdb.setSql(
-        QStringLiteral("UPDATE\n%1\nSET %2\nwhere %3")
-            .arg(kPlanOfUsePlaceholder, sql::assignmentList(fields), common::storedRowCondition(planKeyFields())));
-    common::setYearTableLine(qrUpR_Pvdb, kPlanOfUsePlaceholder, yearTable);
-    sql::bind(qrUpR_Pvdb, table, table.currentRow(), fields);
-    oldKey.bindStored(qrUpR_Pvdb, recordNumber);
-    if (qrUpR_Pvdb.execute() == 0)
-        throw noStoredRow(yearTable, oldKey);
+    updateYearTableRow(dm, dm.dxMemPvdb_gg, yearTable, oldKey, recordNumber, PlanTable::PlanOfUse,
+                       QStringLiteral("qrUpR_Pvdb"));
 }
 
 int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord)
@@ -75,7 +80,7 @@ bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &ye
                     .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
                 };
                 if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw noStoredRow(yearTable, key);
+                    throw qz::Error(common::missingRowText(yearTable, key.text()));
             },
         .statusField = QStringLiteral("KVK"),
         .removedStatus = 0,

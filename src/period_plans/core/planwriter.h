@@ -11,16 +11,13 @@ class Tdm;
 namespace data {
 class MemTable;
 }
-namespace qz {
-class Error;
-}
 
 namespace period_plans {
 
 // The writes of the plan-of-use register into its year table
 // ("Pvdb_26.dbf"), from the current row of dm.dxMemPvdb_gg, on
-// dm.ADOConnection2, through planOfUseFields(). They show nothing and throw
-// whatever fails, with the file as it was.
+// dm.ADOConnection2, through common::planOfUseRow(). They show nothing and
+// throw whatever fails, with the file as it was.
 
 // Appends the current row, every field (qrInR_Pvdb); the working row then
 // holds its record number. A value wider than its field is refused, named
@@ -37,9 +34,6 @@ void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::Year
 // another row (of a change table, under the same certificate number).
 int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord = 0);
 
-// The failure of a write that finds no stored row of `key`, naming the file.
-qz::Error noStoredRow(const QString &yearTable, const common::YearRowKey &key);
-
 // Removes the current row after the question "Ви бажаєте вилучити запис\r з
 // бази плану використання бюджетних коштів ?": nothing without a current row
 // or on a removed row (KVK 0), nothing on No. The stored row, found by its
@@ -49,8 +43,12 @@ qz::Error noStoredRow(const QString &yearTable, const common::YearRowKey &key);
 // and the working row as they were. True when the row was removed.
 bool removePlanRow(common::Tdm &dm, const QString &yearTable);
 
-// The same removal of the current row of `rows`, a working table of a year
-// table of `kind`, after `question`.
+// The writes of a year table of `kind` from the current row of `rows`, its
+// working table: the update of updatePlanRow (the statement named
+// `queryName`), the removal of removePlanRow after `question`.
+void updateYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable,
+                        const common::YearRowKey &oldKey, qint64 recordNumber, PlanTable kind,
+                        const QString &queryName);
 bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable, const QString &question,
                         PlanTable kind);
 
