@@ -10,6 +10,11 @@
 
 namespace common {
 
+bool isRemovedRow(const data::MemTable &table, int row)
+{
+    return table.value(row, u"KVK").toLongLong() == 0;
+}
+
 QString missingRowText(const QString &file, const QString &key)
 {
     return QStringLiteral("У файлі %1 немає запису %2").arg(file, key);

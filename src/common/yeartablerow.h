@@ -65,6 +65,9 @@ void setRecordNumber(data::MemTable &rows, qint64 recordNumber);
 // unique only within a regional office, so UTRV belongs to it.
 KeyFields estimateKeyFields();
 
+// Whether the row of a year table is a removed one: KVK 0 (or blank).
+bool isRemovedRow(const data::MemTable &table, int row);
+
 // How a row no live stored row of `file` holds any more (removed, or changed
 // by another copy) is told, `key` naming it: "У файлі ... немає запису ...".
 QString missingRowText(const QString &file, const QString &key);

@@ -77,7 +77,7 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
     }
     // A removed row is told at once, as its save would tell it.
     const int current = table.currentRow();
-    if (current >= 0 && isRemovedRow(table, current)) {
+    if (current >= 0 && common::isRemovedRow(table, current)) {
         ui::messages().error(common::missingRowText(reg.changeTable(), changeKeyOfRow(table, current).text()));
         return;
     }

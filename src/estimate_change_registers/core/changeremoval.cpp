@@ -4,16 +4,11 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changerows.h"
 
-#include "common/documents/rowremoval.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/yeartablerow.h"
-#include "documentwindows/currentrowremoval.h"
-#include "platform/core/error.h"
+#include "documentwindows/yearrowremoval.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
-
-#include <functional>
 
 namespace estimate_change_registers {
 
@@ -21,36 +16,6 @@ namespace {
 
 const QString kNoticeKey = QStringLiteral("Kpk =:paKpk and Kfk =:paKfk and Kekv =:paKekv\n"
                                           "and Sk = :paSk and Nmin =:paNmin");
-
-// Removes the current row of `rows` from `file` by `key`, bound from the
-// row by `bindKey`; `described` names the key in the message of a row no
-// live stored row holds.
-bool removeRow(ChangeRegister &reg, data::MemTable &rows, const QString &file, const QString &question,
-               const QString &key, const std::function<void(sql::Query &, const data::MemTable &, int)> &bindKey,
-               const std::function<QString(const data::MemTable &, int)> &described)
-{
-    common::Tdm &dm = reg.dm();
-    const documentwindows::CurrentRowRemoval removal{
-        .question = question,
-        .removable = [](const data::MemTable &table, int row) { return !isRemovedRow(table, row); },
-        .removeStored =
-            [&](const data::MemTable &table, int row) {
-                const documents::RowDeleter deleter{
-                    .file = file,
-                    .key = key,
-                    .statusField = QStringLiteral("Kvk"),
-                    .removedStatus = 0,
-                    .markingCondition = QStringLiteral("kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { bindKey(query, table, row); },
-                };
-                if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(common::missingRowText(file, described(table, row)));
-            },
-        .statusField = QStringLiteral("KVK"),
-        .removedStatus = 0,
-    };
-    return documentwindows::removeCurrentRow(rows, removal);
-}
 
 void bindNoticeKey(sql::Query &query, const data::MemTable &table, int row)
 {
@@ -71,35 +36,42 @@ QString noticeText(const data::MemTable &table, int row)
         .arg(table.value(row, u"NMIN").toString());
 }
 
-} // namespace
-
-bool isRemovedRow(const data::MemTable &table, int row)
+// The stored notice of the row, by its codes and certificate number.
+documentwindows::StoredRowKey storedNotice(const data::MemTable &table, int row)
 {
-    return table.value(row, u"KVK").toLongLong() == 0;
+    return {.condition = {.text = kNoticeKey,
+                          .bind = [&table, row](sql::Query &query) { bindNoticeKey(query, table, row); }},
+            .text = noticeText(table, row)};
 }
+
+} // namespace
 
 bool removeAnnualNotice(ChangeRegister &reg)
 {
-    return removeRow(
-        reg, reg.dm().dxMemDvdrv_gg, reg.annualNoticeTable(),
+    return documentwindows::removeYearTableRow(
+        reg.dm().ADOConnection2, reg.dm().dxMemDvdrv_gg, reg.annualNoticeTable(),
         QStringLiteral("Ви бажаєте вилучити запис \rз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"),
-        kNoticeKey, bindNoticeKey, noticeText);
+        storedNotice);
 }
 
 bool removeMonthlyNotice(ChangeRegister &reg)
 {
-    return removeRow(reg, reg.dm().dxMemDvdmv_gg, reg.monthlyNoticeTable(),
-                     QStringLiteral("Ви бажаєте вилучити запис \rз бази довідок Мінфіну про зміни помісячного плану ?"),
-                     kNoticeKey, bindNoticeKey, noticeText);
+    return documentwindows::removeYearTableRow(
+        reg.dm().ADOConnection2, reg.dm().dxMemDvdmv_gg, reg.monthlyNoticeTable(),
+        QStringLiteral("Ви бажаєте вилучити запис \rз бази довідок Мінфіну про зміни помісячного плану ?"),
+        storedNotice);
 }
 
 bool removeChange(ChangeRegister &reg)
 {
-    return removeRow(
-        reg, reg.dm().dxMemZminv_gg, reg.changeTable(), reg.profile().removalQuestion,
-        common::keyCondition(changeKeyFields()),
-        [](sql::Query &query, const data::MemTable &table, int row) { changeKeyOfRow(table, row).bind(query); },
-        [](const data::MemTable &table, int row) { return changeKeyOfRow(table, row).text(); });
+    return documentwindows::removeYearTableRow(reg.dm().ADOConnection2, reg.dm().dxMemZminv_gg, reg.changeTable(),
+                                               reg.profile().removalQuestion, [](const data::MemTable &table, int row) {
+                                                   const common::YearRowKey key = changeKeyOfRow(table, row);
+                                                   return documentwindows::StoredRowKey{
+                                                       {.text = common::keyCondition(changeKeyFields()),
+                                                        .bind = [key](sql::Query &query) { key.bind(query); }},
+                                                       key.text()};
+                                               });
 }
 
 } // namespace estimate_change_registers

@@ -20,7 +20,4 @@ using common::kRecordNumberField;
 // The key of the table's row (common::estimateKeyFields; a blank code reads 0).
 EstimateKey keyOfRow(const data::MemTable &table, int row);
 
-// Whether the row is a removed one: KVK 0 (or blank).
-bool isRemovedRow(const data::MemTable &table, int row);
-
 } // namespace estimates

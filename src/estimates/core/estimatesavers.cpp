@@ -2,13 +2,11 @@
 
 #include "estimates/core/estimaterow.h"
 
-#include "common/documents/rowremoval.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
-#include "documentwindows/currentrowremoval.h"
+#include "documentwindows/yearrowremoval.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 
 namespace estimates {
@@ -56,28 +54,14 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
 
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
 {
-    const documentwindows::CurrentRowRemoval removal{
-        .question = QStringLiteral("Ви бажаєте вилучити запис\r з бази кошторису та плану асигнувань ?"),
-        .removable = [](const data::MemTable &table, int row) { return !isRemovedRow(table, row); },
-        .removeStored =
-            [&dm, &yearTable](const data::MemTable &table, int row) {
-                const EstimateKey key = keyOfRow(table, row);
-                const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
-                const documents::RowDeleter deleter{
-                    .file = yearTable,
-                    .key = common::storedRowCondition(common::estimateKeyFields()),
-                    .statusField = QStringLiteral("Kvk"),
-                    .removedStatus = 0,
-                    .markingCondition = QStringLiteral("kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
-                };
-                if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(common::missingRowText(yearTable, key.text()));
-            },
-        .statusField = QStringLiteral("KVK"),
-        .removedStatus = 0,
-    };
-    return documentwindows::removeCurrentRow(dm.dxMemZvdb_gg, removal);
+    return documentwindows::removeYearTableRow(
+        dm.ADOConnection2, dm.dxMemZvdb_gg, yearTable,
+        QStringLiteral("Ви бажаєте вилучити запис\r з бази кошторису та плану асигнувань ?"),
+        [](const data::MemTable &table, int row) {
+            const EstimateKey key = keyOfRow(table, row);
+            const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
+            return documentwindows::StoredRowKey{storedRow(key, recordNumber), key.text()};
+        });
 }
 
 } // namespace estimates

@@ -39,7 +39,7 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
 // nothing without a current row, on a removed row (KVK 0) or on No. The
 // stored row gets KVK 0 and the deletion mark (documents::RowDeleter), then
 // the working row KVK 0. A failure is shown and leaves the file and the
-// working row as they were (documentwindows::removeCurrentRow). True when the
+// working row as they were (documentwindows::removeYearTableRow). True when the
 // row was removed.
 bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable);
 

@@ -2,11 +2,10 @@
 
 #include "period_plans/core/plantables.h"
 
-#include "common/documents/rowremoval.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
 #include "common/yeartables.h"
-#include "documentwindows/currentrowremoval.h"
+#include "documentwindows/yearrowremoval.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
@@ -64,28 +63,12 @@ int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRow
 bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable, const QString &question,
                         PlanTable kind)
 {
-    const documentwindows::CurrentRowRemoval removal{
-        .question = question,
-        .removable = [](const data::MemTable &table, int row) { return table.value(row, u"KVK").toLongLong() != 0; },
-        .removeStored =
-            [&dm, &yearTable, kind](const data::MemTable &table, int row) {
-                const common::YearRowKey key = planKeyOfRow(table, row, kind);
-                const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
-                const documents::RowDeleter deleter{
-                    .file = yearTable,
-                    .key = common::storedRowCondition(key.fields()),
-                    .statusField = QStringLiteral("Kvk"),
-                    .removedStatus = 0,
-                    .markingCondition = QStringLiteral("Kvk <>0"),
-                    .bindKey = [&](sql::Query &query) { key.bindStored(query, recordNumber); },
-                };
-                if (deleter.deleteRows(dm.ADOConnection2) == 0)
-                    throw qz::Error(common::missingRowText(yearTable, key.text()));
-            },
-        .statusField = QStringLiteral("KVK"),
-        .removedStatus = 0,
-    };
-    return documentwindows::removeCurrentRow(rows, removal);
+    return documentwindows::removeYearTableRow(
+        dm.ADOConnection2, rows, yearTable, question, [kind](const data::MemTable &table, int row) {
+            const common::YearRowKey key = planKeyOfRow(table, row, kind);
+            const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
+            return documentwindows::StoredRowKey{storedPlanRow(key, recordNumber, kind), key.text()};
+        });
 }
 
 bool removePlanRow(common::Tdm &dm, const QString &yearTable)

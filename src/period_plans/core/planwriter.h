@@ -35,12 +35,10 @@ void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::Year
 int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord = 0);
 
 // Removes the current row after the question "Ви бажаєте вилучити запис\r з
-// бази плану використання бюджетних коштів ?": nothing without a current row
-// or on a removed row (KVK 0), nothing on No. The stored row, found by its
-// record number and its stored codes, gets KVK 0 (qrUpOp) and is deleted
-// (qrDelR_Pvdb) in one change of the table; then the working row shows KVK 0.
-// A failure, or no stored row, is shown in an error box and leaves the file
-// and the working row as they were. True when the row was removed.
+// бази плану використання бюджетних коштів ?"
+// (documentwindows::removeYearTableRow): the stored row, found by its record
+// number and its stored codes, gets KVK 0 (qrUpOp) and is deleted
+// (qrDelR_Pvdb) in one change of the table. True when the row was removed.
 bool removePlanRow(common::Tdm &dm, const QString &yearTable);
 
 // The writes of a year table of `kind` from the current row of `rows`, its
