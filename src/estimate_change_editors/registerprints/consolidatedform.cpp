@@ -25,13 +25,6 @@ constexpr double kConsolidatedCaption = 3.5; // mm: the small captions under a v
 constexpr double kConsolidatedPoints = 8;
 constexpr double kConsolidatedCellPoints = 7;
 
-report::Element placedUnder(report::Element element, const QString &above, double gap = 0)
-{
-    element.below = above;
-    element.gap = gap;
-    return element;
-}
-
 report::Band consolidatedTitle(common::Tdm &dm, const ConsolidatedRegisterKind &kind, int mode)
 {
     const common::Settings &s = dm.settings;
@@ -61,8 +54,7 @@ report::Band consolidatedTitle(common::Tdm &dm, const ConsolidatedRegisterKind &
 
     const auto centred = [&title, w](const QString &name, const QString &above, report::RowText text) {
         title.add(
-            placedUnder(report::Element::computed(name, {0, 0, w, 6}, std::move(text)).points(11).bold().centred(),
-                        above));
+            report::Element::computed(name, {0, 0, w, 6}, std::move(text)).points(11).bold().centred().under(above));
     };
     const QString suffix = kind.registerSuffix;
     centred(QStringLiteral("register"), QStringLiteral("stamp"), [suffix](const report::Row &row) {
@@ -82,22 +74,20 @@ report::Band consolidatedTitle(common::Tdm &dm, const ConsolidatedRegisterKind &
                                        documents::dateOr(row.value(u"DAT"), QDate()));
     });
 
-    title.add(placedUnder(
-        report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 70, 2 * kConsolidatedRow},
-                               QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
-            .points(kConsolidatedPoints),
-        QStringLiteral("certificate"), 3));
+    title.add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 70, 2 * kConsolidatedRow},
+                                     QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+                  .points(kConsolidatedPoints)
+                  .under(QStringLiteral("certificate"), 3));
     const int kvkWidth = state ? 3 : 2;
-    title.add(placedUnder(report::Element::computed(QStringLiteral("kvk"), {72, 0, 14, kConsolidatedRow},
-                                                    [kvkWidth](const report::Row &row) {
-                                                        return documents::paddedCode(documents::codeOf(row, u"KVKR"),
-                                                                                     kvkWidth);
-                                                    })
-                              .points(kConsolidatedPoints)
-                              .bold()
-                              .centred()
-                              .framed(),
-                          QStringLiteral("certificate"), 3));
+    title.add(report::Element::computed(QStringLiteral("kvk"), {72, 0, 14, kConsolidatedRow},
+                                        [kvkWidth](const report::Row &row) {
+                                            return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
+                                        })
+                  .points(kConsolidatedPoints)
+                  .bold()
+                  .centred()
+                  .framed()
+                  .under(QStringLiteral("certificate"), 3));
     common::addMainUnitName(title, dm,
                             {90, w, kConsolidatedRow, kConsolidatedCaption, kConsolidatedPoints,
                              common::kChangeRegisterUnitRule, QStringLiteral("certificate")});
@@ -174,11 +164,11 @@ report::Band consolidatedFooter(const common::Settings &settings, const Consolid
     footer.add(report::Element::label(name + QStringLiteral("Caption"), {0, 0, idWidth, kConsolidatedRow}, caption)
                    .points(kConsolidatedCellPoints)
                    .bold());
-    footer.add(placedUnder(report::Element::computed(name + QStringLiteral("Code"), {0, 0, idWidth, kConsolidatedRow},
-                                                     std::move(code))
-                               .points(kConsolidatedCellPoints)
-                               .bold(),
-                           name + QStringLiteral("Caption")));
+    footer.add(
+        report::Element::computed(name + QStringLiteral("Code"), {0, 0, idWidth, kConsolidatedRow}, std::move(code))
+            .points(kConsolidatedCellPoints)
+            .bold()
+            .under(name + QStringLiteral("Caption")));
     double x = idWidth;
     for (const RegisterAmount &amount : kind.amounts) {
         footer.add(report::Element::sumField(QStringLiteral("s") + amount.name, {x, 0, amount.width, footer.height},

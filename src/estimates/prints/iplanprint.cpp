@@ -63,26 +63,19 @@ QString planTitle(bool generalFund, const QString &year)
         + QStringLiteral("\r\nна ") + year + QStringLiteral(" рік");
 }
 
-report::Element placedUnder(report::Element element, const QString &above, double gap)
-{
-    element.below = above;
-    element.gap = gap;
-    return element;
-}
-
 // A rule under the element `over` across `left` to `right`, and the caption
 // centred under it when there is one.
 void ruleUnder(report::Band &band, const QString &over, double left, double right, const QString &caption,
                double gap = 0)
 {
     report::Element rule = report::Element::line(QString(over + QStringLiteral("Rule")), {left, 0, right, 0});
-    band.add(placedUnder(rule, over, gap));
+    band.add(rule.under(over, gap));
     if (caption.isEmpty())
         return;
-    band.add(placedUnder(report::Element::label(over + QStringLiteral("Caption"), {left, 0, right - left, 3.5}, caption)
-                             .points(kCaptionPoints)
-                             .centred(),
-                         over + QStringLiteral("Rule"), 0));
+    band.add(report::Element::label(over + QStringLiteral("Caption"), {left, 0, right - left, 3.5}, caption)
+                 .points(kCaptionPoints)
+                 .centred()
+                 .under(over + QStringLiteral("Rule")));
 }
 
 void addApproval(report::Band &title, const common::Settings &settings, const QString &approvedSum)
@@ -96,19 +89,18 @@ void addApproval(report::Band &title, const common::Settings &settings, const QS
     sum.font.italic = true;
     title.add(sum);
     ruleUnder(title, QStringLiteral("approvedSum"), x, kPlanPageWidth, QStringLiteral("(сума словами і цифрами)"));
-    title.add(placedUnder(
-        report::Element::label(QStringLiteral("approverPost"), {x, 0, w, 5}, settings.PKer.trimmed()).centred(),
-        QStringLiteral("approvedSumCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("approverPost"), {x, 0, w, 5}, settings.PKer.trimmed())
+                  .centred()
+                  .under(QStringLiteral("approvedSumCaption"), 1));
     ruleUnder(title, QStringLiteral("approverPost"), x, kPlanPageWidth, QStringLiteral("( посада )"));
-    title.add(placedUnder(report::Element::label(QStringLiteral("approverSignature"), {x, 0, 35, 5}, QString()),
-                          QStringLiteral("approverPostCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("approverSignature"), {x, 0, 35, 5}, QString())
+                  .under(QStringLiteral("approverPostCaption"), 1));
     ruleUnder(title, QStringLiteral("approverSignature"), x, x + 35, QStringLiteral("(підпис)"));
-    title.add(
-        placedUnder(report::Element::label(QStringLiteral("approver"), {x + 37, 0, w - 37, 5}, settings.Ker.trimmed()),
-                    QStringLiteral("approverPostCaption"), 1));
-    title.add(placedUnder(report::Element::label(QStringLiteral("approveDate"), {x, 0, w, 5},
-                                                 QStringLiteral("\"____\" ______________20___р.  М.П.")),
-                          QStringLiteral("approverSignatureCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("approver"), {x + 37, 0, w - 37, 5}, settings.Ker.trimmed())
+                  .under(QStringLiteral("approverPostCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("approveDate"), {x, 0, w, 5},
+                                     QStringLiteral("\"____\" ______________20___р.  М.П."))
+                  .under(QStringLiteral("approverSignatureCaption"), 1));
 }
 
 report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &approvedSum)
@@ -123,137 +115,127 @@ report::Band iplanTitleBand(common::Tdm &dm, bool generalFund, const QString &ap
                                   .points(generalFund ? 11 : 10)
                                   .bold()
                                   .centred();
-    title.add(placedUnder(heading, QStringLiteral("approveDate"), 2));
+    title.add(heading.under(QStringLiteral("approveDate"), 2));
     ruleUnder(title, QStringLiteral("heading"), 40, kPlanPageWidth - 40, QString());
 
-    title.add(
-        placedUnder(report::Element::computed(QStringLiteral("kokpo"), {0, 0, 30, 5},
-                                              [](const report::Row &row) { return row.value(u"N_kokpo").toString(); })
-                        .points(kValuePoints)
-                        .bold()
-                        .centred(),
-                    QStringLiteral("headingRule"), 3));
-    title.add(placedUnder(report::Element::computed(QStringLiteral("kpolName"), {32, 0, kPlanPageWidth - 32, 5},
-                                                    [](const report::Row &row) {
-                                                        return common::FixUkrLetters(
-                                                            documents::trimmedValue(row.value(u"N_kpol")));
-                                                    })
-                              .points(kValuePoints)
-                              .bold(),
-                          QStringLiteral("headingRule"), 3));
+    title.add(report::Element::computed(QStringLiteral("kokpo"), {0, 0, 30, 5},
+                                        [](const report::Row &row) { return row.value(u"N_kokpo").toString(); })
+                  .points(kValuePoints)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("headingRule"), 3));
+    title.add(report::Element::computed(QStringLiteral("kpolName"), {32, 0, kPlanPageWidth - 32, 5},
+                                        [](const report::Row &row) {
+                                            return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol")));
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .under(QStringLiteral("headingRule"), 3));
     ruleUnder(title, QStringLiteral("kpolName"), 0, kPlanPageWidth,
               QStringLiteral("(код за ЄДРПОУ та найменування бюджетної установи)"));
 
-    title.add(
-        placedUnder(report::Element::label(QStringLiteral("nReg"), {0, 0, kPlanPageWidth, 5}, settings.NReg.trimmed())
-                        .points(kValuePoints)
-                        .bold()
-                        .centred(),
-                    QStringLiteral("kpolNameCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("nReg"), {0, 0, kPlanPageWidth, 5}, settings.NReg.trimmed())
+                  .points(kValuePoints)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("kpolNameCaption"), 1));
     ruleUnder(title, QStringLiteral("nReg"), 0, kPlanPageWidth,
               QStringLiteral("(найменування міста, району, області)"));
 
-    title.add(
-        placedUnder(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, 5}, QStringLiteral("Вид бюджету"))
-                        .points(kValuePoints),
-                    QStringLiteral("nRegCaption"), 1));
-    title.add(placedUnder(report::Element::label(QStringLiteral("kind"), {32, 0, 80, 5},
-                                                 stateBudget ? QStringLiteral("державний бюджет")
-                                                             : QStringLiteral("місцевий"))
-                              .points(kValuePoints)
-                              .bold(),
-                          QStringLiteral("nRegCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("kindCaption"), {0, 0, 30, 5}, QStringLiteral("Вид бюджету"))
+                  .points(kValuePoints)
+                  .under(QStringLiteral("nRegCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("kind"), {32, 0, 80, 5},
+                                     stateBudget ? QStringLiteral("державний бюджет") : QStringLiteral("місцевий"))
+                  .points(kValuePoints)
+                  .bold()
+                  .under(QStringLiteral("nRegCaption"), 1));
     ruleUnder(title, QStringLiteral("kind"), 32, 112, QString());
 
     // The name boxes take their lines from the first row's names (the
     // title's hook); each code shares its name's box, both on the rule.
     const int kvkWidth = stateBudget ? 3 : 2;
-    title.add(placedUnder(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, 5},
-                                                    [kvkWidth](const report::Row &row) {
-                                                        return documents::paddedCode(documents::codeOf(row, u"KVKR"),
-                                                                                     kvkWidth);
-                                                    })
-                              .points(kValuePoints)
-                              .bold()
-                              .centred(),
-                          QStringLiteral("kindRule"), 3));
+    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 0, 14, 5},
+                                        [kvkWidth](const report::Row &row) {
+                                            return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("kindRule"), 3));
     common::Tdm *module = &dm;
-    title.add(placedUnder(report::Element::computed(QStringLiteral("mainUnitName"), {16, 0, kPlanPageWidth - 16, 5},
-                                                    [module](const report::Row &row) {
-                                                        return common::mainSpendingUnitName(
-                                                            *module, documents::codeOf(row, u"KVKR"),
-                                                            {.trimmed = false, .ownNameAsStored = true});
-                                                    })
-                              .points(kValuePoints)
-                              .bold(),
-                          QStringLiteral("kindRule"), 3));
+    title.add(
+        report::Element::computed(QStringLiteral("mainUnitName"), {16, 0, kPlanPageWidth - 16, 5},
+                                  [module](const report::Row &row) {
+                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"),
+                                                                          {.trimmed = false, .ownNameAsStored = true});
+                                  })
+            .points(kValuePoints)
+            .bold()
+            .under(QStringLiteral("kindRule"), 3));
     ruleUnder(title, QStringLiteral("mainUnitName"), 0, kPlanPageWidth,
               QStringLiteral("код та назва відомчої класифікації видатків та кредитування"), kOverRuleGap);
 
     const QString vidB = settings.BudgetVidB;
-    title.add(placedUnder(report::Element::computed(QStringLiteral("stateProgramme"), {0, 0, 18, 5},
-                                                    [stateBudget](const report::Row &row) {
-                                                        return stateBudget
-                                                            ? documents::paddedCode(documents::codeOf(row, u"KPKR"), 7)
-                                                            : QString();
-                                                    })
-                              .points(kValuePoints)
-                              .bold()
-                              .centred(),
-                          QStringLiteral("mainUnitNameCaption"), 2));
-    title.add(
-        placedUnder(report::Element::computed(QStringLiteral("stateProgrammeName"), {20, 0, kPlanPageWidth - 20, 5},
-                                              [module, stateBudget](const report::Row &row) {
-                                                  return stateBudget
-                                                      ? common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
-                                                                           documents::codeOf(row, u"KFKR"))
-                                                      : QString();
-                                              })
-                        .points(kValuePoints)
-                        .bold(),
-                    QStringLiteral("mainUnitNameCaption"), 2));
+    title.add(report::Element::computed(QStringLiteral("stateProgramme"), {0, 0, 18, 5},
+                                        [stateBudget](const report::Row &row) {
+                                            return stateBudget
+                                                ? documents::paddedCode(documents::codeOf(row, u"KPKR"), 7)
+                                                : QString();
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("mainUnitNameCaption"), 2));
+    title.add(report::Element::computed(QStringLiteral("stateProgrammeName"), {20, 0, kPlanPageWidth - 20, 5},
+                                        [module, stateBudget](const report::Row &row) {
+                                            return stateBudget
+                                                ? common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
+                                                                     documents::codeOf(row, u"KFKR"))
+                                                : QString();
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .under(QStringLiteral("mainUnitNameCaption"), 2));
     ruleUnder(title, QStringLiteral("stateProgrammeName"), 0, kPlanPageWidth,
               QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  "
                              "бюджету  "),
               kOverRuleGap);
 
-    title.add(
-        placedUnder(report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 18, 5},
-                                              [stateBudget, vidB](const report::Row &row) {
-                                                  return stateBudget
-                                                      ? QString()
-                                                      : documents::programmeCodeText(vidB,
-                                                                                     documents::codeOf(row, u"KPKR"),
-                                                                                     documents::codeOf(row, u"KFKR"));
-                                              })
-                        .points(kValuePoints)
-                        .bold()
-                        .centred(),
-                    QStringLiteral("stateProgrammeNameCaption"), 2));
-    title.add(
-        placedUnder(report::Element::computed(QStringLiteral("localProgrammeName"), {20, 0, kPlanPageWidth - 26, 5},
-                                              [module, stateBudget](const report::Row &row) {
-                                                  return stateBudget
-                                                      ? QString()
-                                                      : common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
-                                                                           documents::codeOf(row, u"KFKR"));
-                                              })
-                        .points(kValuePoints)
-                        .bold(),
-                    QStringLiteral("stateProgrammeNameCaption"), 2));
+    title.add(report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 18, 5},
+                                        [stateBudget, vidB](const report::Row &row) {
+                                            return stateBudget
+                                                ? QString()
+                                                : documents::programmeCodeText(vidB, documents::codeOf(row, u"KPKR"),
+                                                                               documents::codeOf(row, u"KFKR"));
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("stateProgrammeNameCaption"), 2));
+    title.add(report::Element::computed(QStringLiteral("localProgrammeName"), {20, 0, kPlanPageWidth - 26, 5},
+                                        [module, stateBudget](const report::Row &row) {
+                                            return stateBudget
+                                                ? QString()
+                                                : common::getKKKName(*module, documents::codeOf(row, u"KPKR"),
+                                                                     documents::codeOf(row, u"KFKR"));
+                                        })
+                  .points(kValuePoints)
+                  .bold()
+                  .under(QStringLiteral("stateProgrammeNameCaption"), 2));
     ruleUnder(title, QStringLiteral("localProgrammeName"), 0, kPlanPageWidth - 4,
               QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код "
                              "та назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"),
               kOverRuleGap);
-    title.add(placedUnder(report::Element::label(QStringLiteral("localProgrammeClose"), {kPlanPageWidth - 4, 0, 4, 5},
-                                                 QStringLiteral(")"))
-                              .points(kValuePoints),
-                          QStringLiteral("stateProgrammeNameCaption"), 2));
-    title.add(placedUnder(report::Element::label(QStringLiteral("currency"), {kPlanPageWidth - 20, 0, 20, 5},
-                                                 QStringLiteral("(грн)"))
-                              .points(kValuePoints)
-                              .rightAligned(),
-                          QStringLiteral("localProgrammeNameCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("localProgrammeClose"), {kPlanPageWidth - 4, 0, 4, 5},
+                                     QStringLiteral(")"))
+                  .points(kValuePoints)
+                  .under(QStringLiteral("stateProgrammeNameCaption"), 2));
+    title.add(
+        report::Element::label(QStringLiteral("currency"), {kPlanPageWidth - 20, 0, 20, 5}, QStringLiteral("(грн)"))
+            .points(kValuePoints)
+            .rightAligned()
+            .under(QStringLiteral("localProgrammeNameCaption"), 1));
 
     title.beforePrint = [module, stateBudget](report::PrintContext &context) {
         const report::Row &row = context.row();
@@ -395,14 +377,14 @@ report::Band iplanSummary(const common::Settings &settings, bool generalFund)
                                QStringLiteral("* Технічний код, який включає в себе всі коди економічної класифікації "
                                               "видатків бюджету, крім тих, що виділені окремо."))
             .points(8));
-    footnotes.add(placedUnder(
+    footnotes.add(
         report::Element::label(
             QStringLiteral("lowerLevels"), {0, 0, kPlanPageWidth, 4},
             QStringLiteral("** Заповнюється розпорядниками нижчого рівня, крім головних розпорядників та "
                            "національних вищих навчальних закладів, яким безпосередньо встановлені призначення у "
                            "державному бюджеті."))
-            .points(8),
-        QStringLiteral("technicalCode"), 0));
+            .points(8)
+            .under(QStringLiteral("technicalCode")));
     summary.addChild(footnotes);
     return summary;
 }

@@ -25,13 +25,6 @@ QString fixedName(const report::Row &row, QStringView field)
     return common::FixUkrLetters(documents::trimmedValue(row.value(field))).trimmed();
 }
 
-report::Element placed(report::Element element, const QString &below, double gap)
-{
-    element.below = below;
-    element.gap = gap;
-    return element;
-}
-
 } // namespace
 
 Title::Title(double width)
@@ -42,7 +35,7 @@ Title::Title(double width)
 
 void Title::add(report::Element element, const QString &below, double gap)
 {
-    m_band.add(below.isEmpty() ? std::move(element) : placed(std::move(element), below, gap));
+    m_band.add(below.isEmpty() ? std::move(element) : std::move(element).under(below, gap));
 }
 
 void Title::ruleWithCaption(const QString &over, double left, double right, const QString &caption)
@@ -295,7 +288,7 @@ void addFootnotes(report::Band &summary, double width, const QStringList &notes)
     QString above = QStringLiteral("stamp");
     for (int i = 0; i < notes.size(); ++i) {
         const QString name = QStringLiteral("note%1").arg(i + 1);
-        summary.add(placed(report::Element::label(name, {0, 0, width, 4}, notes[i]).points(7), above, i == 0 ? 3 : 0));
+        summary.add(report::Element::label(name, {0, 0, width, 4}, notes[i]).points(7).under(above, i == 0 ? 3 : 0));
         above = name;
     }
 }

@@ -47,14 +47,6 @@ void addUnderlined(report::Band &band, report::Element value, const QString &cap
     band.add(under);
 }
 
-// A text of the title under the element `below`.
-void addBelow(report::Band &band, report::Element element, const QString &below, double gap = 0)
-{
-    element.below = below;
-    element.gap = gap;
-    band.add(std::move(element));
-}
-
 QString currentBudgetName(const common::Tdm &dm)
 {
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
@@ -174,34 +166,30 @@ report::Band titleBand(common::Tdm &dm, const TitleTexts &texts)
                   .framed());
 
     common::Tdm *module = &dm;
-    addBelow(title,
-             report::Element::computed(QStringLiteral("mainUnit"), {0, 0, w, kPartRow},
-                                       [module](const report::Row &row) { return mainUnitName(*module, row); })
-                 .bold()
-                 .centred(),
-             QStringLiteral("kvkCaption"), 2);
-    addBelow(title, report::Element::line(QStringLiteral("mainUnitRule"), {0, 0, w, 0}), QStringLiteral("mainUnit"));
-    addBelow(title,
-             report::Element::label(QStringLiteral("mainUnitCaption"), {0, 0, w, kPartCaptionRow},
-                                    texts.mainUnitCaption)
-                 .points(6)
-                 .centred(),
-             QStringLiteral("mainUnit"), 0.5);
-    addBelow(title, report::Element::label(QStringLiteral("kekvbCaption"), {0, 0, 90, kPartRow}, texts.kekvbCaption),
-             QStringLiteral("mainUnitCaption"), 1);
+    title.add(report::Element::computed(QStringLiteral("mainUnit"), {0, 0, w, kPartRow},
+                                        [module](const report::Row &row) { return mainUnitName(*module, row); })
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("kvkCaption"), 2));
+    title.add(report::Element::line(QStringLiteral("mainUnitRule"), {0, 0, w, 0}).under(QStringLiteral("mainUnit")));
+    title.add(
+        report::Element::label(QStringLiteral("mainUnitCaption"), {0, 0, w, kPartCaptionRow}, texts.mainUnitCaption)
+            .points(6)
+            .centred()
+            .under(QStringLiteral("mainUnit"), 0.5));
+    title.add(report::Element::label(QStringLiteral("kekvbCaption"), {0, 0, 90, kPartRow}, texts.kekvbCaption)
+                  .under(QStringLiteral("mainUnitCaption"), 1));
     const bool parentheses = texts.kekvbInParentheses;
-    addBelow(title,
-             report::Element::computed(QStringLiteral("kekvb"), {90, 0, 25, kPartRow},
-                                       [parentheses](const report::Row &row) {
-                                           const QString code = QString::number(documents::codeOf(row, u"KEKVBR"));
-                                           return parentheses ? u'(' + code + u')' : code;
-                                       })
-                 .bold(),
-             QStringLiteral("mainUnitCaption"), 1);
-    addBelow(
-        title,
-        report::Element::label(QStringLiteral("currency"), {w - 20, 0, 20, kPartRow}, texts.currency).rightAligned(),
-        QStringLiteral("mainUnitCaption"), 1);
+    title.add(report::Element::computed(QStringLiteral("kekvb"), {90, 0, 25, kPartRow},
+                                        [parentheses](const report::Row &row) {
+                                            const QString code = QString::number(documents::codeOf(row, u"KEKVBR"));
+                                            return parentheses ? u'(' + code + u')' : code;
+                                        })
+                  .bold()
+                  .under(QStringLiteral("mainUnitCaption"), 1));
+    title.add(report::Element::label(QStringLiteral("currency"), {w - 20, 0, 20, kPartRow}, texts.currency)
+                  .rightAligned()
+                  .under(QStringLiteral("mainUnitCaption"), 1));
     if (texts.nameLinesByLength) {
         title.beforePrint = [module](report::PrintContext &context) {
             context.element(u"mainUnit").heightLines = mainUnitName(*module, context.row()).size() > 157 ? 2 : 1;

@@ -228,6 +228,18 @@ Element Element::framedToBandBottom() &&
     return std::move(*this);
 }
 
+Element Element::under(const QString &above, double distance) const &
+{
+    return Element(*this).under(above, distance);
+}
+
+Element Element::under(const QString &above, double distance) &&
+{
+    below = above;
+    gap = distance;
+    return std::move(*this);
+}
+
 Band::Band(QStringView name, double height)
     : name(name.toString()),
       height(height)

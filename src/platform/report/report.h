@@ -150,6 +150,10 @@ struct Element {
     // the band's bottom when another cell of the band grew.
     [[nodiscard]] Element framedToBandBottom() const &;
     [[nodiscard]] Element framedToBandBottom() &&;
+    // Placed `distance` mm under the element `above` of the band, after it grew;
+    // the box's top is then ignored.
+    [[nodiscard]] Element under(const QString &above, double distance = 0) const &;
+    [[nodiscard]] Element under(const QString &above, double distance = 0) &&;
 };
 
 // Before a band prints, for its row: suppress it, change its elements (or

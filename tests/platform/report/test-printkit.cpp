@@ -115,6 +115,34 @@ TEST(PrintKit, ModifiersAlignAndFrameTheElement)
     EXPECT_FALSE(plain.font.bold.has_value());
 }
 
+// An element placed under another starts `distance` mm under that one's
+// bottom after it grew, whatever its own box's top; the kept element stays
+// where it was put.
+TEST(PrintKit, AnElementPlacedUnderAnotherFollowsItsBottom)
+{
+    const report::Element caption = report::Element::label(u"caption", {0, 50, 40, 4}, u"(назва)"_s);
+    struct Case {
+        const char *name;
+        report::Element element;
+        double top; // mm under the tall text's bottom
+    };
+    const Case cases[] = {
+        {"right under it", caption.under(u"tall"_s), 0},
+        {"with a gap", caption.points(7).under(u"tall"_s, 1.5), 1.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Report r = reportOfRows(1, 5);
+        r.detail.add(report::Element::label(u"tall", {0, 0, 40, 5}, u"1\r\n2\r\n3"_s));
+        r.detail.add(c.element);
+        const report::Page page = report::layOut(r).pages.at(0);
+        ASSERT_EQ(page.texts.size(), 4u);
+        const double tallBottom = 10 + 3 * report::TextMeasure().lineHeight(report::FontSpec{});
+        EXPECT_NEAR(page.texts[3].box.top(), tallBottom + c.top, 1e-9);
+    }
+    EXPECT_TRUE(caption.below.isEmpty());
+}
+
 // The page footer closes every page with "Стор." and its number in the box
 // asked for, the band as high as the box reaches down, aligned and sized as
 // asked or in the report's font.
