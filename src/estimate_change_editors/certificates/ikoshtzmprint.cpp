@@ -9,10 +9,10 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
@@ -260,14 +260,11 @@ std::optional<report::LaidOutDocument> layOutCertificate(common::Tdm &dm, common
                 gauge->HideGauge();
         }
     };
-    query.close();
     {
         const Hider hider{gauge};
-        query.open();
+        if (!report::openRows(query, form))
+            return std::nullopt;
     }
-    if (query.rowCount() == 0)
-        return std::nullopt;
-    form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
     report::LaidOutDocument document = report::layOut(form);
     query.close();
     return document;

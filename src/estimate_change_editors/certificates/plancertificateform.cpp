@@ -6,9 +6,9 @@
 #include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 
 #include <QDate>
 
@@ -212,14 +212,11 @@ report::Report certificateReport(common::Tdm &dm, const Form &form)
 
 std::optional<report::LaidOutDocument> layOutCertificate(report::Report report, sql::Query &query, const Form &form)
 {
-    query.open();
-    if (query.rowCount() == 0)
+    if (!report::openRows(query, report))
         return std::nullopt;
-    std::shared_ptr<sql::RowSource> rows(sql::rowSourceOf(query));
-    const common::AmountColumnSizes sizes = common::fitAmountColumns(*rows, form.month, form.year);
+    const common::AmountColumnSizes sizes = common::fitAmountColumns(*report.rows(), form.month, form.year);
     report.setColumnFontSize(kMonthsColumn, sizes.months);
     report.setColumnFontSize(kYearColumn, sizes.year);
-    report.setRows(rows);
     return report::layOut(report);
 }
 

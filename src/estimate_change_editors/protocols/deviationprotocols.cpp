@@ -6,16 +6,15 @@
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
 #include <QStringList>
 
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -236,15 +235,7 @@ std::optional<report::LaidOutDocument> layOutWorkTable(common::Tdm &dm, report::
         QStringLiteral("SELECT Budget, Nom, Dat, kvk, kpol, Utrv, Vtrv, Kpk, Kfk, Kekv, Sk, %1 from\n%2\n"
                        "order by %3")
             .arg(amounts.join(QStringLiteral(", ")), sql::quoteTableName(table), order.join(QStringLiteral(", "))));
-    query.open();
-    if (query.rowCount() == 0) {
-        query.close();
-        return std::nullopt;
-    }
-    r.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
-    report::LaidOutDocument document = report::layOut(r);
-    query.close();
-    return document;
+    return report::layOutRows(query, r);
 }
 
 QStringList monthlyAmounts()

@@ -3,10 +3,10 @@
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/reportpreview.h"
@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <exception>
-#include <memory>
 
 namespace estimates {
 
@@ -128,19 +127,6 @@ report::Report protocolReport(const QString &title, report::Orientation orientat
     r.font.pointSize = size;
     r.pageFooter = report::pageNumberFooter(u"page", {0, 1, 40, kLine});
     return r;
-}
-
-std::optional<report::LaidOutDocument> layOutRows(report::Report &r, sql::Query &query)
-{
-    query.open();
-    if (query.rowCount() == 0) {
-        query.close();
-        return std::nullopt;
-    }
-    r.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
-    report::LaidOutDocument document = report::layOut(r);
-    query.close();
-    return document;
 }
 
 // The second line of the plan protocol's title by the row code of its first
@@ -489,7 +475,7 @@ std::optional<report::LaidOutDocument> layOutKoshtZfCheckPr(common::Tdm &dm, Che
                                       "\"ZzdbchTm.dbf\"\n"
                                       " group by Budget, Utrv, Kpol, Kpk, Kfk, Kekvr\n"
                                       " order by Budget, Utrv, Kpol, Kpk, Kfk, Kekvr"));
-    return layOutRows(r, qrSelChKekv);
+    return report::layOutRows(qrSelChKekv, r);
 }
 
 std::optional<report::LaidOutDocument> layOutRvSfCheckPr(common::Tdm &dm)
@@ -505,7 +491,7 @@ std::optional<report::LaidOutDocument> layOutRvSfCheckPr(common::Tdm &dm)
                                     "\"ZzRvsfTm.dbf\"\n"
                                     "group by  Kvk, Kpk\n"
                                     "order by Kvk, Kpk"));
-    return layOutRows(r, qrSelRvsf);
+    return report::layOutRows(qrSelRvsf, r);
 }
 
 std::optional<report::LaidOutDocument> layOutRvdbCheckPr(common::Tdm &dm)
@@ -522,7 +508,7 @@ std::optional<report::LaidOutDocument> layOutRvdbCheckPr(common::Tdm &dm)
                                     " group by Budget, Kpk, Kfk, Kekv, Sk\n"
                                     " order by Sk, Budget, Kpk, Kfk, Kekv")
                          .arg(sums.join(QStringLiteral(", "))));
-    return layOutRows(r, qrSelRvdb);
+    return report::layOutRows(qrSelRvdb, r);
 }
 
 void ShowKoshtZfCheckPr(common::Tdm &dm, CheckFund fund)

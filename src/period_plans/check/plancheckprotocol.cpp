@@ -7,12 +7,11 @@
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
-#include "platform/sql/rowsource.h"
 #include "platform/ui/reportpreview.h"
 
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -203,16 +202,8 @@ std::optional<report::LaidOutDocument> layOutPvZfCheckPr(common::Tdm &dm)
 {
     sql::Query query(&dm.ADOConnection2, QStringLiteral("qrSelChKekv"));
     query.setSql(planCheckRowsSql());
-    query.open();
-    if (query.rowCount() == 0) {
-        query.close();
-        return std::nullopt;
-    }
     report::Report r = planCheckProtocol(dm.settings);
-    r.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(query)));
-    report::LaidOutDocument document = report::layOut(r);
-    query.close();
-    return document;
+    return report::layOutRows(query, r);
 }
 
 void ShowPvZfCheckPr(common::Tdm &dm)
