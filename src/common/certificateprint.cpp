@@ -219,6 +219,29 @@ ProgrammeNames programmeNames(const Tdm &dm, const QString &budgetVidB, qint64 k
     return {};
 }
 
+void addProgrammeLines(report::Band &title, const HeadingPlace &place, const Tdm &dm, const QString &below,
+                       bool zeroBlank, const QString &stateCaption)
+{
+    const Tdm *module = &dm;
+    const QString vidB = dm.settings.BudgetVidB;
+    const auto codes = [vidB, zeroBlank](const report::Row &row) {
+        return programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), zeroBlank);
+    };
+    const auto names = [module, vidB](const report::Row &row) {
+        return programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"));
+    };
+    addCodeLine(
+        title, place, QStringLiteral("stateProgramme"), below,
+        [codes](const report::Row &row) { return codes(row).state; },
+        [names](const report::Row &row) { return names(row).state; }, stateCaption);
+    addCodeLine(
+        title, place, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
+        [codes](const report::Row &row) { return codes(row).local; },
+        [names](const report::Row &row) { return names(row).local; },
+        QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
+                       "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
+}
+
 report::Band certificateSignatures(const Settings &settings, const SignatureTexts &texts, double width)
 {
     constexpr double kRow = 5;

@@ -161,6 +161,13 @@ struct ProgrammeNames {
 };
 ProgrammeNames programmeNames(const Tdm &dm, const QString &budgetVidB, qint64 kpk, qint64 kfk);
 
+// The two programme lines of a certificate by addCodeLine, from the row's
+// KPKR and KFKR in the budget's classification (BudgetVidB): "stateProgramme"
+// under the element `below` over `stateCaption`, "localProgramme" under it
+// over the local classification's caption; `zeroBlank` as programmeCodes.
+void addProgrammeLines(report::Band &title, const HeadingPlace &place, const Tdm &dm, const QString &below,
+                       bool zeroBlank, const QString &stateCaption);
+
 // What the signatures of a certificate say besides the signers: the stamp,
 // the date to fill by hand and the two footnotes.
 struct SignatureTexts {

@@ -98,7 +98,6 @@ report::Band formTitle(common::Tdm &dm)
                                return (fixedName(row, u"N_kokpo") + u' ' + fixedName(row, u"N_kpol")).trimmed();
                            });
 
-    const QString vidB = s.BudgetVidB;
     common::addCodeLine(
         title, kHeading, QStringLiteral("department"), QStringLiteral("unit"),
         [state](const report::Row &row) {
@@ -110,31 +109,9 @@ report::Band formTitle(common::Tdm &dm)
                 .trimmed();
         },
         QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
-    common::addCodeLine(
-        title, kHeading, QStringLiteral("stateProgramme"), QStringLiteral("departmentCaption"),
-        [vidB](const report::Row &row) {
-            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
-                .state;
-        },
-        [module, vidB](const report::Row &row) {
-            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
-                                          documents::codeOf(row, u"KFKR"))
-                .state;
-        },
+    common::addProgrammeLines(
+        title, kHeading, dm, QStringLiteral("departmentCaption"), false,
         QStringLiteral("код  та  назва  програмної  класифікації  видатків  та кредитування  державного  бюджету  "));
-    common::addCodeLine(
-        title, kHeading, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
-        [vidB](const report::Row &row) {
-            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), false)
-                .local;
-        },
-        [module, vidB](const report::Row &row) {
-            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
-                                          documents::codeOf(row, u"KFKR"))
-                .local;
-        },
-        QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
-                       "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
     report::Element closing =
         report::Element::label(QStringLiteral("closing"), {kPageWidth - 5, 0, 5, 3.5}, QStringLiteral(")")).points(6);
     closing.below = QStringLiteral("localProgrammeName");

@@ -1,5 +1,6 @@
 #include "estimate_change_editors/certificates/plancertificateform.h"
 
+#include "common/certificateprint.h"
 #include "common/codenames.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -70,7 +71,6 @@ report::Band certificateTitle(common::Tdm &dm, const Form &form)
                                    + common::FixUkrLetters(documents::textOf(row.value(u"N_kpol")));
                            });
 
-    const QString vidB = s.BudgetVidB;
     common::addCodeLine(
         title, heading, QStringLiteral("department"), QStringLiteral("unit"),
         [state](const report::Row &row) {
@@ -81,31 +81,7 @@ report::Band certificateTitle(common::Tdm &dm, const Form &form)
                                                 common::kSpecialFundPlanUnitRule);
         },
         QStringLiteral("код та назва відомчої класифікації видатків та кредитування бюджету"));
-    common::addCodeLine(
-        title, heading, QStringLiteral("stateProgramme"), QStringLiteral("departmentCaption"),
-        [vidB](const report::Row &row) {
-            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), true)
-                .state;
-        },
-        [module, vidB](const report::Row &row) {
-            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
-                                          documents::codeOf(row, u"KFKR"))
-                .state;
-        },
-        form.stateCaption);
-    common::addCodeLine(
-        title, heading, QStringLiteral("localProgramme"), QStringLiteral("stateProgrammeCaption"),
-        [vidB](const report::Row &row) {
-            return common::programmeCodes(vidB, documents::codeOf(row, u"KPKR"), documents::codeOf(row, u"KFKR"), true)
-                .local;
-        },
-        [module, vidB](const report::Row &row) {
-            return common::programmeNames(*module, vidB, documents::codeOf(row, u"KPKR"),
-                                          documents::codeOf(row, u"KFKR"))
-                .local;
-        },
-        QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів (код та "
-                       "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
+    common::addProgrammeLines(title, heading, dm, QStringLiteral("departmentCaption"), true, form.stateCaption);
 
     const int mode = dm.EditMode;
     const QString basis = dm.BasisText;
