@@ -8,6 +8,7 @@
 #include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "dictionaries/dictionaries.h"
@@ -44,7 +45,6 @@ using documents::textOf;
 namespace {
 
 const QString kOfficeNotLoaded = QStringLiteral("Неможливо загрузити файл \rпомилкова структура");
-const QString kRecipientsNotLoaded = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 bool distributedByFunctionCode(const common::Tdm &dm)
 {
@@ -328,7 +328,7 @@ void TfrmDistrib::loadBankRecipients()
         dictionaries::RefillRecipients(dm, cxMfo->text(), dictionaries::MissingRecipients::Fail);
         data::moveFirst(dm.dxMemR_OTR);
     } catch (const std::exception &) {
-        ui::messages().error(kRecipientsNotLoaded);
+        ui::messages().error(common::loadFailureText());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "distributions/prints/printbands.h"
 #include "distributions/prints/printvalues.h"
@@ -253,8 +254,7 @@ void ShowR_OrderPr(common::Tdm &dm, QWidget *parent)
             return;
         ui::showReportPreview(layOutOrder(dm, rows), parent);
     } catch (const qz::Error &error) {
-        ui::messages().error(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!\r")
-                             + error.message());
+        ui::messages().error(common::loadFailureText() + QLatin1Char('\r') + error.message());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "distributions/prints/distributionprint.h"
 
 #include "common/documents/printtexts.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "distributions/prints/distributionforms_p.h"
 #include "distributions/prints/kpkkekvsummary.h"
@@ -22,8 +23,6 @@
 namespace distributions {
 
 namespace {
-
-const QString kCannotLoad = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 QString distributionFileFilter(DistributionForm form)
 {
@@ -63,7 +62,7 @@ void showDistribution(common::Tdm &dm, DistributionForm form, QWidget *parent)
         }
         ui::showReportPreview(layOutDistribution(dm, rows, form), parent);
     } catch (const qz::Error &error) {
-        ui::messages().error(kCannotLoad + QLatin1Char('\r') + error.message());
+        ui::messages().error(common::loadFailureText() + QLatin1Char('\r') + error.message());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/queryrows.h"
@@ -190,8 +191,7 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtZMzsfPr2(common::Tdm &dm)
 void ShowR_ikoshtZMzsfPr2(common::Tdm &dm)
 {
     ui::previewForm([&] { return layOutR_ikoshtZMzsfPr2(dm); },
-                    {QStringLiteral("Дані відсутні"),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!")});
+                    {QStringLiteral("Дані відсутні"), common::loadFailureText()});
 }
 
 } // namespace estimate_change_editors

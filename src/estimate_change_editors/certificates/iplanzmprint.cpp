@@ -8,6 +8,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/row.h"
@@ -117,7 +118,7 @@ void ShowR_iplanZmPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, 
     ui::previewForm([&] { return layOutR_iplanZmPr2(dm, gauge); },
                     {QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
                          + QString::number(kfk) + QStringLiteral(" інформація відсутня !"),
-                     estimate_change_registers::registerFormingFailure(), true});
+                     common::loadFailureText(), true});
 }
 
 } // namespace estimate_change_editors

@@ -3,6 +3,7 @@
 #include "estimate_change_editors/certificates/plancertificateform.h"
 
 #include "common/documents/officialforms.h"
+#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "platform/report/row.h"
@@ -80,7 +81,7 @@ void ShowR_iplanZmPr2S(common::Tdm &dm, qint64 kpk, qint64 kfk)
     ui::previewForm([&] { return layOutR_iplanZmPr2S(dm); },
                     {QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
                          + QString::number(kfk) + QStringLiteral(" інформація відсутня !"),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true});
+                     common::loadFailureText(), true});
 }
 
 } // namespace estimate_change_editors

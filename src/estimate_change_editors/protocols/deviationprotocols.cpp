@@ -3,6 +3,7 @@
 #include "estimate_change_editors/protocols/deviationrules.h"
 
 #include "common/documents/officialforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -246,8 +247,7 @@ QStringList monthlyAmounts()
     return amounts;
 }
 
-const ui::FormTexts kTexts{QStringLiteral("Інформація відсутня !"),
-                           QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true};
+const ui::FormTexts kTexts{QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
@@ -333,9 +334,7 @@ std::optional<report::LaidOutDocument> layOutConsolidatedRegister(common::Tdm &d
 
 const ui::FormTexts &consolidatedRegisterTexts()
 {
-    static const ui::FormTexts texts{QStringLiteral("Інформація відсутня !"),
-                                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"),
-                                     true};
+    static const ui::FormTexts texts{QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true};
     return texts;
 }
 

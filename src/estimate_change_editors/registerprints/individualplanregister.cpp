@@ -8,6 +8,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/money.h"
@@ -206,8 +207,7 @@ std::optional<report::LaidOutDocument> layOutR_iPlanZmPr(common::Tdm &dm, common
 void ShowR_iPlanZmPr(common::Tdm &dm, common::GaugeService &gauge)
 {
     ui::previewForm([&] { return layOutR_iPlanZmPr(dm, gauge); },
-                    {QStringLiteral("Інформація відсутня !"), estimate_change_registers::registerFormingFailure(),
-                     true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 } // namespace estimate_change_editors

@@ -8,6 +8,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -150,8 +151,7 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtZmPr(common::Tdm &dm, commo
 void ShowR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)
 {
     ui::previewForm([&] { return layOutR_ikoshtZmPr(dm, gauge); },
-                    {QStringLiteral("Інформація відсутня !"), estimate_change_registers::registerFormingFailure(),
-                     true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 } // namespace estimate_change_editors

@@ -9,6 +9,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/report/queryrows.h"
@@ -336,15 +337,13 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtZmZsfPr_MB(common::Tdm &dm)
 void ShowR_ikoshtZmZsfPr_DB(common::Tdm &dm, common::GaugeService &gauge)
 {
     ui::previewForm([&] { return layOutR_ikoshtZmZsfPr_DB(dm, gauge); },
-                    {QStringLiteral("Інформація відсутня !"), estimate_change_registers::registerFormingFailure(),
-                     true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 void ShowR_ikoshtZmZsfPr_MB(common::Tdm &dm)
 {
     ui::previewForm([&] { return layOutR_ikoshtZmZsfPr_MB(dm); },
-                    {QStringLiteral("Інформація відсутня !"), estimate_change_registers::registerFormingFailure(),
-                     true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 } // namespace estimate_change_editors

@@ -8,6 +8,7 @@
 #include "common/documents/exchangefilecheck.h"
 #include "common/documents/workfile.h"
 #include "common/documents/workfileexport.h"
+#include "common/loadfailure.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -26,8 +27,6 @@
 namespace estimate_change_registers {
 
 namespace {
-
-const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 // The chosen file's copy in the job folder, under a name of the program's:
 // no file of the program folder is named after a file the user chose.
@@ -85,7 +84,7 @@ bool importChanges(ChangeRegister &reg, const QString &path, const documents::Ce
         if (!importFile(reg, path, mark))
             return false;
     } catch (const qz::Error &error) {
-        ui::messages().message(kLoadFailure + QLatin1Char('\r') + error.message());
+        ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + error.message());
         return false;
     }
     ui::messages().message(QStringLiteral("Дані з магнітного носія дописано в БД змін кошторису !"));

@@ -7,6 +7,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -102,7 +103,7 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line, KeyForming f
 
 bool failed()
 {
-    ui::messages().message(registerFormingFailure());
+    ui::messages().message(common::loadFailureText());
     return false;
 }
 

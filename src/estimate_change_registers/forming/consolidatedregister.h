@@ -34,7 +34,7 @@ struct FormedCertificate {
 // forming does the same with the rows that change the special fund, with no
 // pick. Each gives true once the register is formed (also empty), false
 // after a cancelled pick, with nothing chosen, or on a failure, which shows
-// registerFormingFailure() and leaves no row of the run in the register. A
+// common::loadFailureText() and leaves no row of the run in the register. A
 // forming leaves the progress window open, but for the main spending unit's
 // special fund.
 bool acFormKoshtZmFV2(ChangeRegister &reg, FormedCertificate &chosen, const CertificatePicker &pick);

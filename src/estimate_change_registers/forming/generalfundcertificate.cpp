@@ -7,6 +7,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
@@ -115,7 +116,7 @@ bool acFormPlanZmZFI2(ChangeRegister &reg, const ChangeRegisterWindows &windows,
         }
     } catch (const std::exception &) {
         reg.gauge().HideGauge();
-        ui::messages().message(registerFormingFailure());
+        ui::messages().message(common::loadFailureText());
         return false;
     }
     reg.gauge().HideGauge();

@@ -22,7 +22,7 @@ struct ChangeRegisterWindows;
 // certificates. "Klstt.Dbf" of NDI reaches the program folder when newer
 // (the ministry's register before each programme, the main unit's once).
 //
-// A cancelled pick ends silently; a failure shows registerFormingFailure()
+// A cancelled pick ends silently; a failure shows common::loadFailureText()
 // and forms no further programme. The progress window is closed in every
 // case. True when every programme was formed and printed.
 bool acFormPlanZmZFI2(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent,

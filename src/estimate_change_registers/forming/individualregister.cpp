@@ -7,6 +7,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
@@ -60,7 +61,7 @@ bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePicker &pick)
             return false;
         formRegister(reg, *line);
     } catch (const std::exception &) {
-        ui::messages().message(registerFormingFailure());
+        ui::messages().message(common::loadFailureText());
         return false;
     }
     return true;

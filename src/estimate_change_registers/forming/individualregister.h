@@ -19,7 +19,7 @@ class ChangeRegister;
 // the group totals and the programme totals, each with the largest
 // identifying values of its rows, and the rows themselves. True once the
 // register is formed (also empty); false after a cancelled pick or on a
-// failure, which shows registerFormingFailure() and leaves no row of the
+// failure, which shows common::loadFailureText() and leaves no row of the
 // run in the register. The progress window is left open.
 bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePicker &pick);
 

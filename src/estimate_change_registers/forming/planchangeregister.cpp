@@ -7,6 +7,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/sqltext.h"
 #include "platform/ui/messageservice.h"
@@ -69,7 +70,7 @@ bool pickAndForm(ChangeRegister &reg, const CertificatePicker &pick, bool indivi
             return false;
         formPlanRegister(reg, *line, individual);
     } catch (const std::exception &) {
-        ui::messages().message(registerFormingFailure());
+        ui::messages().message(common::loadFailureText());
         return false;
     }
     return true;

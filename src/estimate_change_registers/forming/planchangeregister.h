@@ -25,7 +25,7 @@ class ChangeRegister;
 // with the chosen line's NR, NOM and DAT. A total that matches no row
 // writes none. Each gives true once the register is formed (also empty);
 // false after a cancelled pick or on a failure, which shows
-// registerFormingFailure() and leaves no row of the run in the register.
+// common::loadFailureText() and leaves no row of the run in the register.
 // dm.PickConfirmed is 0 until a pick confirms. The progress window is left
 // open.
 bool acFormPlanZmZf(ChangeRegister &reg, const CertificatePicker &pick);

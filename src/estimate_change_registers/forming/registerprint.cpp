@@ -10,6 +10,7 @@
 
 #include "common/commonroutines.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -115,7 +116,7 @@ void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &wi
     };
     dispatch(reg,
              {consolidated, individual, severalUnits(ofMainUnit(reg) ? "містить" : "містять"),
-              registerFormingFailure()});
+              common::loadFailureText()});
 }
 
 void acPrintPlanZmZfExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, const CertificatePicker &pick,
@@ -131,7 +132,7 @@ void acPrintPlanZmZfExecute(ChangeRegister &reg, const ChangeRegisterWindows &wi
     };
     dispatch(reg,
              {consolidated, individual, severalUnits(ofMainUnit(reg) ? "містять" : "містить"),
-              ofMainUnit(reg) ? QStringLiteral("Виникла помилка Реєстр змін (#1002)") : registerFormingFailure()});
+              ofMainUnit(reg) ? QStringLiteral("Виникла помилка Реєстр змін (#1002)") : common::loadFailureText()});
 }
 
 } // namespace estimate_change_registers

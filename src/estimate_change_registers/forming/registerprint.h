@@ -22,7 +22,7 @@ struct ChangeRegisterWindows;
 //   kNothingToPrint. A certificate list with no line is not shown either:
 //   kNothingToPrint is said instead.
 // A preview follows only a forming that succeeded with a confirmed pick. A
-// failure of the dispatch itself shows registerFormingFailure(). The
+// failure of the dispatch itself shows common::loadFailureText(). The
 // progress window is closed at the end, whatever happened.
 void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, FormedCertificate &chosen,
                             const CertificatePicker &pick, QWidget *parent = nullptr);
@@ -32,7 +32,7 @@ void acPrintKoshtZmFExecute(ChangeRegister &reg, const ChangeRegisterWindows &wi
 // `pick`, previewed in ShowR_PlanZmPr with the register's mode; "інд.", the
 // one unit's plan register previewed in ShowR_iPlanZmPr, or the message on
 // several units in this item's wording. A failure of the dispatch itself
-// shows registerFormingFailure() in the ministry's register, "Виникла
+// shows common::loadFailureText() in the ministry's register, "Виникла
 // помилка Реєстр змін (#1002)" in the main unit's.
 void acPrintPlanZmZfExecute(ChangeRegister &reg, const ChangeRegisterWindows &windows, const CertificatePicker &pick,
                             QWidget *parent = nullptr);

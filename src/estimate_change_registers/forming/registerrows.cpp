@@ -53,12 +53,6 @@ const RegisterTable &planRegister()
     return table;
 }
 
-const QString &registerFormingFailure()
-{
-    static const QString text = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
-    return text;
-}
-
 RegisterRows::RegisterRows(sql::Connection &connection, QString source, QString certificate, QVariantMap parameters,
                            TotalIdentity identity, const RegisterTable &table)
     : m_connection(&connection),

@@ -31,9 +31,6 @@ struct RegisterTable {
 const RegisterTable &annualRegister();
 const RegisterTable &planRegister();
 
-// The text a forming of the register shows when it fails.
-const QString &registerFormingFailure();
-
 // What a total row of the register carries besides its codes and sums.
 enum class TotalIdentity {
     // Level 1, no unit, office -2 and district 0, so that it sorts before

@@ -8,6 +8,7 @@
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
@@ -31,7 +32,6 @@ namespace estimate_change_registers {
 
 namespace {
 
-const QString kFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 const QString kGaugeText =
     QStringLiteral("Формування даних для звіту про зміни до плану спеціального фонду бюджету ...");
 
@@ -419,7 +419,7 @@ bool acFormPlanZmSFI2(ChangeRegister &reg, const ChangeRegisterWindows &windows,
         }
     } catch (const std::exception &) {
         reg.gauge().HideGauge();
-        ui::messages().message(kFailure);
+        ui::messages().message(common::loadFailureText());
         return false;
     }
     reg.gauge().HideGauge();

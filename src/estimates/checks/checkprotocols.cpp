@@ -1,5 +1,6 @@
 #include "estimates/checks/checkprotocols.h"
 
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -20,8 +21,6 @@ namespace estimates {
 namespace {
 
 using data::Money;
-
-const QString kLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 constexpr double kLine = 5; // mm, a line of figures
 
@@ -514,7 +513,7 @@ std::optional<report::LaidOutDocument> layOutRvdbCheckPr(common::Tdm &dm)
 void ShowKoshtZfCheckPr(common::Tdm &dm, CheckFund fund)
 {
     ui::previewForm([&] { return layOutKoshtZfCheckPr(dm, fund); },
-                    {QStringLiteral("Інформація відсутня !"), kLoadFailure, true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 void ShowRvSfCheckPr(common::Tdm &dm)
@@ -530,7 +529,7 @@ void ShowRvSfCheckPr(common::Tdm &dm)
 void ShowRvdbCheckPr(common::Tdm &dm)
 {
     ui::previewForm([&] { return layOutRvdbCheckPr(dm); },
-                    {QStringLiteral("Інформація відсутня !"), kLoadFailure, true});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 } // namespace estimates

@@ -5,6 +5,7 @@
 #include "estimates/core/estimatekinds.h"
 #include "estimates/core/estimateregister.h"
 
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
@@ -32,7 +33,7 @@ void planCheck(EstimateRegister &reg, CheckFund fund)
         fillSpecialFundCheck(dm);
         ShowRvSfCheckPr(dm);
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

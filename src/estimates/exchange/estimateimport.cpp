@@ -8,6 +8,7 @@
 #include "common/documents/exchangefilecheck.h"
 #include "common/documents/printtexts.h"
 #include "common/documents/workfile.h"
+#include "common/loadfailure.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
@@ -33,8 +34,6 @@
 namespace estimates {
 
 namespace {
-
-const QString kImportLoadFailure = QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
 // The chosen file's copy in the job folder, under a name of the program's:
 // no file of the program folder is named after a file the user chose.
@@ -161,12 +160,12 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
         }
         const QStringList faults = rowFaults(rows, kind);
         if (!faults.isEmpty()) {
-            ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
+            ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
             return false;
         }
         writeRows(dm, yearTable, rows);
     } catch (const qz::Error &error) {
-        ui::messages().message(kImportLoadFailure + QLatin1Char('\r') + error.message());
+        ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + error.message());
         return false;
     }
     ui::messages().message(QStringLiteral("Дані з магнітного носія дописано в БД кошторису !"));

@@ -4,6 +4,7 @@
 
 #include "common/dataaccess.h"
 #include "common/formingtables.h"
+#include "common/loadfailure.h"
 #include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -234,9 +235,7 @@ bool acFormKoshtV2(common::Tdm &dm, int kind)
     try {
         formConsolidated(dm, kind, steps);
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! "
-                                              "(#acFormKoshtV2_001)")
-                               + steps.text());
+        ui::messages().message(common::loadFailureText() + QStringLiteral(" (#acFormKoshtV2_001)") + steps.text());
         return false;
     }
     return true;

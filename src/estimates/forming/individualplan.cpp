@@ -4,6 +4,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
@@ -185,7 +186,7 @@ std::optional<documents::LeftOutCodes> acFormPlanI2(common::Tdm &dm, common::Gau
         return IndividualPlan(dm, sk, kpk, kfk, kpol).form();
     } catch (const std::exception &) {
         gauge.HideGauge();
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
         return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/subtotals.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
@@ -212,7 +213,7 @@ bool acFormPlan(common::Tdm &dm, common::GaugeService &gauge, int kind, const QS
         statements.insertTotalsAndRows();
         rows.commit();
     } catch (const qz::Error &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/settings.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -396,7 +397,7 @@ void ShowR_ikoshtPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, q
     ui::previewForm(layOut,
                     {QStringLiteral("По КПК: ") + QString::number(kpk) + QStringLiteral("; КФК: ")
                          + QString::number(kfk) + QStringLiteral(" інформація відсутня !"),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!")});
+                     common::loadFailureText()});
 }
 
 } // namespace estimates

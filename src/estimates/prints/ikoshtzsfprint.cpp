@@ -8,6 +8,7 @@
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/queryrows.h"
@@ -209,8 +210,7 @@ std::optional<report::LaidOutDocument> layOutR_ikoshtzsfPr2(common::Tdm &dm)
 void ShowR_ikoshtzsfPr2(common::Tdm &dm, common::GaugeService &gauge)
 {
     ui::previewForm([&] { return layOutOfficialSummary(dm, &gauge); },
-                    {QStringLiteral("Інформація відсутня !"),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!")});
+                    {QStringLiteral("Інформація відсутня !"), common::loadFailureText()});
 }
 
 } // namespace estimates

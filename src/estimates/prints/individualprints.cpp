@@ -7,6 +7,7 @@
 #include "estimates/prints/iplanprint.h"
 
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
@@ -128,7 +129,7 @@ void acPrintPlanI2Execute(common::Tdm &dm, common::GaugeService &gauge, int sk, 
             ShowR_iplanPr2(dm, gauge, kpk, kfk, *leftOut);
         }
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

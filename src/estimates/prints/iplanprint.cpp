@@ -11,6 +11,7 @@
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -481,7 +482,7 @@ void ShowR_iplanPr2(common::Tdm &dm, common::GaugeService &gauge, qint64 kpk, qi
     };
     ui::previewForm(layOut,
                     {QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true});
+                     common::loadFailureText(), true});
 }
 
 } // namespace estimates

@@ -9,6 +9,7 @@
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/queryrows.h"
@@ -288,8 +289,7 @@ void ShowR_koshtPr(common::Tdm &dm, common::GaugeService &gauge)
     };
     ui::previewForm(layOut,
                     {QStringLiteral("Інформація відсутня !"),
-                     QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані! "
-                                    "(#clR_koshtPr_001)")});
+                     common::loadFailureText() + QStringLiteral(" (#clR_koshtPr_001)")});
 }
 
 } // namespace estimates

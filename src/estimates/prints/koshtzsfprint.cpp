@@ -7,6 +7,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/report/queryrows.h"
@@ -360,9 +361,7 @@ std::optional<report::LaidOutDocument> layOutR_koshtzsfPr(common::Tdm &dm)
 void ShowR_koshtzsfPr(common::Tdm &dm)
 {
     ui::previewForm([&] { return layOutR_koshtzsfPr(dm); },
-                    {kNoData,
-                     QStringLiteral(
-                         "Неможливо загрузити файл\r помилкова структура або невірні дані! (#clR_koshtzsfPr_001)")});
+                    {kNoData, common::loadFailureText() + QStringLiteral(" (#clR_koshtzsfPr_001)")});
 }
 
 } // namespace estimates

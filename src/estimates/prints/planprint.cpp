@@ -8,6 +8,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
 #include "platform/data/money.h"
@@ -378,8 +379,7 @@ report::LaidOutDocument layOutPlanRows(common::Tdm &dm, std::shared_ptr<sql::Row
 void ShowR_planPr(common::Tdm &dm)
 {
     previewWithOffices(
-        dm, [&] { return layOutR_planPr(dm); },
-        QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        dm, [&] { return layOutR_planPr(dm); }, common::loadFailureText());
 }
 
 } // namespace estimates

@@ -3,6 +3,7 @@
 #include "estimates/core/estimatekinds.h"
 
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/core/error.h"
@@ -117,10 +118,8 @@ void printRefined(common::Tdm &dm, int kind, const RefinedPrints &prints, Refine
             break;
         }
     } catch (const std::exception &) {
-        ui::messages().message(
-            item == RefinedPrint::Estimate
-                ? QStringLiteral("Виникли помилки під час формування !!!")
-                : QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(item == RefinedPrint::Estimate ? QStringLiteral("Виникли помилки під час формування !!!")
+                                                              : common::loadFailureText());
     }
 }
 

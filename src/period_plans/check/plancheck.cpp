@@ -4,6 +4,7 @@
 #include "period_plans/check/planchecktable.h"
 #include "period_plans/core/planregister.h"
 
+#include "common/loadfailure.h"
 #include "platform/ui/messageservice.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ void acCheckPvExecute(PlanRegister &reg)
         fillPlanOfUseCheck(reg.dm());
         ShowPvZfCheckPr(reg.dm());
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

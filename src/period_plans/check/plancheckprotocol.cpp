@@ -4,6 +4,7 @@
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -167,9 +168,7 @@ void addCheckSummary(report::Report &r, const common::Settings &settings)
     r.summary = summary;
 }
 
-const ui::FormTexts kCheckTexts{QStringLiteral("Інформація відсутня !"),
-                                QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"),
-                                true};
+const ui::FormTexts kCheckTexts{QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true};
 
 } // namespace
 

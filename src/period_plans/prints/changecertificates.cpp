@@ -6,6 +6,7 @@
 #include "period_plans/prints/iplanvrzmprint.h"
 
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/ui/messageservice.h"
 
@@ -57,7 +58,7 @@ void printChangeCertificate(common::Tdm &dm, common::GaugeService &gauge, Change
     try {
         formAndShowCertificates(dm, gauge, certificate, table, windows);
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "period_plans/prints/yearlyplanprint.h"
 
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "platform/core/error.h"
 #include "platform/ui/messageservice.h"
 
@@ -29,7 +30,7 @@ void printEachCode(common::Tdm &dm, common::GaugeService &gauge, int sk, const s
     } catch (const TooLargeTotal &tooLarge) {
         ui::messages().message(tooLarge.message());
     } catch (const qz::Error &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "common/documents/leftoutcodes.h"
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
@@ -102,7 +103,7 @@ void printIndividualPlan(common::Tdm &dm, common::GaugeService &gauge, Individua
         if (units == 1)
             formAndShow(dm, gauge, plan);
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 

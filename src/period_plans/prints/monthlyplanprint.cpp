@@ -3,6 +3,7 @@
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
+#include "common/loadfailure.h"
 #include "common/settings.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -172,8 +173,7 @@ void ShowR_planVmPr(common::Tdm &dm)
             const documents::DictionaryCopy economicCodes(dm, QStringLiteral("Klstt.Dbf"), true);
             return layOutR_planVmPr(dm);
         },
-        {QStringLiteral("Інформація відсутня !"),
-         QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true});
+        {QStringLiteral("Інформація відсутня !"), common::loadFailureText(), true});
 }
 
 } // namespace period_plans

@@ -5,6 +5,7 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
+#include "common/loadfailure.h"
 #include "common/settings.h"
 #include "common/tdm.h"
 #include "platform/report/row.h"
@@ -302,8 +303,8 @@ QString unitCodeColumn(const QString &alias)
 
 ui::FormTexts formTexts(qint64 kpk, qint64 kfk)
 {
-    return {QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk),
-            QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true};
+    return {QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk), common::loadFailureText(),
+            true};
 }
 
 } // namespace period_plans::planforms

@@ -3,6 +3,7 @@
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
+#include "common/loadfailure.h"
 #include "common/settings.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -150,7 +151,7 @@ void ShowR_PlanVrPr(common::Tdm &dm, int kekvb)
             return layOutR_PlanVrPr(dm);
         },
         {QStringLiteral("По КЕКВ: ") + QString::number(kekvb) + QStringLiteral(" інформація відсутня !"),
-         QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"), true});
+         common::loadFailureText(), true});
 }
 
 } // namespace period_plans

@@ -13,6 +13,7 @@
 
 #include "common/dataaccess.h"
 #include "common/formbuttonicons.h"
+#include "common/loadfailure.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
@@ -234,7 +235,7 @@ void TfrmR_PlanvZm::Private::print(int item)
     try {
         windows.print(reg, item);
     } catch (const std::exception &) {
-        ui::messages().message(QStringLiteral("Неможливо загрузити файл\r помилкова структура або невірні дані!"));
+        ui::messages().message(common::loadFailureText());
     }
 }
 
