@@ -11,7 +11,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -41,16 +40,7 @@ MonthlyPlanPart::~MonthlyPlanPart() = default;
 
 QGroupBox *MonthlyPlanPart::fundGroup(QWidget *parent)
 {
-    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), parent), "cxRadioGroup1");
-    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
-    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
-    auto *funds = new QHBoxLayout(cxRadioGroup1);
-    funds->addWidget(general);
-    funds->addWidget(special);
-    general->setChecked(true);
-    QObject::connect(general, &QRadioButton::toggled, cxRadioGroup1,
-                     [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
-    return cxRadioGroup1;
+    return buildFundGroup(parent, [this] { cxRadioGroup1PropertiesChange(); });
 }
 
 QGridLayout *MonthlyPlanPart::monthsAndTotals(QWidget *box, const dbf::FieldDef &month,
@@ -92,10 +82,7 @@ void MonthlyPlanPart::showNewRow()
 
 void MonthlyPlanPart::showStoredRow()
 {
-    {
-        const QSignalBlocker block(general);
-        (showsSpecialFund(m_editor.code(m_editor.cxSk)) ? special : general)->setChecked(true);
-    }
+    showFund(showsSpecialFund(m_editor.code(m_editor.cxSk)));
     EditorTotals::Key key = m_editor.totalKey();
     key.NOM = certificateNumber();
     for (int i = 0; i < m_totals.count(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documentwindows/editortotals.h"
+#include "documentwindows/fundchoice.h"
 #include "documentwindows/yearroweditor.h"
 
 #include <QtGlobal>
@@ -13,7 +14,6 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QWidget;
 
 namespace documentwindows {
@@ -37,11 +37,8 @@ namespace documentwindows {
 // queried when the number is left or a fund chosen, for the budget's KVK, and
 // shown bare; while adding it stays as queried, a changed row's follows the
 // year sum less the stored one.
-class MonthlyPlanPart {
+class MonthlyPlanPart : public FundChoice {
 public:
-    QGroupBox *cxRadioGroup1 = nullptr;
-    QRadioButton *general = nullptr;
-    QRadioButton *special = nullptr;
     std::array<QLineEdit *, 12> cxSUTV{}; // cxSUTV1..cxSUTV12
     QLineEdit *cxSUTVR = nullptr;
     std::vector<QLabel *> totals; // "по КПОЛ", "по КПК", "по КВК"; or "всього"

@@ -12,13 +12,11 @@
 #include "platform/dbf/fielddef.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ellipsisedit.h"
-#include "platform/ui/errorhandler.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,8 +97,6 @@ TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mod
     bCancel->setToolTip(bCancel->statusTip());
     findChild<QAction *>(QStringLiteral("acSave"))
         ->setStatusTip(QStringLiteral("Збереження строчки помісячного планув базі даних"));
-    connect(general, &QRadioButton::toggled, this,
-            [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
     finishBuilding();
 }
 
@@ -133,14 +129,7 @@ QLayout *TfrmPlanZmf::buildBody()
     add(1, QStringLiteral("№ довідки"), cxNdov, "laNdov");
     add(2, QStringLiteral("від"), Dat, "laDat");
 
-    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), this), "cxRadioGroup1");
-    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
-    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
-    auto *funds = new QHBoxLayout(cxRadioGroup1);
-    funds->addWidget(general);
-    funds->addWidget(special);
-    general->setChecked(true);
-    body->addWidget(cxRadioGroup1, 0, 3, 2, 2);
+    body->addWidget(buildFundGroup(this, [this] { cxRadioGroup1PropertiesChange(); }), 0, 3, 2, 2);
     documentwindows::captionField(body, 2, 3, QStringLiteral("Код виду розпису"), cxSk)
         ->setObjectName(QStringLiteral("laSk"));
 
@@ -211,10 +200,8 @@ void TfrmPlanZmf::fill()
     m_oldSutvr = documents::moneyOf(row.fieldValue(u"SUTVR"));
     showMonths(cxSUTV);
     showAmount(cxSUTVR, *m_oldSutvr);
-    if (generalFundSk(sk) || specialFundSk(sk)) {
-        const QSignalBlocker block(general);
-        (specialFundSk(sk) ? special : general)->setChecked(true);
-    }
+    if (generalFundSk(sk) || specialFundSk(sk))
+        showFund(specialFundSk(sk));
 }
 
 void TfrmPlanZmf::cxRadioGroup1PropertiesChange()

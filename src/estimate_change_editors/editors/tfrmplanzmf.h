@@ -3,13 +3,12 @@
 #include "estimate_change_editors/editors/changelineeditor.h"
 
 #include "documentwindows/editortotals.h"
+#include "documentwindows/fundchoice.h"
 
 #include <array>
 #include <optional>
 
-class QGroupBox;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 
 namespace estimate_change_registers {
@@ -25,7 +24,7 @@ namespace estimate_change_editors {
 // window stays open for the next line of the certificate), 0 and 12 change
 // the current one, whose SK stays; the register saves the line (writeRow)
 // into its change table of the kind.
-class TfrmPlanZmf : public ChangeLineEditor {
+class TfrmPlanZmf : public ChangeLineEditor, public documentwindows::FundChoice {
     Q_OBJECT
 public:
     TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mode, QWidget *parent = nullptr);
@@ -40,8 +39,6 @@ public:
     QSpinBox *BaseNum;
     QLineEdit *cxNdov;
     QDateEdit *Dat;
-    QGroupBox *cxRadioGroup1;
-    QRadioButton *general, *special;
     std::array<QLineEdit *, 12> cxSUTV; // cxSUTV1..cxSUTV12
     QLineEdit *cxSUTVR, *cxCurrencyEdit15;
     QStatusBar *StatusBar1;

@@ -6,7 +6,6 @@
 
 #include "common/tdm.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/errorhandler.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +31,7 @@ TfrmDovplanZmf::TfrmDovplanZmf(estimate_change_registers::ChangeRegister &reg, Q
     setWindowTitle(QStringLiteral("Довідка про зміни помісячного розпису "));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerGrid());
-    layout->addWidget(buildFund());
+    layout->addWidget(buildFundGroup(this, [this] { cxRadioGroup1PropertiesChange(); }));
     layout->addLayout(codeGrid());
     layout->addLayout(buildAmounts());
     layout->addLayout(buttonRow());
@@ -40,20 +39,6 @@ TfrmDovplanZmf::TfrmDovplanZmf(estimate_change_registers::ChangeRegister &reg, Q
 }
 
 TfrmDovplanZmf::~TfrmDovplanZmf() = default;
-
-QWidget *TfrmDovplanZmf::buildFund()
-{
-    cxRadioGroup1 = ui::named(new QGroupBox(QStringLiteral("Фонд"), this), "cxRadioGroup1");
-    general = ui::named(new QRadioButton(QStringLiteral("загальний"), cxRadioGroup1), "general");
-    special = ui::named(new QRadioButton(QStringLiteral("спеціальний"), cxRadioGroup1), "special");
-    auto *funds = new QHBoxLayout(cxRadioGroup1);
-    funds->addWidget(general);
-    funds->addWidget(special);
-    general->setChecked(true);
-    connect(general, &QRadioButton::toggled, this,
-            [this] { ui::runGuarded([this] { cxRadioGroup1PropertiesChange(); }); });
-    return cxRadioGroup1;
-}
 
 QLayout *TfrmDovplanZmf::buildAmounts()
 {

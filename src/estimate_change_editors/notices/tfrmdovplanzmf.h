@@ -2,10 +2,9 @@
 
 #include "estimate_change_editors/notices/noticeeditor.h"
 
-#include <array>
+#include "documentwindows/fundchoice.h"
 
-class QGroupBox;
-class QRadioButton;
+#include <array>
 
 namespace estimate_change_editors {
 
@@ -19,7 +18,7 @@ namespace estimate_change_editors {
 // departmental code and SK, plus the year typed. Each line is appended to
 // dm.dxMemDvdmv_gg and stored by the register (saveMonthlyNotice); the fund
 // stays from line to line.
-class TfrmDovplanZmf : public NoticeEditor {
+class TfrmDovplanZmf : public NoticeEditor, public documentwindows::FundChoice {
     Q_OBJECT
 public:
     TfrmDovplanZmf(estimate_change_registers::ChangeRegister &reg, QWidget *parent = nullptr);
@@ -33,8 +32,6 @@ public:
     // Throws when the notice table cannot be read; the total then stays.
     void cxRadioGroup1PropertiesChange();
 
-    QGroupBox *cxRadioGroup1;
-    QRadioButton *general, *special;
     std::array<QLineEdit *, 12> cxSUTV; // cxSUTV1..cxSUTV12
     QLineEdit *cxSUTVR, *cxCurrencyEdit12;
 
@@ -43,7 +40,6 @@ protected:
     void clearAmounts() override;
 
 private:
-    QWidget *buildFund();
     QLayout *buildAmounts();
     // SUTV1..SUTV12 as typed, then SUTVR, their sum.
     std::vector<std::pair<QString, data::Money>> amounts() const;
