@@ -140,7 +140,7 @@ TEST_F(DemoIndividual, PlansListEveryPlanCodeAndTheMissingOneAsZero)
                 const double year = QString::fromLatin1(record.at(u"SUTVRR"_s)).trimmed().toDouble();
                 EXPECT_EQ(year == 0, code == u"2282"_s) << code.toStdString();
             }
-            EXPECT_EQ(codes.join(u' ').toStdString(), "2110 2120 2220 2230 2270 2281 2282 2700");
+            EXPECT_EQ(codes.join(u' ').toStdString(), "2110 2120 2220 2230 2270 2281 2282 2700 5000");
         }
     }
 }
