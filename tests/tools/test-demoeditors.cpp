@@ -11,7 +11,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
-#include "common/settings.h"
+#include "app/startup.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "estimate_change_editors/changeeditorwindows.h"
@@ -33,7 +33,6 @@
 #include "period_plans/forming/fixedlines.h"
 #include "period_plans/register/tfrmr_planv.h"
 #include "period_plans/register/tfrmr_planvzm.h"
-#include "platform/core/clock.h"
 #include "platform/data/memtable.h"
 #include "platform/report/pages.h"
 #include "platform/ui/ellipsisedit.h"
@@ -41,7 +40,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
 #include <QTabWidget>
 
@@ -57,6 +55,8 @@ namespace {
 
 // An editor of the current row, filled as its register opens it and saved
 // at once, never shown.
+constexpr qint64 kDemoDepartment = 350;
+
 template <class Editor, class Register>
 void saveAsShown(Register &reg, int mode, int &saved)
 {
@@ -143,10 +143,8 @@ protected:
     void SetUp() override
     {
         fixtures::buildDemoFolder(folder.path());
-        dm.settings = common::ReadSettings(dm.IniFileName);
-        dm.settings.OnYear = QString::number(qz::today().year());
-        dm.ADOConnection1.open();
-        dm.ADOConnection2.open();
+        // The settings and dictionaries of the demo as the program starts on them.
+        app::RunStartup(dm, {});
     }
 
     testsupport::TempFolder folder;
@@ -193,18 +191,21 @@ TEST_F(DemoEditors, EveryRowSavesUnchangedInItsEditor)
         trigger(*window, "acExec");
 
         data::MemTable &rows = dm.*r.rows;
-        int live = 0;
+        int edited = 0;
         for (int row = 0; row < rows.rowCount(); ++row) {
-            // A removed row (KVK 0) is told so, not edited.
-            if (rows.value(row, u"KVK"_s).toLongLong() == 0)
+            // A removed row (KVK 0) is told so, not edited. A row of another
+            // department or of no office comes from an exchange file: no
+            // editor offers its programme or office.
+            if (rows.value(row, u"KVK"_s).toLongLong() != kDemoDepartment
+                || rows.value(row, u"UTRV"_s).toLongLong() == 0)
                 continue;
-            ++live;
+            ++edited;
             rows.setCurrentRow(row);
             trigger(*window, "acUpdateItem");
         }
 
-        EXPECT_GT(live, 0);
-        EXPECT_EQ(saved, live);
+        EXPECT_GT(edited, 0);
+        EXPECT_EQ(saved, edited);
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
         EXPECT_TRUE(testsupport::readFile(yearTable) == before) << "the year table changed";
         window->close();
@@ -226,7 +227,7 @@ struct FormLines {
     double year = 0;
 };
 
-FormLines formLines(const common::Tdm &dm, const QString &table)
+FormLines formLines(common::Tdm &dm, const QString &table)
 {
     FormLines lines;
     for (const testsupport::RawRecord &record : testsupport::readBack(dm.workPath(table)).live) {
