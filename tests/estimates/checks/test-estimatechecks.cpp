@@ -167,7 +167,7 @@ TEST(DemoChecks, EachScheduleOfTheDemoYearDeviatesByOneLine)
     fillScheduleCheck(dm, 1);
     const auto schedule = layOutRvdbCheckPr(dm);
     ASSERT_TRUE(schedule);
-    EXPECT_EQ(linesOf(*schedule, u"detail"_qs, u"kekv"_qs), QStringList{u"2210"_qs});
+    EXPECT_EQ(linesOf(*schedule, u"detail"_qs, u"kekv"_qs), QStringList{u"5000"_qs});
     EXPECT_EQ(linesOf(*schedule, u"detail"_qs, u"sutv12r_"_qs), QStringList{u"1 000"_qs});
 
     fillSpecialFundCheck(dm);
