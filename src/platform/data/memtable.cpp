@@ -22,17 +22,21 @@ QStringView rightTrimmed(QStringView text)
     return text.first(size);
 }
 
-bool keyMatches(const QVariant &stored, const QVariant &key, MemFieldKind kind, LocateOptions options)
+bool keyMatches(const MemRow &row, const std::vector<MemField> &fields, size_t field, const QVariant &key,
+                LocateOptions options)
 {
-    if (!key.isValid() || !stored.isValid())
-        return key.isValid() == stored.isValid();
+    const bool null = row.isNull(field);
+    if (!key.isValid() || null)
+        return key.isValid() == !null;
+    const MemFieldKind kind = fields[field].kind;
     if (kind != MemFieldKind::Text)
-        return compareStored(stored, key, kind) == 0;
+        return compareStored(row.value(fields, field), key, kind) == 0;
     const Qt::CaseSensitivity sensitivity = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QString text = stored.toString();
+    const QStringView text = row.text(field, fields.size());
+    const QString &wanted = *static_cast<const QString *>(key.constData());
     if (options.partialKey)
-        return text.startsWith(key.toString(), sensitivity);
-    return rightTrimmed(text).compare(rightTrimmed(key.toString()), sensitivity) == 0;
+        return text.startsWith(wanted, sensitivity);
+    return rightTrimmed(text).compare(rightTrimmed(wanted), sensitivity) == 0;
 }
 
 } // namespace
@@ -58,8 +62,7 @@ void MemTable::setFields(std::vector<MemField> fields)
     d->resetAround([&] {
         d->fields = std::move(fields);
         d->sortFields.clear();
-        d->rows.clear();
-        d->visible.clear();
+        d->dropRows();
         d->current = -1;
         d->eof = d->bof = true;
     });
@@ -94,7 +97,8 @@ void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vec
         }
         for (size_t f = 0; f < fields.size() && f < typed.size(); ++f)
             Q_ASSERT(!typed[f] || !values[f].isValid() || storedAs(values[f], fields[f].kind));
-        newRows.push_back(MemRow{0, std::move(values)});
+        newRows.push_back(MemRow::pack(fields, values, 0));
+        std::vector<QVariant>().swap(values); // the unpacked row is not held twice
     }
     d->dropPending();
     d->resetAround([&] {
@@ -125,8 +129,7 @@ void MemTable::clear()
     if (!d->active)
         return;
     d->resetAround([&] {
-        d->rows.clear();
-        d->visible.clear();
+        d->dropRows();
         d->current = -1;
         d->eof = d->bof = true;
     });
@@ -182,8 +185,7 @@ void MemTable::close()
         return;
     d->dropPending();
     d->resetAround([&] {
-        d->rows.clear();
-        d->visible.clear();
+        d->dropRows();
         d->active = false;
         d->current = -1;
         d->eof = d->bof = true;
@@ -272,13 +274,13 @@ QVariant MemTable::value(int row, int field) const
 {
     d->requireRow(row);
     this->field(field);
-    return d->rows[size_t(d->visible[size_t(row)])].values[size_t(field)];
+    return d->rows[size_t(d->visible[size_t(row)])].value(d->fields, size_t(field));
 }
 
 QVariant MemTable::value(int row, QStringView field) const
 {
     d->requireRow(row);
-    return d->rows[size_t(d->visible[size_t(row)])].values[size_t(d->requireField(field))];
+    return d->rows[size_t(d->visible[size_t(row)])].value(d->fields, size_t(d->requireField(field)));
 }
 
 QVariant MemTable::fieldValue(QStringView field) const
@@ -289,7 +291,7 @@ QVariant MemTable::fieldValue(QStringView field) const
         return d->buffer[size_t(index)];
     if (d->current < 0)
         d->fail(QStringLiteral("немає поточного рядка"));
-    return d->rows[size_t(d->visible[size_t(d->current)])].values[size_t(index)];
+    return d->rows[size_t(d->visible[size_t(d->current)])].value(d->fields, size_t(index));
 }
 
 qint64 MemTable::recId() const
@@ -324,7 +326,7 @@ void MemTable::edit()
         return;
     if (d->current < 0)
         d->fail(QStringLiteral("немає поточного рядка для редагування"));
-    d->buffer = d->rows[size_t(d->visible[size_t(d->current)])].values;
+    d->buffer = d->rows[size_t(d->visible[size_t(d->current)])].unpack(d->fields);
     d->state = State::Edit;
 }
 
@@ -343,13 +345,12 @@ void MemTable::post()
     if (d->state == State::Browse)
         d->fail(QStringLiteral("немає рядка, що редагується"));
     if (d->state == State::Insert) {
-        d->rows.push_back(MemRow{d->bufferRecId, std::move(d->buffer)});
+        d->rows.push_back(MemRow::pack(d->fields, d->buffer, d->bufferRecId));
         const int source = int(d->rows.size()) - 1;
         bool shown = false;
         try {
             shown = d->passes(source);
         } catch (...) {
-            d->buffer = std::move(d->rows.back().values);
             d->rows.pop_back();
             throw;
         }
@@ -367,8 +368,9 @@ void MemTable::post()
     // Navigation posts first, so the row being edited is the current one.
     const int row = d->current;
     const int source = d->visible[size_t(row)];
-    const bool shown = d->passesWith(source, d->buffer);
-    std::swap(d->rows[size_t(source)].values, d->buffer);
+    MemRow packed = MemRow::pack(d->fields, d->buffer, d->rows[size_t(source)].recId);
+    const bool shown = d->passesWith(source, packed);
+    std::swap(d->rows[size_t(source)], packed);
     d->dropPending();
     if (shown)
         emit rowChanged(row);
@@ -440,9 +442,9 @@ std::optional<std::vector<MemTable::Private::Key>> MemTable::Private::keysOf(con
 int MemTable::Private::search(const std::vector<Key> &keys, LocateOptions options) const
 {
     for (int row = 0; row < int(visible.size()); ++row) {
-        const std::vector<QVariant> &stored = rows[size_t(visible[size_t(row)])].values;
+        const MemRow &stored = rows[size_t(visible[size_t(row)])];
         const bool found = std::all_of(keys.begin(), keys.end(), [&](const Key &key) {
-            return keyMatches(stored[size_t(key.field)], key.value, key.kind, options);
+            return keyMatches(stored, fields, size_t(key.field), key.value, options);
         });
         if (found)
             return row;
@@ -473,14 +475,15 @@ void MemTable::setFilter(Filter filter)
 
 void MemTable::setFilter(QStringView field, const QVariant &value)
 {
-    const MemFieldKind kind = d->fields[size_t(d->requireField(field))].kind;
-    const std::optional<QVariant> key = convertToKind(value, kind);
+    const auto index = size_t(d->requireField(field));
+    const std::optional<QVariant> key = convertToKind(value, d->fields[index].kind);
     if (!key) {
         setFilter([](const MemTable &, int) { return false; });
         return;
     }
-    setFilter([name = field.toString(), key = *key, kind](const MemTable &table, int sourceRow) {
-        return keyMatches(table.sourceValue(sourceRow, name), key, kind, {});
+    setFilter([index, key = *key](const MemTable &table, int sourceRow) {
+        table.d->requireSourceRow(sourceRow);
+        return keyMatches(table.d->rows[size_t(sourceRow)], table.d->fields, index, key, {});
     });
 }
 
@@ -498,13 +501,13 @@ QVariant MemTable::sourceValue(int sourceRow, int field) const
 {
     d->requireSourceRow(sourceRow);
     this->field(field);
-    return d->rows[size_t(sourceRow)].values[size_t(field)];
+    return d->rows[size_t(sourceRow)].value(d->fields, size_t(field));
 }
 
 QVariant MemTable::sourceValue(int sourceRow, QStringView field) const
 {
     d->requireSourceRow(sourceRow);
-    return d->rows[size_t(sourceRow)].values[size_t(d->requireField(field))];
+    return d->rows[size_t(sourceRow)].value(d->fields, size_t(d->requireField(field)));
 }
 
 void MemTable::sortBy(const QStringList &fields, Qt::SortOrder order)
@@ -516,7 +519,7 @@ void MemTable::sortBy(const QStringList &fields, Qt::SortOrder order)
     d->reorder(
         [&](const MemRow &a, const MemRow &b) {
             for (int key : keys) {
-                const int c = compareStored(a.values[size_t(key)], b.values[size_t(key)], d->fields[size_t(key)].kind);
+                const int c = compareFields(a, b, size_t(key), d->fields);
                 if (c != 0)
                     return order == Qt::AscendingOrder ? c < 0 : c > 0;
             }

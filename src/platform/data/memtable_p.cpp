@@ -66,13 +66,13 @@ bool MemTable::Private::passes(int sourceRow) const
     return !filter || filter(*q, sourceRow);
 }
 
-// Whether the row would pass with `values` in place of its own.
-bool MemTable::Private::passesWith(int sourceRow, std::vector<QVariant> &values)
+// Whether the row would pass with `row` in place of its own.
+bool MemTable::Private::passesWith(int sourceRow, MemRow &row)
 {
     if (!filter)
         return true;
-    std::swap(rows[sourceRow].values, values);
-    const auto restore = qScopeGuard([&] { std::swap(rows[sourceRow].values, values); });
+    std::swap(rows[sourceRow], row);
+    const auto restore = qScopeGuard([&] { std::swap(rows[sourceRow], row); });
     return filter(*q, sourceRow);
 }
 
@@ -96,6 +96,12 @@ int MemTable::Private::visibleIndexOf(qint64 recId) const
     return -1;
 }
 
+void MemTable::Private::dropRows()
+{
+    std::vector<MemRow>().swap(rows);
+    std::vector<int>().swap(visible);
+}
+
 void MemTable::Private::postPending()
 {
     if (state != State::Browse)
@@ -105,7 +111,7 @@ void MemTable::Private::postPending()
 void MemTable::Private::dropPending()
 {
     state = State::Browse;
-    buffer.clear();
+    std::vector<QVariant>().swap(buffer);
 }
 
 void MemTable::Private::moveTo(int row)

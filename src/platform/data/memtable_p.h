@@ -2,6 +2,7 @@
 
 // Not public API: the data of a MemTable.
 
+#include "platform/data/memrow_p.h"
 #include "platform/data/memtable.h"
 
 #include <QScopeGuard>
@@ -12,11 +13,6 @@
 
 namespace data {
 
-struct MemRow {
-    qint64 recId = 0;
-    std::vector<QVariant> values; // one per field, converted to its kind
-};
-
 class MemTable::Private {
 public:
     explicit Private(MemTable *table)
@@ -26,7 +22,7 @@ public:
 
     MemTable *q;
     std::vector<MemField> fields;
-    std::vector<MemRow> rows; // every row, in table order
+    std::vector<MemRow> rows; // every row, in table order, packed
     std::vector<int> visible; // index in `rows` of each row the filter lets through
     Filter filter;
     bool active = false;
@@ -61,10 +57,12 @@ public:
     int search(const std::vector<Key> &keys, LocateOptions options) const; // a visible row or -1
 
     bool passes(int sourceRow) const;
-    bool passesWith(int sourceRow, std::vector<QVariant> &values);
+    bool passesWith(int sourceRow, MemRow &row);
     std::vector<int> visibleRows() const;
     int visibleIndexOf(qint64 recId) const;
 
+    // Drops every row and gives their memory back.
+    void dropRows();
     void postPending();
     void dropPending();
     void moveTo(int row);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 using data::LocateOptions;
@@ -104,6 +105,7 @@ TEST(MemTable, ConvertsEveryValueToItsFieldKind)
         {"integer from a whole double", u"I", 4.0, qint64(4)},
         {"integer from whole money", u"I", money(u"5.0000"), qint64(5)},
         {"integer from an int", u"I", 9, qint64(9)},
+        {"the smallest integer", u"I", u"-9223372036854775808"_s, std::numeric_limits<qint64>::min()},
         {"date from ISO text", u"D", u"2024-03-01"_s, march1},
         {"invalid date is null", u"D", QDate(), QVariant()},
         {"date and time from SQLite text", u"DT", u"2024-03-01 10:20:30"_s, QDateTime(march1, QTime(10, 20, 30))},
@@ -117,6 +119,7 @@ TEST(MemTable, ConvertsEveryValueToItsFieldKind)
         {"text from a date", u"T", march1, u"2024-03-01"_s},
         {"text longer than its width", u"T", u"  Охорона здоров'я "_s, u"  Охорона здоров'я "_s},
         {"empty text stays text", u"T", u""_s, u""_s},
+        {"text beyond the basic plane", u"T", u"\U0001D11E нота"_s, u"\U0001D11E нота"_s},
         {"null text", u"T", QVariant(), QVariant()},
         {"float from text", u"F", u"1.5"_s, 1.5},
         {"float from money", u"F", money(u"0.1"), 0.1},
