@@ -177,8 +177,6 @@ void TfrmR_Kosht::Private::acUpdateItemExecute()
 
 void TfrmR_Kosht::Private::acExitExecute()
 {
-    dm.dxMemRvdb_gg.close();
-    dm.dxMemZvdb_gg.close();
     q->close();
 }
 
@@ -207,6 +205,8 @@ EstimateRegister &TfrmR_Kosht::estimateRegister()
 void TfrmR_Kosht::done(int result)
 {
     common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->dm.dxMemRvdb_gg.close();
+    d->dm.dxMemZvdb_gg.close();
     QDialog::done(result);
 }
 

@@ -47,7 +47,8 @@ struct EstimateRegisterWindows {
 // acAddllAll, acSaveZvdb, acPartAll, acHelp, acExit). The actions of the
 // estimate tab work only while it is shown; Ctrl+V (acInsertItem1) only in
 // its grid. However the window closes, dm.dxMemR_ZPK takes back the full
-// list of economic codes.
+// list of economic codes and the schedule and estimate tables are closed,
+// their rows let go.
 class TfrmR_Kosht : public QDialog {
     Q_OBJECT
 public:

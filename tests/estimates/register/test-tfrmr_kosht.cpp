@@ -252,6 +252,20 @@ TEST_F(EstimateRegisterWindow, ClosingRestoresTheFullListOfEconomicCodes)
     EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 3);
 }
 
+// Fault: the loaded tables of the data module stayed filled after the window
+// was closed by its frame rather than by acExit.
+TEST_F(EstimateRegisterWindow, ClosingLetsTheLoadedRowsGo)
+{
+    const auto window = open();
+    trigger(window.get(), "acExec");
+    ASSERT_EQ(folder.dm().dxMemZvdb_gg.rowCount(), 2);
+
+    window->close();
+
+    EXPECT_FALSE(folder.dm().dxMemZvdb_gg.isActive());
+    EXPECT_FALSE(folder.dm().dxMemRvdb_gg.isActive());
+}
+
 // The register as the main window opens it: its export button asks about the
 // plan that disagrees, then writes the loaded rows of KVK not 0 where the
 // save dialog says; a cancelled dialog writes nothing there.
