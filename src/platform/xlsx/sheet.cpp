@@ -375,7 +375,7 @@ CellRange Sheet::usedRange() const
             firstRow = number;
         lastRow = number;
         firstColumn = std::min(firstColumn, row.cells.begin()->first);
-        lastColumn = std::max(lastColumn, row.cells.rbegin()->first);
+        lastColumn = std::max(lastColumn, row.cells.back().first);
     }
     if (firstRow == 0)
         return range;

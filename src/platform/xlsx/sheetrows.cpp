@@ -33,9 +33,9 @@ void checkColumn(int column)
 // An array formula's own box ("ref") moved by `rows` with its cell.
 void moveFormulaBox(CellData &cell, int rows)
 {
-    if (cell.kind != CellData::Kind::Formula || rows == 0)
+    if (cell.kind != CellData::Kind::Formula || rows == 0 || cell.formulaAttributes.isEmpty())
         return;
-    for (QXmlStreamAttribute &attribute : cell.formulaAttributes) {
+    for (QXmlStreamAttribute &attribute : cell.formulaAttributes.edit()) {
         if (attribute.qualifiedName() != u"ref")
             continue;
         const CellRange box = rangeFromString(attribute.value());
@@ -117,6 +117,8 @@ void Sheet::fillDown(int row, int lastRow, int firstColumn, int lastColumn)
         data.attributes.append(look);
         auto &cells = data.cells;
         cells.erase(cells.lower_bound(firstColumn), cells.upper_bound(lastColumn));
+        if (cells.empty())
+            cells.reserve(sources.size());
         auto at = cells.lower_bound(firstColumn);
         for (const Source &source : sources) {
             const auto copy = cells.emplace_hint(at, source.column, source.cell);
@@ -202,12 +204,15 @@ void Sheet::deleteRange(const CellRange &range)
             cells.erase(cells.lower_bound(firstColumn), cells.upper_bound(lastColumn));
             continue;
         }
+        // The cells of the row above in these columns were deleted or moved up already.
         auto &above = rows[row->first - height].cells;
-        for (auto cell = cells.lower_bound(firstColumn); cell != cells.end() && cell->first <= lastColumn;) {
-            auto node = cells.extract(cell++);
-            moveFormulaBox(node.mapped(), -height);
-            above.insert(std::move(node));
+        const auto first = cells.lower_bound(firstColumn);
+        const auto last = cells.upper_bound(lastColumn);
+        for (auto cell = first; cell != last; ++cell) {
+            moveFormulaBox(cell->second, -height);
+            above[cell->first] = std::move(cell->second);
         }
+        cells.erase(first, last);
     }
     std::erase_if(rows, [&](const auto &row) {
         return row.first >= firstRow && row.second.cells.empty() && row.second.attributes.isEmpty();

@@ -106,7 +106,7 @@ void writeCell(QXmlStreamWriter &out, int row, int column, const CellData &cell,
         break;
     case CellData::Kind::Formula:
         out.writeStartElement(QStringLiteral("f"));
-        out.writeAttributes(cell.formulaAttributes);
+        out.writeAttributes(cell.formulaAttributes.list());
         out.writeCharacters(cell.value);
         out.writeEndElement();
         break;
@@ -185,7 +185,7 @@ void expandSharedFormulas(std::map<int, RowData> &rows, const std::vector<Shared
     std::map<QString, SharedCell> masters;
     for (const SharedCell &cell : cells) {
         const CellData &data = rows[cell.row].cells[cell.column];
-        if (data.formulaAttributes.hasAttribute(QLatin1StringView("ref")))
+        if (data.formulaAttributes.list().hasAttribute(QLatin1StringView("ref")))
             masters.emplace(cell.group, cell);
     }
     for (const SharedCell &cell : cells) {
@@ -198,7 +198,7 @@ void expandSharedFormulas(std::map<int, RowData> &rows, const std::vector<Shared
         }
     }
     for (const SharedCell &cell : cells) {
-        QXmlStreamAttributes &attributes = rows[cell.row].cells[cell.column].formulaAttributes;
+        QXmlStreamAttributes &attributes = rows[cell.row].cells[cell.column].formulaAttributes.edit();
         attributes.removeIf([](const QXmlStreamAttribute &attribute) {
             const QStringView name = attribute.qualifiedName();
             return name == u"t" || name == u"ref" || name == u"si";
@@ -290,11 +290,12 @@ void WorksheetPart::readSheetData(QXmlStreamReader &in, const QStringList &strin
             if (!readCell(in, strings, cell))
                 return;
             if (cell.kind == CellData::Kind::Formula
-                && cell.formulaAttributes.value(QLatin1StringView("t")) == u"shared")
-                shared.push_back({rowNumber, column, cell.formulaAttributes.value(QLatin1StringView("si")).toString()});
-            row.cells[column] = cell;
+                && cell.formulaAttributes.list().value(QLatin1StringView("t")) == u"shared")
+                shared.push_back(
+                    {rowNumber, column, cell.formulaAttributes.list().value(QLatin1StringView("si")).toString()});
+            row.cells[column] = std::move(cell);
         }
-        rows[rowNumber] = row;
+        rows[rowNumber] = std::move(row);
     }
     expandSharedFormulas(rows, shared);
 }
@@ -349,7 +350,7 @@ void WorksheetPart::write(QXmlStreamReader &original, QXmlStreamWriter &out, Sha
             if (row.cells.empty())
                 continue;
             const int first = row.cells.begin()->first;
-            const int last = row.cells.rbegin()->first;
+            const int last = row.cells.back().first;
             firstColumn = firstColumn == 0 ? first : std::min(firstColumn, first);
             lastColumn = std::max(lastColumn, last);
         }

@@ -3,6 +3,7 @@
 // Not public API: the workbook layer's own plumbing.
 
 #include "platform/xlsx/cellref.h"
+#include "platform/xlsx/cellrow_p.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,17 +24,9 @@ CellRange rangeFromString(QStringView text);
 // "A1:B2", one cell "A1".
 QString rangeText(const CellRange &range);
 
-struct CellData {
-    enum class Kind { Empty, Number, Text, Boolean, Error, Formula };
-    Kind kind = Kind::Empty;
-    QString value;                          // a number's exact text, the text, "1"/"0", "#N/A", the formula without "="
-    QXmlStreamAttributes formulaAttributes; // t, ref, si of a formula
-    int style = 0;                          // index into the cell formats
-};
-
 struct RowData {
     QXmlStreamAttributes attributes; // ht, customHeight, s, … (not r, spans)
-    std::map<int, CellData> cells;   // by column, from 1
+    CellRow cells;
 };
 
 // One <col>: columns first..last.
