@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <memory>
+#include <vector>
 
 namespace xlsx {
 
@@ -219,14 +223,17 @@ QString Package::workbookRelationshipsName() const
 
 void Package::save(const QString &path, FileKind kind) const
 {
+    const auto failedPart = [&](const QString &partName) {
+        return qz::Error(
+            QStringLiteral("Не вдалося записати файл %1: частина %2").arg(QDir::toNativeSeparators(path), partName));
+    };
     // Writes a part anew; `original`, when given, reads the part it copies.
     const auto put = [&](ZipArchive &zip, const QString &partName, QXmlStreamReader *original, auto write) {
         QByteArray bytes;
         QXmlStreamWriter out(&bytes);
         write(out);
         if (out.hasError() || (original && original->hasError()))
-            throw qz::Error(QStringLiteral("Не вдалося записати файл %1: частина %2")
-                                .arg(QDir::toNativeSeparators(path), partName));
+            throw failedPart(partName);
         zip.setEntry(partName, bytes);
     };
     ZipArchive zip = m_zip;
@@ -242,11 +249,22 @@ void Package::save(const QString &path, FileKind kind) const
         relationships.removeByType(QStringLiteral("calcChain"));
     }
 
+    // A sheet's XML, the largest part by far, goes to a file of its own
+    // rather than into memory beside the cells it is written from.
+    std::vector<std::unique_ptr<QTemporaryFile>> sheetFiles;
     SharedStrings strings;
     for (const Sheet &sheet : sheets) {
         const QByteArray original = m_zip.entry(sheet.partName);
         QXmlStreamReader in(original);
-        put(zip, sheet.partName, &in, [&](QXmlStreamWriter &out) { sheet.data.write(setUp(in), out, strings); });
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open())
+            throw qz::fileError(QStringLiteral("Не вдалося створити тимчасовий файл"), file->fileTemplate(), *file);
+        QXmlStreamWriter out(file.get());
+        sheet.data.write(setUp(in), out, strings);
+        if (out.hasError() || in.hasError() || !file->flush())
+            throw failedPart(sheet.partName);
+        zip.setEntryFile(sheet.partName, file->fileName());
+        sheetFiles.push_back(std::move(file));
     }
     {
         const QByteArray original = m_zip.entry(m_workbookPart);

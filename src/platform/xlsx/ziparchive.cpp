@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <zip.h>
 
@@ -112,7 +113,7 @@ ZipArchive ZipArchive::read(const QString &path)
         QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
         if (zip_fread(entry.get(), data.data(), stat.size) != zip_int64_t(stat.size))
             throw badEntry(zipReason(zip_file_get_error(entry.get())));
-        archive.m_entries.emplace_back(name, data);
+        archive.m_entries.push_back({name, data, QString()});
     }
     return archive;
 }
@@ -120,36 +121,57 @@ ZipArchive ZipArchive::read(const QString &path)
 QStringList ZipArchive::entryNames() const
 {
     QStringList names;
-    for (const auto &entry : m_entries)
-        names.append(entry.first);
+    for (const Entry &entry : m_entries)
+        names.append(entry.name);
     return names;
 }
 
 bool ZipArchive::contains(const QString &name) const
 {
-    return std::ranges::any_of(m_entries, [&](const auto &entry) { return entry.first == name; });
+    return std::ranges::any_of(m_entries, [&](const Entry &entry) { return entry.name == name; });
 }
 
 QByteArray ZipArchive::entry(const QString &name) const
 {
-    const auto found = std::ranges::find(m_entries, name, &std::pair<QString, QByteArray>::first);
+    const auto found = std::ranges::find(m_entries, name, &Entry::name);
     if (found == m_entries.end())
         throw qz::Error(QStringLiteral("Файл %1: немає частини %2").arg(qz::nativeName(m_path), name));
-    return found->second;
+    if (found->file.isEmpty())
+        return found->data;
+    QFile file(found->file);
+    if (!file.open(QIODevice::ReadOnly))
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), found->file, file);
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), found->file, file);
+    return data;
+}
+
+ZipArchive::Entry &ZipArchive::entryNamed(const QString &name)
+{
+    const auto found = std::ranges::find(m_entries, name, &Entry::name);
+    if (found != m_entries.end())
+        return *found;
+    return m_entries.emplace_back(Entry{name, QByteArray(), QString()});
 }
 
 void ZipArchive::setEntry(const QString &name, const QByteArray &data)
 {
-    const auto found = std::ranges::find(m_entries, name, &std::pair<QString, QByteArray>::first);
-    if (found == m_entries.end())
-        m_entries.emplace_back(name, data);
-    else
-        found->second = data;
+    Entry &entry = entryNamed(name);
+    entry.data = data;
+    entry.file.clear();
+}
+
+void ZipArchive::setEntryFile(const QString &name, const QString &path)
+{
+    Entry &entry = entryNamed(name);
+    entry.data.clear();
+    entry.file = path;
 }
 
 void ZipArchive::removeEntry(const QString &name)
 {
-    std::erase_if(m_entries, [&](const auto &entry) { return entry.first == name; });
+    std::erase_if(m_entries, [&](const Entry &entry) { return entry.name == name; });
 }
 
 void ZipArchive::write(const QString &path) const
@@ -170,11 +192,13 @@ void ZipArchive::write(const QString &path) const
         zip_error_fini(&error);
         throw failed(why);
     }
-    for (const auto &[name, data] : m_entries) {
-        zip_source_t *source = zip_source_buffer(zip.get(), data.constData(), data.size(), 0);
+    for (const Entry &entry : m_entries) {
+        zip_source_t *source = entry.file.isEmpty()
+            ? zip_source_buffer(zip.get(), entry.data.constData(), entry.data.size(), 0)
+            : zip_source_file(zip.get(), QFile::encodeName(entry.file).constData(), 0, 0);
         if (!source)
             throw failed(zipReason(zip.get()));
-        const zip_int64_t index = zip_file_add(zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip.get(), entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             throw failed(zipReason(zip.get()));
@@ -188,24 +212,21 @@ void ZipArchive::write(const QString &path) const
         throw failed(zipReason(zip.get()));
     zip.release(); // closed
 
-    QByteArray bytes;
+    // Copied in pieces, so that the archive is never held twice.
     if (zip_source_open(buffer.get()) != 0)
         throw failed(zipReason(zip_source_error(buffer.get())));
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        zip_source_close(buffer.get());
-        throw failed(zipReason(zip_source_error(buffer.get())));
-    }
-    bytes.resize(qsizetype(stat.size));
-    const zip_int64_t got = zip_source_read(buffer.get(), bytes.data(), stat.size);
-    zip_source_close(buffer.get());
-    if (got != zip_int64_t(stat.size))
-        throw failed(zipReason(zip_source_error(buffer.get())));
-
+    const auto close = qScopeGuard([&] { zip_source_close(buffer.get()); });
     qz::replaceFile(path, [&](QIODevice &file) {
-        if (file.write(bytes) != bytes.size())
-            throw failed(qz::fileReason(file, path));
+        QByteArray piece(1 << 16, Qt::Uninitialized);
+        for (;;) {
+            const zip_int64_t got = zip_source_read(buffer.get(), piece.data(), zip_uint64_t(piece.size()));
+            if (got < 0)
+                throw failed(zipReason(zip_source_error(buffer.get())));
+            if (got == 0)
+                break;
+            if (file.write(piece.constData(), got) != got)
+                throw failed(qz::fileReason(file, path));
+        }
     });
 }
 

@@ -6,13 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
 #include <vector>
 
 namespace xlsx {
 
-// The entries of a zip package, held whole in memory in their stored order.
-// The only place that talks to libzip.
+// The entries of a zip package, held whole in memory in their stored order,
+// or, for a large part written anew, in a file of its own. The only place
+// that talks to libzip.
 //
 //     ZipArchive zip = ZipArchive::read(path);
 //     QByteArray xml = zip.entry(QStringLiteral("xl/workbook.xml"));
@@ -31,6 +31,9 @@ public:
     QByteArray entry(const QString &name) const;
     // Replaces the entry of that name, or adds it at the end.
     void setEntry(const QString &name, const QByteArray &data);
+    // As setEntry(), the entry's bytes being those of the file at `path`,
+    // read when they are needed: the file must stay until then.
+    void setEntryFile(const QString &name, const QString &path);
     void removeEntry(const QString &name);
 
     // Writes the entries, deflated, as a new archive that replaces `path` at
@@ -39,7 +42,14 @@ public:
 
 private:
     QString m_path; // the file read, for the messages
-    std::vector<std::pair<QString, QByteArray>> m_entries;
+    struct Entry {
+        QString name;
+        QByteArray data;
+        QString file; // where the bytes are, when not in `data`
+    };
+    Entry &entryNamed(const QString &name);
+
+    std::vector<Entry> m_entries;
 };
 
 } // namespace xlsx
