@@ -8,6 +8,11 @@
 // The rows are generated once per run; the template and the saved files lie
 // in a folder under the temporary folder (QDir::tempPath(), TMPDIR) that is
 // removed at exit.
+//
+// BM_FillTemplateMemory and its baseline report the peak memory a row of
+// each, at 10 000 and 50 000 rows, measured in a child process (peakmemory.h).
+
+#include "peakmemory.h"
 
 #include "platform/data/money.h"
 #include "platform/xlsx/sheet.h"
@@ -24,6 +29,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,93 +196,103 @@ const Generated &generated()
 }
 
 // What the report engine does for one sheet: make room under the band, fill
-// the band down, write the values by type, save.
+// the band down, write the values of the first `rows` rows by type, save.
+void fillTemplate(const Generated &data, int rows, const QString &output)
+{
+    xlsx::Workbook book = xlsx::Workbook::open(data.templatePath);
+    xlsx::Sheet sheet = book.sheet(0);
+    const xlsx::CellRange used = sheet.usedRange();
+    sheet.moveRows(kBandRow + 1, used.last.row(), rows - 1);
+    sheet.fillDown(kBandRow, kBandRow + rows - 1, 1, kColumns);
+    for (int r = 0; r < rows; ++r) {
+        const int row = kBandRow + r;
+        for (int c = 0; c < kColumns - 1; ++c) {
+            const Value &value = data.rows[std::size_t(r)][std::size_t(c)];
+            const xlsx::CellRef ref(row, c + 1);
+            switch (kLayout[std::size_t(c)].kind) {
+            case Kind::Text:
+                sheet.setText(ref, value.text);
+                break;
+            case Kind::Integer:
+                sheet.setInteger(ref, value.integer);
+                break;
+            case Kind::Amount:
+                sheet.setMoney(ref, value.amount);
+                break;
+            case Kind::Date:
+                sheet.setDate(ref, value.date);
+                break;
+            case Kind::Formula:
+                break;
+            }
+        }
+    }
+    book.save(output);
+}
+
+// The same cells, formats, formulas and totals written by libxlsxwriter;
+// false when it could not save.
+bool writeBaseline(const Generated &data, int rows, const std::string &output)
+{
+    lxw_workbook *book = workbook_new(output.c_str());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *caption = workbook_add_format(book);
+    format_set_bold(caption);
+    format_set_border(caption, LXW_BORDER_THIN);
+    format_set_text_wrap(caption);
+    std::array<lxw_format *, kColumns> band{};
+    for (int c = 0; c < kColumns; ++c) {
+        band[std::size_t(c)] = workbook_add_format(book);
+        format_set_border(band[std::size_t(c)], LXW_BORDER_THIN);
+        format_set_num_format(band[std::size_t(c)], numberFormatOf(kLayout[std::size_t(c)].kind));
+        worksheet_write_string(sheet, kCaptionRow - 1, lxw_col_t(c), kLayout[std::size_t(c)].caption, caption);
+    }
+    for (int r = 0; r < rows; ++r) {
+        const lxw_row_t row = lxw_row_t(kBandRow - 1 + r);
+        for (int c = 0; c < kColumns; ++c) {
+            lxw_format *format = band[std::size_t(c)];
+            const lxw_col_t column = lxw_col_t(c);
+            if (kLayout[std::size_t(c)].kind == Kind::Formula) {
+                const std::string formula = "=G" + std::to_string(row + 1) + "+H" + std::to_string(row + 1);
+                worksheet_write_formula(sheet, row, column, formula.c_str(), format);
+                continue;
+            }
+            const Value &value = data.rows[std::size_t(r)][std::size_t(c)];
+            if (kLayout[std::size_t(c)].kind == Kind::Text)
+                worksheet_write_string(sheet, row, column, value.utf8.c_str(), format);
+            else
+                worksheet_write_number(sheet, row, column, value.number, format);
+        }
+    }
+    const lxw_row_t totals = lxw_row_t(kBandRow + rows); // under the spacer row
+    for (int c = 0; c < kColumns; ++c) {
+        const Kind kind = kLayout[std::size_t(c)].kind;
+        if (kind != Kind::Amount && kind != Kind::Formula)
+            continue;
+        const std::string letter = xlsx::CellRef::columnName(c + 1).toStdString();
+        const std::string formula =
+            "=SUM(" + letter + std::to_string(kBandRow) + ":" + letter + std::to_string(kBandRow + rows) + ")";
+        worksheet_write_formula(sheet, totals, lxw_col_t(c), formula.c_str(), nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
 void BM_FillTemplate(benchmark::State &state)
 {
     const Generated &data = generated();
     const QString output = data.folder.filePath(QStringLiteral("filled.xlsx"));
-    for (auto _ : state) {
-        xlsx::Workbook book = xlsx::Workbook::open(data.templatePath);
-        xlsx::Sheet sheet = book.sheet(0);
-        const xlsx::CellRange used = sheet.usedRange();
-        sheet.moveRows(kBandRow + 1, used.last.row(), kRows - 1);
-        sheet.fillDown(kBandRow, kBandRow + kRows - 1, 1, kColumns);
-        for (int r = 0; r < kRows; ++r) {
-            const int row = kBandRow + r;
-            for (int c = 0; c < kColumns - 1; ++c) {
-                const Value &value = data.rows[std::size_t(r)][std::size_t(c)];
-                const xlsx::CellRef ref(row, c + 1);
-                switch (kLayout[std::size_t(c)].kind) {
-                case Kind::Text:
-                    sheet.setText(ref, value.text);
-                    break;
-                case Kind::Integer:
-                    sheet.setInteger(ref, value.integer);
-                    break;
-                case Kind::Amount:
-                    sheet.setMoney(ref, value.amount);
-                    break;
-                case Kind::Date:
-                    sheet.setDate(ref, value.date);
-                    break;
-                case Kind::Formula:
-                    break;
-                }
-            }
-        }
-        book.save(output);
-    }
+    for (auto _ : state)
+        fillTemplate(data, kRows, output);
     state.counters["cells"] = double(kRows) * kColumns;
 }
 BENCHMARK(BM_FillTemplate)->Unit(benchmark::kMillisecond);
 
-// The same cells, formats, formulas and totals written by libxlsxwriter.
 void BM_FillTemplateBaseline(benchmark::State &state)
 {
     const Generated &data = generated();
     const std::string output = data.folder.filePath(QStringLiteral("baseline.xlsx")).toStdString();
     for (auto _ : state) {
-        lxw_workbook *book = workbook_new(output.c_str());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        lxw_format *caption = workbook_add_format(book);
-        format_set_bold(caption);
-        format_set_border(caption, LXW_BORDER_THIN);
-        format_set_text_wrap(caption);
-        std::array<lxw_format *, kColumns> band{};
-        for (int c = 0; c < kColumns; ++c) {
-            band[std::size_t(c)] = workbook_add_format(book);
-            format_set_border(band[std::size_t(c)], LXW_BORDER_THIN);
-            format_set_num_format(band[std::size_t(c)], numberFormatOf(kLayout[std::size_t(c)].kind));
-            worksheet_write_string(sheet, kCaptionRow - 1, lxw_col_t(c), kLayout[std::size_t(c)].caption, caption);
-        }
-        for (int r = 0; r < kRows; ++r) {
-            const lxw_row_t row = lxw_row_t(kBandRow - 1 + r);
-            for (int c = 0; c < kColumns; ++c) {
-                lxw_format *format = band[std::size_t(c)];
-                const lxw_col_t column = lxw_col_t(c);
-                if (kLayout[std::size_t(c)].kind == Kind::Formula) {
-                    const std::string formula = "=G" + std::to_string(row + 1) + "+H" + std::to_string(row + 1);
-                    worksheet_write_formula(sheet, row, column, formula.c_str(), format);
-                    continue;
-                }
-                const Value &value = data.rows[std::size_t(r)][std::size_t(c)];
-                if (kLayout[std::size_t(c)].kind == Kind::Text)
-                    worksheet_write_string(sheet, row, column, value.utf8.c_str(), format);
-                else
-                    worksheet_write_number(sheet, row, column, value.number, format);
-            }
-        }
-        const lxw_row_t totals = lxw_row_t(kBandRow + kRows); // under the spacer row
-        for (int c = 0; c < kColumns; ++c) {
-            const Kind kind = kLayout[std::size_t(c)].kind;
-            if (kind != Kind::Amount && kind != Kind::Formula)
-                continue;
-            const std::string letter = xlsx::CellRef::columnName(c + 1).toStdString();
-            const std::string formula =
-                "=SUM(" + letter + std::to_string(kBandRow) + ":" + letter + std::to_string(kBandRow + kRows) + ")";
-            worksheet_write_formula(sheet, totals, lxw_col_t(c), formula.c_str(), nullptr);
-        }
-        if (workbook_close(book) != LXW_NO_ERROR) {
+        if (!writeBaseline(data, kRows, output)) {
             state.SkipWithError("libxlsxwriter could not save");
             break;
         }
@@ -284,5 +300,36 @@ void BM_FillTemplateBaseline(benchmark::State &state)
     state.counters["cells"] = double(kRows) * kColumns;
 }
 BENCHMARK(BM_FillTemplateBaseline)->Unit(benchmark::kMillisecond);
+
+// The peak memory of filling and saving the first N rows (the argument),
+// a row of 20 cells, beyond the generated values; once, in a child process.
+void BM_FillTemplateMemory(benchmark::State &state)
+{
+    const Generated &data = generated();
+    const int rows = int(state.range(0));
+    const QString output = data.folder.filePath(QStringLiteral("memory.xlsx"));
+    MemoryUse use;
+    for (auto _ : state)
+        use = measureMemory([] {}, [&] { fillTemplate(data, rows, output); });
+    state.counters["peak_B_per_row"] = use.peakBytes / rows;
+}
+BENCHMARK(BM_FillTemplateMemory)->Arg(10000)->Arg(kRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FillTemplateMemoryBaseline(benchmark::State &state)
+{
+    const Generated &data = generated();
+    const int rows = int(state.range(0));
+    const std::string output = data.folder.filePath(QStringLiteral("memory-baseline.xlsx")).toStdString();
+    MemoryUse use;
+    for (auto _ : state) {
+        use = measureMemory([] {},
+                            [&] {
+                                if (!writeBaseline(data, rows, output))
+                                    throw std::runtime_error("libxlsxwriter could not save");
+                            });
+    }
+    state.counters["peak_B_per_row"] = use.peakBytes / rows;
+}
+BENCHMARK(BM_FillTemplateMemoryBaseline)->Arg(10000)->Arg(kRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
