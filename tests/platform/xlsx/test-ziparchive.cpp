@@ -37,20 +37,33 @@ TEST(ZipArchive, WrittenEntriesReadBackInOrderByteForByte)
     QByteArray binary;
     for (int i = 0; i < 70000; ++i)
         binary.append(char(i * 7919 % 256));
+    // Bytes that do not compress, so that the archive is larger than a
+    // piece of its copy to the disk; given as a file.
+    QByteArray noise;
+    quint32 seed = 1;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.append(char(seed >> 24));
+    }
+    const QString noiseFile = folder.file(QStringLiteral("noise.bin"));
+    writeFile(noiseFile, noise);
     xlsx::ZipArchive archive;
     archive.setEntry(QStringLiteral("[Content_Types].xml"), "<Types/>");
     archive.setEntry(QStringLiteral("xl/media/image1.bin"), binary);
     archive.setEntry(QStringLiteral("xl/empty.xml"), QByteArray());
+    archive.setEntryFile(QStringLiteral("xl/media/noise.bin"), noiseFile);
     archive.setEntry(QStringLiteral("[Content_Types].xml"), "<Types></Types>");
+    EXPECT_EQ(archive.entry(QStringLiteral("xl/media/noise.bin")), noise);
     archive.write(path);
 
     const xlsx::ZipArchive back = xlsx::ZipArchive::read(path);
     EXPECT_EQ(back.entryNames(),
               (QStringList{QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/media/image1.bin"),
-                           QStringLiteral("xl/empty.xml")}));
+                           QStringLiteral("xl/empty.xml"), QStringLiteral("xl/media/noise.bin")}));
     EXPECT_EQ(back.entry(QStringLiteral("[Content_Types].xml")), QByteArray("<Types></Types>"));
     EXPECT_EQ(back.entry(QStringLiteral("xl/media/image1.bin")), binary);
     EXPECT_TRUE(back.entry(QStringLiteral("xl/empty.xml")).isEmpty());
+    EXPECT_EQ(back.entry(QStringLiteral("xl/media/noise.bin")), noise);
 }
 
 TEST(ZipArchive, RemovedEntryIsGoneAndAskingForItNamesThePart)
