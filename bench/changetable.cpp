@@ -1,5 +1,6 @@
 #include "changetable.h"
 
+#include "estimaterows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
 
@@ -20,37 +21,14 @@
 
 namespace {
 
-// Row i: units by 50, annual rows (SK 10) with their funds, plan rows (SK 11)
-// with their months, one row in 97 removed (KVK 0), a certificate a hundred
-// rows.
+// Row i: the estimate row i (units by 50, annual and plan rows, one in 97
+// removed) with a certificate a hundred rows.
 void fillChangeRow(dbf::RecordBuffer &row, int i)
 {
-    auto at = [&row](const char16_t *name) { return row.fieldIndex(name); };
-    const bool plan = i % 2 == 1;
-    row.setText(at(u"BUDGET"), QStringLiteral("9900000000"));
-    row.setNumber(at(u"SRK"), qint64(2));
-    row.setNumber(at(u"NR"), qint64(1 + i / 100 % 999));
-    row.setText(at(u"NOM"), QStringLiteral("Д-%1").arg(i / 100));
-    row.setDate(at(u"DAT"), QDate(2026, 1, 2).addDays(i / 100 % 300));
-    row.setNumber(at(u"KVK"), i % 97 == 0 ? qint64(0) : qint64(350));
-    row.setNumber(at(u"KPOL"), qint64(350000 + i / 50));
-    row.setNumber(at(u"UTRV"), qint64(26));
-    row.setNumber(at(u"VTRV"), qint64(1 + i % 3));
-    row.setNumber(at(u"KPK"), qint64(3501010 + (i / 10) % 5 * 10));
-    row.setNumber(at(u"KFK"), qint64(0));
-    row.setNumber(at(u"KEKV"), qint64(2210 + (i / 2) % 5 * 10));
-    row.setNumber(at(u"SK"), plan ? qint64(11) : qint64(10));
-    const qint64 amount = 100000 + (qint64(i) * 7919) % 50000000;
-    if (plan) {
-        row.setNumber(at(u"SUTVR"), dbf::Decimal{amount * 12, 2});
-        for (int month = 1; month <= 12; ++month)
-            row.setNumber(row.fieldIndex(QStringLiteral("SUTV%1").arg(month)), dbf::Decimal{amount, 2});
-    } else {
-        row.setNumber(at(u"SUTVG"), dbf::Decimal{amount, 2});
-        row.setNumber(at(u"SUTVSG"), dbf::Decimal{amount / 3, 2});
-        row.setNumber(at(u"SUTVS"), dbf::Decimal{amount / 3, 2});
-        row.setNumber(at(u"S101"), dbf::Decimal{amount / 3, 2});
-    }
+    fillEstimateRow(row, i);
+    row.setNumber(row.fieldIndex(u"NR"), qint64(1 + i / 100 % 999));
+    row.setText(row.fieldIndex(u"NOM"), QStringLiteral("Д-%1").arg(i / 100));
+    row.setDate(row.fieldIndex(u"DAT"), QDate(2026, 1, 2).addDays(i / 100 % 300));
 }
 
 } // namespace
