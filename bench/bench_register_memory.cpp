@@ -27,9 +27,7 @@
 #include "common/tdm.h"
 #include "estimates/core/estimatekinds.h"
 #include "estimates/register/estimateexcel.h"
-#include "platform/dbf/dbftable.h"
-#include "platform/dbf/languagebyte.h"
-#include "platform/dbf/record.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
 
@@ -60,19 +58,9 @@ struct RegisterFolder {
                          qPrintable(QDir::tempPath()));
             std::exit(1);
         }
-        for (const char *name : {"Rvdb_26.dbf", "Zvdb_26.dbf"}) {
-            const QString path = folder.filePath(QLatin1String(name));
-            dbf::DbfTable::create(path, common::EstimateRowFieldList().fields,
-                                  {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-            dbf::DbfTable table(path);
-            table.begin();
-            for (int i = 0; i < rows; ++i) {
-                dbf::RecordBuffer row = table.blankRecord();
-                fillEstimateRow(row, i);
-                table.append(row);
-            }
-            table.commit();
-        }
+        for (const char *name : {"Rvdb_26.dbf", "Zvdb_26.dbf"})
+            writeGeneratedTable(folder.filePath(QLatin1String(name)), common::EstimateRowFieldList().fields, rows,
+                                fillEstimateRow);
         fixtures::writeTemplate(fixtures::zvdbTemplate(), folder.filePath(QStringLiteral("Zvdb.xltx")));
         QDir(folder.path()).mkdir(QStringLiteral("NDI"));
         dm = std::make_unique<common::Tdm>(

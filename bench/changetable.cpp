@@ -35,16 +35,7 @@ void fillChangeRow(dbf::RecordBuffer &row, int i)
 
 void writeChangeTable(const QString &path, int rows)
 {
-    dbf::DbfTable::create(path, common::ChangeRowFieldList().fields,
-                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-    dbf::DbfTable table(path);
-    table.begin();
-    for (int i = 0; i < rows; ++i) {
-        dbf::RecordBuffer row = table.blankRecord();
-        fillChangeRow(row, i);
-        table.append(row);
-    }
-    table.commit();
+    writeGeneratedTable(path, common::ChangeRowFieldList().fields, rows, fillChangeRow);
 }
 
 void writeNetworkTable(const QString &path, int recipients)

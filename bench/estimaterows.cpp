@@ -1,5 +1,8 @@
 #include "estimaterows.h"
 
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/fielddef.h"
+#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 
 #include <QString>
@@ -29,4 +32,18 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i)
         row.setNumber(at(u"SUTVS"), dbf::Decimal{amount / 3, 2});
         row.setNumber(at(u"S101"), dbf::Decimal{amount / 3, 2});
     }
+}
+
+void writeGeneratedTable(const QString &path, const std::vector<dbf::FieldDef> &fields, int rows,
+                         void (*fill)(dbf::RecordBuffer &, int))
+{
+    dbf::DbfTable::create(path, fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    dbf::DbfTable table(path);
+    table.begin();
+    for (int i = 0; i < rows; ++i) {
+        dbf::RecordBuffer row = table.blankRecord();
+        fill(row, i);
+        table.append(row);
+    }
+    table.commit();
 }
