@@ -16,6 +16,7 @@
 // looks for each file row's key among the live rows, inserts the row or
 // updates the amounts of the rows found; the table is put back untimed.
 
+#include "estimaterows.h"
 #include "nativesqlite.h"
 #include "recordbinding.h"
 
@@ -27,7 +28,6 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
-#include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -87,16 +87,7 @@ int storedRowOf(int fileRow)
 
 void writeTable(const QString &path, int rows, const std::function<void(dbf::RecordBuffer &, int)> &fill)
 {
-    dbf::DbfTable::create(path, common::ChangeRowFieldList().fields,
-                          {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-    dbf::DbfTable table(path);
-    table.begin();
-    for (int i = 0; i < rows; ++i) {
-        dbf::RecordBuffer row = table.blankRecord();
-        fill(row, i);
-        table.append(row);
-    }
-    table.commit();
+    writeGeneratedTable(path, common::ChangeRowFieldList().fields, rows, fill);
 }
 
 const char *const kKey = "Kpol, Kpk, Kfk, Kekv, Utrv, Sk, Nom, Nr";

@@ -218,16 +218,8 @@ struct Fixture {
                     void (*fill)(dbf::RecordBuffer &, int))
     {
         const QString path = folder.filePath(name);
-        dbf::DbfTable::create(path, layout, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
-        dbf::DbfTable table(path);
-        table.begin();
-        for (int i = 0; i < rows; ++i) {
-            dbf::RecordBuffer row = table.blankRecord();
-            fill(row, i);
-            table.append(row);
-        }
-        table.commit();
-        makeNative(table, nativeName);
+        writeGeneratedTable(path, layout, rows, fill);
+        makeNative(dbf::DbfTable(path), nativeName);
     }
 
     void makeNative(const dbf::DbfTable &table, const char *name)

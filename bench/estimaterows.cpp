@@ -35,7 +35,7 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i)
 }
 
 void writeGeneratedTable(const QString &path, const std::vector<dbf::FieldDef> &fields, int rows,
-                         void (*fill)(dbf::RecordBuffer &, int))
+                         const std::function<void(dbf::RecordBuffer &, int)> &fill)
 {
     dbf::DbfTable::create(path, fields, {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     dbf::DbfTable table(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class QString;
@@ -17,4 +18,4 @@ void fillEstimateRow(dbf::RecordBuffer &row, int i);
 // Makes the table at `path` of `fields` (code page 866) with `rows` records,
 // record i filled by fill(row, i).
 void writeGeneratedTable(const QString &path, const std::vector<dbf::FieldDef> &fields, int rows,
-                         void (*fill)(dbf::RecordBuffer &, int));
+                         const std::function<void(dbf::RecordBuffer &, int)> &fill);
