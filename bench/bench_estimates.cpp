@@ -314,8 +314,7 @@ void BM_LoadEstimateBaseline(benchmark::State &state)
         }
         check(rc, f.native, "step");
         sqlite3_finalize(statement);
-        const std::vector<bool> typed(fields.size(), true);
-        table.replaceContent(std::move(fields), std::move(rows), typed);
+        table.replaceContent(std::move(fields), std::move(rows));
     }
     state.counters["rows"] = double(table.rowCount());
 }

@@ -316,8 +316,7 @@ void loadNative(sqlite3 *native, const char *select, const dbf::FieldList &layou
     }
     check(rc, native, "step");
     sqlite3_finalize(statement);
-    const std::vector<bool> typed(fields.size(), true);
-    table.replaceContent(std::move(fields), std::move(rows), typed);
+    table.replaceContent(std::move(fields), std::move(rows));
 }
 
 void BM_LoadPlanRowsBaseline(benchmark::State &state)

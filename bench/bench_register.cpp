@@ -267,8 +267,7 @@ void loadNative(sqlite3 *db, const char *sqlText, const dbf::FieldList &layout, 
     }
     check(rc, db, "step");
     sqlite3_finalize(statement);
-    const std::vector<bool> typed(memFields.size(), true);
-    table.replaceContent(std::move(memFields), std::move(rows), typed);
+    table.replaceContent(std::move(memFields), std::move(rows));
     table.sortBy({sort});
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -19,28 +20,6 @@ template <typename T>
 const T &stored(const QVariant &value)
 {
     return *static_cast<const T *>(value.constData());
-}
-
-// The word a non-null value of a kind other than Text is kept as.
-quint64 wordOf(const QVariant &value, MemFieldKind kind)
-{
-    switch (kind) {
-    case MemFieldKind::Integer:
-        return quint64(stored<qint64>(value));
-    case MemFieldKind::Money:
-        return quint64(stored<Money>(value).units());
-    case MemFieldKind::Date:
-        return quint64(stored<QDate>(value).toJulianDay());
-    case MemFieldKind::DateTime:
-        return quint64(stored<QDateTime>(value).toMSecsSinceEpoch());
-    case MemFieldKind::Boolean:
-        return stored<bool>(value) ? 1 : 0;
-    case MemFieldKind::Float:
-        return std::bit_cast<quint64>(stored<double>(value));
-    case MemFieldKind::Text:
-        break;
-    }
-    return 0;
 }
 
 QVariant valueOf(qint64 word, MemFieldKind kind)
@@ -64,6 +43,13 @@ QVariant valueOf(qint64 word, MemFieldKind kind)
     return QVariant();
 }
 
+// Sets a field's word in the words of a row and clears its null bit.
+void putWord(quint64 *words, size_t field, size_t fieldCount, quint64 word)
+{
+    words[field / 64] &= ~(quint64(1) << (field % 64));
+    words[MemRow::nullWords(fieldCount) + field] = word;
+}
+
 template <typename T>
 int compareOrdered(const T &a, const T &b)
 {
@@ -72,39 +58,119 @@ int compareOrdered(const T &a, const T &b)
 
 } // namespace
 
-MemRow MemRow::pack(const std::vector<MemField> &fields, const std::vector<QVariant> &values, qint64 recId)
+quint64 storedWord(const QVariant &value, MemFieldKind kind)
 {
-    const size_t count = fields.size();
-    const size_t head = nullWords(count) + count;
-    size_t characters = 0;
-    for (size_t f = 0; f < count; ++f) {
-        if (fields[f].kind == MemFieldKind::Text && values[f].isValid())
-            characters += size_t(stored<QString>(values[f]).size());
+    switch (kind) {
+    case MemFieldKind::Integer:
+        return quint64(stored<qint64>(value));
+    case MemFieldKind::Money:
+        return quint64(stored<Money>(value).units());
+    case MemFieldKind::Date:
+        return quint64(stored<QDate>(value).toJulianDay());
+    case MemFieldKind::DateTime:
+        return quint64(stored<QDateTime>(value).toMSecsSinceEpoch());
+    case MemFieldKind::Boolean:
+        return stored<bool>(value) ? 1 : 0;
+    case MemFieldKind::Float:
+        return std::bit_cast<quint64>(stored<double>(value));
+    case MemFieldKind::Text:
+        break;
     }
-    const size_t words = head + (characters * sizeof(char16_t) + sizeof(quint64) - 1) / sizeof(quint64);
+    return 0;
+}
+
+MemRowBuilder::MemRowBuilder(size_t fieldCount)
+    : m_fieldCount(fieldCount),
+      m_nulls(MemRow::nullWords(fieldCount) + fieldCount)
+{
+    for (size_t f = 0; f < fieldCount; ++f)
+        m_nulls[f / 64] |= quint64(1) << (f % 64);
+    reset();
+}
+
+void MemRowBuilder::reset()
+{
+    m_head = m_nulls;
+    m_length = 0;
+}
+
+void MemRowBuilder::setWord(size_t field, quint64 word)
+{
+    putWord(m_head.data(), field, m_fieldCount, word);
+}
+
+char16_t *MemRowBuilder::textSpace(size_t length)
+{
+    if (m_chars.size() < m_length + length)
+        m_chars.resize(std::max(m_length + length, 2 * m_chars.size()));
+    return m_chars.data() + m_length;
+}
+
+void MemRowBuilder::commitText(size_t field, size_t used)
+{
+    setWord(field, quint64(m_length) | quint64(used) << 32);
+    m_length += used;
+}
+
+void MemRowBuilder::appendText(size_t field, QStringView text)
+{
+    const auto length = size_t(text.size());
+    std::memcpy(textSpace(length), text.utf16(), length * sizeof(char16_t));
+    commitText(field, length);
+}
+
+void MemRowBuilder::startFrom(const MemRow &row, const std::vector<MemField> &fields)
+{
+    std::memcpy(m_head.data(), row.m_words.get(), m_head.size() * sizeof(quint64));
+    size_t end = 0; // past the last character of the row's texts
+    for (size_t f = 0; f < m_fieldCount; ++f) {
+        if (fields[f].kind == MemFieldKind::Text && !row.isNull(f)) {
+            const quint64 word = m_head[MemRow::nullWords(m_fieldCount) + f];
+            end = std::max(end, size_t(word & 0xFFFFFFFF) + size_t(word >> 32));
+        }
+    }
+    const auto *chars = reinterpret_cast<const char16_t *>(row.m_words.get() + m_head.size());
+    m_length = 0;
+    std::memcpy(textSpace(end), chars, end * sizeof(char16_t));
+    m_length = end;
+}
+
+MemRow MemRowBuilder::finish(qint64 recId)
+{
+    const size_t head = m_head.size();
+    const size_t words = head + (m_length * sizeof(char16_t) + sizeof(quint64) - 1) / sizeof(quint64);
     MemRow row;
     row.recId = recId;
-    row.m_words = std::make_unique<quint64[]>(words); // zeroed: no field null yet
-    auto *chars = reinterpret_cast<char16_t *>(row.m_words.get() + head);
-    quint32 offset = 0;
-    for (size_t f = 0; f < count; ++f) {
-        const QVariant &value = values[f];
-        if (!value.isValid()) {
-            row.m_words[f / 64] |= quint64(1) << (f % 64);
-            continue;
-        }
-        quint64 &word = row.m_words[nullWords(count) + f];
-        if (fields[f].kind != MemFieldKind::Text) {
-            word = wordOf(value, fields[f].kind);
-            continue;
-        }
-        const QString &text = stored<QString>(value);
-        const auto length = quint32(text.size());
-        std::memcpy(chars + offset, text.utf16(), length * sizeof(char16_t));
-        word = quint64(offset) | quint64(length) << 32;
-        offset += length;
-    }
+    row.m_words = std::make_unique_for_overwrite<quint64[]>(words);
+    std::memcpy(row.m_words.get(), m_head.data(), head * sizeof(quint64));
+    if (words > head)
+        row.m_words[words - 1] = 0; // the padding after the last character
+    std::memcpy(row.m_words.get() + head, m_chars.data(), m_length * sizeof(char16_t));
+    reset();
     return row;
+}
+
+void MemRowBuilder::setStored(size_t field, const QVariant &value, MemFieldKind kind)
+{
+    if (!value.isValid())
+        return;
+    if (kind == MemFieldKind::Text)
+        appendText(field, stored<QString>(value));
+    else
+        setWord(field, storedWord(value, kind));
+}
+
+MemRow MemRow::pack(const std::vector<MemField> &fields, const std::vector<QVariant> &values, qint64 recId)
+{
+    MemRowBuilder builder(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f)
+        builder.setStored(f, values[f], fields[f].kind);
+    return builder.finish(recId);
+}
+
+void MemRow::setWord(size_t field, size_t fieldCount, quint64 word)
+{
+    putWord(m_words.get(), field, fieldCount, word);
 }
 
 QStringView MemRow::text(size_t field, size_t fieldCount) const

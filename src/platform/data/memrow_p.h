@@ -35,6 +35,8 @@ public:
     qint64 word(size_t field, size_t fieldCount) const { return qint64(m_words[nullWords(fieldCount) + field]); }
     // The characters of a text field that is not null.
     QStringView text(size_t field, size_t fieldCount) const;
+    // Sets a field of a kind other than Text in place.
+    void setWord(size_t field, size_t fieldCount, quint64 word);
 
     QVariant value(const std::vector<MemField> &fields, size_t field) const;
     std::vector<QVariant> unpack(const std::vector<MemField> &fields) const;
@@ -42,8 +44,47 @@ public:
     static size_t nullWords(size_t fieldCount) { return (fieldCount + 63) / 64; }
 
 private:
+    friend class MemRowBuilder;
     std::unique_ptr<quint64[]> m_words;
 };
+
+// Builds rows a value at a time in its own scratch space, so that each
+// finished row is one allocation of its exact size.
+//
+//     MemRowBuilder builder(fields.size());
+//     builder.setWord(0, 350);
+//     builder.appendText(1, u"Освіта");
+//     MemRow row = builder.finish(recId); // every field not set is null
+class MemRowBuilder {
+public:
+    explicit MemRowBuilder(size_t fieldCount);
+
+    // Each field at most once a row.
+    void setWord(size_t field, quint64 word);
+    void appendText(size_t field, QStringView text);
+    // A value of the kind or null (see storedAs()).
+    void setStored(size_t field, const QVariant &value, MemFieldKind kind);
+    // Room for `length` more characters of a text field's value; the field
+    // takes the first `used` of them at commitText().
+    char16_t *textSpace(size_t length);
+    void commitText(size_t field, size_t used);
+    // Starts from the values of a finished row of these fields rather than
+    // from nulls.
+    void startFrom(const MemRow &row, const std::vector<MemField> &fields);
+    MemRow finish(qint64 recId);
+
+private:
+    size_t m_fieldCount;
+    std::vector<quint64> m_nulls; // the head of a row of nulls
+    std::vector<quint64> m_head;  // the null bits, then a word a field
+    std::vector<char16_t> m_chars;
+    size_t m_length = 0; // characters in m_chars so far
+
+    void reset();
+};
+
+// The word a value of a kind other than Text is kept as.
+quint64 storedWord(const QVariant &value, MemFieldKind kind);
 
 // Orders two values of one field of one kind as compareStored() orders their
 // QVariants, without unpacking them.

@@ -3,6 +3,7 @@
 #include "platform/data/memtable_p.h"
 #include "platform/data/memtableerror.h"
 #include "platform/data/memvalue_p.h"
+#include "platform/data/packedrows_p.h"
 
 #include <QStringList>
 
@@ -70,36 +71,27 @@ void MemTable::setFields(std::vector<MemField> fields)
 
 void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows)
 {
-    const std::vector<bool> typed(fields.size(), false);
-    replaceContent(std::move(fields), std::move(rows), typed);
-}
-
-void MemTable::replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows,
-                              const std::vector<bool> &typed)
-{
     d->checkFields(fields);
-    std::vector<size_t> unchecked; // the fields whose values may need converting
-    for (size_t f = 0; f < fields.size(); ++f) {
-        if (f >= typed.size() || !typed[f])
-            unchecked.push_back(f);
-    }
-    std::vector<MemRow> newRows;
-    newRows.reserve(rows.size());
+    PackedRows packed(name(), fields);
     for (size_t r = 0; r < rows.size(); ++r) {
         std::vector<QVariant> &values = rows[r];
         if (values.size() != fields.size()) {
             d->fail(
                 QStringLiteral("у рядку %1 значень %2, а полів %3").arg(r + 1).arg(values.size()).arg(fields.size()));
         }
-        for (size_t f : unchecked) {
-            if (!storedAs(values[f], fields[f].kind))
-                values[f] = d->converted(fields[f], values[f]);
-        }
-        for (size_t f = 0; f < fields.size() && f < typed.size(); ++f)
-            Q_ASSERT(!typed[f] || !values[f].isValid() || storedAs(values[f], fields[f].kind));
-        newRows.push_back(MemRow::pack(fields, values, 0));
+        for (size_t f = 0; f < fields.size(); ++f)
+            packed.setValue(f, values[f]);
+        packed.finishRow();
         std::vector<QVariant>().swap(values); // the unpacked row is not held twice
     }
+    replaceContent(std::move(packed));
+}
+
+void MemTable::replaceContent(PackedRows rows)
+{
+    std::vector<MemField> &fields = rows.d->fields;
+    std::vector<MemRow> &newRows = rows.d->rows;
+    d->checkFields(fields);
     d->dropPending();
     d->resetAround([&] {
         const bool wasActive = d->active;

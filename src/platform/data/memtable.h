@@ -13,6 +13,8 @@ class QVariant;
 
 namespace data {
 
+class PackedRows;
+
 struct LocateOptions {
     bool caseInsensitive = false; // texts match without regard to case
     bool partialKey = false;      // a text matches when it begins with the value
@@ -81,11 +83,8 @@ public:
     // aside and swapped in, so on any error the table keeps what it had. The
     // table is open afterwards, with its first row current.
     void replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows);
-    // As above, for rows a loader made already typed: every value of a field
-    // marked in `typed` is of the field's kind or null and is taken as it is,
-    // without a look at each; the values of the other fields are converted.
-    void replaceContent(std::vector<MemField> fields, std::vector<std::vector<QVariant>> rows,
-                        const std::vector<bool> &typed);
+    // As above, for rows a loader packed as it read them.
+    void replaceContent(PackedRows rows);
     void clear(); // drops the rows, keeps the fields
 
     int fieldCount() const;

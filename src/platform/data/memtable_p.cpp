@@ -52,13 +52,7 @@ void MemTable::Private::checkFields(const std::vector<MemField> &newFields) cons
 
 QVariant MemTable::Private::converted(const MemField &field, const QVariant &value) const
 {
-    std::optional<QVariant> result = convertToKind(value, field.kind);
-    if (!result) {
-        throw MemTableError(
-            QStringLiteral("Таблиця «%1», поле «%2» (%3): неприпустиме значення %4")
-                .arg(q->name(), field.name, kindName(field.kind), qz::quotedValue(describeValue(value))));
-    }
-    return *std::move(result);
+    return convertedForField(q->name(), field, value);
 }
 
 bool MemTable::Private::passes(int sourceRow) const

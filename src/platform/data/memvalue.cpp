@@ -3,6 +3,7 @@
 #include "platform/core/variantnumbers.h"
 
 #include "platform/data/dates.h"
+#include "platform/data/memtableerror.h"
 #include "platform/data/money.h"
 #include "platform/data/ukrainiancollation.h"
 
@@ -330,6 +331,17 @@ QString kindName(MemFieldKind kind)
         return QStringLiteral("дробове число");
     }
     return QString();
+}
+
+QVariant convertedForField(const QString &tableName, const MemField &field, const QVariant &value)
+{
+    std::optional<QVariant> result = convertToKind(value, field.kind);
+    if (!result) {
+        throw MemTableError(
+            QStringLiteral("Таблиця «%1», поле «%2» (%3): неприпустиме значення %4")
+                .arg(tableName, field.name, kindName(field.kind), qz::quotedValue(describeValue(value))));
+    }
+    return *std::move(result);
 }
 
 } // namespace data

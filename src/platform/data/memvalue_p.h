@@ -14,6 +14,10 @@ namespace data {
 // blank text in any kind but Text; nothing when it does not convert exactly.
 std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind);
 
+// `value` as the field of the named table stores it; throws MemTableError,
+// naming the table, the field and the value, when it does not convert.
+QVariant convertedForField(const QString &tableName, const MemField &field, const QVariant &value);
+
 // True when the value already is as the kind stores it (no conversion needed).
 bool storedAs(const QVariant &value, MemFieldKind kind);
 
