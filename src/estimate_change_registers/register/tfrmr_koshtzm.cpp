@@ -231,10 +231,6 @@ void TfrmR_KoshtZm::Private::acPartAllExecute()
 
 void TfrmR_KoshtZm::Private::acExitExecute()
 {
-    // The ministry's register leaves the monthly notices loaded.
-    if (profile.notices)
-        dm.dxMemDvdrv_gg.close();
-    dm.dxMemZminv_gg.close();
     q->close();
 }
 
@@ -282,6 +278,10 @@ void TfrmR_KoshtZm::done(int result)
         common::RefreshMem(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
     else
         common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    // The ministry's register leaves the monthly notices loaded.
+    if (d->profile.notices)
+        d->dm.dxMemDvdrv_gg.close();
+    d->dm.dxMemZminv_gg.close();
     QDialog::done(result);
 }
 

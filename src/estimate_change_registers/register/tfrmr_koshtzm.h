@@ -32,7 +32,8 @@ struct ChangeProfile;
 // by (ToolButton6 ... ToolButton27, acExec, acInsertItemDov, acInsertItem,
 // acInsertItem1, acUpdateItem, acDelete, acExit ...). Buttons the sheet hides
 // keep their keys. However the window closes, dm.dxMemR_ZPK takes back the
-// full list of economic codes.
+// full list of economic codes and the change table (with the notices of the
+// ministry's register) is closed, its rows let go.
 class TfrmR_KoshtZm : public QDialog {
     Q_OBJECT
 public:

@@ -119,7 +119,6 @@ void TfrmR_PlanV::Private::acUpdateItemExecute()
 
 void TfrmR_PlanV::Private::acExitExecute()
 {
-    dm.dxMemPvdb_gg.close();
     q->close();
 }
 
@@ -147,6 +146,7 @@ PlanRegister &TfrmR_PlanV::planRegister()
 void TfrmR_PlanV::done(int result)
 {
     common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->dm.dxMemPvdb_gg.close();
     QDialog::done(result);
 }
 

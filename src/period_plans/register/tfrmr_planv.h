@@ -44,7 +44,8 @@ struct PlanRegisterWindows {
 // acInsertItem1 (Ctrl+V), acUpdateItem (Ctrl+Ins), acDelete (Ctrl+Del),
 // acPrintPlan (Ctrl+P), acExit); the keys act also from the box. A new row
 // needs a KEKVB among the choices in the box. However the window closes,
-// dm.dxMemR_ZPK takes back the whole list of economic codes.
+// dm.dxMemR_ZPK takes back the whole list of economic codes and the plan's
+// table is closed, its rows let go.
 class TfrmR_PlanV : public QDialog {
     Q_OBJECT
 public:

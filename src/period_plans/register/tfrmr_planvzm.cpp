@@ -241,7 +241,6 @@ void TfrmR_PlanvZm::Private::print(int item)
 
 void TfrmR_PlanvZm::Private::acExitExecute()
 {
-    dm.dxMemZmPv_gg.close();
     q->close();
 }
 
@@ -276,6 +275,7 @@ PlanRegister &TfrmR_PlanvZm::planRegister()
 void TfrmR_PlanvZm::done(int result)
 {
     common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->dm.dxMemZmPv_gg.close();
     QDialog::done(result);
 }
 

@@ -34,7 +34,8 @@ class PlanRegister;
 // (Ctrl+Ins), acDelete (Ctrl+Del), acSaveZmpv, acPrint (acPrintDov,
 // acPrintDovM), acExit; a new row of either kind needs a KEKVB among the
 // choices in the box. However the window closes, dm.dxMemR_ZPK takes back the
-// whole list of economic codes.
+// whole list of economic codes and the table of changes is closed, its rows
+// let go.
 class TfrmR_PlanvZm : public QDialog {
     Q_OBJECT
 public:

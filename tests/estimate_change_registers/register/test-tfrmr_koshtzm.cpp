@@ -279,7 +279,7 @@ TEST_F(ChangeRegisterWindow, CtrlDelRemovesTheCurrentRowOfEachSheetOnYesOnly)
     }
 }
 
-TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
+TEST_F(ChangeRegisterWindow, HoweverItClosesTheChangeAndNoticeTablesAreClosed)
 {
     for (const bool exit : {true, false}) {
         SCOPED_TRACE(exit ? "Вихід" : "title bar");
@@ -292,9 +292,9 @@ TEST_F(ChangeRegisterWindow, ExitClosesTheNamedTablesATitleBarCloseNone)
         else
             window->close();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(dm.dxMemDvdrv_gg.isActive(), !exit);
+        EXPECT_FALSE(dm.dxMemDvdrv_gg.isActive());
         EXPECT_TRUE(dm.dxMemDvdmv_gg.isActive());
-        EXPECT_EQ(dm.dxMemZminv_gg.isActive(), !exit);
+        EXPECT_FALSE(dm.dxMemZminv_gg.isActive());
         EXPECT_EQ(dm.dxMemR_ZPK.rowCount(), 2);
     }
 }

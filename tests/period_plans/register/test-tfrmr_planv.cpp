@@ -269,18 +269,17 @@ TEST_F(PlanRegisterWindow, EditOpensTheEditorOfTheRowCode)
     }
 }
 
-TEST_F(PlanRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
+TEST_F(PlanRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassificationAndTheRowsGo)
 {
     folder.addYearTable(kYearTable, {row("2281", "10", "5.00")});
     struct Case {
         const char *name;
         std::function<void(TfrmR_PlanV &)> close;
-        bool rowsKept;
     };
     const Case cases[] = {
-        {"Вихід", [](TfrmR_PlanV &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }, false},
-        {"the title bar", [](TfrmR_PlanV &w) { w.close(); }, true},
-        {"Esc", [](TfrmR_PlanV &w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
+        {"Вихід", [](TfrmR_PlanV &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }},
+        {"the title bar", [](TfrmR_PlanV &w) { w.close(); }},
+        {"Esc", [](TfrmR_PlanV &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +290,7 @@ TEST_F(PlanRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
         c.close(*window);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 7);
-        EXPECT_EQ(rows().isActive(), c.rowsKept);
+        EXPECT_FALSE(rows().isActive()) << "the rows let go";
     }
 }
 

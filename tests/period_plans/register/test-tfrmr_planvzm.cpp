@@ -205,17 +205,16 @@ TEST_F(ChangeRegisterWindow, APrintNeedsTheIndividualEstimateModeAndTellsAFailur
     }
 }
 
-TEST_F(ChangeRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
+TEST_F(ChangeRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassificationAndTheRowsGo)
 {
     folder.addChangeTable(kChangeTable, {certificateRow("12", "10")});
     struct Case {
         const char *name;
         std::function<void(TfrmR_PlanvZm &)> close;
-        bool rowsKept;
     };
     const Case cases[] = {
-        {"Вихід", [](TfrmR_PlanvZm &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }, false},
-        {"the title bar", [](TfrmR_PlanvZm &w) { w.close(); }, true},
+        {"Вихід", [](TfrmR_PlanvZm &w) { w.findChild<QAction *>(u"acExit"_qs)->trigger(); }},
+        {"the title bar", [](TfrmR_PlanvZm &w) { w.close(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +225,7 @@ TEST_F(ChangeRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassification)
         c.close(*window);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(folder.dm().dxMemR_ZPK.rowCount(), 7);
-        EXPECT_EQ(rows().isActive(), c.rowsKept);
+        EXPECT_FALSE(rows().isActive()) << "the rows let go";
     }
 }
 
