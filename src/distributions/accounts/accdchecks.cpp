@@ -43,6 +43,17 @@ bool accdCodeFound(const std::function<bool(qint64)> &lookup, qint64 code)
     return lookup && lookup(code);
 }
 
+// A code the row must have: `missing` for 0, `unknown` when the
+// classification lacks it.
+void checkAccDCode(qint64 kpk, const std::function<bool(qint64)> &lookup, const QString &missing,
+                   const QString &unknown, QStringList &messages)
+{
+    if (kpk == 0)
+        messages << missing;
+    else if (!accdCodeFound(lookup, kpk))
+        messages << unknown;
+}
+
 bool accdStateBudget(const AccDContext &context)
 {
     return context.budgetKind == u"ДБ";
@@ -76,12 +87,8 @@ void checkAccDBank(const QString &trimmed, const AccDContext &context, QStringLi
 // account needs one.
 void checkAccDStateProgramme(qint64 kpk, const AccDContext &context, QStringList &messages)
 {
-    if (!accdStateBudget(context) || !accdDistrictLevel(context))
-        return;
-    if (kpk == 0)
-        messages << kAccDNoStateProgramme;
-    else if (!accdCodeFound(context.hasStateProgramme, kpk))
-        messages << kAccDWrongStateProgramme;
+    if (accdStateBudget(context) && accdDistrictLevel(context))
+        checkAccDCode(kpk, context.hasStateProgramme, kAccDNoStateProgramme, kAccDWrongStateProgramme, messages);
 }
 
 } // namespace
@@ -107,18 +114,10 @@ QString checkAccDRow(const QString &account, qint64 sk, qint64 kpk, const AccDCo
     if (sk == 0 && !openAllocations)
         messages << kAccDNoFund;
     checkAccDStateProgramme(kpk, context, messages);
-    if (!openAllocations && context.budgetKind == u"ТКВМБ") {
-        if (kpk == 0)
-            messages << kAccDNoFunction;
-        else if (!accdCodeFound(context.hasFunction, kpk))
-            messages << kAccDWrongFunctionRow;
-    }
-    if (!openAllocations && context.budgetKind == u"ПКВМБ") {
-        if (kpk == 0)
-            messages << kAccDNoLocalProgramme;
-        else if (!accdCodeFound(context.hasLocalProgramme, kpk))
-            messages << kAccDWrongLocalProgrammeRow;
-    }
+    if (!openAllocations && context.budgetKind == u"ТКВМБ")
+        checkAccDCode(kpk, context.hasFunction, kAccDNoFunction, kAccDWrongFunctionRow, messages);
+    if (!openAllocations && context.budgetKind == u"ПКВМБ")
+        checkAccDCode(kpk, context.hasLocalProgramme, kAccDNoLocalProgramme, kAccDWrongLocalProgrammeRow, messages);
     return accdMessages(messages);
 }
 
