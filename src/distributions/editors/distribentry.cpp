@@ -39,6 +39,16 @@ QString amountToPayWanted(const common::Tdm &, const DistribFields &f)
     return messageWhen(f.amount.isZero(), u"Відсутня сума на оплату рахунків!");
 }
 
+QString recipientKpolWanted(const common::Tdm &, const DistribFields &f)
+{
+    return messageWhen(f.kpol.isEmpty(), u"Відсутній код одержувача(КПОЛ) !");
+}
+
+QString recipientNameWanted(const common::Tdm &, const DistribFields &f)
+{
+    return messageWhen(f.polut.isEmpty(), u"Відсутня назва одержувача!");
+}
+
 QString recipientCodeWanted(const common::Tdm &, const DistribFields &f)
 {
     if (f.code.isEmpty())
@@ -80,9 +90,7 @@ const DistribChecks &networkLevelChecks()
         },
         [](const Tdm &, const DistribFields &f) { return messageWhen(f.kekv.isEmpty(), u"Відсутній КЕКВ!"); },
         [](const Tdm &, const DistribFields &f) { return messageWhen(f.vtrv.isEmpty(), u"Відсутній код УТРВ!"); },
-        [](const Tdm &, const DistribFields &f) {
-            return messageWhen(f.kpol.isEmpty(), u"Відсутній код одержувача(КПОЛ) !");
-        },
+        recipientKpolWanted,
         [](const Tdm &dm, const DistribFields &f) {
             return messageWhen(f.mfo.isEmpty() && isOwnRegionalOffice(dm, f.utrv), u"Відсутній код МФО!");
         },
@@ -94,9 +102,7 @@ const DistribChecks &networkLevelChecks()
             return accountRefusal(f.mfo, f.account);
         },
         recipientCodeWanted,
-        [](const Tdm &, const DistribFields &f) {
-            return messageWhen(f.polut.isEmpty(), u"Відсутня назва одержувача!");
-        },
+        recipientNameWanted,
         [](const Tdm &, const DistribFields &f) {
             if (!f.amount.isZero())
                 return QString();
@@ -114,13 +120,9 @@ const DistribChecks &levelOneChecks()
         kpkWanted,
         knownKekvWanted,
         [](const Tdm &, const DistribFields &f) { return messageWhen(f.utrv.isEmpty(), u"Відсутній код ГУТРВ !"); },
-        [](const Tdm &, const DistribFields &f) {
-            return messageWhen(f.kpol.isEmpty(), u"Відсутній код одержувача(КПОЛ) !");
-        },
+        recipientKpolWanted,
         recipientCodeWanted,
-        [](const Tdm &, const DistribFields &f) {
-            return messageWhen(f.polut.isEmpty(), u"Відсутня назва одержувача!");
-        },
+        recipientNameWanted,
         amountToPayWanted,
     };
     return checks;
