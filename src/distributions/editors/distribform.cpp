@@ -121,6 +121,11 @@ bool SourceOfFinancing::isShown() const
     return !cxKOD->isHidden();
 }
 
+QString SourceOfFinancing::shownCode() const
+{
+    return isShown() ? cxKOD->text().trimmed() : QString();
+}
+
 void SourceOfFinancing::choose(int chosen)
 {
     if (chosen == kind)

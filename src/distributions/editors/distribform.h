@@ -81,6 +81,8 @@ public:
 
     void setShown(bool shown);
     bool isShown() const;
+    // The code, trimmed; empty while the controls are hidden.
+    QString shownCode() const;
 
     QHBoxLayout *row; // lbl1, the three buttons and cxKOD, for the form to place
     QLabel *lbl1;

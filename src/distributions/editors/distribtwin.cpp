@@ -69,6 +69,25 @@ DistribTwin::DistribTwin(DistributionRegister &reg, QWidget *parent, TwinPicks p
     cxNaz->setStatusTip(cxNaz->toolTip());
 }
 
+DistribFields DistribTwin::twinFields() const
+{
+    DistribFields f;
+    f.kpk = cxKpk->text().trimmed();
+    f.kekv = cxKekv->text().trimmed();
+    f.utrv = cxUtrv->text().trimmed();
+    f.nob = cxNob->text();
+    f.amount = ui::moneyOfText(cxS->text());
+    f.naz = cxNaz->text().trimmed();
+    return f;
+}
+
+void DistribTwin::clearNoteAndAmount()
+{
+    cxNaz->clear();
+    cxS->setText(QStringLiteral("0.00"));
+    cxKekv->setFocus();
+}
+
 common::Tdm &DistribTwin::dm() const
 {
     return m_reg.dm();

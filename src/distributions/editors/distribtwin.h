@@ -62,6 +62,12 @@ protected:
     void assemble(QWidget *body);
 
     virtual DistribVariant variant() const = 0;
+    // The values of the shared controls: programme, economic code, regional
+    // office and its name, amount and note.
+    DistribFields twinFields() const;
+    // The end of every clearing: the note emptied, the amount 0.00 and the
+    // focus on the economic code.
+    void clearNoteAndAmount();
     virtual void prepareOwn() { }
     // True when the regional office's district offices are loaded with its
     // network on leaving cxUtrv.

@@ -278,8 +278,7 @@ DistribFields TfrmDistrib::fields() const
     f.polut = cxPolut->text().trimmed();
     f.amount = ui::moneyOfText(cxS->text());
     f.naz = cxNaz->text().trimmed();
-    if (source->isShown())
-        f.kod = source->cxKOD->text().trimmed();
+    f.kod = source->shownCode();
     f.kobl = Kobl;
     f.kraj = Kraj;
     f.ksel = Ksel;

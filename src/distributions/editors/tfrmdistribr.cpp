@@ -105,18 +105,11 @@ QString TfrmDistribR::networkUnitLeft()
 
 DistribFields TfrmDistribR::fields() const
 {
-    DistribFields f;
-    f.kpk = cxKpk->text().trimmed();
-    f.kekv = cxKekv->text().trimmed();
-    f.utrv = cxUtrv->text().trimmed();
-    f.nob = cxNob->text();
+    DistribFields f = twinFields();
     f.kpol = common::RemoveSpaces(cxKpol->text());
     f.code = cxCode->text().trimmed();
     f.polut = cxPolut->text().trimmed();
-    f.amount = ui::moneyOfText(cxS->text());
-    f.naz = cxNaz->text().trimmed();
-    if (source->isShown())
-        f.kod = source->cxKOD->text().trimmed();
+    f.kod = source->shownCode();
     f.kobl = Kobl;
     f.kraj = Kraj;
     f.ksel = Ksel;
@@ -130,11 +123,9 @@ DistribVariant TfrmDistribR::variant() const
 
 void TfrmDistribR::acClearExecute()
 {
-    for (QLineEdit *edit :
-         {static_cast<QLineEdit *>(cxUtrv), cxNob, static_cast<QLineEdit *>(cxKpol), cxCode, cxPolut, cxNaz})
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(cxUtrv), cxNob, static_cast<QLineEdit *>(cxKpol), cxCode, cxPolut})
         edit->clear();
-    cxS->setText(QStringLiteral("0.00"));
-    cxKekv->setFocus();
+    clearNoteAndAmount();
 }
 
 void ShowDistribR(DistributionRegister &reg, int mode, QWidget *parent)

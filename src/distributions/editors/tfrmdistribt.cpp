@@ -128,16 +128,10 @@ void TfrmDistribT::pickBudget()
 
 DistribFields TfrmDistribT::fields() const
 {
-    DistribFields f;
-    f.kpk = cxKpk->text().trimmed();
-    f.kekv = cxKekv->text().trimmed();
-    f.utrv = cxUtrv->text().trimmed();
-    f.nob = cxNob->text();
+    DistribFields f = twinFields();
     f.kod = cxKOD->text().trimmed();
     f.mf = cxMF->text().trimmed();
     f.specialFund = rbSF->isChecked();
-    f.amount = ui::moneyOfText(cxS->text());
-    f.naz = cxNaz->text().trimmed();
     return f;
 }
 
@@ -154,9 +148,7 @@ void TfrmDistribT::acClearExecute()
     }
     cxMF->clear();
     pnlNameMF->clear();
-    cxNaz->clear();
-    cxS->setText(QStringLiteral("0.00"));
-    cxKekv->setFocus();
+    clearNoteAndAmount();
 }
 
 void ShowDistribT(DistributionRegister &reg, int mode, QWidget *parent)
