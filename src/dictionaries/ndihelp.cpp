@@ -28,12 +28,17 @@ const char *const kHelpLines[] = {
 
 } // namespace
 
+void showHelpLines(QWidget *parent, const QString &objectName, std::span<const char *const> lines)
+{
+    QStringList text;
+    for (const char *line : lines)
+        text << QString::fromUtf8(line);
+    ui::showHelpText(parent, objectName, text);
+}
+
 void ShowNdiHelp(QWidget *parent)
 {
-    QStringList lines;
-    for (const char *line : kHelpLines)
-        lines << QString::fromUtf8(line);
-    ui::showHelpText(parent, QStringLiteral("frmNdiHlp"), lines);
+    showHelpLines(parent, QStringLiteral("frmNdiHlp"), kHelpLines);
 }
 
 } // namespace dictionaries

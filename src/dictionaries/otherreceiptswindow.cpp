@@ -6,11 +6,11 @@
 #include "common/dataaccess.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarywindow.h"
+#include "dictionaries/ndihelp.h"
 #include "platform/core/error.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/gridcolumn.h"
-#include "platform/ui/helpwindow.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/taborder.h"
 
@@ -190,10 +190,7 @@ qint64 PickDoh(common::Tdm &dm, qint64 current)
 
 void ShowSutvfHlp(QWidget *parent)
 {
-    QStringList lines;
-    for (const char *line : kSutvfHelpLines)
-        lines << QString::fromUtf8(line);
-    ui::showHelpText(parent, QStringLiteral("frmSutvfHlp"), lines);
+    showHelpLines(parent, QStringLiteral("frmSutvfHlp"), kSutvfHelpLines);
 }
 
 } // namespace dictionaries
