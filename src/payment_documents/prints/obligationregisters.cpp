@@ -309,11 +309,33 @@ void signatures(report::Band &summary, const common::Settings &settings, double 
     summary.add(Element::label(u"lVikSign", {95, top + 16, 30, 4}, QStringLiteral("(підпис)")).points(7));
 }
 
+// An A4 page `left` mm from the edge, under the title of `kind`; returns the
+// width between the margins in mm.
+double setUpPage(report::Report &r, common::Tdm &dm, ObligationRegister kind, double left)
+{
+    r.page.margins = {left, 10, 5, 10};
+    const double width = 210 - left - 5;
+    r.titleBand = titleBand(dm, kind, width);
+    return width;
+}
+
+// The cells of a detail row both registers fill alike; the document number
+// breaks after `numberWidth` characters.
+void setObligationCells(report::PrintContext &context, int numberWidth)
+{
+    const report::Row &row = context.row();
+    const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
+    set(u"RecNo", QString::number(row.record() + 1));
+    set(u"KEKV", trimmedField(row, u"KEKV"));
+    set(u"DATEDOC", dateText(row, u"DATEDOC"));
+    set(u"NDOC", printing::breakLongWord(trimmedField(row, u"NDOC"), numberWidth, 40));
+    set(u"S", amountMask()(row.value(u"S")));
+    set(u"SO", amountMask()(row.value(u"SO")));
+}
+
 void declareFinancial(report::Report &r, common::Tdm &dm)
 {
-    r.page.margins = {8, 10, 5, 10};
-    const double width = 210 - 8 - 5;
-    r.titleBand = titleBand(dm, ObligationRegister::Financial, width);
+    setUpPage(r, dm, ObligationRegister::Financial, 8);
     declareColumns(r,
                    {{"RecNo", 7, "№ з/п", 0},
                     {"KEKV", 8, "КЕКВ / ККК", 0},
@@ -333,14 +355,9 @@ void declareFinancial(report::Report &r, common::Tdm &dm)
     r.detail.beforePrint = [](report::PrintContext &context) {
         const report::Row &row = context.row();
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
-        set(u"RecNo", QString::number(row.record() + 1));
-        set(u"KEKV", trimmedField(row, u"KEKV"));
-        set(u"DATEDOC", dateText(row, u"DATEDOC"));
-        set(u"NDOC", printing::breakLongWord(trimmedField(row, u"NDOC"), 22, 40));
+        setObligationCells(context, 22);
         set(u"DATEDOCF", dateText(row, u"DATEDOCF"));
         set(u"NDOCF", printing::breakLongWord(trimmedField(row, u"NDOCF"), 22, 40));
-        set(u"S", amountMask()(row.value(u"S")));
-        set(u"SO", amountMask()(row.value(u"SO")));
         set(u"EDRPOUK", trimmedField(row, u"EDRPOUK"));
         const QString mfok = number(row, u"MFOK");
         const QString ibank = trimmedField(row, u"IBANK");
@@ -366,9 +383,7 @@ void declareFinancial(report::Report &r, common::Tdm &dm)
 
 void declareLegal(report::Report &r, common::Tdm &dm)
 {
-    r.page.margins = {12, 10, 5, 10};
-    const double width = 210 - 12 - 5;
-    r.titleBand = titleBand(dm, ObligationRegister::Legal, width);
+    const double width = setUpPage(r, dm, ObligationRegister::Legal, 12);
     declareColumns(r,
                    {{"RecNo", 7, "№ з/п", 0},
                     {"KEKV", 10, "КЕКВ / ККК", 0},
@@ -383,13 +398,8 @@ void declareLegal(report::Report &r, common::Tdm &dm)
     r.detail.beforePrint = [](report::PrintContext &context) {
         const report::Row &row = context.row();
         const auto set = [&context](QStringView name, const QString &value) { context.element(name).text = value; };
-        set(u"RecNo", QString::number(row.record() + 1));
-        set(u"KEKV", trimmedField(row, u"KEKV"));
-        set(u"DATEDOC", dateText(row, u"DATEDOC"));
-        set(u"NDOC", printing::breakLongWord(trimmedField(row, u"NDOC"), 28, 40));
+        setObligationCells(context, 28);
         set(u"Term", dateText(row, u"DATEPOCH") + QStringLiteral("\r\n-\r\n") + dateText(row, u"DATETERM"));
-        set(u"S", amountMask()(row.value(u"S")));
-        set(u"SO", amountMask()(row.value(u"SO")));
         set(u"OZNTN", trimmedField(row, u"OZNTN"));
         const QString note = trimmedField(row, u"NOTE");
         QString pieces;
