@@ -152,17 +152,22 @@ bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &nam
     return false;
 }
 
-void ReloadCodeList(sql::Query &query, data::MemTable &codes)
+void LoadNdiList(sql::Query &query, data::MemTable &table, const QString &fileName)
 {
     try {
         query.close();
-        sql::loadMemTable(query, codes);
+        sql::loadMemTable(query, table);
         query.close();
     } catch (const std::exception &) {
         query.close();
         ui::messages().message(
-            QStringLiteral("Файл Klstt.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
+            QStringLiteral("Файл %1 не знайдено!\rПеревірте його існування в папці ...\\NDI").arg(fileName));
     }
+}
+
+void ReloadCodeList(sql::Query &query, data::MemTable &codes)
+{
+    LoadNdiList(query, codes, QStringLiteral("Klstt.dbf"));
 }
 
 bool RefreshMem(sql::Query &query, data::MemTable &table)

@@ -45,6 +45,10 @@ QString VfpConnectionString(const QString &folder);
 bool LoadQueryToMem(sql::Query &query, data::MemTable &table, const QString &names = QString(),
                     const QVariant &values = QVariant());
 bool RefreshMem(sql::Query &query, data::MemTable &table);
+// Fills `table` from `query` over the NDI file `fileName` and closes the
+// query; when the file cannot be read, shows "Файл <fileName> не знайдено!..."
+// and leaves the table as it was.
+void LoadNdiList(sql::Query &query, data::MemTable &table, const QString &fileName);
 // Fills the list of economic codes `codes` (dm.dxMemR_ZPK) from the code
 // subset `query` and closes it; when the subset cannot be read, shows "Файл
 // Klstt.dbf не знайдено!..." and leaves the list as it was.

@@ -18,7 +18,7 @@
 #include "payment_documents/remainders/tfrmr_zaldoc.h"
 #include "platform/core/clock.h"
 #include "platform/data/memtable.h"
-#include "platform/sql/memload.h"
+#include "platform/sql/query.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
@@ -82,26 +82,13 @@ void TfrmR_Docum::Private::FormShow()
     buildAccountMenu();
     q->UpdateR_DocumButtons();
     cbPeriod->setFocus();
-    try {
-        sql::loadMemTable(dm.qrSelACC, dm.dxMemR_ACC);
-        dm.qrSelACC.close();
-    } catch (const std::exception &) {
-        dm.qrSelACC.close();
-        ui::messages().message(
-            QStringLiteral("Файл Accounts.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
-    }
+    common::LoadNdiList(dm.qrSelACC, dm.dxMemR_ACC, QStringLiteral("Accounts.dbf"));
 }
 
 void TfrmR_Docum::Private::buildAccountMenu()
 {
     PopupMenuSKNLS->clear();
-    try {
-        sql::loadMemTable(dm.qrSelRSK, dm.dxMemR_SK);
-        dm.qrSelRSK.close();
-    } catch (const std::exception &) {
-        dm.qrSelRSK.close();
-        ui::messages().message(QStringLiteral("Файл Rsk.dbf не знайдено!\rПеревірте його існування в папці ...\\NDI"));
-    }
+    common::LoadNdiList(dm.qrSelRSK, dm.dxMemR_SK, QStringLiteral("Rsk.dbf"));
     std::vector<QMenu *> funds;
     for (int row = 0; row < dm.dxMemR_SK.rowCount(); ++row) {
         const QString caption = dm.dxMemR_SK.value(row, u"Sk").toString().trimmed() + QStringLiteral(" - ")
