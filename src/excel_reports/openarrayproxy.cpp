@@ -119,6 +119,15 @@ void makeZero(Decimal &number)
     number.pointAt = 0;
 }
 
+// Drops the zeros after the last significant digit; no digit left is zero.
+void dropTrailingZeros(Decimal &number)
+{
+    while (!number.digits.isEmpty() && number.digits.back() == u'0')
+        number.digits.chop(1);
+    if (number.digits.isEmpty())
+        makeZero(number);
+}
+
 // "-123.45", "0.5", "1.5e-07" (as QString::number writes them).
 Decimal parseDecimal(QStringView text)
 {
@@ -142,10 +151,7 @@ Decimal parseDecimal(QStringView text)
         number.digits.remove(0, 1);
         --number.pointAt;
     }
-    while (!number.digits.isEmpty() && number.digits.back() == u'0')
-        number.digits.chop(1);
-    if (number.digits.isEmpty())
-        makeZero(number);
+    dropTrailingZeros(number);
     return number;
 }
 
@@ -188,10 +194,7 @@ void roundDigits(Decimal &number, int count)
             ++number.pointAt;
         }
     }
-    while (!number.digits.isEmpty() && number.digits.back() == u'0')
-        number.digits.chop(1);
-    if (number.digits.isEmpty())
-        makeZero(number);
+    dropTrailingZeros(number);
 }
 
 QString digitAt(const Decimal &number, int position)
