@@ -95,40 +95,29 @@ void addOfficialHeading(report::Band &title, common::Tdm &dm, const OfficialHead
     const auto programmeName = [module, programmes = heading.programmes](const report::Row &r) {
         return common::getKKKName(*module, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"), programmes);
     };
-    report::Element state =
-        report::Element::computed(QStringLiteral("programme"), {0, 0, 16, row},
-                                  [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); })
-            .points(points)
-            .bold()
-            .centred();
-    state.visible = stateBudget;
-    add(state, QStringLiteral("kvkCaption"), 1);
-    report::Element stateName =
-        report::Element::computed(QStringLiteral("programmeName"), {18, 0, w - 18, row}, programmeName)
-            .points(points)
-            .bold();
-    stateName.visible = stateBudget;
-    add(stateName, QStringLiteral("kvkCaption"), 1);
+    // A programme's code and name on a row under `above`, printed only when
+    // `shown`.
+    const auto addProgramme = [&](const QString &codeName, report::RowText code, const QString &nameName,
+                                  const QString &above, bool shown) {
+        report::Element codeElement =
+            report::Element::computed(codeName, {0, 0, 16, row}, std::move(code)).points(points).bold().centred();
+        codeElement.visible = shown;
+        add(codeElement, above, 1);
+        report::Element name =
+            report::Element::computed(nameName, {18, 0, w - 18, row}, programmeName).points(points).bold();
+        name.visible = shown;
+        add(name, above, 1);
+    };
+    addProgramme(
+        QStringLiteral("programme"), [](const report::Row &r) { return paddedCode(codeOf(r, u"KPKR"), 7); },
+        QStringLiteral("programmeName"), QStringLiteral("kvkCaption"), stateBudget);
     add(report::Element::label(QStringLiteral("programmeCaption"), {0, 0, w, captionRow}, heading.stateCaption)
             .points(6),
         QStringLiteral("programmeName"));
-
-    report::Element local =
-        report::Element::computed(QStringLiteral("localProgramme"), {0, 0, 16, row},
-                                  [vidB](const report::Row &r) {
-                                      return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR"));
-                                  })
-            .points(points)
-            .bold()
-            .centred();
-    local.visible = !stateBudget;
-    add(local, QStringLiteral("programmeCaption"), 1);
-    report::Element localName =
-        report::Element::computed(QStringLiteral("localName"), {18, 0, w - 18, row}, programmeName)
-            .points(points)
-            .bold();
-    localName.visible = !stateBudget;
-    add(localName, QStringLiteral("programmeCaption"), 1);
+    addProgramme(
+        QStringLiteral("localProgramme"),
+        [vidB](const report::Row &r) { return programmeCodeText(vidB, codeOf(r, u"KPKR"), codeOf(r, u"KFKR")); },
+        QStringLiteral("localName"), QStringLiteral("programmeCaption"), !stateBudget);
     add(report::Element::label(QStringLiteral("localCaption"), {0, 0, w - 4, captionRow},
                                QStringLiteral(
                                    "(код та назва програмної класифікації видатків та кредитування місцевих бюджетів "
