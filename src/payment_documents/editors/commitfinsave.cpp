@@ -150,14 +150,9 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &f)
     data::MemTable &row = reg.dm().dxMemR_ZF;
     const auto set = [&row](const char16_t *field, const QVariant &value) { row.setFieldValue(field, value); };
     editors::fillPayer(reg, row, f);
-    FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});
-    set(u"NDOC", f.nDoc);
-    set(u"DATEDOC", f.dateDoc);
+    editors::fillObligation(reg, row, f);
     set(u"NDOCF", f.nDocF);
     set(u"DATEDOCF", f.dateDocF);
-    set(u"KEKV", f.kekv.trimmed());
-    set(u"S", QVariant::fromValue(f.amount));
-    set(u"SO", QVariant::fromValue(f.prepayment));
     set(u"NOTE", dateOrNull(f.note));
     set(u"NAZB", f.bBank);
     set(u"MFOK", f.bMfo.trimmed());
@@ -166,7 +161,6 @@ void FillCommitFinRow(DocumentRegister &reg, const CommitFinFields &f)
     set(u"POLUT", f.bName);
     set(u"DATERZ", dateOrNull(f.daterz));
     set(u"NPRZ", f.nprz);
-    set(u"NREE", f.number);
     set(u"FLAGS", CommitFinFlags(f));
 }
 

@@ -115,16 +115,10 @@ void FillCommitUrRow(DocumentRegister &reg, const CommitUrFields &f)
     editors::fillPayer(reg, row, f);
     if (reg.dm().settings.BudgetVidB == u"ТКВМБ" && f.kfk.length() > 6)
         throw qz::Error(QStringLiteral("Параметри рахунка не відповідають виду!"));
-    FillObligationCodes(row, reg.dm().settings.BudgetVidB, {f.kvk, f.kpk, f.kfk, f.budget});
-    set(u"NDOC", f.nDoc);
-    set(u"DATEDOC", f.dateDoc);
-    set(u"KEKV", f.kekv.trimmed());
-    set(u"S", QVariant::fromValue(f.amount));
-    set(u"SO", QVariant::fromValue(f.prepayment));
+    editors::fillObligation(reg, row, f);
     set(u"DATEPOCH", f.datePoch);
     set(u"DATETERM", f.dateTerm);
     set(u"NOTE", f.note);
-    set(u"NREE", f.number);
     set(u"OZNTN", f.ozntn.trimmed().isEmpty() ? QStringLiteral("00") : f.ozntn);
 }
 

@@ -248,6 +248,21 @@ void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields)
 template void fillPayer(DocumentRegister &, data::MemTable &, const CommitUrFields &);
 template void fillPayer(DocumentRegister &, data::MemTable &, const CommitFinFields &);
 
+template <class Fields>
+void fillObligation(DocumentRegister &reg, data::MemTable &row, const Fields &fields)
+{
+    FillObligationCodes(row, reg.dm().settings.BudgetVidB, {fields.kvk, fields.kpk, fields.kfk, fields.budget});
+    row.setFieldValue(u"NDOC", fields.nDoc);
+    row.setFieldValue(u"DATEDOC", fields.dateDoc);
+    row.setFieldValue(u"KEKV", fields.kekv.trimmed());
+    row.setFieldValue(u"S", QVariant::fromValue(fields.amount));
+    row.setFieldValue(u"SO", QVariant::fromValue(fields.prepayment));
+    row.setFieldValue(u"NREE", fields.number);
+}
+
+template void fillObligation(DocumentRegister &, data::MemTable &, const CommitUrFields &);
+template void fillObligation(DocumentRegister &, data::MemTable &, const CommitFinFields &);
+
 QString missingBudgetCode(const QString &budgetKind, const QString &kpk, const QString &kfk)
 {
     if (kpk.isEmpty() && obligationHasKpk(budgetKind))

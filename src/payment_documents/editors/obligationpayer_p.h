@@ -106,6 +106,13 @@ void readShared(const Editor &editor, bool isNew, qint64 proposedNumber, Fields 
 template <class Fields>
 void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields);
 
+// The budget codes by the kind of budget, the legal obligation's number and
+// date, KEKV, the amounts and the register number of `fields` into the
+// obligation row being appended or edited. Throws data::MemTableError for a
+// value its field cannot hold.
+template <class Fields>
+void fillObligation(DocumentRegister &reg, data::MemTable &row, const Fields &fields);
+
 // The refusal of a save whose programme (or functional) code the kind of
 // budget needs and the payer lacks; empty when none is missing.
 QString missingBudgetCode(const QString &budgetKind, const QString &kpk, const QString &kfk);
