@@ -120,9 +120,14 @@ QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPan
     payer.kvk->setText(current ? documents::numberText(budget.fieldValue(u"KVK")) : QString());
     payer.Kpol->setText(current ? documents::numberText(budget.fieldValue(u"KPOL")) : QString());
     showCodesOfAccount(dm, reg.account, payer);
+    clearAmounts(payer);
+    return date;
+}
+
+void clearAmounts(const PayerPanels &payer)
+{
     payer.Amount->setText(QStringLiteral("0.00"));
     payer.cS1->setText(QStringLiteral("0.00"));
-    return date;
 }
 
 qint64 showStoredRegisterNumber(const PayerPanels &payer, const data::MemTable &stored)

@@ -70,6 +70,9 @@ void locateCaches(common::Tdm &dm, const data::MemTable &row);
 // the date.
 QDate openNewObligation(DocumentRegister &reg, const char *table, const PayerPanels &payer);
 
+// No amount and no prepayment.
+void clearAmounts(const PayerPanels &payer);
+
 // After a new obligation was stored: BaseNum shows the register number it
 // was stored under (another program may have begun its register), which is
 // returned as the number proposed to the next one.

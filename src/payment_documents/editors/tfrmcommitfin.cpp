@@ -358,8 +358,7 @@ void TfrmCommitFin::acClearExecute()
     bpMFO->clear();
     NPRZ = 0;
     Daterz->setDate(qz::today());
-    Amount->setText(QStringLiteral("0.00"));
-    cS1->setText(QStringLiteral("0.00"));
+    clearAmounts(payerOf(*this));
     DateDoc->setFocus();
 }
 

@@ -235,8 +235,7 @@ void TfrmCommitUr::acClearExecute()
     nDoc->clear();
     Note->clear();
     edtOZNTN->clear();
-    Amount->setText(QStringLiteral("0.00"));
-    cS1->setText(QStringLiteral("0.00"));
+    clearAmounts(payerOf(*this));
     DateDoc->setFocus();
 }
 
