@@ -73,21 +73,22 @@ struct TDBF::State {
     // Whole reads and writes of the open file; any failure is `failure`.
     void readAt(char *buffer, qint64 length, qint64 offset, const QString &failure) const
     {
-        if (fd.get() < 0)
-            throw ED(failure);
-        try {
-            dbf::readExactly(fd.get(), buffer, length, offset, tableName);
-        } catch (const dbf::DbfError &) {
-            throw ED(failure);
-        }
+        onOpenFile(failure, [&] { dbf::readExactly(fd.get(), buffer, length, offset, tableName); });
     }
 
     void writeAt(const char *buffer, qint64 length, qint64 offset, const QString &failure) const
     {
+        onOpenFile(failure, [&] { dbf::writeExactly(fd.get(), buffer, length, offset, tableName); });
+    }
+
+    // Runs `io` on the open file; a closed file or a failure of `io` is `failure`.
+    template <class Io>
+    void onOpenFile(const QString &failure, Io io) const
+    {
         if (fd.get() < 0)
             throw ED(failure);
         try {
-            dbf::writeExactly(fd.get(), buffer, length, offset, tableName);
+            io();
         } catch (const dbf::DbfError &) {
             throw ED(failure);
         }
