@@ -239,6 +239,17 @@ void readShared(const Editor &editor, bool isNew, qint64 proposedNumber, Fields 
 template void readShared(const TfrmCommitUr &, bool, qint64, CommitUrFields &);
 template void readShared(const TfrmCommitFin &, bool, qint64, CommitFinFields &);
 
+template <class Editor>
+void showShared(Editor &editor, const data::MemTable &row)
+{
+    editor.DateDoc->setDate(documents::dateOr(row.fieldValue(u"DATEDOC"), qz::today()));
+    editor.nDoc->setText(documents::textOf(row.fieldValue(u"NDOC")));
+    editor.KEKV->setText(documents::numberText(row.fieldValue(u"KEKV")));
+}
+
+template void showShared(TfrmCommitUr &, const data::MemTable &);
+template void showShared(TfrmCommitFin &, const data::MemTable &);
+
 template <class Fields>
 void fillPayer(DocumentRegister &reg, data::MemTable &row, const Fields &fields)
 {

@@ -103,6 +103,11 @@ void saveObligationEditor(Editor &editor, const Fields &fields,
 template <class Editor, class Fields>
 void readShared(const Editor &editor, bool isNew, qint64 proposedNumber, Fields &fields);
 
+// The stored obligation `row`'s KEKV and legal obligation number and date
+// (today for none) into the editor, as readShared() reads them back.
+template <class Editor>
+void showShared(Editor &editor, const data::MemTable &row);
+
 // The register date, the payer, the register's fund and KPOL of `fields`
 // into the obligation row being appended or edited. Throws
 // data::MemTableError for a value its field cannot hold.

@@ -254,17 +254,14 @@ void TfrmCommitFin::openEdit()
         ui::messages().error(kCannotLoad);
     }
     showStoredPayer(dm, row, payerOf(*this));
-    const QDate today = qz::today();
-    DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
-    DateDocF->setDate(dateOr(value(u"DATEDOCF"), today));
+    showShared(*this, row);
+    DateDocF->setDate(dateOr(value(u"DATEDOCF"), qz::today()));
     ui::setOptionalDate(Note, value(u"NOTE").toDate());
-    nDoc->setText(textOf(value(u"NDOC")));
     nDocF->setText(textOf(value(u"NDOCF")));
     bMFO->setText(numberText(value(u"MFOK")));
     bpMFO->setText(textOf(value(u"NAZB")));
     bAccount->setText(textOf(value(u"NLSK")));
     bCode->setText(textOf(value(u"EDRPOUK")));
-    KEKV->setText(numberText(value(u"KEKV")));
     bName->setText(textOf(value(u"POLUT")));
     ui::setOptionalDate(Daterz, value(u"DATERZ").toDate());
     NPRZ = value(u"NPRZ").toLongLong();

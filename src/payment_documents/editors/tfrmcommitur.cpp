@@ -204,10 +204,8 @@ void TfrmCommitUr::openEdit()
         ui::messages().error(QStringLiteral("Неможливо загрузити файл \rпомилкова структура"));
     }
     showStoredPayer(dm, row, payerOf(*this));
+    showShared(*this, row);
     const QDate today = qz::today();
-    DateDoc->setDate(dateOr(value(u"DATEDOC"), today));
-    nDoc->setText(textOf(value(u"NDOC")));
-    KEKV->setText(numberText(value(u"KEKV")));
     DatePoch->setDate(dateOr(value(u"DATEPOCH"), today));
     DateTerm->setDate(dateOr(value(u"DATETERM"), today));
     Note->setPlainText(textOf(value(u"NOTE")));
