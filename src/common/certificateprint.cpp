@@ -27,38 +27,49 @@ report::Formatter sumFormatter(const Settings &settings)
     return report::numberText(data::NumberFormat::parse(SumMask(settings)));
 }
 
-void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place)
+void addDepartmentLine(report::Band &title, Tdm &dm, const DepartmentLine &line)
 {
+    const double row = 5;          // mm
+    const double captionRow = 3.5; // mm
+    const double points = 8;
+    const double kvkX = line.captionWidth + 2;
+    const double left = kvkX + 18;
+    const double width = line.right - left;
+    title.add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, line.captionWidth, line.captionHeight},
+                                     QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
+                  .points(points)
+                  .under(line.below, 3));
+    const int kvkWidth = dm.settings.BudgetVidB == u"ДБ" ? 3 : 2;
+    title.add(report::Element::computed(QStringLiteral("kvk"), {kvkX, 0, 14, row},
+                                        [kvkWidth](const report::Row &row) {
+                                            return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
+                                        })
+                  .points(points)
+                  .bold()
+                  .centred()
+                  .framed()
+                  .under(line.below, 3));
     Tdm *module = &dm;
-    const MainUnitNameRule rule = place.rule;
-    const double width = place.right - place.left;
-    report::Element name =
-        report::Element::computed(QStringLiteral("mainUnit"), {place.left, 0, width, place.row},
-                                  [module, rule](const report::Row &row) {
-                                      return mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"), rule);
-                                  })
-            .points(place.points)
-            .bold()
-            .centred();
-    name.below = place.below;
-    name.gap = 3;
-    title.add(name);
-    report::Element nameRule = report::Element::line(QStringLiteral("mainUnitRule"), {place.left, 0, place.right, 0});
-    nameRule.below = QStringLiteral("mainUnit");
-    title.add(nameRule);
-    report::Element nameCaption =
-        report::Element::label(QStringLiteral("mainUnitCaption"), {place.left, 0, width, place.captionRow},
-                               QStringLiteral("(найменування розпорядника бюджетних коштів)"))
-            .points(6)
-            .centred();
-    nameCaption.below = QStringLiteral("mainUnit");
-    title.add(nameCaption);
-    report::Element unit =
-        report::Element::label(QStringLiteral("unit"), {place.right - 20, 0, 20, place.row}, QStringLiteral("(грн)"))
-            .points(place.points)
-            .rightAligned();
-    unit.below = QStringLiteral("mainUnitCaption");
-    title.add(unit);
+    const MainUnitNameRule rule = line.rule;
+    title.add(report::Element::computed(QStringLiteral("mainUnit"), {left, 0, width, row},
+                                        [module, rule](const report::Row &row) {
+                                            return mainSpendingUnitName(*module, documents::codeOf(row, u"KVKR"), rule);
+                                        })
+                  .points(points)
+                  .bold()
+                  .centred()
+                  .under(line.below, 3));
+    title.add(report::Element::line(QStringLiteral("mainUnitRule"), {left, 0, line.right, 0})
+                  .under(QStringLiteral("mainUnit")));
+    title.add(report::Element::label(QStringLiteral("mainUnitCaption"), {left, 0, width, captionRow},
+                                     QStringLiteral("(найменування розпорядника бюджетних коштів)"))
+                  .points(6)
+                  .centred()
+                  .under(QStringLiteral("mainUnit")));
+    title.add(report::Element::label(QStringLiteral("unit"), {line.right - 20, 0, 20, row}, QStringLiteral("(грн)"))
+                  .points(points)
+                  .rightAligned()
+                  .under(QStringLiteral("mainUnitCaption")));
 }
 
 QString budgetKindName(bool stateBudget)

@@ -26,19 +26,20 @@ QString sumText(const Settings &settings, const data::Money &amount, bool blankZ
 // Engine sums by SumMask, zero included.
 report::Formatter sumFormatter(const Settings &settings);
 
-// Where the title of a consolidated form puts the main spending unit: its
-// name from `left` to `right` under the element `below`, a rule and the
-// caption under the name, "(грн)" at the right under the caption.
-struct MainUnitPlace {
-    double left;
+// The departmental line of a consolidated form's title, 3 mm under the
+// element `below`: the caption "kvkCaption", `captionWidth` by
+// `captionHeight` mm, at the left; the framed code "kvk" (KVKR: three digits
+// in the state budget, else two) 2 mm after it; from 4 mm after the code to
+// `right` the main spending unit's name "mainUnit" by `rule` over a rule and
+// its caption, "(грн)" at the right under the caption. 8 points, rows 5 mm.
+struct DepartmentLine {
+    double captionWidth;
+    double captionHeight;
     double right;
-    double row;
-    double captionRow;
-    double points;
     MainUnitNameRule rule;
     QString below = QStringLiteral("year");
 };
-void addMainUnitName(report::Band &title, Tdm &dm, const MainUnitPlace &place);
+void addDepartmentLine(report::Band &title, Tdm &dm, const DepartmentLine &line);
 
 // The kind of budget as the forms name it: "державний бюджет" for the
 // state budget (BudgetVidB "ДБ"), "місцевий" for any other.

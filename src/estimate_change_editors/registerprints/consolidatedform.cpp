@@ -75,23 +75,9 @@ report::Band consolidatedTitle(common::Tdm &dm, const ConsolidatedRegisterKind &
                                        documents::dateOr(row.value(u"DAT"), QDate()));
     });
 
-    title.add(report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 70, 2 * kConsolidatedRow},
-                                     QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
-                  .points(kConsolidatedPoints)
-                  .under(QStringLiteral("certificate"), 3));
-    const int kvkWidth = state ? 3 : 2;
-    title.add(report::Element::computed(QStringLiteral("kvk"), {72, 0, 14, kConsolidatedRow},
-                                        [kvkWidth](const report::Row &row) {
-                                            return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
-                                        })
-                  .points(kConsolidatedPoints)
-                  .bold()
-                  .centred()
-                  .framed()
-                  .under(QStringLiteral("certificate"), 3));
-    common::addMainUnitName(title, dm,
-                            {90, w, kConsolidatedRow, kConsolidatedCaption, kConsolidatedPoints,
-                             common::kChangeRegisterUnitRule, QStringLiteral("certificate")});
+    common::addDepartmentLine(title, dm,
+                              {70, 2 * kConsolidatedRow, w, common::kChangeRegisterUnitRule,
+                               QStringLiteral("certificate")});
     if (kind.nameLinesByLength) {
         // The name takes a second line when it is over 130 characters.
         common::Tdm *module = &dm;

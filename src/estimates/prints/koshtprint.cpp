@@ -36,80 +36,14 @@ report::Band koshtTitle(common::Tdm &dm)
     const double w = kEstimatePageWidth;
     const double x = 120;
     report::Band title(u"title", 60);
-    title.add(
-        report::Element::label(QStringLiteral("approve"), {x, 0, w - x, kEstimateRow}, QStringLiteral("ЗАТВЕРДЖУЮ"))
-            .points(9)
-            .bold()
-            .centred());
-    title.add(report::Element::label(QStringLiteral("pKer"), {x, 6, w - x, kEstimateRow}, s.PKer.trimmed())
-                  .points(kEstimatePoints)
-                  .centred());
-    report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, w, 0});
-    postRule.below = QStringLiteral("pKer");
-    title.add(postRule);
-    report::Element post = report::Element::label(QStringLiteral("pKerCaption"), {x, 0, w - x, kKoshtCaptionRow},
-                                                  QStringLiteral("(найменування  посади)"))
-                               .points(6)
-                               .centred();
-    post.below = QStringLiteral("pKer");
-    title.add(post);
-    report::Element ker =
-        report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - x - 40, kEstimateRow}, s.Ker.trimmed())
-            .points(kEstimatePoints);
-    ker.below = QStringLiteral("pKerCaption");
-    ker.gap = 4;
-    title.add(ker);
-    report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
-    signRule.below = QStringLiteral("ker");
-    title.add(signRule);
-    report::Element sign =
-        report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, kKoshtCaptionRow}, QStringLiteral("(підпис)"))
-            .points(6)
-            .centred();
-    sign.below = QStringLiteral("ker");
-    title.add(sign);
-    report::Element stamp = report::Element::label(QStringLiteral("stamp"), {x, 0, w - x, kEstimateRow},
-                                                   QStringLiteral("М.П.      \"____\" ______________ 20__ року"))
-                                .points(kEstimatePoints);
-    stamp.below = QStringLiteral("signCaption");
-    stamp.gap = 1;
-    title.add(stamp);
-
-    report::Element heading = report::Element::label(QStringLiteral("heading"), {0, 0, w, 6},
-                                                     QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"))
-                                  .points(11)
-                                  .bold()
-                                  .centred();
-    heading.below = QStringLiteral("stamp");
-    heading.gap = 3;
-    title.add(heading);
-    report::Element year = report::Element::label(QStringLiteral("year"), {0, 0, w, 6},
-                                                  QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"))
-                               .bold()
-                               .centred();
-    year.below = QStringLiteral("heading");
-    title.add(year);
-    report::Element kvkCaption =
-        report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 60, 2 * kEstimateRow},
-                               QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
-            .points(kEstimatePoints);
-    kvkCaption.below = QStringLiteral("year");
-    kvkCaption.gap = 3;
-    title.add(kvkCaption);
-    const int kvkWidth = s.BudgetVidB == u"ДБ" ? 3 : 2;
-    report::Element kvk =
-        report::Element::computed(QStringLiteral("kvk"), {62, 0, 14, kEstimateRow},
-                                  [kvkWidth](const report::Row &row) {
-                                      return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
-                                  })
-            .points(kEstimatePoints)
-            .bold()
-            .centred();
-    kvk.hasFrame = true;
-    kvk.below = QStringLiteral("year");
-    kvk.gap = 3;
-    title.add(kvk);
-    common::addMainUnitName(title, dm, {80, w, kEstimateRow, kKoshtCaptionRow, kEstimatePoints, {}});
+    common::addRegisterApproval(title, s,
+                                {.left = x,
+                                 .right = w,
+                                 .postCaption = QStringLiteral("(найменування  посади)"),
+                                 .stamp = QStringLiteral("М.П.      \"____\" ______________ 20__ року"),
+                                 .points = kEstimatePoints});
+    addConsolidatedHeading(title, dm,
+                           {QStringLiteral("РОЗПОДІЛ ПОКАЗНИКІВ ЗВЕДЕНИХ КОШТОРИСІВ"), w, 60, 2 * kEstimateRow, {}});
     return title;
 }
 

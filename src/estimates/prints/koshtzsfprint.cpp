@@ -36,82 +36,20 @@ report::Band consolidatedTitle(common::Tdm &dm)
     const common::Settings &s = dm.settings;
     const bool stateBudget = s.BudgetVidB == u"ДБ";
     report::Band title(u"title", 70);
-    const double x = 200;
-    const double w = kPageWidth - x;
-    title.add(report::Element::label(QStringLiteral("approve"), {x, 0, w, kRow}, QStringLiteral("\"ЗАТВЕРДЖУЮ\""))
-                  .points(9)
-                  .bold()
-                  .centred());
-    title.add(report::Element::label(QStringLiteral("pKer"), {x, 6, w, kRow}, s.PKer.trimmed())
-                  .points(kTextPoints)
-                  .centred());
-    report::Element postRule = report::Element::line(QStringLiteral("pKerRule"), {x, 0, kPageWidth, 0});
-    postRule.below = QStringLiteral("pKer");
-    title.add(postRule);
-    report::Element post =
-        report::Element::label(QStringLiteral("pKerCaption"), {x, 0, w, kCaptionRow},
-                               stateBudget ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"))
-            .points(6)
-            .centred();
-    post.below = QStringLiteral("pKer");
-    title.add(post);
-    report::Element ker =
-        report::Element::label(QStringLiteral("ker"), {x + 40, 0, w - 40, kRow}, s.Ker.trimmed()).points(kTextPoints);
-    ker.below = QStringLiteral("pKerCaption");
-    ker.gap = 4;
-    title.add(ker);
-    report::Element signRule = report::Element::line(QStringLiteral("signRule"), {x, 0, x + 38, 0});
-    signRule.below = QStringLiteral("ker");
-    title.add(signRule);
-    report::Element sign =
-        report::Element::label(QStringLiteral("signCaption"), {x, 0, 38, kCaptionRow}, QStringLiteral("(підпис)"))
-            .points(6)
-            .centred();
-    sign.below = QStringLiteral("ker");
-    title.add(sign);
-    report::Element stamp = report::Element::label(QStringLiteral("stamp"), {x, 0, w, kRow},
-                                                   QStringLiteral("М.П.      \"____\" ______________ 20___ року"))
-                                .points(kTextPoints);
-    stamp.below = QStringLiteral("signCaption");
-    stamp.gap = 1;
-    title.add(stamp);
-
-    report::Element heading = report::Element::label(QStringLiteral("heading"), {0, 0, kPageWidth, 6},
-                                                     QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"))
-                                  .points(11)
-                                  .bold()
-                                  .centred();
-    heading.below = QStringLiteral("stamp");
-    heading.gap = 3;
-    title.add(heading);
-    report::Element year = report::Element::label(QStringLiteral("year"), {0, 0, kPageWidth, 6},
-                                                  QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"))
-                               .bold()
-                               .centred();
-    year.below = QStringLiteral("heading");
-    title.add(year);
-    report::Element kvkCaption =
-        report::Element::label(QStringLiteral("kvkCaption"), {0, 0, 100, kRow},
-                               QStringLiteral("Код відомчої класифікації видатків та кредитування бюджету (КВК)"))
-            .points(kTextPoints);
-    kvkCaption.below = QStringLiteral("year");
-    kvkCaption.gap = 3;
-    title.add(kvkCaption);
-    const int kvkWidth = stateBudget ? 3 : 2;
-    report::Element kvk =
-        report::Element::computed(QStringLiteral("kvk"), {102, 0, 14, kRow},
-                                  [kvkWidth](const report::Row &row) {
-                                      return documents::paddedCode(documents::codeOf(row, u"KVKR"), kvkWidth);
-                                  })
-            .points(kTextPoints)
-            .bold()
-            .centred();
-    kvk.hasFrame = true;
-    kvk.below = QStringLiteral("year");
-    kvk.gap = 3;
-    title.add(kvk);
-    common::addMainUnitName(
-        title, dm, {120, kPageWidth, kRow, kCaptionRow, kTextPoints, {.trimmed = false, .ownNameAsStored = true}});
+    common::addRegisterApproval(title, s,
+                                {.left = 200,
+                                 .right = kPageWidth,
+                                 .postCaption =
+                                     stateBudget ? QStringLiteral("(найменування посади)") : QStringLiteral("(посада)"),
+                                 .stamp = QStringLiteral("М.П.      \"____\" ______________ 20___ року"),
+                                 .points = kTextPoints,
+                                 .approve = QStringLiteral("\"ЗАТВЕРДЖУЮ\"")});
+    addConsolidatedHeading(title, dm,
+                           {QStringLiteral("ЗВЕДЕННЯ ПОКАЗНИКІВ СПЕЦІАЛЬНОГО ФОНДУ"),
+                            kPageWidth,
+                            100,
+                            kRow,
+                            {.trimmed = false, .ownNameAsStored = true}});
     return title;
 }
 

@@ -1,5 +1,6 @@
 #include "estimates/prints/specialfund.h"
 
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/tdm.h"
@@ -32,6 +33,21 @@ QString budgetLine(const common::Tdm &dm)
 data::Money amountOf(const report::Row &row, QStringView field)
 {
     return documents::moneyOf(row.value(field));
+}
+
+void addConsolidatedHeading(report::Band &title, common::Tdm &dm, const ConsolidatedHeading &heading)
+{
+    const double w = heading.width;
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 0, w, 6}, heading.text)
+                  .points(11)
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("stamp"), 3));
+    title.add(report::Element::label(QStringLiteral("year"), {0, 0, w, 6}, common::workingYearLine(dm.settings))
+                  .bold()
+                  .centred()
+                  .under(QStringLiteral("heading")));
+    common::addDepartmentLine(title, dm, {heading.kvkCaptionWidth, heading.kvkCaptionHeight, w, heading.unitRule});
 }
 
 } // namespace estimates

@@ -7,6 +7,7 @@
 // subsystems share is in common/documents/officialforms.h,
 // common/documents/consolidatedforms.h and common/certificateprint.h.
 
+#include "common/codenames.h"
 #include "platform/report/report.h"
 
 #include <QString>
@@ -31,5 +32,18 @@ const std::vector<QString> &fundTotalFields();
 QString budgetLine(const common::Tdm &dm);
 // The amount of a row's value; a null as 0.
 data::Money amountOf(const report::Row &row, QStringView field);
+
+// The heading of a consolidated estimate form under the head's approval
+// ("stamp"): `text` and the working year across `width` mm, then the
+// departmental line by common::addDepartmentLine to the right edge, its
+// caption `kvkCaptionWidth` by `kvkCaptionHeight` mm.
+struct ConsolidatedHeading {
+    QString text;
+    double width;
+    double kvkCaptionWidth;
+    double kvkCaptionHeight;
+    common::MainUnitNameRule unitRule;
+};
+void addConsolidatedHeading(report::Band &title, common::Tdm &dm, const ConsolidatedHeading &heading);
 
 } // namespace estimates
