@@ -113,6 +113,26 @@ report::Group consolidatedOfficeGroup(double nameWidth)
     return office;
 }
 
+report::Group consolidatedUnitGroup(const QString &field, bool padCode, const QString &codeCaption, double nameWidth,
+                                    const QString &nameCaption)
+{
+    report::Group unit =
+        groupOn(QStringLiteral("unit"), [field](const report::Row &row) { return QVariant(codeOf(row, field)); });
+    unit.header = report::Band(u"unitHeader", 10);
+    addCaptioned(
+        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kOfficeHeaderRow},
+        [field, padCode](const report::Row &row) {
+            const qint64 code = codeOf(row, field);
+            return padCode ? paddedCode(code, 6) : QString::number(code);
+        },
+        codeCaption);
+    addCaptioned(
+        *unit.header, QStringLiteral("unitName"), {30, 0, nameWidth, kOfficeHeaderRow},
+        [](const report::Row &row) { return common::FixUkrLetters(trimmedValue(row.value(u"N_kpol"))); }, nameCaption,
+        true);
+    return unit;
+}
+
 void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit)
 {
     const report::BeforePrint outsideMainUnit = [](report::PrintContext &context) {

@@ -46,6 +46,12 @@ report::Group consolidatedRegionGroup(const common::Tdm &dm, double nameWidth, b
 // territory, the office's code and, `nameWidth` mm wide, its name, each
 // over its caption; the footer is the form's own.
 report::Group consolidatedOfficeGroup(double nameWidth);
+// The group of a consolidated form by spending unit, the code in `field`,
+// with its header: the code (six digits when `padCode`, else as it is) over
+// `codeCaption` and from 30 mm, `nameWidth` mm wide, the unit's name in bold
+// over `nameCaption`; the footer is the form's own.
+report::Group consolidatedUnitGroup(const QString &field, bool padCode, const QString &codeCaption, double nameWidth,
+                                    const QString &nameCaption);
 // Keeps the header and footer of each group of the consolidated forms to
 // its own rows: those of the region and the office print on no row of the
 // main unit itself, those of the spending unit on no row without a unit.

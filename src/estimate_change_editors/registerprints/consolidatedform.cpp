@@ -5,7 +5,6 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
-#include "common/letterforms.h"
 #include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
@@ -268,18 +267,8 @@ report::Report consolidatedRegisterForm(common::Tdm &dm, const ConsolidatedRegis
     office.footer =
         consolidatedFooter(s, kind, office.name, QStringLiteral("Разом по органу Тарвель"), kind.officeFooterCode);
 
-    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"KPOLR"));
-    });
-    unit.header = report::Band(u"unitHeader", 10);
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kConsolidatedRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
-        QStringLiteral("(код розп.)"));
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitName"), {30, 0, kind.pageWidth - 30, kConsolidatedRow},
-        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
-        kind.unitCaption, true);
+    report::Group unit = documents::consolidatedUnitGroup(QStringLiteral("KPOLR"), true, QStringLiteral("(код розп.)"),
+                                                          kind.pageWidth - 30, kind.unitCaption);
     unit.footer = consolidatedFooter(s, kind, unit.name, kind.unitFooter, [](const report::Row &row) {
         return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')';
     });

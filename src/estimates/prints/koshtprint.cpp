@@ -8,7 +8,6 @@
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
-#include "common/letterforms.h"
 #include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -161,21 +160,13 @@ report::Report koshtForm(common::Tdm &dm)
         [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; },
         common::sumFormatter(s));
 
-    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"KPOLR"));
-    });
-    unit.header = report::Band(u"unitHeader", 10);
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
+    report::Group unit = documents::consolidatedUnitGroup(
+        QStringLiteral("KPOLR"), true,
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
-                    : QStringLiteral("(код розпорядника бюджетних коштів)"));
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitName"), {30, 0, kEstimatePageWidth - 30, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
+                    : QStringLiteral("(код розпорядника бюджетних коштів)"),
+        kEstimatePageWidth - 30,
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)*")
-                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
-        true);
+                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"));
     unit.footer = estimateFooter(
         unit.name, QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів"),
         [](const report::Row &row) { return u'(' + documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6) + u')'; },

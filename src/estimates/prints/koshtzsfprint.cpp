@@ -6,7 +6,6 @@
 #include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
-#include "common/letterforms.h"
 #include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -229,21 +228,13 @@ report::Report koshtzsfForm(common::Tdm &dm)
         consolidatedFooter(QStringLiteral("officeFooter"), s, office.name, QStringLiteral("Разом по органу Тарвель"),
                            [](const report::Row &row) { return u'(' + documents::consolidatedOfficeCode(row) + u')'; });
 
-    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"KPOLR"));
-    });
-    unit.header = report::Band(u"unitHeader", 10);
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRow},
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"KPOLR"), 6); },
+    report::Group unit = documents::consolidatedUnitGroup(
+        QStringLiteral("KPOLR"), true,
         stateBudget ? QStringLiteral("(код розпорядника / одержувача бюджетних коштів)")
-                    : QStringLiteral("(код розпорядника бюджетних коштів)"));
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRow},
-        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
+                    : QStringLiteral("(код розпорядника бюджетних коштів)"),
+        190,
         stateBudget ? QStringLiteral("(найменування розпорядника / одержувача бюджетних коштів)**")
-                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"),
-        true);
+                    : QStringLiteral("(найменування розпорядника бюджетних коштів)"));
     unit.footer =
         consolidatedFooter(QStringLiteral("unitFooter"), s, unit.name,
                            stateBudget ? QStringLiteral("Разом щодо розпорядника/одержувача бюджетних коштів")
