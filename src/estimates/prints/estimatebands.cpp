@@ -3,6 +3,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/codenames.h"
+#include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/letterforms.h"
@@ -160,15 +161,41 @@ QString estimateOfficeCode(bool byRegion, const report::Row &row)
     return byRegion ? region : region + u' ' + QString::number(documents::codeOf(row, u"VTRV"));
 }
 
+report::Group refinedOfficeGroup(bool byRegion, double nameWidth)
+{
+    report::Group office = documents::groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
+        const qint64 region = documents::codeOf(row, u"UTRV");
+        return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
+    });
+    office.header = report::Band(u"officeHeader", 10);
+    documents::addCaptioned(
+        *office.header, QStringLiteral("officeCode"), {0, 0, 25, kEstimateRow},
+        [byRegion](const report::Row &row) { return estimateOfficeCode(byRegion, row); },
+        QStringLiteral("(код орг.ТРВ)"));
+    documents::addCaptioned(
+        *office.header, QStringLiteral("officeName"), {30, 0, nameWidth, kEstimateRow},
+        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
+        QStringLiteral("(найменування органу ТРВ)"), true);
+    return office;
+}
+
 report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool namesUnit)
 {
-    const double w = kEstimatePageWidth;
     const QDate today = qz::today();
     const QString date = QStringLiteral("на %1 %2 %3р.")
                              .arg(today.day(), 2, 10, QLatin1Char('0'))
                              .arg(common::MonthNameGen(today.month()))
                              .arg(today.year());
-    report::Band title(u"title", 30);
+    return refinedTitle(dm, {heading, date, kEstimatePageWidth, 30, namesUnit});
+}
+
+report::Band refinedTitle(common::Tdm &dm, const RefinedTitle &place)
+{
+    const double w = place.width;
+    const QString &heading = place.heading;
+    const QString &date = place.date;
+    const bool namesUnit = place.namesUnit;
+    report::Band title(u"title", place.height);
     title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 150, kEstimateRow}, budgetLine(dm))
                   .points(kEstimatePoints));
     title.add(report::Element::label(QStringLiteral("heading"), {0, 6, w, 6}, heading).points(11).bold().centred());

@@ -69,10 +69,26 @@ report::Band estimateFooter(const QString &group, const QString &caption, report
 // or the regional code alone when the network is kept by region.
 QString estimateOfficeCode(bool byRegion, const report::Row &row);
 
-// The title of the refined estimate forms: the current budget, `heading`,
-// today's date line, KVK and the main spending unit by the refined rule,
-// then "(грн.)"; with `namesUnit` the spending unit (KPOL, N_kpol) and its
-// office (the code, N_utrv) come under the main unit.
+// The group of a refined consolidated form by office (by region alone when
+// `byRegion`), with its header: the office's code and from 30 mm, `nameWidth`
+// mm wide, its name (N_utrv), each over its caption; the footer is the
+// form's own.
+report::Group refinedOfficeGroup(bool byRegion, double nameWidth);
+
+// The title of a refined form, `width` mm wide and `height` mm high: the
+// current budget, `heading`, the `date` line, KVK and the main spending unit
+// by the refined rule, then "(грн.)"; with `namesUnit` the spending unit
+// (KPOL, N_kpol) and its office (the code, N_utrv) come under the main unit.
+struct RefinedTitle {
+    QString heading;
+    QString date;
+    double width;
+    double height;
+    bool namesUnit;
+};
+report::Band refinedTitle(common::Tdm &dm, const RefinedTitle &place);
+// The title of the refined estimate forms: refinedTitle across the portrait
+// page, 30 mm high, dated "на " and today in words.
 report::Band refinedEstimateTitle(common::Tdm &dm, const QString &heading, bool namesUnit);
 
 } // namespace estimates

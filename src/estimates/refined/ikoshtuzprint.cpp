@@ -64,27 +64,12 @@ report::Report ikoshtUzForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_ikoshtUzPr(common::Tdm &dm, int kind)
 {
-    // The unit is named from the network of its own office: the same code
-    // may name another unit elsewhere.
-    const QString statement = QStringLiteral(
-        "SELECT zr.Budget, zr.kvk, zr.kpol,\n"
-        "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
-        "zr.Sk, zr.Sutvg, zr.Sutvsg,\n"
-        "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpol = fp.kpol and Zr.utrv = fp.utrv) as N_kpol,\n"
-        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrv = ud.utrv and Zr.vtrv = ud.vtrv) as N_utrv\n"
-        "from\n"
-        "\"UZvdb_gg.dbf\"\n"
-        "zr\n"
-        "where Sk = :paSk\n"
-        "order by kpk, kfk, Kekv");
-    return layOutRefinedRows(dm, kind, statement, ikoshtUzForm(dm));
+    return layOutRefinedEstimate(dm, kind, false, QStringLiteral("kpk, kfk, Kekv"), ikoshtUzForm(dm));
 }
 
 void ShowR_ikoshtUzPr(common::Tdm &dm, int kind)
 {
-    ui::previewForm([&] { return layOutR_ikoshtUzPr(dm, kind); },
-                    {QStringLiteral("Інформація відсутня !"),
-                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
+    ui::previewForm([&] { return layOutR_ikoshtUzPr(dm, kind); }, refinedFormTexts());
 }
 
 } // namespace estimates

@@ -8,7 +8,6 @@
 #include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
-#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
 #include "platform/data/numberformat.h"
@@ -33,32 +32,10 @@ report::Report koshtUzForm(common::Tdm &dm)
         estimateColumnHeader({QStringLiteral("Рівень розпорядника бюджетних коштів"), QStringLiteral("КПК"),
                               QStringLiteral("КЕКВ/ КККБ"), QStringLiteral("Усього на рік, у т.ч.")});
 
-    report::Group office = documents::groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
-        const qint64 region = documents::codeOf(row, u"UTRV");
-        return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
-    });
-    office.header = report::Band(u"officeHeader", 10);
-    documents::addCaptioned(
-        *office.header, QStringLiteral("officeCode"), {0, 0, 25, kEstimateRow},
-        [byRegion](const report::Row &row) { return estimateOfficeCode(byRegion, row); },
-        QStringLiteral("(код орг.ТРВ)"));
-    documents::addCaptioned(
-        *office.header, QStringLiteral("officeName"), {30, 0, 160, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
-        QStringLiteral("(найменування органу ТРВ)"), true);
+    report::Group office = refinedOfficeGroup(byRegion, 160);
 
-    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"KPOL"));
-    });
-    unit.header = report::Band(u"unitHeader", 10);
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kEstimateRow},
-        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
-        QStringLiteral("(код розп.)"));
-    documents::addCaptioned(
-        *unit.header, QStringLiteral("unitName"), {30, 0, 160, kEstimateRow},
-        [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
-        QStringLiteral("(найменування розпорядника) "), true);
+    report::Group unit = documents::consolidatedUnitGroup(QStringLiteral("KPOL"), false, QStringLiteral("(код розп.)"),
+                                                          160, QStringLiteral("(найменування розпорядника) "));
 
     const report::Formatter totals = common::sumFormatter(s);
     unit.footer = estimateFooter(
@@ -96,27 +73,12 @@ report::Report koshtUzForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_koshtUzPr(common::Tdm &dm, int kind)
 {
-    // A spending unit is named from the network of its own office: the same
-    // code may name another unit elsewhere.
-    const QString statement = QStringLiteral(
-        "SELECT zr.Budget, zr.Srk, zr.kvk, zr.kpol,\n"
-        "zr.Utrv, zr.Vtrv, zr.Kpk, zr.Kfk, zr.Kekv,\n"
-        "zr.Sk, zr.Sutvg, zr.Sutvsg,\n"
-        "(select fp.Npop from \"fpo.dbf\" fp where Zr.kpol = fp.kpol and Zr.utrv = fp.utrv) as N_kpol,\n"
-        "(select ud.Namek from \"utrv.dbf\" ud where Zr.utrv = ud.utrv and Zr.vtrv = ud.vtrv) as N_utrv\n"
-        "from\n"
-        "\"UZvdb_gg.dbf\"\n"
-        "zr\n"
-        "where Sk = :paSk\n"
-        "order by Utrv, Vtrv, kpol, kpk, kfk, Kekv");
-    return layOutRefinedRows(dm, kind, statement, koshtUzForm(dm));
+    return layOutRefinedEstimate(dm, kind, true, QStringLiteral("Utrv, Vtrv, kpol, kpk, kfk, Kekv"), koshtUzForm(dm));
 }
 
 void ShowR_koshtUzPr(common::Tdm &dm, int kind)
 {
-    ui::previewForm([&] { return layOutR_koshtUzPr(dm, kind); },
-                    {QStringLiteral("Інформація відсутня !"),
-                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
+    ui::previewForm([&] { return layOutR_koshtUzPr(dm, kind); }, refinedFormTexts());
 }
 
 } // namespace estimates

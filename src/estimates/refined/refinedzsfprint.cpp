@@ -1,17 +1,15 @@
 #include "estimates/refined/refinedzsfprint.h"
 
+#include "estimates/prints/estimatebands.h"
 #include "estimates/prints/specialfund.h"
 #include "estimates/refined/refinedrows.h"
 
 #include "common/certificateprint.h"
-#include "common/codenames.h"
 #include "common/documents/consolidatedforms.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
-#include "common/letterforms.h"
 #include "common/tdm.h"
 #include "platform/core/clock.h"
-#include "platform/data/memtable.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
@@ -54,91 +52,6 @@ QString refinedStatement(RefinedSummary summary)
                                                    : QStringLiteral("order by kpk, kfk, Kekv"));
 }
 
-// The office of a row: its regional and district code, or the regional
-// alone when the network is kept by region.
-QString refinedOfficeCode(const common::Settings &settings, const report::Row &row)
-{
-    const QString region = QString::number(documents::codeOf(row, u"UTRV"));
-    return settings.cxRiv == u"1" ? region : region + u' ' + QString::number(documents::codeOf(row, u"VTRV"));
-}
-
-report::Band refinedTitle(common::Tdm &dm, RefinedSummary summary)
-{
-    const common::Settings &s = dm.settings;
-    const double w = kRefinedPageWidth;
-    report::Band title(u"title", 40);
-    title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 150, kRefinedRow}, budgetLine(dm)).points(8));
-    title.add(
-        report::Element::label(QStringLiteral("heading"), {0, 6, w, 6}, kRefinedTitle).points(11).bold().centred());
-    title.add(report::Element::label(QStringLiteral("date"), {0, 12, w, kRefinedRow},
-                                     documents::dateLine(qz::today(), QStringLiteral("від "), QStringLiteral("р.")))
-                  .points(9)
-                  .centred());
-    title.add(report::Element::computed(QStringLiteral("kvk"), {0, 19, 15, kRefinedRow},
-                                        [](const report::Row &row) {
-                                            return QString::number(documents::codeOf(row, u"KVK"));
-                                        })
-                  .points(8)
-                  .bold());
-    common::Tdm *module = &dm;
-    title.add(
-        report::Element::computed(QStringLiteral("mainUnit"), {15, 19, w - 15, kRefinedRow},
-                                  [module](const report::Row &row) {
-                                      return common::mainSpendingUnitName(*module, documents::codeOf(row, u"KVK"),
-                                                                          {.programmeField =
-                                                                               common::MainUnitNameRule::Field::Namek,
-                                                                           .trimmed = false,
-                                                                           .ownNameAsStored = true});
-                                  })
-            .points(8)
-            .bold());
-    QString last = QStringLiteral("mainUnit");
-    if (summary == RefinedSummary::Individual) {
-        report::Element kpol = report::Element::computed(QStringLiteral("kpol"), {0, 0, 15, kRefinedRow},
-                                                         [](const report::Row &row) {
-                                                             return QString::number(documents::codeOf(row, u"KPOL"));
-                                                         })
-                                   .points(8)
-                                   .bold();
-        kpol.font.italic = true;
-        kpol.below = last;
-        title.add(kpol);
-        report::Element name =
-            report::Element::computed(QStringLiteral("unitName"), {15, 0, w - 15, kRefinedRow},
-                                      [](const report::Row &row) {
-                                          return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol")));
-                                      })
-                .points(8)
-                .bold();
-        name.font.italic = true;
-        name.below = last;
-        title.add(name);
-        const common::Settings settings = s;
-        report::Element office =
-            report::Element::computed(QStringLiteral("office"), {0, 0, 15, kRefinedRow},
-                                      [settings](const report::Row &row) { return refinedOfficeCode(settings, row); })
-                .points(8);
-        office.below = QStringLiteral("unitName");
-        title.add(office);
-        report::Element officeName =
-            report::Element::computed(QStringLiteral("officeName"), {15, 0, w - 15, kRefinedRow},
-                                      [](const report::Row &row) {
-                                          return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv")));
-                                      })
-                .points(8);
-        officeName.below = QStringLiteral("unitName");
-        title.add(officeName);
-        last = QStringLiteral("officeName");
-    }
-    report::Element unit =
-        report::Element::label(QStringLiteral("unit"), {w - 20, 0, 20, kRefinedRow}, QStringLiteral("(грн.)"))
-            .points(8)
-            .rightAligned();
-    unit.below = last;
-    title.add(unit);
-    return title;
-}
-
 struct RefinedIdColumn {
     QString name;
     QString caption;
@@ -169,7 +82,10 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     r.title = kRefinedTitle;
     r.page.orientation = report::Orientation::Landscape;
     r.page.margins = {10, 5, 3, 5};
-    r.titleBand = refinedTitle(dm, summary);
+    r.titleBand =
+        refinedTitle(dm,
+                     {kRefinedTitle, documents::dateLine(qz::today(), QStringLiteral("від "), QStringLiteral("р.")),
+                      kRefinedPageWidth, 40, summary == RefinedSummary::Individual});
 
     const std::vector<RefinedIdColumn> ids = refinedIdColumns(s, summary);
     double idWidth = 0;
@@ -210,37 +126,19 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
     const bool byFunction = s.BudgetVidB == u"ТКВМБ";
     const QString unitCaption =
         consolidated ? QStringLiteral("Разом щодо розпор.бюдж.коштів") : QStringLiteral("Разом по розп. бюдж. коштів");
-    report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
-        return QVariant(documents::codeOf(row, u"KPOL"));
-    });
+    report::Group unit = documents::consolidatedUnitGroup(QStringLiteral("KPOL"), false, QStringLiteral("(код розп.)"),
+                                                          190, QStringLiteral("(найменування розпорядника) "));
+    if (!consolidated)
+        unit.header.reset(); // the individual summary names its unit in the title
     unit.footer = footer(unit.name, unitCaption, [](const report::Row &row) {
         return u'(' + QString::number(documents::codeOf(row, u"KPOL")) + u')';
     });
     if (consolidated) {
         const bool byRegion = s.cxRiv == u"1";
-        report::Group office = documents::groupOn(QStringLiteral("office"), [byRegion](const report::Row &row) {
-            const qint64 region = documents::codeOf(row, u"UTRV");
-            return QVariant(byRegion ? region : region * 100 + documents::codeOf(row, u"VTRV"));
+        report::Group office = refinedOfficeGroup(byRegion, 190);
+        office.footer = footer(office.name, QStringLiteral("Разом по органу ТРВ"), [byRegion](const report::Row &row) {
+            return u'(' + estimateOfficeCode(byRegion, row) + u')';
         });
-        office.header = report::Band(u"officeHeader", 10);
-        documents::addCaptioned(
-            *office.header, QStringLiteral("officeCode"), {0, 0, 25, kRefinedRow},
-            [s](const report::Row &row) { return refinedOfficeCode(s, row); }, QStringLiteral("(код орг.ТРВ)"));
-        documents::addCaptioned(
-            *office.header, QStringLiteral("officeName"), {30, 0, 190, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_utrv"))); },
-            QStringLiteral("(найменування органу ТРВ)"), true);
-        office.footer = footer(office.name, QStringLiteral("Разом по органу ТРВ"),
-                               [s](const report::Row &row) { return u'(' + refinedOfficeCode(s, row) + u')'; });
-        unit.header = report::Band(u"unitHeader", 10);
-        documents::addCaptioned(
-            *unit.header, QStringLiteral("unitCode"), {0, 0, 25, kRefinedRow},
-            [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KPOL")); },
-            QStringLiteral("(код розп.)"));
-        documents::addCaptioned(
-            *unit.header, QStringLiteral("unitName"), {30, 0, 190, kRefinedRow},
-            [](const report::Row &row) { return common::FixUkrLetters(documents::trimmedValue(row.value(u"N_kpol"))); },
-            QStringLiteral("(найменування розпорядника) "), true);
         r.groups = {office, unit};
     } else {
         // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
@@ -264,9 +162,7 @@ std::optional<report::LaidOutDocument> layOutRefinedSummary(common::Tdm &dm, int
 
 void showRefinedSummary(common::Tdm &dm, int kind, RefinedSummary summary)
 {
-    ui::previewForm([&] { return layOutRefinedSummary(dm, kind, summary); },
-                    {QStringLiteral("Інформація відсутня !"),
-                     QStringLiteral("Виникли помилки при формуванні друкованої форми !!!")});
+    ui::previewForm([&] { return layOutRefinedSummary(dm, kind, summary); }, refinedFormTexts());
 }
 
 } // namespace
