@@ -405,16 +405,10 @@ report::Band summaryFundHeader()
                    .centred()
                    .framed());
 
-    report::Band numbers(u"columnNumbers", 4);
-    for (int n = 1; n <= 16; ++n) {
-        const double x = n == 1 ? 0 : n == 2 ? kSummaryNameWidth : left + (n - 3) * kSummaryAmountWidth;
-        const double width = n == 1 ? kSummaryNameWidth : n == 2 ? kSummaryCodeWidth : kSummaryAmountWidth;
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n), {x, 0, width, 4}, QString::number(n))
-                        .points(6)
-                        .centred()
-                        .framed());
-    }
-    header.addChild(numbers);
+    std::vector<report::ColumnSpan> columns = {{0, kSummaryNameWidth}, {kSummaryNameWidth, kSummaryCodeWidth}};
+    for (int n = 0; n < 14; ++n)
+        columns.push_back({left + n * kSummaryAmountWidth, kSummaryAmountWidth});
+    header.addChild(report::columnNumbers(columns, 6));
     return header;
 }
 

@@ -148,15 +148,12 @@ report::Band formHeader()
     cell(QStringLiteral("hSpecial"), {kAmountsX + kFundWidth, 6, kFundWidth, 6}, QStringLiteral("спеціальний фонд"));
     cell(QStringLiteral("hTotal"), {kAmountsX + 2 * kFundWidth, 6, kFundWidth, 6}, QStringLiteral("разом"));
 
-    report::Band numbers(u"columnNumbers", 4);
-    const double lefts[] = {0, kCodeWidth, kAmountsX, kAmountsX + kFundWidth, kAmountsX + 2 * kFundWidth};
-    const double widths[] = {kCodeWidth, kNameWidth, kFundWidth, kFundWidth, kFundWidth};
-    for (int n = 0; n < 5; ++n)
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n + 1), {lefts[n], 0, widths[n], 4},
-                                           QString::number(n + 1))
-                        .points(7)
-                        .centred()
-                        .framed());
+    const report::Band numbers = report::columnNumbers({{0, kCodeWidth},
+                                                        {kCodeWidth, kNameWidth},
+                                                        {kAmountsX, kFundWidth},
+                                                        {kAmountsX + kFundWidth, kFundWidth},
+                                                        {kAmountsX + 2 * kFundWidth, kFundWidth}},
+                                                       7);
     header.addChild(numbers);
     return header;
 }

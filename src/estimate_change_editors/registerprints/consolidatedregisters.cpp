@@ -75,13 +75,13 @@ report::Band estimateHeader()
     for (int i = 0; i < 3; ++i)
         addRegisterHeaderCell(header, QStringLiteral("h") + amounts[size_t(i)].name,
                               {amountsX + i * kAmountWidth, h / 2, kAmountWidth, h / 2}, QString::fromUtf8(funds[i]));
-    report::Band numbers(u"columnNumbers", 4);
-    const double lefts[] = {
-        0, kLevelWidth, kLevelWidth + kCodeWidth, amountsX, amountsX + kAmountWidth, amountsX + 2 * kAmountWidth};
-    const double widths[] = {kLevelWidth, kCodeWidth, kKekvWidth, kAmountWidth, kAmountWidth, kAmountWidth};
-    for (int n = 0; n < 6; ++n)
-        addRegisterHeaderCell(numbers, QStringLiteral("n%1").arg(n + 1), {lefts[n], 0, widths[n], 4},
-                              QString::number(n + 1));
+    const report::Band numbers = report::columnNumbers({{0, kLevelWidth},
+                                                        {kLevelWidth, kCodeWidth},
+                                                        {kLevelWidth + kCodeWidth, kKekvWidth},
+                                                        {amountsX, kAmountWidth},
+                                                        {amountsX + kAmountWidth, kAmountWidth},
+                                                        {amountsX + 2 * kAmountWidth, kAmountWidth}},
+                                                       7);
     header.addChild(numbers);
     return header;
 }

@@ -235,16 +235,12 @@ report::Band ikoshtHeader()
                    .centred()
                    .framed());
 
-    report::Band numbers(u"columnNumbers", 4);
-    const double lefts[] = {0, kIkoshtNameWidth, left, left + kIkoshtAmountWidth, left + 2 * kIkoshtAmountWidth};
-    const double widths[] = {kIkoshtNameWidth, kIkoshtCodeWidth, kIkoshtAmountWidth, kIkoshtAmountWidth,
-                             kIkoshtAmountWidth};
-    for (int i = 0; i < 5; ++i)
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4},
-                                           QString::number(i + 1))
-                        .points(6)
-                        .centred()
-                        .framed());
+    const report::Band numbers = report::columnNumbers({{0, kIkoshtNameWidth},
+                                                        {kIkoshtNameWidth, kIkoshtCodeWidth},
+                                                        {left, kIkoshtAmountWidth},
+                                                        {left + kIkoshtAmountWidth, kIkoshtAmountWidth},
+                                                        {left + 2 * kIkoshtAmountWidth, kIkoshtAmountWidth}},
+                                                       6);
     header.addChild(numbers);
     return header;
 }

@@ -285,24 +285,12 @@ report::Band iplanColumnHeader(bool generalFund)
                    .centred()
                    .framed());
 
-    report::Band numbers(u"columnNumbers", 4);
-    numbers.add(report::Element::label(QStringLiteral("number1"), {0, 0, kPlanNameWidth, 4}, QStringLiteral("1"))
-                    .points(6)
-                    .centred()
-                    .framed());
-    numbers.add(
-        report::Element::label(QStringLiteral("number2"), {kPlanNameWidth, 0, kPlanCodeWidth, 4}, QStringLiteral("2"))
-            .points(6)
-            .centred()
-            .framed());
-    for (int column = 3; column <= 15; ++column)
-        numbers.add(report::Element::label(QStringLiteral("number%1").arg(column),
-                                           kPlanAmounts.box(column == 15 ? 0 : column - 2, 0, 4),
-                                           QString::number(column))
-                        .points(6)
-                        .centred()
-                        .framed());
-    header.addChild(numbers);
+    std::vector<report::ColumnSpan> columns = {{0, kPlanNameWidth}, {kPlanNameWidth, kPlanCodeWidth}};
+    for (int column = 3; column <= 15; ++column) {
+        const QRectF box = kPlanAmounts.box(column == 15 ? 0 : column - 2, 0, 4);
+        columns.push_back({box.left(), box.width()});
+    }
+    header.addChild(report::columnNumbers(columns, 6, u"number"));
     return header;
 }
 

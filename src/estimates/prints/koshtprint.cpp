@@ -53,21 +53,14 @@ report::Band koshtHeader(bool stateBudget)
                      : QStringLiteral("Рівень розпорядника бюджетних коштів"),
          QStringLiteral("Код програмної класифікації видатків та кредитування (КПКВК) "), QStringLiteral("КЕКВ/ ККК"),
          stateBudget ? QStringLiteral("Усього на рік, у тому числі") : QStringLiteral("Усього на рік, у т.ч.")});
-    report::Band numbers(u"columnNumbers", 4);
+    report::Band numbers = report::columnNumbers({{0, 20},
+                                                  {20, 22},
+                                                  {42, 15},
+                                                  {kEstimateIdWidth, kEstimateAmountWidth},
+                                                  {kEstimateIdWidth + kEstimateAmountWidth, kEstimateAmountWidth},
+                                                  {kEstimateIdWidth + 2 * kEstimateAmountWidth, kEstimateAmountWidth}},
+                                                 6);
     numbers.enabled = stateBudget;
-    const double lefts[] = {0,
-                            20,
-                            42,
-                            kEstimateIdWidth,
-                            kEstimateIdWidth + kEstimateAmountWidth,
-                            kEstimateIdWidth + 2 * kEstimateAmountWidth};
-    const double widths[] = {20, 22, 15, kEstimateAmountWidth, kEstimateAmountWidth, kEstimateAmountWidth};
-    for (int i = 0; i < 6; ++i)
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(i + 1), {lefts[i], 0, widths[i], 4},
-                                           QString::number(i + 1))
-                        .points(6)
-                        .centred()
-                        .framed());
     header.addChild(numbers);
     return header;
 }

@@ -90,25 +90,17 @@ report::Band columnHeader(const std::vector<LeadingColumn> &leading, bool number
                        .centred()
                        .framed());
     if (numbered) {
-        report::Band numbers(u"columnNumbers", 4);
+        std::vector<report::ColumnSpan> columns;
         x = 0;
-        int column = 1;
         for (const LeadingColumn &lead : leading) {
-            numbers.add(report::Element::label(QStringLiteral("number%1").arg(column), {x, 0, lead.width, 4},
-                                               QString::number(column))
-                            .points(7)
-                            .centred()
-                            .framed());
+            columns.push_back({x, lead.width});
             x += lead.width;
-            ++column;
         }
-        for (int amount = 0; amount < 13; ++amount, ++column)
-            numbers.add(report::Element::label(QStringLiteral("number%1").arg(column), amountBox(amount, 0, 4),
-                                               QString::number(column))
-                            .points(7)
-                            .centred()
-                            .framed());
-        header.addChild(numbers);
+        for (int amount = 0; amount < 13; ++amount) {
+            const QRectF box = amountBox(amount, 0, 4);
+            columns.push_back({box.left(), box.width()});
+        }
+        header.addChild(report::columnNumbers(columns, 7, u"number"));
     }
     return header;
 }

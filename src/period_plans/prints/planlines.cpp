@@ -103,17 +103,13 @@ report::Band yearlyHeader(const QStringList &amounts, const QString &over)
     };
     if (!over.isEmpty())
         cell(QStringLiteral("hAmounts"), {kYearlyAmountsX, 0, 3 * kFundWidth, overHeight}, over);
-    report::Band numbers(u"columnNumbers", 4);
+    std::vector<report::ColumnSpan> columns;
     for (int n = 0; n < 5; ++n) {
         const double top = n < 2 ? 0 : overHeight;
         cell(QStringLiteral("h%1").arg(n + 1), {lefts[n], top, widths[n], kHeight + overHeight - top}, captions[n]);
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(n + 1), {lefts[n], 0, widths[n], 4},
-                                           QString::number(n + 1))
-                        .points(7)
-                        .centred()
-                        .framed());
+        columns.push_back({lefts[n], widths[n]});
     }
-    header.addChild(numbers);
+    header.addChild(report::columnNumbers(columns, 7));
     return header;
 }
 
@@ -168,12 +164,8 @@ report::Band monthlyHeader(const QString &yearCaption, const MonthlyHeading &ove
     const auto cell = [&header](const QString &name, const QRectF &box, const QString &text) {
         header.add(report::Element::label(name, box, text).points(8).bold().centred().framed());
     };
-    report::Band numbers(u"columnNumbers", 4);
+    std::vector<report::ColumnSpan> columns = {{0, kMonthlyNameWidth}};
     cell(QStringLiteral("h1"), {0, 0, kMonthlyNameWidth, total}, QStringLiteral("Показники"));
-    numbers.add(report::Element::label(QStringLiteral("n1"), {0, 0, kMonthlyNameWidth, 4}, QStringLiteral("1"))
-                    .points(7)
-                    .centred()
-                    .framed());
     if (overHeight > 0) {
         cell(QStringLiteral("hAmounts"), {kMonthlyNameWidth, 0, 13 * kMonthlyAmountWidth, overHeight}, over.amounts);
         cell(QStringLiteral("hMonths"),
@@ -183,13 +175,10 @@ report::Band monthlyHeader(const QString &yearCaption, const MonthlyHeading &ove
         const QString caption = column == 0 ? yearCaption : QString::fromUtf8(months[column - 1]);
         const double top = column == 0 ? overHeight : 2 * overHeight;
         cell(QStringLiteral("h%1").arg(column + 2), monthlyAmountBox(column, top, total - top), caption);
-        numbers.add(report::Element::label(QStringLiteral("n%1").arg(column + 2), monthlyAmountBox(column, 0, 4),
-                                           QString::number(column + 2))
-                        .points(7)
-                        .centred()
-                        .framed());
+        const QRectF box = monthlyAmountBox(column, 0, 4);
+        columns.push_back({box.left(), box.width()});
     }
-    header.addChild(numbers);
+    header.addChild(report::columnNumbers(columns, 7));
     return header;
 }
 

@@ -313,6 +313,20 @@ Band pageNumberFooter(QStringView element, const QRectF &box, HAlign align, std:
     return footer;
 }
 
+Band columnNumbers(const std::vector<ColumnSpan> &columns, double points, QStringView prefix)
+{
+    Band numbers(u"columnNumbers", 4);
+    int number = 0;
+    for (const ColumnSpan &column : columns) {
+        const QString text = QString::number(++number);
+        numbers.add(Element::label(prefix.toString() + text, {column.left, 0, column.width, numbers.height}, text)
+                        .points(points)
+                        .centred()
+                        .framed());
+    }
+    return numbers;
+}
+
 Band &Report::band(QStringView name)
 {
     Band *found = nullptr;

@@ -278,6 +278,16 @@ public:
 Band pageNumberFooter(QStringView element, const QRectF &box, HAlign align = HAlign::Left,
                       std::optional<double> points = std::nullopt);
 
+// A column of a form's header, from `left` mm and `width` mm wide.
+struct ColumnSpan {
+    double left;
+    double width;
+};
+// The row of column numbers under a form's column header, the band
+// "columnNumbers" 4 mm high: over each of `columns` its number from 1, the
+// element `prefix` and the number, in `points` type, centred and framed.
+Band columnNumbers(const std::vector<ColumnSpan> &columns, double points, QStringView prefix = u"n");
+
 // Lays the report out on pages. Throws qz::Error for a run without rows (a
 // caller checks before it shows a preview) and for a report that names a
 // sum, band or element it does not have.
