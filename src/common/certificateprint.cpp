@@ -253,6 +253,26 @@ void addProgrammeLines(report::Band &title, const HeadingPlace &place, const Tdm
                        "назва Типової програмної класифікації видатків та кредитування місцевих бюджетів)"));
 }
 
+void addSigner(report::Band &band, const SignerPlace &place, const QString &name, double top, const QString &post,
+               const QString &person)
+{
+    const double row = 5; // mm
+    report::Element postText =
+        report::Element::label(name + QStringLiteral("Post"), {0, top, place.postWidth, row}, post);
+    postText.font.pointSize = place.points;
+    band.add(postText);
+    const double ruleRight = place.ruleX + place.ruleWidth;
+    band.add(report::Element::line(name + QStringLiteral("Rule"), {place.ruleX, top + row, ruleRight, top + row}));
+    band.add(report::Element::label(name + QStringLiteral("Sign"),
+                                    {place.ruleX, top + row, place.ruleWidth, place.captionRow},
+                                    QStringLiteral("(підпис)"))
+                 .points(6)
+                 .centred());
+    report::Element personText = report::Element::label(name, {place.personX, top, place.personWidth, row}, person);
+    personText.font.pointSize = place.points;
+    band.add(personText);
+}
+
 report::Band certificateSignatures(const Settings &settings, const SignatureTexts &texts, double width)
 {
     constexpr double kRow = 5;

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QDate;
@@ -177,6 +178,25 @@ struct SignatureTexts {
     QString note1;
     QString note2;
 };
+// Where a signer's line of a form's signatures goes, in mm: the post from
+// the left edge `postWidth` wide, the rule to sign on from `ruleX`
+// `ruleWidth` long with "(підпис)" in 6 points `captionRow` high under it,
+// the person's name from `personX` `personWidth` wide; texts 5 mm high in
+// the report's font or of `points`.
+struct SignerPlace {
+    double postWidth;
+    double ruleX;
+    double ruleWidth;
+    double personX;
+    double personWidth;
+    std::optional<double> points = std::nullopt;
+    double captionRow = 3.5;
+};
+// A signer's line `top` mm down the band: "<name>Post", "<name>Rule",
+// "<name>Sign" and the person "<name>".
+void addSigner(report::Band &band, const SignerPlace &place, const QString &name, double top, const QString &post,
+               const QString &person);
+
 // The signers (PKeru, Keru, PBuh, Buh trimmed), the stamp, the date and the
 // footnotes of a certificate across `width` mm: one band "summary", so that
 // they move to the next page together.

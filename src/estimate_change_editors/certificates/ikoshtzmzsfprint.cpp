@@ -119,17 +119,9 @@ report::Band summaryDetail(const common::Settings &settings)
 report::Band summarySigners(const common::Settings &settings)
 {
     report::Band summary(u"summary", 36);
-    const auto signer = [&summary](const QString &name, double top, const QString &post, const QString &person) {
-        summary.add(report::Element::label(name + QStringLiteral("Post"), {0, top, 110, kSummaryRow}, post));
-        summary.add(report::Element::line(name + QStringLiteral("Rule"), {115, top + 5, 150, top + 5}));
-        summary.add(
-            report::Element::label(name + QStringLiteral("Sign"), {115, top + 5, 35, 3.5}, QStringLiteral("(підпис)"))
-                .points(6)
-                .centred());
-        summary.add(report::Element::label(name, {155, top, 50, kSummaryRow}, person));
-    };
-    signer(QStringLiteral("keru"), 3, settings.PKeru.trimmed(), settings.Keru.trimmed());
-    signer(QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    const common::SignerPlace place{110, 115, 35, 155, 50};
+    common::addSigner(summary, place, QStringLiteral("keru"), 3, settings.PKeru.trimmed(), settings.Keru.trimmed());
+    common::addSigner(summary, place, QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
     summary.add(report::Element::label(QStringLiteral("stamp"), {0, 23, 20, kSummaryRow}, QStringLiteral("М.П.")));
     summary.add(report::Element::label(QStringLiteral("signedOn"), {20, 23, 90, kSummaryRow},
                                        QStringLiteral("   \"____\" ___________________20___р.")));

@@ -173,17 +173,9 @@ report::Band signersSummary(const common::Settings &settings, double width)
 {
     constexpr double row = 5;
     report::Band summary(u"summary", 34);
-    const auto signer = [&summary, width](const QString &name, double y, const QString &post, const QString &person) {
-        summary.add(report::Element::label(name + QStringLiteral("Post"), {0, y, 90, row}, post));
-        summary.add(report::Element::line(name + QStringLiteral("Rule"), {95, y + row, 135, y + row}));
-        summary.add(
-            report::Element::label(name + QStringLiteral("Sign"), {95, y + row, 40, 3.5}, QStringLiteral("(підпис)"))
-                .points(6)
-                .centred());
-        summary.add(report::Element::label(name, {140, y, width - 140, row}, person));
-    };
-    signer(QStringLiteral("keru"), 4, settings.PKeru.trimmed(), settings.Keru.trimmed());
-    signer(QStringLiteral("buh"), 14, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    const common::SignerPlace place{90, 95, 40, 140, width - 140};
+    common::addSigner(summary, place, QStringLiteral("keru"), 4, settings.PKeru.trimmed(), settings.Keru.trimmed());
+    common::addSigner(summary, place, QStringLiteral("buh"), 14, settings.PBuh.trimmed(), settings.Buh.trimmed());
     summary.add(report::Element::label(QStringLiteral("stamp"), {0, 26, 20, row}, QStringLiteral("М.П.")));
     summary.add(report::Element::label(QStringLiteral("signedOn"), {95, 26, 100, row},
                                        QStringLiteral("   \"____\" ___________________20___р.")));

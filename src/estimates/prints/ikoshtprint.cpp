@@ -4,6 +4,7 @@
 #include "estimates/prints/specialfund.h"
 
 #include "common/amounts.h"
+#include "common/certificateprint.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/gaugeservice.h"
@@ -302,30 +303,21 @@ report::Band ikoshtDetail(const common::Settings &settings)
     return detail;
 }
 
-// A signer's post, the rule to sign on and the name, at `top` mm.
-void addIkoshtSigner(report::Band &band, const QString &name, double top, const QString &post, const QString &person)
-{
-    band.add(
-        report::Element::label(name + QStringLiteral("Post"), {0, top, 90, kEstimateRow}, post).points(kIkoshtPoints));
-    band.add(report::Element::line(name + QStringLiteral("Rule"), {95, top + 5, 135, top + 5}));
-    band.add(report::Element::label(name + QStringLiteral("Sign"), {95, top + 5, 40, kIkoshtCaptionRow},
-                                    QStringLiteral("(підпис)"))
-                 .points(6)
-                 .centred());
-    band.add(
-        report::Element::label(name, {140, top, kEstimatePageWidth - 140, kEstimateRow}, person).points(kIkoshtPoints));
-}
+// Where the signers' lines go.
+const common::SignerPlace kIkoshtSigner{90, 95, 40, 140, kEstimatePageWidth - 140, kIkoshtPoints, kIkoshtCaptionRow};
 
 // The head of the institution, then the chief accountant, the stamp and the
 // notes, kept on one page.
 report::Band ikoshtSummary(const common::Settings &settings)
 {
     report::Band summary(u"summary", 10);
-    addIkoshtSigner(summary, QStringLiteral("keru"), 3, settings.PKeru.trimmed(), settings.Keru.trimmed());
+    common::addSigner(summary, kIkoshtSigner, QStringLiteral("keru"), 3, settings.PKeru.trimmed(),
+                      settings.Keru.trimmed());
 
     report::Band accountant(u"accountant", 10);
     accountant.keepWithPrevious = true;
-    addIkoshtSigner(accountant, QStringLiteral("buh"), 1, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    common::addSigner(accountant, kIkoshtSigner, QStringLiteral("buh"), 1, settings.PBuh.trimmed(),
+                      settings.Buh.trimmed());
     summary.addChild(accountant);
 
     report::Band notes(u"notes", 20);

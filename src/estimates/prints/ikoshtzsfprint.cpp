@@ -110,18 +110,10 @@ report::Band formDetail(const common::Settings &settings)
 report::Band formSummary(const common::Settings &settings)
 {
     report::Band summary(u"summary", 50);
-    const auto signer = [&summary](const QString &name, double top, const QString &post, const QString &person) {
-        summary.add(
-            report::Element::label(name + QStringLiteral("Post"), {0, top, 110, kFormRow}, post).points(kFormPoints));
-        summary.add(report::Element::line(name + QStringLiteral("Rule"), {120, top + 5, 160, top + 5}));
-        summary.add(
-            report::Element::label(name + QStringLiteral("Sign"), {120, top + 5, 40, 3.5}, QStringLiteral("(підпис)"))
-                .points(6)
-                .centred());
-        summary.add(report::Element::label(name, {170, top, 110, kFormRow}, person).points(kFormPoints));
-    };
-    signer(QStringLiteral("keru"), 3, settings.PKeru.trimmed().left(125), settings.Keru.trimmed());
-    signer(QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    const common::SignerPlace place{110, 120, 40, 170, 110, kFormPoints};
+    common::addSigner(summary, place, QStringLiteral("keru"), 3, settings.PKeru.trimmed().left(125),
+                      settings.Keru.trimmed());
+    common::addSigner(summary, place, QStringLiteral("buh"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
     summary.add(report::Element::label(QStringLiteral("stamp"), {0, 23, 150, kFormRow},
                                        QStringLiteral("М.П.      \"____\" ______________ 20___р."))
                     .points(kFormPoints));

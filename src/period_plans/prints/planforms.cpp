@@ -268,17 +268,12 @@ report::Band signers(const common::Settings &settings, const QString &headMark, 
                      const QString &dateLine)
 {
     report::Band summary(u"summary", 30);
-    const auto signer = [&summary](const QString &name, double y, const QString &post, const QString &person) {
-        summary.add(report::Element::label(name + QStringLiteral("Post"), {0, y, 90, kRow}, post));
-        summary.add(report::Element::line(name + QStringLiteral("Rule"), {95, y + kRow, 135, y + kRow}));
-        summary.add(
-            report::Element::label(name + QStringLiteral("Sign"), {95, y + kRow, 40, 3}, QStringLiteral("(підпис)"))
-                .points(kCaptionPoints)
-                .centred());
-        summary.add(report::Element::label(name, {140, y, 50, kRow}, person));
-    };
-    signer(QStringLiteral("head"), 3, settings.PKeru.trimmed() + headMark, settings.Keru.trimmed());
-    signer(QStringLiteral("accountant"), 13, settings.PBuh.trimmed(), settings.Buh.trimmed());
+    const common::SignerPlace place{
+        .postWidth = 90, .ruleX = 95, .ruleWidth = 40, .personX = 140, .personWidth = 50, .captionRow = 3};
+    common::addSigner(summary, place, QStringLiteral("head"), 3, settings.PKeru.trimmed() + headMark,
+                      settings.Keru.trimmed());
+    common::addSigner(summary, place, QStringLiteral("accountant"), 13, settings.PBuh.trimmed(),
+                      settings.Buh.trimmed());
     summary.add(report::Element::label(QStringLiteral("stamp"), {0, 23, 25, kRow}, stamp));
     summary.add(report::Element::label(QStringLiteral("signedOn"), {30, 23, 80, kRow}, dateLine));
     return summary;
