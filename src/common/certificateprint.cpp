@@ -184,6 +184,16 @@ void addCodeLine(report::Band &title, const HeadingPlace &place, const QString &
     title.add(under);
 }
 
+void addCertificateHeading(report::Band &title, const Settings &settings, double width, const QString &subject)
+{
+    const auto centred = [&title, width](const QString &name, const QString &below, const QString &text) {
+        title.add(report::Element::label(name, {0, 0, width, 6}, text).points(11).bold().centred().under(below));
+    };
+    centred(QStringLiteral("heading"), QStringLiteral("sign"), QStringLiteral("ДОВІДКА"));
+    centred(QStringLiteral("subject"), QStringLiteral("heading"), subject);
+    centred(QStringLiteral("year"), QStringLiteral("subject"), workingYearLine(settings));
+}
+
 void addApprovalBlock(report::Band &title, const Settings &settings, double x, double top, double right,
                       const QString &signCaption)
 {

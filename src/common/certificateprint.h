@@ -138,6 +138,10 @@ struct HeadingPlace {
 // "<name>Caption" at the left, the value "<name>" in bold from valueX.
 void addHeadingLine(report::Band &title, const HeadingPlace &place, const QString &name, const QString &caption,
                     const QString &below, report::RowText value, double gap = 1.5);
+// The heading of a certificate under the approval block's "sign", centred
+// across `width` mm in 11 points bold: "ДОВІДКА" ("heading"), `subject`
+// ("subject") and the working year's line ("year").
+void addCertificateHeading(report::Band &title, const Settings &settings, double width, const QString &subject);
 // The heading line "Вид бюджету" 4 mm under the element `below`, its value
 // budgetKindName(stateBudget); the element "budgetKind".
 void addBudgetKindLine(report::Band &title, const HeadingPlace &place, const QString &below, bool stateBudget);

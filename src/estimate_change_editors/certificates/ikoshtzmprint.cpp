@@ -66,15 +66,7 @@ report::Band formTitle(common::Tdm &dm)
                       .points(7));
     common::addApprovalBlock(title, s, kRightX, 12, kPageWidth, QStringLiteral("(підпис)                     М.П."));
 
-    const auto centred = [&title](const QString &name, const QString &below, const QString &text) {
-        report::Element line = report::Element::label(name, {0, 0, kPageWidth, 6}, text).points(11).bold().centred();
-        line.below = below;
-        title.add(line);
-    };
-    centred(QStringLiteral("heading"), QStringLiteral("sign"), QStringLiteral("ДОВІДКА"));
-    centred(QStringLiteral("subject"), QStringLiteral("heading"), QStringLiteral("про зміни до кошторису"));
-    centred(QStringLiteral("year"), QStringLiteral("subject"),
-            QStringLiteral("на ") + s.OnYear + QStringLiteral(" рік"));
+    common::addCertificateHeading(title, s, kPageWidth, QStringLiteral("про зміни до кошторису"));
     // Each caption and its line to fill by hand at its own height under the
     // signature: a placed element takes its height from its gap.
     for (const auto &[name, y] : {std::pair{QStringLiteral("number"), 0.0}, std::pair{QStringLiteral("date"), 6.0}}) {

@@ -42,14 +42,7 @@ report::Band certificateTitle(common::Tdm &dm, const Form &form)
     report::Band title(u"title", 20);
     common::addApprovalBlock(title, s, width - kApprovalWidth, 0, width, form.signCaption);
 
-    const auto centred = [&title, width](const QString &name, const QString &below, const QString &text) {
-        report::Element line = report::Element::label(name, {0, 0, width, 6}, text).points(11).bold().centred();
-        line.below = below;
-        title.add(line);
-    };
-    centred(QStringLiteral("heading"), QStringLiteral("sign"), QStringLiteral("ДОВІДКА"));
-    centred(QStringLiteral("subject"), QStringLiteral("heading"), form.subject);
-    centred(QStringLiteral("year"), QStringLiteral("subject"), common::workingYearLine(s));
+    common::addCertificateHeading(title, s, width, form.subject);
     for (const auto &[name, x] :
          {std::pair{QStringLiteral("date"), width - 72}, std::pair{QStringLiteral("number"), width - 35}}) {
         report::Element caption =
