@@ -75,12 +75,10 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmPr(common::Tdm &dm, const 
 {
     common::CopyFromNdi(dm.folders, QStringLiteral("Klstt.Dbf"), common::NdiCopy::Always);
     sql::Query qrZpvmiTmp(&dm.ADOConnection2, QStringLiteral("qrZpvmiTmp"));
-    qrZpvmiTmp.setSql(
-        QStringLiteral("SELECT zr.*,\n%1,\n%2,\n"
-                       "(select kl.Na from \"klstt.dbf\" kl where zr.KEKVR = kl.Kekv) as Nkekvr\n"
-                       "from \"ZpvmiTmp.Dbf\" zr\nwhere zr.KVKR <> 0\norder by zr.rowid")
-            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
-                 planforms::unitCodeColumn(QStringLiteral("zr"))));
+    qrZpvmiTmp.setSql(QStringLiteral("SELECT zr.*,\n%1,\n"
+                                     "(select kl.Na from \"klstt.dbf\" kl where zr.KEKVR = kl.Kekv) as Nkekvr\n"
+                                     "from \"ZpvmiTmp.Dbf\" zr\nwhere zr.KVKR <> 0\norder by zr.rowid")
+                          .arg(planforms::unitColumns(QStringLiteral("zr"))));
     qrZpvmiTmp.open();
     if (qrZpvmiTmp.isEmpty())
         return std::nullopt;

@@ -63,11 +63,10 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm)
     common::CopyFromNdi(dm.folders, kMonthlyLineNames, common::NdiCopy::Always);
     sql::Query qrZmvmiTmp(&dm.ADOConnection2, QStringLiteral("qrZmvmiTmp"));
     qrZmvmiTmp.setSql(
-        QStringLiteral("SELECT zr.*,\n%1,\n%2,\n"
+        QStringLiteral("SELECT zr.*,\n%1,\n"
                        "(select kl.Na from \"klstt.dbf\" kl where zr.KEKVR = kl.Kekv) as Nkekvr\n"
                        "from \"ZmvmiTmp.Dbf\" zr\nwhere zr.KVKR IS NOT NULL AND zr.KVKR <> 0\norder by zr.rowid")
-            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
-                 planforms::unitCodeColumn(QStringLiteral("zr"))));
+            .arg(planforms::unitColumns(QStringLiteral("zr"))));
     qrZmvmiTmp.open();
     if (qrZmvmiTmp.isEmpty())
         return std::nullopt;

@@ -92,11 +92,9 @@ int programmeNameLines(qsizetype length, bool stateBudget)
 std::optional<report::LaidOutDocument> layOutR_iPlanVrPr(common::Tdm &dm)
 {
     sql::Query qrZpvriTmp(&dm.ADOConnection2, QStringLiteral("qrZpvriTmp"));
-    qrZpvriTmp.setSql(
-        QStringLiteral("SELECT zr.*, zr.SUTVGR + zr.SUTVSGR as SUTVTGR,\n%1,\n%2\n"
-                       "from \"ZpvriTmp.Dbf\" zr\nwhere zr.KVKR <> 0\norder by zr.rowid")
-            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
-                 planforms::unitCodeColumn(QStringLiteral("zr"))));
+    qrZpvriTmp.setSql(QStringLiteral("SELECT zr.*, zr.SUTVGR + zr.SUTVSGR as SUTVTGR,\n%1\n"
+                                     "from \"ZpvriTmp.Dbf\" zr\nwhere zr.KVKR <> 0\norder by zr.rowid")
+                          .arg(planforms::unitColumns(QStringLiteral("zr"))));
     qrZpvriTmp.open();
     if (qrZpvriTmp.isEmpty())
         return std::nullopt;

@@ -72,10 +72,9 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVrZmPr(common::Tdm &dm)
 {
     sql::Query qrZmvriTmp(&dm.ADOConnection2, QStringLiteral("qrZmvriTmp"));
     qrZmvriTmp.setSql(
-        QStringLiteral("SELECT zr.*, zr.SUTVGR + zr.SUTVSGR as SUTVTGR,\n%1,\n%2\n"
+        QStringLiteral("SELECT zr.*, zr.SUTVGR + zr.SUTVSGR as SUTVTGR,\n%1\n"
                        "from \"ZmvriTmp.Dbf\" zr\nwhere zr.KVKR IS NOT NULL AND zr.KVKR <> 0\norder by zr.rowid")
-            .arg(documents::unitNameColumn(QStringLiteral("zr"), QStringLiteral("KPOLR"), QStringLiteral("UTRVR")),
-                 planforms::unitCodeColumn(QStringLiteral("zr"))));
+            .arg(planforms::unitColumns(QStringLiteral("zr"))));
     qrZmvriTmp.open();
     if (qrZmvriTmp.isEmpty())
         return std::nullopt;

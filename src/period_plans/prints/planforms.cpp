@@ -289,11 +289,12 @@ void addFootnotes(report::Band &summary, double width, const QStringList &notes)
     }
 }
 
-QString unitCodeColumn(const QString &alias)
+QString unitColumns(const QString &alias)
 {
-    return QStringLiteral("(select fp.Kokpo from \"fpo.dbf\" fp where %1.KPOLR = fp.kpol and %1.UTRVR = fp.utrv) "
-                          "as N_kokpo")
-        .arg(alias);
+    return documents::unitNameColumn(alias, QStringLiteral("KPOLR"), QStringLiteral("UTRVR")) + QStringLiteral(",\n")
+        + QStringLiteral("(select fp.Kokpo from \"fpo.dbf\" fp where %1.KPOLR = fp.kpol and %1.UTRVR = fp.utrv) "
+                         "as N_kokpo")
+              .arg(alias);
 }
 
 ui::FormTexts formTexts(qint64 kpk, qint64 kfk)

@@ -89,9 +89,11 @@ report::Band signers(const common::Settings &settings, const QString &headMark, 
 // The footnotes under the signers, each under the one before.
 void addFootnotes(report::Band &summary, double width, const QStringList &notes);
 
-// "(select fp.Kokpo …) as N_kokpo": the unit's tax code from "fpo.dbf" by
-// KPOLR of its office.
-QString unitCodeColumn(const QString &alias);
+// The unit's columns of a plan's statement over the table `alias`: its name
+// N_kpol (documents::unitNameColumn by KPOLR and UTRVR), a comma and a line
+// break, and "(select fp.Kokpo …) as N_kokpo", its tax code from "fpo.dbf"
+// by KPOLR of its office.
+QString unitColumns(const QString &alias);
 
 // The preview's texts: "По КПК: <kpk>; КФК: <kfk> інформація відсутня !" and
 // the failure.
