@@ -133,6 +133,15 @@ report::Group consolidatedUnitGroup(const QString &field, bool padCode, const QS
     return unit;
 }
 
+void keepToMainUnitTotals(report::Band &header, const QString &budgetVidB)
+{
+    header.enabled = budgetVidB == u"ТКВМБ";
+    header.beforePrint = [](report::PrintContext &context) {
+        if (codeOf(context.row(), u"KFKR") != 0)
+            context.suppress();
+    };
+}
+
 void suppressBandsOutsideUnits(report::Group &region, report::Group &office, report::Group &unit)
 {
     const report::BeforePrint outsideMainUnit = [](report::PrintContext &context) {

@@ -52,6 +52,10 @@ report::Group consolidatedOfficeGroup(double nameWidth);
 // over `nameCaption`; the footer is the form's own.
 report::Group consolidatedUnitGroup(const QString &field, bool padCode, const QString &codeCaption, double nameWidth,
                                     const QString &nameCaption);
+// Keeps the main unit's totals over its department (`header` of the group by
+// KVKR) to the functional classification ("ТКВМБ" in `budgetVidB`) and to
+// the rows without a functional code.
+void keepToMainUnitTotals(report::Band &header, const QString &budgetVidB);
 // Keeps the header and footer of each group of the consolidated forms to
 // its own rows: those of the region and the office print on no row of the
 // main unit itself, those of the spending unit on no row without a unit.

@@ -250,11 +250,7 @@ report::Report consolidatedRegisterForm(common::Tdm &dm, const ConsolidatedRegis
                                            {0, 0, kind.columns.amountsX, kConsolidatedRow}, kind.kvkCaption)
                         .points(kConsolidatedCellPoints)
                         .bold());
-    kvk.header->enabled = s.BudgetVidB == u"ТКВМБ";
-    kvk.header->beforePrint = [](report::PrintContext &context) {
-        if (documents::codeOf(context.row(), u"KFKR") != 0)
-            context.suppress();
-    };
+    documents::keepToMainUnitTotals(*kvk.header, s.BudgetVidB);
 
     const double nameWidth = kind.pageWidth - 60;
     report::Group region = documents::consolidatedRegionGroup(dm, nameWidth, kind.regionCodePadded, kind.regionCaption);

@@ -132,11 +132,7 @@ report::Report koshtForm(common::Tdm &dm)
                         .points(7)
                         .bold());
     addKoshtAmounts(*kvk.header, s);
-    kvk.header->enabled = vidB == u"ТКВМБ";
-    kvk.header->beforePrint = [](report::PrintContext &context) {
-        if (documents::codeOf(context.row(), u"KFKR") != 0)
-            context.suppress();
-    };
+    documents::keepToMainUnitTotals(*kvk.header, vidB);
 
     report::Group region = documents::consolidatedRegionGroup(dm, kEstimatePageWidth - 60, false,
                                                               QStringLiteral("(найменування органу Тарвель)"));

@@ -207,11 +207,7 @@ report::Report koshtzsfForm(common::Tdm &dm)
                                            QStringLiteral("Разом щодо головного розпорядника бюджетних коштів"))
                         .points(kCellPoints)
                         .bold());
-    kvk.header->enabled = vidB == u"ТКВМБ";
-    kvk.header->beforePrint = [](report::PrintContext &context) {
-        if (documents::codeOf(context.row(), u"KFKR") != 0)
-            context.suppress();
-    };
+    documents::keepToMainUnitTotals(*kvk.header, vidB);
 
     report::Group region =
         documents::consolidatedRegionGroup(dm, 160, true, QStringLiteral("(найменування органу Тарвель)"));
