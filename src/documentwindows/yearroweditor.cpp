@@ -1,6 +1,7 @@
 #include "documentwindows/yearroweditor.h"
 
 #include "documentwindows/captiongrid.h"
+#include "documentwindows/editorsave.h"
 #include "documentwindows/shownfields.h"
 #include "documentwindows/yeartableregister.h"
 
@@ -408,38 +409,35 @@ void YearRowEditor::saveThrough()
 
 void YearRowEditor::saveThrough(YearRowInput &input, const OwnSave &own)
 {
-    setResult(QDialog::Rejected);
     const int mode = this->mode();
     data::MemTable &table = m_rows.workingTable();
     std::vector<documents::TypedText> texts = {{QStringLiteral("Код бюджету"), QStringLiteral("BUDGET"), input.BUDGET}};
     texts.insert(texts.end(), own.texts.begin(), own.texts.end());
-    const bool written =
-        saveYearTableRow(m_rows,
-                         {
-                             .table = table,
-                             .check =
-                                 [&] {
-                                     const QString refusal = own.check
-                                         ? own.check()
-                                         : CheckRow(dm(), m_rows.yearTableName(), input, m_edited, duplicateWording());
-                                     showCheckedCodes(input);
-                                     return refusal;
-                                 },
-                             .fill =
-                                 [&] {
-                                     fillRow(table, input);
-                                     if (own.fill)
-                                         own.fill(table);
-                                 },
-                             .texts = std::move(texts),
-                         },
-                         mode, m_edited ? m_edited->key : common::YearRowKey(), m_edited ? m_edited->recordNumber : 0);
-    if (!written)
-        return;
-    if (m_rows.addsRow(mode))
-        acClearExecute();
-    else
-        accept();
+    const auto save = [&] {
+        return saveYearTableRow(m_rows,
+                                {
+                                    .table = table,
+                                    .check =
+                                        [&] {
+                                            const QString refusal = own.check
+                                                ? own.check()
+                                                : CheckRow(dm(), m_rows.yearTableName(), input, m_edited,
+                                                           duplicateWording());
+                                            showCheckedCodes(input);
+                                            return refusal;
+                                        },
+                                    .fill =
+                                        [&] {
+                                            fillRow(table, input);
+                                            if (own.fill)
+                                                own.fill(table);
+                                        },
+                                    .texts = std::move(texts),
+                                },
+                                mode, m_edited ? m_edited->key : common::YearRowKey(),
+                                m_edited ? m_edited->recordNumber : 0);
+    };
+    saveAndGoOn(*this, m_rows.addsRow(mode), save, [this] { acClearExecute(); });
 }
 
 void showFilled(YearRowEditor &editor)
