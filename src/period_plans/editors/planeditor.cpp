@@ -11,10 +11,14 @@
 #include "documentwindows/shownfields.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/ellipsisedit.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <utility>
 
 namespace period_plans {
 
@@ -76,17 +80,26 @@ QVariant PlanEditor::storedVtrv(const QString &kpol, const QVariant &own) const
     return inNetwork || adding() ? QVariant(common::NetworkVtrv(dm, kpol)) : own;
 }
 
-void PlanEditor::addFundAmounts(QGridLayout *grid, QLineEdit *&general, QLineEdit *&special)
+QWidget *PlanEditor::yearlyAmountsBox(QLineEdit *&general, QLineEdit *&special,
+                                      const std::function<QGroupBox *(QWidget *box)> &totals,
+                                      std::span<QLabel *> values, std::function<void(bool general)> fundChanged)
 {
+    auto *box = new QGroupBox(this);
+    auto *grid = new QGridLayout(box);
     general = amountBox("cxSUTVG", 12, AmountEntry::Typed);
     general->setStatusTip(QStringLiteral("Сума плану використання по загальному фонду"));
     special = amountBox("cxSUTVSG", 12, AmountEntry::Typed);
     special->setStatusTip(QStringLiteral("Сума плану використання по спеціальному фонду"));
-    QWidget *box = grid->parentWidget();
     grid->addWidget(new QLabel(QStringLiteral("(Загальний фонд) ЗФ"), box), 0, 0);
     grid->addWidget(general, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("(Спеціальний фонд) СФ"), box), 0, 2);
     grid->addWidget(special, 0, 3);
+    grid->addWidget(totals(box), 1, 0, 1, 4);
+    for (int i = 0; i < int(values.size()); ++i)
+        values[std::size_t(i)]->setObjectName(QStringLiteral("cxCurrencyEdit%1").arg(10 + i));
+    connect(general, &QLineEdit::textChanged, this, [fundChanged] { fundChanged(true); });
+    connect(special, &QLineEdit::textChanged, this, [fundChanged] { fundChanged(false); });
+    return box;
 }
 
 std::vector<std::pair<QString, data::Money>> PlanEditor::yearlyAmounts(const QLineEdit *general,
@@ -98,6 +111,23 @@ std::vector<std::pair<QString, data::Money>> PlanEditor::yearlyAmounts(const QLi
     for (int month = 1; month <= 12; ++month)
         result.emplace_back(QStringLiteral("SUTV%1").arg(month), data::Money());
     return result;
+}
+
+void PlanEditor::showStoredFunds(QLineEdit *general, QLineEdit *special, std::optional<data::Money> &storedG,
+                                 std::optional<data::Money> &storedSG)
+{
+    const data::MemTable &table = m_register.workingTable();
+    storedG = documents::moneyOf(table.fieldValue(u"SUTVG"));
+    storedSG = documents::moneyOf(table.fieldValue(u"SUTVSG"));
+    showAmount(general, *storedG);
+    showAmount(special, *storedSG);
+}
+
+void PlanEditor::clearFunds(QLineEdit *general, QLineEdit *special)
+{
+    cxKekv->clear();
+    showAmount(general, data::Money());
+    showAmount(special, data::Money());
 }
 
 void PlanEditor::savePlanRow(qint64 sk, const std::optional<ShownCertificate> &certificate)

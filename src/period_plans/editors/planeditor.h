@@ -6,9 +6,12 @@
 
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+#include <span>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -46,13 +49,25 @@ protected:
     void fillPlanCodesForEditing();
     void fillPlanCodesForAdding(int sk);
 
-    // The general (cxSUTVG) and special (cxSUTVSG) fund's boxes of a yearly
-    // row, captioned, on the first line of `grid`.
-    void addFundAmounts(QGridLayout *grid, QLineEdit *&general, QLineEdit *&special);
+    // The box of a yearly row's amounts: the general (cxSUTVG) and special
+    // (cxSUTVSG) fund's boxes, captioned, on its first line, and below them
+    // the totals panel `totals` makes in it, whose `values` are named
+    // cxCurrencyEdit10 on. A fund's box, changed, runs `fundChanged` (true for
+    // the general fund).
+    QWidget *yearlyAmountsBox(QLineEdit *&general, QLineEdit *&special,
+                              const std::function<QGroupBox *(QWidget *box)> &totals, std::span<QLabel *> values,
+                              std::function<void(bool general)> fundChanged);
     // What a yearly row writes: the two funds the boxes show, the year and
     // the months 0.
     static std::vector<std::pair<QString, data::Money>> yearlyAmounts(const QLineEdit *general,
                                                                       const QLineEdit *special);
+    // Holds the working row's general (SUTVG) and special (SUTVSG) fund in
+    // `storedG` and `storedSG`, what a changed row had, then shows them in
+    // `general` and `special`.
+    void showStoredFunds(QLineEdit *general, QLineEdit *special, std::optional<data::Money> &storedG,
+                         std::optional<data::Money> &storedSG);
+    // Empties the KEKV and shows 0 in both funds' boxes, for the next row.
+    void clearFunds(QLineEdit *general, QLineEdit *special);
 
     // The save (saveThrough) of the row with `sk` and KEKVB: its check
     // CheckPlanRow with a change row's `certificate`, whose number (trimmed)

@@ -2,13 +2,10 @@
 
 #include "period_plans/core/planregister.h"
 
-#include "common/documents/printtexts.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
-#include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,16 +46,10 @@ TfrmVPlanR::~TfrmVPlanR() = default;
 
 QWidget *TfrmVPlanR::buildAmounts()
 {
-    auto *box = new QGroupBox(this);
-    auto *grid = new QGridLayout(box);
-    addFundAmounts(grid, cxSUTVG, cxSUTVSG);
     const char *const captions[] = {"ЗФ по КВК", "СФ по КВК", "ЗФ по КПК", "СФ по КПК", "ЗФ по КПОЛ", "СФ по КПОЛ"};
-    grid->addWidget(totalsPanel(box, m_totals, captions, 2, totals), 1, 0, 1, 4);
-    for (int i = 0; i < int(totals.size()); ++i)
-        totals[std::size_t(i)]->setObjectName(QStringLiteral("cxCurrencyEdit%1").arg(10 + i));
-    connect(cxSUTVG, &QLineEdit::textChanged, this, [this] { showTotals(true); });
-    connect(cxSUTVSG, &QLineEdit::textChanged, this, [this] { showTotals(false); });
-    return box;
+    return yearlyAmountsBox(
+        cxSUTVG, cxSUTVSG, [&](QWidget *box) { return totalsPanel(box, m_totals, captions, 2, totals); }, totals,
+        [this](bool general) { showTotals(general); });
 }
 
 void TfrmVPlanR::showEvent(QShowEvent *event)
@@ -103,11 +94,7 @@ void TfrmVPlanR::fillForEditing()
         m_totals.run(kKvkTotals, general);
         m_totals.run(kKvkTotals + 1, special);
         runTotals(kProgrammeTotals, kRecipientTotals + 1, row);
-        const data::MemTable &table = planRegister().workingTable();
-        m_storedG = documents::moneyOf(table.fieldValue(u"SUTVG"));
-        m_storedSG = documents::moneyOf(table.fieldValue(u"SUTVSG"));
-        showAmount(cxSUTVG, *m_storedG);
-        showAmount(cxSUTVSG, *m_storedSG);
+        showStoredFunds(cxSUTVG, cxSUTVSG, m_storedG, m_storedSG);
     } catch (const std::exception &) {
         // A changed row opens with what could be filled.
     }
@@ -171,9 +158,7 @@ void TfrmVPlanR::acSaveExecute()
 
 void TfrmVPlanR::acClearExecute()
 {
-    cxKekv->clear();
-    showAmount(cxSUTVG, data::Money());
-    showAmount(cxSUTVSG, data::Money());
+    clearFunds(cxSUTVG, cxSUTVSG);
     m_totals.rerun();
     // A total never queried yet is queried now, by the codes shown.
     for (int i = 0; i < m_totals.count(); ++i) {

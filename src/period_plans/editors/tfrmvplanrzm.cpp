@@ -2,13 +2,10 @@
 
 #include "period_plans/core/planregister.h"
 
-#include "common/documents/printtexts.h"
 #include "common/planrows.h"
 #include "common/tdm.h"
-#include "platform/data/memtable.h"
 #include "platform/ui/ellipsisedit.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,18 +40,13 @@ TfrmVplanRzm::~TfrmVplanRzm() = default;
 
 QWidget *TfrmVplanRzm::buildAmounts()
 {
-    auto *box = new QGroupBox(this);
-    auto *grid = new QGridLayout(box);
-    addFundAmounts(grid, cxSUTVG, cxSUTVSG);
     const char *const captions[] = {"ЗФ", "СФ"};
-    QGroupBox *panel = totalsPanel(box, m_totals, captions, 1, totals);
-    panel->setTitle(QStringLiteral("Всього по довідці "));
-    grid->addWidget(panel, 1, 0, 1, 4);
-    for (int i = 0; i < int(totals.size()); ++i)
-        totals[std::size_t(i)]->setObjectName(QStringLiteral("cxCurrencyEdit%1").arg(10 + i));
-    connect(cxSUTVG, &QLineEdit::textChanged, this, [this] { showTotal(true); });
-    connect(cxSUTVSG, &QLineEdit::textChanged, this, [this] { showTotal(false); });
-    return box;
+    const auto panel = [&](QWidget *box) {
+        QGroupBox *panel = totalsPanel(box, m_totals, captions, 1, totals);
+        panel->setTitle(QStringLiteral("Всього по довідці "));
+        return panel;
+    };
+    return yearlyAmountsBox(cxSUTVG, cxSUTVSG, panel, totals, [this](bool general) { showTotal(general); });
 }
 
 void TfrmVplanRzm::showEvent(QShowEvent *event)
@@ -79,11 +71,7 @@ void TfrmVplanRzm::fill()
         fillPlanCodesForEditing();
         fillCertificate();
         runTotals(code(cxkvk), shownNumber());
-        const data::MemTable &table = planRegister().workingTable();
-        m_storedG = documents::moneyOf(table.fieldValue(u"SUTVG"));
-        m_storedSG = documents::moneyOf(table.fieldValue(u"SUTVSG"));
-        showAmount(cxSUTVG, *m_storedG);
-        showAmount(cxSUTVSG, *m_storedSG);
+        showStoredFunds(cxSUTVG, cxSUTVSG, m_storedG, m_storedSG);
     } catch (const std::exception &) {
         // A changed row opens with what could be filled.
     }
@@ -129,9 +117,7 @@ void TfrmVplanRzm::acSaveExecute()
 
 void TfrmVplanRzm::acClearExecute()
 {
-    cxKekv->clear();
-    showAmount(cxSUTVG, data::Money());
-    showAmount(cxSUTVSG, data::Money());
+    clearFunds(cxSUTVG, cxSUTVSG);
     m_totals.rerun();
     showSums();
     programmeField()->setFocus();
