@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -32,5 +33,9 @@ struct CaptionCell {
 //
 //     captionFields(grid, {{0, 0, QStringLiteral("КПК"), cxKpk}, {0, 2, QStringLiteral("Назва"), Panel3, 3}});
 void captionFields(QGridLayout *grid, std::initializer_list<CaptionCell> cells);
+
+// The group "Розпорядник коштів" of `parent`: the KVK box `kvk` captioned
+// "КВК" (laKvk), its name `name` beside it taking the width left.
+QGroupBox *kvkStrip(QWidget *parent, QWidget *kvk, QWidget *name);
 
 } // namespace documentwindows

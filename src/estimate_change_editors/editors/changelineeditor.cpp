@@ -2,10 +2,18 @@
 
 #include "estimate_change_registers/core/changeregister.h"
 
+#include "documentwindows/captiongrid.h"
 #include "platform/data/memtable.h"
+#include "platform/ui/ellipsisedit.h"
 
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
+#include <initializer_list>
 #include <utility>
 
 namespace estimate_change_editors {
@@ -22,6 +30,27 @@ void ChangeLineEditor::showEvent(QShowEvent *event)
 {
     documentwindows::YearRowEditor::showEvent(event);
     showClassifierFields();
+}
+
+QGridLayout *ChangeLineEditor::certificateLines()
+{
+    auto *grid = new QGridLayout;
+    documentwindows::captionField(grid, 0, 0, QStringLiteral("№ реєстру змін"), m_certificate.BaseNum)
+        ->setObjectName(QStringLiteral("laBaseNum"));
+    documentwindows::captionField(grid, 1, 0, QStringLiteral("№ довідки"), m_certificate.cxNdov)
+        ->setObjectName(QStringLiteral("laNdov"));
+    documentwindows::captionField(grid, 2, 0, QStringLiteral("від"), m_certificate.Dat)
+        ->setObjectName(QStringLiteral("laDat"));
+    return grid;
+}
+
+void ChangeLineEditor::tipCodesAndButtons()
+{
+    for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
+        hinted->setStatusTip(hinted->toolTip());
+    bSave->setStatusTip(QStringLiteral("Записати дані в базу змін кошторисів"));
+    bClear->setStatusTip(QStringLiteral("Очистити дані на формі"));
+    bCancel->setStatusTip(QStringLiteral("Залишити форму"));
 }
 
 bool ChangeLineEditor::addingLine() const

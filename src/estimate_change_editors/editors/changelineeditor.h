@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
+
 namespace estimate_change_registers {
 class ChangeRegister;
 }
@@ -34,6 +36,15 @@ protected:
     // The totals go by the certificate, not by the programme or the recipient.
     void programmeLeft() override { }
     void recipientLeft() override { }
+
+    // A grid whose first three lines are the certificate's boxes, captioned:
+    // the register number (laBaseNum), the certificate's number (laNdov) and
+    // its date (laDat).
+    QGridLayout *certificateLines();
+
+    // The status tips of the code boxes (their tooltips) and of the three
+    // buttons.
+    void tipCodesAndButtons();
 
     // Modes 1 and 11 add lines, the others change the current one.
     bool addingLine() const;

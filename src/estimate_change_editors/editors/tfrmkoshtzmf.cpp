@@ -82,11 +82,7 @@ TfrmKoshtZmf::TfrmKoshtZmf(estimate_change_registers::ChangeRegister &reg, int m
     layout->addLayout(buttonRow());
     StatusBar1 = hintBar();
     layout->addWidget(StatusBar1);
-    for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
-        hinted->setStatusTip(hinted->toolTip());
-    bSave->setStatusTip(QStringLiteral("Записати дані в базу змін кошторисів"));
-    bClear->setStatusTip(QStringLiteral("Очистити дані на формі"));
-    bCancel->setStatusTip(QStringLiteral("Залишити форму"));
+    tipCodesAndButtons();
     findChild<QAction *>(QStringLiteral("acSave"))
         ->setStatusTip(QStringLiteral("Збереження строчки кошторису в базі даних"));
     sbSUTVI->setVisible(dm().settings.Vrosp == u"інд." && reg.kind() == 1 && bool(m_otherReceipts));
@@ -103,26 +99,17 @@ QLayout *TfrmKoshtZmf::buildHeader()
     documentwindows::captionField(header, 1, 0, QStringLiteral("Код бюджету"), cxBudget)
         ->setObjectName(QStringLiteral("laBudget"));
     header->addWidget(laBudgetName, 1, 2);
-    auto *strip = new QGroupBox(QStringLiteral("Розпорядник коштів"), this);
-    auto *stripGrid = new QGridLayout(strip);
-    documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("КВК"), cxkvk)
-        ->setObjectName(QStringLiteral("laKvk"));
-    stripGrid->addWidget(laKvkName, 0, 2);
-    stripGrid->setColumnStretch(2, 1);
-    header->addWidget(strip, 2, 0, 1, 3);
+    header->addWidget(documentwindows::kvkStrip(this, cxkvk, laKvkName), 2, 0, 1, 3);
     header->setColumnStretch(2, 1);
     return header;
 }
 
 QLayout *TfrmKoshtZmf::buildBody()
 {
-    auto *body = new QGridLayout;
+    QGridLayout *body = certificateLines();
     const auto add = [&](int line, const QString &caption, QWidget *field, const char *captionName) {
         documentwindows::captionField(body, line, 0, caption, field)->setObjectName(QLatin1String(captionName));
     };
-    add(0, QStringLiteral("№ реєстру змін"), BaseNum, "laBaseNum");
-    add(1, QStringLiteral("№ довідки"), cxNdov, "laNdov");
-    add(2, QStringLiteral("від"), Dat, "laDat");
     // One of the programme and functional code is shown, in the same place.
     add(3, QStringLiteral("КПК"), cxKpk, "laKpk");
     add(3, QStringLiteral("КФК"), cxKfk, "laKfk");

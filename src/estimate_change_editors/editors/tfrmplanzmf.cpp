@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -87,14 +88,9 @@ TfrmPlanZmf::TfrmPlanZmf(estimate_change_registers::ChangeRegister &reg, int mod
     layout->addLayout(buttonRow());
     StatusBar1 = hintBar();
     layout->addWidget(StatusBar1);
-    for (QWidget *hinted : std::initializer_list<QWidget *>{cxKpk, cxKfk, cxKekv, cxNob, cxSrk})
-        hinted->setStatusTip(hinted->toolTip());
-    bSave->setStatusTip(QStringLiteral("Записати дані в базу змін кошторисів"));
-    bSave->setToolTip(bSave->statusTip());
-    bClear->setStatusTip(QStringLiteral("Очистити дані на формі"));
-    bClear->setToolTip(bClear->statusTip());
-    bCancel->setStatusTip(QStringLiteral("Залишити форму"));
-    bCancel->setToolTip(bCancel->statusTip());
+    tipCodesAndButtons();
+    for (QPushButton *button : {bSave, bClear, bCancel})
+        button->setToolTip(button->statusTip());
     findChild<QAction *>(QStringLiteral("acSave"))
         ->setStatusTip(QStringLiteral("Збереження строчки помісячного планув базі даних"));
     finishBuilding();
@@ -105,13 +101,7 @@ TfrmPlanZmf::~TfrmPlanZmf() = default;
 QLayout *TfrmPlanZmf::buildHeader()
 {
     auto *header = new QGridLayout;
-    auto *strip = new QGroupBox(QStringLiteral("Розпорядник коштів"), this);
-    auto *stripGrid = new QGridLayout(strip);
-    documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("КВК"), cxkvk)
-        ->setObjectName(QStringLiteral("laKvk"));
-    stripGrid->addWidget(laKvkName, 0, 2);
-    stripGrid->setColumnStretch(2, 1);
-    header->addWidget(strip, 0, 0, 1, 3);
+    header->addWidget(documentwindows::kvkStrip(this, cxkvk, laKvkName), 0, 0, 1, 3);
     documentwindows::captionField(header, 1, 0, QStringLiteral("Код бюджету"), cxBudget)
         ->setObjectName(QStringLiteral("laBudget"));
     header->addWidget(laBudgetName, 1, 2);
@@ -121,13 +111,10 @@ QLayout *TfrmPlanZmf::buildHeader()
 
 QLayout *TfrmPlanZmf::buildBody()
 {
-    auto *body = new QGridLayout;
+    QGridLayout *body = certificateLines();
     const auto add = [&](int line, const QString &caption, QWidget *field, const char *captionName) {
         documentwindows::captionField(body, line, 0, caption, field)->setObjectName(QLatin1String(captionName));
     };
-    add(0, QStringLiteral("№ реєстру змін"), BaseNum, "laBaseNum");
-    add(1, QStringLiteral("№ довідки"), cxNdov, "laNdov");
-    add(2, QStringLiteral("від"), Dat, "laDat");
 
     body->addWidget(buildFundGroup(this, [this] { cxRadioGroup1PropertiesChange(); }), 0, 3, 2, 2);
     documentwindows::captionField(body, 2, 3, QStringLiteral("Код виду розпису"), cxSk)

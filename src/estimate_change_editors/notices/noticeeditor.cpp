@@ -112,13 +112,7 @@ QString NoticeEditor::codeRefusal(ui::EllipsisEdit *box, const data::MemTable &t
 QGridLayout *NoticeEditor::headerGrid()
 {
     auto *grid = new QGridLayout;
-    auto *strip = new QGroupBox(QStringLiteral("Розпорядник коштів"), this);
-    auto *stripGrid = new QGridLayout(strip);
-    documentwindows::captionField(stripGrid, 0, 0, QStringLiteral("КВК"), cxkvk)
-        ->setObjectName(QStringLiteral("laKvk"));
-    stripGrid->addWidget(Panel8, 0, 2);
-    stripGrid->setColumnStretch(2, 1);
-    grid->addWidget(strip, 0, 0, 1, 3);
+    grid->addWidget(documentwindows::kvkStrip(this, cxkvk, Panel8), 0, 0, 1, 3);
     documentwindows::captionField(grid, 1, 0, QStringLiteral("Код виду розпису"), cxSk)
         ->setObjectName(QStringLiteral("laSk"));
     documentwindows::captionField(grid, 2, 0, QStringLiteral("Код бюджету"), cxBudget)
