@@ -30,4 +30,15 @@ ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages)
     return removed;
 }
 
+void sumUnder(std::vector<ui::GridColumn> &columns, std::initializer_list<const char *> fields,
+              const ui::GridSummary &summary)
+{
+    for (ui::GridColumn &column : columns) {
+        for (const char *field : fields) {
+            if (column.field == QLatin1String(field))
+                column.summary = summary;
+        }
+    }
+}
+
 } // namespace documentwindows

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+#include <vector>
+
 namespace documentwindows {
 
 // The columns the registers' grids share.
@@ -24,5 +27,9 @@ ui::GridColumn statusImageColumn(const QList<QIcon> &formButtonImages,
 // The "*" column of a year table over `KVK`: the removed-row picture
 // (picture 2 of the form buttons) for a row with KVK 0, none else.
 ui::GridColumn removedRowColumn(const QList<QIcon> &formButtonImages);
+
+// Puts `summary` in the footer of each of `columns` over one of `fields`.
+void sumUnder(std::vector<ui::GridColumn> &columns, std::initializer_list<const char *> fields,
+              const ui::GridSummary &summary);
 
 } // namespace documentwindows

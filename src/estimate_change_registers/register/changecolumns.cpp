@@ -4,7 +4,6 @@
 
 #include "documentwindows/registergrid.h"
 
-#include <initializer_list>
 #include <utility>
 
 namespace estimate_change_registers {
@@ -34,17 +33,6 @@ ui::GridColumn amount(const char *field, const QString &caption, const QString &
     ui::GridColumn column = documentwindows::column(field, caption, "", 100);
     column.format = format;
     return column;
-}
-
-void sumUnder(std::vector<ui::GridColumn> &columns, std::initializer_list<const char *> fields,
-              const ui::GridSummary &summary)
-{
-    for (ui::GridColumn &column : columns) {
-        for (const char *field : fields) {
-            if (column.field == QLatin1String(field))
-                column.summary = summary;
-        }
-    }
 }
 
 const std::pair<const char *, const char *> kMonths[] = {
@@ -78,7 +66,7 @@ std::vector<ui::GridColumn> annualNoticeColumns(const QList<QIcon> &images)
     std::vector<ui::GridColumn> columns = noticeStart(images, "КПКВ");
     columns.push_back(amount("SUTVG", QStringLiteral("ЗФ"), kThousands));
     columns.push_back(amount("SUTVSG", QStringLiteral("СФ"), kThousands));
-    sumUnder(columns, {"SUTVG", "SUTVSG"}, {.kind = ui::GridSummary::Kind::Sum, .format = kThousands});
+    documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG"}, {.kind = ui::GridSummary::Kind::Sum, .format = kThousands});
     return columns;
 }
 
@@ -88,7 +76,7 @@ std::vector<ui::GridColumn> monthlyNoticeColumns(const QList<QIcon> &images)
     columns.push_back(amount("SUTVR", QStringLiteral("Всього на рік"), kThousands));
     for (const auto &[field, caption] : kMonths)
         columns.push_back(amount(field, QString::fromUtf8(caption), kThousands));
-    sumUnder(columns, {"SUTVR"}, {.kind = ui::GridSummary::Kind::Sum, .format = kThousands});
+    documentwindows::sumUnder(columns, {"SUTVR"}, {.kind = ui::GridSummary::Kind::Sum, .format = kThousands});
     return columns;
 }
 
@@ -148,10 +136,10 @@ std::vector<ui::GridColumn> changeColumns(const ChangeProfile &profile, const QL
     }
     columns.push_back(ui::hiddenColumn(code("RecNo", "RecNo")));
     if (ministry)
-        sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD"}, ui::yearTableSum(sumK));
+        documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD"}, ui::yearTableSum(sumK));
     else
-        sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},
-                 {.kind = ui::GridSummary::Kind::Sum, .format = format});
+        documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},
+                                  {.kind = ui::GridSummary::Kind::Sum, .format = format});
     return columns;
 }
 

@@ -36,26 +36,23 @@ std::vector<ui::GridColumn> amountColumns()
     return columns;
 }
 
-void sumUnder(std::vector<ui::GridColumn> &columns, std::initializer_list<const char *> fields,
-              const ui::GridSummary &summary)
-{
-    for (ui::GridColumn &column : columns) {
-        for (const char *field : fields) {
-            if (column.field == QLatin1String(field))
-                column.summary = summary;
-        }
-    }
-}
-
 ui::GridColumn runningNumber()
 {
     return codeColumn("RecId", "№ з/п", 50);
 }
 
+// `codes` followed by the amount columns.
+std::vector<ui::GridColumn> withAmounts(std::vector<ui::GridColumn> codes)
+{
+    const std::vector<ui::GridColumn> amounts = amountColumns();
+    codes.insert(codes.end(), amounts.begin(), amounts.end());
+    return codes;
+}
+
 // The columns of the estimate tab after its "*" column, the amounts whole.
 std::vector<ui::GridColumn> estimateRowColumns()
 {
-    std::vector<ui::GridColumn> columns = {
+    return withAmounts({
         runningNumber(),
         codeColumn("BUDGET", "Бюджет", 80),
         codeColumn("SRK", "Рів.розп.", 60),
@@ -67,17 +64,14 @@ std::vector<ui::GridColumn> estimateRowColumns()
         codeColumn("KFK", "КФК"),
         codeColumn("KEKV", "КЕКВ"),
         codeColumn("SK", "Вид розп.", 60),
-    };
-    const std::vector<ui::GridColumn> amounts = amountColumns();
-    columns.insert(columns.end(), amounts.begin(), amounts.end());
-    return columns;
+    });
 }
 
 } // namespace
 
 std::vector<ui::GridColumn> scheduleColumns()
 {
-    std::vector<ui::GridColumn> columns = {
+    std::vector<ui::GridColumn> columns = withAmounts({
         runningNumber(),
         codeColumn("BUDGET", "Бюджет", 80),
         codeColumn("KVK", "КВК", 40),
@@ -87,10 +81,9 @@ std::vector<ui::GridColumn> scheduleColumns()
         codeColumn("SK", "Вид розп.", 60),
         codeColumn("SRK", "Рів.розп.", 60),
         codeColumn("KPOL", "Код одерж.", 70),
-    };
-    const std::vector<ui::GridColumn> amounts = amountColumns();
-    columns.insert(columns.end(), amounts.begin(), amounts.end());
-    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVR"}, {.kind = ui::GridSummary::Kind::Sum, .format = kWhole});
+    });
+    documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVR"},
+                              {.kind = ui::GridSummary::Kind::Sum, .format = kWhole});
     return columns;
 }
 
@@ -103,7 +96,7 @@ std::vector<ui::GridColumn> estimateColumns(const QList<QIcon> &images, const QS
             column.display = ui::yearTableAmount(sumK);
     }
     columns.insert(columns.begin(), documentwindows::removedRowColumn(images));
-    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"}, ui::yearTableSum(sumK));
+    documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"}, ui::yearTableSum(sumK));
     return columns;
 }
 
@@ -112,8 +105,8 @@ std::vector<ui::GridColumn> refinedColumns(const QString &sumK)
     std::vector<ui::GridColumn> columns = estimateRowColumns();
     columns.push_back(codeColumn("DAGL", "Дата ост.змін", 90));
     const QString format = sumK == QStringLiteral("коп.") ? QStringLiteral(",0.00;-,0.00") : kWhole;
-    sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},
-             {.kind = ui::GridSummary::Kind::Sum, .format = format});
+    documentwindows::sumUnder(columns, {"SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVI", "SUTVR"},
+                              {.kind = ui::GridSummary::Kind::Sum, .format = format});
     return columns;
 }
 
