@@ -25,7 +25,7 @@ namespace estimates {
 void TfrmR_Kosht::Private::buildKindBox(QVBoxLayout *layout)
 {
     cxNrgl = documentwindows::addKindBox(q, layout, QStringLiteral("Виберіть вид розпису !"), [this] {
-        if (opened)
+        if (q->opened())
             cxNrglChange();
     });
     cxNrgl->setCurrentIndex(-1);
@@ -160,8 +160,9 @@ void TfrmR_Kosht::Private::buildGrids(QVBoxLayout *layout)
     layout->addWidget(cxGrid1, 1);
 
     StatusBar1 = ui::named(new QStatusBar(q), "StatusBar1");
-    hintLabel = ui::named(new QLabel(q), "StatusHint");
+    auto *hintLabel = ui::named(new QLabel(q), "StatusHint");
     StatusBar1->addWidget(hintLabel, 1);
+    q->hintsIn(hintLabel);
     layout->addWidget(StatusBar1);
 }
 

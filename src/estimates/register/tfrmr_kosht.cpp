@@ -22,15 +22,12 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QSignalBlocker>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -181,7 +178,7 @@ void TfrmR_Kosht::Private::acExitExecute()
 }
 
 TfrmR_Kosht::TfrmR_Kosht(common::Tdm &dm, common::GaugeService &gauge, EstimateRegisterWindows windows, QWidget *parent)
-    : QDialog(parent),
+    : documentwindows::RegisterWindow(dm, parent),
       d(std::make_unique<Private>(this, dm, gauge, std::move(windows)))
 {
     setObjectName(QStringLiteral("frmR_Kosht"));
@@ -202,30 +199,15 @@ EstimateRegister &TfrmR_Kosht::estimateRegister()
     return d->reg;
 }
 
-void TfrmR_Kosht::done(int result)
+void TfrmR_Kosht::firstShow()
 {
-    common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->FormShow();
+}
+
+void TfrmR_Kosht::release()
+{
     d->dm.dxMemRvdb_gg.close();
     d->dm.dxMemZvdb_gg.close();
-    QDialog::done(result);
-}
-
-void TfrmR_Kosht::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (d->opened)
-        return;
-    d->opened = true;
-    ui::runGuarded([this] { d->FormShow(); });
-}
-
-bool TfrmR_Kosht::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        d->hintLabel->setText(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 void ShowR_Kosht(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)

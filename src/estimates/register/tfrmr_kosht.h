@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "documentwindows/registerwindow.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +49,7 @@ struct EstimateRegisterWindows {
 // its grid. However the window closes, dm.dxMemR_ZPK takes back the full
 // list of economic codes and the schedule and estimate tables are closed,
 // their rows let go.
-class TfrmR_Kosht : public QDialog {
+class TfrmR_Kosht : public documentwindows::RegisterWindow {
     Q_OBJECT
 public:
     TfrmR_Kosht(common::Tdm &dm, common::GaugeService &gauge, EstimateRegisterWindows windows = {},
@@ -58,11 +58,9 @@ public:
 
     EstimateRegister &estimateRegister();
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+    void firstShow() override;
+    void release() override;
 
 private:
     class Private;

@@ -10,7 +10,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
@@ -38,7 +37,6 @@ public:
     common::GaugeService &gauge;
     EstimateRegisterWindows windows;
     EstimateRegister reg;
-    bool opened = false;
     bool detailHidden = false;
 
     QComboBox *cxNrgl = nullptr;
@@ -46,7 +44,6 @@ public:
     ui::DataGrid *tvRvdb = nullptr;
     ui::DataGrid *tvZvdb = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *hintLabel = nullptr;
 
     // The tool bar's actions, each showing and enabling its button.
     QAction *acExec = nullptr;

@@ -87,7 +87,7 @@ void TfrmR_PlanV::Private::buildGrid(QVBoxLayout *layout)
 {
     const PlanGrid grid = addPlanGrid(q, layout, planColumns(dm.ilFormButtons, dm.settings.SumK), dm.dxMemPvdb_gg);
     cxGrid1 = grid.cxGrid1;
-    hintLabel = grid.hintLabel;
+    q->hintsIn(grid.hintLabel);
 }
 
 } // namespace period_plans

@@ -16,12 +16,9 @@
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
-#include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 namespace period_plans {
@@ -123,7 +120,7 @@ void TfrmR_PlanV::Private::acExitExecute()
 }
 
 TfrmR_PlanV::TfrmR_PlanV(common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows, QWidget *parent)
-    : QDialog(parent),
+    : documentwindows::RegisterWindow(dm, parent),
       d(std::make_unique<Private>(this, dm, gauge, std::move(windows)))
 {
     setObjectName(QStringLiteral("frmR_PlanV"));
@@ -143,29 +140,14 @@ PlanRegister &TfrmR_PlanV::planRegister()
     return d->reg;
 }
 
-void TfrmR_PlanV::done(int result)
+void TfrmR_PlanV::firstShow()
 {
-    common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->FormShow();
+}
+
+void TfrmR_PlanV::release()
+{
     d->dm.dxMemPvdb_gg.close();
-    QDialog::done(result);
-}
-
-void TfrmR_PlanV::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (d->opened)
-        return;
-    d->opened = true;
-    ui::runGuarded([this] { d->FormShow(); });
-}
-
-bool TfrmR_PlanV::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        d->hintLabel->setText(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 void ShowR_PlanV(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "documentwindows/registerwindow.h"
 
 #include <functional>
 #include <memory>
@@ -46,7 +46,7 @@ struct PlanRegisterWindows {
 // needs a KEKVB among the choices in the box. However the window closes,
 // dm.dxMemR_ZPK takes back the whole list of economic codes and the plan's
 // table is closed, its rows let go.
-class TfrmR_PlanV : public QDialog {
+class TfrmR_PlanV : public documentwindows::RegisterWindow {
     Q_OBJECT
 public:
     TfrmR_PlanV(common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows = {},
@@ -55,11 +55,9 @@ public:
 
     PlanRegister &planRegister();
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+    void firstShow() override;
+    void release() override;
 
 private:
     class Private;

@@ -13,7 +13,6 @@
 
 class QAction;
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 
 namespace ui {
@@ -31,11 +30,9 @@ public:
     common::GaugeService &gauge;
     PlanRegisterWindows windows;
     PlanOfUseRegister reg;
-    bool opened = false;
 
     std::unique_ptr<KekvbHeader> head;
     ui::DataGrid *cxGrid1 = nullptr;
-    QLabel *hintLabel = nullptr;
 
     void buildHeader(QVBoxLayout *layout);
     void buildToolBar(QHBoxLayout *row);

@@ -22,7 +22,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ellipsisedit.h"
-#include "platform/ui/errorhandler.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/messageservice.h"
 #include "platform/ui/toolspec.h"
@@ -32,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,13 +55,11 @@ public:
     common::GaugeService &gauge;
     PlanRegisterWindows windows;
     PlanChangeRegister reg;
-    bool opened = false;
 
     std::unique_ptr<KekvbHeader> head;
     QLabel *Label2 = nullptr;
     QComboBox *cxNom = nullptr;
     ui::DataGrid *cxGrid1 = nullptr;
-    QLabel *hintLabel = nullptr;
 
     void buildHeader(QVBoxLayout *layout);
     void buildCertificateBox(QHBoxLayout *row);
@@ -245,7 +241,7 @@ void TfrmR_PlanvZm::Private::acExitExecute()
 }
 
 TfrmR_PlanvZm::TfrmR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows, QWidget *parent)
-    : QDialog(parent),
+    : documentwindows::RegisterWindow(dm, parent),
       d(std::make_unique<Private>(this, dm, gauge, std::move(windows)))
 {
     setObjectName(QStringLiteral("frmR_PlanvZm"));
@@ -259,7 +255,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, PlanR
     const PlanGrid grid =
         addPlanGrid(this, layout, planColumns(dm.ilFormButtons, dm.settings.SumK, certificate), dm.dxMemZmPv_gg);
     d->cxGrid1 = grid.cxGrid1;
-    d->hintLabel = grid.hintLabel;
+    hintsIn(grid.hintLabel);
     ui::installEnterAsTab(this);
     d->updateActions();
     resize(1200, 600);
@@ -272,29 +268,14 @@ PlanRegister &TfrmR_PlanvZm::planRegister()
     return d->reg;
 }
 
-void TfrmR_PlanvZm::done(int result)
+void TfrmR_PlanvZm::firstShow()
 {
-    common::ReloadCodeList(d->dm.qrSelKEKV, d->dm.dxMemR_ZPK);
+    d->FormShow();
+}
+
+void TfrmR_PlanvZm::release()
+{
     d->dm.dxMemZmPv_gg.close();
-    QDialog::done(result);
-}
-
-void TfrmR_PlanvZm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (d->opened)
-        return;
-    d->opened = true;
-    ui::runGuarded([this] { d->FormShow(); });
-}
-
-bool TfrmR_PlanvZm::event(QEvent *event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        d->hintLabel->setText(static_cast<QStatusTipEvent *>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 void ShowR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent, BasisDialog askBasis)

@@ -2,7 +2,7 @@
 
 #include "period_plans/register/tfrmr_planv.h"
 
-#include <QDialog>
+#include "documentwindows/registerwindow.h"
 
 #include <memory>
 
@@ -36,7 +36,7 @@ class PlanRegister;
 // choices in the box. However the window closes, dm.dxMemR_ZPK takes back the
 // whole list of economic codes and the table of changes is closed, its rows
 // let go.
-class TfrmR_PlanvZm : public QDialog {
+class TfrmR_PlanvZm : public documentwindows::RegisterWindow {
     Q_OBJECT
 public:
     TfrmR_PlanvZm(common::Tdm &dm, common::GaugeService &gauge, PlanRegisterWindows windows = {},
@@ -45,11 +45,9 @@ public:
 
     PlanRegister &planRegister();
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+    void firstShow() override;
+    void release() override;
 
 private:
     class Private;
