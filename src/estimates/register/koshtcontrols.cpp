@@ -6,6 +6,7 @@
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
 #include "documentwindows/kindbox.h"
+#include "documentwindows/registertools.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridtabs.h"
@@ -33,8 +34,7 @@ void TfrmR_Kosht::Private::buildKindBox(QVBoxLayout *layout)
 
 void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
 {
-    auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolBar *toolBar = documentwindows::registerToolBar(q);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
     const auto check = [this](int item) { return [this, item] { windows.checks(reg, item); }; };
@@ -42,8 +42,7 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
     // Items 1 to 3 of the print menu are the consolidated prints, 4 to 6 the
     // individual ones.
     const ui::ToolSpec tools[] = {
-        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), picture(FormPicture::Load),
-         [this] { acExecExecute(); }},
+        documentwindows::loadTool(dm.ilFormButtons, [this] { acExecExecute(); }),
         {"tbAdd",
          "acAdd",
          QString(),
@@ -61,8 +60,7 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
         {"tbUpdate", "acUpdateItem", QString(),
          QStringLiteral("Перегляд та зміна значень полів річного кошторису або помісячного плану "),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Change), [this] { acUpdateItemExecute(); }},
-        {"tbDelete", "acDelete", QString(), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-         picture(FormPicture::Removed), [this] { deleteEstimateRow(dm, reg.yearTableName()); }},
+        documentwindows::deleteTool(dm.ilFormButtons, [this] { deleteEstimateRow(dm, reg.yearTableName()); }),
         {"tbCheck",
          "acCheck",
          QString(),
@@ -104,8 +102,7 @@ void TfrmR_Kosht::Private::buildToolBar(QVBoxLayout *layout)
          picture(FormPicture::Excel), [this] { windows.ExcelReport(reg); }},
         {"tbHelp", "acHelp", QString(), QStringLiteral("Допомога"), QKeySequence(), picture(FormPicture::Help),
          [this] { ShowR_KoshtHlp(q); }},
-        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
-         [this] { acExitExecute(); }},
+        documentwindows::exitTool(dm.ilFormButtons, [this] { acExitExecute(); }),
     };
     for (QToolButton *button : ui::addTools(toolBar, q, tools))
         button->defaultAction()->setStatusTip(button->defaultAction()->toolTip());

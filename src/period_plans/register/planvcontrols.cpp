@@ -4,6 +4,7 @@
 
 #include "common/formbuttonicons.h"
 #include "common/tdm.h"
+#include "documentwindows/registertools.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/formbehaviour.h"
 #include "platform/ui/toolspec.h"
@@ -26,14 +27,12 @@ void TfrmR_PlanV::Private::buildHeader(QVBoxLayout *layout)
 
 void TfrmR_PlanV::Private::buildToolBar(QHBoxLayout *row)
 {
-    auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolBar *toolBar = documentwindows::registerToolBar(q);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
     const auto print = [this](int item) { return [this, item] { windows.print(reg, item); }; };
     const ui::ToolSpec tools[] = {
-        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), picture(FormPicture::Load),
-         [this] { acExecExecute(); }},
+        documentwindows::loadTool(dm.ilFormButtons, [this] { acExecExecute(); }),
         {"tbAdd",
          "acAdd",
          QString(),
@@ -48,8 +47,7 @@ void TfrmR_PlanV::Private::buildToolBar(QHBoxLayout *row)
         {"tbUpdate", "acUpdateItem", QString(),
          QStringLiteral("Перегляд та зміна значень полів річного/помісячного плану використання"),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Change), [this] { acUpdateItemExecute(); }},
-        {"tbDelete", "acDelete", QString(), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-         picture(FormPicture::Removed), [this] { removePlanRow(dm, reg.yearTableName()); }},
+        documentwindows::deleteTool(dm.ilFormButtons, [this] { removePlanRow(dm, reg.yearTableName()); }),
         {"tbCheck", "acCheck", QString(),
          QStringLiteral("Перевірка на відповідність показників річного та помісячного плану використання "
                         "бюджетних коштів"),
@@ -74,8 +72,7 @@ void TfrmR_PlanV::Private::buildToolBar(QHBoxLayout *row)
            menuItem("miIPlanM", "Помісячний план використання ", QKeySequence(), print(5)),
            {},
            menuItem("miIPlanMSF", "Помісячний план використання  СФ", QKeySequence(), print(6))}}},
-        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
-         [this] { acExitExecute(); }},
+        documentwindows::exitTool(dm.ilFormButtons, [this] { acExitExecute(); }),
     };
     for (QToolButton *button : ui::addTools(toolBar, q, tools))
         button->defaultAction()->setStatusTip(button->defaultAction()->toolTip());

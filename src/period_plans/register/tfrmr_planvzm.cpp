@@ -18,6 +18,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "documentwindows/registergrid.h"
+#include "documentwindows/registertools.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
@@ -107,13 +108,11 @@ void TfrmR_PlanvZm::Private::buildCertificateBox(QHBoxLayout *row)
 
 void TfrmR_PlanvZm::Private::buildToolBar(QHBoxLayout *row)
 {
-    auto *toolBar = ui::named(new QToolBar(q), "ToolBar1");
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolBar *toolBar = documentwindows::registerToolBar(q);
     const auto picture = [this](common::FormPicture picture) { return common::formPicture(dm.ilFormButtons, picture); };
     using common::FormPicture;
     const ui::ToolSpec tools[] = {
-        {"tbExec", "acExec", QString(), QStringLiteral("Завантажити"), QKeySequence(), picture(FormPicture::Load),
-         [this] { acExecExecute(); }},
+        documentwindows::loadTool(dm.ilFormButtons, [this] { acExecExecute(); }),
         {"tbAdd",
          "acAdd",
          QStringLiteral("Додати запис "),
@@ -129,8 +128,7 @@ void TfrmR_PlanvZm::Private::buildToolBar(QHBoxLayout *row)
         {"tbUpdate", "acUpdateItem", QStringLiteral("Виправити"),
          QStringLiteral("Перегляд та зміна значень полів змін до річного/помісячного плану використання"),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Change), [this] { acUpdateItemExecute(); }},
-        {"tbDelete", "acDelete", QString(), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-         picture(FormPicture::Removed), [this] { removeChangeRow(dm, reg.yearTableName()); }},
+        documentwindows::deleteTool(dm.ilFormButtons, [this] { removeChangeRow(dm, reg.yearTableName()); }),
         {"tbCheck",
          "acCheck",
          QString(),
@@ -154,8 +152,7 @@ void TfrmR_PlanvZm::Private::buildToolBar(QHBoxLayout *row)
           {menuItem("acPrintDov", "Довідка про зміни до плану використання ", QKeySequence(), [this] { print(1); }),
            menuItem("acPrintDovM", "Довідка про зміни до помісячного плану використання ", QKeySequence(),
                     [this] { print(2); })}}},
-        {"tbExit", "acExit", QString(), QStringLiteral("Вихід"), QKeySequence(), picture(FormPicture::Exit),
-         [this] { acExitExecute(); }},
+        documentwindows::exitTool(dm.ilFormButtons, [this] { acExitExecute(); }),
     };
     for (QToolButton *button : ui::addTools(toolBar, q, tools))
         button->defaultAction()->setStatusTip(button->defaultAction()->toolTip());
