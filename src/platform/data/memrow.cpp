@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace data {
 
@@ -49,6 +50,42 @@ void putWord(quint64 *words, size_t field, size_t fieldCount, quint64 word)
     words[field / 64] &= ~(quint64(1) << (field % 64));
     words[MemRow::nullWords(fieldCount) + field] = word;
 }
+
+// Blocks of rows a table dropped, kept for its next load: memory given back
+// to the system and asked for again costs a page fault a page, which made a
+// reload of a large table twice as slow as reading it.
+class SpareBlocks {
+public:
+    static SpareBlocks &instance()
+    {
+        static auto *spare = new SpareBlocks; // never destroyed: a table may drop its rows at exit
+        return *spare;
+    }
+
+    quint64 *take() // nullptr when there is none
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.empty())
+            return nullptr;
+        quint64 *block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+
+    void keep(quint64 *block)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.size() < kMaxBlocks)
+            m_blocks.push_back(block);
+        else
+            delete[] block;
+    }
+
+private:
+    static constexpr size_t kMaxBlocks = 1024;
+    std::mutex m_mutex;
+    std::vector<quint64 *> m_blocks;
+};
 
 template <typename T>
 int compareOrdered(const T &a, const T &b)
@@ -135,19 +172,60 @@ void MemRowBuilder::startFrom(const MemRow &row, const std::vector<MemField> &fi
     m_length = end;
 }
 
+size_t MemRowBuilder::finishedWords() const
+{
+    return m_head.size() + (m_length * sizeof(char16_t) + sizeof(quint64) - 1) / sizeof(quint64);
+}
+
 MemRow MemRowBuilder::finish(qint64 recId)
 {
+    return finishInto(new quint64[finishedWords()], true, recId);
+}
+
+MemRow MemRowBuilder::finish(qint64 recId, RowBlocks &blocks)
+{
+    return finishInto(blocks.take(finishedWords()), false, recId);
+}
+
+MemRow MemRowBuilder::finishInto(quint64 *words, bool owned, qint64 recId)
+{
     const size_t head = m_head.size();
-    const size_t words = head + (m_length * sizeof(char16_t) + sizeof(quint64) - 1) / sizeof(quint64);
+    const size_t count = finishedWords();
     MemRow row;
     row.recId = recId;
-    row.m_words = std::make_unique_for_overwrite<quint64[]>(words);
-    std::memcpy(row.m_words.get(), m_head.data(), head * sizeof(quint64));
-    if (words > head)
-        row.m_words[words - 1] = 0; // the padding after the last character
-    std::memcpy(row.m_words.get() + head, m_chars.data(), m_length * sizeof(char16_t));
+    row.m_words = std::unique_ptr<quint64[], RowRelease>(words, RowRelease{owned});
+    std::memcpy(words, m_head.data(), head * sizeof(quint64));
+    if (count > head)
+        words[count - 1] = 0; // the padding after the last character
+    std::memcpy(words + head, m_chars.data(), m_length * sizeof(char16_t));
     reset();
     return row;
+}
+
+quint64 *RowBlocks::take(size_t words)
+{
+    if (words > m_free) {
+        const bool usual = words <= kBlockWords;
+        quint64 *block = usual ? SpareBlocks::instance().take() : nullptr;
+        const size_t size = usual ? kBlockWords : words;
+        if (!block)
+            block = new quint64[size];
+        m_blocks.emplace_back(block, BlockRelease{usual});
+        m_next = block;
+        m_free = size;
+    }
+    quint64 *taken = m_next;
+    m_next += words;
+    m_free -= words;
+    return taken;
+}
+
+void RowBlocks::BlockRelease::operator()(quint64 *block) const
+{
+    if (usual)
+        SpareBlocks::instance().keep(block);
+    else
+        delete[] block;
 }
 
 void MemRowBuilder::setStored(size_t field, const QVariant &value, MemFieldKind kind)

@@ -12,12 +12,23 @@
 
 namespace data {
 
+// Frees the words of a row that owns them.
+struct RowRelease {
+    bool owned = true;
+    void operator()(quint64 *words) const
+    {
+        if (owned)
+            delete[] words;
+    }
+};
+
 // The values of one row packed into one block of 8-byte words: a bit a field
 // for its null, then a word a field — an integer, the ten-thousandths of an
 // amount, the Julian day of a date, the milliseconds since the epoch of a date
 // and time (read back as local time), a boolean, the bits of a double, or the
 // place and length of a text — then the texts' UTF-16 characters. A row of 40
-// numbers takes 336 bytes where 40 QVariants took 1 280.
+// numbers takes 336 bytes where 40 QVariants took 1 280. A row owns its words,
+// or borrows them from the RowBlocks of the rows loaded with it.
 //
 //     MemRow row = MemRow::pack(fields, values, recId); // values of the fields' kinds
 //     QVariant kpk = row.value(fields, 3);
@@ -45,11 +56,32 @@ public:
 
 private:
     friend class MemRowBuilder;
-    std::unique_ptr<quint64[]> m_words;
+    std::unique_ptr<quint64[], RowRelease> m_words;
+};
+
+// Words for many rows in large shared blocks: a load of many rows takes one
+// block at a time rather than an allocation a row. The rows placed in it are
+// valid as long as it is. Its blocks are kept for the next load when it goes
+// (up to 64 MB in all), not given back to the system.
+class RowBlocks {
+public:
+    quint64 *take(size_t words);
+
+private:
+    // Keeps a block of the usual size for the next load, frees any other.
+    struct BlockRelease {
+        bool usual;
+        void operator()(quint64 *block) const;
+    };
+
+    static constexpr size_t kBlockWords = 8192; // 64 KB
+    std::vector<std::unique_ptr<quint64[], BlockRelease>> m_blocks;
+    quint64 *m_next = nullptr; // the first word of the last block not taken
+    size_t m_free = 0;         // words left at the end of the last block
 };
 
 // Builds rows a value at a time in its own scratch space, so that each
-// finished row is one allocation of its exact size.
+// finished row takes words of its exact size.
 //
 //     MemRowBuilder builder(fields.size());
 //     builder.setWord(0, 350);
@@ -71,7 +103,8 @@ public:
     // Starts from the values of a finished row of these fields rather than
     // from nulls.
     void startFrom(const MemRow &row, const std::vector<MemField> &fields);
-    MemRow finish(qint64 recId);
+    MemRow finish(qint64 recId);                    // a row that owns its words
+    MemRow finish(qint64 recId, RowBlocks &blocks); // a row whose words are in `blocks`
 
 private:
     size_t m_fieldCount;
@@ -81,6 +114,8 @@ private:
     size_t m_length = 0; // characters in m_chars so far
 
     void reset();
+    size_t finishedWords() const;
+    MemRow finishInto(quint64 *words, bool owned, qint64 recId);
 };
 
 // The word a value of a kind other than Text is kept as.

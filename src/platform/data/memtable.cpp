@@ -91,18 +91,21 @@ void MemTable::replaceContent(PackedRows rows)
 {
     std::vector<MemField> &fields = rows.d->fields;
     std::vector<MemRow> &newRows = rows.d->rows;
+    RowBlocks &newBlocks = rows.d->blocks;
     d->checkFields(fields);
     d->dropPending();
     d->resetAround([&] {
         const bool wasActive = d->active;
         std::swap(d->fields, fields);
         std::swap(d->rows, newRows);
+        std::swap(d->blocks, newBlocks);
         d->active = true;
         try {
             d->visible = d->visibleRows();
         } catch (...) {
             std::swap(d->fields, fields);
             std::swap(d->rows, newRows);
+            std::swap(d->blocks, newBlocks);
             d->active = wasActive;
             throw;
         }

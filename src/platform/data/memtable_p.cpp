@@ -93,6 +93,7 @@ int MemTable::Private::visibleIndexOf(qint64 recId) const
 void MemTable::Private::dropRows()
 {
     std::vector<MemRow>().swap(rows);
+    blocks = RowBlocks();
     std::vector<int>().swap(visible);
 }
 

@@ -22,6 +22,7 @@ public:
 
     MemTable *q;
     std::vector<MemField> fields;
+    RowBlocks blocks;         // the words of the rows loaded together
     std::vector<MemRow> rows; // every row, in table order, packed
     std::vector<int> visible; // index in `rows` of each row the filter lets through
     Filter filter;

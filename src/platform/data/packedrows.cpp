@@ -114,7 +114,7 @@ void PackedRows::setValue(size_t field, const QVariant &value)
 
 void PackedRows::finishRow()
 {
-    d->rows.push_back(d->builder.finish(0));
+    d->rows.push_back(d->builder.finish(0, d->blocks));
 }
 
 void PackedRows::setLateField(size_t field, MemField typed, const std::vector<QVariant> &values)
@@ -122,21 +122,22 @@ void PackedRows::setLateField(size_t field, MemField typed, const std::vector<QV
     d->fields[field] = std::move(typed);
     const MemFieldKind kind = d->fields[field].kind;
     const size_t count = d->fields.size();
+    RowBlocks rebuilt; // a text makes each row longer: the rows move to new blocks
     for (size_t r = 0; r < d->rows.size(); ++r) {
-        if (!values[r].isValid())
-            continue;
-        const QVariant value = storedAs(values[r], kind) ? values[r] : d->converted(field, values[r]);
-        if (!value.isValid())
-            continue;
+        const QVariant &given = values[r];
+        const QVariant value = !given.isValid() || storedAs(given, kind) ? given : d->converted(field, given);
         MemRow &row = d->rows[r];
         if (kind != MemFieldKind::Text) {
-            row.setWord(field, count, storedWord(value, kind));
+            if (value.isValid())
+                row.setWord(field, count, storedWord(value, kind));
             continue;
         }
         d->builder.startFrom(row, d->fields);
         d->builder.setStored(field, value, kind);
-        row = d->builder.finish(0);
+        row = d->builder.finish(0, rebuilt);
     }
+    if (kind == MemFieldKind::Text)
+        std::swap(d->blocks, rebuilt);
 }
 
 QVariant PackedRows::Private::converted(size_t field, const QVariant &value) const

@@ -24,6 +24,7 @@ public:
     QString tableName;
     std::vector<MemField> fields;
     MemRowBuilder builder; // the row being built
+    RowBlocks blocks;      // the words of the rows
     std::vector<MemRow> rows;
 };
 

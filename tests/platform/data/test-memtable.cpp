@@ -663,3 +663,43 @@ TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
     EXPECT_THROW(table.sortBy({u"NAME"_s, u"NOSUCH"_s}), MemTableError);
     EXPECT_EQ(names(table), before);
 }
+
+// Rows of a load share large blocks of memory, which the next load takes
+// over: every value stays whole through loads of many rows, a row larger
+// than a block, an edit, a sort and a reload.
+TEST(MemTable, KeepsEveryValueOfALargeLoadThroughEditsAndReloads)
+{
+    const std::vector<MemField> fields = {{u"KOD"_s, MemFieldKind::Integer}, {u"NAME"_s, MemFieldKind::Text}};
+    auto rowsFrom = [](int first) {
+        Rows rows;
+        for (int i = first; i < first + 5000; ++i)
+            rows.push_back({i, QString(i % 37, QChar(u'а' + i % 32))});
+        rows[100][1] = QString(40000, u'є');
+        return rows;
+    };
+    auto expectRows = [](const MemTable &table, const Rows &rows) {
+        ASSERT_EQ(table.sourceRowCount(), int(rows.size()));
+        for (int row = 0; row < table.sourceRowCount(); ++row) {
+            ASSERT_EQ(table.sourceValue(row, 0), QVariant(qint64(rows[size_t(row)][0].toInt()))) << row;
+            ASSERT_EQ(table.sourceValue(row, 1), rows[size_t(row)][1]) << row;
+        }
+    };
+    MemTable table(u"dxMemLarge"_s);
+    Rows rows = rowsFrom(0);
+    table.replaceContent(fields, rows);
+    expectRows(table, rows);
+
+    table.setCurrentRow(7);
+    table.edit();
+    table.setFieldValue(u"NAME", u"змінений"_s);
+    table.post();
+    rows[7][1] = u"змінений"_s;
+    table.sortBy({u"KOD"_s}, Qt::DescendingOrder);
+    table.sortBy({u"KOD"_s}, Qt::AscendingOrder);
+    expectRows(table, rows);
+
+    table.close();
+    rows = rowsFrom(1000000);
+    table.replaceContent(fields, rows);
+    expectRows(table, rows);
+}
