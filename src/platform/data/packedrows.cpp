@@ -117,27 +117,38 @@ void PackedRows::finishRow()
     d->rows.push_back(d->builder.finish(0, d->blocks));
 }
 
+QVariant PackedRows::value(size_t row, size_t field) const
+{
+    return d->rows[row].value(d->fields, field);
+}
+
 void PackedRows::setLateField(size_t field, MemField typed, const std::vector<QVariant> &values)
 {
-    d->fields[field] = std::move(typed);
-    const MemFieldKind kind = d->fields[field].kind;
+    const MemFieldKind kind = typed.kind;
     const size_t count = d->fields.size();
     RowBlocks rebuilt; // a text makes each row longer: the rows move to new blocks
     for (size_t r = 0; r < d->rows.size(); ++r) {
         const QVariant &given = values[r];
-        const QVariant value = !given.isValid() || storedAs(given, kind) ? given : d->converted(field, given);
+        const QVariant value =
+            !given.isValid() || storedAs(given, kind) ? given : convertedForField(d->tableName, typed, given);
         MemRow &row = d->rows[r];
         if (kind != MemFieldKind::Text) {
             if (value.isValid())
                 row.setWord(field, count, storedWord(value, kind));
             continue;
         }
-        d->builder.startFrom(row, d->fields);
+        d->builder.startFrom(row, d->fields); // the field's word, if any, is not read as a text's
         d->builder.setStored(field, value, kind);
         row = d->builder.finish(0, rebuilt);
     }
     if (kind == MemFieldKind::Text)
         std::swap(d->blocks, rebuilt);
+    d->fields[field] = std::move(typed);
+}
+
+void PackedRows::setLateField(size_t field, MemField typed)
+{
+    d->fields[field] = std::move(typed);
 }
 
 QVariant PackedRows::Private::converted(size_t field, const QVariant &value) const

@@ -50,10 +50,15 @@ public:
     void setValue(size_t field, const QVariant &value);
     void finishRow();
 
+    // The value of a field of a finished row.
+    QVariant value(size_t row, size_t field) const;
+
     // Gives a field its kind after all its rows were read, for a column typed
     // by its values: a value a finished row (each converted as setValue()
-    // converts it), where the field was left null.
+    // converts it), in place of what a row holds where its value is not null.
     void setLateField(size_t field, MemField typed, const std::vector<QVariant> &values);
+    // The same where every row holds a null or a value of the new kind.
+    void setLateField(size_t field, MemField typed);
 
 private:
     friend class MemTable;

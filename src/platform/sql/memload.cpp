@@ -96,8 +96,16 @@ public:
         for (size_t c = 0; c < m_readings.size(); ++c) {
             if (m_readings[c] != Reading::Expression)
                 continue;
-            std::vector<QVariant> &values = m_expressions[c];
-            data::MemField field = fieldOfValues(m_rows.fields()[c].name, values);
+            Expression &expression = m_expressions[c];
+            const QString &name = m_rows.fields()[c].name;
+            if (!expression.values) {
+                m_rows.setLateField(c,
+                                    {name,
+                                     expression.integer ? data::MemFieldKind::Integer : data::MemFieldKind::Text});
+                continue;
+            }
+            std::vector<QVariant> &values = *expression.values;
+            data::MemField field = fieldOfValues(name, values);
             if (field.kind == data::MemFieldKind::Money) {
                 for (QVariant &value : values) {
                     if (value.metaType().id() == QMetaType::Double)
@@ -105,14 +113,14 @@ public:
                 }
             }
             m_rows.setLateField(c, std::move(field), values);
-            std::vector<QVariant>().swap(values);
+            expression.values.reset();
         }
         return std::move(m_rows);
     }
 
 private:
-    // The columns' fields by their declared types, an expression's as text
-    // until its values are read; the reading of each in `readings`.
+    // The columns' fields by their declared types, an expression's as an
+    // integer until its values are read; the reading of each in `readings`.
     static std::vector<data::MemField> fieldsOf(const Query &query, std::vector<Reading> &readings)
     {
         std::vector<data::MemField> fields;
@@ -120,7 +128,7 @@ private:
             const std::optional<DeclaredField> declared = parseDeclaredType(query.columnType(c));
             readings.push_back(readingOf(declared));
             if (!declared)
-                fields.push_back({query.columnName(c), data::MemFieldKind::Text});
+                fields.push_back({query.columnName(c), data::MemFieldKind::Integer});
             else
                 fields.push_back({query.columnName(c), declared->kind,
                                   declared->kind == data::MemFieldKind::Text ? declared->width : 0});
@@ -162,7 +170,12 @@ private:
             }
             break;
         case Reading::Expression:
-            m_expressions[column].push_back(type == SQLITE_NULL ? QVariant() : columnValue(statement, c));
+            if (m_expressions[column].values)
+                m_expressions[column].values->push_back(type == SQLITE_NULL ? QVariant() : columnValue(statement, c));
+            else if (type == SQLITE_INTEGER)
+                putExpressionInteger(column, sqlite3_value_int64(value));
+            else if (type != SQLITE_NULL)
+                keepExpression(column, columnValue(statement, c));
             return;
         case Reading::AsGiven:
             break;
@@ -187,7 +200,12 @@ private:
             }
             break;
         case Reading::Expression:
-            m_expressions[column].push_back(value);
+            if (m_expressions[column].values)
+                m_expressions[column].values->push_back(value);
+            else if (value.metaType().id() == QMetaType::LongLong)
+                putExpressionInteger(column, *static_cast<const qint64 *>(value.constData()));
+            else if (!value.isNull())
+                keepExpression(column, value);
             return;
         default:
             break;
@@ -195,8 +213,33 @@ private:
         m_rows.setValue(column, value);
     }
 
+    // An expression column's values go into the rows as integers while they
+    // are integers or nulls; from its first other value on, they are kept
+    // until all are read and its kind is known.
+    struct Expression {
+        bool integer = false;                        // an integer went into the rows
+        std::optional<std::vector<QVariant>> values; // every row's value once kept
+    };
+
+    void putExpressionInteger(size_t column, qint64 value)
+    {
+        m_rows.setInteger(column, value);
+        m_expressions[column].integer = true;
+    }
+
+    // Starts keeping an expression column's values at its first value other
+    // than an integer or a null.
+    void keepExpression(size_t column, const QVariant &value)
+    {
+        std::vector<QVariant> &values = m_expressions[column].values.emplace();
+        values.reserve(m_rows.rowCount() + 1);
+        for (size_t row = 0; row < m_rows.rowCount(); ++row)
+            values.push_back(m_rows.value(row, column));
+        values.push_back(value);
+    }
+
     std::vector<Reading> m_readings;
-    std::vector<std::vector<QVariant>> m_expressions; // the values of each expression column
+    std::vector<Expression> m_expressions;
     data::PackedRows m_rows;
 };
 

@@ -268,6 +268,11 @@ TEST_F(MemLoadTest, TypedLoadMatchesTheLoadThroughQueryRows)
          R"(SELECT NAME, S * 2 AS TWICE, KPK + 1 AS NEXT, ND || '-' AS TAG, NULL AS EMPTY, S3 FROM "Pay.dbf")"
          " WHERE S > :a",
          {QVariant(0)}},
+        {"expressions of integers and nulls that turn to a text or an amount",
+         R"(SELECT row_number() OVER () AS N, CASE WHEN rowid % 5 = 0 THEN NULL WHEN rowid < 40 THEN KPK)"
+         R"( ELSE NAME END AS LATE_TEXT, CASE WHEN rowid < 40 THEN KPK ELSE S END AS LATE_AMOUNT,)"
+         R"( CASE WHEN rowid % 2 = 0 THEN rowid END AS SOME_NULLS, NAME FROM "Pay.dbf")",
+         {}},
         {"no row", R"(SELECT ND, S FROM "Pay.dbf" WHERE KPK = :a)", {QVariant(-1)}},
         {"values of another type than their columns",
          R"(SELECT S, KPK FROM "Pay.dbf" WHERE KPK = :a UNION ALL SELECT 7, '12')",
@@ -355,5 +360,37 @@ TEST_F(MemLoadTest, RowsGoIntoTheFieldsTheTableKeeps)
         EXPECT_EQ(table.value(row, u"RecId").toLongLong(), row + 1);
         EXPECT_EQ(table.value(row, u"Kpk"), expected.value(row, u"KPK"));
         EXPECT_TRUE(table.value(row, u"Note").isNull());
+    }
+}
+
+// An expression column takes its kind from all its values, whichever row
+// gives the one that decides it.
+TEST_F(MemLoadTest, AnExpressionIsTypedByAllItsValues)
+{
+    Query query(&connection);
+    query.setSql(QStringLiteral("SELECT CASE WHEN n < 3 THEN n ELSE 'x' || n END AS T,"
+                                " CASE WHEN n < 3 THEN n ELSE n + 0.5 END AS M,"
+                                " CASE WHEN n % 2 = 0 THEN n END AS I, NULL AS E"
+                                " FROM (SELECT row_number() OVER () AS n FROM \"Pay.dbf\") WHERE n <= 4"));
+    MemTable table(QStringLiteral("dxMemLate"));
+    sql::loadMemTable(query, table);
+
+    const MemFieldKind kinds[] = {MemFieldKind::Text, MemFieldKind::Money, MemFieldKind::Integer, MemFieldKind::Text};
+    const QVariantList rows[] = {
+        {QStringLiteral("1"), QVariant::fromValue(Money::fromUnits(10000)), QVariant(), QVariant()},
+        {QStringLiteral("2"), QVariant::fromValue(Money::fromUnits(20000)), QVariant(qint64(2)), QVariant()},
+        {QStringLiteral("x3"), QVariant::fromValue(Money::fromUnits(35000)), QVariant(), QVariant()},
+        {QStringLiteral("x4"), QVariant::fromValue(Money::fromUnits(45000)), QVariant(qint64(4)), QVariant()},
+    };
+    ASSERT_EQ(table.fieldCount(), 4);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(table.field(f).kind, kinds[f]) << table.field(f).name.toStdString();
+    ASSERT_EQ(table.rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        for (int f = 0; f < 4; ++f) {
+            const QVariant actual = table.value(row, f);
+            EXPECT_TRUE(actual.metaType() == rows[row][f].metaType() && actual == rows[row][f])
+                << "row " << row << ", field " << f << ": " << describeLoaded(actual);
+        }
     }
 }
