@@ -124,25 +124,30 @@ QString decode(CodePage page, QByteArrayView bytes)
 
 QByteArray encode(CodePage page, QStringView text)
 {
-    const ReverseTable &table = reverse(page);
     QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(encodeInto(page, text, bytes.data()));
+    return bytes;
+}
+
+qsizetype encodeInto(CodePage page, QStringView text, char *out)
+{
+    const ReverseTable &table = reverse(page);
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            bytes[n++] = char(c);
+            out[n++] = char(c);
         } else if (table[c] != 0) {
-            bytes[n++] = char(table[c]);
+            out[n++] = char(table[c]);
         } else {
             // A character the page cannot hold: one "?" for it, also for a
             // surrogate pair.
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
-            bytes[n++] = '?';
+            out[n++] = '?';
         }
     }
-    bytes.truncate(n);
-    return bytes;
+    return n;
 }
 
 bool holds(CodePage page, char32_t character)

@@ -20,6 +20,9 @@ enum class CodePage { Cp866, Cp1251 };
 // always written as one byte.
 QString decode(CodePage page, QByteArrayView bytes);
 QByteArray encode(CodePage page, QStringView text);
+// encode() into `out`, which has room for text.size() bytes; gives the number
+// of bytes written.
+qsizetype encodeInto(CodePage page, QStringView text, char *out);
 
 // Whether encode() writes the character as itself or as its look-alike
 // (the substitutes above) rather than as "?". ASCII, control characters

@@ -1,5 +1,6 @@
 #include "platform/dbf/record.h"
 
+#include "platform/core/codepage.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 
@@ -298,13 +299,19 @@ void RecordBuffer::setText(int index, QStringView text)
     const Field &f = field(index);
     switch (f.type) {
     case 'C': {
-        // Laid out in place: an export writes every text of its rows here.
-        const QByteArray bytes = encode(m_page, text);
-        const qsizetype length = trimmedRight(bytes).size();
-        if (length > f.width)
-            refuse(index, text.toString(), QStringLiteral("довше за %1 символів").arg(f.width));
+        // Laid out in place: an export writes every text of its rows here,
+        // encoded straight into the field when it cannot overflow it.
         char *const out = m_bytes.data() + f.offset;
-        std::copy_n(bytes.constData(), length, out);
+        qsizetype length = 0;
+        if (text.size() <= f.width) {
+            length = trimmedRight(QByteArrayView(out, qz::encodeInto(m_page, text, out))).size();
+        } else {
+            const QByteArray bytes = encode(m_page, text);
+            length = trimmedRight(bytes).size();
+            if (length > f.width)
+                refuse(index, text.toString(), QStringLiteral("довше за %1 символів").arg(f.width));
+            std::copy_n(bytes.constData(), length, out);
+        }
         std::fill_n(out + length, f.width - length, ' ');
         m_changed[size_t(index) + 1] = true;
         return;
