@@ -51,11 +51,17 @@ char16_t mapLetter(LetterMap map, char16_t c)
     return c;
 }
 
+// The text itself, shared, when no letter of it changes: an export maps
+// every name and purpose it writes.
 QString mapLetters(const QString &text, LetterMap map)
 {
+    const auto changes = [map](QChar c) { return mapLetter(map, c.unicode()) != c.unicode(); };
+    const auto first = std::find_if(text.begin(), text.end(), changes);
+    if (first == text.end())
+        return text;
     QString result = text;
-    for (QChar &c : result)
-        c = QChar(mapLetter(map, c.unicode()));
+    for (qsizetype i = first - text.begin(); i < result.size(); ++i)
+        result[i] = QChar(mapLetter(map, result[i].unicode()));
     return result;
 }
 
