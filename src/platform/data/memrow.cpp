@@ -1,5 +1,6 @@
 #include "platform/data/memrow_p.h"
 
+#include "platform/data/memvalue_p.h"
 #include "platform/data/money.h"
 #include "platform/data/ukrainiancollation.h"
 
@@ -16,12 +17,6 @@
 namespace data {
 
 namespace {
-
-template <typename T>
-const T &stored(const QVariant &value)
-{
-    return *static_cast<const T *>(value.constData());
-}
 
 QVariant valueOf(qint64 word, MemFieldKind kind)
 {
@@ -86,12 +81,6 @@ private:
     std::mutex m_mutex;
     std::vector<quint64 *> m_blocks;
 };
-
-template <typename T>
-int compareOrdered(const T &a, const T &b)
-{
-    return a < b ? -1 : b < a ? 1 : 0;
-}
 
 } // namespace
 

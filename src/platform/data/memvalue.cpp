@@ -25,12 +25,6 @@ bool isNullValue(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
-template <typename T>
-const T &stored(const QVariant &value)
-{
-    return *static_cast<const T *>(value.constData());
-}
-
 // "[sign]digits" with blanks around.
 std::optional<qint64> integerFromText(QStringView text)
 {
@@ -210,12 +204,6 @@ std::optional<QVariant> toFloat(const QVariant &value)
             return QVariant(number);
     }
     return std::nullopt;
-}
-
-template <typename T>
-int compareOrdered(const T &a, const T &b)
-{
-    return a < b ? -1 : b < a ? 1 : 0;
 }
 
 } // namespace

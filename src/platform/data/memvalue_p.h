@@ -10,6 +10,20 @@
 
 namespace data {
 
+// The value a QVariant holds as the type it is known to hold, without a copy.
+template <typename T>
+const T &stored(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+
+// -1, 0 or 1 as `a` comes before, with or after `b`.
+template <typename T>
+int compareOrdered(const T &a, const T &b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
 // `value` as the field kind stores it: a null for an invalid QVariant and for
 // blank text in any kind but Text; nothing when it does not convert exactly.
 std::optional<QVariant> convertToKind(const QVariant &value, MemFieldKind kind);
