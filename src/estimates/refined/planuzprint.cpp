@@ -26,7 +26,7 @@ namespace {
 using namespace planbands;
 
 // "Уточнений розподіл ..." by the row code and the classifier.
-QString refinedTitle(qint64 sk, bool state)
+QString refinedPlanHeading(qint64 sk, bool state)
 {
     const QString budgets = state ? QStringLiteral("державного бюджету") : QStringLiteral("місцевих бюджетів");
     const QString kind = sk == 11 ? QStringLiteral("асигнувань загального фонду")
@@ -53,7 +53,7 @@ report::Band titleBand(common::Tdm &dm, qint64 sk)
             + budget.fieldValue(u"Name").toString().trimmed()
         : QString();
     title.add(report::Element::label(QStringLiteral("budget"), {0, 0, 120, 5}, budgetText).points(9));
-    title.add(report::Element::label(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, refinedTitle(sk, state))
+    title.add(report::Element::label(QStringLiteral("heading"), {0, 6, kPageWidth, 6}, refinedPlanHeading(sk, state))
                   .points(11)
                   .bold()
                   .centred());

@@ -69,7 +69,7 @@ enum class Kind { Text, Integer, Amount, Date };
 // A column of a sheet and the fields of the rows read that fill it: of an
 // obligation and of a document paying it; a row without one leaves the column
 // blank. Np and the remainder column are the sheet's own.
-struct Column {
+struct SheetColumn {
     const char16_t *name;
     Kind kind;
     const char16_t *ofObligation = nullptr;
@@ -98,7 +98,7 @@ struct SheetRule {
     const char *templateFile;
     const char *table;
     const char *insertName;
-    std::vector<Column> columns; // in the order of the statement
+    std::vector<SheetColumn> columns; // in the order of the statement
     const char16_t *remainderColumn;
     Reading obligations; // of :paRrax, :paKekv and :paDater, ordered by the number
     const char16_t *numberField;
@@ -188,7 +188,7 @@ const SheetRule &ruleOf(RemainderSheet sheet)
     return sheet == RemainderSheet::Legal ? legal : financial;
 }
 
-sql::RowField rowField(const Column &column)
+sql::RowField rowField(const SheetColumn &column)
 {
     switch (column.kind) {
     case Kind::Text:
@@ -240,7 +240,7 @@ QString compute(common::Tdm &dm, const SheetRule &rule, const Selection &s)
     payments.setSql(selectSql(rule.payments));
     sql::Query insert(&dm.ADOConnection2, QLatin1String(rule.insertName));
     sql::RowFields columns;
-    for (const Column &column : rule.columns)
+    for (const SheetColumn &column : rule.columns)
         columns.push_back(rowField(column));
     insert.setSql(sql::insertSql(QLatin1String(rule.table), columns));
 
@@ -251,7 +251,7 @@ QString compute(common::Tdm &dm, const SheetRule &rule, const Selection &s)
     const auto insertRow = [&](const sql::Query &read, bool obligation, const QString &shownAs) {
         ++n;
         sql::bind(insert, columns, [&](size_t i) -> QVariant {
-            const Column &column = rule.columns[i];
+            const SheetColumn &column = rule.columns[i];
             const QStringView name(column.name);
             if (name == u"Np")
                 return n;
