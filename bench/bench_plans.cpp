@@ -86,6 +86,7 @@
 #include "common/subtotals.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/yearrowkey.h"
 #include "documentwindows/editortotals.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memfield.h"
@@ -377,8 +378,13 @@ BENCHMARK(BM_LoadChangeRowsBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 namespace {
 
 // A stored yearly row of the table: row 0 of fillPlanRow.
-const period_plans::PlanKey kYearlyKey{
-    .KPOL = 350000, .KPK = 3501010, .KFK = 0, .KEKVB = kLoadedKekvb, .KEKV = 2210, .SK = 10};
+const common::YearRowKey kYearlyKey(period_plans::planKeyFields(),
+                                    QVariantHash{{QStringLiteral("KPOL"), 350000},
+                                                 {QStringLiteral("KPK"), 3501010},
+                                                 {QStringLiteral("KFK"), 0},
+                                                 {QStringLiteral("KEKVB"), kLoadedKekvb},
+                                                 {QStringLiteral("KEKV"), 2210},
+                                                 {QStringLiteral("SK"), 10}});
 
 void BM_OpenYearlyEditor(benchmark::State &state)
 {
@@ -387,7 +393,8 @@ void BM_OpenYearlyEditor(benchmark::State &state)
     int held = 0;
     for (auto _ : state) {
         for (int i = 0; i < totals.count(); ++i)
-            totals.run(i, {.KVK = 350, .programme = kYearlyKey.KPK, .KPOL = kYearlyKey.KPOL, .SK = 10});
+            totals.run(i,
+                       {.KVK = 350, .programme = kYearlyKey.code(u"KPK"), .KPOL = kYearlyKey.code(u"KPOL"), .SK = 10});
         held = period_plans::rowsWithKey(*f.dm, QStringLiteral("Pvdb_26.dbf"), kYearlyKey);
     }
     if (held != 1 || totals.shown(4, {}, std::nullopt) == data::Money())
@@ -413,7 +420,7 @@ bool runNative(sqlite3 *db, const char *text, std::initializer_list<qint64> numb
 void BM_OpenYearlyEditorBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const period_plans::PlanKey &k = kYearlyKey;
+    const auto k = [](QStringView field) { return kYearlyKey.code(field); };
     bool found = false;
     for (auto _ : state) {
         found = true;
@@ -428,13 +435,13 @@ void BM_OpenYearlyEditorBaseline(benchmark::State &state)
                                         .arg(QLatin1String(field))
                                         .toUtf8();
             found = runNative(f.native, kvk.constData(), {350, 10}) && found;
-            found = runNative(f.native, kpk.constData(), {k.KPK, k.KFK, 10}) && found;
-            found = runNative(f.native, kpol.constData(), {350, k.KPOL, 10}) && found;
+            found = runNative(f.native, kpk.constData(), {k(u"KPK"), k(u"KFK"), 10}) && found;
+            found = runNative(f.native, kpol.constData(), {350, k(u"KPOL"), 10}) && found;
         }
         found = runNative(f.native,
                           "SELECT count(*) FROM pvdb WHERE Kpol = ?1 AND Kpk = ?2 AND Kfk = ?3 AND Kekvb = ?4"
                           " AND Kekv = ?5 AND Sk = ?6",
-                          {k.KPOL, k.KPK, k.KFK, k.KEKVB, k.KEKV, 10})
+                          {k(u"KPOL"), k(u"KPK"), k(u"KFK"), k(u"KEKVB"), k(u"KEKV"), 10})
             && found;
     }
     if (!found)
