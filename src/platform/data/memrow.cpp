@@ -18,6 +18,14 @@ namespace data {
 
 namespace {
 
+// std::memcpy, but nothing at all for no bytes: an empty text or buffer may
+// give a null pointer, which std::memcpy must never be passed.
+void copyBytes(void *to, const void *from, size_t size)
+{
+    if (size > 0)
+        std::memcpy(to, from, size);
+}
+
 QVariant valueOf(qint64 word, MemFieldKind kind)
 {
     switch (kind) {
@@ -141,13 +149,13 @@ void MemRowBuilder::commitText(size_t field, size_t used)
 void MemRowBuilder::appendText(size_t field, QStringView text)
 {
     const auto length = size_t(text.size());
-    std::memcpy(textSpace(length), text.utf16(), length * sizeof(char16_t));
+    copyBytes(textSpace(length), text.utf16(), length * sizeof(char16_t));
     commitText(field, length);
 }
 
 void MemRowBuilder::startFrom(const MemRow &row, const std::vector<MemField> &fields)
 {
-    std::memcpy(m_head.data(), row.m_words.get(), m_head.size() * sizeof(quint64));
+    copyBytes(m_head.data(), row.m_words.get(), m_head.size() * sizeof(quint64));
     size_t end = 0; // past the last character of the row's texts
     for (size_t f = 0; f < m_fieldCount; ++f) {
         if (fields[f].kind == MemFieldKind::Text && !row.isNull(f)) {
@@ -157,7 +165,7 @@ void MemRowBuilder::startFrom(const MemRow &row, const std::vector<MemField> &fi
     }
     const auto *chars = reinterpret_cast<const char16_t *>(row.m_words.get() + m_head.size());
     m_length = 0;
-    std::memcpy(textSpace(end), chars, end * sizeof(char16_t));
+    copyBytes(textSpace(end), chars, end * sizeof(char16_t));
     m_length = end;
 }
 
@@ -183,10 +191,10 @@ MemRow MemRowBuilder::finishInto(quint64 *words, bool owned, qint64 recId)
     MemRow row;
     row.recId = recId;
     row.m_words = std::unique_ptr<quint64[], RowRelease>(words, RowRelease{owned});
-    std::memcpy(words, m_head.data(), head * sizeof(quint64));
+    copyBytes(words, m_head.data(), head * sizeof(quint64));
     if (count > head)
         words[count - 1] = 0; // the padding after the last character
-    std::memcpy(words + head, m_chars.data(), m_length * sizeof(char16_t));
+    copyBytes(words + head, m_chars.data(), m_length * sizeof(char16_t));
     reset();
     return row;
 }
