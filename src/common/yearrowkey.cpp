@@ -142,6 +142,17 @@ void YearRowKey::bindStored(sql::Query &query, qint64 recordNumber) const
     bind(query);
 }
 
+sql::Condition YearRowKey::condition() const
+{
+    return {.text = keyCondition(m_fields), .bind = [key = *this](sql::Query &query) { key.bind(query); }};
+}
+
+sql::Condition YearRowKey::storedCondition(qint64 recordNumber) const
+{
+    return {.text = storedRowCondition(m_fields),
+            .bind = [key = *this, recordNumber](sql::Query &query) { key.bindStored(query, recordNumber); }};
+}
+
 QString YearRowKey::text() const
 {
     QStringList parts;

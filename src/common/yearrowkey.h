@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/rowstatement.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -79,6 +81,12 @@ public:
     // as :RecNo too.
     void bind(sql::Query &query) const;
     void bindStored(sql::Query &query, qint64 recordNumber) const;
+
+    // The rows holding the key (keyCondition, bound by bind), and the stored
+    // row of `recordNumber` while it holds the key (storedRowCondition, bound
+    // by bindStored), for sql::updateRows and the row removals.
+    sql::Condition condition() const;
+    sql::Condition storedCondition(qint64 recordNumber) const;
 
     // "КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2210, вид 10", for messages.
     QString text() const;

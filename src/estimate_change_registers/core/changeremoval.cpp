@@ -67,10 +67,7 @@ bool removeChange(ChangeRegister &reg)
     return documentwindows::removeYearTableRow(reg.dm().ADOConnection2, reg.dm().dxMemZminv_gg, reg.changeTable(),
                                                reg.profile().removalQuestion, [](const data::MemTable &table, int row) {
                                                    const common::YearRowKey key = changeKeyOfRow(table, row);
-                                                   return documentwindows::StoredRowKey{
-                                                       {.text = common::keyCondition(changeKeyFields()),
-                                                        .bind = [key](sql::Query &query) { key.bind(query); }},
-                                                       key.text()};
+                                                   return documentwindows::StoredRowKey{key.condition(), key.text()};
                                                });
 }
 

@@ -75,10 +75,8 @@ void updateChangeRow(common::Tdm &dm, const QString &table, const common::YearRo
     const common::YearRowKey newKey = changeKeyOfRow(rows, rows.currentRow());
     if (newKey != oldKey)
         refuseHeldKey(dm, table, newKey);
-    const sql::Condition stored{.text = common::keyCondition(changeKeyFields()),
-                                .bind = [&oldKey](sql::Query &query) { oldKey.bind(query); }};
-    sql::updateRows(dm.ADOConnection2, table, common::changeRow().rewritten(), rows, rows.currentRow(), stored,
-                    queryName);
+    sql::updateRows(dm.ADOConnection2, table, common::changeRow().rewritten(), rows, rows.currentRow(),
+                    oldKey.condition(), queryName);
 }
 
 void insertNotice(common::Tdm &dm, data::MemTable &rows, const QString &table, const NoticeLine &line)

@@ -24,13 +24,6 @@ sql::RowFields insertFields()
     return fields;
 }
 
-// The stored row of `recordNumber` while it holds `key`.
-sql::Condition storedRow(const EstimateKey &key, qint64 recordNumber)
-{
-    return {.text = common::storedRowCondition(common::estimateKeyFields()),
-            .bind = [key, recordNumber](sql::Query &query) { key.bindStored(query, recordNumber); }};
-}
-
 } // namespace
 
 void insertEstimateRow(common::Tdm &dm, const QString &yearTable)
@@ -46,7 +39,7 @@ void updateEstimateRow(common::Tdm &dm, const QString &yearTable, const Estimate
     data::MemTable &table = dm.dxMemZvdb_gg;
     const common::YearTableRow row = common::estimateRow();
     const int updated = sql::updateRows(dm.ADOConnection2, yearTable, row.rewritten(), table, table.currentRow(),
-                                        storedRow(oldKey, recordNumber), QStringLiteral("qrUpR_Zvdb"));
+                                        oldKey.storedCondition(recordNumber), QStringLiteral("qrUpR_Zvdb"));
     if (updated == 0)
         throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
     row.showFixedValues(table);
@@ -60,7 +53,7 @@ bool deleteEstimateRow(common::Tdm &dm, const QString &yearTable)
         [](const data::MemTable &table, int row) {
             const EstimateKey key = keyOfRow(table, row);
             const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
-            return documentwindows::StoredRowKey{storedRow(key, recordNumber), key.text()};
+            return documentwindows::StoredRowKey{key.storedCondition(recordNumber), key.text()};
         });
 }
 

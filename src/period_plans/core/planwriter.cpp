@@ -13,24 +13,12 @@
 
 namespace period_plans {
 
-namespace {
-
-// The stored row of `recordNumber` of a year table of `kind` while it holds
-// `key`.
-sql::Condition storedPlanRow(const common::YearRowKey &key, qint64 recordNumber, PlanTable kind)
-{
-    return {.text = common::storedRowCondition(planKeyFields(kind)),
-            .bind = [key, recordNumber](sql::Query &query) { key.bindStored(query, recordNumber); }};
-}
-
-} // namespace
-
 void updateYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable,
                         const common::YearRowKey &oldKey, qint64 recordNumber, PlanTable kind, const QString &queryName)
 {
     const common::YearTableRow row = kind == PlanTable::Change ? common::planChangeRow() : common::planOfUseRow();
     const int updated = sql::updateRows(dm.ADOConnection2, yearTable, row.rewritten(), rows, rows.currentRow(),
-                                        storedPlanRow(oldKey, recordNumber, kind), queryName);
+                                        oldKey.storedCondition(recordNumber), queryName);
     if (updated == 0)
         throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
 }
@@ -67,7 +55,7 @@ bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &ye
         dm.ADOConnection2, rows, yearTable, question, [kind](const data::MemTable &table, int row) {
             const common::YearRowKey key = planKeyOfRow(table, row, kind);
             const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
-            return documentwindows::StoredRowKey{storedPlanRow(key, recordNumber, kind), key.text()};
+            return documentwindows::StoredRowKey{key.storedCondition(recordNumber), key.text()};
         });
 }
 
