@@ -94,7 +94,7 @@ void PickNDovW(common::Tdm &dm, data::MemTable &notices);
 documents::CertificateMarker certificateMarker(common::Tdm &dm);
 
 // Gives the main window the dictionaries' commands, by the names of their
-// procedures ("ShowRSK"), through `setCommand`.
-void registerDictionaryCommands(common::Tdm &dm, const documents::SetCommand &setCommand);
+// procedures ("ShowRSK"), through the site.
+void registerDictionaryCommands(const documents::CommandSite &site);
 
 } // namespace dictionaries

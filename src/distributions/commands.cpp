@@ -6,12 +6,11 @@
 
 namespace distributions {
 
-void registerDistributionCommands(common::Tdm &dm, common::GaugeService &, QWidget *parent,
-                                  const documents::SetCommand &setCommand)
+void registerDistributionCommands(const documents::CommandSite &site)
 {
-    setCommand(QStringLiteral("ShowR_Distrib"), [&dm, parent] { ShowR_Distrib(dm, parent); });
-    setCommand(QStringLiteral("ShowAccD"), [&dm, parent] { ShowAccD(dm, parent); });
-    setCommand(QStringLiteral("ShowR_Order"), [&dm, parent] { ShowR_Order(dm, parent); });
+    site.setCommand(QStringLiteral("ShowR_Distrib"), [site] { ShowR_Distrib(site.dm, site.parent); });
+    site.setCommand(QStringLiteral("ShowAccD"), [site] { ShowAccD(site.dm, site.parent); });
+    site.setCommand(QStringLiteral("ShowR_Order"), [site] { ShowR_Order(site.dm, site.parent); });
 }
 
 } // namespace distributions

@@ -4,13 +4,12 @@
 
 namespace estimate_change_registers {
 
-void registerChangeRegisterCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                    const documents::SetCommand &setCommand, const ChangeRegisterWindows &windows)
+void registerChangeRegisterCommands(const documents::CommandSite &site, const ChangeRegisterWindows &windows)
 {
-    setCommand(QStringLiteral("ShowKoshtZmRegister"),
-               [&dm, &gauge, parent, windows] { ShowKoshtZmRegister(dm, gauge, windows, parent); });
-    setCommand(QStringLiteral("ShowKoshtZmGlRegister"),
-               [&dm, &gauge, parent, windows] { ShowKoshtZmGlRegister(dm, gauge, windows, parent); });
+    site.setCommand(QStringLiteral("ShowKoshtZmRegister"),
+                    [site, windows] { ShowKoshtZmRegister(site.dm, site.gauge, windows, site.parent); });
+    site.setCommand(QStringLiteral("ShowKoshtZmGlRegister"),
+                    [site, windows] { ShowKoshtZmGlRegister(site.dm, site.gauge, windows, site.parent); });
 }
 
 } // namespace estimate_change_registers

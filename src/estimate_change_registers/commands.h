@@ -4,20 +4,11 @@
 
 #include "common/documents/commands.h"
 
-class QWidget;
-
-namespace common {
-class GaugeService;
-class Tdm;
-} // namespace common
-
 namespace estimate_change_registers {
 
 // Gives the main window the two change registers, by the names of their
-// procedures ("ShowKoshtZmRegister", "ShowKoshtZmGlRegister"), through
-// `setCommand`; they open over `parent` with the editors and prints of
-// `windows`.
-void registerChangeRegisterCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                    const documents::SetCommand &setCommand, const ChangeRegisterWindows &windows);
+// procedures ("ShowKoshtZmRegister", "ShowKoshtZmGlRegister"), through the
+// site; they open over its parent with the editors and prints of `windows`.
+void registerChangeRegisterCommands(const documents::CommandSite &site, const ChangeRegisterWindows &windows);
 
 } // namespace estimate_change_registers

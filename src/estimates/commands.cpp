@@ -6,12 +6,11 @@
 
 namespace estimates {
 
-void registerEstimateCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                              const documents::SetCommand &setCommand)
+void registerEstimateCommands(const documents::CommandSite &site)
 {
-    setCommand(QStringLiteral("ShowR_Kosht"), [&dm, &gauge, parent] { ShowR_Kosht(dm, gauge, parent); });
-    setCommand(QStringLiteral("ShowR_KoshtUz"), [&dm, &gauge, parent] { ShowR_KoshtUz(dm, gauge, parent); });
-    setCommand(QStringLiteral("ShowKoshtHlp"), [parent] { ShowKoshtHlp(parent); });
+    site.setCommand(QStringLiteral("ShowR_Kosht"), [site] { ShowR_Kosht(site.dm, site.gauge, site.parent); });
+    site.setCommand(QStringLiteral("ShowR_KoshtUz"), [site] { ShowR_KoshtUz(site.dm, site.gauge, site.parent); });
+    site.setCommand(QStringLiteral("ShowKoshtHlp"), [site] { ShowKoshtHlp(site.parent); });
 }
 
 } // namespace estimates

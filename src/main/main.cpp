@@ -7,6 +7,7 @@
 #include "app/tfrmclear.h"
 #include "app/tfrmmainform.h"
 #include "app/tfrmndi.h"
+#include "common/documents/commands.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "distributions/commands.h"
@@ -63,15 +64,15 @@ int main(int argc, char *argv[])
         const auto setCommand = [&mainForm](const QString &name, std::function<void()> procedure) {
             mainForm.setCommand(name, std::move(procedure));
         };
-        dictionaries::registerDictionaryCommands(dm, setCommand);
-        payment_documents::registerPaymentDocumentCommands(dm, gauge, &mainForm, setCommand);
-        distributions::registerDistributionCommands(dm, gauge, &mainForm, setCommand);
-        estimates::registerEstimateCommands(dm, gauge, &mainForm, setCommand);
+        const documents::CommandSite site{dm, gauge, &mainForm, setCommand};
+        dictionaries::registerDictionaryCommands(site);
+        payment_documents::registerPaymentDocumentCommands(site);
+        distributions::registerDistributionCommands(site);
+        estimates::registerEstimateCommands(site);
         // The change editors and prints not built yet leave their buttons disabled.
-        estimate_change_registers::registerChangeRegisterCommands(dm, gauge, &mainForm, setCommand,
+        estimate_change_registers::registerChangeRegisterCommands(site,
                                                                   estimate_change_editors::changeRegisterWindows());
-        period_plans::registerPeriodPlanCommands(dm, gauge, &mainForm, setCommand,
-                                                 estimate_change_editors::ShowR_iPlanPidstava);
+        period_plans::registerPeriodPlanCommands(site, estimate_change_editors::ShowR_iPlanPidstava);
 
         StartupOptions options;
         options.gauge = &gauge;

@@ -8,14 +8,13 @@
 
 namespace payment_documents {
 
-void registerPaymentDocumentCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                     const documents::SetCommand &setCommand)
+void registerPaymentDocumentCommands(const documents::CommandSite &site)
 {
-    setCommand(QStringLiteral("ShowR_Docum"), [&dm, &gauge, parent] { ShowR_Docum(dm, gauge, parent); });
-    setCommand(QStringLiteral("ShowFndR_Docum"), [&dm, &gauge, parent] { ShowFndR_Docum(dm, gauge, parent); });
-    setCommand(QStringLiteral("ShowExpR_Docum"), [&dm, parent] { ShowExpR_Docum(dm, parent); });
-    setCommand(QStringLiteral("ShowImR_Docum"), [&dm, parent] { ShowImR_Docum(dm, parent); });
-    setCommand(QStringLiteral("ShowBnp"), [&dm] { ShowBnp(dm, bnpmode::List); });
+    site.setCommand(QStringLiteral("ShowR_Docum"), [site] { ShowR_Docum(site.dm, site.gauge, site.parent); });
+    site.setCommand(QStringLiteral("ShowFndR_Docum"), [site] { ShowFndR_Docum(site.dm, site.gauge, site.parent); });
+    site.setCommand(QStringLiteral("ShowExpR_Docum"), [site] { ShowExpR_Docum(site.dm, site.parent); });
+    site.setCommand(QStringLiteral("ShowImR_Docum"), [site] { ShowImR_Docum(site.dm, site.parent); });
+    site.setCommand(QStringLiteral("ShowBnp"), [site] { ShowBnp(site.dm, bnpmode::List); });
 }
 
 } // namespace payment_documents

@@ -4,12 +4,11 @@
 
 namespace period_plans {
 
-void registerPeriodPlanCommands(common::Tdm &dm, common::GaugeService &gauge, QWidget *parent,
-                                const documents::SetCommand &setCommand, const BasisDialog &askBasis)
+void registerPeriodPlanCommands(const documents::CommandSite &site, const BasisDialog &askBasis)
 {
-    setCommand(QStringLiteral("ShowR_PlanV"), [&dm, &gauge, parent] { ShowR_PlanV(dm, gauge, parent); });
-    setCommand(QStringLiteral("ShowR_PlanvZm"),
-               [&dm, &gauge, parent, askBasis] { ShowR_PlanvZm(dm, gauge, parent, askBasis); });
+    site.setCommand(QStringLiteral("ShowR_PlanV"), [site] { ShowR_PlanV(site.dm, site.gauge, site.parent); });
+    site.setCommand(QStringLiteral("ShowR_PlanvZm"),
+                    [site, askBasis] { ShowR_PlanvZm(site.dm, site.gauge, site.parent, askBasis); });
 }
 
 } // namespace period_plans

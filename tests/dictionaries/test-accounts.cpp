@@ -15,6 +15,8 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
@@ -327,9 +329,8 @@ TEST_F(AccountsTest, TheFundCodeCellTakesOneDigit)
 TEST_F(AccountsTest, MainWindowItemOpensTheList)
 {
     app::TfrmMainForm mainForm(dm());
-    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    testsupport::RecordingGauge gauge;
+    registerDictionaryCommands(testsupport::mainWindowSite(dm(), gauge, mainForm));
     QString opened;
     whenAccountModal([&opened](QWidget *window) {
         opened = window->objectName();

@@ -12,6 +12,8 @@
 #include "platform/core/error.h"
 #include "platform/core/inifile.h"
 #include "platform/data/memtable.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
@@ -229,17 +231,13 @@ namespace {
 
 class MainWindowBudgetTest : public BudgetsTest {
 protected:
-    MainWindowBudgetTest()
-    {
-        registerDictionaryCommands(dm(), [this](const QString &name, std::function<void()> procedure) {
-            mainForm.setCommand(name, std::move(procedure));
-        });
-    }
+    MainWindowBudgetTest() { registerDictionaryCommands(testsupport::mainWindowSite(dm(), gauge, mainForm)); }
 
     QString label() { return mainForm.findChild<QLabel *>(QStringLiteral("cxBudget"))->text(); }
     void pressBudgetButton() { mainForm.findChild<QPushButton *>(QStringLiteral("btSelectBudget"))->click(); }
     void openBudgetsItem() { mainForm.findChild<QAction *>(QStringLiteral("N20"))->trigger(); }
 
+    testsupport::RecordingGauge gauge;
     app::TfrmMainForm mainForm{dm()};
 };
 

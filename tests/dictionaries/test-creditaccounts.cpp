@@ -16,6 +16,8 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/sql/query.h"
 #include "platform/ui/datagrid.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -359,9 +361,8 @@ TEST(CreditAccountWindows, TheMainWindowItemListsTheAccountsAfterTheOffices)
     testsupport::RecordingMessages messages;
     CreditAccountFolder folder;
     app::TfrmMainForm mainForm(folder.dm());
-    registerDictionaryCommands(folder.dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    testsupport::RecordingGauge gauge;
+    registerDictionaryCommands(testsupport::mainWindowSite(folder.dm(), gauge, mainForm));
     QString opened;
     QString caption;
     int listed = -1;

@@ -9,6 +9,8 @@
 #include "dictionaries/itemeditor.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -174,9 +176,8 @@ TEST_F(DictionaryWindowTest, AddAndChangeShowDistinctPictures)
 TEST_F(DictionaryWindowTest, MainWindowItemsOpenTheirDictionaries)
 {
     app::TfrmMainForm mainForm(dm());
-    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    testsupport::RecordingGauge gauge;
+    registerDictionaryCommands(testsupport::mainWindowSite(dm(), gauge, mainForm));
     struct Case {
         const char *item;
         const char *window;

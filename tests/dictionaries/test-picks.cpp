@@ -10,6 +10,8 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/ui/datagrid.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
@@ -314,9 +316,8 @@ TEST_F(PicksTest, MinistryBudgetsOfOneRegionStayFilteredAfterThePick)
 TEST_F(PicksTest, MainWindowItemsOpenTheNetworkAndTheLocalBudgetLists)
 {
     app::TfrmMainForm mainForm(dm());
-    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    testsupport::RecordingGauge gauge;
+    registerDictionaryCommands(testsupport::mainWindowSite(dm(), gauge, mainForm));
     struct Case {
         const char *item;
         const char *window;

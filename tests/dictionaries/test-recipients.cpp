@@ -13,6 +13,8 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
+#include "support/mainwindowsite.h"
+#include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
 #include <QAction>
@@ -282,9 +284,8 @@ TEST_F(RecipientsTest, AMissingTableIsMadeFromItsTemplate)
 TEST_F(RecipientsTest, MainWindowItemOpensTheList)
 {
     app::TfrmMainForm mainForm(dm());
-    registerDictionaryCommands(dm(), [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    testsupport::RecordingGauge gauge;
+    registerDictionaryCommands(testsupport::mainWindowSite(dm(), gauge, mainForm));
     QString opened;
     int rows = -1;
     whenOpen([&](DictionaryWindow &window) {

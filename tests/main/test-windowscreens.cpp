@@ -18,6 +18,7 @@
 #include "app/tfrmndi.h"
 #include "app/tfrmversions.h"
 #include "common/dataaccess.h"
+#include "common/documents/commands.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "common/textroutines.h"
@@ -287,12 +288,13 @@ TEST_F(WindowsOnScreen, EveryCommandOfTheMainWindow)
     const auto collect = [&commands](const QString &name, std::function<void()> procedure) {
         commands.emplace_back(name, std::move(procedure));
     };
-    dictionaries::registerDictionaryCommands(*m_dm, collect);
-    payment_documents::registerPaymentDocumentCommands(*m_dm, gauge, nullptr, collect);
-    distributions::registerDistributionCommands(*m_dm, gauge, nullptr, collect);
-    estimates::registerEstimateCommands(*m_dm, gauge, nullptr, collect);
-    estimate_change_registers::registerChangeRegisterCommands(*m_dm, gauge, nullptr, collect, {});
-    period_plans::registerPeriodPlanCommands(*m_dm, gauge, nullptr, collect);
+    const documents::CommandSite site{*m_dm, gauge, nullptr, collect};
+    dictionaries::registerDictionaryCommands(site);
+    payment_documents::registerPaymentDocumentCommands(site);
+    distributions::registerDistributionCommands(site);
+    estimates::registerEstimateCommands(site);
+    estimate_change_registers::registerChangeRegisterCommands(site, {});
+    period_plans::registerPeriodPlanCommands(site);
     const common::ProgramFolders &folders = m_dm->folders;
     collect(u"ShowNDI"_s, [&folders, this] { app::ShowNDI(folders, &gauge); });
     collect(u"ShowClear"_s, [&folders] { app::ShowClear(folders); });

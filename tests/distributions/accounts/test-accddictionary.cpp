@@ -16,6 +16,7 @@
 #include "fixtures/identifiers.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/mainwindowsite.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -332,9 +333,7 @@ TEST_F(AccDTest, MainWindowItemOpensTheDictionaryWithItsToolBar)
 {
     app::TfrmMainForm mainForm(dm());
     testsupport::RecordingGauge gauge;
-    registerDistributionCommands(dm(), gauge, nullptr, [&mainForm](const QString &name, std::function<void()> run) {
-        mainForm.setCommand(name, std::move(run));
-    });
+    registerDistributionCommands(testsupport::mainWindowSite(dm(), gauge, mainForm));
     QString opened;
     bool toolBar = false;
     whenOpen([&](DictionaryWindow &window) {

@@ -10,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/reportpreview.h"
 #include "support/laidouttexts.h"
+#include "support/mainwindowsite.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -55,9 +56,7 @@ TEST(PlanOfUseCheckButton, TheDemoRegisterPreviewsItsOneDeviation)
     RecordedPreviews previews;
 
     app::TfrmMainForm mainForm(dm);
-    registerPeriodPlanCommands(dm, gauge, &mainForm, [&mainForm](const QString &name, std::function<void()> procedure) {
-        mainForm.setCommand(name, std::move(procedure));
-    });
+    registerPeriodPlanCommands(testsupport::mainWindowSite(dm, gauge, mainForm));
     bool enabled = false;
     QTimer::singleShot(0, [&enabled] {
         if (QWidget *modal = QApplication::activeModalWidget()) {

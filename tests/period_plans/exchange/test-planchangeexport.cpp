@@ -13,6 +13,7 @@
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/ellipsisedit.h"
+#include "support/mainwindowsite.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -256,10 +257,7 @@ TEST_F(PlanChangeExport, TheRegistersButtonMarksInTheListAndSavesTheFile)
     const QString target = media.file(u"Zmpv_350021.dbf"_qs);
     chooser.answers = {target};
     app::TfrmMainForm mainForm(folder.dm());
-    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
-                               [&mainForm](const QString &name, std::function<void()> procedure) {
-                                   mainForm.setCommand(name, std::move(procedure));
-                               });
+    registerPeriodPlanCommands(testsupport::mainWindowSite(folder.dm(), gauge, mainForm));
     QStringList listed;
     QTimer::singleShot(0, [&] {
         QWidget *reg = QApplication::activeModalWidget();

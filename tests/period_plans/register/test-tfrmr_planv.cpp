@@ -12,6 +12,7 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ellipsisedit.h"
+#include "support/mainwindowsite.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
@@ -297,10 +298,7 @@ TEST_F(PlanRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassificationAnd
 TEST_F(PlanRegisterWindow, TheMainWindowItemMakesTheTableAndOpensTheRegister)
 {
     app::TfrmMainForm mainForm(folder.dm());
-    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
-                               [&mainForm](const QString &name, std::function<void()> procedure) {
-                                   mainForm.setCommand(name, std::move(procedure));
-                               });
+    registerPeriodPlanCommands(testsupport::mainWindowSite(folder.dm(), gauge, mainForm));
     QString opened;
     QTimer::singleShot(0, [&opened] {
         if (QWidget *modal = QApplication::activeModalWidget()) {

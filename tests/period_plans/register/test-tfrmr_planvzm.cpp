@@ -14,6 +14,7 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ellipsisedit.h"
+#include "support/mainwindowsite.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
@@ -232,10 +233,7 @@ TEST_F(ChangeRegisterWindow, HoweverItClosesTheCacheHoldsTheWholeClassificationA
 TEST_F(ChangeRegisterWindow, TheMainWindowItemMakesTheTableAndListsItsCertificates)
 {
     app::TfrmMainForm mainForm(folder.dm());
-    registerPeriodPlanCommands(folder.dm(), gauge, &mainForm,
-                               [&mainForm](const QString &name, std::function<void()> procedure) {
-                                   mainForm.setCommand(name, std::move(procedure));
-                               });
+    registerPeriodPlanCommands(testsupport::mainWindowSite(folder.dm(), gauge, mainForm));
     struct Case {
         const char *name;
         std::function<void(PlanFolder &)> table;
