@@ -4,21 +4,28 @@
 
 namespace dictionaries {
 
+namespace {
+
+// The lists the main window opens on the data module alone, by the names of
+// their procedures.
+struct ListCommand {
+    const char *name;
+    void (*show)(common::Tdm &dm);
+};
+
+constexpr ListCommand kListCommands[] = {
+    {"ShowRSK", ShowRSK},     {"ShowKfk", ShowKfk},     {"ShowKPK", ShowKPK},   {"ShowKEKVn", ShowKEKVn},
+    {"ShowBNK", ShowBNK},     {"ShowAccKr", ShowAccKr}, {"ShowFpo", ShowFpo},   {"ShowKvkmb", ShowKvkmb},
+    {"ShowKpkMb", ShowKpkMb}, {"ShowAcc", ShowAcc},     {"ShowBudg", ShowBudg}, {"ShowOTRIM", ShowOTRIM},
+};
+
+} // namespace
+
 void registerDictionaryCommands(const documents::CommandSite &site)
 {
     common::Tdm &dm = site.dm;
-    site.setCommand(QStringLiteral("ShowRSK"), [&dm] { ShowRSK(dm); });
-    site.setCommand(QStringLiteral("ShowKfk"), [&dm] { ShowKfk(dm); });
-    site.setCommand(QStringLiteral("ShowKPK"), [&dm] { ShowKPK(dm); });
-    site.setCommand(QStringLiteral("ShowKEKVn"), [&dm] { ShowKEKVn(dm); });
-    site.setCommand(QStringLiteral("ShowBNK"), [&dm] { ShowBNK(dm); });
-    site.setCommand(QStringLiteral("ShowAccKr"), [&dm] { ShowAccKr(dm); });
-    site.setCommand(QStringLiteral("ShowFpo"), [&dm] { ShowFpo(dm); });
-    site.setCommand(QStringLiteral("ShowKvkmb"), [&dm] { ShowKvkmb(dm); });
-    site.setCommand(QStringLiteral("ShowKpkMb"), [&dm] { ShowKpkMb(dm); });
-    site.setCommand(QStringLiteral("ShowAcc"), [&dm] { ShowAcc(dm); });
-    site.setCommand(QStringLiteral("ShowBudg"), [&dm] { ShowBudg(dm); });
-    site.setCommand(QStringLiteral("ShowOTRIM"), [&dm] { ShowOTRIM(dm); });
+    for (const ListCommand &command : kListCommands)
+        site.setCommand(QString::fromLatin1(command.name), [&dm, show = command.show] { show(dm); });
     site.setCommand(QStringLiteral("PickBudget"), [&dm] { PickBudget(dm, common::CurrentBudgetLabel(dm)); });
 }
 
