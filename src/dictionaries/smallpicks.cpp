@@ -13,6 +13,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messageservice.h"
 
+#include <utility>
+#include <vector>
+
 namespace dictionaries {
 
 namespace {
@@ -28,6 +31,17 @@ DictionarySpec pickList(const char *name, const QString &caption, data::MemTable
     spec.kind = DictionaryKind::PickList;
     spec.cache = &cache;
     spec.pick.field = QString::fromLatin1(field);
+    return spec;
+}
+
+// A code list the user only picks from: its popup holds the edit items,
+// which do nothing.
+DictionarySpec codeList(const char *name, const QString &caption, data::MemTable &cache, const char *field,
+                        std::vector<ui::GridColumn> columns)
+{
+    DictionarySpec spec = pickList(name, caption, cache, field);
+    spec.columns = std::move(columns);
+    giveInertEditItems(spec);
     return spec;
 }
 
@@ -92,38 +106,31 @@ DictionarySpec FpoDictionary(common::Tdm &dm)
 
 DictionarySpec KfbDictionary(common::Tdm &dm)
 {
-    DictionarySpec spec =
-        pickList("TfrmKLFIN", QStringLiteral("Класифікація фінансування (КФБЗ)"), dm.dxMemR_KFB, "KFB");
-    spec.columns = {
-        fieldColumn("Kfb", QStringLiteral("КФБ"), 80),
-        fieldColumn("Namek", QStringLiteral("Коротка назва програми"), 380),
-        fieldColumn("TIP", QStringLiteral("Вид фінансуваня"), 110),
-    };
-    giveInertEditItems(spec);
-    return spec;
+    return codeList("TfrmKLFIN", QStringLiteral("Класифікація фінансування (КФБЗ)"), dm.dxMemR_KFB, "KFB",
+                    {
+                        fieldColumn("Kfb", QStringLiteral("КФБ"), 80),
+                        fieldColumn("Namek", QStringLiteral("Коротка назва програми"), 380),
+                        fieldColumn("TIP", QStringLiteral("Вид фінансуваня"), 110),
+                    });
 }
 
 DictionarySpec KkdDictionary(common::Tdm &dm)
 {
-    DictionarySpec spec = pickList("TfrmKKD", QStringLiteral("Класифікація ДОХОДІВ (ККД)"), dm.tbKKDAll, "KFK");
-    spec.columns = {
-        fieldColumn("Kfk", QStringLiteral("ККД"), 80),
-        fieldColumn("SIM1", QStringLiteral("Символ"), 60),
-        fieldColumn("Namek", QStringLiteral("Коротка назва доходів"), 420),
-    };
-    giveInertEditItems(spec);
-    return spec;
+    return codeList("TfrmKKD", QStringLiteral("Класифікація ДОХОДІВ (ККД)"), dm.tbKKDAll, "KFK",
+                    {
+                        fieldColumn("Kfk", QStringLiteral("ККД"), 80),
+                        fieldColumn("SIM1", QStringLiteral("Символ"), 60),
+                        fieldColumn("Namek", QStringLiteral("Коротка назва доходів"), 420),
+                    });
 }
 
 DictionarySpec BudMfDictionary(common::Tdm &dm)
 {
-    DictionarySpec spec = pickList("TfrmBudMFn", QStringLiteral("Довідник бюджетів МФУ"), dm.tbBudMF, "MF");
-    spec.columns = {
-        fieldColumn("mf", QStringLiteral("Код бюджету"), 100),
-        fieldColumn("Namek", QStringLiteral("Коротка назва видатків"), 400),
-    };
-    giveInertEditItems(spec);
-    return spec;
+    return codeList("TfrmBudMFn", QStringLiteral("Довідник бюджетів МФУ"), dm.tbBudMF, "MF",
+                    {
+                        fieldColumn("mf", QStringLiteral("Код бюджету"), 100),
+                        fieldColumn("Namek", QStringLiteral("Коротка назва видатків"), 400),
+                    });
 }
 
 DictionarySpec LegalObligationPick(data::MemTable &obligations, const QString &account)
