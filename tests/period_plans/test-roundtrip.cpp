@@ -8,7 +8,7 @@
 #include "period_plans/forming/yearlyrows.h"
 
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
+#include "period_plans/core/planregister.h"
 #include "period_plans/editors/tfrmvplanm.h"
 #include "period_plans/editors/tfrmvplanr.h"
 #include "period_plans/editors/tfrmvplanrzm.h"
@@ -254,7 +254,7 @@ TEST(PlanChangeRoundTrip, ATypedRowIsWrittenAsTheTemplateLaysItOutWithItsNumberI
     ASSERT_TRUE(loadChangeRows(dm, u"2281"_qs, kAllCertificates, folder.gauge));
     // The yearly codes, as the register leaves them before an editor.
     common::ReloadCodeList(dm.qrSelKekvAPv, dm.dxMemR_ZPK);
-    PlanChangeRegister reg(dm, [] { return u"2281"_qs; });
+    PlanRegister reg(dm, PlanTable::Change, [] { return u"2281"_qs; });
     const std::map<QString, QString> values = changeRecord();
     {
         TfrmVplanRzm window(reg, 1);

@@ -9,43 +9,48 @@
 
 namespace period_plans {
 
-PlanOfUseRegister::PlanOfUseRegister(common::Tdm &dm, std::function<QString()> kekvbBox)
+PlanRegister::PlanRegister(common::Tdm &dm, PlanTable kind, std::function<QString()> kekvbBox)
     : m_dm(&dm),
+      m_kind(kind),
       m_kekvbBox(std::move(kekvbBox))
 {
 }
 
-QString PlanOfUseRegister::yearTableName() const
+QString PlanRegister::yearTableName() const
 {
-    return planOfUseTable(*m_dm);
+    return m_kind == PlanTable::Change ? planChangeTable(*m_dm) : planOfUseTable(*m_dm);
 }
 
-data::MemTable &PlanOfUseRegister::workingTable() const
+data::MemTable &PlanRegister::workingTable() const
 {
-    return m_dm->dxMemPvdb_gg;
+    return planRows(*m_dm, m_kind);
 }
 
-QString PlanOfUseRegister::kekvb() const
+QString PlanRegister::kekvb() const
 {
     return m_kekvbBox().trimmed();
 }
 
-common::KeyFields PlanOfUseRegister::keyFields() const
+common::KeyFields PlanRegister::keyFields() const
 {
-    return planKeyFields();
+    return planKeyFields(m_kind);
 }
 
-void PlanOfUseRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
+void PlanRegister::writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber)
 {
-    if (editMode == 1)
-        insertPlanRow(*m_dm, yearTableName());
-    else if (editMode == 0)
-        updatePlanRow(*m_dm, yearTableName(), oldKey, recordNumber);
+    if (addsRow(editMode))
+        insertPlanRow(*m_dm, yearTableName(), m_kind);
+    else if (editMode == 0 || (m_kind == PlanTable::Change && editMode == 12))
+        updatePlanRow(*m_dm, yearTableName(), oldKey, recordNumber, m_kind);
 }
 
-QString PlanOfUseRegister::storedText(int editMode) const
+QString PlanRegister::storedText(int editMode) const
 {
-    return addsRow(editMode) ? QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !") : QString();
+    if (!addsRow(editMode))
+        return {};
+    return m_kind == PlanTable::Change
+        ? QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !")
+        : QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !");
 }
 
 } // namespace period_plans

@@ -19,38 +19,35 @@ class MemTable;
 namespace period_plans {
 
 // The register a period plan's row editor fills and saves through
-// (documentwindows::YearTableRegister): mode 1 adds a row; and the code the
-// register's KEKVB box holds for a new row.
+// (documentwindows::YearTableRegister), without widgets: the plan of use
+// (Pvdb_ + yy + ".dbf", dm.dxMemPvdb_gg) or its changes (Zmpv_ + yy +
+// ".dbf", dm.dxMemZmPv_gg, the key holding the certificate number), written
+// through planwriter.h; and the code the register's KEKVB box holds for a
+// new row, read through `kekvbBox`. Mode 1 inserts and tells "Запис внесено
+// в базу плану використання бюджетних коштів !" (of a change: "… в базу змін
+// плану …"); 0, and of a change 12 too, update the row of the old key.
+//
+//     PlanRegister reg(dm, PlanTable::PlanOfUse, [this] { return cxKekvb->text(); });
+//     documentwindows::saveYearTableRow(reg, {.table = reg.workingTable(), .check = ..., .fill = ...}, 1, {}, 0);
 class PlanRegister : public documentwindows::YearTableRegister {
 public:
-    // The KEKVB box's text, trimmed.
-    virtual QString kekvb() const = 0;
-
-    bool addsRow(int editMode) const override { return editMode == 1; }
-};
-
-// The plan-of-use register's side of it, without widgets: Pvdb_ + yy +
-// ".dbf" through planwriter.h, dm.dxMemPvdb_gg, the box read through
-// `kekvbBox`.
-//
-//     PlanOfUseRegister reg(dm, [this] { return cxKekvb->text().trimmed(); });
-//     documentwindows::saveYearTableRow(reg, {.table = reg.workingTable(), .check = ..., .fill = ...}, 1, {}, 0);
-class PlanOfUseRegister : public PlanRegister {
-public:
-    PlanOfUseRegister(common::Tdm &dm, std::function<QString()> kekvbBox);
+    PlanRegister(common::Tdm &dm, PlanTable kind, std::function<QString()> kekvbBox);
 
     common::Tdm &dm() const override { return *m_dm; }
     QString yearTableName() const override;
     data::MemTable &workingTable() const override;
     common::KeyFields keyFields() const override;
-    QString kekvb() const override;
-    // Mode 1 inserts (insertPlanRow), 0 updates (updatePlanRow).
+    bool addsRow(int editMode) const override { return editMode == 1; }
     void writeRow(int editMode, const common::YearRowKey &oldKey, qint64 recordNumber) override;
-    // "Запис внесено в базу плану використання бюджетних коштів !" for a new row.
     QString storedText(int editMode) const override;
+
+    PlanTable kind() const { return m_kind; }
+    // The KEKVB box's text, trimmed.
+    QString kekvb() const;
 
 private:
     common::Tdm *m_dm;
+    PlanTable m_kind;
     std::function<QString()> m_kekvbBox;
 };
 

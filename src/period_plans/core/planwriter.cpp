@@ -13,28 +13,51 @@
 
 namespace period_plans {
 
-void updateYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable,
-                        const common::YearRowKey &oldKey, qint64 recordNumber, PlanTable kind, const QString &queryName)
+namespace {
+
+// What the writes of the two year tables differ by.
+struct PlanTableWrites {
+    data::MemTable common::Tdm::*rows;
+    common::YearTableRow (*layout)();
+    QStringView updateQuery;
+    QStringView removeQuestion;
+};
+
+const PlanTableWrites &writesOf(PlanTable kind)
 {
-    const common::YearTableRow row = kind == PlanTable::Change ? common::planChangeRow() : common::planOfUseRow();
-    const int updated = sql::updateRows(dm.ADOConnection2, yearTable, row.rewritten(), rows, rows.currentRow(),
-                                        oldKey.storedCondition(recordNumber), queryName);
-    if (updated == 0)
-        throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
+    static const PlanTableWrites planOfUse{&common::Tdm::dxMemPvdb_gg, &common::planOfUseRow, u"qrUpR_Pvdb",
+                                           u"Ви бажаєте вилучити запис\r з бази плану використання бюджетних коштів ?"};
+    static const PlanTableWrites change{
+        &common::Tdm::dxMemZmPv_gg, &common::planChangeRow, u"qrUpR_ZmPv",
+        u"Ви бажаєте вилучити запис\r з бази змін планів використання бюджетних коштів ?"};
+    return kind == PlanTable::Change ? change : planOfUse;
 }
 
-void insertPlanRow(common::Tdm &dm, const QString &yearTable)
+} // namespace
+
+data::MemTable &planRows(common::Tdm &dm, PlanTable kind)
 {
-    data::MemTable &table = dm.dxMemPvdb_gg;
+    return dm.*writesOf(kind).rows;
+}
+
+void insertPlanRow(common::Tdm &dm, const QString &yearTable, PlanTable kind)
+{
+    data::MemTable &table = planRows(dm, kind);
     const qint64 recordNumber =
-        sql::insertRow(dm.ADOConnection2, yearTable, common::planOfUseRow().fields(), table, table.currentRow());
+        sql::insertRow(dm.ADOConnection2, yearTable, writesOf(kind).layout().fields(), table, table.currentRow());
     common::setRecordNumber(table, recordNumber);
 }
 
-void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber)
+void updatePlanRow(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &oldKey, qint64 recordNumber,
+                   PlanTable kind)
 {
-    updateYearTableRow(dm, dm.dxMemPvdb_gg, yearTable, oldKey, recordNumber, PlanTable::PlanOfUse,
-                       QStringLiteral("qrUpR_Pvdb"));
+    const PlanTableWrites &writes = writesOf(kind);
+    data::MemTable &rows = planRows(dm, kind);
+    const int updated =
+        sql::updateRows(dm.ADOConnection2, yearTable, writes.layout().rewritten(), rows, rows.currentRow(),
+                        oldKey.storedCondition(recordNumber), writes.updateQuery.toString());
+    if (updated == 0)
+        throw qz::Error(common::missingRowText(yearTable, oldKey.text()));
 }
 
 int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRowKey &key, qint64 exceptRecord)
@@ -48,23 +71,15 @@ int rowsWithKey(common::Tdm &dm, const QString &yearTable, const common::YearRow
     return count.value(u"N").toInt();
 }
 
-bool removeYearTableRow(common::Tdm &dm, data::MemTable &rows, const QString &yearTable, const QString &question,
-                        PlanTable kind)
+bool removePlanRow(common::Tdm &dm, const QString &yearTable, PlanTable kind)
 {
     return documentwindows::removeYearTableRow(
-        dm.ADOConnection2, rows, yearTable, question, [kind](const data::MemTable &table, int row) {
+        dm.ADOConnection2, planRows(dm, kind), yearTable, writesOf(kind).removeQuestion.toString(),
+        [kind](const data::MemTable &table, int row) {
             const common::YearRowKey key = planKeyOfRow(table, row, kind);
             const qint64 recordNumber = table.value(row, kRecordNumberField).toLongLong();
             return documentwindows::StoredRowKey{key.storedCondition(recordNumber), key.text()};
         });
-}
-
-bool removePlanRow(common::Tdm &dm, const QString &yearTable)
-{
-    return removeYearTableRow(dm, dm.dxMemPvdb_gg, yearTable,
-                              QStringLiteral(
-                                  "Ви бажаєте вилучити запис\r з бази плану використання бюджетних коштів ?"),
-                              PlanTable::PlanOfUse);
 }
 
 } // namespace period_plans

@@ -43,7 +43,7 @@ TfrmR_PlanV::Private::Private(TfrmR_PlanV *window, common::Tdm &dm, common::Gaug
       dm(dm),
       gauge(gauge),
       windows(std::move(windows)),
-      reg(dm, [this] { return head->text(); })
+      reg(dm, PlanTable::PlanOfUse, [this] { return head->text(); })
 {
 }
 

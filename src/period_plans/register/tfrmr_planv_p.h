@@ -29,7 +29,7 @@ public:
     common::Tdm &dm;
     common::GaugeService &gauge;
     PlanRegisterWindows windows;
-    PlanOfUseRegister reg;
+    PlanRegister reg;
 
     std::unique_ptr<KekvbHeader> head;
     ui::DataGrid *cxGrid1 = nullptr;

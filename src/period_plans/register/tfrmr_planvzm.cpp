@@ -1,9 +1,9 @@
 #include "period_plans/register/tfrmr_planvzm.h"
 
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
-#include "period_plans/core/changewriter.h"
+#include "period_plans/core/planregister.h"
 #include "period_plans/core/plantables.h"
+#include "period_plans/core/planwriter.h"
 #include "period_plans/editors/tfrmvplanmzm.h"
 #include "period_plans/editors/tfrmvplanrzm.h"
 #include "period_plans/exchange/planchangeexport.h"
@@ -47,7 +47,7 @@ public:
           dm(dm),
           gauge(gauge),
           windows(std::move(windows)),
-          reg(dm, [this] { return head->text(); })
+          reg(dm, PlanTable::Change, [this] { return head->text(); })
     {
     }
 
@@ -55,7 +55,7 @@ public:
     common::Tdm &dm;
     common::GaugeService &gauge;
     PlanRegisterWindows windows;
-    PlanChangeRegister reg;
+    PlanRegister reg;
 
     std::unique_ptr<KekvbHeader> head;
     QLabel *Label2 = nullptr;
@@ -128,7 +128,8 @@ void TfrmR_PlanvZm::Private::buildToolBar(QHBoxLayout *row)
         {"tbUpdate", "acUpdateItem", QStringLiteral("Виправити"),
          QStringLiteral("Перегляд та зміна значень полів змін до річного/помісячного плану використання"),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), picture(FormPicture::Change), [this] { acUpdateItemExecute(); }},
-        documentwindows::deleteTool(dm.ilFormButtons, [this] { removeChangeRow(dm, reg.yearTableName()); }),
+        documentwindows::deleteTool(dm.ilFormButtons,
+                                    [this] { removePlanRow(dm, reg.yearTableName(), PlanTable::Change); }),
         {"tbCheck",
          "acCheck",
          QString(),

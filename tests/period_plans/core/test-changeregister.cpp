@@ -1,10 +1,10 @@
 #include "period_plans/planfixture.h"
 
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
-#include "period_plans/core/changewriter.h"
+#include "period_plans/core/planregister.h"
 #include "period_plans/core/planrow.h"
 #include "period_plans/core/plantables.h"
+#include "period_plans/core/planwriter.h"
 
 #include "app/codepages.h"
 #include "common/documents/rowremoval.h"
@@ -89,7 +89,7 @@ protected:
     PlanFolder folder;
     RecordingGauge gauge;
     RecordingMessages messages;
-    PlanChangeRegister reg{folder.dm(), [] { return u" 2281 "_qs; }};
+    PlanRegister reg{folder.dm(), PlanTable::Change, [] { return u" 2281 "_qs; }};
 };
 
 TEST_F(ChangeRegister, TheCertificateBoxListsEveryStoredNumberAfterTheAllEntry)
@@ -162,7 +162,7 @@ TEST_F(ChangeRegister, AnInsertWritesTheNumberInThePageOfTheTablesByteBeforeAndA
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PlanFolder own;
-        PlanChangeRegister ownReg(own.dm(), [] { return u"2281"_qs; });
+        PlanRegister ownReg(own.dm(), PlanTable::Change, [] { return u"2281"_qs; });
         ASSERT_TRUE(makePlanTable(own.dm(), kChangeTable, common::PlanChangeFieldList()));
         EXPECT_EQ(languageByte(own.file(kChangeTable)), dbf::kLanguageByte1251Ansi);
         if (c.markedBeforeInsert)
@@ -238,7 +238,7 @@ TEST_F(ChangeRegister, RemovalUnderEitherClassificationKindKeepsTheSameCodesOfAn
         messages.shown.clear();
         messages.answers = {true};
 
-        EXPECT_TRUE(removeChangeRow(own.dm(), kChangeTable));
+        EXPECT_TRUE(removePlanRow(own.dm(), kChangeTable, PlanTable::Change));
 
         const auto live = own.liveRecords(kChangeTable);
         ASSERT_EQ(live.size(), 3u);
@@ -251,7 +251,7 @@ TEST_F(ChangeRegister, RemovalUnderEitherClassificationKindKeepsTheSameCodesOfAn
         EXPECT_EQ(messages.shown,
                   QStringList{u"question: Ви бажаєте вилучити запис\r з бази змін планів використання бюджетних "
                               u"коштів ?"_qs});
-        EXPECT_FALSE(removeChangeRow(own.dm(), kChangeTable));
+        EXPECT_FALSE(removePlanRow(own.dm(), kChangeTable, PlanTable::Change));
         EXPECT_EQ(messages.shown.size(), 1) << "a removed row asks nothing";
     }
 }
@@ -267,7 +267,7 @@ TEST_F(ChangeRegister, AFailedDeleteLeavesTheFileAndTheRowAndSaysSo)
             throw std::runtime_error("диск недоступний");
     };
 
-    EXPECT_FALSE(removeChangeRow(folder.dm(), kChangeTable));
+    EXPECT_FALSE(removePlanRow(folder.dm(), kChangeTable, PlanTable::Change));
     documents::testhooks::afterRemovalStep = nullptr;
 
     EXPECT_EQ(messages.shown.last(), u"error: диск недоступний"_qs);

@@ -6,7 +6,6 @@
 
 #include "period_plans/planfixture.h"
 
-#include "period_plans/core/changeregister.h"
 #include "period_plans/core/planregister.h"
 #include "period_plans/core/planrow.h"
 #include "period_plans/core/planwriter.h"
@@ -45,10 +44,7 @@ const QString kNumber = QStringLiteral("Б-1");
 
 std::unique_ptr<PlanRegister> planRegister(common::Tdm &dm, PlanTable kind)
 {
-    const auto box = [] { return u"2281"_qs; };
-    if (kind == PlanTable::Change)
-        return std::make_unique<PlanChangeRegister>(dm, box);
-    return std::make_unique<PlanOfUseRegister>(dm, box);
+    return std::make_unique<PlanRegister>(dm, kind, [] { return u"2281"_qs; });
 }
 
 // Saves a yearly row of every key (KEKV 3000 + key) in turn; reports each

@@ -66,7 +66,7 @@ protected:
     PlanFolder folder;
     RecordingGauge gauge;
     RecordingMessages messages;
-    PlanOfUseRegister reg{folder.dm(), [] { return u" 2281 "_qs; }};
+    PlanRegister reg{folder.dm(), PlanTable::PlanOfUse, [] { return u" 2281 "_qs; }};
 };
 
 TEST_F(PlanWriter, TheRegisterInsertsByTheModeItIsGivenWithAmountsRoundedHalfAwayFromZero)

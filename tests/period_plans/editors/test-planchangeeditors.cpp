@@ -1,7 +1,7 @@
 #include "period_plans/editors/yearlyfixture.h"
 
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
+#include "period_plans/core/planregister.h"
 #include "period_plans/editors/tfrmvplanmzm.h"
 #include "period_plans/editors/tfrmvplanrzm.h"
 #include "period_plans/periodplans.h"
@@ -102,7 +102,7 @@ struct ChangeFolder {
     QStringList &shown() { return plans.messages.shown; }
 
     YearlyFolder plans{false};
-    PlanChangeRegister reg{plans.dm(), [] { return u"2281"_qs; }};
+    PlanRegister reg{plans.dm(), PlanTable::Change, [] { return u"2281"_qs; }};
 };
 
 // The certificate totals as they read, without their group separators.

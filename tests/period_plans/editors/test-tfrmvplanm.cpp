@@ -267,7 +267,7 @@ TEST(MonthlyEditorNames, TheKekvbIsNamedAndANameGoesWithItsCode)
         SCOPED_TRACE(c.name);
         YearlyFolder folder;
         folder.goToRow(2210, 11);
-        PlanOfUseRegister reg(folder.dm(), [&c] { return QString::fromLatin1(c.kekvb); });
+        PlanRegister reg(folder.dm(), PlanTable::PlanOfUse, [&c] { return QString::fromLatin1(c.kekvb); });
         TfrmVPlanm window(reg, c.mode);
         window.fill();
         window.show();

@@ -42,7 +42,8 @@ public:
     void goToRow(qint64 kekv, qint64 sk);
 
     PlanFolder folder;
-    period_plans::PlanOfUseRegister reg{folder.dm(), [] { return QStringLiteral("2281"); }};
+    period_plans::PlanRegister reg{folder.dm(), period_plans::PlanTable::PlanOfUse,
+                                   [] { return QStringLiteral("2281"); }};
     testsupport::RecordingGauge gauge;
     testsupport::RecordingMessages messages;
 };

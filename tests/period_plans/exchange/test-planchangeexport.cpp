@@ -2,7 +2,6 @@
 
 #include "period_plans/commands.h"
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
 #include "period_plans/exchange/planchangeexport.h"
 
 #include "app/tfrmmainform.h"

@@ -5,7 +5,7 @@
 #include "period_plans/editors/yearlyfixture.h"
 
 #include "period_plans/core/changeloads.h"
-#include "period_plans/core/changeregister.h"
+#include "period_plans/core/planregister.h"
 #include "period_plans/editors/tfrmvplanm.h"
 #include "period_plans/editors/tfrmvplanmzm.h"
 #include "period_plans/editors/tfrmvplanr.h"
@@ -74,7 +74,7 @@ int textRoom(const QLineEdit &field)
 // KPK 3501020, office 26, recipient 350022, KEKV 2240, KVK 350, KEKVB 2281.
 struct Editors {
     YearlyFolder plans{false};
-    PlanChangeRegister changes{plans.dm(), [] { return u"2281"_qs; }};
+    PlanRegister changes{plans.dm(), PlanTable::Change, [] { return u"2281"_qs; }};
 
     Editors()
     {
