@@ -2,6 +2,8 @@
 
 #include "estimate_change_registers/core/changeregister.h"
 
+#include "common/gaugeservice.h"
+#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "dictionaries/dictionaries.h"
@@ -9,6 +11,8 @@
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
+
+#include <exception>
 
 namespace estimate_change_registers {
 
@@ -52,6 +56,24 @@ std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QStr
                              .dat = certificates.fieldValue(u"Dat").toDate(),
                              .sk = certificates.fieldValue(u"Sk").toInt(),
                              .kpol = certificates.fieldValue(u"Kpol").toInt()};
+}
+
+bool formPickedCertificate(ChangeRegister &reg, int sk, const CertificatePicker &pick,
+                           const std::function<void(const ChosenCertificate &)> &form)
+{
+    bool formed = false;
+    try {
+        if (const std::optional<ChosenCertificate> chosen = pickCertificate(reg, reg.changeTable(1), sk, pick)) {
+            form(*chosen);
+            formed = true;
+        }
+    } catch (const std::exception &) {
+        reg.gauge().HideGauge();
+        ui::messages().message(common::loadFailureText());
+        return false;
+    }
+    reg.gauge().HideGauge();
+    return formed;
 }
 
 std::vector<CertificatePass> certificatePasses(ChangeRegister &reg, const QString &table, int sk,

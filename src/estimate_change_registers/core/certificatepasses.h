@@ -69,6 +69,13 @@ std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QStr
 std::optional<ChosenCertificate> pickCertificate(ChangeRegister &reg, const QString &table, int sk,
                                                  const CertificatePicker &pick);
 
+// Picks a certificate with row code `sk` in the register's change table of
+// the general fund (pickCertificate) and forms it through `form`. The gauge
+// is hidden after; a failure to read or to form is told as the load failure.
+// True when a certificate was formed.
+bool formPickedCertificate(ChangeRegister &reg, int sk, const CertificatePicker &pick,
+                           const std::function<void(const ChosenCertificate &)> &form);
+
 // The passes of the chosen certificate in `table`: one per distinct (KPK,
 // KFK) of its live rows with row code `sk`, its NOM and its KPOL, in
 // ascending KPK and KFK. Rows that differ only in budget, level,

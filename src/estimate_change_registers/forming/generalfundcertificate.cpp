@@ -7,13 +7,11 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
-#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/messageservice.h"
 
 #include <QStringList>
 
@@ -107,20 +105,9 @@ void formGeneralFundCertificate(ChangeRegister &reg, const ChangeRegisterWindows
 bool acFormPlanZmZFI2(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent,
                       const CertificatePicker &pick)
 {
-    bool formed = false;
-    try {
-        if (const std::optional<ChosenCertificate> chosen =
-                pickCertificate(reg, reg.changeTable(1), kGeneralFundSk, pick)) {
-            formGeneralFundCertificate(reg, windows, *chosen, parent);
-            formed = true;
-        }
-    } catch (const std::exception &) {
-        reg.gauge().HideGauge();
-        ui::messages().message(common::loadFailureText());
-        return false;
-    }
-    reg.gauge().HideGauge();
-    return formed;
+    return formPickedCertificate(reg, kGeneralFundSk, pick, [&](const ChosenCertificate &chosen) {
+        formGeneralFundCertificate(reg, windows, chosen, parent);
+    });
 }
 
 void acPrintPlanZmZFI2Execute(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent)

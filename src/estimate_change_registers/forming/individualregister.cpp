@@ -7,10 +7,8 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
-#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/messageservice.h"
 
 namespace estimate_change_registers {
 
@@ -28,12 +26,7 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line)
     common::WorkTableRebuild print(dm, kRegisterTemplate, kRegisterTable);
     common::recreateWorkTable(dm, dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), keysTable);
 
-    const QString certificate = QStringLiteral("Sk = :paSk AND Nom = :paNom AND ") + common::liveRows();
-    const QVariantMap parameters = {{QStringLiteral("paSk"), line.sk},
-                                    {QStringLiteral("paNom"), line.nom},
-                                    {QStringLiteral("Nr"), line.nr},
-                                    {QStringLiteral("Nom"), line.nom},
-                                    {QStringLiteral("Dat"), line.dat}};
+    const auto [certificate, parameters] = certificateRows(line);
     const QString source = sql::quoteTableName(reg.changeTable());
     const GroupKeyPlan plan =
         groupKeyPlan(KeyForming::Individual, &reg.profile() == &mainUnitProfile(), dm.settings.BudgetVidB);
@@ -53,18 +46,8 @@ void formRegister(ChangeRegister &reg, const CertificateLine &line)
 
 bool acFormKoshtZmFI(ChangeRegister &reg, const CertificatePicker &pick)
 {
-    reg.dm().PickConfirmed = 0;
-    try {
-        const int code = kAnnualCodes[reg.kind() - 1];
-        const std::optional<CertificateLine> line = pickCertificate(reg.dm(), reg.openNDov(code, code), pick);
-        if (!line)
-            return false;
-        formRegister(reg, *line);
-    } catch (const std::exception &) {
-        ui::messages().message(common::loadFailureText());
-        return false;
-    }
-    return true;
+    const int code = kAnnualCodes[reg.kind() - 1];
+    return pickAndForm(reg, code, code, pick, [&reg](const CertificateLine &line) { formRegister(reg, line); });
 }
 
 } // namespace estimate_change_registers

@@ -7,10 +7,8 @@
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
-#include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/messageservice.h"
 
 #include <utility>
 
@@ -31,12 +29,7 @@ void formPlanRegister(ChangeRegister &reg, const CertificateLine &line, bool ind
     common::WorkTableRebuild print(dm, QStringLiteral("Zzminm.Dbf"), planRegister().name);
     common::recreateWorkTable(dm, dm.folders.ndiDir, QStringLiteral("ZKpk.Dbf"), keysTable);
 
-    const QString certificate = QStringLiteral("Sk = :paSk AND Nom = :paNom AND ") + common::liveRows();
-    const QVariantMap parameters = {{QStringLiteral("paSk"), line.sk},
-                                    {QStringLiteral("paNom"), line.nom},
-                                    {QStringLiteral("Nr"), line.nr},
-                                    {QStringLiteral("Nom"), line.nom},
-                                    {QStringLiteral("Dat"), line.dat}};
+    const auto [certificate, parameters] = certificateRows(line);
     const QString source = sql::quoteTableName(reg.changeTable());
     const GroupKeyPlan plan =
         planGroupKeyPlan(individual, &reg.profile() == &mainUnitProfile(), dm.settings.BudgetVidB);
@@ -60,32 +53,23 @@ void formPlanRegister(ChangeRegister &reg, const CertificateLine &line, bool ind
     print.commit();
 }
 
-bool pickAndForm(ChangeRegister &reg, const CertificatePicker &pick, bool individual)
+bool pickAndFormPlanRegister(ChangeRegister &reg, const CertificatePicker &pick, bool individual)
 {
-    reg.dm().PickConfirmed = 0;
-    try {
-        const auto [general, special] = kMonthlyCodes[reg.kind() - 1];
-        const std::optional<CertificateLine> line = pickCertificate(reg.dm(), reg.openNDov(general, special), pick);
-        if (!line)
-            return false;
-        formPlanRegister(reg, *line, individual);
-    } catch (const std::exception &) {
-        ui::messages().message(common::loadFailureText());
-        return false;
-    }
-    return true;
+    const auto [general, special] = kMonthlyCodes[reg.kind() - 1];
+    return pickAndForm(reg, general, special, pick,
+                       [&reg, individual](const CertificateLine &line) { formPlanRegister(reg, line, individual); });
 }
 
 } // namespace
 
 bool acFormPlanZmZf(ChangeRegister &reg, const CertificatePicker &pick)
 {
-    return pickAndForm(reg, pick, false);
+    return pickAndFormPlanRegister(reg, pick, false);
 }
 
 bool acFormPlanZmZfI(ChangeRegister &reg, const CertificatePicker &pick)
 {
-    return pickAndForm(reg, pick, true);
+    return pickAndFormPlanRegister(reg, pick, true);
 }
 
 } // namespace estimate_change_registers

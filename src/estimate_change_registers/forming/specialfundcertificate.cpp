@@ -8,23 +8,20 @@
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
 #include "common/letterforms.h"
-#include "common/loadfailure.h"
 #include "common/ndicopies.h"
 #include "common/tdm.h"
+#include "dictionaries/dictionaries.h"
 #include "platform/core/filenames.h"
 #include "platform/data/money.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/sqltext.h"
-#include "platform/ui/messageservice.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include <exception>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -411,19 +408,9 @@ void formCertificate(ChangeRegister &reg, const ChangeRegisterWindows &windows, 
 
 bool acFormPlanZmSFI2(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent)
 {
-    bool formed = false;
-    try {
-        if (const std::optional<ChosenCertificate> chosen = pickCertificate(reg, reg.changeTable(1), kAssignmentsSk)) {
-            formCertificate(reg, windows, *chosen, parent);
-            formed = true;
-        }
-    } catch (const std::exception &) {
-        reg.gauge().HideGauge();
-        ui::messages().message(common::loadFailureText());
-        return false;
-    }
-    reg.gauge().HideGauge();
-    return formed;
+    return formPickedCertificate(reg, kAssignmentsSk, dictionaries::PickNDovKpol, [&](const ChosenCertificate &chosen) {
+        formCertificate(reg, windows, chosen, parent);
+    });
 }
 
 void printSpecialFundCertificate(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent)
