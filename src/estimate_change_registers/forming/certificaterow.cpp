@@ -40,34 +40,6 @@ const sql::RowFields &rowFields()
     return fields;
 }
 
-QVariant identityValue(const CertificateIdentity &id, size_t index)
-{
-    switch (index) {
-    case 0:
-        return id.budget;
-    case 1:
-        return id.srk;
-    case 2:
-        return id.nr;
-    case 3:
-        return id.nom;
-    case 4:
-        return id.dat;
-    case 5:
-        return id.kvk;
-    case 6:
-        return id.kpol;
-    case 7:
-        return id.utrv;
-    case 8:
-        return id.vtrv;
-    case 9:
-        return id.kpk;
-    default:
-        return id.kfk;
-    }
-}
-
 } // namespace
 
 CertificateRowStatement::CertificateRowStatement(common::Tdm &dm, const QString &table)
@@ -78,10 +50,15 @@ CertificateRowStatement::CertificateRowStatement(common::Tdm &dm, const QString 
 
 void CertificateRowStatement::write(const CertificateRow &row)
 {
+    const CertificateIdentity &id = row.id;
+    // In the order of kIdentityColumns.
+    const QVariant identityValues[] = {id.budget, id.srk,  id.nr,   id.nom, id.dat, id.kvk,
+                                       id.kpol,   id.utrv, id.vtrv, id.kpk, id.kfk};
     constexpr size_t identity = std::size(kIdentityColumns);
+    static_assert(std::size(identityValues) == identity);
     sql::bind(m_query, rowFields(), [&](size_t index) -> QVariant {
         if (index < identity)
-            return identityValue(row.id, index);
+            return identityValues[index];
         if (index == identity)
             return row.kekv;
         if (index == identity + 1)
