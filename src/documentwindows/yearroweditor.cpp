@@ -153,8 +153,9 @@ QGridLayout *YearRowEditor::codeGrid()
     return grid;
 }
 
-void YearRowEditor::showClassifierFields()
+void YearRowEditor::showEvent(QShowEvent *event)
 {
+    PlanRowEditor::showEvent(event);
     const bool functional = common::byFunction(dm());
     for (QLineEdit *field : {static_cast<QLineEdit *>(cxKpk), static_cast<QLineEdit *>(cxKfk)}) {
         const bool shown = (field == cxKfk) == functional;
@@ -162,6 +163,12 @@ void YearRowEditor::showClassifierFields()
         field->setEnabled(shown);
         if (auto *caption = findChild<QLabel *>(field == cxKfk ? QStringLiteral("laKfk") : QStringLiteral("laKpk")))
             caption->setVisible(shown);
+    }
+    if (!functional)
+        return;
+    for (const QString &name : {QStringLiteral("laqrZvZS_kpk"), QStringLiteral("laqrZvSS_kpk")}) {
+        if (auto *caption = findChild<QLabel *>(name))
+            caption->setText(caption->text().replace(QStringLiteral("КПК"), QStringLiteral("КФК")));
     }
 }
 

@@ -21,6 +21,7 @@ struct FieldDef;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QShowEvent;
 class QLineEdit;
 
 namespace documentwindows {
@@ -52,8 +53,10 @@ protected:
     // The code fields in a grid, captions on the left: KPK (or KFK), UTRV,
     // KPOL, KEKV take the focus in turn.
     QGridLayout *codeGrid();
-    // FormShow: the field of the classifier shown, the other hidden.
-    void showClassifierFields();
+    // FormShow: the field of the classifier shown, the other hidden; by
+    // function, the captions of the programme totals (laqrZvZS_kpk,
+    // laqrZvSS_kpk) name KFK for KPK.
+    void showEvent(QShowEvent *event) override;
 
     // Fills the codes of the working table's current row (mode 0), or of a
     // new row from the current budget and the settings with `sk` (mode 1).

@@ -26,12 +26,6 @@ ChangeLineEditor::ChangeLineEditor(estimate_change_registers::ChangeRegister &re
 {
 }
 
-void ChangeLineEditor::showEvent(QShowEvent *event)
-{
-    documentwindows::YearRowEditor::showEvent(event);
-    showClassifierFields();
-}
-
 QGridLayout *ChangeLineEditor::certificateLines()
 {
     auto *grid = new QGridLayout;

@@ -32,7 +32,6 @@ protected:
                      QWidget *parent);
 
     // The field of the classifier shown, the other hidden.
-    void showEvent(QShowEvent *event) override;
     // The totals go by the certificate, not by the programme or the recipient.
     void programmeLeft() override { }
     void recipientLeft() override { }

@@ -4,7 +4,6 @@
 
 #include "common/documents/printtexts.h"
 #include "common/ndicopies.h"
-#include "common/planrows.h"
 #include "common/tdm.h"
 #include "dictionaries/otherreceipts.h"
 #include "platform/data/memtable.h"
@@ -139,16 +138,6 @@ QWidget *TfrmKosht::buildAmounts()
     connect(cxSUTVG, &QLineEdit::textChanged, this, [this] { showTotals(true); });
     connect(cxSUTVSG, &QLineEdit::textChanged, this, [this] { showTotals(false); });
     return box;
-}
-
-void TfrmKosht::showEvent(QShowEvent *event)
-{
-    documentwindows::YearRowEditor::showEvent(event);
-    showClassifierFields();
-    if (common::byFunction(dm())) {
-        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("ЗФ по КФК"));
-        findChild<QLabel *>(QStringLiteral("laqrZvSS_kpk"))->setText(QStringLiteral("СФ по КФК"));
-    }
 }
 
 void TfrmKosht::fill()

@@ -47,7 +47,6 @@ public:
     QPushButton *SpeedButton1;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     std::vector<std::pair<QString, data::Money>> amounts() const override;
     const char16_t *duplicateWording() const override;
     void programmeLeft() override;

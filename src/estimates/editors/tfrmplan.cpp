@@ -2,7 +2,6 @@
 
 #include "estimates/core/estimateregister.h"
 
-#include "common/planrows.h"
 #include "common/tablelayouts.h"
 #include "platform/dbf/fielddef.h"
 
@@ -53,14 +52,6 @@ TfrmPlan::TfrmPlan(EstimateRegister &reg, int mode, QWidget *parent)
 }
 
 TfrmPlan::~TfrmPlan() = default;
-
-void TfrmPlan::showEvent(QShowEvent *event)
-{
-    documentwindows::YearRowEditor::showEvent(event);
-    showClassifierFields();
-    if (common::byFunction(dm()))
-        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("по КФК"));
-}
 
 int TfrmPlan::fundSk(bool specialFund) const
 {

@@ -23,7 +23,6 @@ public:
     void acClearExecute() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     std::vector<std::pair<QString, data::Money>> amounts() const override;
     const char16_t *duplicateWording() const override;
     void programmeLeft() override;

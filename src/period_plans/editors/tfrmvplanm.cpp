@@ -2,7 +2,6 @@
 
 #include "period_plans/core/planregister.h"
 
-#include "common/planrows.h"
 #include "common/tablelayouts.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/ui/controls.h"
@@ -49,14 +48,6 @@ QWidget *TfrmVPlanm::buildAmounts()
     for (int i = 0; i < int(totals.size()); ++i)
         totals[std::size_t(i)]->setObjectName(QStringLiteral("cxCurrencyEdit%1").arg(11 + 2 * i));
     return box;
-}
-
-void TfrmVPlanm::showEvent(QShowEvent *event)
-{
-    PlanEditor::showEvent(event);
-    showClassifierFields();
-    if (common::byFunction(dm()))
-        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("по КФК"));
 }
 
 int TfrmVPlanm::fundSk(bool specialFund) const

@@ -48,12 +48,6 @@ QWidget *TfrmVplanMzm::buildAmounts()
     return box;
 }
 
-void TfrmVplanMzm::showEvent(QShowEvent *event)
-{
-    PlanEditor::showEvent(event);
-    showClassifierFields();
-}
-
 int TfrmVplanMzm::fundSk(bool specialFund) const
 {
     return specialFund ? 12 : 11;

@@ -30,7 +30,6 @@ public:
     QStatusBar *StatusBar1;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     std::vector<std::pair<QString, data::Money>> amounts() const override;
     const char16_t *duplicateWording() const override;
     // 11 general, 12 special.

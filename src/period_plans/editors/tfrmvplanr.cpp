@@ -52,16 +52,6 @@ QWidget *TfrmVPlanR::buildAmounts()
         [this](bool general) { showTotals(general); });
 }
 
-void TfrmVPlanR::showEvent(QShowEvent *event)
-{
-    PlanEditor::showEvent(event);
-    showClassifierFields();
-    if (common::byFunction(dm())) {
-        findChild<QLabel *>(QStringLiteral("laqrZvZS_kpk"))->setText(QStringLiteral("ЗФ по КФК"));
-        findChild<QLabel *>(QStringLiteral("laqrZvSS_kpk"))->setText(QStringLiteral("СФ по КФК"));
-    }
-}
-
 void TfrmVPlanR::fill()
 {
     if (mode() == 1)

@@ -49,12 +49,6 @@ QWidget *TfrmVplanRzm::buildAmounts()
     return yearlyAmountsBox(cxSUTVG, cxSUTVSG, panel, totals, [this](bool general) { showTotal(general); });
 }
 
-void TfrmVplanRzm::showEvent(QShowEvent *event)
-{
-    PlanEditor::showEvent(event);
-    showClassifierFields();
-}
-
 void TfrmVplanRzm::fill()
 {
     if (mode() == 1) {
