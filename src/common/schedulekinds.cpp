@@ -39,4 +39,14 @@ QString fundOfRowCode(qint64 sk)
     }
 }
 
+bool isAnnualRowCode(qint64 sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
+bool isMonthlyRowCode(qint64 sk)
+{
+    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
+}
+
 } // namespace common

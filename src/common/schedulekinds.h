@@ -22,4 +22,9 @@ int kindOfText(const QString &text);
 // ("загальний і спеціальний"); any other code is shown as it is.
 QString fundOfRowCode(qint64 sk);
 
+// The row codes of the year tables: an annual row (10, 20, 21, one per kind
+// of schedule), a monthly row (11, 12, 22 to 25, each kind's two funds).
+bool isAnnualRowCode(qint64 sk);
+bool isMonthlyRowCode(qint64 sk);
+
 } // namespace common

@@ -1,6 +1,10 @@
 #include "documentwindows/yeartableregister.h"
 
+#include "common/dataaccess.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
+#include "platform/data/memtable.h"
+#include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
 
 namespace documentwindows {
@@ -21,6 +25,27 @@ bool saveYearTableRow(YearTableRegister &reg, documents::WorkingRowSave save, in
     if (const QString stored = reg.storedText(editMode); !stored.isEmpty())
         ui::messages().message(stored);
     return true;
+}
+
+void editCurrentYearRow(common::Tdm &dm, data::MemTable &rows, const YearRowEditors &editors)
+{
+    if (!rows.isActive() || rows.currentRow() < 0)
+        return;
+    dm.EditMode = 0;
+    qint64 sk = rows.fieldValue(u"SK").toLongLong();
+    if (common::isAnnualRowCode(sk) && editors.annual) {
+        if (sk == 10)
+            common::ReloadCodeList(*editors.annualCodes, dm.dxMemR_ZPK);
+        editors.annual();
+    }
+    if (rows.currentRow() < 0)
+        return;
+    sk = rows.fieldValue(u"SK").toLongLong();
+    if (common::isMonthlyRowCode(sk) && editors.monthly) {
+        if (sk == 11 || sk == 12)
+            common::ReloadCodeList(*editors.monthlyCodes, dm.dxMemR_ZPK);
+        editors.monthly();
+    }
 }
 
 } // namespace documentwindows

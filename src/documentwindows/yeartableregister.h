@@ -6,11 +6,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace common {
 class Tdm;
 } // namespace common
 namespace data {
 class MemTable;
+}
+namespace sql {
+class Query;
 }
 
 namespace documentwindows {
@@ -55,5 +60,22 @@ public:
 // table as it was. True when the row was written.
 bool saveYearTableRow(YearTableRegister &reg, documents::WorkingRowSave save, int editMode,
                       const common::YearRowKey &oldKey, qint64 recordNumber);
+
+// The editors a year-table register opens on its current row, by its row
+// code: the annual one (SK 10, 20, 21) and the monthly one (11, 12, 22 to
+// 25), each with the query of the economic codes its box offers, loaded into
+// dm.dxMemR_ZPK before it opens on SK 10 (the annual) or on 11 and 12 (the
+// monthly). An editor left empty opens nothing.
+struct YearRowEditors {
+    std::function<void()> annual;
+    sql::Query *annualCodes = nullptr;
+    std::function<void()> monthly;
+    sql::Query *monthlyCodes = nullptr;
+};
+
+// acUpdateItem of a year-table register: with a current row in `rows`,
+// dm.EditMode 0 and the editor of its row code opened; once the annual
+// editor closes, the row then current may open the monthly one.
+void editCurrentYearRow(common::Tdm &dm, data::MemTable &rows, const YearRowEditors &editors);
 
 } // namespace documentwindows

@@ -7,6 +7,7 @@
 #include "estimate_change_registers/core/changerows.h"
 
 #include "common/dataaccess.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
 #include "platform/data/memtable.h"
@@ -47,11 +48,6 @@ qint64 currentSk(const data::MemTable &table)
     return table.isActive() && table.currentRow() >= 0 ? table.fieldValue(u"SK").toLongLong() : 0;
 }
 
-bool isMonthly(qint64 sk)
-{
-    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
-}
-
 } // namespace
 
 void acInsertItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent)
@@ -86,12 +82,12 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
     qint64 sk = currentSk(table);
     if (sk == 10)
         reloadCodes(reg, false);
-    if (isAnnualRowCode(sk))
+    if (common::isAnnualRowCode(sk))
         open(windows.ShowKoshtZmf, reg, mode, parent);
     sk = currentSk(table);
     if (sk == 11 || sk == 12)
         reloadCodes(reg, true);
-    if (isMonthly(sk))
+    if (common::isMonthlyRowCode(sk))
         open(windows.ShowPlanZmf, reg, mode, parent);
 }
 

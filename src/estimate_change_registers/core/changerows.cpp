@@ -37,11 +37,6 @@ common::KeyFields changeKeyFields()
     return common::keyFields({u"KPOL", u"KPK", u"KFK", u"KEKV", u"SK", u"NR"}, common::KeyField::Kind::Number);
 }
 
-bool isAnnualRowCode(qint64 sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
 common::YearRowKey changeKeyOfRow(const data::MemTable &table, int row)
 {
     return {changeKeyFields(), table, row};

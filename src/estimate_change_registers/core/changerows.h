@@ -18,9 +18,6 @@ namespace estimate_change_registers {
 // NOM (right-trimmed, bound in the tables' letter forms).
 common::KeyFields changeKeyFields();
 
-// The row codes of annual change rows (10, 20, 21); the others are monthly.
-bool isAnnualRowCode(qint64 sk);
-
 // The key of the table's row (a blank code reads 0, the number right-trimmed).
 common::YearRowKey changeKeyOfRow(const data::MemTable &table, int row);
 

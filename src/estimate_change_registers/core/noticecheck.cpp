@@ -6,6 +6,7 @@
 
 #include "common/formingtables.h"
 #include "common/letterforms.h"
+#include "common/schedulekinds.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
@@ -155,7 +156,7 @@ NoticeCheckTable fillNoticeCheck(ChangeRegister &reg)
         return NoticeCheckTable::None;
     }
     const CheckedRow row = checkedRow(changes);
-    const bool annual = isAnnualRowCode(row.sk);
+    const bool annual = common::isAnnualRowCode(row.sk);
     const CheckLayout layout = layoutOf(reg, annual);
     if (!noticeExists(dm, layout.notices, row)) {
         ui::messages().message(

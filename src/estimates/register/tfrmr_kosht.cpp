@@ -19,6 +19,7 @@
 #include "common/tdm.h"
 #include "dictionaries/dictionaries.h"
 #include "dictionaries/otherreceiptswindow.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/ui/datagrid.h"
@@ -40,16 +41,6 @@ namespace {
 const QString kScheduleHint = QStringLiteral("Перегляд річного розпису та помісячного плану асигнувань");
 const QString kEstimateHint =
     QStringLiteral("Введення та перегляд показників річного кошторису та помісячного плану асигнувань");
-
-bool isAnnual(qint64 sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
-bool isPlan(qint64 sk)
-{
-    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
-}
 
 } // namespace
 
@@ -152,24 +143,12 @@ void TfrmR_Kosht::Private::acInsertItem1Execute()
 
 void TfrmR_Kosht::Private::acUpdateItemExecute()
 {
-    data::MemTable &table = dm.dxMemZvdb_gg;
-    if (!table.isActive() || table.currentRow() < 0)
-        return;
-    dm.EditMode = 0;
-    qint64 sk = table.fieldValue(u"SK").toLongLong();
-    if (isAnnual(sk) && windows.ShowKosht) {
-        if (sk == 10)
-            common::ReloadCodeList(dm.qrSelKekvA, dm.dxMemR_ZPK);
-        windows.ShowKosht(reg, 0);
-    }
-    if (table.currentRow() < 0)
-        return;
-    sk = table.fieldValue(u"SK").toLongLong();
-    if (isPlan(sk) && windows.ShowPlan) {
-        if (sk == 11 || sk == 12)
-            common::ReloadCodeList(dm.qrSelKekvSh, dm.dxMemR_ZPK);
-        windows.ShowPlan(reg, 0);
-    }
+    documentwindows::editCurrentYearRow(
+        dm, dm.dxMemZvdb_gg,
+        {.annual = windows.ShowKosht ? [this] { windows.ShowKosht(reg, 0); } : std::function<void()>(),
+         .annualCodes = &dm.qrSelKekvA,
+         .monthly = windows.ShowPlan ? [this] { windows.ShowPlan(reg, 0); } : std::function<void()>(),
+         .monthlyCodes = &dm.qrSelKekvSh});
 }
 
 void TfrmR_Kosht::Private::acExitExecute()

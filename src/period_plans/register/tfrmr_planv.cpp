@@ -15,6 +15,7 @@
 #include "common/dataaccess.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/formbehaviour.h"
 
@@ -22,20 +23,6 @@
 #include <QVBoxLayout>
 
 namespace period_plans {
-
-namespace {
-
-bool isYearly(qint64 sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
-bool isMonthly(qint64 sk)
-{
-    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
-}
-
-} // namespace
 
 TfrmR_PlanV::Private::Private(TfrmR_PlanV *window, common::Tdm &dm, common::GaugeService &gauge,
                               PlanRegisterWindows windows)
@@ -94,24 +81,12 @@ void TfrmR_PlanV::Private::addRow(int kind)
 
 void TfrmR_PlanV::Private::acUpdateItemExecute()
 {
-    data::MemTable &table = dm.dxMemPvdb_gg;
-    if (!table.isActive() || table.currentRow() < 0)
-        return;
-    dm.EditMode = 0;
-    qint64 sk = table.fieldValue(u"SK").toLongLong();
-    if (isYearly(sk) && windows.ShowVPlanR) {
-        if (sk == 10)
-            common::ReloadCodeList(dm.qrSelKekvAPv, dm.dxMemR_ZPK);
-        windows.ShowVPlanR(reg, 0);
-    }
-    if (table.currentRow() < 0)
-        return;
-    sk = table.fieldValue(u"SK").toLongLong();
-    if (isMonthly(sk) && windows.ShowVPlanm) {
-        if (sk == 11 || sk == 12)
-            common::ReloadCodeList(dm.qrSelKekvShPv, dm.dxMemR_ZPK);
-        windows.ShowVPlanm(reg, 0);
-    }
+    documentwindows::editCurrentYearRow(
+        dm, dm.dxMemPvdb_gg,
+        {.annual = windows.ShowVPlanR ? [this] { windows.ShowVPlanR(reg, 0); } : std::function<void()>(),
+         .annualCodes = &dm.qrSelKekvAPv,
+         .monthly = windows.ShowVPlanm ? [this] { windows.ShowVPlanm(reg, 0); } : std::function<void()>(),
+         .monthlyCodes = &dm.qrSelKekvShPv});
 }
 
 void TfrmR_PlanV::Private::acExitExecute()
