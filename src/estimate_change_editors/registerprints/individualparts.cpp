@@ -11,11 +11,13 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/report/queryrows.h"
 #include "platform/report/row.h"
 #include "platform/sql/query.h"
 #include "platform/sql/sqltext.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 namespace estimate_change_editors::individualparts {
 
@@ -47,6 +49,24 @@ void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows, c
                  documents::officeNameColumn(QStringLiteral("zr"), QStringLiteral("UTRVR"), QStringLiteral("VTRVR")),
                  sql::quoteTableName(table),
                  rows == Rows::SpecialFund ? QStringLiteral("where zr.SUTVSGR <> 0\n") : QString()));
+}
+
+std::optional<report::LaidOutDocument> layOutRegister(common::Tdm &dm, const RegisterPrint &print,
+                                                      const std::function<void()> &rowsRead)
+{
+    const documents::OfficeDictionaryCopy offices(dm, true);
+    sql::Query query(&dm.ADOConnection2, print.queryName);
+    setRegisterRows(query, print.amounts, print.rows, print.table);
+    report::Report form = print.form();
+    {
+        const auto read = qScopeGuard([&rowsRead] {
+            if (rowsRead)
+                rowsRead();
+        });
+        if (!report::openRows(query, form))
+            return std::nullopt;
+    }
+    return report::layOut(form);
 }
 
 QString registerLine(const report::Row &row)

@@ -6,10 +6,14 @@
 
 #include "estimate_change_registers/forming/registerrows.h"
 
+#include "platform/report/pages.h"
 #include "platform/report/report.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace common {
 class Tdm;
@@ -29,6 +33,22 @@ namespace estimate_change_editors::individualparts {
 enum class Rows { All, SpecialFund };
 void setRegisterRows(sql::Query &query, const QStringList &amounts, Rows rows,
                      const QString &table = estimate_change_registers::kRegisterTable);
+
+// A register print over those rows: read on the query `queryName`, the form
+// made once the statement is set.
+struct RegisterPrint {
+    QString queryName;
+    QStringList amounts;
+    Rows rows = Rows::All;
+    QString table = estimate_change_registers::kRegisterTable;
+    std::function<report::Report()> form;
+};
+// Lays out the print's form over its rows, the office names read from a
+// fresh copy of NDI's "Utrv.Dbf" gone again once laid out; nothing when
+// there is no row. `rowsRead`, when given, runs once the rows are read, or
+// fail to be. Throws what reading the tables throws.
+std::optional<report::LaidOutDocument> layOutRegister(common::Tdm &dm, const RegisterPrint &print,
+                                                      const std::function<void()> &rowsRead = {});
 
 // "РЕЄСТР ЗМІН № NR від 05 березня 2025 р." of the row's NR and DAT.
 QString registerLine(const report::Row &row);

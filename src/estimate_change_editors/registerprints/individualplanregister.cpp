@@ -12,14 +12,11 @@
 #include "common/tdm.h"
 #include "platform/core/clock.h"
 #include "platform/data/money.h"
-#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
-#include <QScopeGuard>
 
 namespace estimate_change_editors {
 
@@ -190,18 +187,13 @@ QStringList individualPlanAmounts()
 
 std::optional<report::LaidOutDocument> layOutR_iPlanZmPr(common::Tdm &dm, common::GaugeService &gauge)
 {
-    const documents::OfficeDictionaryCopy offices(dm, true);
-    sql::Query qrZminmTmp(&dm.ADOConnection2, QStringLiteral("qrZminmTmp"));
     gauge.AddGaugeLine(QStringLiteral("Формування звіту про зміни розподілу показників звед. поміс. плану ..."));
-    parts::setRegisterRows(qrZminmTmp, individualPlanAmounts(), parts::Rows::All,
-                           estimate_change_registers::planRegister().name);
-    report::Report form = planRegisterForm(dm);
-    {
-        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-        if (!report::openRows(qrZminmTmp, form))
-            return std::nullopt;
-    }
-    return report::layOut(form);
+    return parts::layOutRegister(dm,
+                                 {.queryName = QStringLiteral("qrZminmTmp"),
+                                  .amounts = individualPlanAmounts(),
+                                  .table = estimate_change_registers::planRegister().name,
+                                  .form = [&dm] { return planRegisterForm(dm); }},
+                                 [&gauge] { gauge.HideGauge(); });
 }
 
 void ShowR_iPlanZmPr(common::Tdm &dm, common::GaugeService &gauge)

@@ -12,13 +12,9 @@
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
-#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
-
-#include <QScopeGuard>
 
 namespace estimate_change_editors {
 
@@ -135,17 +131,12 @@ report::Report registerForm(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)
 {
-    const documents::OfficeDictionaryCopy offices(dm, true);
-    sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
     gauge.AddGaugeLine(QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
-    parts::setRegisterRows(qrZminrTmp, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")}, parts::Rows::All);
-    report::Report form = registerForm(dm);
-    {
-        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-        if (!report::openRows(qrZminrTmp, form))
-            return std::nullopt;
-    }
-    return report::layOut(form);
+    return parts::layOutRegister(dm,
+                                 {.queryName = QStringLiteral("qrZminrTmp"),
+                                  .amounts = {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")},
+                                  .form = [&dm] { return registerForm(dm); }},
+                                 [&gauge] { gauge.HideGauge(); });
 }
 
 void ShowR_ikoshtZmPr(common::Tdm &dm, common::GaugeService &gauge)

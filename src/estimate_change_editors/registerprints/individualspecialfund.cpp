@@ -12,13 +12,12 @@
 #include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
-#include "platform/report/queryrows.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
-#include "platform/sql/query.h"
 #include "platform/ui/reportpreview.h"
 
-#include <QScopeGuard>
+#include <functional>
+#include <optional>
 
 namespace estimate_change_editors {
 
@@ -308,30 +307,30 @@ QStringList fundAmounts()
     return amounts;
 }
 
+// The special fund's rows of the register under the local or the state
+// budget's form.
+std::optional<report::LaidOutDocument> layOutFundRegister(common::Tdm &dm, bool local,
+                                                          const std::function<void()> &rowsRead = {})
+{
+    return parts::layOutRegister(dm,
+                                 {.queryName = QStringLiteral("qrZminrTmp"),
+                                  .amounts = fundAmounts(),
+                                  .rows = parts::Rows::SpecialFund,
+                                  .form = [&dm, local] { return fundReport(dm, {.local = local}); }},
+                                 rowsRead);
+}
+
 } // namespace
 
 std::optional<report::LaidOutDocument> layOutR_ikoshtZmZsfPr_DB(common::Tdm &dm, common::GaugeService &gauge)
 {
-    const documents::OfficeDictionaryCopy offices(dm, true);
-    sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
     gauge.ShowGauge(0, 100, 33, QStringLiteral("Формування звіту про зміни зведення показників СФ ..."));
-    parts::setRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
-    report::Report form = fundReport(dm, {.local = false});
-    {
-        const auto hide = qScopeGuard([&gauge] { gauge.HideGauge(); });
-        if (!report::openRows(qrZminrTmp, form))
-            return std::nullopt;
-    }
-    return report::layOut(form);
+    return layOutFundRegister(dm, false, [&gauge] { gauge.HideGauge(); });
 }
 
 std::optional<report::LaidOutDocument> layOutR_ikoshtZmZsfPr_MB(common::Tdm &dm)
 {
-    const documents::OfficeDictionaryCopy offices(dm, true);
-    sql::Query qrZminrTmp(&dm.ADOConnection2, QStringLiteral("qrZminrTmp"));
-    parts::setRegisterRows(qrZminrTmp, fundAmounts(), parts::Rows::SpecialFund);
-    report::Report form = fundReport(dm, {.local = true});
-    return report::layOutRows(qrZminrTmp, form);
+    return layOutFundRegister(dm, true);
 }
 
 void ShowR_ikoshtZmZsfPr_DB(common::Tdm &dm, common::GaugeService &gauge)
