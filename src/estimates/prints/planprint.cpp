@@ -143,6 +143,21 @@ void addLabelled(report::Band &band, const QString &name, double x, double width
     band.add(report::Element::label(name + QStringLiteral("Caption"), {x, 5, width, 4}, caption).points(7).centred());
 }
 
+// The header of an office's group: the territory's code, the office's code
+// and its name, each over its caption.
+report::Band officeHeader(const char16_t *name, report::RowText code, report::RowText officeName)
+{
+    report::Band header(name, 10);
+    addLabelled(
+        header, QStringLiteral("territory"), 0, 30,
+        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
+        QStringLiteral("(код території)"));
+    addLabelled(header, QStringLiteral("office"), 32, 30, std::move(code), QStringLiteral("(код органу Тарвель)"));
+    addLabelled(header, QStringLiteral("officeName"), 64, 220, std::move(officeName),
+                QStringLiteral("(найменування органу Тарвель)"));
+    return header;
+}
+
 report::Band totalsFooter(const QString &name, const QString &caption, report::RowText code)
 {
     report::Band footer(name, kRow);
@@ -206,22 +221,12 @@ report::Report planForm(common::Tdm &dm)
     report::Group regionalOffice;
     regionalOffice.name = QStringLiteral("regional");
     regionalOffice.setKeyField(QStringLiteral("UTRVR"));
-    regionalOffice.header = report::Band(u"regionalHeader", 10);
-    addLabelled(
-        *regionalOffice.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код території)"));
-    addLabelled(
-        *regionalOffice.header, QStringLiteral("office"), 32, 30,
-        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
-        QStringLiteral("(код органу Тарвель)"));
     const common::Tdm *module = &dm;
-    addLabelled(
-        *regionalOffice.header, QStringLiteral("officeName"), 64, 220,
+    regionalOffice.header = officeHeader(
+        u"regionalHeader", [](const report::Row &row) { return QString::number(documents::codeOf(row, u"UTRVR")); },
         [module](const report::Row &row) {
             return common::regionalOfficeName(*module, documents::codeOf(row, u"UTRVR"));
-        },
-        QStringLiteral("(найменування органу Тарвель)"));
+        });
     regionalOffice.footer =
         totalsFooter(QStringLiteral("regionalFooter"), QStringLiteral("Разом щодо органу Тарвель"),
                      [](const report::Row &row) {
@@ -239,17 +244,9 @@ report::Report planForm(common::Tdm &dm)
     office.key = [](const report::Row &row) {
         return QVariant(documents::codeOf(row, u"UTRVR") * 100 + documents::codeOf(row, u"VTRVR"));
     };
-    office.header = report::Band(u"officeHeader", 10);
-    addLabelled(
-        *office.header, QStringLiteral("territory"), 0, 30,
-        [](const report::Row &row) { return documents::paddedCode(documents::codeOf(row, u"UTRVR"), 2); },
-        QStringLiteral("(код території)"));
-    addLabelled(*office.header, QStringLiteral("office"), 32, 30, documents::consolidatedOfficeCode,
-                QStringLiteral("(код органу Тарвель)"));
-    addLabelled(
-        *office.header, QStringLiteral("officeName"), 64, 220,
-        [](const report::Row &row) { return common::FixUkrLetters(row.value(u"N_utrv").toString().trimmed()); },
-        QStringLiteral("(найменування органу Тарвель)"));
+    office.header = officeHeader(u"officeHeader", documents::consolidatedOfficeCode, [](const report::Row &row) {
+        return common::FixUkrLetters(row.value(u"N_utrv").toString().trimmed());
+    });
     office.footer =
         totalsFooter(QStringLiteral("officeFooter"), QStringLiteral("Разом щодо органу Тарвель"),
                      [](const report::Row &row) {
