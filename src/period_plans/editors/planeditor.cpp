@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -36,6 +38,15 @@ PlanEditor::PlanEditor(PlanRegister &reg, int mode, QWidget *parent)
 }
 
 PlanEditor::~PlanEditor() = default;
+
+void PlanEditor::finishPlanLayout(QVBoxLayout *layout, QWidget *amounts)
+{
+    layout->addWidget(amounts);
+    layout->addLayout(buttonRow());
+    StatusBar1 = hintBar();
+    layout->addWidget(StatusBar1);
+    finishBuilding();
+}
 
 void PlanEditor::hideRowCode()
 {

@@ -14,6 +14,8 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QStatusBar;
+class QVBoxLayout;
 
 namespace period_plans {
 
@@ -31,13 +33,18 @@ public:
     ~PlanEditor() override;
 
     QLineEdit *cxKekvb;
-    QLabel *laKekvbName; // the name of the KEKVB among its choices
+    QLabel *laKekvbName;              // the name of the KEKVB among its choices
+    QStatusBar *StatusBar1 = nullptr; // the hints
 
 protected:
     PlanRegister &planRegister() const { return m_register; }
 
     // The code grid of the base with the KEKVB line below it.
     QGridLayout *planCodeGrid();
+
+    // Below what `layout` holds: `amounts`, the button row and the hint bar
+    // StatusBar1; then the editor is finished (finishBuilding).
+    void finishPlanLayout(QVBoxLayout *layout, QWidget *amounts);
 
     // Hides the row code's box and its caption, for the yearly rows, which
     // are of SK 10 only.

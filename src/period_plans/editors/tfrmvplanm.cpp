@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -28,12 +27,8 @@ TfrmVPlanm::TfrmVPlanm(PlanRegister &reg, int mode, QWidget *parent)
     layout->addWidget(fundGroup(this));
     cxRadioGroup1->setStatusTip(QStringLiteral("Різновид розпису"));
     layout->addLayout(planCodeGrid());
-    layout->addWidget(buildAmounts());
-    layout->addLayout(buttonRow());
-    StatusBar1 = hintBar();
-    layout->addWidget(StatusBar1);
     bSave->setStatusTip(QStringLiteral("Записати дані в базу кошторисів"));
-    finishBuilding();
+    finishPlanLayout(layout, buildAmounts());
 }
 
 TfrmVPlanm::~TfrmVPlanm() = default;

@@ -4,8 +4,6 @@
 
 #include "documentwindows/monthlyplan.h"
 
-class QStatusBar;
-
 namespace period_plans {
 
 // The wording that ends the duplicate text of the monthly plan editor.
@@ -31,8 +29,6 @@ public:
 
     void acSaveExecute() override;
     void acClearExecute() override;
-
-    QStatusBar *StatusBar1;
 
 protected:
     std::vector<std::pair<QString, data::Money>> amounts() const override;

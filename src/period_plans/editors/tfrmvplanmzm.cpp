@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -29,11 +28,7 @@ TfrmVplanMzm::TfrmVplanMzm(PlanRegister &reg, int mode, QWidget *parent)
     layout->addWidget(fundGroup(this));
     cxRadioGroup1->setStatusTip(QStringLiteral("Різновид розпису"));
     layout->addLayout(changeCodeGrid());
-    layout->addWidget(buildAmounts());
-    layout->addLayout(buttonRow());
-    StatusBar1 = hintBar();
-    layout->addWidget(StatusBar1);
-    finishBuilding();
+    finishPlanLayout(layout, buildAmounts());
 }
 
 TfrmVplanMzm::~TfrmVplanMzm() = default;

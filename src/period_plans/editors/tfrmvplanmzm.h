@@ -4,8 +4,6 @@
 
 #include "documentwindows/monthlyplan.h"
 
-class QStatusBar;
-
 namespace period_plans {
 
 // The monthly change row editor "Зміни помісячного плану використання
@@ -26,8 +24,6 @@ public:
 
     void acSaveExecute() override;
     void acClearExecute() override;
-
-    QStatusBar *StatusBar1;
 
 protected:
     std::vector<std::pair<QString, data::Money>> amounts() const override;

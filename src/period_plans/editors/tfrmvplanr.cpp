@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -35,11 +34,7 @@ TfrmVPlanR::TfrmVPlanR(PlanRegister &reg, int mode, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(planCodeGrid());
     hideRowCode();
-    layout->addWidget(buildAmounts());
-    layout->addLayout(buttonRow());
-    StatusBar1 = hintBar();
-    layout->addWidget(StatusBar1);
-    finishBuilding();
+    finishPlanLayout(layout, buildAmounts());
 }
 
 TfrmVPlanR::~TfrmVPlanR() = default;

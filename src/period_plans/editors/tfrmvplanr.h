@@ -7,8 +7,6 @@
 #include <array>
 #include <optional>
 
-class QStatusBar;
-
 namespace period_plans {
 
 // The yearly plan row editor "План використання бюджетних коштів": one row
@@ -31,7 +29,6 @@ public:
 
     QLineEdit *cxSUTVG, *cxSUTVSG;
     std::array<QLabel *, 6> totals; // in the order of documentwindows::annualTotals()
-    QStatusBar *StatusBar1;
 
 protected:
     std::vector<std::pair<QString, data::Money>> amounts() const override;

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -29,11 +28,7 @@ TfrmVplanRzm::TfrmVplanRzm(PlanRegister &reg, int mode, QWidget *parent)
     layout->addLayout(certificateGrid());
     layout->addLayout(changeCodeGrid());
     hideRowCode();
-    layout->addWidget(buildAmounts());
-    layout->addLayout(buttonRow());
-    StatusBar1 = hintBar();
-    layout->addWidget(StatusBar1);
-    finishBuilding();
+    finishPlanLayout(layout, buildAmounts());
 }
 
 TfrmVplanRzm::~TfrmVplanRzm() = default;

@@ -7,8 +7,6 @@
 #include <array>
 #include <optional>
 
-class QStatusBar;
-
 namespace period_plans {
 
 // The yearly change row editor "Зміни плану використання бюджетних коштів":
@@ -34,7 +32,6 @@ public:
 
     QLineEdit *cxSUTVG, *cxSUTVSG;
     std::array<QLabel *, 2> totals; // cxCurrencyEdit10, cxCurrencyEdit11
-    QStatusBar *StatusBar1;
 
 protected:
     std::vector<std::pair<QString, data::Money>> amounts() const override;
