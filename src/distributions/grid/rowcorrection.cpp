@@ -4,8 +4,6 @@
 #include "common/documents/recordstatus.h"
 #include "common/letterforms.h"
 #include "common/tdm.h"
-#include "common/textroutines.h"
-#include "dictionaries/dictionaries.h"
 #include "dictionaries/dictionarydescription.h"
 #include "dictionaries/recipientupkeep.h"
 #include "distributions/grid/cellchecks.h"
@@ -13,8 +11,6 @@
 #include "documentwindows/currentrowremoval.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
-#include "platform/ui/errorhandler.h"
-#include "platform/ui/gridcolumn.h"
 #include "platform/ui/messageservice.h"
 
 #include <exception>
@@ -43,25 +39,11 @@ std::optional<QString> officeName(const data::MemTable &offices, const char *fie
 
 } // namespace
 
-RowPicks dictionaryRowPicks()
-{
-    return {.utrv = dictionaries::PickUtrv,
-            .vtrv = dictionaries::PickVtrv,
-            .bank = dictionaries::PickBank,
-            .recipient = dictionaries::PickRecipient,
-            .recipientAccount = dictionaries::PickAccKr};
-}
-
 DistributionRowCorrection::DistributionRowCorrection(common::Tdm &dm, RowPicks picks)
-    : m_dm(dm),
-      m_picks(std::move(picks)),
-      m_list(dm.ADOConnection2, dm.dxMemR_DR, distributionStoredRows(dm.settings.BudgetVidB), distributionCellRules(dm))
+    : RecipientRowCorrection(dm, std::move(picks),
+                             ListCorrection(dm.ADOConnection2, dm.dxMemR_DR,
+                                            distributionStoredRows(dm.settings.BudgetVidB), distributionCellRules(dm)))
 {
-}
-
-bool DistributionRowCorrection::isReadOnly(const data::MemTable &rows, int row)
-{
-    return documents::statusAt(rows, row, kStatus) == documents::op::Deleted;
 }
 
 void DistributionRowCorrection::correct(const QString &field, const QVariant &value, int row)
@@ -120,49 +102,39 @@ std::optional<QVariant> DistributionRowCorrection::pickNlsk(const QString &text)
     return account;
 }
 
-void DistributionRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns)
+bool DistributionRowCorrection::leftUncorrected(const QString &field) const
 {
-    const auto confirmed = [this](const DictionaryPick &pick) {
-        return [this, pick](const QString &text) { return confirmedCode(m_dm, pick, text); };
-    };
-    for (ui::GridColumn &column : columns) {
-        const QString field = column.field;
-        const auto is = [&field](const char *name) { return cellNamed(field, name); };
-        if (field.isEmpty() || is("Kvkd") || is("RecId") || is("KOD") || column.readOnly)
-            continue;
-        column.beforeWrite = [this, field](const data::MemTable &, int row, const QVariant &value) {
-            correct(field, value, row);
-        };
-        if (is("Utrv") || is("Kpk") || is("Kfk"))
-            column.normalise = dictionaries::currentWhenEmpty;
-        else if (is("Vtrv"))
-            column.normalise = [this](const QVariant &value, const QVariant &current) {
-                return onNetworkLevel(m_dm) ? dictionaries::currentWhenEmpty(value, current) : QVariant(qint64(0));
-            };
-        else if (is("S1") || is("S2"))
-            column.normalise = zeroAmountWhenEmpty;
-        else
-            column.normalise = recipientCellNormaliser(field);
+    return cellNamed(field, "Kvkd") || cellNamed(field, "RecId") || cellNamed(field, "KOD");
+}
 
-        CellPick pick;
-        if (is("Utrv"))
-            pick = confirmed(m_picks.utrv);
-        else if (is("Vtrv"))
-            pick = [this](const QString &text) -> std::optional<QVariant> {
-                if (!onNetworkLevel(m_dm))
-                    return std::nullopt;
-                const qint64 utrv = m_dm.dxMemR_DR.fieldValue(u"Utrv").toLongLong();
-                if (!common::LoadQueryToMem(m_dm.qrSelVtrv, m_dm.dxMemR_Vtrv, QStringLiteral("paUtrv"), utrv))
-                    return std::nullopt;
-                return confirmedCode(m_dm, m_picks.vtrv, text);
-            };
-        else if (is("Mfo"))
-            pick = confirmed(m_picks.bank);
-        else if (is("Nlsk"))
-            pick = [this](const QString &text) { return pickNlsk(text); };
-        if (pick)
-            setCellPick(column, std::move(pick));
-    }
+CellNormaliser DistributionRowCorrection::ownNormaliser(const QString &field)
+{
+    const auto is = [&field](const char *name) { return cellNamed(field, name); };
+    if (is("Utrv") || is("Kpk") || is("Kfk"))
+        return dictionaries::currentWhenEmpty;
+    if (is("Vtrv"))
+        return [this](const QVariant &value, const QVariant &current) {
+            return onNetworkLevel(m_dm) ? dictionaries::currentWhenEmpty(value, current) : QVariant(qint64(0));
+        };
+    if (is("S1") || is("S2"))
+        return zeroAmountWhenEmpty;
+    return {};
+}
+
+CellPick DistributionRowCorrection::ownPick(const QString &field)
+{
+    if (cellNamed(field, "Utrv"))
+        return [this](const QString &text) { return confirmedCode(m_dm, m_picks.utrv, text); };
+    if (cellNamed(field, "Vtrv"))
+        return [this](const QString &text) -> std::optional<QVariant> {
+            if (!onNetworkLevel(m_dm))
+                return std::nullopt;
+            const qint64 utrv = m_dm.dxMemR_DR.fieldValue(u"Utrv").toLongLong();
+            if (!common::LoadQueryToMem(m_dm.qrSelVtrv, m_dm.dxMemR_Vtrv, QStringLiteral("paUtrv"), utrv))
+                return std::nullopt;
+            return confirmedCode(m_dm, m_picks.vtrv, text);
+        };
+    return {};
 }
 
 bool DistributionRowCorrection::removeCurrentRow()

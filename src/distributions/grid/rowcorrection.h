@@ -1,33 +1,8 @@
 #pragma once
 
-#include "distributions/grid/listcorrection.h"
-
-#include <QString>
-
-#include <functional>
-#include <optional>
-#include <vector>
-
-namespace common {
-class Tdm;
-}
-namespace ui {
-struct GridColumn;
-}
+#include "distributions/grid/recipientcorrection.h"
 
 namespace distributions {
-
-// The picks the "…" buttons of the rows grid open, each (data module, the
-// cell's text) → the chosen code or account; a pick counts only when it sets
-// dm.PickConfirmed to 1. The dictionaries' own unless a caller gives others.
-struct RowPicks {
-    std::function<QString(common::Tdm &, const QString &)> utrv{};
-    std::function<QString(common::Tdm &, const QString &)> vtrv{};
-    std::function<QString(common::Tdm &, const QString &)> bank{};
-    std::function<QString(common::Tdm &, const QString &)> recipient{};        // PickRecipient
-    std::function<QString(common::Tdm &, const QString &)> recipientAccount{}; // PickAccKr
-};
-RowPicks dictionaryRowPicks();
 
 // The corrections of the rows of dm.dxMemR_DR in the register's grid, each
 // checked (cellchecks.h) and written to "Vdd.dbf" at once, field by field,
@@ -42,21 +17,13 @@ RowPicks dictionaryRowPicks();
 //     correction.hookColumns(columns);          // normalise, beforeWrite, pick
 //     grid->setColumns(columns);
 //     grid->setRowReadOnly(DistributionRowCorrection::isReadOnly);
-class DistributionRowCorrection {
+class DistributionRowCorrection : public RecipientRowCorrection {
 public:
     DistributionRowCorrection(common::Tdm &dm, RowPicks picks);
 
-    // Gives the columns of the typed and picked corrections their hooks.
-    void hookColumns(std::vector<ui::GridColumn> &columns);
-
-    // A removed row is read-only.
-    static bool isReadOnly(const data::MemTable &rows, int row);
-
-    // Corrects the field of the row (being edited, the value not yet in it)
-    // to `value`, as the column's hook does: checks, writes and sets the
-    // names that go with the value into the row. Throws qz::Error with
-    // nothing written.
-    void correct(const QString &field, const QVariant &value, int row);
+    // Checks, writes and sets the names that go with the value into the
+    // row; an office code with its name, an amount S1 or S2 with S0.
+    void correct(const QString &field, const QVariant &value, int row) override;
 
     // Removes the current row when it is active, after the question
     // "Ви бажаєте вилучити запис\r з бази розподілу ?": its record gets KVKD
@@ -67,11 +34,10 @@ public:
     const ListCorrection &lists() const { return m_list; }
 
 private:
-    std::optional<QVariant> pickNlsk(const QString &text);
-
-    common::Tdm &m_dm;
-    RowPicks m_picks;
-    ListCorrection m_list;
+    bool leftUncorrected(const QString &field) const override;
+    CellNormaliser ownNormaliser(const QString &field) override;
+    CellPick ownPick(const QString &field) override;
+    std::optional<QVariant> pickNlsk(const QString &text) override;
 };
 
 } // namespace distributions

@@ -1,6 +1,5 @@
 #include "distributions/orders/ordercorrection.h"
 
-#include "common/documents/recordstatus.h"
 #include "common/tdm.h"
 #include "dictionaries/dictionarydescription.h"
 #include "distributions/grid/cellchecks.h"
@@ -9,7 +8,6 @@
 #include "distributions/orders/recipientaccounts.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
-#include "platform/ui/gridcolumn.h"
 #include "platform/ui/messageservice.h"
 
 #include <exception>
@@ -58,15 +56,10 @@ std::vector<CellRule> orderCellRules(common::Tdm &dm)
 }
 
 OrderRowCorrection::OrderRowCorrection(common::Tdm &dm, RowPicks picks)
-    : m_dm(dm),
-      m_picks(std::move(picks)),
-      m_list(dm.ADOConnection2, dm.dxMemR_OR, orderStoredRows(dm.settings.BudgetVidB), orderCellRules(dm))
+    : RecipientRowCorrection(dm, std::move(picks),
+                             ListCorrection(dm.ADOConnection2, dm.dxMemR_OR, orderStoredRows(dm.settings.BudgetVidB),
+                                            orderCellRules(dm)))
 {
-}
-
-bool OrderRowCorrection::isReadOnly(const data::MemTable &rows, int row)
-{
-    return documents::statusAt(rows, row, u"Kvkd") == documents::op::Deleted;
 }
 
 void OrderRowCorrection::correct(const QString &field, const QVariant &value, int row)
@@ -93,31 +86,23 @@ std::optional<QVariant> OrderRowCorrection::pickNlsk(const QString &text)
     }
 }
 
-void OrderRowCorrection::hookColumns(std::vector<ui::GridColumn> &columns)
+bool OrderRowCorrection::leftUncorrected(const QString &) const
 {
-    for (ui::GridColumn &column : columns) {
-        const QString field = column.field;
-        const auto is = [&field](const char *name) { return cellNamed(field, name); };
-        if (field.isEmpty() || column.readOnly)
-            continue;
-        column.beforeWrite = [this, field](const data::MemTable &, int row, const QVariant &value) {
-            correct(field, value, row);
-        };
-        if (is("TPKVKMB"))
-            column.normalise = dictionaries::currentWhenEmpty;
-        else if (is("S0"))
-            column.normalise = zeroAmountWhenEmpty;
-        else
-            column.normalise = recipientCellNormaliser(field);
+    return false;
+}
 
-        CellPick pick;
-        if (is("Mfo"))
-            pick = [this](const QString &text) { return confirmedCode(m_dm, m_picks.bank, text); };
-        else if (is("Nlsk"))
-            pick = [this](const QString &text) { return pickNlsk(text); };
-        if (pick)
-            setCellPick(column, std::move(pick));
-    }
+CellNormaliser OrderRowCorrection::ownNormaliser(const QString &field)
+{
+    if (cellNamed(field, "TPKVKMB"))
+        return dictionaries::currentWhenEmpty;
+    if (cellNamed(field, "S0"))
+        return zeroAmountWhenEmpty;
+    return {};
+}
+
+CellPick OrderRowCorrection::ownPick(const QString &)
+{
+    return {};
 }
 
 } // namespace distributions

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "distributions/grid/listcorrection.h"
-#include "distributions/grid/rowcorrection.h"
+#include "distributions/grid/recipientcorrection.h"
 
 #include <QString>
 
-#include <optional>
 #include <vector>
-
-namespace common {
-class Tdm;
-}
-namespace ui {
-struct GridColumn;
-}
 
 namespace distributions {
 
@@ -40,28 +31,19 @@ std::vector<CellRule> orderCellRules(common::Tdm &dm);
 //     correction.hookColumns(columns);
 //     grid->setColumns(columns);
 //     grid->setRowReadOnly(OrderRowCorrection::isReadOnly);
-class OrderRowCorrection {
+class OrderRowCorrection : public RecipientRowCorrection {
 public:
     // Uses the picks bank (PickBank) and recipientAccount (PickAccKr).
     OrderRowCorrection(common::Tdm &dm, RowPicks picks);
 
-    // Gives the columns of the typed and picked corrections their hooks.
-    void hookColumns(std::vector<ui::GridColumn> &columns);
-
-    // A removed row is read-only.
-    static bool isReadOnly(const data::MemTable &rows, int row);
-
-    // Corrects the field of the row (being edited, the value not yet in it)
-    // to `value`: checks, writes and sets the names that go with the value
-    // into the row. Throws qz::Error with nothing written.
-    void correct(const QString &field, const QVariant &value, int row);
+    // Checks, writes and sets the names that go with the value into the row.
+    void correct(const QString &field, const QVariant &value, int row) override;
 
 private:
-    std::optional<QVariant> pickNlsk(const QString &text);
-
-    common::Tdm &m_dm;
-    RowPicks m_picks;
-    ListCorrection m_list;
+    bool leftUncorrected(const QString &field) const override;
+    CellNormaliser ownNormaliser(const QString &field) override;
+    CellPick ownPick(const QString &field) override;
+    std::optional<QVariant> pickNlsk(const QString &text) override;
 };
 
 } // namespace distributions
