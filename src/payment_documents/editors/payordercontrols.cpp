@@ -1,7 +1,7 @@
 #include "payment_documents/editors/tfrmpayorder.h"
 
 #include "payment_documents/core/documentregister.h"
-#include "payment_documents/editors/headerrow.h"
+#include "payment_documents/editors/editorframe.h"
 #include "payment_documents/purposes/purposememo.h"
 #include "payment_documents/purposes/purposetexts.h"
 
@@ -31,7 +31,9 @@
 
 namespace payment_documents {
 
+using editors::footRow;
 using editors::headerRow;
+using editors::installFieldKeys;
 
 namespace {
 
@@ -237,33 +239,24 @@ void TfrmPayOrder::layOut()
                                     {QStringLiteral("КЕКВ"), KEKV},
                                     {QString(), ButtonSelectKEKV},
                                     {QStringLiteral("ДР"), DR}});
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bClear);
-    buttons->addWidget(bClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addLayout(form);
     layout->addLayout(codes);
     layout->addWidget(PanelTools);
     layout->addWidget(pages);
-    layout->addLayout(buttons);
+    layout->addLayout(footRow({bSave, bClear, bClose}));
 }
 
 // Enter, the focus colour, the IBAN typing, the information panel and the
 // checks on leaving a field.
 void TfrmPayOrder::installFieldBehaviour()
 {
-    // Enter presses no button from a field: in the payee account it does
-    // nothing at all.
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setAutoDefault(false);
+    // In the payee account Enter does nothing at all.
     keepIbanTyping(bAccount);
     keepIbanTyping(aCTGYDTLS);
     ui::keepEnter(bAccount);
-    ui::installEnterAsTab(this, ui::MemoEnter::MovesOn);
-    ui::installFocusColour(this);
+    installFieldKeys(this, ui::MemoEnter::MovesOn);
     bCode->installEventFilter(this);
     installLeaveChecks();
 }

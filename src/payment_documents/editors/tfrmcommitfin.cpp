@@ -3,6 +3,7 @@
 #include "payment_documents/core/documentregister.h"
 #include "payment_documents/core/documenttables.h"
 #include "payment_documents/editors/commitrecipients.h"
+#include "payment_documents/editors/editorframe.h"
 #include "payment_documents/editors/legalobligationchoice.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
@@ -62,21 +63,13 @@ TfrmCommitFin::TfrmCommitFin(DocumentRegister &reg, app::TfrmInfoPanel &info, QW
     QGroupBox *notes = buildNotesGroup();
     buildButtons();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bClear);
-    buttons->addWidget(bCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(registration);
     layout->addWidget(financial);
     layout->addWidget(notes);
-    layout->addLayout(buttons);
+    layout->addLayout(footRow({bSave, bClear, bCancel}));
 
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setAutoDefault(false);
-    ui::installEnterAsTab(this);
-    ui::installFocusColour(this);
+    installFieldKeys(this);
     bCode->installEventFilter(this);
     bName->installEventFilter(this);
     installLeaveChecks();

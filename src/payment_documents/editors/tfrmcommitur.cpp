@@ -2,7 +2,7 @@
 
 #include "payment_documents/core/documentregister.h"
 #include "payment_documents/core/documenttables.h"
-#include "payment_documents/editors/headerrow.h"
+#include "payment_documents/editors/editorframe.h"
 #include "payment_documents/editors/obligationlookups.h"
 #include "payment_documents/editors/obligationpayer_p.h"
 
@@ -122,23 +122,15 @@ TfrmCommitUr::TfrmCommitUr(DocumentRegister &reg, QWidget *parent)
     obligationForm->addRow(QStringLiteral("Інші суттєві умови"), Note);
     obligationForm->addRow(QString(), LabelNoteLength);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bClear);
-    buttons->addWidget(bCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(QStringLiteral("Реєстр бюджетних зобов'язань розпорядників (одержувачів) бюджетних коштів"), this));
     layout->addLayout(head);
     layout->addWidget(payer);
     layout->addWidget(obligation);
-    layout->addLayout(buttons);
+    layout->addLayout(footRow({bSave, bClear, bCancel}));
 
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setAutoDefault(false);
-    ui::installEnterAsTab(this, ui::MemoEnter::MovesOn);
-    ui::installFocusColour(this);
+    installFieldKeys(this, ui::MemoEnter::MovesOn);
     installLeaveChecks();
 }
 
