@@ -278,6 +278,22 @@ QVariant MemTable::value(int row, QStringView field) const
     return d->rows[size_t(d->visible[size_t(row)])].value(d->fields, size_t(d->requireField(field)));
 }
 
+MemCell MemTable::cell(int row, int field) const
+{
+    d->requireRow(row);
+    const MemField &kept = this->field(field);
+    const MemRow &stored = d->rows[size_t(d->visible[size_t(row)])];
+    MemCell cell{kept.kind};
+    if (stored.isNull(size_t(field)))
+        return cell;
+    cell.null = false;
+    if (kept.kind == MemFieldKind::Text)
+        cell.text = stored.text(size_t(field), d->fields.size());
+    else
+        cell.word = stored.word(size_t(field), d->fields.size());
+    return cell;
+}
+
 QVariant MemTable::fieldValue(QStringView field) const
 {
     d->requireActive();

@@ -110,6 +110,7 @@ public:
 
     QVariant value(int row, int field) const;
     QVariant value(int row, QStringView field) const;
+    MemCell cell(int row, int field) const;
     // Of the current row, or of the buffer while editing.
     QVariant fieldValue(QStringView field) const;
     qint64 recId() const; // of the current row, or of the row being appended
