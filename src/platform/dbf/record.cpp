@@ -412,16 +412,21 @@ void RecordBuffer::setDate(int index, const QDate &date)
     const Field &f = field(index);
     if (f.type != 'D')
         refuse(index, date.toString(Qt::ISODate), QStringLiteral("— дата для поля іншого типу"));
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
-        if (date.isValid())
-            refuse(index, date.toString(Qt::ISODate), QStringLiteral("поза роками 1-9999"));
+    if (!date.isValid()) {
         setBlank(index);
         return;
     }
-    // "YYYYMMDD" without QDate::toString(), which goes through the locale
-    // machinery for every record an insert writes.
+    // The parts found once, and "YYYYMMDD" laid out without
+    // QDate::toString(), which goes through the locale machinery for every
+    // record an insert writes.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        refuse(index, date.toString(Qt::ISODate), QStringLiteral("поза роками 1-9999"));
     char digits[8];
-    int value = date.year() * 10000 + date.month() * 100 + date.day();
+    int value = year * 10000 + month * 100 + day;
     for (int i = 7; i >= 0; --i, value /= 10)
         digits[i] = char('0' + value % 10);
     store(index, QByteArrayView(digits, 8));
