@@ -164,6 +164,14 @@ QString ToOemLetters(const QString &text)
     return mapLetters(text, kToOem);
 }
 
+void ToOemLettersInto(QStringView text, QString &out)
+{
+    // Every letter it changes lies from І (U+0406) up.
+    out.resize(text.size());
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](QChar c) { return c.unicode() < kBigI ? c : QChar(mapLetter(kToOem, c.unicode())); });
+}
+
 QString trimmedOemLetters(const QString &text)
 {
     return ToOemLetters(text.trimmed());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 class QString;
 
 namespace common {
@@ -7,6 +9,9 @@ namespace common {
 // The letter forms of the tables (see the .cpp for the rules): text written
 // to a table passes through ToOemLetters, text shown through FixUkrLetters.
 QString ToOemLetters(const QString &text);
+// ToOemLetters of the text laid out in `out`, its room reused: for a writer
+// of many texts.
+void ToOemLettersInto(QStringView text, QString &out);
 // ToOemLetters of the text without its leading and trailing blanks.
 QString trimmedOemLetters(const QString &text);
 QString FixUkrLetters(const QString &text);
