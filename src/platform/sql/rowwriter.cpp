@@ -183,6 +183,18 @@ qint64 RowWriter::append(const std::function<QVariant(size_t index)> &valueOf) c
     return appended([&](size_t i) { return boundValue(m_fields[i], m_fields[i].fixed ? QVariant() : valueOf(i)); });
 }
 
+std::optional<qint64> RowWriter::appendLaidOut(const std::function<bool(dbf::RecordBuffer &record)> &layOut) const
+{
+    std::optional<qint64> rowid;
+    written([&](dbf::DbfTable &table) {
+        if (!m_appended)
+            m_appended.emplace(table.blankRecord());
+        if (layOut(*m_appended))
+            rowid = table.append(*m_appended) + 1;
+    });
+    return rowid;
+}
+
 void RowWriter::update(qint64 rowid, int row) const
 {
     written([&](dbf::DbfTable &table) {

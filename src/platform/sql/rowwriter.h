@@ -52,6 +52,11 @@ public:
     // Appends the values `valueOf` gives for each field's index in the
     // fields, as bind(query, fields, valueOf) binds them for the insert.
     qint64 append(const std::function<QVariant(size_t index)> &valueOf) const;
+    // Appends the record `layOut` fills in place, over the record the last
+    // append left (blank at first), and gives its number; nothing, with
+    // nothing appended, when `layOut` gives false: for a writer that lays
+    // out its own fields.
+    std::optional<qint64> appendLaidOut(const std::function<bool(dbf::RecordBuffer &record)> &layOut) const;
     // Writes the fields of row `row` of that table into record `rowid` (from
     // 1) as the update of the fields by rowid writes them, every other byte
     // as it was; a record removed meanwhile is written too. Throws SqlError naming the
