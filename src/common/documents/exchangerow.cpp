@@ -22,4 +22,27 @@ QVariant ExchangeRow::raw(const char *field) const
     return index < 0 ? QVariant() : m_table.value(m_row, index);
 }
 
+QString ExchangeRow::text(const char *field) const
+{
+    // A text field's characters taken as they stand, without a QVariant.
+    const int index = m_indexes.indexOf(m_table, field);
+    if (index < 0)
+        return QString();
+    const data::MemCell cell = m_table.cell(m_row, index);
+    if (cell.kind != data::MemFieldKind::Text)
+        return m_table.value(m_row, index).toString();
+    return cell.null ? QString() : cell.text.toString();
+}
+
+qint64 ExchangeRow::integer(const char *field) const
+{
+    const int index = m_indexes.indexOf(m_table, field);
+    if (index < 0)
+        return 0;
+    const data::MemCell cell = m_table.cell(m_row, index);
+    if (cell.kind != data::MemFieldKind::Integer)
+        return m_table.value(m_row, index).toLongLong();
+    return cell.null ? 0 : cell.word;
+}
+
 } // namespace documents

@@ -42,14 +42,14 @@ public:
 
     // The value as the table holds it; null for a field it lacks.
     QVariant raw(const char *field) const;
-    QString text(const char *field) const { return raw(field).toString(); }
+    QString text(const char *field) const;
     QVariant number(const char *field) const
     {
         const QVariant value = raw(field);
         return value.isNull() ? QVariant(qint64(0)) : value;
     }
     QVariant date(const char *field) const { return raw(field); }
-    qint64 integer(const char *field) const { return raw(field).toLongLong(); }
+    qint64 integer(const char *field) const;
 
 private:
     const data::MemTable &m_table;

@@ -1,42 +1,128 @@
 #include "common/documents/exchangewriter.h"
 
+#include "common/documents/exchangerow.h"
 #include "common/letterforms.h"
+#include "platform/core/variantnumbers.h"
+#include "platform/data/memtable.h"
+#include "platform/data/money.h"
+#include "platform/dbf/record.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
 #include "platform/sql/rowwriter.h"
 #include "platform/sql/tablechange.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace documents {
 
+ExchangeSource ExchangeSource::copy(const char *field, const char *column)
+{
+    return {field, column ? column : field};
+}
+
+ExchangeSource ExchangeSource::trimmedCopy(const char *field, const char *column)
+{
+    return {field, column ? column : field, true};
+}
+
+ExchangeSource ExchangeSource::computed(const char *field, std::function<QVariant(const ExchangeRow &row)> compute)
+{
+    return {field, nullptr, false, std::move(compute)};
+}
+
+ExchangeSource ExchangeSource::constant(const char *field, const QVariant &value)
+{
+    return computed(field, [value](const ExchangeRow &) { return value; });
+}
+
 namespace {
 
-bool isNumber(const dbf::FieldDef &field)
+bool isNumber(char type)
 {
-    return field.type == 'N' || field.type == 'F';
+    return type == 'N' || type == 'F';
 }
 
-bool convertsLetters(const ExchangeLayout &layout, const QString &name)
+// One field a write fills, matched to the working table once: the source
+// (none for a number no source names, written as 0), the file's field and
+// the table's.
+struct FieldStep {
+    const ExchangeSource *source = nullptr;
+    QString name;         // of the file's field
+    char type = 'C';      // of the file's field
+    bool letters = false; // through ToOemLetters
+    int column = -1;      // of the table, for a copy; -1 when it has none
+    int field = -1;       // of the file, found at the first record
+    // The value the record's field holds from the row before, a text's
+    // characters kept apart: the same value is not laid out again.
+    std::optional<data::MemCell> last{};
+    QString lastText{};
+
+    bool holds(const data::MemCell &cell) const
+    {
+        return last && last->kind == cell.kind && last->null == cell.null && last->word == cell.word
+            && lastText == cell.text;
+    }
+    void keep(const data::MemCell &cell)
+    {
+        last = cell;
+        last->text = {};
+        lastText.resize(cell.text.size());
+        std::copy(cell.text.begin(), cell.text.end(), lastText.begin());
+    }
+};
+
+// A computed value as the cell of a table would hold it; nothing for a kind
+// only the row writer's binding stores.
+std::optional<data::MemCell> cellOf(const QVariant &value)
 {
+    if (!value.isValid() || value.isNull())
+        return data::MemCell{};
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return data::MemCell{data::MemFieldKind::Text, false, 0, *static_cast<const QString *>(value.constData())};
+    if (const auto integer = qz::integerOf(value))
+        return data::MemCell{data::MemFieldKind::Integer, false, *integer};
+    if (value.metaType() == QMetaType::fromType<data::Money>())
+        return data::MemCell{data::MemFieldKind::Money, false,
+                             static_cast<const data::Money *>(value.constData())->units()};
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return data::MemCell{data::MemFieldKind::Date, false,
+                             static_cast<const QDate *>(value.constData())->toJulianDay()};
+    return std::nullopt;
+}
+
+bool named(const ExchangeField &field, const char *name)
+{
+    return field.def.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The fields of a write in the order they are written: the sources, then the
+// numbers no source names.
+std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTable &table)
+{
+    std::vector<FieldStep> steps;
+    for (const ExchangeSource &source : layout.sources) {
+        FieldStep step{&source, QString::fromLatin1(source.field)};
+        for (const ExchangeField &field : layout.fields) {
+            if (named(field, source.field)) {
+                step.type = field.def.type;
+                step.letters = field.convertLetters;
+            }
+        }
+        if (source.column)
+            step.column = table.fieldIndex(QString::fromLatin1(source.column));
+        steps.push_back(step);
+    }
     for (const ExchangeField &field : layout.fields) {
-        if (field.def.name == name)
-            return field.convertLetters;
+        const bool unnamed = std::none_of(layout.sources.begin(), layout.sources.end(),
+                                          [&](const ExchangeSource &source) { return named(field, source.field); });
+        if (unnamed && isNumber(field.def.type))
+            steps.push_back({nullptr, field.def.name, field.def.type});
     }
-    return false;
-}
-
-// The fields the values name, in their order, each bound as it is (a text
-// through the letter routine where the layout says).
-sql::RowFields fieldsOf(const ExchangeLayout &layout, const ExchangeValues &values)
-{
-    sql::RowFields fields;
-    for (const auto &[name, value] : values) {
-        const QString column = QString::fromLatin1(name);
-        fields.push_back({column, sql::Query::ParameterType::Auto, QVariant(),
-                          convertsLetters(layout, column) ? common::ToOemLetters : sql::RowField::TextConversion()});
-    }
-    return fields;
+    return steps;
 }
 
 } // namespace
@@ -47,43 +133,137 @@ public:
         : connection(connection),
           layout(std::move(layout))
     {
-        for (const ExchangeField &field : this->layout.fields) {
-            if (isNumber(field.def))
-                numberNames.push_back(field.def.name.toLatin1());
-        }
     }
 
-    // Where the values name each of the layout's numeric fields (-1 where
-    // they do not): found once, as every row names the same fields.
-    std::vector<int> numberPlaces(const ExchangeValues &values) const
+    // The fields of the row writer, bound as they are (a text through the
+    // letter routine where the layout says), one a step.
+    sql::RowFields rowFields(const std::vector<FieldStep> &steps) const
     {
-        std::vector<int> places;
-        for (const QByteArray &name : numberNames) {
-            int place = -1;
-            for (size_t i = 0; i < values.size() && place < 0; ++i) {
-                if (qstricmp(values[i].first, name.constData()) == 0)
-                    place = int(i);
+        sql::RowFields fields;
+        for (const FieldStep &step : steps) {
+            fields.push_back({step.name, sql::Query::ParameterType::Auto, QVariant(),
+                              step.letters ? common::ToOemLetters : sql::RowField::TextConversion()});
+        }
+        return fields;
+    }
+
+    // The value of a step for the row, as a QVariant: a null number as 0.
+    QVariant valueOf(const FieldStep &step, const ExchangeRow &row) const
+    {
+        QVariant value;
+        if (!step.source)
+            value = qint64(0);
+        else if (step.source->compute)
+            value = step.source->compute(row);
+        else if (isNumber(step.type))
+            value = row.number(step.source->column);
+        else if (step.type == 'D')
+            value = row.date(step.source->column);
+        else
+            value = step.source->trimmed ? row.text(step.source->column).trimmed() : row.text(step.source->column);
+        if (isNumber(step.type) && value.isNull())
+            value = qint64(0);
+        return value;
+    }
+
+    // Lays a text into its field; false for a text its kind or its
+    // characters keep from going straight in.
+    bool layOutText(dbf::RecordBuffer &record, const FieldStep &step, const data::MemCell &cell)
+    {
+        if (cell.kind == data::MemFieldKind::Integer) {
+            record.setText(step.field, cell.null ? QString() : QString::number(cell.word));
+            return true;
+        }
+        if (cell.kind != data::MemFieldKind::Text)
+            return false;
+        QStringView text = cell.text;
+        if (step.source && step.source->trimmed)
+            text = text.trimmed();
+        if (step.letters) {
+            common::ToOemLettersInto(text, converted);
+            text = converted;
+        }
+        if (!text.isValidUtf16())
+            return false;
+        record.setText(step.field, text);
+        return true;
+    }
+
+    // Lays a value into its field as the row writer stores its QVariant
+    // (a null number as 0); false, with the record to be laid out again, for
+    // a value that does not go straight in.
+    bool layOutCell(dbf::RecordBuffer &record, const FieldStep &step, const data::MemCell &cell)
+    {
+        if (isNumber(step.type)) {
+            if (cell.null) {
+                record.setNumber(step.field, qint64(0));
+                return true;
             }
-            places.push_back(place);
+            if (cell.kind == data::MemFieldKind::Integer) {
+                record.setNumber(step.field, cell.word);
+                return true;
+            }
+            if (cell.kind != data::MemFieldKind::Money)
+                return false;
+            const std::string text = data::Money::fromUnits(cell.word).toExactText();
+            const auto number = dbf::Decimal::parse(text);
+            if (!number)
+                return false;
+            record.setNumber(step.field, *number);
+            return true;
         }
-        return places;
+        if (step.type == 'D') {
+            if (cell.null) {
+                record.setBlank(step.field);
+                return true;
+            }
+            if (cell.kind != data::MemFieldKind::Date)
+                return false;
+            const QDate date = QDate::fromJulianDay(cell.word);
+            record.setDate(step.field, date.isValid() && date.year() >= 0 && date.year() <= 9999 ? date : QDate());
+            return true;
+        }
+        if (step.type != 'C')
+            return false;
+        return layOutText(record, step, cell);
     }
 
-    // Gives 0 to every numeric field the values leave unfilled: named with a
-    // null, or not named (then added after the others, in the layout's order).
-    void fillNumbers(ExchangeValues &values, const std::vector<int> &places) const
+    // Lays row `row` into the record field by field; false when a value
+    // needs the row writer's own binding.
+    bool layOut(dbf::RecordBuffer &record, std::vector<FieldStep> &steps, const data::MemTable &table, int row)
     {
-        for (size_t n = 0; n < numberNames.size(); ++n) {
-            if (places[n] < 0)
-                values.emplace_back(numberNames[n].constData(), qint64(0));
-            else if (QVariant &value = values[size_t(places[n])].second; value.isNull())
-                value = qint64(0);
+        const ExchangeRow values(table, row, indexes);
+        for (FieldStep &step : steps) {
+            QVariant computed;
+            std::optional<data::MemCell> cell;
+            if (step.source && step.source->compute) {
+                computed = step.source->compute(values);
+                cell = cellOf(computed);
+            } else {
+                cell = step.column < 0 ? data::MemCell{} : table.cell(row, step.column);
+            }
+            if (cell && step.holds(*cell))
+                continue;
+            if (!cell || !layOutCell(record, step, *cell)) {
+                forgetLast(steps);
+                return false;
+            }
+            step.keep(*cell);
         }
+        return true;
+    }
+
+    // After a record laid out otherwise, every field is laid out anew.
+    static void forgetLast(std::vector<FieldStep> &steps)
+    {
+        for (FieldStep &step : steps)
+            step.last.reset();
     }
 
     sql::Connection &connection;
     ExchangeLayout layout;
-    std::vector<QByteArray> numberNames; // of the layout's N and F fields
+    ExchangeFieldIndexes indexes; // of the columns the computed values read
+    QString converted;            // the last text through the letter routine
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layout)
@@ -102,17 +282,21 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         // The rows go straight into the records of one change of the file:
         // its lock is taken once and its header written once, at the commit.
         sql::TableChange change(d->connection, fileName);
-        std::optional<sql::RowWriter> writer;
-        std::vector<int> numbers;
+        std::vector<FieldStep> steps = stepsOf(d->layout, table);
+        const sql::RowWriter writer(change, d->rowFields(steps));
         for (int next : rows) {
             row = next;
-            ExchangeValues values = d->layout.values(table, row);
-            if (!writer)
-                numbers = d->numberPlaces(values);
-            d->fillNumbers(values, numbers);
-            if (!writer)
-                writer.emplace(change, fieldsOf(d->layout, values));
-            writer->append([&values](size_t i) { return std::move(values[i].second); });
+            const auto laidOut = writer.appendLaidOut([&](dbf::RecordBuffer &record) {
+                if (!steps.empty() && steps.front().field < 0) {
+                    for (FieldStep &step : steps)
+                        step.field = record.fieldIndex(step.name);
+                }
+                return d->layOut(record, steps, table, row);
+            });
+            if (!laidOut) {
+                const ExchangeRow values(table, row, d->indexes);
+                writer.append([&](size_t i) { return d->valueOf(steps[i], values); });
+            }
         }
         row = -1;
         change.commit();

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace data {
@@ -20,6 +19,8 @@ class Connection;
 
 namespace documents {
 
+class ExchangeRow;
+
 // One field of an exchange file; `convertLetters` marks the texts written
 // through ToOemLetters.
 struct ExchangeField {
@@ -27,16 +28,30 @@ struct ExchangeField {
     bool convertLetters = false;
 };
 
-// The values a working row gives the fields of a file, by field name, each
-// time the same names in the same order. A field not named, or given a null,
-// gets its type's empty value: blanks for a text or a date, 0 for a number.
-using ExchangeValues = std::vector<std::pair<const char *, QVariant>>;
+// Where a field of an exchange file takes its value from in a working row.
+// A copy takes the row's field (by default of the same name) as the file's
+// field takes it: a text (a null as empty, `trimmed` without the blanks
+// around it), a number (a null as 0) or a date (a null as blanks); a
+// computed field takes what `compute` gives. The layout's fields no source
+// names get their type's empty value: blanks for a text or a date, 0 for a
+// number.
+struct ExchangeSource {
+    const char *field;
+    const char *column = nullptr;
+    bool trimmed = false;
+    std::function<QVariant(const ExchangeRow &row)> compute{};
 
-// A kind of exchange file: its fields, the values of a working row, and how
-// an error names the row's document.
+    static ExchangeSource copy(const char *field, const char *column = nullptr);
+    static ExchangeSource trimmedCopy(const char *field, const char *column = nullptr);
+    static ExchangeSource computed(const char *field, std::function<QVariant(const ExchangeRow &row)> compute);
+    static ExchangeSource constant(const char *field, const QVariant &value);
+};
+
+// A kind of exchange file: its fields, where a working row's values go (in
+// the order they are written), and how an error names the row's document.
 struct ExchangeLayout {
     std::vector<ExchangeField> fields;
-    std::function<ExchangeValues(const data::MemTable &table, int row)> values;
+    std::vector<ExchangeSource> sources;
     std::function<QString(const data::MemTable &table, int row)> documentName;
 };
 
@@ -50,7 +65,9 @@ public:
 // connection of their folder. The rows a call gives one file are written as
 // one change of it (sql::TableChange), straight into its records
 // (sql::RowWriter): one lock, and the header and the end of the file written
-// once, when the last row is in. A text or number longer than its field is
+// once, when the last row is in. The sources are matched to the row's fields
+// once a call, and each value goes from the row into its field without a
+// QVariant where its kind allows. A text or number longer than its field is
 // refused, never cut. A number the row leaves
 // unfilled is written as 0 with the field's decimals ("      0.00"), as
 // other readers of the files expect a number there, not blanks.

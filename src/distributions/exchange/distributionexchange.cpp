@@ -18,7 +18,7 @@ namespace {
 
 using documents::ExchangeField;
 using documents::ExchangeRow;
-using Values = documents::ExchangeValues;
+using documents::ExchangeSource;
 
 // The names, signers and the note are written through ToOemLetters, the
 // recipient's name too, so that no text loses its І and і.
@@ -66,10 +66,11 @@ std::vector<ExchangeField> leadingFields(int nlskWidth)
     };
 }
 
-std::vector<ExchangeField> withTail(std::vector<ExchangeField> fields, std::initializer_list<ExchangeField> tail)
+template <typename Item>
+std::vector<Item> withTail(std::vector<Item> items, std::initializer_list<Item> tail)
 {
-    fields.insert(fields.end(), tail);
-    return fields;
+    items.insert(items.end(), tail);
+    return items;
 }
 
 const std::vector<ExchangeField> kTransferFields = withTail(leadingFields(20),
@@ -93,79 +94,90 @@ const std::vector<ExchangeField> kOtherFields = withTail(leadingFields(19),
 // The note of the layout of other distributions keeps its first characters.
 constexpr int kOtherNoteLength = 50;
 
-// The values both layouts take alike.
-Values commonValues(const ExchangeRow &r)
+// The sources both layouts take alike.
+std::vector<ExchangeSource> commonSources()
 {
     return {
-        {"KVK", r.number("KVK")},
-        {"KVKD", qint64(0)},
-        {"DAGL", r.date("DAGL")},
-        {"NRGL", r.number("NRGL")},
-        {"UTRV", r.number("UTRV")},
-        {"VTRV", r.number("VTRV")},
-        {"DK", r.number("DK")},
-        {"KOBL", r.number("KOBL")},
-        {"KRAJ", r.number("KRAJ")},
-        {"KSEL", r.number("KSEL")},
-        {"KTER", r.number("KTER")},
-        {"NOB", r.text("NOB")},
-        {"NRA", r.text("NRA")},
-        {"KOKPO", r.text("KOKPO")},
-        {"KPOL", r.number("KPOL")},
-        {"POLUT", r.text("POLUT")},
-        {"NAZB", r.text("NAZB").trimmed()},
-        {"KEKV", r.number("KEKV")},
-        {"KEKVD", r.number("KEKVD")},
-        {"KFK", r.number("KFK")},
-        {"KPK", r.number("KPK")},
-        {"KFKD", r.number("KFKD")},
-        {"S0", QVariant::fromValue(documents::moneyOf(r.raw("S1")) + documents::moneyOf(r.raw("S2")))},
-        {"S1", r.number("S1")},
-        {"S2", r.number("S2")},
-        {"FN", r.text("FN")},
-        {"PON", r.text("PON")},
-        {"FB", r.text("FB")},
-        {"POB", r.text("POB")},
-        {"RIV", r.number("RIV")},
-        {"SK", exchangeFund(r.integer("SK"))},
-        {"BUDGET", r.text("BUDGET")},
+        ExchangeSource::copy("KVK"),
+        ExchangeSource::constant("KVKD", qint64(0)),
+        ExchangeSource::copy("DAGL"),
+        ExchangeSource::copy("NRGL"),
+        ExchangeSource::copy("UTRV"),
+        ExchangeSource::copy("VTRV"),
+        ExchangeSource::copy("DK"),
+        ExchangeSource::copy("KOBL"),
+        ExchangeSource::copy("KRAJ"),
+        ExchangeSource::copy("KSEL"),
+        ExchangeSource::copy("KTER"),
+        ExchangeSource::copy("NOB"),
+        ExchangeSource::copy("NRA"),
+        ExchangeSource::copy("KOKPO"),
+        ExchangeSource::copy("KPOL"),
+        ExchangeSource::copy("POLUT"),
+        ExchangeSource::trimmedCopy("NAZB"),
+        ExchangeSource::copy("KEKV"),
+        ExchangeSource::copy("KEKVD"),
+        ExchangeSource::copy("KFK"),
+        ExchangeSource::copy("KPK"),
+        ExchangeSource::copy("KFKD"),
+        ExchangeSource::computed("S0",
+                                 [](const ExchangeRow &r) {
+                                     return QVariant::fromValue(documents::moneyOf(r.raw("S1"))
+                                                                + documents::moneyOf(r.raw("S2")));
+                                 }),
+        ExchangeSource::copy("S1"),
+        ExchangeSource::copy("S2"),
+        ExchangeSource::copy("FN"),
+        ExchangeSource::copy("PON"),
+        ExchangeSource::copy("FB"),
+        ExchangeSource::copy("POB"),
+        ExchangeSource::copy("RIV"),
+        ExchangeSource::computed("SK", [](const ExchangeRow &r) { return exchangeFund(r.integer("SK")); }),
+        ExchangeSource::copy("BUDGET"),
     };
 }
 
-Values transferValues(const ExchangeRow &r)
+std::vector<ExchangeSource> transferSources()
 {
-    Values values = commonValues(r);
-    values.insert(values.end(),
-                  {
-                      {"NLSA", r.text("NLSA").trimmed()},
-                      {"MFO", r.number("MFO")},
-                      {"NLSK", QString()},
-                      {"NAZ", r.text("NAZ")},
-                      {"KOD", qint64(0)},
-                      {"MF", r.text("NLSK")},
-                      {"KKD", r.integer("KOD")},
-                  });
-    return values;
+    return withTail(commonSources(),
+                    {
+                        ExchangeSource::trimmedCopy("NLSA"),
+                        ExchangeSource::copy("MFO"),
+                        ExchangeSource::constant("NLSK", QString()),
+                        ExchangeSource::copy("NAZ"),
+                        ExchangeSource::constant("KOD", qint64(0)),
+                        ExchangeSource::copy("MF", "NLSK"),
+                        ExchangeSource::computed("KKD", [](const ExchangeRow &r) { return r.integer("KOD"); }),
+                    });
 }
 
-Values otherValues(const ExchangeRow &r)
+// An account goes to the IBAN field of its side when it is an IBAN, to the
+// old one otherwise (the recipient's bank code then kept).
+bool ibanOf(const ExchangeRow &r, const char *account)
 {
-    Values values = commonValues(r);
-    const QString payer = r.text("NLSA").trimmed();
-    const bool payerIban = common::IsIban(payer);
-    const QString recipient = r.text("NLSK").trimmed();
-    const bool recipientIban = common::IsIban(recipient);
-    values.insert(values.end(),
-                  {
-                      {"NLSA", payerIban ? QString() : payer},
-                      {"IBANA", payerIban ? payer : QString()},
-                      {"MFO", recipientIban ? QVariant(qint64(0)) : r.number("MFO")},
-                      {"NLSK", recipientIban ? QString() : recipient},
-                      {"IBANK", recipientIban ? recipient : QString()},
-                      {"NAZ", r.text("NAZ").left(kOtherNoteLength)},
-                      {"KOD", r.number("KOD")},
-                  });
-    return values;
+    return common::IsIban(r.text(account).trimmed());
+}
+
+QString accountIf(const ExchangeRow &r, const char *account, bool iban)
+{
+    const QString text = r.text(account).trimmed();
+    return common::IsIban(text) == iban ? text : QString();
+}
+
+std::vector<ExchangeSource> otherSources()
+{
+    return withTail(
+        commonSources(),
+        {
+            ExchangeSource::computed("NLSA", [](const ExchangeRow &r) { return accountIf(r, "NLSA", false); }),
+            ExchangeSource::computed("IBANA", [](const ExchangeRow &r) { return accountIf(r, "NLSA", true); }),
+            ExchangeSource::computed(
+                "MFO", [](const ExchangeRow &r) { return ibanOf(r, "NLSK") ? QVariant(qint64(0)) : r.number("MFO"); }),
+            ExchangeSource::computed("NLSK", [](const ExchangeRow &r) { return accountIf(r, "NLSK", false); }),
+            ExchangeSource::computed("IBANK", [](const ExchangeRow &r) { return accountIf(r, "NLSK", true); }),
+            ExchangeSource::computed("NAZ", [](const ExchangeRow &r) { return r.text("NAZ").left(kOtherNoteLength); }),
+            ExchangeSource::copy("KOD"),
+        });
 }
 
 QString rowName(const ExchangeRow &r)
@@ -201,10 +213,7 @@ documents::ExchangeLayout distributionExchangeLayout(DistributionLayout layout)
     exchange.documentName = [indexes](const data::MemTable &table, int row) {
         return rowName(ExchangeRow(table, row, *indexes));
     };
-    exchange.values = [layout, indexes](const data::MemTable &table, int row) {
-        const ExchangeRow r(table, row, *indexes);
-        return layout == DistributionLayout::Transfers ? transferValues(r) : otherValues(r);
-    };
+    exchange.sources = layout == DistributionLayout::Transfers ? transferSources() : otherSources();
     return exchange;
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 using documents::ExchangeField;
 using documents::ExchangeRow;
+using documents::ExchangeSource;
 
 // Every text of names is written through ToOemLetters, the territory's
 // district name too, so that no І or і is lost in code page 866.
@@ -48,40 +49,38 @@ const std::vector<ExchangeField> kOrderFields = {
     {{"KOKPOR", 'N', 6, 0}},
 };
 
-documents::ExchangeValues orderValues(const ExchangeRow &r)
-{
-    return {
-        {"KVK", r.number("KVK")},
-        {"DAGL", r.date("DAGL")},
-        {"NRGL", r.text("NRGL").trimmed()},
-        {"UTRV", r.number("UTRV")},
-        {"VTRV", r.number("VTRV")},
-        {"NOB", r.text("NOB").trimmed()},
-        {"DK", r.number("DK")},
-        {"NRA", r.text("NRA").trimmed()},
-        {"NLSA", r.text("NLSA").trimmed()},
-        {"KOKPO", r.text("KOKPO").trimmed()},
-        {"KPOL", r.number("KPOL")},
-        {"POLUT", r.text("POLUT").trimmed()},
-        {"NAZB", r.text("NAZB").trimmed()},
-        {"MFO", r.number("MFO")},
-        {"NLSK", r.text("NLSK").trimmed()},
-        {"KEKV", r.number("KEKV")},
-        {"TPKVKMB", r.text("TPKVKMB").trimmed()},
-        {"KPK", r.number("KPK")},
-        {"S0", r.number("S0")},
-        {"NAZ", r.text("NAZ").trimmed()},
-        {"FN", r.text("FN").trimmed()},
-        {"PON", r.text("PON").trimmed()},
-        {"FB", r.text("FB").trimmed()},
-        {"POB", r.text("POB").trimmed()},
-        {"RIV", r.number("RIV")},
-        {"SK", r.number("SK")},
-        {"BUDGET", r.text("BUDGET").trimmed()},
-        {"NAMER", r.text("NAMER").trimmed()},
-        {"KOKPOR", r.number("KOKPOR")},
-    };
-}
+// Every value is the row's own, its texts without the blanks around them.
+const std::vector<ExchangeSource> kOrderSources = {
+    ExchangeSource::copy("KVK"),
+    ExchangeSource::copy("DAGL"),
+    ExchangeSource::trimmedCopy("NRGL"),
+    ExchangeSource::copy("UTRV"),
+    ExchangeSource::copy("VTRV"),
+    ExchangeSource::trimmedCopy("NOB"),
+    ExchangeSource::copy("DK"),
+    ExchangeSource::trimmedCopy("NRA"),
+    ExchangeSource::trimmedCopy("NLSA"),
+    ExchangeSource::trimmedCopy("KOKPO"),
+    ExchangeSource::copy("KPOL"),
+    ExchangeSource::trimmedCopy("POLUT"),
+    ExchangeSource::trimmedCopy("NAZB"),
+    ExchangeSource::copy("MFO"),
+    ExchangeSource::trimmedCopy("NLSK"),
+    ExchangeSource::copy("KEKV"),
+    ExchangeSource::trimmedCopy("TPKVKMB"),
+    ExchangeSource::copy("KPK"),
+    ExchangeSource::copy("S0"),
+    ExchangeSource::trimmedCopy("NAZ"),
+    ExchangeSource::trimmedCopy("FN"),
+    ExchangeSource::trimmedCopy("PON"),
+    ExchangeSource::trimmedCopy("FB"),
+    ExchangeSource::trimmedCopy("POB"),
+    ExchangeSource::copy("RIV"),
+    ExchangeSource::copy("SK"),
+    ExchangeSource::trimmedCopy("BUDGET"),
+    ExchangeSource::trimmedCopy("NAMER"),
+    ExchangeSource::copy("KOKPOR"),
+};
 
 } // namespace
 
@@ -98,9 +97,7 @@ documents::ExchangeLayout orderExchangeLayout()
     exchange.documentName = [indexes](const data::MemTable &table, int row) {
         return QStringLiteral("Запис розпорядження № з/п %1").arg(ExchangeRow(table, row, *indexes).integer("RecId"));
     };
-    exchange.values = [indexes](const data::MemTable &table, int row) {
-        return orderValues(ExchangeRow(table, row, *indexes));
-    };
+    exchange.sources = kOrderSources;
     return exchange;
 }
 

@@ -153,142 +153,154 @@ const std::vector<ExchangeField> kLegalFields = {
 };
 
 using RowValues = documents::ExchangeRow;
-using Values = documents::ExchangeValues;
+using documents::ExchangeSource;
+using Sources = std::vector<ExchangeSource>;
 
 // The file's own rule for NDOC and NDOCU (not that of the table writer):
 // fund 0 gives empty numbers, kind 5 the marker "mt".
-std::pair<QString, QString> instructionDocumentNumbers(const RowValues &r)
+QString instructionDocumentNumber(const RowValues &r, const char *field)
 {
     if (r.integer("SK") == 0)
         return {};
     if (r.integer("VZK") == 5)
-        return {QStringLiteral("mt"), QStringLiteral("mt")};
-    return {r.text("NDOC"), r.text("NDOCU")};
+        return QStringLiteral("mt");
+    return r.text(field);
 }
 
-Values instructionValues(const RowValues &r)
+Sources instructionSources()
 {
-    const auto [ndoc, ndocu] = instructionDocumentNumbers(r);
     return {
-        {"OP", qint64(0)},
-        {"KPOL", r.number("KPOL")},
-        {"NDOCU", ndocu},
-        {"DATEDOCU", r.date("DATEDOCU")},
-        {"NDOC", ndoc},
-        {"DATEDOC", r.date("DATEDOC")},
-        {"ND", r.text("ND")},
-        {"DA", r.date("DA")},
-        {"KOKPOR", r.text("KOKPOR")},
-        {"NAMER", r.text("NAMER")},
-        {"IBANA", r.text("NLSA")},
-        {"UID_A", r.text("UID_A")},
-        {"UNAM_A", r.text("UNAM_A")},
-        {"KOKPO", r.text("KOKPO")},
-        {"POLUT", r.text("POLUT")},
-        {"NAZB", r.text("NAZB")},
-        {"IBANK", r.text("NLSK")},
-        {"UID_B", r.text("UID_B")},
-        {"UNAM_B", r.text("UNAM_B")},
-        {"S", r.number("S")},
-        {"NAZ", r.text("NAZ")},
-        {"NAZ1", r.text("NAZ1")},
-        {"NAZ2", r.text("NAZ2")},
-        {"KVK", r.number("KVK")},
-        {"KPK", r.number("KPK")},
-        {"KEKV", r.number("KEKV")},
-        {"SK", r.number("SK")},
-        {"PRM1", r.text("PRM1")},
-        {"PRM2", r.text("PRM2")},
-        {"ADMZNE", r.text("ADMZNE")},
-        {"REFNB", r.text("REFNB")},
-        {"TP", r.text("TP")},
-        {"CTGY", r.text("CTGY")},
-        {"CTGYDTLS", r.text("CTGYDTLS")},
-        {"CERTID", r.text("CERTID")},
-        {"TAXAMT", r.number("TAXAMT")},
-        {"ADDTLINF", r.text("ADDTLINF")},
-        {"DATERZ", r.date("DATERZ")},
-        {"MFOP", qint64(0)},
-        {"KFK", qint64(0)},
-        {"MFO", qint64(0)},
-        {"VZK", r.number("VZK")},
+        ExchangeSource::constant("OP", qint64(0)),
+        ExchangeSource::copy("KPOL"),
+        ExchangeSource::computed("NDOCU", [](const RowValues &r) { return instructionDocumentNumber(r, "NDOCU"); }),
+        ExchangeSource::copy("DATEDOCU"),
+        ExchangeSource::computed("NDOC", [](const RowValues &r) { return instructionDocumentNumber(r, "NDOC"); }),
+        ExchangeSource::copy("DATEDOC"),
+        ExchangeSource::copy("ND"),
+        ExchangeSource::copy("DA"),
+        ExchangeSource::copy("KOKPOR"),
+        ExchangeSource::copy("NAMER"),
+        ExchangeSource::copy("IBANA", "NLSA"),
+        ExchangeSource::copy("UID_A"),
+        ExchangeSource::copy("UNAM_A"),
+        ExchangeSource::copy("KOKPO"),
+        ExchangeSource::copy("POLUT"),
+        ExchangeSource::copy("NAZB"),
+        ExchangeSource::copy("IBANK", "NLSK"),
+        ExchangeSource::copy("UID_B"),
+        ExchangeSource::copy("UNAM_B"),
+        ExchangeSource::copy("S"),
+        ExchangeSource::copy("NAZ"),
+        ExchangeSource::copy("NAZ1"),
+        ExchangeSource::copy("NAZ2"),
+        ExchangeSource::copy("KVK"),
+        ExchangeSource::copy("KPK"),
+        ExchangeSource::copy("KEKV"),
+        ExchangeSource::copy("SK"),
+        ExchangeSource::copy("PRM1"),
+        ExchangeSource::copy("PRM2"),
+        ExchangeSource::copy("ADMZNE"),
+        ExchangeSource::copy("REFNB"),
+        ExchangeSource::copy("TP"),
+        ExchangeSource::copy("CTGY"),
+        ExchangeSource::copy("CTGYDTLS"),
+        ExchangeSource::copy("CERTID"),
+        ExchangeSource::copy("TAXAMT"),
+        ExchangeSource::copy("ADDTLINF"),
+        ExchangeSource::copy("DATERZ"),
+        ExchangeSource::constant("MFOP", qint64(0)),
+        ExchangeSource::constant("KFK", qint64(0)),
+        ExchangeSource::constant("MFO", qint64(0)),
+        ExchangeSource::copy("VZK"),
     };
 }
 
 // KPK and KFK of an obligation by the classification kind of the budget.
-std::pair<QVariant, QVariant> obligationProgramme(const RowValues &r, const QString &budgetVidB)
+ExchangeSource obligationKpk(const QString &budgetVidB)
 {
-    return {obligationHasKpk(budgetVidB) ? r.number("KPK") : QVariant(qint64(0)),
-            obligationHasKfk(budgetVidB) ? r.number("KFK") : QVariant(qint64(0))};
+    return obligationHasKpk(budgetVidB) ? ExchangeSource::copy("KPK") : ExchangeSource::constant("KPK", qint64(0));
 }
 
-Values financialValues(const RowValues &r, const QString &budgetVidB)
+ExchangeSource obligationKfk(const QString &budgetVidB)
 {
-    const auto [kpk, kfk] = obligationProgramme(r, budgetVidB);
-    const QString nlsk = r.text("NLSK");
-    const bool iban = common::IsIban(nlsk.trimmed());
+    return obligationHasKfk(budgetVidB) ? ExchangeSource::copy("KFK") : ExchangeSource::constant("KFK", qint64(0));
+}
+
+// The recipient's account of a financial obligation goes to NLSK, or to
+// IBANK (with MFOK 0) when it is an IBAN.
+bool recipientIban(const RowValues &r)
+{
+    return common::IsIban(r.text("NLSK").trimmed());
+}
+
+Sources financialSources(const QString &budgetVidB)
+{
     return {
-        {"OP", qint64(0)},
-        {"NP", r.number("NP")},
-        {"DATER", r.date("DATER")},
-        {"EDRPOUR", r.text("EDRPOUR")},
-        {"RRAX", r.text("RRAX")},
-        {"KPK", kpk},
-        {"KPOL", r.number("KPOL")},
-        {"KVK", r.number("KVK")},
-        {"KFK", kfk},
-        {"KEKV", r.number("KEKV")},
-        {"DATEDOC", r.date("DATEDOC")},
-        {"NDOC", r.text("NDOC")},
-        {"DATEDOCF", r.date("DATEDOCF")},
-        {"NDOCF", r.text("NDOCF")},
-        {"S", r.number("S")},
-        {"EDRPOUK", r.text("EDRPOUK")},
-        {"POLUT", r.text("POLUT")},
-        {"NAZB", r.text("NAZB")},
-        {"MFOK", iban ? QVariant(qint64(0)) : r.number("MFOK")},
-        {"NLSK", iban ? QString() : nlsk},
-        {"SK", r.number("SK")},
-        {"DATERZ", r.date("DATERZ")},
-        {"NPRZ", r.number("NPRZ")},
-        {"NAMER", r.text("NAMER")},
-        {"SO", r.number("SO")},
-        {"BUDGET", r.text("BUDGET")},
-        {"NREE", r.number("NREE")},
-        {"NOTE", r.date("NOTE")},
-        {"FLAGS", obligationFlags(r.text("FLAGS"))},
-        {"IBANK", iban ? nlsk : QString()},
+        ExchangeSource::constant("OP", qint64(0)),
+        ExchangeSource::copy("NP"),
+        ExchangeSource::copy("DATER"),
+        ExchangeSource::copy("EDRPOUR"),
+        ExchangeSource::copy("RRAX"),
+        obligationKpk(budgetVidB),
+        ExchangeSource::copy("KPOL"),
+        ExchangeSource::copy("KVK"),
+        obligationKfk(budgetVidB),
+        ExchangeSource::copy("KEKV"),
+        ExchangeSource::copy("DATEDOC"),
+        ExchangeSource::copy("NDOC"),
+        ExchangeSource::copy("DATEDOCF"),
+        ExchangeSource::copy("NDOCF"),
+        ExchangeSource::copy("S"),
+        ExchangeSource::copy("EDRPOUK"),
+        ExchangeSource::copy("POLUT"),
+        ExchangeSource::copy("NAZB"),
+        ExchangeSource::computed("MFOK",
+                                 [](const RowValues &r) {
+                                     return recipientIban(r) ? QVariant(qint64(0)) : r.number("MFOK");
+                                 }),
+        ExchangeSource::computed("NLSK",
+                                 [](const RowValues &r) { return recipientIban(r) ? QString() : r.text("NLSK"); }),
+        ExchangeSource::copy("SK"),
+        ExchangeSource::copy("DATERZ"),
+        ExchangeSource::copy("NPRZ"),
+        ExchangeSource::copy("NAMER"),
+        ExchangeSource::copy("SO"),
+        ExchangeSource::copy("BUDGET"),
+        ExchangeSource::copy("NREE"),
+        ExchangeSource::copy("NOTE"),
+        ExchangeSource::computed("FLAGS", [](const RowValues &r) { return obligationFlags(r.text("FLAGS")); }),
+        ExchangeSource::computed("IBANK",
+                                 [](const RowValues &r) { return recipientIban(r) ? r.text("NLSK") : QString(); }),
     };
 }
 
-Values legalValues(const RowValues &r, const QString &budgetVidB)
+Sources legalSources(const QString &budgetVidB)
 {
-    const auto [kpk, kfk] = obligationProgramme(r, budgetVidB);
     return {
-        {"OP", qint64(0)},
-        {"NP", r.number("NP")},
-        {"DATER", r.date("DATER")},
-        {"EDRPOUR", r.text("EDRPOUR")},
-        {"RRAX", r.text("RRAX")},
-        {"KVK", r.number("KVK")},
-        {"KPK", kpk},
-        {"KFK", kfk},
-        {"KPOL", r.number("KPOL")},
-        {"S", r.number("S")},
-        {"KEKV", r.number("KEKV")},
-        {"SO", r.number("SO")},
-        {"DATEDOC", r.date("DATEDOC")},
-        {"NDOC", r.text("NDOC")},
-        {"NOTE", r.text("NOTE")},
-        {"EDRPOUK", r.text("EDRPOUK")},
-        {"POLUT", r.text("POLUT")},
-        {"SK", r.number("SK")},
-        {"NAMER", r.text("NAMER")},
-        {"DATEPOCH", r.date("DATEPOCH")},
-        {"DATETERM", r.date("DATETERM")},
-        {"BUDGET", r.text("BUDGET")},
-        {"NREE", r.number("NREE")},
-        {"OZNTN", r.text("OZNTN")},
+        ExchangeSource::constant("OP", qint64(0)),
+        ExchangeSource::copy("NP"),
+        ExchangeSource::copy("DATER"),
+        ExchangeSource::copy("EDRPOUR"),
+        ExchangeSource::copy("RRAX"),
+        ExchangeSource::copy("KVK"),
+        obligationKpk(budgetVidB),
+        obligationKfk(budgetVidB),
+        ExchangeSource::copy("KPOL"),
+        ExchangeSource::copy("S"),
+        ExchangeSource::copy("KEKV"),
+        ExchangeSource::copy("SO"),
+        ExchangeSource::copy("DATEDOC"),
+        ExchangeSource::copy("NDOC"),
+        ExchangeSource::copy("NOTE"),
+        ExchangeSource::copy("EDRPOUK"),
+        ExchangeSource::copy("POLUT"),
+        ExchangeSource::copy("SK"),
+        ExchangeSource::copy("NAMER"),
+        ExchangeSource::copy("DATEPOCH"),
+        ExchangeSource::copy("DATETERM"),
+        ExchangeSource::copy("BUDGET"),
+        ExchangeSource::copy("NREE"),
+        ExchangeSource::copy("OZNTN"),
     };
 }
 
@@ -406,18 +418,17 @@ documents::ExchangeLayout exchangeLayout(ExchangeKind kind, const QString &budge
     layout.documentName = [kind, indexes](const data::MemTable &table, int row) {
         return documentName(kind, RowValues(table, row, *indexes));
     };
-    layout.values = [kind, budgetVidB, indexes](const data::MemTable &table, int row) {
-        const RowValues r(table, row, *indexes);
-        switch (kind) {
-        case ExchangeKind::Financial:
-            return financialValues(r, budgetVidB);
-        case ExchangeKind::Legal:
-            return legalValues(r, budgetVidB);
-        case ExchangeKind::Instructions:
-            break;
-        }
-        return instructionValues(r);
-    };
+    switch (kind) {
+    case ExchangeKind::Financial:
+        layout.sources = financialSources(budgetVidB);
+        break;
+    case ExchangeKind::Legal:
+        layout.sources = legalSources(budgetVidB);
+        break;
+    case ExchangeKind::Instructions:
+        layout.sources = instructionSources();
+        break;
+    }
     return layout;
 }
 

@@ -1,5 +1,7 @@
 #include "common/documents/exchangewriter.h"
 
+#include "common/documents/exchangerow.h"
+
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
@@ -28,19 +30,18 @@ const std::vector<documents::ExchangeField> kFields = {
     {{"DAT", 'D', 8, 0}}, {{"SPARE", 'C', 4, 0}},
 };
 
+QString documentName(const data::MemTable &table, int row)
+{
+    return QStringLiteral("Документ № %1").arg(table.value(row, u"NUM").toLongLong());
+}
+
 documents::ExchangeLayout layout()
 {
+    using documents::ExchangeSource;
     return {kFields,
-            [](const data::MemTable &table, int row) {
-                const QVariant name = table.value(row, u"NAME");
-                return documents::ExchangeValues{{"NUM", table.value(row, u"NUM")},
-                                                 {"NAME", name},
-                                                 {"TYPED", name},
-                                                 {"DAT", table.value(row, u"DAT")}};
-            },
-            [](const data::MemTable &table, int row) {
-                return QStringLiteral("Документ № %1").arg(table.value(row, u"NUM").toLongLong());
-            }};
+            {ExchangeSource::copy("NUM"), ExchangeSource::copy("NAME"), ExchangeSource::copy("TYPED", "NAME"),
+             ExchangeSource::copy("DAT")},
+            documentName};
 }
 
 // The step of an append that counts towards the kill.
@@ -107,6 +108,35 @@ TEST_F(ExchangeWriterTest, RowsGoIntoTheirFilesWithLettersConvertedWhereTheLayou
               (QStringList{QStringLiteral("1|Іжгород Iван|Ўжгород Іван|20240305|"),
                            QStringLiteral("3|Їжак|Їжак|20241231|")}));
     EXPECT_EQ(records("b.dbf"), QStringList{QStringLiteral("2||||")});
+}
+
+TEST_F(ExchangeWriterTest, EachRowIsWrittenWholeWhateverTheRowsBeforeItHeld)
+{
+    // NUM as the row's number, or as a text the number's field takes only
+    // through the binding; NAME trimmed, and computed where it is "Ш".
+    using documents::ExchangeSource;
+    const documents::ExchangeLayout computed{kFields,
+                                             {ExchangeSource::computed("NUM",
+                                                                       [](const documents::ExchangeRow &r) {
+                                                                           const qint64 number = r.integer("NUM");
+                                                                           return number == 7
+                                                                               ? QVariant(QStringLiteral(" 7"))
+                                                                               : QVariant(number);
+                                                                       }),
+                                              ExchangeSource::trimmedCopy("NAME"),
+                                              ExchangeSource::copy("TYPED", "NAME"), ExchangeSource::copy("DAT")},
+                                             documentName};
+    fill({{qint64(5), QStringLiteral(" Іван "), QDate(2024, 3, 5)},
+          {qint64(5), QStringLiteral(" Іван "), QDate(2024, 3, 5)},
+          {qint64(7), QStringLiteral("Петро"), QDate(2024, 3, 5)},
+          {qint64(5), QStringLiteral(" Іван "), QVariant()},
+          {qint64(5), QVariant(), QDate(2024, 3, 5)}});
+    ExchangeWriter(connection, computed).write(QStringLiteral("a.dbf"), table, {0, 1, 2, 3, 4});
+
+    EXPECT_EQ(records("a.dbf"),
+              (QStringList{QStringLiteral("5|Iван|Іван|20240305|"), QStringLiteral("5|Iван|Іван|20240305|"),
+                           QStringLiteral("7|Петро|Петро|20240305|"), QStringLiteral("5|Iван|Іван||"),
+                           QStringLiteral("5|||20240305|")}));
 }
 
 TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndTheField)
