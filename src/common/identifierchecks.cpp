@@ -88,9 +88,14 @@ QString IbanCheckDigits(const QString &iban)
     return QString::number(98 - remainder).rightJustified(2, u'0');
 }
 
-bool IsIban(const QString &text)
+bool IsIban(QStringView text)
 {
     return text.size() == 29 && text.startsWith(u"UA");
+}
+
+bool IsNotIban(QStringView text)
+{
+    return !IsIban(text);
 }
 
 bool CheckIban(const QString &mfo, const QString &iban)

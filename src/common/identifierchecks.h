@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 class QString;
 
 namespace common {
@@ -13,7 +15,8 @@ bool CheckAccountKey(const QString &mfo, const QString &account);
 bool CheckAccountNumber(const QString &mfo, const QString &account);
 
 QString IbanCheckDigits(const QString &iban);
-bool IsIban(const QString &text);
+bool IsIban(QStringView text);
+bool IsNotIban(QStringView text);
 bool CheckIban(const QString &mfo, const QString &iban);
 QString AccountFromIban(const QString &iban);
 
