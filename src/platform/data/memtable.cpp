@@ -281,17 +281,31 @@ QVariant MemTable::value(int row, QStringView field) const
 MemCell MemTable::cell(int row, int field) const
 {
     d->requireRow(row);
-    const MemField &kept = this->field(field);
-    const MemRow &stored = d->rows[size_t(d->visible[size_t(row)])];
-    MemCell cell{kept.kind};
-    if (stored.isNull(size_t(field)))
-        return cell;
-    cell.null = false;
-    if (kept.kind == MemFieldKind::Text)
-        cell.text = stored.text(size_t(field), d->fields.size());
-    else
-        cell.word = stored.word(size_t(field), d->fields.size());
+    this->field(field);
+    MemCell cell;
+    cells(row, std::span<const int>(&field, 1), &cell);
     return cell;
+}
+
+void MemTable::cells(int row, std::span<const int> fields, MemCell *cells) const
+{
+    d->requireRow(row);
+    const MemRow &stored = d->rows[size_t(d->visible[size_t(row)])];
+    const size_t count = d->fields.size();
+    for (const int field : fields) {
+        MemCell &cell = *cells++;
+        cell = MemCell{};
+        if (field < 0)
+            continue;
+        cell.kind = this->field(field).kind;
+        if (stored.isNull(size_t(field)))
+            continue;
+        cell.null = false;
+        if (cell.kind == MemFieldKind::Text)
+            cell.text = stored.text(size_t(field), count);
+        else
+            cell.word = stored.word(size_t(field), count);
+    }
 }
 
 QVariant MemTable::fieldValue(QStringView field) const

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QVariant;
@@ -111,6 +112,9 @@ public:
     QVariant value(int row, int field) const;
     QVariant value(int row, QStringView field) const;
     MemCell cell(int row, int field) const;
+    // The cells of the fields of a row into `cells`, one a field; a field -1
+    // gives a null text: for a writer that reads many fields of many rows.
+    void cells(int row, std::span<const int> fields, MemCell *cells) const;
     // Of the current row, or of the buffer while editing.
     QVariant fieldValue(QStringView field) const;
     qint64 recId() const; // of the current row, or of the row being appended
