@@ -7,8 +7,12 @@ namespace documents {
 int ExchangeFieldIndexes::indexOf(const data::MemTable &table, const char *field)
 {
     Found &found = m_found[field];
+    // The name the index was found under, most often the table's own text.
+    const auto sameName = [&found](const QString &name) {
+        return name.constData() == found.name.constData() || name == found.name;
+    };
     const bool current =
-        found.index >= 0 && found.index < table.fieldCount() && table.field(found.index).name == found.name;
+        found.index >= 0 && found.index < table.fieldCount() && sameName(table.field(found.index).name);
     if (!current) {
         found.index = table.fieldIndex(QString::fromLatin1(field));
         found.name = found.index < 0 ? QString() : table.field(found.index).name;

@@ -36,7 +36,14 @@ ExchangeSource ExchangeSource::computed(const char *field, std::function<QVarian
 
 ExchangeSource ExchangeSource::constant(const char *field, const QVariant &value)
 {
-    return computed(field, [value](const ExchangeRow &) { return value; });
+    return {field, nullptr, false, {}, value};
+}
+
+ExchangeSource ExchangeSource::onlyWhen(ExchangeCondition condition) const
+{
+    ExchangeSource source = *this;
+    source.when = condition;
+    return source;
 }
 
 namespace {
@@ -55,6 +62,7 @@ struct FieldStep {
     char type = 'C';      // of the file's field
     bool letters = false; // through ToOemLetters
     int column = -1;      // of the table, for a copy; -1 when it has none
+    int whenColumn = -1;  // of the table, for the condition of a copy
     int field = -1;       // of the file, found at the first record
     // The value the record's field holds from the row before, a text's
     // characters kept apart: the same value is not laid out again.
@@ -114,6 +122,8 @@ std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTabl
         }
         if (source.column)
             step.column = table.fieldIndex(QString::fromLatin1(source.column));
+        if (source.when)
+            step.whenColumn = table.fieldIndex(QString::fromLatin1(source.when->column));
         steps.push_back(step);
     }
     for (const ExchangeField &field : layout.fields) {
@@ -153,8 +163,12 @@ public:
         QVariant value;
         if (!step.source)
             value = qint64(0);
+        else if (step.source->fixed)
+            value = *step.source->fixed;
         else if (step.source->compute)
             value = step.source->compute(row);
+        else if (step.source->when && !step.source->when->holds(row.text(step.source->when->column).trimmed()))
+            value = step.type == 'C' ? QVariant(QString()) : QVariant();
         else if (isNumber(step.type))
             value = row.number(step.source->column);
         else if (step.type == 'D')
@@ -233,14 +247,28 @@ public:
     bool layOut(dbf::RecordBuffer &record, std::vector<FieldStep> &steps, const data::MemTable &table, int row)
     {
         const ExchangeRow values(table, row, indexes);
+        // Each step's column and the column of its condition.
+        if (columns.empty()) {
+            for (const FieldStep &step : steps)
+                columns.insert(columns.end(), {step.column, step.whenColumn});
+            cells.resize(columns.size());
+        }
+        table.cells(row, columns, cells.data());
+        const data::MemCell *read = cells.data();
         for (FieldStep &step : steps) {
+            const data::MemCell &copied = *read++;
+            const data::MemCell &tested = *read++;
             QVariant computed;
             std::optional<data::MemCell> cell;
-            if (step.source && step.source->compute) {
+            if (step.source && step.source->fixed) {
+                cell = cellOf(*step.source->fixed);
+            } else if (step.source && step.source->compute) {
                 computed = step.source->compute(values);
                 cell = cellOf(computed);
+            } else if (step.source && step.source->when && !conditionHolds(step, tested, table, row)) {
+                cell = data::MemCell{};
             } else {
-                cell = step.column < 0 ? data::MemCell{} : table.cell(row, step.column);
+                cell = copied;
             }
             if (cell && step.holds(*cell))
                 continue;
@@ -251,6 +279,15 @@ public:
             step.keep(*cell);
         }
         return true;
+    }
+
+    // Whether the condition of a step's copy holds for the row; a condition
+    // on a field that is not a text is read through its text.
+    static bool conditionHolds(const FieldStep &step, const data::MemCell &cell, const data::MemTable &table, int row)
+    {
+        if (cell.kind == data::MemFieldKind::Text)
+            return step.source->when->holds(cell.text.trimmed());
+        return step.source->when->holds(table.value(row, step.whenColumn).toString().trimmed());
     }
 
     // After a record laid out otherwise, every field is laid out anew.
@@ -264,6 +301,8 @@ public:
     ExchangeLayout layout;
     ExchangeFieldIndexes indexes; // of the columns the computed values read
     QString converted;            // the last text through the letter routine
+    std::vector<int> columns;     // read from each row, two a step
+    std::vector<data::MemCell> cells;
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layout)
@@ -283,6 +322,7 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         // its lock is taken once and its header written once, at the commit.
         sql::TableChange change(d->connection, fileName);
         std::vector<FieldStep> steps = stepsOf(d->layout, table);
+        d->columns.clear();
         const sql::RowWriter writer(change, d->rowFields(steps));
         for (int next : rows) {
             row = next;

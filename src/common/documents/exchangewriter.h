@@ -4,10 +4,12 @@
 #include "platform/dbf/fielddef.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -32,14 +34,26 @@ struct ExchangeField {
 // A copy takes the row's field (by default of the same name) as the file's
 // field takes it: a text (a null as empty, `trimmed` without the blanks
 // around it), a number (a null as 0) or a date (a null as blanks); a
-// computed field takes what `compute` gives. The layout's fields no source
+// computed field takes what `compute` gives, a constant its `fixed` value. The layout's fields no source
 // names get their type's empty value: blanks for a text or a date, 0 for a
 // number.
+// A test a source's copy is taken under, on the text of a field of the row
+// without the blanks around it.
+struct ExchangeCondition {
+    const char *column;
+    bool (*holds)(QStringView text);
+};
+
 struct ExchangeSource {
     const char *field;
     const char *column = nullptr;
     bool trimmed = false;
     std::function<QVariant(const ExchangeRow &row)> compute{};
+    std::optional<QVariant> fixed{}; // the value of every row
+    std::optional<ExchangeCondition> when{};
+
+    // A copy where the condition holds, the field's empty value elsewhere.
+    ExchangeSource onlyWhen(ExchangeCondition condition) const;
 
     static ExchangeSource copy(const char *field, const char *column = nullptr);
     static ExchangeSource trimmedCopy(const char *field, const char *column = nullptr);

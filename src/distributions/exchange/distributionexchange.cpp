@@ -151,30 +151,23 @@ std::vector<ExchangeSource> transferSources()
                     });
 }
 
-// An account goes to the IBAN field of its side when it is an IBAN, to the
-// old one otherwise (the recipient's bank code then kept).
-bool ibanOf(const ExchangeRow &r, const char *account)
-{
-    return common::IsIban(r.text(account).trimmed());
-}
-
-QString accountIf(const ExchangeRow &r, const char *account, bool iban)
-{
-    const QString text = r.text(account).trimmed();
-    return common::IsIban(text) == iban ? text : QString();
-}
-
+// An account goes, without the blanks around it, to the IBAN field of its
+// side when it is an IBAN and to the old one otherwise; the recipient's bank
+// code is kept only with an old account.
 std::vector<ExchangeSource> otherSources()
 {
+    const documents::ExchangeCondition payerOld{"NLSA", common::IsNotIban};
+    const documents::ExchangeCondition payerIban{"NLSA", common::IsIban};
+    const documents::ExchangeCondition recipientOld{"NLSK", common::IsNotIban};
+    const documents::ExchangeCondition recipientIban{"NLSK", common::IsIban};
     return withTail(
         commonSources(),
         {
-            ExchangeSource::computed("NLSA", [](const ExchangeRow &r) { return accountIf(r, "NLSA", false); }),
-            ExchangeSource::computed("IBANA", [](const ExchangeRow &r) { return accountIf(r, "NLSA", true); }),
-            ExchangeSource::computed(
-                "MFO", [](const ExchangeRow &r) { return ibanOf(r, "NLSK") ? QVariant(qint64(0)) : r.number("MFO"); }),
-            ExchangeSource::computed("NLSK", [](const ExchangeRow &r) { return accountIf(r, "NLSK", false); }),
-            ExchangeSource::computed("IBANK", [](const ExchangeRow &r) { return accountIf(r, "NLSK", true); }),
+            ExchangeSource::trimmedCopy("NLSA").onlyWhen(payerOld),
+            ExchangeSource::trimmedCopy("IBANA", "NLSA").onlyWhen(payerIban),
+            ExchangeSource::copy("MFO").onlyWhen(recipientOld),
+            ExchangeSource::trimmedCopy("NLSK").onlyWhen(recipientOld),
+            ExchangeSource::trimmedCopy("IBANK", "NLSK").onlyWhen(recipientIban),
             ExchangeSource::computed("NAZ", [](const ExchangeRow &r) { return r.text("NAZ").left(kOtherNoteLength); }),
             ExchangeSource::copy("KOD"),
         });

@@ -228,10 +228,8 @@ ExchangeSource obligationKfk(const QString &budgetVidB)
 
 // The recipient's account of a financial obligation goes to NLSK, or to
 // IBANK (with MFOK 0) when it is an IBAN.
-bool recipientIban(const RowValues &r)
-{
-    return common::IsIban(r.text("NLSK").trimmed());
-}
+const documents::ExchangeCondition kRecipientOld{"NLSK", common::IsNotIban};
+const documents::ExchangeCondition kRecipientIban{"NLSK", common::IsIban};
 
 Sources financialSources(const QString &budgetVidB)
 {
@@ -254,12 +252,8 @@ Sources financialSources(const QString &budgetVidB)
         ExchangeSource::copy("EDRPOUK"),
         ExchangeSource::copy("POLUT"),
         ExchangeSource::copy("NAZB"),
-        ExchangeSource::computed("MFOK",
-                                 [](const RowValues &r) {
-                                     return recipientIban(r) ? QVariant(qint64(0)) : r.number("MFOK");
-                                 }),
-        ExchangeSource::computed("NLSK",
-                                 [](const RowValues &r) { return recipientIban(r) ? QString() : r.text("NLSK"); }),
+        ExchangeSource::copy("MFOK").onlyWhen(kRecipientOld),
+        ExchangeSource::copy("NLSK").onlyWhen(kRecipientOld),
         ExchangeSource::copy("SK"),
         ExchangeSource::copy("DATERZ"),
         ExchangeSource::copy("NPRZ"),
@@ -269,8 +263,7 @@ Sources financialSources(const QString &budgetVidB)
         ExchangeSource::copy("NREE"),
         ExchangeSource::copy("NOTE"),
         ExchangeSource::computed("FLAGS", [](const RowValues &r) { return obligationFlags(r.text("FLAGS")); }),
-        ExchangeSource::computed("IBANK",
-                                 [](const RowValues &r) { return recipientIban(r) ? r.text("NLSK") : QString(); }),
+        ExchangeSource::copy("IBANK", "NLSK").onlyWhen(kRecipientIban),
     };
 }
 
