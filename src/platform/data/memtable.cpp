@@ -297,7 +297,9 @@ void MemTable::cells(int row, std::span<const int> fields, MemCell *cells) const
         cell = MemCell{};
         if (field < 0)
             continue;
-        cell.kind = this->field(field).kind;
+        if (field >= int(count))
+            this->field(field); // throws, naming the field
+        cell.kind = d->fields[size_t(field)].kind;
         if (stored.isNull(size_t(field)))
             continue;
         cell.null = false;
