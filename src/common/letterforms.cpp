@@ -166,10 +166,15 @@ QString ToOemLetters(const QString &text)
 
 void ToOemLettersInto(QStringView text, QString &out)
 {
-    // Every letter it changes lies from І (U+0406) up.
+    // Every letter it changes is one of І (U+0406) to ў (U+045E), and only
+    // four of those: the others are let through without the table.
     out.resize(text.size());
-    std::transform(text.begin(), text.end(), out.begin(),
-                   [](QChar c) { return c.unicode() < kBigI ? c : QChar(mapLetter(kToOem, c.unicode())); });
+    std::transform(text.begin(), text.end(), out.begin(), [](QChar c) {
+        const char16_t letter = c.unicode();
+        if (letter < kBigI || letter > kSmallU || (letter > kBigU && letter < kSmallI))
+            return c;
+        return QChar(mapLetter(kToOem, letter));
+    });
 }
 
 QString trimmedOemLetters(const QString &text)
