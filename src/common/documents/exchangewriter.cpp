@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 
 namespace documents {
 
@@ -219,11 +218,17 @@ public:
             }
             if (cell.kind != data::MemFieldKind::Money)
                 return false;
-            const std::string text = data::Money::fromUnits(cell.word).toExactText();
-            const auto number = dbf::Decimal::parse(text);
-            if (!number)
+            // The amount at its exact scale, as its exact text would parse
+            // (past 18 digits it does not: left to the binding).
+            constexpr qint64 kLongest = 999'999'999'999'999'999;
+            if (cell.word > kLongest || cell.word < -kLongest)
                 return false;
-            record.setNumber(step.field, *number);
+            dbf::Decimal number{cell.word, 4};
+            while (number.scale > 0 && number.mantissa % 10 == 0) {
+                number.mantissa /= 10;
+                --number.scale;
+            }
+            record.setNumber(step.field, number);
             return true;
         }
         if (step.type == 'D') {
