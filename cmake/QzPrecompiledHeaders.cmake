@@ -83,14 +83,17 @@ function(qz_precompile_headers)
     if(linked MATCHES "(^|;)benchmark::")
       list(APPEND headers <benchmark/benchmark.h>)
     endif()
-    # Targets compiled with the same definitions share one precompiled header:
-    # clang refuses one made with other macros. Those come from the Qt modules
-    # linked and the target's own definitions (tests/CMakeLists.txt keeps
-    # QtTest's per-folder ones out).
+    # Targets compiled with the same definitions and options share one
+    # precompiled header: clang refuses one made with other macros or other
+    # sanitizers. The macros come from the Qt modules linked and the target's
+    # own definitions (tests/CMakeLists.txt keeps QtTest's per-folder ones
+    # out); the program's code is compiled under the sanitizers, the tests'
+    # not.
     list(FILTER linked INCLUDE REGEX "^Qt6::")
     list(SORT linked)
     get_target_property(defines ${target} COMPILE_DEFINITIONS)
-    set(key "${headers}|${linked}|${defines}")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(key "${headers}|${linked}|${defines}|${options}")
     string(MD5 key "${key}")
     if(DEFINED donor_${key})
       target_precompile_headers(${target} REUSE_FROM ${donor_${key}})
