@@ -52,10 +52,10 @@ CertificateRow CertificatePassContext::heading(qint64 kind, const QString &capti
     return row;
 }
 
-QString identityMaxima()
+QString identityMaxima(const QString &date)
 {
-    return QStringLiteral("MAX(Budget), MAX(Srk), MAX(Nr), MAX(Nom), MAX(Dat), MAX(Kvk), MAX(Kpol), MAX(Utrv), "
-                          "MAX(Vtrv), MAX(Kpk), MAX(Kfk)");
+    return QStringLiteral("MAX(Budget), MAX(Srk), MAX(Nr), MAX(Nom), ") + date
+        + QStringLiteral(", MAX(Kvk), MAX(Kpol), MAX(Utrv), MAX(Vtrv), MAX(Kpk), MAX(Kfk)");
 }
 
 QString breakdownSums()

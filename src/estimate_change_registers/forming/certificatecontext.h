@@ -63,8 +63,8 @@ struct CertificatePassContext {
 };
 
 // "MAX(Budget), MAX(Srk), ... MAX(Kfk)": the identity of grouped source rows
-// in CertificateIdentity's order.
-QString identityMaxima();
+// in CertificateIdentity's order, the date as `date` gives it.
+QString identityMaxima(const QString &date = QStringLiteral("MAX(Dat)"));
 // "SUM(Sutvs), SUM(S100), ... SUM(Sutvi)": the special-fund breakdown sums.
 QString breakdownSums();
 

@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
+#include "estimate_change_registers/forming/certificatecontext.h"
 
 #include "common/formingtables.h"
 #include "common/gaugeservice.h"
@@ -32,8 +33,8 @@ namespace {
 const QString kGaugeText =
     QStringLiteral("Формування даних для звіту про зміни до плану спеціального фонду бюджету ...");
 
-const QString kCertificateTable = QStringLiteral("ZmmsiTmp.Dbf");
-const QString kCertificateTemplate = QStringLiteral("Zzminmsi.Dbf");
+const QString kSpecialFundTable = QStringLiteral("ZmmsiTmp.Dbf");
+const QString kSpecialFundTemplate = QStringLiteral("Zzminmsi.Dbf");
 const QString kPartSumsTable = QStringLiteral("ZmmsiTm.Dbf");
 const QString kPartSumsTemplate = QStringLiteral("Zzminms1.Dbf");
 
@@ -103,14 +104,6 @@ QString amountSums(const QString &year, const QString &month)
     return sums.join(QStringLiteral(", "));
 }
 
-// The largest of each identity column of the source rows, the date as
-// `date` gives it.
-QString identityMaxima(const QString &date = QStringLiteral("MAX(Dat)"))
-{
-    return QStringLiteral("MAX(Budget), MAX(Srk), MAX(Nr), MAX(Nom), ") + date
-        + QStringLiteral(", MAX(Kvk), MAX(Kpol), MAX(Utrv), MAX(Vtrv), MAX(Kpk), MAX(Kfk)");
-}
-
 bool tableExists(const common::Tdm &dm, const QString &table)
 {
     return QFileInfo::exists(qz::resolvePath(dm.folders.programDir, table));
@@ -141,14 +134,14 @@ public:
           m_fields(certificateFields()),
           m_qrInZmmsi(&m_dm.ADOConnection2, QStringLiteral("qrInZmmsi"))
     {
-        m_qrInZmmsi.setSql(sql::insertSql(kCertificateTable, m_fields));
+        m_qrInZmmsi.setSql(sql::insertSql(kSpecialFundTable, m_fields));
     }
 
     void form()
     {
         // Gone first: a pass that fails leaves no lines of an earlier one.
-        QFile::remove(m_dm.workPath(kCertificateTable));
-        common::WorkTableRebuild certificate(m_dm, kCertificateTemplate, kCertificateTable);
+        QFile::remove(m_dm.workPath(kSpecialFundTable));
+        common::WorkTableRebuild certificate(m_dm, kSpecialFundTemplate, kSpecialFundTable);
         writeOtherReceipts();
         writeRepayment();
         writeExpenditureTotal();
@@ -198,7 +191,7 @@ private:
                      int kind = 0) const
     {
         sql::Query query(&m_dm.ADOConnection2, QLatin1String(name));
-        prepared(query, common::insertSelectSql(kCertificateTable, select), sk);
+        prepared(query, common::insertSelectSql(kSpecialFundTable, select), sk);
         if (query.hasParameter(u"paNkod"))
             query.setParameter(u"paNkod", common::ToOemLetters(caption));
         if (query.hasParameter(u"paKod"))
@@ -360,7 +353,7 @@ private:
         }
         sql::Query qrSelKekvE0Smi(&m_dm.ADOConnection2, QStringLiteral("qrSelKekvE0Smi"));
         prepared(qrSelKekvE0Smi,
-                 common::insertSelectSql(kCertificateTable,
+                 common::insertSelectSql(kSpecialFundTable,
                                          QStringLiteral("SELECT %1, :Kekv, MAX(Sk), %2,\n"
                                                         " (SELECT kl.Na FROM \"klstt.dbf\" kl WHERE kl.Kekv = :Kekv)")
                                                  .arg(identityMaxima(),

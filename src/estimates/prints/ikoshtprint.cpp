@@ -110,7 +110,7 @@ QString ikoshtTotalText(const IkoshtAmounts &amounts, qint64 code, const data::M
 
 // The approved sum: the first row's general and special fund in words and
 // in figures.
-QString approvedSumText(const report::Row &row)
+QString approvedSumWords(const report::Row &row)
 {
     const data::Money sum = amountOf(row, u"SUTVGR") + amountOf(row, u"SUTVSGR");
     return common::MoneyToWords(sum) + QString(7, u' ') + IkoshtAmounts::text(u"0.00", sum) + QStringLiteral(" грн");
@@ -153,7 +153,7 @@ report::Band ikoshtTitle(common::Tdm &dm)
                   .centred());
     addIkoshtCaptioned(title,
                        report::Element::computed(QStringLiteral("approvedSum"), {x, 0, w - x, kEstimateRow},
-                                                 approvedSumText)
+                                                 approvedSumWords)
                            .points(kIkoshtPoints)
                            .centred(),
                        QStringLiteral("approve"), 1, QStringLiteral("(сума словами і цифрами)"));
