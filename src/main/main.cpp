@@ -69,7 +69,8 @@ int main(int argc, char *argv[])
         payment_documents::registerPaymentDocumentCommands(site);
         distributions::registerDistributionCommands(site);
         estimates::registerEstimateCommands(site);
-        // The change editors and prints not built yet leave their buttons disabled.
+        // The change registers open the change editors' windows and prints,
+        // which link the registers and so are given to them here.
         estimate_change_registers::registerChangeRegisterCommands(site,
                                                                   estimate_change_editors::changeRegisterWindows());
         period_plans::registerPeriodPlanCommands(site, estimate_change_editors::ShowR_iPlanPidstava);
