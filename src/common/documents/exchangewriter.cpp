@@ -1,6 +1,7 @@
 #include "common/documents/exchangewriter.h"
 
 #include "common/documents/exchangerow.h"
+#include "common/documents/printtexts.h"
 #include "common/letterforms.h"
 #include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
@@ -28,6 +29,20 @@ ExchangeSource ExchangeSource::trimmedCopy(const char *field, const char *column
     return {field, column ? column : field, true};
 }
 
+ExchangeSource ExchangeSource::sum(const char *field, const char *column, const char *added)
+{
+    ExchangeSource source = copy(field, column);
+    source.added = added;
+    return source;
+}
+
+ExchangeSource ExchangeSource::mappedCopy(const char *field, qint64 (*mapped)(qint64), const char *column)
+{
+    ExchangeSource source = copy(field, column);
+    source.mapped = mapped;
+    return source;
+}
+
 ExchangeSource ExchangeSource::computed(const char *field, std::function<QVariant(const ExchangeRow &row)> compute)
 {
     return {field, nullptr, false, std::move(compute)};
@@ -42,6 +57,13 @@ ExchangeSource ExchangeSource::onlyWhen(ExchangeCondition condition) const
 {
     ExchangeSource source = *this;
     source.when = condition;
+    return source;
+}
+
+ExchangeSource ExchangeSource::cutTo(int characters) const
+{
+    ExchangeSource source = *this;
+    source.length = characters;
     return source;
 }
 
@@ -62,7 +84,11 @@ struct FieldStep {
     bool letters = false; // through ToOemLetters
     int column = -1;      // of the table, for a copy; -1 when it has none
     int whenColumn = -1;  // of the table, for the condition of a copy
+    int addedColumn = -1; // of the table, for the second amount of a sum
     int field = -1;       // of the file, found at the first record
+    int copiedCell = -1;  // of the cells read from a row, for `column`; -1 none
+    int testedCell = -1;  // for `whenColumn`
+    int addedCell = -1;   // for `addedColumn`
     // The value the record's field holds from the row before, a text's
     // characters kept apart: the same value is not laid out again.
     std::optional<data::MemCell> last{};
@@ -84,7 +110,7 @@ struct FieldStep {
 
 // A computed value as the cell of a table would hold it; nothing for a kind
 // only the row writer's binding stores.
-std::optional<data::MemCell> cellOf(const QVariant &value)
+std::optional<data::MemCell> cellOfValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return data::MemCell{};
@@ -123,6 +149,8 @@ std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTabl
             step.column = table.fieldIndex(QString::fromLatin1(source.column));
         if (source.when)
             step.whenColumn = table.fieldIndex(QString::fromLatin1(source.when->column));
+        if (source.added)
+            step.addedColumn = table.fieldIndex(QString::fromLatin1(source.added));
         steps.push_back(step);
     }
     for (const ExchangeField &field : layout.fields) {
@@ -132,6 +160,36 @@ std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTabl
             steps.push_back({nullptr, field.def.name, field.def.type});
     }
     return steps;
+}
+
+// The columns of the table a row's cells are read from, each step's once,
+// the steps told where their cells come.
+std::vector<int> readColumns(std::vector<FieldStep> &steps)
+{
+    std::vector<int> columns;
+    const auto at = [&columns](int column) {
+        if (column < 0)
+            return -1;
+        columns.push_back(column);
+        return int(columns.size()) - 1;
+    };
+    for (FieldStep &step : steps) {
+        step.copiedCell = at(step.column);
+        step.testedCell = at(step.whenColumn);
+        step.addedCell = at(step.addedColumn);
+    }
+    return columns;
+}
+
+// An amount as moneyOf() takes it: a null as 0; nothing for a cell of
+// another kind.
+std::optional<data::Money> amountOf(const data::MemCell &cell)
+{
+    if (cell.null)
+        return data::Money();
+    if (cell.kind != data::MemFieldKind::Money)
+        return std::nullopt;
+    return data::Money::fromUnits(cell.word);
 }
 
 } // namespace
@@ -168,15 +226,29 @@ public:
             value = step.source->compute(row);
         else if (step.source->when && !step.source->when->holds(row.text(step.source->when->column).trimmed()))
             value = step.type == 'C' ? QVariant(QString()) : QVariant();
+        else if (step.source->added)
+            value = QVariant::fromValue(moneyOf(row.raw(step.source->column)) + moneyOf(row.raw(step.source->added)));
+        else if (step.source->mapped)
+            value = step.source->mapped(row.integer(step.source->column));
         else if (isNumber(step.type))
             value = row.number(step.source->column);
         else if (step.type == 'D')
             value = row.date(step.source->column);
-        else
-            value = step.source->trimmed ? row.text(step.source->column).trimmed() : row.text(step.source->column);
+        else {
+            const QString text = row.text(step.source->column);
+            value = copiedText(*step.source, text).toString();
+        }
         if (isNumber(step.type) && value.isNull())
             value = qint64(0);
         return value;
+    }
+
+    // A copy's text as its source takes it: trimmed, cut.
+    static QStringView copiedText(const ExchangeSource &source, QStringView text)
+    {
+        if (source.trimmed)
+            text = text.trimmed();
+        return source.length > 0 ? text.left(source.length) : text;
     }
 
     // Lays a text into its field; false for a text its kind or its
@@ -184,14 +256,14 @@ public:
     bool layOutText(dbf::RecordBuffer &record, const FieldStep &step, const data::MemCell &cell)
     {
         if (cell.kind == data::MemFieldKind::Integer) {
-            record.setText(step.field, cell.null ? QString() : QString::number(cell.word));
+            const QString number = cell.null ? QString() : QString::number(cell.word);
+            record.setText(step.field,
+                           step.source && step.source->length > 0 ? number.left(step.source->length) : number);
             return true;
         }
         if (cell.kind != data::MemFieldKind::Text)
             return false;
-        QStringView text = cell.text;
-        if (step.source && step.source->trimmed)
-            text = text.trimmed();
+        QStringView text = step.source ? copiedText(*step.source, cell.text) : cell.text;
         if (step.letters) {
             common::ToOemLettersInto(text, converted);
             text = converted;
@@ -251,30 +323,9 @@ public:
     // needs the row writer's own binding.
     bool layOut(dbf::RecordBuffer &record, std::vector<FieldStep> &steps, const data::MemTable &table, int row)
     {
-        const ExchangeRow values(table, row, indexes);
-        // Each step's column and the column of its condition.
-        if (columns.empty()) {
-            for (const FieldStep &step : steps)
-                columns.insert(columns.end(), {step.column, step.whenColumn});
-            cells.resize(columns.size());
-        }
         table.cells(row, columns, cells.data());
-        const data::MemCell *read = cells.data();
         for (FieldStep &step : steps) {
-            const data::MemCell &copied = *read++;
-            const data::MemCell &tested = *read++;
-            QVariant computed;
-            std::optional<data::MemCell> cell;
-            if (step.source && step.source->fixed) {
-                cell = cellOf(*step.source->fixed);
-            } else if (step.source && step.source->compute) {
-                computed = step.source->compute(values);
-                cell = cellOf(computed);
-            } else if (step.source && step.source->when && !conditionHolds(step, tested, table, row)) {
-                cell = data::MemCell{};
-            } else {
-                cell = copied;
-            }
+            const std::optional<data::MemCell> cell = cellOf(step, table, row);
             if (cell && step.holds(*cell))
                 continue;
             if (!cell || !layOutCell(record, step, *cell)) {
@@ -284,6 +335,45 @@ public:
             step.keep(*cell);
         }
         return true;
+    }
+
+    // The value of a step for the row as a cell, from the cells read (a
+    // computed one kept in `computed` while the cell's text may view it);
+    // nothing for a value only the row writer's binding stores.
+    std::optional<data::MemCell> cellOf(const FieldStep &step, const data::MemTable &table, int row)
+    {
+        const data::MemCell &copied = cellAt(step.copiedCell);
+        if (!step.source)
+            return copied;
+        if (step.source->fixed)
+            return cellOfValue(*step.source->fixed);
+        if (step.source->compute) {
+            computed = step.source->compute(ExchangeRow(table, row, indexes));
+            return cellOfValue(computed);
+        }
+        if (step.source->when && !conditionHolds(step, cellAt(step.testedCell), table, row))
+            return data::MemCell{};
+        if (step.source->added) {
+            const std::optional<data::Money> first = amountOf(copied);
+            const std::optional<data::Money> second = amountOf(cellAt(step.addedCell));
+            if (!first || !second)
+                return std::nullopt;
+            return data::MemCell{data::MemFieldKind::Money, false, (*first + *second).units()};
+        }
+        if (step.source->mapped) {
+            if (!copied.null && copied.kind != data::MemFieldKind::Integer)
+                return std::nullopt;
+            return data::MemCell{data::MemFieldKind::Integer, false,
+                                 step.source->mapped(copied.null ? 0 : copied.word)};
+        }
+        return copied;
+    }
+
+    // A cell read from the row; a null for none.
+    const data::MemCell &cellAt(int at) const
+    {
+        static const data::MemCell kNone{};
+        return at < 0 ? kNone : cells[size_t(at)];
     }
 
     // Whether the condition of a step's copy holds for the row; a condition
@@ -306,8 +396,9 @@ public:
     ExchangeLayout layout;
     ExchangeFieldIndexes indexes; // of the columns the computed values read
     QString converted;            // the last text through the letter routine
-    std::vector<int> columns;     // read from each row, two a step
+    std::vector<int> columns;     // read from each row
     std::vector<data::MemCell> cells;
+    QVariant computed; // the last value a source computed
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layout)
@@ -327,7 +418,8 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         // its lock is taken once and its header written once, at the commit.
         sql::TableChange change(d->connection, fileName);
         std::vector<FieldStep> steps = stepsOf(d->layout, table);
-        d->columns.clear();
+        d->columns = readColumns(steps);
+        d->cells.resize(d->columns.size());
         const sql::RowWriter writer(change, d->rowFields(steps));
         for (int next : rows) {
             row = next;

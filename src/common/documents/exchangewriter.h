@@ -30,13 +30,6 @@ struct ExchangeField {
     bool convertLetters = false;
 };
 
-// Where a field of an exchange file takes its value from in a working row.
-// A copy takes the row's field (by default of the same name) as the file's
-// field takes it: a text (a null as empty, `trimmed` without the blanks
-// around it), a number (a null as 0) or a date (a null as blanks); a
-// computed field takes what `compute` gives, a constant its `fixed` value. The layout's fields no source
-// names get their type's empty value: blanks for a text or a date, 0 for a
-// number.
 // A test a source's copy is taken under, on the text of a field of the row
 // without the blanks around it.
 struct ExchangeCondition {
@@ -44,6 +37,15 @@ struct ExchangeCondition {
     bool (*holds)(QStringView text);
 };
 
+// Where a field of an exchange file takes its value from in a working row.
+// A copy takes the row's field (by default of the same name) as the file's
+// field takes it: a text (a null as empty, `trimmed` without the blanks
+// around it, `length` its first characters only), a number (a null as 0) or
+// a date (a null as blanks). A sum takes the amounts of two fields (a null
+// as 0), a mapped copy what `mapped` makes of a whole number (a null as 0).
+// A computed field takes what `compute` gives, a constant its `fixed` value.
+// The layout's fields no source names get their type's empty value: blanks
+// for a text or a date, 0 for a number.
 struct ExchangeSource {
     const char *field;
     const char *column = nullptr;
@@ -51,12 +53,19 @@ struct ExchangeSource {
     std::function<QVariant(const ExchangeRow &row)> compute{};
     std::optional<QVariant> fixed{}; // the value of every row
     std::optional<ExchangeCondition> when{};
+    int length = 0;                     // of a copied text, in characters; 0 for all of it
+    const char *added = nullptr;        // the field whose amount a sum adds to the column's
+    qint64 (*mapped)(qint64) = nullptr; // of a mapped copy
 
     // A copy where the condition holds, the field's empty value elsewhere.
     ExchangeSource onlyWhen(ExchangeCondition condition) const;
+    // The copy with its text cut to its first `characters`.
+    ExchangeSource cutTo(int characters) const;
 
     static ExchangeSource copy(const char *field, const char *column = nullptr);
     static ExchangeSource trimmedCopy(const char *field, const char *column = nullptr);
+    static ExchangeSource sum(const char *field, const char *column, const char *added);
+    static ExchangeSource mappedCopy(const char *field, qint64 (*mapped)(qint64), const char *column = nullptr);
     static ExchangeSource computed(const char *field, std::function<QVariant(const ExchangeRow &row)> compute);
     static ExchangeSource constant(const char *field, const QVariant &value);
 };

@@ -1,12 +1,10 @@
 #include "distributions/exchange/distributionexchange.h"
 
 #include "common/documents/exchangerow.h"
-#include "common/documents/printtexts.h"
 #include "common/identifierchecks.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
 
 #include <QFileInfo>
 
@@ -120,11 +118,7 @@ std::vector<ExchangeSource> commonSources()
         ExchangeSource::copy("KFK"),
         ExchangeSource::copy("KPK"),
         ExchangeSource::copy("KFKD"),
-        ExchangeSource::computed("S0",
-                                 [](const ExchangeRow &r) {
-                                     return QVariant::fromValue(documents::moneyOf(r.raw("S1"))
-                                                                + documents::moneyOf(r.raw("S2")));
-                                 }),
+        ExchangeSource::sum("S0", "S1", "S2"),
         ExchangeSource::copy("S1"),
         ExchangeSource::copy("S2"),
         ExchangeSource::copy("FN"),
@@ -132,7 +126,7 @@ std::vector<ExchangeSource> commonSources()
         ExchangeSource::copy("FB"),
         ExchangeSource::copy("POB"),
         ExchangeSource::copy("RIV"),
-        ExchangeSource::computed("SK", [](const ExchangeRow &r) { return exchangeFund(r.integer("SK")); }),
+        ExchangeSource::mappedCopy("SK", exchangeFund),
         ExchangeSource::copy("BUDGET"),
     };
 }
@@ -160,17 +154,16 @@ std::vector<ExchangeSource> otherSources()
     const documents::ExchangeCondition payerIban{"NLSA", common::IsIban};
     const documents::ExchangeCondition recipientOld{"NLSK", common::IsNotIban};
     const documents::ExchangeCondition recipientIban{"NLSK", common::IsIban};
-    return withTail(
-        commonSources(),
-        {
-            ExchangeSource::trimmedCopy("NLSA").onlyWhen(payerOld),
-            ExchangeSource::trimmedCopy("IBANA", "NLSA").onlyWhen(payerIban),
-            ExchangeSource::copy("MFO").onlyWhen(recipientOld),
-            ExchangeSource::trimmedCopy("NLSK").onlyWhen(recipientOld),
-            ExchangeSource::trimmedCopy("IBANK", "NLSK").onlyWhen(recipientIban),
-            ExchangeSource::computed("NAZ", [](const ExchangeRow &r) { return r.text("NAZ").left(kOtherNoteLength); }),
-            ExchangeSource::copy("KOD"),
-        });
+    return withTail(commonSources(),
+                    {
+                        ExchangeSource::trimmedCopy("NLSA").onlyWhen(payerOld),
+                        ExchangeSource::trimmedCopy("IBANA", "NLSA").onlyWhen(payerIban),
+                        ExchangeSource::copy("MFO").onlyWhen(recipientOld),
+                        ExchangeSource::trimmedCopy("NLSK").onlyWhen(recipientOld),
+                        ExchangeSource::trimmedCopy("IBANK", "NLSK").onlyWhen(recipientIban),
+                        ExchangeSource::copy("NAZ").cutTo(kOtherNoteLength),
+                        ExchangeSource::copy("KOD"),
+                    });
 }
 
 QString rowName(const ExchangeRow &r)

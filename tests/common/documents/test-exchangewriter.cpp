@@ -4,6 +4,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/posixfile.h"
 #include "platform/dbf/record.h"
@@ -137,6 +138,33 @@ TEST_F(ExchangeWriterTest, EachRowIsWrittenWholeWhateverTheRowsBeforeItHeld)
               (QStringList{QStringLiteral("5|Iван|Іван|20240305|"), QStringLiteral("5|Iван|Іван|20240305|"),
                            QStringLiteral("7|Петро|Петро|20240305|"), QStringLiteral("5|Iван|Іван||"),
                            QStringLiteral("5|||20240305|")}));
+}
+
+TEST_F(ExchangeWriterTest, SumsMappedCopiesAndCutTextsAreWrittenAlikeStraightOrThroughTheBinding)
+{
+    // NUM the sum of A and B, TYPED the first three letters of NAME, SPARE
+    // the row's NUM with 1 as 0. B as a text goes only through the binding.
+    using documents::ExchangeSource;
+    const documents::ExchangeLayout derived{kFields,
+                                            {ExchangeSource::sum("NUM", "A", "B"), ExchangeSource::copy("NAME"),
+                                             ExchangeSource::copy("TYPED", "NAME").cutTo(3),
+                                             ExchangeSource::mappedCopy(
+                                                 "SPARE", [](qint64 number) { return number == 1 ? 0 : number; },
+                                                 "NUM")},
+                                            documentName};
+    const QVariant twelve = QVariant::fromValue(data::Money::fromUnits(120000));
+    table.replaceContent({{QStringLiteral("NUM"), MemFieldKind::Integer},
+                          {QStringLiteral("NAME"), MemFieldKind::Text},
+                          {QStringLiteral("A"), MemFieldKind::Money},
+                          {QStringLiteral("B"), MemFieldKind::Text}},
+                         {{qint64(1), QStringLiteral("Петрусь"), twelve, QVariant()},
+                          {qint64(7), QVariant(), QVariant(), QVariant()},
+                          {qint64(1), QStringLiteral("Петрусь"), twelve, QStringLiteral("3")}});
+    ExchangeWriter(connection, derived).write(QStringLiteral("a.dbf"), table, {0, 1, 2});
+
+    EXPECT_EQ(records("a.dbf"),
+              (QStringList{QStringLiteral("12|Петрусь|Пет||0"), QStringLiteral("0||||7"),
+                           QStringLiteral("15|Петрусь|Пет||0")}));
 }
 
 TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndTheField)
