@@ -15,6 +15,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace documents {
@@ -96,8 +97,13 @@ struct FieldStep {
 
     bool holds(const data::MemCell &cell) const
     {
+        // The characters compared as they stand: most texts of a row differ
+        // in their length or stand as they were.
+        const qsizetype length = cell.text.size();
         return last && last->kind == cell.kind && last->null == cell.null && last->word == cell.word
-            && lastText == cell.text;
+            && lastText.size() == length
+            && (length == 0
+                || std::memcmp(lastText.constData(), cell.text.data(), size_t(length) * sizeof(QChar)) == 0);
     }
     void keep(const data::MemCell &cell)
     {
@@ -125,6 +131,14 @@ std::optional<data::MemCell> cellOfValue(const QVariant &value)
         return data::MemCell{data::MemFieldKind::Date, false,
                              static_cast<const QDate *>(value.constData())->toJulianDay()};
     return std::nullopt;
+}
+
+// Whether a text holds no half of a surrogate pair alone: most hold no
+// surrogate at all, found without walking the pairs.
+bool validUtf16(QStringView text)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    return plain || text.isValidUtf16();
 }
 
 bool named(const ExchangeField &field, const char *name)
@@ -268,7 +282,7 @@ public:
             common::ToOemLettersInto(text, converted);
             text = converted;
         }
-        if (!text.isValidUtf16())
+        if (!validUtf16(text))
             return false;
         record.setText(step.field, text);
         return true;
