@@ -248,14 +248,6 @@ void MemRow::setWord(size_t field, size_t fieldCount, quint64 word)
     putWord(m_words.get(), field, fieldCount, word);
 }
 
-QStringView MemRow::text(size_t field, size_t fieldCount) const
-{
-    const size_t head = nullWords(fieldCount) + fieldCount;
-    const quint64 word = m_words[nullWords(fieldCount) + field];
-    const auto *chars = reinterpret_cast<const char16_t *>(m_words.get() + head);
-    return QStringView(chars + (word & 0xFFFFFFFF), qsizetype(word >> 32));
-}
-
 QVariant MemRow::value(const std::vector<MemField> &fields, size_t field) const
 {
     if (isNull(field))

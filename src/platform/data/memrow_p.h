@@ -45,7 +45,13 @@ public:
     // The word of a field that is not null and not a text.
     qint64 word(size_t field, size_t fieldCount) const { return qint64(m_words[nullWords(fieldCount) + field]); }
     // The characters of a text field that is not null.
-    QStringView text(size_t field, size_t fieldCount) const;
+    QStringView text(size_t field, size_t fieldCount) const
+    {
+        const size_t head = nullWords(fieldCount) + fieldCount;
+        const quint64 place = m_words[nullWords(fieldCount) + field];
+        const auto *chars = reinterpret_cast<const char16_t *>(m_words.get() + head);
+        return QStringView(chars + (place & 0xFFFFFFFF), qsizetype(place >> 32));
+    }
     // Sets a field of a kind other than Text in place.
     void setWord(size_t field, size_t fieldCount, quint64 word);
 

@@ -289,24 +289,27 @@ MemCell MemTable::cell(int row, int field) const
 
 void MemTable::cells(int row, std::span<const int> fields, MemCell *cells) const
 {
+    // An export reads every cell it writes through here: the row and its
+    // fields' kinds found once, each cell set in one store.
     d->requireRow(row);
     const MemRow &stored = d->rows[size_t(d->visible[size_t(row)])];
     const size_t count = d->fields.size();
+    const MemField *const defs = d->fields.data();
     for (const int field : fields) {
         MemCell &cell = *cells++;
-        cell = MemCell{};
-        if (field < 0)
+        if (field < 0) {
+            cell = MemCell{};
             continue;
-        if (field >= int(count))
+        }
+        if (size_t(field) >= count)
             this->field(field); // throws, naming the field
-        cell.kind = d->fields[size_t(field)].kind;
+        const MemFieldKind kind = defs[field].kind;
         if (stored.isNull(size_t(field)))
-            continue;
-        cell.null = false;
-        if (cell.kind == MemFieldKind::Text)
-            cell.text = stored.text(size_t(field), count);
+            cell = MemCell{kind};
+        else if (kind == MemFieldKind::Text)
+            cell = MemCell{kind, false, 0, stored.text(size_t(field), count)};
         else
-            cell.word = stored.word(size_t(field), count);
+            cell = MemCell{kind, false, stored.word(size_t(field), count)};
     }
 }
 
