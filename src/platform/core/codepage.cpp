@@ -76,6 +76,8 @@ using ReverseTable = std::array<unsigned char, 0x10000>;
 ReverseTable buildReverse(CodePage page)
 {
     ReverseTable table{};
+    for (int c = 0; c < 0x80; ++c)
+        table[size_t(c)] = static_cast<unsigned char>(c);
     const char16_t *high = highHalf(page);
     for (int b = 0x80; b < 0x100; ++b)
         table[high[b - 0x80]] = static_cast<unsigned char>(b);
@@ -135,9 +137,7 @@ qsizetype encodeInto(CodePage page, QStringView text, char *out)
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out[n++] = char(c);
-        } else if (table[c] != 0) {
+        if (table[c] != 0 || c == 0) {
             out[n++] = char(table[c]);
         } else {
             // A character the page cannot hold: one "?" for it, also for a
