@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace common {
@@ -166,15 +167,22 @@ QString ToOemLetters(const QString &text)
 
 void ToOemLettersInto(QStringView text, QString &out)
 {
-    // Every letter it changes is one of І (U+0406) to ў (U+045E), and only
-    // four of those: the others are let through without the table.
+    // Each pair a select on the character as it stood, written out: with no
+    // branch (a loop over the pairs becomes one) the compiler converts many
+    // characters at once.
+    static_assert(std::size(kToOem) == 4);
     out.resize(text.size());
-    std::transform(text.begin(), text.end(), out.begin(), [](QChar c) {
-        const char16_t letter = c.unicode();
-        if (letter < kBigI || letter > kSmallU || (letter > kBigU && letter < kSmallI))
-            return c;
-        return QChar(mapLetter(kToOem, letter));
-    });
+    const char16_t *const from = text.utf16();
+    auto *const to = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i];
+        char16_t mapped = c;
+        mapped = c == kToOem[0].from ? kToOem[0].to : mapped;
+        mapped = c == kToOem[1].from ? kToOem[1].to : mapped;
+        mapped = c == kToOem[2].from ? kToOem[2].to : mapped;
+        mapped = c == kToOem[3].from ? kToOem[3].to : mapped;
+        to[i] = mapped;
+    }
 }
 
 QString trimmedOemLetters(const QString &text)
