@@ -370,7 +370,9 @@ void RecordBuffer::setNumber(int index, const Decimal &value)
     // Decimal::toString() writes it, without its allocations: a long
     // INSERT … SELECT writes every amount through here.
     const Field &f = field(index);
-    const auto rounded = f.type == 'N' || f.type == 'F' ? value.rounded(f.decimals) : std::nullopt;
+    std::optional<Decimal> rounded;
+    if (f.type == 'N' || f.type == 'F')
+        rounded = value.scale == f.decimals ? value : value.rounded(f.decimals);
     char text[kLongestNumber];
     const int length = rounded ? layOutNumber(text, rounded->mantissa, f.decimals) : 0;
     if (length == 0 || length > f.width) {
