@@ -75,10 +75,24 @@ bool isNumber(char type)
     return type == 'N' || type == 'F';
 }
 
+// Whether two cells hold one value. A text is compared by its characters:
+// most texts of a row differ in their length or stand as they were.
+bool sameCell(const data::MemCell &a, const data::MemCell &b)
+{
+    const qsizetype length = a.text.size();
+    return a.kind == b.kind && a.null == b.null && a.word == b.word && b.text.size() == length
+        && (length == 0 || a.text.data() == b.text.data()
+            || std::memcmp(a.text.data(), b.text.data(), size_t(length) * sizeof(QChar)) == 0);
+}
+
 // One field a write fills, matched to the working table once: the source
 // (none for a number no source names, written as 0), the file's field and
 // the table's.
 struct FieldStep {
+    // How the value is found, from the source: a copy of the row's cell as
+    // it stands, the others as ExchangeSource describes them.
+    enum class Kind { Copy, Constant, Computed, Sum, Mapped };
+
     const ExchangeSource *source = nullptr;
     QString name;         // of the file's field
     char type = 'C';      // of the file's field
@@ -90,28 +104,21 @@ struct FieldStep {
     int copiedCell = -1;  // of the cells read from a row, for `column`; -1 none
     int testedCell = -1;  // for `whenColumn`
     int addedCell = -1;   // for `addedColumn`
-    // The value the record's field holds from the row before, a text's
-    // characters kept apart: the same value is not laid out again.
+    Kind kind = Kind::Copy;
+    bool conditional = false; // a copy, a sum or a mapped copy taken only when its test holds
+    // A constant's value as a cell; nothing for one only the row writer's
+    // binding stores.
+    std::optional<data::MemCell> fixed{};
+    // The value the record's field holds from the row before: the same value
+    // is not laid out again. Its text views the working table, which a write
+    // does not change, or `kept`, the computed value it came from.
     std::optional<data::MemCell> last{};
-    QString lastText{};
+    QVariant kept{};
+    // The tested cell of the row before and whether the condition held for it.
+    std::optional<data::MemCell> lastTested{};
+    bool held = false;
 
-    bool holds(const data::MemCell &cell) const
-    {
-        // The characters compared as they stand: most texts of a row differ
-        // in their length or stand as they were.
-        const qsizetype length = cell.text.size();
-        return last && last->kind == cell.kind && last->null == cell.null && last->word == cell.word
-            && lastText.size() == length
-            && (length == 0
-                || std::memcmp(lastText.constData(), cell.text.data(), size_t(length) * sizeof(QChar)) == 0);
-    }
-    void keep(const data::MemCell &cell)
-    {
-        last = cell;
-        last->text = {};
-        lastText.resize(cell.text.size());
-        std::copy(cell.text.begin(), cell.text.end(), lastText.begin());
-    }
+    bool holds(const data::MemCell &cell) const { return last && sameCell(*last, cell); }
 };
 
 // A computed value as the cell of a table would hold it; nothing for a kind
@@ -134,16 +141,30 @@ std::optional<data::MemCell> cellOfValue(const QVariant &value)
 }
 
 // Whether a text holds no half of a surrogate pair alone: most hold no
-// surrogate at all, found without walking the pairs.
+// surrogate at all, found in one pass without a branch a character.
 bool validUtf16(QStringView text)
 {
-    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    return plain || text.isValidUtf16();
+    const char16_t *const chars = text.utf16();
+    bool surrogate = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        surrogate |= (chars[i] & 0xF800) == 0xD800;
+    return !surrogate || text.isValidUtf16();
 }
 
 bool named(const ExchangeField &field, const char *name)
 {
     return field.def.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+FieldStep::Kind kindOf(const ExchangeSource &source)
+{
+    if (source.fixed)
+        return FieldStep::Kind::Constant;
+    if (source.compute)
+        return FieldStep::Kind::Computed;
+    if (source.added)
+        return FieldStep::Kind::Sum;
+    return source.mapped ? FieldStep::Kind::Mapped : FieldStep::Kind::Copy;
 }
 
 // The fields of a write in the order they are written: the sources, then the
@@ -153,6 +174,10 @@ std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTabl
     std::vector<FieldStep> steps;
     for (const ExchangeSource &source : layout.sources) {
         FieldStep step{&source, QString::fromLatin1(source.field)};
+        step.kind = kindOf(source);
+        step.conditional = source.when.has_value();
+        if (source.fixed)
+            step.fixed = cellOfValue(*source.fixed);
         for (const ExchangeField &field : layout.fields) {
             if (named(field, source.field)) {
                 step.type = field.def.type;
@@ -304,17 +329,13 @@ public:
             }
             if (cell.kind != data::MemFieldKind::Money)
                 return false;
-            // The amount at its exact scale, as its exact text would parse
-            // (past 18 digits it does not: left to the binding).
+            // The amount in ten-thousandths, rounded to the field as its
+            // exact text would be (past 18 digits that text does not parse:
+            // left to the binding).
             constexpr qint64 kLongest = 999'999'999'999'999'999;
             if (cell.word > kLongest || cell.word < -kLongest)
                 return false;
-            dbf::Decimal number{cell.word, 4};
-            while (number.scale > 0 && number.mantissa % 10 == 0) {
-                number.mantissa /= 10;
-                --number.scale;
-            }
-            record.setNumber(step.field, number);
+            record.setNumber(step.field, dbf::Decimal{cell.word, 4});
             return true;
         }
         if (step.type == 'D') {
@@ -339,48 +360,69 @@ public:
     {
         table.cells(row, columns, cells.data());
         for (FieldStep &step : steps) {
-            const std::optional<data::MemCell> cell = cellOf(step, table, row);
+            const data::MemCell *const cell = cellOf(step, table, row);
             if (cell && step.holds(*cell))
                 continue;
             if (!cell || !layOutCell(record, step, *cell)) {
                 forgetLast(steps);
                 return false;
             }
-            step.keep(*cell);
+            keep(step, *cell);
         }
         return true;
     }
 
-    // The value of a step for the row as a cell, from the cells read (a
-    // computed one kept in `computed` while the cell's text may view it);
-    // nothing for a value only the row writer's binding stores.
-    std::optional<data::MemCell> cellOf(const FieldStep &step, const data::MemTable &table, int row)
+    // Keeps the value laid out in the step's field; a computed one with the
+    // text its cell views.
+    void keep(FieldStep &step, const data::MemCell &cell)
     {
-        const data::MemCell &copied = cellAt(step.copiedCell);
-        if (!step.source)
-            return copied;
-        if (step.source->fixed)
-            return cellOfValue(*step.source->fixed);
-        if (step.source->compute) {
-            computed = step.source->compute(ExchangeRow(table, row, indexes));
-            return cellOfValue(computed);
+        if (step.kind != FieldStep::Kind::Computed) {
+            step.last = cell;
+            return;
         }
-        if (step.source->when && !conditionHolds(step, cellAt(step.testedCell), table, row))
-            return data::MemCell{};
-        if (step.source->added) {
+        std::swap(step.kept, computed);
+        step.last = cellOfValue(step.kept);
+    }
+
+    // The value of a step for the row as a cell: one of the cells read, or
+    // `derived` (a computed one viewing `computed`); null for a value only
+    // the row writer's binding stores.
+    const data::MemCell *cellOf(FieldStep &step, const data::MemTable &table, int row)
+    {
+        switch (step.kind) {
+        case FieldStep::Kind::Constant:
+            return step.fixed ? &*step.fixed : nullptr;
+        case FieldStep::Kind::Computed:
+            computed = step.source->compute(ExchangeRow(table, row, indexes));
+            return derive(cellOfValue(computed));
+        default:
+            break;
+        }
+        if (step.conditional && !conditionHolds(step, cellAt(step.testedCell), table, row))
+            return derive(data::MemCell{});
+        const data::MemCell &copied = cellAt(step.copiedCell);
+        if (step.kind == FieldStep::Kind::Sum) {
             const std::optional<data::Money> first = amountOf(copied);
             const std::optional<data::Money> second = amountOf(cellAt(step.addedCell));
             if (!first || !second)
-                return std::nullopt;
-            return data::MemCell{data::MemFieldKind::Money, false, (*first + *second).units()};
+                return nullptr;
+            return derive(data::MemCell{data::MemFieldKind::Money, false, (*first + *second).units()});
         }
-        if (step.source->mapped) {
+        if (step.kind == FieldStep::Kind::Mapped) {
             if (!copied.null && copied.kind != data::MemFieldKind::Integer)
-                return std::nullopt;
-            return data::MemCell{data::MemFieldKind::Integer, false,
-                                 step.source->mapped(copied.null ? 0 : copied.word)};
+                return nullptr;
+            return derive(
+                data::MemCell{data::MemFieldKind::Integer, false, step.source->mapped(copied.null ? 0 : copied.word)});
         }
-        return copied;
+        return &copied;
+    }
+
+    const data::MemCell *derive(const std::optional<data::MemCell> &cell)
+    {
+        if (!cell)
+            return nullptr;
+        derived = *cell;
+        return &derived;
     }
 
     // A cell read from the row; a null for none.
@@ -390,13 +432,19 @@ public:
         return at < 0 ? kNone : cells[size_t(at)];
     }
 
-    // Whether the condition of a step's copy holds for the row; a condition
-    // on a field that is not a text is read through its text.
-    static bool conditionHolds(const FieldStep &step, const data::MemCell &cell, const data::MemTable &table, int row)
+    // Whether the condition of a step's copy holds for the row, tested again
+    // only for another value than the row before's; a condition on a field
+    // that is not a text is read through its text.
+    static bool conditionHolds(FieldStep &step, const data::MemCell &cell, const data::MemTable &table, int row)
     {
-        if (cell.kind == data::MemFieldKind::Text)
-            return step.source->when->holds(cell.text.trimmed());
-        return step.source->when->holds(table.value(row, step.whenColumn).toString().trimmed());
+        if (step.lastTested && sameCell(*step.lastTested, cell))
+            return step.held;
+        const ExchangeCondition &when = *step.source->when;
+        step.held = cell.kind == data::MemFieldKind::Text
+            ? when.holds(cell.text.trimmed())
+            : when.holds(table.value(row, step.whenColumn).toString().trimmed());
+        step.lastTested = cell;
+        return step.held;
     }
 
     // After a record laid out otherwise, every field is laid out anew.
@@ -412,7 +460,8 @@ public:
     QString converted;            // the last text through the letter routine
     std::vector<int> columns;     // read from each row
     std::vector<data::MemCell> cells;
-    QVariant computed; // the last value a source computed
+    QVariant computed;     // the last value a source computed
+    data::MemCell derived; // the last value a source made of the row's cells
 };
 
 ExchangeWriter::ExchangeWriter(sql::Connection &connection, ExchangeLayout layout)
