@@ -140,6 +140,26 @@ TEST_F(ExchangeWriterTest, EachRowIsWrittenWholeWhateverTheRowsBeforeItHeld)
                            QStringLiteral("5|||20240305|")}));
 }
 
+TEST_F(ExchangeWriterTest, AConditionIsTestedOnEachRowsOwnValue)
+{
+    // TYPED takes NAME only after a date; the rows repeat and change the
+    // tested date and the copied name apart.
+    using documents::ExchangeSource;
+    const documents::ExchangeCondition dated{"DAT", [](QStringView text) { return !text.isEmpty(); }};
+    const documents::ExchangeLayout conditional{
+        kFields, {ExchangeSource::copy("NUM"), ExchangeSource::copy("TYPED", "NAME").onlyWhen(dated)}, documentName};
+    fill({{qint64(1), QStringLiteral("Іван"), QDate(2024, 3, 5)},
+          {qint64(2), QStringLiteral("Петро"), QDate(2024, 3, 5)},
+          {qint64(3), QStringLiteral("Петро"), QVariant()},
+          {qint64(4), QStringLiteral("Петро"), QVariant()},
+          {qint64(5), QStringLiteral("Петро"), QDate(2024, 3, 6)}});
+    ExchangeWriter(connection, conditional).write(QStringLiteral("a.dbf"), table, {0, 1, 2, 3, 4});
+
+    EXPECT_EQ(records("a.dbf"),
+              (QStringList{QStringLiteral("1||Іван||"), QStringLiteral("2||Петро||"), QStringLiteral("3||||"),
+                           QStringLiteral("4||||"), QStringLiteral("5||Петро||")}));
+}
+
 TEST_F(ExchangeWriterTest, SumsMappedCopiesAndCutTextsAreWrittenAlikeStraightOrThroughTheBinding)
 {
     // NUM the sum of A and B, TYPED the first three letters of NAME, SPARE
