@@ -390,8 +390,13 @@ dbf::DbfTable &ConnectionInternals::attachedTable(Connection &connection, const 
 
 dbf::DbfTable *ConnectionInternals::findTable(const Connection &connection, const QString &name)
 {
+    return findTableByKey(connection, tableKey(name));
+}
+
+dbf::DbfTable *ConnectionInternals::findTableByKey(const Connection &connection, const QString &key)
+{
     const auto &tables = connection.d->tables;
-    const auto it = tables.find(name.toLower());
+    const auto it = tables.find(key);
     return it == tables.end() ? nullptr : it->second;
 }
 

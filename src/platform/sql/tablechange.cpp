@@ -43,7 +43,8 @@ QString TableRow::text(int column) const
 
 TableChange::TableChange(Connection &connection, const QString &table)
     : m_connection(connection),
-      m_table(table)
+      m_table(table),
+      m_key(ConnectionInternals::tableKey(table))
 {
     dbf::DbfTable &file = ConnectionInternals::attachedTable(connection, table);
     try {
@@ -58,7 +59,7 @@ TableChange::~TableChange()
 {
     if (!m_open)
         return;
-    if (dbf::DbfTable *file = ConnectionInternals::findTable(m_connection, m_table)) {
+    if (dbf::DbfTable *file = ConnectionInternals::findTableByKey(m_connection, m_key)) {
         try {
             file->rollback();
         } catch (const qz::Error &) {
@@ -69,7 +70,7 @@ TableChange::~TableChange()
 
 dbf::DbfTable &TableChange::table() const
 {
-    dbf::DbfTable *file = ConnectionInternals::findTable(m_connection, m_table);
+    dbf::DbfTable *file = ConnectionInternals::findTableByKey(m_connection, m_key);
     if (!file || !file->inTransaction())
         throw SqlError(QStringLiteral("Зміну файлу %1 перервано помилкою: нічого не записано").arg(m_table));
     return *file;

@@ -99,6 +99,7 @@ private:
 
     Connection &m_connection;
     QString m_table;
+    QString m_key; // the table's key in the connection: a row writer looks it up at every record
     bool m_open = false;
 };
 
