@@ -201,14 +201,17 @@ std::vector<FieldStep> stepsOf(const ExchangeLayout &layout, const data::MemTabl
     return steps;
 }
 
-// The columns of the table a row's cells are read from, each step's once,
-// the steps told where their cells come.
+// The columns of the table a row's cells are read from, each once however
+// many steps copy or test it, the steps told where their cells come.
 std::vector<int> readColumns(std::vector<FieldStep> &steps)
 {
     std::vector<int> columns;
     const auto at = [&columns](int column) {
         if (column < 0)
             return -1;
+        const auto read = std::find(columns.begin(), columns.end(), column);
+        if (read != columns.end())
+            return int(read - columns.begin());
         columns.push_back(column);
         return int(columns.size()) - 1;
     };
