@@ -487,15 +487,17 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         d->columns = readColumns(steps);
         d->cells.resize(d->columns.size());
         const sql::RowWriter writer(change, d->rowFields(steps));
+        // Made once: a function of this size is allocated where it is made.
+        const std::function<bool(dbf::RecordBuffer &)> layOut = [&](dbf::RecordBuffer &record) {
+            if (!steps.empty() && steps.front().field < 0) {
+                for (FieldStep &step : steps)
+                    step.field = record.fieldIndex(step.name);
+            }
+            return d->layOut(record, steps, table, row);
+        };
         for (int next : rows) {
             row = next;
-            const auto laidOut = writer.appendLaidOut([&](dbf::RecordBuffer &record) {
-                if (!steps.empty() && steps.front().field < 0) {
-                    for (FieldStep &step : steps)
-                        step.field = record.fieldIndex(step.name);
-                }
-                return d->layOut(record, steps, table, row);
-            });
+            const auto laidOut = writer.appendLaidOut(layOut);
             if (!laidOut) {
                 const ExchangeRow values(table, row, d->indexes);
                 writer.append([&](size_t i) { return d->valueOf(steps[i], values); });
