@@ -90,7 +90,8 @@ QString IbanCheckDigits(const QString &iban)
 
 bool IsIban(QStringView text)
 {
-    return text.size() == 29 && text.startsWith(u"UA");
+    // The letters compared one by one: an export tests every account it writes.
+    return text.size() == 29 && text[0] == u'U' && text[1] == u'A';
 }
 
 bool IsNotIban(QStringView text)
