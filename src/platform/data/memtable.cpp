@@ -280,8 +280,11 @@ QVariant MemTable::value(int row, QStringView field) const
 
 MemCell MemTable::cell(int row, int field) const
 {
-    d->requireRow(row);
-    this->field(field);
+    if (field < 0) {
+        // Refused as cells() would refuse any other field of the row.
+        d->requireRow(row);
+        this->field(field);
+    }
     MemCell cell;
     cells(row, std::span<const int>(&field, 1), &cell);
     return cell;
