@@ -136,23 +136,23 @@ public:
         ++generation;
         run(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf(%2%3)")
                 .arg(quoteTableName(name), sqlString(path), extra));
-        const auto it = tables.find(name.toLower());
+        const auto it = tables.find(registryKey(name));
         if (it != tables.end())
-            declared[name.toLower()] = it->second->header().fields;
+            declared[registryKey(name)] = it->second->header().fields;
     }
 
     void dropTable(const QString &name)
     {
         ++generation;
         run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteTableName(name)));
-        declared.erase(name.toLower());
+        declared.erase(registryKey(name));
     }
 
     // Makes sure the table a statement names by file name is attached and
     // still has the fields it was attached with.
     void attach(const QString &name)
     {
-        const QString key = name.toLower();
+        const QString key = registryKey(name);
         if (aliases.count(key))
             return;
         const auto it = tables.find(key);
@@ -219,7 +219,7 @@ public:
     {
         QStringList files;
         for (const QString &name : names) {
-            const auto it = tables.find(name.toLower());
+            const auto it = tables.find(registryKey(name));
             if (it != tables.end())
                 files << QDir::toNativeSeparators(it->second->path());
         }
@@ -390,7 +390,7 @@ dbf::DbfTable &ConnectionInternals::attachedTable(Connection &connection, const 
 
 dbf::DbfTable *ConnectionInternals::findTable(const Connection &connection, const QString &name)
 {
-    return findTableByKey(connection, tableKey(name));
+    return findTableByKey(connection, registryKey(name));
 }
 
 dbf::DbfTable *ConnectionInternals::findTableByKey(const Connection &connection, const QString &key)
@@ -416,7 +416,7 @@ dbf::CodePage Connection::codePage(const QString &table)
         throw SqlError(QStringLiteral("З'єднання з папкою %1 не відкрито").arg(QDir::toNativeSeparators(d->folder)));
     d->syncDatasets();
     d->attach(table);
-    const auto it = d->tables.find(table.toLower());
+    const auto it = d->tables.find(registryKey(table));
     if (it == d->tables.end())
         throw MissingTableError(table, d->folderOf(table));
     return it->second->codePage();

@@ -59,10 +59,9 @@ struct ConnectionInternals {
     // The attached table of that name; null when there is none (the
     // connection closed or dropped it).
     static dbf::DbfTable *findTable(const Connection &connection, const QString &name);
-    // The same by the name as the connection keys its tables (tableKey()),
-    // for a caller that looks one table up again and again.
+    // The same by the table's key (registryKey() of its name), for a caller
+    // that looks one table up again and again.
     static dbf::DbfTable *findTableByKey(const Connection &connection, const QString &key);
-    static QString tableKey(const QString &name) { return name.toLower(); }
 };
 
 } // namespace sql

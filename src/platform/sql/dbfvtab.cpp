@@ -430,7 +430,7 @@ int dbfvtabConnect(sqlite3 *db, void *aux, int argc, const char *const *argv, sq
         memset(&vtab->base, 0, sizeof vtab->base);
         vtab->table = std::make_unique<dbf::DbfTable>(path, options);
         vtab->module = static_cast<DbfModule *>(aux);
-        vtab->name = QString::fromUtf8(argv[2]).toLower();
+        vtab->name = registryKey(QString::fromUtf8(argv[2]));
         const int rc = sqlite3_declare_vtab(db, schemaOf(vtab->table->header()).toUtf8().constData());
         if (rc != SQLITE_OK) {
             *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));

@@ -4,6 +4,7 @@
 #include "platform/dbf/decimal.h"
 #include "platform/sql/connection_p.h"
 #include "platform/sql/dbfcolumns.h"
+#include "platform/sql/dbfvtab.h"
 #include "platform/sql/sqlerror.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ QString TableRow::text(int column) const
 TableChange::TableChange(Connection &connection, const QString &table)
     : m_connection(connection),
       m_table(table),
-      m_key(ConnectionInternals::tableKey(table))
+      m_key(registryKey(table))
 {
     dbf::DbfTable &file = ConnectionInternals::attachedTable(connection, table);
     try {
