@@ -19,7 +19,7 @@ class MemTable;
 namespace documents {
 
 // One exchange file of an export of marked rows: made anew as a work file of
-// the program folder, copied under `name`.
+// the job folder, copied under `name`.
 struct ExportFile {
     QString workFile;
     ExchangeLayout layout;

@@ -40,7 +40,7 @@ documents::ExchangeLayout distributionExchangeLayout(DistributionLayout layout);
 // SK as the file carries it: 1 → 0, 7 → 6, any other unchanged.
 qint64 exchangeFund(qint64 sk);
 
-// The work file of the program folder: "fvdd" + characters 6 to 8 of the
+// The work file of the job folder: "fvdd" + characters 6 to 8 of the
 // trimmed account + ".dbf" (fvdd456.dbf for UA123456789012345678901234567).
 QString distributionWorkFile(const QString &account);
 

@@ -15,7 +15,7 @@ class ChangeRegister;
 
 // The files of a unit's individual changes for the register's kind: the
 // change table's prefix, the year's two digits and KPOL, padded with zeros to
-// the profile's width in the work file written in the program folder (never
+// the profile's width in the work file written in the job folder (never
 // cut when longer), as it is in the copy delivered into the folder TEMP.
 // Both registers name the delivered copy by its unit, so that the split of
 // one unit never replaces another's.

@@ -15,11 +15,11 @@ namespace estimates {
 // The fund a plan check compares: "Z" the general fund, "S" the special one.
 enum class CheckFund { General, Special };
 
-// The work tables the estimate checks fill in the program folder, each from
-// its empty template there (copied over the earlier one), from the year
-// tables of the working year, never from the loaded working tables. Rows of
-// KVK 0 (removed) of an estimate table take no part. A work table gets all
-// its rows in one change (common::WorkTableRebuild): failures are thrown
+// The work tables the estimate checks fill in the job folder, each from its
+// empty template of the program folder (copied over the earlier one), from
+// the year tables of the working year, never from the loaded working tables.
+// Rows of KVK 0 (removed) of an estimate table take no part. A work table gets
+// all its rows in one change (common::WorkTableRebuild): failures are thrown
 // (qz::Error, sql::SqlError) with the work table as its template left it,
 // and a kill half-way leaves it so too; no year table is ever written.
 //

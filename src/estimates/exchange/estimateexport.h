@@ -49,8 +49,8 @@ using KpolPicker = std::function<int(data::MemTable &recipients)>;
 // The split of the estimate register: without loaded rows "Потрібно
 // завантажити дані!"; the recipients of the year table for `pick` (0 writes
 // nothing); the split file from "Zzdb1.Dbf" with that KPOL's rows of KVK not
-// 0, made in the program folder and copied into its folder "TEMP" (made when
-// missing), then "Індивідуальний кошторис %s зформовано!"; only the copy
+// 0, made in the job folder and copied into the program folder's "TEMP" (made
+// when missing), then "Індивідуальний кошторис %s зформовано!"; only the copy
 // stays. Failures show their message.
 void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick);
 

@@ -7,7 +7,7 @@ class Tdm;
 namespace estimates {
 
 // The consolidated estimate of a kind of schedule (1 to 3) in the print
-// table "ZdbrTmp.Dbf" of the program folder, which the consolidated estimate
+// table "ZdbrTmp.Dbf" of the job folder, which the consolidated estimate
 // forms read:
 //
 //     if (acFormKoshtV2(dm, kind))

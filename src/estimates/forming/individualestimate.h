@@ -11,7 +11,7 @@ namespace estimates {
 
 // The annual estimate of one programme (`kpk`, `kfk`) of one spending unit
 // (`kpol`) on the official form, in the print table "ZdbriTmp.dbf" of the
-// program folder, row by row in the printed order:
+// job folder, row by row in the printed order:
 //
 //     if (acFormKoshtI2(dm, gauge, kpk, kfk, kpol)) {
 //         ShowR_ikoshtPr2(...);

@@ -15,7 +15,7 @@ namespace estimates {
 
 // The monthly plan of one programme (`kpk`, `kfk`) of one spending unit
 // (`kpol`) and one fund (`sk` 11 general, 12 special) for the plan form, in
-// the print table "ZdbmiTmp.dbf" of the program folder:
+// the print table "ZdbmiTmp.dbf" of the job folder:
 //
 //     if (const auto leftOut = acFormPlanI2(dm, gauge, 11, kpk, kfk, kpol))
 //         ShowR_iplanPr2(..., *leftOut);   // adds its line to the progress window and hides it

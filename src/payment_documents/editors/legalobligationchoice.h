@@ -17,7 +17,7 @@ class MemTable;
 namespace payment_documents {
 
 // The lists of a financial obligation's legal obligations, with what is left
-// of each. Both rebuild "UrzbTmp.Dbf" of the program folder from its empty
+// of each. Both rebuild "UrzbTmp.Dbf" of the job folder from its empty
 // template "ZUrzbf.Dbf" and fill `list` with the final rows, replacing its
 // columns. Both throw (qz::Error, sql::SqlError) when the template is missing
 // or a table cannot be read; `list` then keeps what it had.

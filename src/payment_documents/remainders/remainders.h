@@ -6,8 +6,8 @@ namespace payment_documents {
 
 class DocumentRegister;
 
-// The temporary tables of the remainders in the program folder, and the
-// empty templates copied over them at every computation.
+// The temporary tables of the remainders in the job folder, and the empty
+// templates of the program folder copied over them at every computation.
 inline constexpr const char *kLegalRemaindersTable = "UrzbTmp1.Dbf";
 inline constexpr const char *kLegalRemaindersTemplate = "ZUrzbf1.Dbf";
 inline constexpr const char *kFinancialRemaindersTable = "FinQzTmp.Dbf";

@@ -13,7 +13,7 @@ class Tdm;
 namespace period_plans {
 
 // The work table of the check of the yearly against the monthly plan of use
-// in the program folder, an empty copy of "ZZpvCh.dbf" there.
+// in the job folder, an empty copy of "ZZpvCh.dbf" of the program folder.
 inline const QString kPlanCheckTable = QStringLiteral("ZpvChTmp.Dbf");
 
 // The groups of economic codes the monthly plan of use is held in, in the
