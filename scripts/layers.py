@@ -52,13 +52,14 @@ KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "OBJECT"}
 def includes(src):
     """Each file of src/ with each header of src/ it includes, as a path from
     src/: "..." is looked for beside the file first, as the compiler does;
-    a path from src/ counts however it is written."""
+    a path from src/ counts however it is written, "platform/../common/x.h"
+    as "common/x.h"."""
     tops = {folder.name for folder in src.iterdir() if folder.is_dir()}
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
             continue
         for quoted, angled in INCLUDE.findall(file.read_text(encoding="utf-8")):
-            header = Path(quoted or angled)
+            header = Path(os.path.normpath(quoted or angled))
             beside = Path(os.path.normpath(file.parent / header))
             if quoted and beside.is_file() and beside.is_relative_to(src):
                 header = beside.relative_to(src)

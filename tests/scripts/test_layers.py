@@ -145,6 +145,11 @@ class PlantedTest(unittest.TestCase):
             ["platform/data/money.cpp includes common/tdm.h: platform may not include common"],
         ),
         (
+            "an include through its own floor goes up",
+            ("platform/data/money.cpp", "", '#include "platform/../common/tdm.h"\n'),
+            ["platform/data/money.cpp includes common/tdm.h: platform may not include common"],
+        ),
+        (
             "a link that no include needs",
             ("platform/sql/CMakeLists.txt", "PUBLIC platform_dbf", "PUBLIC platform_xlsx platform_dbf"),
             ["platform_sql links platform_xlsx and includes none of it"],
