@@ -150,12 +150,6 @@ void PlanRowEditor::finishBuilding()
     ui::exemptFromLeaveChecks(bCancel);
 }
 
-bool PlanRowEditor::saveRow(documents::WorkingRowSave save)
-{
-    save.isNew = adding();
-    return documents::saveWorkingRow(save);
-}
-
 QStatusBar *PlanRowEditor::hintBar()
 {
     m_hints = ui::named(new QStatusBar(this), "StatusBar1");

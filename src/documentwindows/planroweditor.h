@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/documents/workingrow.h"
 #include "platform/ui/formbehaviour.h"
 
 #include <QDialog>
@@ -28,16 +27,18 @@ class EllipsisEdit;
 namespace documentwindows {
 
 // The base of the editors of one row of a year table (the annual estimate,
-// the monthly plan, the change lines, the period plans): what they share of
-// building, checking and saving.
+// the monthly plan, the change lines, the period plans) and of the notice
+// editors: what they share of building and checking. A year-table editor
+// builds on YearRowEditor and saves through its register (saveThrough); a
+// notice editor through its change register (NoticeEditor::saveNotice).
 //
-//     class TfrmKosht : public documentwindows::PlanRowEditor {
+//     class TfrmKosht : public documentwindows::YearRowEditor {
 //         ...
-//         cxKpk = codeBox("cxKpk", [this](const QString &typed) { return PickKpk(dm(), typed); },
-//                         [this] { return kpkRefusal(); });
 //         cxSUTVG = amountBox("cxSUTVG", 14, AmountEntry::Typed);
 //         layout->addLayout(buttonRow());
 //         finishBuilding();
+//         ...
+//         void acSaveExecute() override { saveThrough(); }
 //     };
 //
 // The mode (1 a new row, 0 the current one, any other nothing) is read once,
@@ -101,17 +102,6 @@ protected:
     // layout (the first field has the focus when the window opens), Enter
     // moves on, the focused field takes its colour, "Закрити" runs no check.
     void finishBuilding();
-
-    // Saves the working row through the editors' door
-    // (documents::saveWorkingRow): appended when adding, else the current row
-    // edited (the mode sets `save.isNew`). The typed texts it names are
-    // checked first, then `check`; a refusal or a failure is shown and leaves
-    // the working table as it was. True when the row was written.
-    //
-    //     saveRow({.table = reg.workingTable(), .check = ..., .fill = ..., .write = ...,
-    //              .texts = {{u"Код бюджету"_s, u"BUDGET"_s, budget}},
-    //              .connection = &dm().ADOConnection2, .file = yearTable});
-    bool saveRow(documents::WorkingRowSave save);
 
 private:
     // Rewrites the amount of a typed box as showAmount() does when it is left.

@@ -24,8 +24,8 @@ class PlanRegister;
 // What the row editors of the period plans add to the year-table row
 // editor: the KEKVB of the row (the register's box for a new row, the row's
 // own for a changed one; never typed), the names of the plan windows'
-// panels, and the save through the register's door (PlanRegister::saveRow)
-// with the plans' row check.
+// panels, and the save through the register (saveThrough, which
+// PlanRegister::writeRow ends) with the plans' row check.
 class PlanEditor : public documentwindows::YearRowEditor {
     Q_OBJECT
 public:
