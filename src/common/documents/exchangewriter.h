@@ -95,7 +95,13 @@ public:
 // unfilled is written as 0 with the field's decimals ("      0.00"), as
 // other readers of the files expect a number there, not blanks.
 //
-//     common::createTable(dm.folders, QStringLiteral("fplat00.dbf"), fields, 2);
+// It is the writer for rows a window holds in a working table, each value
+// by its source's rule, a refused row named by its document (the payment
+// documents, the distributions, the orders: markedexport.h). A file that
+// takes a year table's rows as stored, in the fields of an empty template,
+// is a WorkFileExport (workfileexport.h) instead.
+//
+//     common::createTable(dm.workPath(QStringLiteral("fplat00.dbf")), fields, 2);
 //     documents::ExchangeWriter writer(dm.ADOConnection2, layout);
 //     writer.write(QStringLiteral("fplat00.dbf"), dm.dxMemR_ZP, rows); // throws ExchangeWriteError
 class ExchangeWriter {

@@ -23,6 +23,11 @@ namespace documents {
 // empty template, filled by one INSERT … SELECT on dm.ADOConnection2, and
 // removed when the export ends (documents::WorkFile).
 //
+// It is the writer for a file that takes a year table's rows as stored, in
+// the fields of its template (the estimates, their changes, the period
+// plans). Rows of a working table, each value by its own rule and a refused
+// row named by its document, go through ExchangeWriter (exchangewriter.h).
+//
 //     const documents::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
 //                                          .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
 //                                          .condition = "kvk<>0"};
