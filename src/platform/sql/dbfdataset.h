@@ -18,7 +18,7 @@ namespace sql {
 // tables are read and written.
 //
 //     DbfDataset tmp;
-//     tmp.setTableName(programDir + "/ZdbriT.dbf");
+//     tmp.setTableName(jobFolder.path() + "/ZdbriT.dbf");
 //     tmp.setCodePage(dbf::CodePage::Cp866);   // or none: by the header, or the guess
 //     tmp.open();
 //     for (tmp.first(); !tmp.isEof(); tmp.next())
