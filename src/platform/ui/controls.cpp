@@ -24,6 +24,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -121,7 +122,10 @@ void sayRefused(QLineEdit *edit, const QString &hint)
         QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
 }
 
-// Opens its combo box's list on a press of the left button.
+// Opens its combo box's list when the left button, pressed on the edit, is
+// released. A list opened on the press would take the release as a click
+// outside itself and close again; a press that closes the open list is not
+// passed on to the edit, so its release leaves the list closed.
 class ListOnClick : public QObject {
 public:
     explicit ListOnClick(QComboBox *box)
@@ -133,13 +137,21 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!press && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        if (press)
+            m_pressed = true;
+        else if (std::exchange(m_pressed, false))
             m_box->showPopup();
         return false;
     }
 
 private:
     QComboBox *m_box;
+    bool m_pressed = false;
 };
 
 } // namespace

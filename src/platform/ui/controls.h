@@ -70,7 +70,7 @@ void showTextFromStart(QLineEdit *edit);
 void showDigitsWhole(QLineEdit *edit, int digits);
 
 // A click on the text of the editable `box` opens its list, as its arrow
-// does.
+// does; the list opens on the release and stays open.
 void openListOnClick(QComboBox *box);
 
 // A named push button, placed at `geometry` (pixels of the parent) when one

@@ -11,10 +11,12 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -208,7 +210,14 @@ TEST(Controls, AClickOnAnEditableBoxsTextOpensItsList)
     window.show();
     QApplication::processEvents();
     ASSERT_FALSE(box->view()->isVisible());
-    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    // As the user clicks: through the window, so that the list's grab sees
+    // the release, which comes a moment after the press.
+    const QPoint text = box->lineEdit()->mapTo(&window, box->lineEdit()->rect().center());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, text);
+    QTest::qWait(50);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, text);
+    QApplication::processEvents();
     EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_EQ(box->currentIndex(), 0) << "the release picks nothing";
     box->hidePopup();
 }
