@@ -4,7 +4,6 @@
 #include "estimate_change_registers/core/changeregister.h"
 #include "estimate_change_registers/core/changeregisterwindows.h"
 #include "estimate_change_registers/core/changeremoval.h"
-#include "estimate_change_registers/core/changerows.h"
 
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
@@ -13,6 +12,8 @@
 #include "platform/data/memtable.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
+
+#include <QString>
 
 #include <exception>
 
@@ -71,10 +72,9 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
         ui::messages().message(QStringLiteral("Потрібно завантажити дані!"));
         return;
     }
-    // A removed row is told at once, as its save would tell it.
     const int current = table.currentRow();
     if (current >= 0 && common::isRemovedRow(table, current)) {
-        ui::messages().error(common::missingRowText(reg.changeTable(), changeKeyOfRow(table, current).text()));
+        ui::messages().error(QStringLiteral("Запис вилучено"));
         return;
     }
     const int mode = reg.profile().updateMode;

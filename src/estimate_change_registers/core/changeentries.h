@@ -29,8 +29,7 @@ void acInsertItem1(ChangeRegister &reg, const ChangeRegisterWindows &windows, QW
 // the row holds after that editor, for SK 11 and 12 the monthly plan's
 // codes, and for 11, 12 and 22 to 25 ShowPlanZmf. Any other SK (an empty
 // sheet's reads 0) opens nothing; nothing loaded shows "Потрібно завантажити
-// дані!"; a removed row (KVK 0) opens nothing and shows the error its save
-// would give, "У файлі ... немає запису ...".
+// дані!"; a removed row (KVK 0) opens nothing and says "Запис вилучено".
 void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWidget *parent);
 
 // A new notice line of the sheet (mode 1): the annual notices with the

@@ -443,8 +443,9 @@ TEST_F(ChangeRegisterWindow, TheCertificateBoxListsEachNumberOnceAndOpensItsList
     EXPECT_EQ(messages.shown, QStringList());
 }
 
-// Ctrl+Ins edits the change row in view: on a removed one it says at once
-// what its save would say, and a notice sheet has no change row to edit.
+// Ctrl+Ins edits the change row in view: on a removed one it says that the
+// row is removed and opens nothing, and a notice sheet has no change row to
+// edit.
 TEST_F(ChangeRegisterWindow, CtrlInsEditsOnlyALiveChangeRowInView)
 {
     const struct {
@@ -479,14 +480,7 @@ TEST_F(ChangeRegisterWindow, CtrlInsEditsOnlyALiveChangeRowInView)
         QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier);
 
         EXPECT_EQ(calls.size(), c.opens ? 1 : 0) << calls.join(u'|').toStdString();
-        if (c.removed) {
-            ASSERT_EQ(messages.shown.size(), 1);
-            EXPECT_TRUE(messages.shown[0].startsWith(u"error: У файлі "_qs + window->changeRegister().changeTable()
-                                                     + u" немає запису"_qs))
-                << messages.shown[0].toStdString();
-        } else {
-            EXPECT_EQ(messages.shown, QStringList());
-        }
+        EXPECT_EQ(messages.shown, c.removed ? QStringList{u"error: Запис вилучено"_qs} : QStringList());
         window->close();
     }
 }
