@@ -166,8 +166,11 @@ void MonthlyPlanPart::yearChanged()
         }
         return;
     }
-    if (m_kind == MonthlyTotals::OfCertificate)
+    if (m_kind == MonthlyTotals::OfCertificate) {
+        if (m_totals.hasRun(0))
+            showTotal(0, year, std::nullopt);
         return;
+    }
     const std::pair<Total, const QLineEdit *> once[] = {{RecipientTotal, m_editor.cxKpol},
                                                         {ProgrammeTotal, m_editor.programmeField()}};
     for (const auto &[i, field] : once) {

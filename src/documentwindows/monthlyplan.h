@@ -35,8 +35,8 @@ namespace documentwindows {
 // A change row's part holds one total instead (MonthlyTotals::OfCertificate):
 // SUTVR of the certificate the window shows ("Підсумок по довідці ", "всього"),
 // queried when the number is left or a fund chosen, for the budget's KVK, and
-// shown bare; while adding it stays as queried, a changed row's follows the
-// year sum less the stored one.
+// shown bare; a new row's then follows the year sum, a changed row's the year
+// sum less the stored one.
 class MonthlyPlanPart : public FundChoice {
 public:
     std::array<QLineEdit *, 12> cxSUTV{}; // cxSUTV1..cxSUTV12

@@ -331,7 +331,7 @@ TEST(PlanChangeEditors, SaveChecksTheCertificateAndItsKeyThenWritesNumberAndDate
     }
 }
 
-TEST(PlanChangeEditors, TheMonthlyTotalStaysWhileAddingAndFollowsTheYearOfAChangedRow)
+TEST(PlanChangeEditors, TheMonthlyTotalFollowsTheYearOfANewAndOfAChangedRow)
 {
     struct Case {
         const char *name;
@@ -340,7 +340,12 @@ TEST(PlanChangeEditors, TheMonthlyTotalStaysWhileAddingAndFollowsTheYearOfAChang
         QString total;
     };
     const Case cases[] = {
-        {"new: a month typed", 1, [](TfrmVplanMzm &window) { enter(window.cxSUTV[0], u"200"_qs); }, u"50"_qs},
+        {"new: months typed", 1,
+         [](TfrmVplanMzm &window) {
+             enter(window.cxSUTV[0], u"200"_qs);
+             enter(window.cxSUTV[2], u"25"_qs);
+         },
+         u"275"_qs},
         {"new: the special fund chosen", 1, [](TfrmVplanMzm &window) { window.special->setChecked(true); }, u"0"_qs},
         {"changed: January raised by 200", 0, [](TfrmVplanMzm &window) { enter(window.cxSUTV[0], u"250"_qs); },
          u"250"_qs},
