@@ -49,4 +49,24 @@ bool isMonthlyRowCode(qint64 sk)
     return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
 }
 
+int kindOfRowCode(qint64 sk)
+{
+    switch (sk) {
+    case 10:
+    case 11:
+    case 12:
+        return 1;
+    case 20:
+    case 22:
+    case 23:
+        return 2;
+    case 21:
+    case 24:
+    case 25:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace common

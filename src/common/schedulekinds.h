@@ -27,4 +27,8 @@ QString fundOfRowCode(qint64 sk);
 bool isAnnualRowCode(qint64 sk);
 bool isMonthlyRowCode(qint64 sk);
 
+// The kind of schedule a row code is of: 1 for 10, 11, 12; 2 for 20, 22, 23;
+// 3 for 21, 24, 25; 0 for any other code.
+int kindOfRowCode(qint64 sk);
+
 } // namespace common

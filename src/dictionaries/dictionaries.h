@@ -83,8 +83,10 @@ QString PickKvkMb(common::Tdm &dm, const QString &current);
 // otherwise; PickNDovW lets the user mark notices (Op 4). Each sets
 // dm.PickConfirmed to 1 when the list was confirmed, else to 0. The lists
 // show notices by register number (NR) when they have one, else in their
-// own order. PickNDovKpolFund lists the certificates of the monthly plan
-// changes, which share a number between the funds, with their fund.
+// own order. PickNDov shows each certificate's fund and kind of schedule
+// (an annual certificate's assignments and credits share number and funds).
+// PickNDovKpolFund lists the certificates of the monthly plan changes, which
+// share a number between the funds, with their fund.
 QString PickNDov(common::Tdm &dm, data::MemTable &notices);
 QString PickNDovKpol(common::Tdm &dm, data::MemTable &notices);
 QString PickNDovKpolFund(common::Tdm &dm, data::MemTable &notices);

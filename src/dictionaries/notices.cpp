@@ -87,13 +87,23 @@ DictionarySpec NDovPick(data::MemTable &notices)
 {
     DictionarySpec spec =
         noticeList("TfrmNDov", QStringLiteral("Перелік довідок"), QStringLiteral("Вибір довідки для друку"), notices);
+    ui::GridColumn fund = fieldColumn("Sk", QStringLiteral("Фонд"), 150);
+    fund.display = [](const QVariant &sk) { return common::fundOfRowCode(sk.toLongLong()); };
+    // An annual certificate's assignments and credits share the funds: the
+    // kind of schedule tells them apart, as the register's kind box names it.
+    ui::GridColumn kind = fieldColumn("Sk", QStringLiteral("Вид розпису"), 150);
+    kind.name = QStringLiteral("Kind");
+    kind.display = [](const QVariant &sk) {
+        const int code = common::kindOfRowCode(sk.toLongLong());
+        return code == 0 ? QString() : common::kindItems().at(code - 1).trimmed();
+    };
     spec.columns = {
         fieldColumn("Nr", QStringLiteral("№ реєстра"), 80),
         fieldColumn("Nom", QStringLiteral("№ довідки"), 100),
         fieldColumn("Dat", QStringLiteral("Дата довідки"), 90),
-        fieldColumn("Sk", QStringLiteral("Фонд"), 150),
+        fund,
+        kind,
     };
-    spec.columns.back().display = [](const QVariant &sk) { return common::fundOfRowCode(sk.toLongLong()); };
     sortedByRegister(spec);
     return spec;
 }

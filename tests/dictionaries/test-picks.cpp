@@ -14,10 +14,12 @@
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +178,34 @@ TEST_F(PicksTest, TheMonthlyPlanChangesListShowsTheFundOfEachCertificate)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("загальний"), QStringLiteral("спеціальний")}));
     EXPECT_EQ(dm().PickConfirmed, 1);
     EXPECT_EQ(certificates.fieldValue(u"Sk").toInt(), 12) << "the chosen one current";
+}
+
+// An annual certificate's assignments (SK 10) and credits (SK 20) share the
+// number, date and funds: the list still tells the two apart.
+TEST_F(PicksTest, TheCertificatesListTellsApartLinesThatDifferOnlyInTheirRowCode)
+{
+    data::MemTable certificates{QStringLiteral("dxMemNDov")};
+    certificates.replaceContent({{QStringLiteral("NR"), data::MemFieldKind::Integer},
+                                 {QStringLiteral("NOM"), data::MemFieldKind::Text},
+                                 {QStringLiteral("DAT"), data::MemFieldKind::Date},
+                                 {QStringLiteral("SK"), data::MemFieldKind::Integer}},
+                                {{7, QStringLiteral("Д-7"), QDate(2026, 6, 1), 10},
+                                 {7, QStringLiteral("Д-7"), QDate(2026, 6, 1), 20}});
+    certificates.open();
+    QStringList shown;
+    whenOpen([&](DictionaryWindow &window) {
+        const QAbstractItemModel *model = window.findChild<ui::DataGrid *>()->view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            shown << cells.join(u" · ");
+        }
+        act(window, Action::Close);
+    });
+    PickNDov(dm(), certificates);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[0], shown[1]) << shown[0].toStdString();
 }
 
 TEST_F(PicksTest, TheMarkingListTogglesOnlyBetweenZeroAndFour)
