@@ -3,6 +3,7 @@
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
@@ -27,9 +28,17 @@ bool saveYearTableRow(YearTableRegister &reg, documents::WorkingRowSave save, in
     return true;
 }
 
+bool refuseRemovedRow(const data::MemTable &rows)
+{
+    if (!rows.isActive() || rows.currentRow() < 0 || !common::isRemovedRow(rows, rows.currentRow()))
+        return false;
+    ui::messages().error(QStringLiteral("Запис вилучено"));
+    return true;
+}
+
 void editCurrentYearRow(common::Tdm &dm, data::MemTable &rows, const YearRowEditors &editors)
 {
-    if (!rows.isActive() || rows.currentRow() < 0)
+    if (!rows.isActive() || rows.currentRow() < 0 || refuseRemovedRow(rows))
         return;
     dm.EditMode = 0;
     qint64 sk = rows.fieldValue(u"SK").toLongLong();

@@ -73,9 +73,14 @@ struct YearRowEditors {
     sql::Query *monthlyCodes = nullptr;
 };
 
-// acUpdateItem of a year-table register: with a current row in `rows`,
-// dm.EditMode 0 and the editor of its row code opened; once the annual
-// editor closes, the row then current may open the monthly one.
+// Whether the current row of `rows` is a removed one (common::isRemovedRow),
+// which no editor opens on; then "Запис вилучено" is shown.
+bool refuseRemovedRow(const data::MemTable &rows);
+
+// acUpdateItem of a year-table register: with a current row in `rows` that
+// is not removed (refuseRemovedRow), dm.EditMode 0 and the editor of its row
+// code opened; once the annual editor closes, the row then current may open
+// the monthly one.
 void editCurrentYearRow(common::Tdm &dm, data::MemTable &rows, const YearRowEditors &editors);
 
 } // namespace documentwindows

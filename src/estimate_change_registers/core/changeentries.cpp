@@ -8,7 +8,7 @@
 #include "common/dataaccess.h"
 #include "common/schedulekinds.h"
 #include "common/tdm.h"
-#include "common/yeartablerow.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/messageservice.h"
@@ -72,11 +72,8 @@ void acUpdateItem(ChangeRegister &reg, const ChangeRegisterWindows &windows, QWi
         ui::messages().message(QStringLiteral("Потрібно завантажити дані!"));
         return;
     }
-    const int current = table.currentRow();
-    if (current >= 0 && common::isRemovedRow(table, current)) {
-        ui::messages().error(QStringLiteral("Запис вилучено"));
+    if (documentwindows::refuseRemovedRow(table))
         return;
-    }
     const int mode = reg.profile().updateMode;
     setEditMode(reg, mode);
     qint64 sk = currentSk(table);

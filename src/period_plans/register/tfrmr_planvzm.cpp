@@ -19,6 +19,7 @@
 #include "dictionaries/dictionaries.h"
 #include "documentwindows/registergrid.h"
 #include "documentwindows/registertools.h"
+#include "documentwindows/yeartableregister.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
@@ -206,6 +207,8 @@ void TfrmR_PlanvZm::Private::addRow(int kind)
 void TfrmR_PlanvZm::Private::acUpdateItemExecute()
 {
     data::MemTable &table = dm.dxMemZmPv_gg;
+    if (documentwindows::refuseRemovedRow(table))
+        return;
     const auto sk = [&table] {
         return table.isActive() && table.currentRow() >= 0 ? table.fieldValue(u"SK").toLongLong() : 0;
     };

@@ -153,8 +153,9 @@ TEST_F(EstimateRegisterWindow, EstimateKeysDoNothingOnTheScheduleTab)
     EXPECT_EQ(calls, (QStringList{u"ShowKosht 1"_qs, u"ShowPlan 1"_qs, u"ShowKosht 0"_qs, u"print 1"_qs}));
 }
 
-// Fault: a change without a loaded row read a row that was not there.
-TEST_F(EstimateRegisterWindow, ChangeWithNothingLoadedOpensNoEditor)
+// Fault: a change without a loaded row read a row that was not there; a
+// removed row (KVK 0) opens no editor either and says so.
+TEST_F(EstimateRegisterWindow, ChangeOpensNoEditorWithNothingLoadedOrOnARemovedRow)
 {
     const auto window = open(recordingWindows());
     trigger(window.get(), "acUpdateItem");
@@ -163,7 +164,12 @@ TEST_F(EstimateRegisterWindow, ChangeWithNothingLoadedOpensNoEditor)
     trigger(window.get(), "acExec");
     folder.dm().dxMemZvdb_gg.setCurrentRow(1);
     trigger(window.get(), "acUpdateItem");
-    EXPECT_EQ(calls, QStringList{u"ShowPlan 0"_qs});
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(messages.shown, QStringList{u"error: Запис вилучено"_qs});
+
+    folder.dm().dxMemZvdb_gg.setCurrentRow(0);
+    trigger(window.get(), "acUpdateItem");
+    EXPECT_EQ(calls, QStringList{u"ShowKosht 0"_qs});
 }
 
 TEST_F(EstimateRegisterWindow, FirstLevelNetworkHidesTheScheduleDetailForTheWindowsLife)

@@ -38,12 +38,12 @@ using testsupport::RecordingMessages;
 
 namespace {
 
-fixtures::Row certificateRow(const char *nom, const char *sk)
+fixtures::Row certificateRow(const char *nom, const char *sk, const char *kvk = "350")
 {
     return changeRow({{u"BUDGET"_qs, u"9900000000"_qs},
                       {u"NOM"_qs, QString::fromUtf8(nom)},
                       {u"DAT"_qs, u"20260310"_qs},
-                      {u"KVK"_qs, u"350"_qs},
+                      {u"KVK"_qs, QString::fromLatin1(kvk)},
                       {u"KPOL"_qs, u"350021"_qs},
                       {u"KPK"_qs, u"3501010"_qs},
                       {u"KFK"_qs, u"0"_qs},
@@ -142,26 +142,34 @@ TEST_F(ChangeRegisterWindow, AClickOnTheCertificateBoxOpensItsListOfNumbers)
     }
 }
 
+// A removed row (KVK 0) opens no editor and says so.
 TEST_F(ChangeRegisterWindow, EditOpensTheEditorOfTheRowCodeWithItsSubset)
 {
     folder.addChangeTable(kChangeTable,
                           {certificateRow("12", "12"), certificateRow("12", "10"), certificateRow("7", "11"),
-                           certificateRow("7", "20")});
+                           certificateRow("7", "20"), certificateRow("7", "10", "0")});
     OpenedWindows windows;
     open(windows.windows(folder.dm()));
     action("acUpdateItem")->trigger();
     EXPECT_EQ(windows.opened, QStringList()) << "nothing loaded";
 
     load(u"2281"_qs, u"ВСІ довідки"_qs);
-    const QStringList expected[] = {{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},
-                                    {u"yearly 0 KEKVB 2281, 7 codes, EditMode 0"_qs},
-                                    {u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs},
-                                    {}};
-    for (int r = 0; r < 4; ++r) {
+    const struct {
+        QStringList opened;
+        QStringList shown;
+    } expected[] = {{{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs}, {}},
+                    {{u"yearly 0 KEKVB 2281, 7 codes, EditMode 0"_qs}, {}},
+                    {{u"monthly 0 KEKVB 2281, 2 codes, EditMode 0"_qs}, {}},
+                    {{}, {}},
+                    {{}, {u"error: Запис вилучено"_qs}}};
+    ASSERT_EQ(rows().rowCount(), 5);
+    for (int r = 0; r < 5; ++r) {
         windows.opened.clear();
+        messages.shown.clear();
         rows().setCurrentRow(r);
-        action("acUpdateItem")->trigger();
-        EXPECT_EQ(windows.opened, expected[r]) << "row " << r;
+        QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(windows.opened, expected[r].opened) << "row " << r;
+        EXPECT_EQ(messages.shown, expected[r].shown) << "row " << r;
     }
 }
 
