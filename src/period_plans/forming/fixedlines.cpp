@@ -61,11 +61,12 @@ documents::LeftOutCodes writeFixedLines(common::Tdm &dm, const CombinationRows &
                                         const QString &lines)
 {
     const QStringList amounts = amountColumns();
-    const QString select = QStringLiteral("SELECT %1, Kekv, Sk, %2 FROM\n%3\nwhere %4")
-                               .arg(source.codes.join(QStringLiteral(", ")), amounts.join(QStringLiteral(", ")),
-                                    sql::quoteTableName(source.rows.table), source.condition());
+    const QString from =
+        QStringLiteral(" FROM\n%1\nwhere %2").arg(sql::quoteTableName(source.rows.table), source.condition());
+    const QString codesSelect =
+        QStringLiteral("SELECT %1, Kekv, Sk").arg(source.codes.join(QStringLiteral(", "))) + from;
     sql::Query qrSelZvplan(&dm.ADOConnection2, QStringLiteral("qrSelZvplan"));
-    qrSelZvplan.setSql(select + QStringLiteral("\nORDER BY rowid"));
+    qrSelZvplan.setSql(codesSelect + QStringLiteral("\nORDER BY rowid"));
     source.bind(qrSelZvplan);
     qrSelZvplan.openFirstRow();
     if (qrSelZvplan.isEof())
@@ -82,23 +83,33 @@ documents::LeftOutCodes writeFixedLines(common::Tdm &dm, const CombinationRows &
     qrInZpvmi.setSql(sql::insertSql(lines, fields));
 
     const std::size_t codeCount = std::size_t(source.codes.size());
+    const std::size_t firstAmount = codeCount + 2;
     sql::Query qrSelKekvEmi(&dm.ADOConnection2, QStringLiteral("qrSelKekvEmi"));
-    qrSelKekvEmi.setSql(select + QStringLiteral(" and (Kekv = :paKekv)\nORDER BY rowid"));
+    qrSelKekvEmi.setSql(codesSelect + QStringLiteral(" and (Kekv = :paKekv)\nORDER BY rowid"));
+    QStringList sums;
+    for (const QString &amount : amounts)
+        sums << QStringLiteral("SUM(%1)").arg(amount);
+    sql::Query qrSumKekvEmi(&dm.ADOConnection2, QStringLiteral("qrSumKekvEmi"));
+    qrSumKekvEmi.setSql(QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + from
+                        + QStringLiteral(" and (Kekv = :paKekv)"));
     for (const int code : codes) {
-        source.bind(qrSelKekvEmi);
-        qrSelKekvEmi.setParameter(u"paKekv", code, sql::Query::ParameterType::Integer);
-        qrSelKekvEmi.openFirstRow();
+        for (sql::Query *query : {&qrSelKekvEmi, &qrSumKekvEmi}) {
+            source.bind(*query);
+            query->setParameter(u"paKekv", code, sql::Query::ParameterType::Integer);
+            query->openFirstRow();
+        }
         const bool found = !qrSelKekvEmi.isEof();
         sql::bind(qrInZpvmi, fields, [&](std::size_t index) -> QVariant {
+            if (index >= firstAmount)
+                return QVariant::fromValue(documents::moneyOf(qrSumKekvEmi.value(int(index - firstAmount))));
             if (found)
                 return qrSelKekvEmi.value(int(index));
             if (index == codeCount)
                 return code;
-            if (index <= codeCount + 1)
-                return qrSelZvplan.value(int(index));
-            return QVariant::fromValue(data::Money());
+            return qrSelZvplan.value(int(index));
         });
         qrSelKekvEmi.close();
+        qrSumKekvEmi.close();
         qrInZpvmi.execute();
     }
     return leftOutCodes(dm, source, codes);

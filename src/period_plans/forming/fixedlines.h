@@ -21,11 +21,12 @@ std::vector<int> fixedLineCodes(sql::Query &subset);
 
 // Writes a line for each code of `codes`, in order, into the work table
 // `lines` (the line columns of `source`, KEKVR, SKR, SUTVRR, SUTV1R ..
-// SUTV12R): the first of the source's rows of that code, in the year
-// table's order, as it is; or the codes and row code of the first of all
-// the source's rows with KEKVR the code and zeros. Rows of other codes are
-// left out, and given back with their year's sums (Sutvr) for the form to
-// say; without rows nothing is written.
+// SUTV12R): the codes and row code of the first of the source's rows of that
+// code, in the year table's order, with the sums of all of them (Sutvr and
+// the months); or the codes and row code of the first of all the source's
+// rows with KEKVR the code and zeros. Rows of other codes are left out, and
+// given back with their year's sums (Sutvr) for the form to say; without
+// rows nothing is written.
 documents::LeftOutCodes writeFixedLines(common::Tdm &dm, const CombinationRows &source, const std::vector<int> &codes,
                                         const QString &lines);
 

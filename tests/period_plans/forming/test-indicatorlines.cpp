@@ -125,24 +125,28 @@ TEST(PlanCombinations, AreTheDistinctCodesOfTheLiveRowsOfTheRowCodeAscending)
               (std::vector<PlanCombination>{{2282, 6011010, 0}, {2282, 6011020, 0}}));
 }
 
-TEST(MonthlyPlanLines, GiveEachFixedCodeItsRowOrZerosAndNoOtherCode)
+// A fixed code's line sums all its rows and names the codes of the first.
+TEST(MonthlyPlanLines, GiveEachFixedCodeTheSumOfItsRowsOrZerosAndNoOtherCode)
 {
     IndividualFolder folder;
-    folder.addYearTable(kYearTable,
-                        rowsOf({{6011010, 0, 2281, 2270, 11, "120.00", nullptr, "10.00", "10.00"},
-                                {6011010, 0, 2281, 2240, 11, "60.00", nullptr, "5.00", "5.00"},
-                                {6011010, 0, 2281, 2110, 11, "240.50", nullptr, "20.00", "20.50"},
-                                {6011010, 0, 2281, 2110, 11, "999.00", nullptr, "9.00", "9.00"},
-                                {6011010, 0, 2281, 2120, 12, "36.00", nullptr, "3.00", "3.00"}}));
+    std::vector<fixtures::Row> rows = rowsOf({{6011010, 0, 2281, 2270, 11, "120.00", nullptr, "10.00", "10.00"},
+                                              {6011010, 0, 2281, 2240, 11, "60.00", nullptr, "5.00", "5.00"},
+                                              {6011010, 0, 2281, 2110, 11, "240.50", nullptr, "20.00", "20.50"},
+                                              {6011010, 0, 2281, 2110, 11, "999.00", nullptr, "9.00", "9.00"},
+                                              {6011010, 0, 2281, 2120, 12, "36.00", nullptr, "3.00", "3.00"}});
+    rows[3][4] = u"0"_qs; // the second row of 2110 without an office
+    folder.addYearTable(kYearTable, rows);
 
     formMonthlyPlanLines(folder.dm(), 11, {2281, 6011010, 0});
 
     EXPECT_EQ(lineTexts(folder, kMonthlyLines, kMonthlyFields),
-              QStringList({u"2110 11: 6011010/240.50/20.00/20.50"_qs, u"2120 11: 6011010/0.00/0.00/0.00"_qs,
+              QStringList({u"2110 11: 6011010/1239.50/29.00/29.50"_qs, u"2120 11: 6011010/0.00/0.00/0.00"_qs,
                            u"2220 11: 6011010/0.00/0.00/0.00"_qs, u"2230 11: 6011010/0.00/0.00/0.00"_qs,
                            u"2270 11: 6011010/120.00/10.00/10.00"_qs, u"2281 11: 6011010/0.00/0.00/0.00"_qs,
                            u"2282 11: 6011010/0.00/0.00/0.00"_qs, u"2700 11: 6011010/0.00/0.00/0.00"_qs,
                            u"5000 11: 6011010/0.00/0.00/0.00"_qs}));
+
+    EXPECT_EQ(lineTexts(folder, kMonthlyLines, {u"UTRVR"_qs}).front(), u"2110 11: 26"_qs);
 
     formMonthlyPlanLines(folder.dm(), 12, {2281, 6011010, 0});
 

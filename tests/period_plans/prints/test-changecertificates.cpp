@@ -288,14 +288,16 @@ TEST_F(ChangeCertificates, PdfsReadAsPrinted)
     }
 }
 
-// A monthly change of one of the fixed codes only: every fixed line in the
-// classification's order, the total equal to that line; the pick lists the
-// certificate once per fund, and the special fund's row prints its fund and
-// only its rows, without asking a basis.
+// A monthly change of one of the fixed codes only, in two rows: every fixed
+// line in the classification's order, the code's line the sum of its rows
+// and the total equal to that line; the pick lists the certificate once per
+// fund, and the special fund's row prints its fund and only its rows,
+// without asking a basis.
 TEST_F(ChangeCertificates, MonthlyFixedLinesOfTheChosenFund)
 {
     folder.addChangeTable(kChangeTable,
                           {changeOf("15", {6011010, 0, 2281, 2270, 11, "30.00", nullptr, "10.00", "20.00"}),
+                           changeOf("15", {6011010, 0, 2281, 2270, 11, "-10.00", nullptr, "-5.00", "0.00"}),
                            changeOf("15", {6011010, 0, 2281, 2110, 12, "5.00", nullptr, "5.00", "0.00"}),
                            changeOf("15", {6011010, 0, 2281, 2111, 10, "5.00", "0.00"})});
     folder.dm().EditMode = 3;
@@ -311,9 +313,9 @@ TEST_F(ChangeCertificates, MonthlyFixedLinesOfTheChosenFund)
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_EQ(testsupport::bandLines(previews[0], u"detail"_qs, cells),
               QStringList({u"Назва 2110 | 0 | 0 | 0"_qs, u"Назва 2120 | 0 | 0 | 0"_qs, u"Назва 2220 | 0 | 0 | 0"_qs,
-                           u"Назва 2230 | 0 | 0 | 0"_qs, u"Назва 2270 | 30 | 10 | 20"_qs, u"Назва 2700 | 0 | 0 | 0"_qs,
+                           u"Назва 2230 | 0 | 0 | 0"_qs, u"Назва 2270 | 20 | 5 | 20"_qs, u"Назва 2700 | 0 | 0 | 0"_qs,
                            u"Назва 5000 | 0 | 0 | 0"_qs}));
-    EXPECT_EQ(testsupport::bandLines(previews[0], u"total"_qs, totals), QStringList({u"УСЬОГО | 30 | 10 | 20"_qs}));
+    EXPECT_EQ(testsupport::bandLines(previews[0], u"total"_qs, totals), QStringList({u"УСЬОГО | 20 | 5 | 20"_qs}));
     EXPECT_EQ(title(previews[0], u"fund"_qs), u"загальний"_qs);
     EXPECT_EQ(testsupport::bandLines(previews[1], u"total"_qs, totals), QStringList({u"УСЬОГО | 5 | 5 | 0"_qs}));
     EXPECT_EQ(title(previews[1], u"fund"_qs), u"спеціальний"_qs);

@@ -292,6 +292,36 @@ TEST_F(IndividualPlans, MonthlyLinesTotalsAndApprovedSum)
     EXPECT_EQ(title(document, u"fund"_qs), u"спеціальний фонд"_qs);
 }
 
+// Every row of a fixed code counts on its line, whichever office it names:
+// the monthly form's line, total and approved sum are those of the yearly
+// form of the same rows.
+TEST_F(IndividualPlans, MonthlyLinesSumEveryRowOfTheirCode)
+{
+    const auto withoutOffice = [](const UnitRow &row) {
+        fixtures::Row record = unitRow(row);
+        record[4] = u"0"_qs; // UTRV
+        record[5] = u"0"_qs; // VTRV
+        return record;
+    };
+    folder.addYearTable(kYearTable,
+                        {unitRow({6011010, 0, 2281, 5000, 10, "12000.00", "0.00"}),
+                         withoutOffice({6011010, 0, 2281, 5000, 10, "300.00", "0.00"}),
+                         unitRow({6011010, 0, 2281, 5000, 11, "12000.00", nullptr, "1000.00", "1000.00"}),
+                         withoutOffice({6011010, 0, 2281, 5000, 11, "300.00", nullptr, "25.00", "25.00"})});
+
+    const report::LaidOutDocument document = monthly(11);
+
+    const QStringList lines =
+        testsupport::bandLines(document, u"detail"_qs, {u"dName"_qs, u"dSUTVRR"_qs, u"dSUTV1R"_qs, u"dSUTV12R"_qs});
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[8], u"Назва 5000 | 12 300 | 1 025 | 1 025"_qs);
+    EXPECT_EQ(testsupport::bandLines(document, u"total"_qs,
+                                     {u"tCaption"_qs, u"tSUTVRR"_qs, u"tSUTV1R"_qs, u"tSUTV12R"_qs}),
+              QStringList({u"УСЬОГО | 12 300 | 1 025 | 1 025"_qs}));
+    EXPECT_EQ(title(document, u"approvedSum"_qs), u"12 300 грн."_qs);
+    EXPECT_EQ(title(yearly(), u"approvedSum"_qs), u"12 300 грн"_qs);
+}
+
 // Both forms read back from their PDFs: title and approval in order,
 // "Стор." on every page, no amount run into its neighbour.
 TEST_F(IndividualPlans, PdfsReadAsPrinted)
