@@ -26,7 +26,8 @@ namespace {
 using report::Element;
 
 constexpr double kLine = 5; // mm, a line of figures
-const QString kGrouped = QStringLiteral("### ### ### ##0");
+// Whole hryvnias, every group of three digits apart however many there are.
+const QString kGrouped = QStringLiteral("#,##0");
 const QString kKopecks = QStringLiteral("0.00");
 const QString kCodeGroup = QStringLiteral("code");
 

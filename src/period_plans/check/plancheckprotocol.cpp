@@ -1,6 +1,7 @@
 #include "period_plans/check/plancheckprotocol.h"
 
 #include "period_plans/check/planchecktable.h"
+#include "period_plans/prints/planamounts.h"
 
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
@@ -176,9 +177,7 @@ QString planCheckAmountText(const data::Money &amount, const common::Settings &s
 {
     if (settings.BudgetKind == u"МБ")
         return data::NumberFormat::parse(u"0.00").apply(amount);
-    const bool whole = amount.rounded(0) == amount.rounded(2);
-    return data::NumberFormat::parse(whole ? QStringLiteral("### ### ### ##0") : QStringLiteral("### ### ### ##0.00"))
-        .apply(amount);
+    return wholeOrFractional(amount);
 }
 
 report::Report planCheckProtocol(const common::Settings &settings)

@@ -18,8 +18,9 @@ class Money;
 namespace period_plans {
 
 // How the protocol prints an amount: with the setting BudgetKind "МБ" as
-// "0.00"; otherwise whole in groups of three digits, or with two decimals
-// when it has kopecks, so that a deviation of a kopeck never reads 0.
+// "0.00"; otherwise as the plan forms' wholeOrFractional: whole in groups of
+// three digits however many, or with two decimals when it has kopecks, so
+// that a deviation of a kopeck never reads 0.
 QString planCheckAmountText(const data::Money &amount, const common::Settings &settings);
 
 // TfrmPvZfCheckPr, "ПРОТОКОЛ відхилень" of the yearly plan of use from the

@@ -111,6 +111,43 @@ TEST(AnnualDeviationProtocol, DeviationsOfEachCodeAndTheTotalInTheBudgetsFormat)
     }
 }
 
+// The state budget's amounts keep every group of three digits apart however
+// many there are: in the rows, in each code's deviation and in the total.
+TEST(AnnualDeviationProtocol, AmountsOfAnyLengthSeparateEveryGroupOfThree)
+{
+    const struct {
+        const char *kekv;
+        const char *kpol; // "0" the notice's row, deviating by its amount; a unit's by its minus
+        const char *amount;
+        QString row;
+        QString deviation;
+    } cases[] = {
+        {"2210", "0", "999999999999.00", u"999 999 999 999"_qs, u"999 999 999 999"_qs},
+        {"2240", "0", "2521200003300.00", u"2 521 200 003 300"_qs, u"2 521 200 003 300"_qs},
+        {"2250", "350021", "1297297297297.00", u"1 297 297 297 297"_qs, u"-1 297 297 297 297"_qs},
+        {"2800", "0", "14632121711897.12", u"14 632 121 711 897"_qs, u"14 632 121 711 897"_qs},
+    };
+    std::vector<Fields> rows;
+    QStringList printed;
+    QStringList deviations;
+    for (const auto &c : cases) {
+        rows.push_back(protocolRow({{u"KEKV"_qs, QLatin1String(c.kekv)},
+                                    {u"KPOL"_qs, QLatin1String(c.kpol)},
+                                    {u"SUTVGR"_qs, QLatin1String(c.amount)}}));
+        printed << c.row;
+        deviations << c.deviation;
+    }
+    ProtocolFolder folder;
+    folder.addAnnualRows(rows);
+
+    const auto document = layOutChZmDovRPr(folder.dm());
+
+    ASSERT_TRUE(document);
+    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"sutvgr"_qs), printed);
+    EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"Nrvg"_qs), deviations);
+    EXPECT_EQ(linesOf(*document, u"summary"_qs, u"Nuvg"_qs), QStringList{u"16 856 024 417 899"_qs});
+}
+
 // A local budget under "ПКВМБ": the notice keyed by its functional code
 // alone, its changes by their programme code alone. Each change meets its
 // notice in the group of its economic code, in the annual protocol and in

@@ -94,6 +94,8 @@ TEST_F(PlanCheckProtocol, TheProgrammeByTheClassificationAndTheAmountsByTheBudge
     }
 }
 
+// Kopecks show under either budget; the state budget's groups of three stay
+// apart however many digits an amount has.
 TEST(PlanCheckAmounts, KopecksShowUnderEitherBudget)
 {
     common::Settings state;
@@ -106,7 +108,11 @@ TEST(PlanCheckAmounts, KopecksShowUnderEitherBudget)
                  {"0.01", "0.01", "0.01"},
                  {"-0.01", "-0.01", "-0.01"},
                  {"1234567.5", "1 234 567.50", "1234567.50"},
-                 {"-2500", "-2 500", "-2500.00"}};
+                 {"-2500", "-2 500", "-2500.00"},
+                 {"999999999999", "999 999 999 999", "999999999999.00"},
+                 {"14632121711897.12", "14 632 121 711 897.12", "14632121711897.12"},
+                 {"-1297297297297", "-1 297 297 297 297", "-1297297297297.00"},
+                 {"98765432109876.54", "98 765 432 109 876.54", "98765432109876.54"}};
     for (const auto &c : cases) {
         const data::Money amount = data::Money::parse(QString::fromLatin1(c.amount));
         EXPECT_EQ(planCheckAmountText(amount, state), QLatin1String(c.state)) << c.amount;
