@@ -118,7 +118,7 @@ QString purposeOf(const report::Row &row)
         QStringLiteral(" Код виду сплати: ") + certid,
         QStringLiteral(" Додаткова інформація запису: ") + addtlinf,
         QStringLiteral(" Номер рахунку: ") + ctgydtls,
-        QStringLiteral(" Сума податку: ") + data::NumberFormat::parse(u"### ### ### ##0.00").apply(tax),
+        QStringLiteral(" Сума податку: ") + data::NumberFormat::parse(u"#,##0.00").apply(tax),
     };
     return purpose + QStringLiteral("\r\n") + block.join(QStringLiteral("\r\n"));
 }
@@ -246,7 +246,7 @@ report::BeforePrint fillCopy(sql::Query &qrSelR_BNK, InstructionForm form, const
         set(u"AccountA", text(row, oneCopy || row.has(u"IBANA") ? u"IBANA" : u"NLSA"));
         set(u"UNAM_A", text(row, u"UNAM_A"));
         set(u"UID_A", text(row, u"UID_A"));
-        set(u"Sum", data::NumberFormat::parse(u"### ### ### ##0.00").setDecimalComma(true).apply(sum));
+        set(u"Sum", data::NumberFormat::parse(u"#,##0.00").setDecimalComma(true).apply(sum));
         set(u"POLUT", text(row, u"POLUT"));
         set(u"KOKPO", text(row, u"KOKPO"));
         set(u"AccountK", text(row, oneCopy || row.has(u"IBANK") ? u"IBANK" : u"NLSK"));

@@ -90,7 +90,7 @@ QString fundCode(const report::Row &row)
 
 report::Formatter amountMask()
 {
-    return report::numberText(data::NumberFormat::parse(u"# ### ### ##0.00"));
+    return report::numberText(data::NumberFormat::parse(u"#,##0.00"));
 }
 
 Element boxes(const char *name, double left, double top, int cells)

@@ -143,8 +143,7 @@ void declareList(report::Report &r)
             value = Element::systemField(u"RecNo", {c.left, 0, c.width, 5}, report::SystemValue::RecordNumber)
                         .framedToBandBottom();
         if (QLatin1String(c.name) == QLatin1String("S"))
-            value = Element::dataField(u"S", {c.left, 0, c.width, 5}, u"S", moneyMask("### ### ##0.00"))
-                        .framedToBandBottom();
+            value = Element::dataField(u"S", {c.left, 0, c.width, 5}, u"S", moneyMask("#,##0.00")).framedToBandBottom();
         if (QLatin1String(c.name) == QLatin1String("S") || QLatin1String(c.name) == QLatin1String("RecNo"))
             value.align = report::HAlign::Right;
         value.font.pointSize = 8;
@@ -162,7 +161,7 @@ void declareList(report::Report &r)
 
     r.addSum(u"Total", u"S");
     report::Band summary(u"summary", 6);
-    Element total = Element::sumField(u"Total", {122, 0, 26, 5}, u"Total", moneyMask("### ### ### ##0.00"));
+    Element total = Element::sumField(u"Total", {122, 0, 26, 5}, u"Total", moneyMask("#,##0.00"));
     total.font.bold = true;
     total.font.pointSize = 8;
     total.align = report::HAlign::Right;
@@ -203,7 +202,7 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
                    }).framedToBandBottom();
     kekv.align = report::HAlign::Center;
     detail.add(kekv);
-    Element s = Element::dataField(u"S", {90, 0, 35, 5}, u"S", moneyMask("### ### ##0.00")).framedToBandBottom();
+    Element s = Element::dataField(u"S", {90, 0, 35, 5}, u"S", moneyMask("#,##0.00")).framedToBandBottom();
     s.align = report::HAlign::Right;
     detail.add(s);
     for (Element &e : detail.elements)
@@ -216,7 +215,7 @@ void declareSummary(report::Report &r, const common::Settings &settings, int cou
     summary.add(Element::label(u"Count", {0, 1, 60, 5},
                                QStringLiteral("Введено:  ") + QString::number(count) + QStringLiteral(" док"))
                     .points(9));
-    Element total = Element::sumField(u"Total", {90, 1, 35, 5}, u"Total", moneyMask("### ### ### ##0.00"));
+    Element total = Element::sumField(u"Total", {90, 1, 35, 5}, u"Total", moneyMask("#,##0.00"));
     total.font.bold = true;
     total.align = report::HAlign::Right;
     summary.add(total);

@@ -144,8 +144,7 @@ report::Report remaindersForm(common::Tdm &dm, const QDate &finDa, const QString
 
     report::Band summary(u"summary", kDetailRow + 1);
     summary.add(report::Element::label(u"total", {0, 1, 40, kDetailRow}, QStringLiteral("Усього")).bold());
-    const report::Formatter sumText =
-        report::numberText(data::NumberFormat::parse(QStringLiteral("### ### ### ##0.00")));
+    const report::Formatter sumText = report::numberText(data::NumberFormat::parse(QStringLiteral("#,##0.00")));
     x = 0;
     for (const Column &c : columns) {
         for (const char *s : sums) {
@@ -190,13 +189,13 @@ report::LaidOutDocument layOutR_ZalZ(common::Tdm &dm, const QDate &finDa)
         {"NP", QStringLiteral("№ з/п"), 8},
         {"DATEDOC", QStringLiteral("Дата до-кумента"), 16, nullptr, true, kLegalData},
         {"NDOC", QStringLiteral("Номер документа"), 22, nullptr, false, kLegalData},
-        {"SU", QStringLiteral("Сума  (грн.)"), 22, "# ### ### ##0.00", false, kLegalData},
-        {"SOU", QStringLiteral("у т.ч.:  попередня оплата"), 20, "### ### ##0.00", false, kLegalData},
+        {"SU", QStringLiteral("Сума  (грн.)"), 22, "#,##0.00", false, kLegalData},
+        {"SOU", QStringLiteral("у т.ч.:  попередня оплата"), 20, "#,##0.00", false, kLegalData},
         {"DATEDOCF", QStringLiteral("Дата"), 16, nullptr, true, kFinancialData},
         {"NDOCF", QStringLiteral("Номер документа"), 22, nullptr, false, kFinancialData},
-        {"SF", QStringLiteral("Сума (грн.)"), 22, "# ### ### ##0.00", false, kFinancialData},
-        {"SOF", QStringLiteral("у т.ч.:  поперед-ня оплата"), 20, "### ### ##0.00", false, kFinancialData},
-        {"ZSU", QStringLiteral("Залишок суми зобов\"язань"), 22, "# ### ### ##0.00"},
+        {"SF", QStringLiteral("Сума (грн.)"), 22, "#,##0.00", false, kFinancialData},
+        {"SOF", QStringLiteral("у т.ч.:  поперед-ня оплата"), 20, "#,##0.00", false, kFinancialData},
+        {"ZSU", QStringLiteral("Залишок суми зобов\"язань"), 22, "#,##0.00"},
     };
     const report::Report form =
         remaindersForm(dm, finDa, QStringLiteral("Інформація про залишки юридичних зобов\"язань"), columns,
@@ -212,12 +211,12 @@ report::LaidOutDocument layOutR_ZalZF(common::Tdm &dm, const QDate &finDa)
         {"NP", QStringLiteral("№ з/п"), 8},
         {"DATEDOCF", QStringLiteral("Дата до-кумента"), 17, nullptr, true, kFinancialData},
         {"NDOCF", QStringLiteral("Номер документа"), 28, nullptr, false, kFinancialData},
-        {"SF", QStringLiteral("Сума  (грн.)"), 22, "# ### ### ##0.00", false, kFinancialData},
-        {"SOF", QStringLiteral("у т.ч.:  попередня оплата"), 20, "### ### ##0.00", false, kFinancialData},
+        {"SF", QStringLiteral("Сума  (грн.)"), 22, "#,##0.00", false, kFinancialData},
+        {"SOF", QStringLiteral("у т.ч.:  попередня оплата"), 20, "#,##0.00", false, kFinancialData},
         {"DA", QStringLiteral("Дата плат.і-ії"), 17, nullptr, true, progress},
         {"ND", QStringLiteral("Номер плат.і-ії"), 18, nullptr, false, progress},
-        {"SP", QStringLiteral("Сума плат.і-ії  (грн.)"), 22, "# ### ### ##0.00", false, progress},
-        {"ZSF", QStringLiteral("Залишок суми фінансових зобов\"язань"), 26, "# ### ### ##0.00"},
+        {"SP", QStringLiteral("Сума плат.і-ії  (грн.)"), 22, "#,##0.00", false, progress},
+        {"ZSF", QStringLiteral("Залишок суми фінансових зобов\"язань"), 26, "#,##0.00"},
     };
     const report::Report form =
         remaindersForm(dm, finDa, QStringLiteral("Інформація про залишки фінансових зобов\"язань"), columns,

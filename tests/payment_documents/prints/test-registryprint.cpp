@@ -98,6 +98,27 @@ TEST(RegistryPrint, ListSummaryByAccountAndKekvCounterAndSignatures)
     }
 }
 
+// Amounts of any length keep every group of three digits apart: a row's,
+// the sum of an account and code, and both totals.
+TEST(RegistryPrint, AmountsSeparateEveryGroupOfThree)
+{
+    PrintFolder folder;
+    const QString path = folder.writeExchangeFile(ExchangeKind::Instructions,
+                                                  {instruction("1", 2240, "999999999999.99"),
+                                                   instruction("2", 2240, "999999999999.99")});
+
+    payment_documents::PrintR_ZPR(folder.dm(), path, nullptr);
+
+    ASSERT_EQ(folder.previews.size(), 1u);
+    const report::LaidOutDocument &doc = folder.previews.front();
+    const QString sum = QStringLiteral("1 999 999 999 999.98");
+    EXPECT_EQ(linesOf(doc, QStringLiteral("detail"), QStringLiteral("S")),
+              QStringList(2, QStringLiteral("999 999 999 999.99")));
+    EXPECT_EQ(textOf(doc, QStringLiteral("summary"), QStringLiteral("Total")), sum);
+    EXPECT_EQ(linesOf(doc, QStringLiteral("kekvDetail"), QStringLiteral("S")), QStringList{sum});
+    EXPECT_EQ(textOf(doc, QStringLiteral("kekvSummary"), QStringLiteral("Total")), sum);
+}
+
 TEST(RegistryPrint, TheFundCodeAsTheAuthorityNumbersIt)
 {
     const struct {
