@@ -36,7 +36,7 @@ std::vector<ui::GridColumn> distributionListColumns()
         {.field = QStringLiteral("S0"),
          .caption = QStringLiteral("Сума"),
          .width = 110,
-         .format = QStringLiteral("### ### ### ##0.00")},
+         .format = QStringLiteral("#,##0.00")},
     };
 }
 

@@ -11,7 +11,7 @@
 namespace distributions::printing {
 
 // The amount masks of the forms.
-inline constexpr char16_t kGroupedMask[] = u"### ### ### ##0.00";
+inline constexpr char16_t kGroupedMask[] = u"#,##0.00"; // every group of three apart
 inline constexpr char16_t kPlainMask[] = u"###########0.00";
 QString amountText(const data::Money &amount, const char16_t *mask);
 

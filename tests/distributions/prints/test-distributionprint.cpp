@@ -98,6 +98,19 @@ TEST_F(DistributionPrint, LocalBudgetTotalsEachTerritoryAndSumsTheSummaryByCodes
     EXPECT_EQ(linesOf(doc, "summarySummary", "Total"), list({"17.50"}));
 }
 
+// Amounts of any length keep every group of three digits apart: the
+// territory's total, the summary's sum of one code and its total.
+TEST_F(DistributionPrint, AmountsSeparateEveryGroupOfThree)
+{
+    const DrRow row = with(allocationRow(), {{"S1", money("999999999999.99")}, {"S2", money("0")}});
+    const report::LaidOutDocument doc =
+        print(DistributionLayout::Others, {row, with(row, {{"Kpol", 101}})}, DistributionForm::LocalBudget);
+
+    EXPECT_EQ(linesOf(doc, "territoryFooter", "TerritoryTotal"), list({"1 999 999 999 999.98"}));
+    EXPECT_EQ(linesOf(doc, "summaryDetail", "S0"), list({"1 999 999 999 999.98"}));
+    EXPECT_EQ(linesOf(doc, "summarySummary", "Total"), list({"1 999 999 999 999.98"}));
+}
+
 TEST_F(DistributionPrint, FunctionalCodesOfTheSummaryFallBackToKpk)
 {
     folder.dm().settings.BudgetVidB = QStringLiteral("ТКВМБ");
