@@ -39,10 +39,11 @@ bool stateBudget(const common::Tdm &dm)
     return dm.settings.BudgetKind == QStringLiteral("ДБ");
 }
 
-// Amounts of a local budget with kopecks, of the state budget whole.
+// Amounts of a local budget with kopecks, of the state budget whole, every
+// group of three digits apart.
 data::NumberFormat amountFormat(const common::Tdm &dm)
 {
-    return data::NumberFormat::parse(stateBudget(dm) ? QStringLiteral("### ### ### ##0") : QStringLiteral("0.00"));
+    return data::NumberFormat::parse(stateBudget(dm) ? QStringLiteral("#,##0") : QStringLiteral("0.00"));
 }
 
 report::Formatter amountText(const data::NumberFormat &format)
@@ -300,7 +301,7 @@ report::Report specialFundProtocol(const common::Tdm &dm)
     r.columnHeader = columnNumbers(columns);
 
     const data::NumberFormat sumFormat = amountFormat(dm);
-    const data::NumberFormat difference = data::NumberFormat::parse(QStringLiteral("### ### ### ##0"));
+    const data::NumberFormat difference = data::NumberFormat::parse(QStringLiteral("#,##0"));
     report::Band detail(u"detail", 4 * kLine);
     report::Element kpk = report::Element::dataField(u"kpk", {0, 0, first, kLine}, u"KPK");
     detail.add(kpk);

@@ -72,6 +72,30 @@ TEST(PlanProtocol, LinesOnlyWhereTheEstimateDeviatesFromThePlan)
     }
 }
 
+// The state budget's amounts keep every group of three digits apart however
+// many there are: in the lines and in the totals.
+TEST(PlanProtocol, AmountsOfAnyLengthSeparateEveryGroupOfThree)
+{
+    CheckFolder folder;
+    folder.addWorkTable(QStringLiteral("ZZdbchTm.Dbf"),
+                        {planLine("2110", "10", "2521200003300.00", "0"),
+                         planLine("2110", "11", "0", "3818497300597.00"),
+                         planLine("2120", "10", "14632121711897.12", "0")});
+
+    const auto document = layOutKoshtZfCheckPr(folder.dm(), CheckFund::General);
+
+    ASSERT_TRUE(document);
+    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"estimate"_qs),
+              (QStringList{u"2 521 200 003 300"_qs, u"14 632 121 711 897"_qs}));
+    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"plan"_qs), (QStringList{u"3 818 497 300 597"_qs, u"0"_qs}));
+    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"deviation"_qs),
+              (QStringList{u"-1 297 297 297 297"_qs, u"14 632 121 711 897"_qs}));
+    const QStringList totals = {textOf(*document, u"summary"_qs, u"sumestimate"_qs),
+                                textOf(*document, u"summary"_qs, u"sumplan"_qs),
+                                textOf(*document, u"summary"_qs, u"sumdeviation"_qs)};
+    EXPECT_EQ(totals, (QStringList{u"17 153 321 715 197"_qs, u"3 818 497 300 597"_qs, u"13 334 824 414 600"_qs}));
+}
+
 TEST(PlanProtocol, TitleNamesThePlanOfTheFirstLineAndTheFund)
 {
     const struct {
