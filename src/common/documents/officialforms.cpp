@@ -264,4 +264,14 @@ QString programmeField(const QString &budgetVidB)
     return budgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
 }
 
+QString programmeCodeOf(const report::Row &row, QStringView field, const QString &budgetVidB)
+{
+    const qint64 code = codeOf(row, field);
+    if (code == 0)
+        return QStringLiteral("0");
+    if (field.compare(u"KFK", Qt::CaseInsensitive) == 0)
+        return paddedCode(code, 6);
+    return budgetVidB == u"ТКВМБ" ? paddedCode(code, 7) : programmeCodeText(budgetVidB, code, 0);
+}
+
 } // namespace documents

@@ -112,8 +112,13 @@ QString consolidatedOfficeCode(const report::Row &row);
 // code padded to 6; otherwise the programme code padded to 7, of which
 // "ПКВМБ" prints digits 4 to 7 when the third is "0".
 QString programmeCodeText(const QString &budgetVidB, qint64 kpk, qint64 kfk);
-// The field a protocol's programme column prints as stored: "KFK" under
-// "ТКВМБ", otherwise "KPK".
+// The field a protocol's programme column prints: "KFK" under "ТКВМБ",
+// otherwise "KPK".
 QString programmeField(const QString &budgetVidB);
+// The code of the row's `field` as the forms print it, its leading zeros
+// kept: a functional code ("KFK") padded to 6, a programme code padded to
+// 7 ("0610160"), under "ПКВМБ" as programmeCodeText writes it; a blank code
+// as "0".
+QString programmeCodeOf(const report::Row &row, QStringView field, const QString &budgetVidB);
 
 } // namespace documents

@@ -144,7 +144,8 @@ Element captionCell(const QString &name, const QRectF &box, const QString &text)
 }
 
 // The detail's first six cells, each `height` mm: the codes, 0 printed
-// blank but the programme code's (a blank one as 0), and the kind text.
+// blank but the programme code's (its leading zeros kept, a blank one as
+// 0), and the kind text.
 void addRowCells(report::Band &detail, const Columns &columns, double height, const common::Settings &settings)
 {
     const report::Formatter code = report::numberText(data::NumberFormat::parse(u"0").setBlankZero(true));
@@ -157,8 +158,8 @@ void addRowCells(report::Band &detail, const Columns &columns, double height, co
     }
     const QString programme = documents::programmeField(settings.BudgetVidB);
     detail.add(Element::computed(u"programme", columns.cell(ProgrammeColumn, 0, height),
-                                 [programme](const report::Row &row) {
-                                     return QString::number(row.value(programme).toLongLong());
+                                 [programme, vidB = settings.BudgetVidB](const report::Row &row) {
+                                     return documents::programmeCodeOf(row, programme, vidB);
                                  })
                    .centred()
                    .framedToBandBottom());

@@ -119,8 +119,8 @@ void addCheckDetail(report::Report &r, const common::Settings &settings)
     }
     const QString programme = documents::programmeField(settings.BudgetVidB);
     r.detail.add(Element::computed(u"programme", checkCell(ProgrammeColumn, 0, kCheckLine),
-                                   [programme](const report::Row &row) {
-                                       return QString::number(row.value(programme).toLongLong());
+                                   [programme, vidB = settings.BudgetVidB](const report::Row &row) {
+                                       return documents::programmeCodeOf(row, programme, vidB);
                                    })
                      .centred()
                      .framedToBandBottom());

@@ -68,7 +68,8 @@ TEST(AnnualDeviationProtocol, DeviationsOfEachCodeAndTheTotalInTheBudgetsFormat)
                         {u"0.00"_qs, u"-1234.56"_qs, u"1500.00"_qs, u"300.00"_qs},
                         {u"0.00"_qs, u"0.00"_qs, u"0.00"_qs, u"0.00"_qs},
                         {u"565.44"_qs, u"0.00"_qs}};
-    // The programme column is KFK under "ТКВМБ", otherwise KPK.
+    // The programme column is KFK under "ТКВМБ", otherwise KPK, its leading
+    // zeros kept and under "ПКВМБ" as the certificates print it.
     const struct {
         const char *kind;
         const char *classifier;
@@ -77,8 +78,8 @@ TEST(AnnualDeviationProtocol, DeviationsOfEachCodeAndTheTotalInTheBudgetsFormat)
         const Amounts &amounts;
     } cases[] = {
         {"ДБ", "ДБ", "КПК", "3501010", state},
-        {"МБ", "ТКВМБ", "КФК", "10", local},
-        {"МБ", "ПКВМБ", "КПК", "3501010", local},
+        {"МБ", "ТКВМБ", "КФК", "000010", local},
+        {"МБ", "ПКВМБ", "КПК", "1010", local},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.classifier);
@@ -151,7 +152,8 @@ TEST(AnnualDeviationProtocol, AmountsOfAnyLengthSeparateEveryGroupOfThree)
 // A local budget under "ПКВМБ": the notice keyed by its functional code
 // alone, its changes by their programme code alone. Each change meets its
 // notice in the group of its economic code, in the annual protocol and in
-// the monthly one, and the programme column prints what each row carries.
+// the monthly one, and the programme column prints what each row carries,
+// the programme code with its leading zero.
 TEST(DeviationProtocols, UnderProgrammeClassifiersANoticeMeetsItsChangesByTheEconomicCode)
 {
     const auto row = [](const char *kpol, const char *kpk, const char *kfk, const char *kekv, const char *amount) {
@@ -164,9 +166,9 @@ TEST(DeviationProtocols, UnderProgrammeClassifiersANoticeMeetsItsChangesByTheEco
                             {u"SUTVRR"_qs, QLatin1String(amount)}});
     };
     const std::vector<Fields> rows = {
-        row("350021", "3501010", "0", "2210", "600.00"), row("0", "0", "10", "2240", "1500.00"),
-        row("0", "0", "10", "2210", "1000.00"),          row("350021", "3501010", "0", "2240", "1500.00"),
-        row("350022", "3501020", "0", "2210", "100.00"),
+        row("350021", "610160", "0", "2210", "600.00"), row("0", "0", "10", "2240", "1500.00"),
+        row("0", "0", "10", "2210", "1000.00"),         row("350021", "610160", "0", "2240", "1500.00"),
+        row("350022", "610170", "0", "2210", "100.00"),
     };
     struct Protocol {
         const char *name;
@@ -188,7 +190,7 @@ TEST(DeviationProtocols, UnderProgrammeClassifiersANoticeMeetsItsChangesByTheEco
                   (QStringList{u"Довідка Мінфіну"_qs, u"Зміни згідно довідки"_qs, u"Зміни згідно довідки"_qs,
                                u"Довідка Мінфіну"_qs, u"Зміни згідно довідки"_qs}));
         EXPECT_EQ(linesOf(*document, u"detail"_qs, u"programme"_qs),
-                  (QStringList{u"0"_qs, u"3501010"_qs, u"3501020"_qs, u"0"_qs, u"3501010"_qs}));
+                  (QStringList{u"0"_qs, u"0610160"_qs, u"0610170"_qs, u"0"_qs, u"0610160"_qs}));
         EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, u"kekv"_qs), (QStringList{u"2210"_qs, u"2240"_qs}));
         EXPECT_EQ(linesOf(*document, u"groupFooter"_qs, QLatin1String(protocol.groupSum)),
                   (QStringList{u"300.00"_qs, u"0.00"_qs}));

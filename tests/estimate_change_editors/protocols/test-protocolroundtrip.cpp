@@ -122,7 +122,8 @@ TEST_F(ProtocolRoundTrip, ANoticeAndItsChangesTypedInTheEditorsPrintTheirDeviati
 // A local budget under "ПКВМБ": the notice typed in its editor by its
 // functional code, its change in the change editor by the programme code.
 // They meet in the group of their economic code, and the protocol prints
-// the deviation, not the whole notice.
+// the deviation, not the whole notice, and the programme code as the
+// certificates print it.
 TEST_F(ProtocolRoundTrip, UnderProgrammeClassifiersANoticeAndItsChangeMeetInOneGroup)
 {
     common::Tdm &dm = folder.dm();
@@ -138,7 +139,7 @@ TEST_F(ProtocolRoundTrip, UnderProgrammeClassifiersANoticeAndItsChangeMeetInOneG
     testsupport::expectLinesInOrder(checkedProtocol(u"Д-6"_qs, 1),
                                     {u"Код розп. ГУТРВ УТРВ КПК КЕКВ/ Довідка/зміни загальний фонд спеціальний фонд"_qs,
                                      u"0 2210 Довідка Мінфіну 1000.00"_qs,
-                                     u"350021 26 1 3501010 2210 Зміни згідно довідки 600.00"_qs,
+                                     u"350021 26 1 1010 2210 Зміни згідно довідки 600.00"_qs,
                                      u"Відхилення: 2210 400.00 0.00"_qs, u"Всього відхилення: 400.00 0.00"_qs});
 }
 

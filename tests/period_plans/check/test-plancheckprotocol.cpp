@@ -20,12 +20,12 @@ using testsupport::linesOf;
 
 namespace {
 
-// Two keys of one unit: programme 3501010 (KFK 90412) whose months fall a
+// Two keys of one unit: programme 0610160 (KFK 90412) whose months fall a
 // kopeck short of its year, and programme 3501020 (KFK blank) of a whole
 // year and no months.
 std::vector<fixtures::Row> kopeckRows()
 {
-    const std::map<QString, QString> first = {{u"KFK"_qs, u"90412"_qs}};
+    const std::map<QString, QString> first = {{u"KPK"_qs, u"610160"_qs}, {u"KFK"_qs, u"90412"_qs}};
     const std::map<QString, QString> second = {{u"KPK"_qs, u"3501020"_qs}, {u"KFK"_qs, QString()}};
     return {yearlyPlanRow(2210, "1000.01", first), monthlyPlanRow(5000, 11, "1000.00", first),
             yearlyPlanRow(2120, "2500.00", second)};
@@ -44,8 +44,9 @@ protected:
 };
 
 // The programme column by the classification (KFK under "ТКВМБ", a blank
-// one as 0), the amounts by the kind of budget: the state budget's whole
-// or, with kopecks, with two decimals; a local budget's always with two.
+// one as 0), its leading zeros kept and under "ПКВМБ" as the certificates
+// print it; the amounts by the kind of budget: the state budget's whole or,
+// with kopecks, with two decimals; a local budget's always with two.
 TEST_F(PlanCheckProtocol, TheProgrammeByTheClassificationAndTheAmountsByTheBudget)
 {
     check(kopeckRows());
@@ -55,21 +56,21 @@ TEST_F(PlanCheckProtocol, TheProgrammeByTheClassificationAndTheAmountsByTheBudge
     } cases[] = {
         {"ДБ",
          "ДБ",
-         {u"3501010"_qs, u"3501020"_qs},
+         {u"0610160"_qs, u"3501020"_qs},
          {u"1 000.01"_qs, u"2 500"_qs},
          {u"1 000"_qs, u"0"_qs},
          {u"0.01"_qs, u"2 500"_qs},
          {u"3 500.01"_qs, u"1 000"_qs, u"2 500.01"_qs}},
         {"МБ",
          "ПКВМБ",
-         {u"3501010"_qs, u"3501020"_qs},
+         {u"0610160"_qs, u"1020"_qs},
          {u"1000.01"_qs, u"2500.00"_qs},
          {u"1000.00"_qs, u"0.00"_qs},
          {u"0.01"_qs, u"2500.00"_qs},
          {u"3500.01"_qs, u"1000.00"_qs, u"2500.01"_qs}},
         {"МБ",
          "ТКВМБ",
-         {u"90412"_qs, u"0"_qs},
+         {u"090412"_qs, u"0"_qs},
          {u"1000.01"_qs, u"2500.00"_qs},
          {u"1000.00"_qs, u"0.00"_qs},
          {u"0.01"_qs, u"2500.00"_qs},
@@ -188,7 +189,7 @@ TEST_F(PlanCheckProtocol, ThePdfReadsBackWordForWord)
         {u"ПРОТОКОЛ відхилень"_qs,
          u"річного плану використання бюджетних коштів від показників помісячного плану використання"_qs,
          u"( загальний фонд )"_qs, u"(грн)"_qs, u"1 2 3 4 5 6 7 8 9"_qs,
-         u"2281 350021 26 1 3501010 5000 1 000.01 1 000 0.01"_qs, u"2281 350021 26 1 3501020 2120 2 500 0 2 500"_qs,
+         u"2281 350021 26 1 0610160 5000 1 000.01 1 000 0.01"_qs, u"2281 350021 26 1 3501020 2120 2 500 0 2 500"_qs,
          u"Всього: 3 500.01 1 000 2 500.01"_qs, u"Стор. 1"_qs});
 }
 
