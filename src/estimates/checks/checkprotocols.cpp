@@ -1,5 +1,6 @@
 #include "estimates/checks/checkprotocols.h"
 
+#include "common/documents/officialforms.h"
 #include "common/loadfailure.h"
 #include "common/tdm.h"
 #include "platform/data/money.h"
@@ -52,7 +53,7 @@ report::Formatter amountText(const data::NumberFormat &format)
 }
 
 // The programme code the protocols show: KPK of the state budget, KFK of a
-// local one; a null code as 0.
+// local one, its leading zeros kept; a null code as 0.
 QString programmeCaption(const common::Tdm &dm)
 {
     return stateBudget(dm) ? QStringLiteral("КПК") : QStringLiteral("КФК");
@@ -61,9 +62,8 @@ QString programmeCaption(const common::Tdm &dm)
 report::RowText programmeCode(const common::Tdm &dm)
 {
     const QString field = stateBudget(dm) ? QStringLiteral("KPK") : QStringLiteral("KFK");
-    return [field](const report::Row &row) {
-        const QVariant code = row.value(field);
-        return code.isNull() ? QStringLiteral("0") : code.toString();
+    return [field, vidB = dm.settings.BudgetVidB](const report::Row &row) {
+        return documents::programmeCodeOf(row, field, vidB);
     };
 }
 
@@ -303,8 +303,10 @@ report::Report specialFundProtocol(const common::Tdm &dm)
     const data::NumberFormat sumFormat = amountFormat(dm);
     const data::NumberFormat difference = data::NumberFormat::parse(QStringLiteral("#,##0"));
     report::Band detail(u"detail", 4 * kLine);
-    report::Element kpk = report::Element::dataField(u"kpk", {0, 0, first, kLine}, u"KPK");
-    detail.add(kpk);
+    detail.add(report::Element::computed(u"kpk", {0, 0, first, kLine},
+                                         [vidB = dm.settings.BudgetVidB](const report::Row &row) {
+                                             return documents::programmeCodeOf(row, u"KPK", vidB);
+                                         }));
     const char *const lines[] = {"Розпис витрат", "Кошторис", "Відхилення"};
     for (int line = 0; line < 3; ++line) {
         const bool bold = line == 2;

@@ -28,7 +28,9 @@ report::Report ikoshtUzForm(common::Tdm &dm)
 
     // Functional codes key the programmes of "ТКВМБ", whose KPK is 0.
     const QString code = s.BudgetVidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK");
-    const auto codeText = [code](const report::Row &row) { return QString::number(documents::codeOf(row, code)); };
+    const auto codeText = [code, vidB = s.BudgetVidB](const report::Row &row) {
+        return documents::programmeCodeOf(row, code, vidB);
+    };
     report::Group unit = documents::groupOn(QStringLiteral("unit"), [](const report::Row &row) {
         return QVariant(documents::codeOf(row, u"KPOL"));
     });

@@ -121,7 +121,11 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
     report::Group programme =
         documents::groupOn(QStringLiteral("programme"), [](const report::Row &row) { return row.value(u"KPK"); });
     programme.header = report::Band(u"programmeHeader", 0);
-    programme.footer = footerBand(QStringLiteral("programmeFooter"), QStringLiteral("Разом по КПК"), bracketed(u"KPK"));
+    programme.footer =
+        footerBand(QStringLiteral("programmeFooter"), QStringLiteral("Разом по КПК"),
+                   [vidB = settings.BudgetVidB](const report::Row &row) {
+                       return QLatin1Char('(') + documents::programmeCodeOf(row, u"KPK", vidB) + QLatin1Char(')');
+                   });
     programme.footer->keepWithNext = true;
 
     const QStringList fields = amountFields(QString());
@@ -131,8 +135,8 @@ report::Report iplanUzForm(common::Tdm &dm, qint64 sk)
 
     report::Band detail(u"detail", kRow);
     detail.add(report::Element::computed(QStringLiteral("code"), {0, 0, codeWidth, kRow},
-                                         [typical](const report::Row &row) {
-                                             return QString::number(documents::codeOf(row, typical ? u"KFK" : u"KPK"));
+                                         [typical, vidB = settings.BudgetVidB](const report::Row &row) {
+                                             return documents::programmeCodeOf(row, typical ? u"KFK" : u"KPK", vidB);
                                          })
                    .points(8)
                    .centred());

@@ -51,9 +51,10 @@ report::Report koshtUzForm(common::Tdm &dm)
     report::Band detail(u"detail", kEstimateRow);
     addEstimateIdCell(detail, QStringLiteral("dLevel"), 0, 20,
                       [](const report::Row &row) { return QString::number(documents::codeOf(row, u"SRK")); });
-    addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22, [byFunction](const report::Row &row) {
-        return QString::number(documents::codeOf(row, byFunction ? u"KFK" : u"KPK"));
-    });
+    addEstimateIdCell(detail, QStringLiteral("dCode"), 20, 22,
+                      [byFunction, vidB = s.BudgetVidB](const report::Row &row) {
+                          return documents::programmeCodeOf(row, byFunction ? u"KFK" : u"KPK", vidB);
+                      });
     addEstimateIdCell(detail, QStringLiteral("dKekv"), 42, 15,
                       [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); });
     // Kopecks show only under "коп."; a fund of zero prints blank, their sum

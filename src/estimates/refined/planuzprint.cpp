@@ -151,8 +151,8 @@ report::Report planUzForm(common::Tdm &dm, qint64 sk)
                    .points(8)
                    .centred());
     detail.add(report::Element::computed(QStringLiteral("code"), {kLevelWidth, 0, kCodeWidth, kRow},
-                                         [typical](const report::Row &row) {
-                                             return numberOrZero(row.value(typical ? u"KFK" : u"KPK"));
+                                         [typical, vidB = settings.BudgetVidB](const report::Row &row) {
+                                             return documents::programmeCodeOf(row, typical ? u"KFK" : u"KPK", vidB);
                                          })
                    .points(8)
                    .centred());

@@ -66,8 +66,9 @@ std::vector<RefinedIdColumn> refinedIdColumns(const common::Settings &settings, 
     if (summary == RefinedSummary::Consolidated)
         columns.push_back({QStringLiteral("Srk"), QStringLiteral("Рівень розпорядника бюджетних коштів"), 15,
                            [](const report::Row &row) { return documents::numberText(row.value(u"SRK")); }});
-    columns.push_back({QStringLiteral("Code"), QStringLiteral("КПК"), 15, [byFunction](const report::Row &row) {
-                           return QString::number(documents::codeOf(row, byFunction ? u"KFK" : u"KPK"));
+    columns.push_back({QStringLiteral("Code"), QStringLiteral("КПК"), 15,
+                       [byFunction, vidB = settings.BudgetVidB](const report::Row &row) {
+                           return documents::programmeCodeOf(row, byFunction ? u"KFK" : u"KPK", vidB);
                        }});
     columns.push_back({QStringLiteral("Kekv"), QStringLiteral("КЕКВ/ КККБ"), 13,
                        [](const report::Row &row) { return QString::number(documents::codeOf(row, u"KEKV")); }});
@@ -146,9 +147,10 @@ report::Report refinedForm(common::Tdm &dm, RefinedSummary summary)
         report::Group programme = documents::groupOn(QStringLiteral("programme"), [code](const report::Row &row) {
             return QVariant(documents::codeOf(row, code));
         });
-        programme.footer = footer(programme.name, QStringLiteral("Разом по КПК"), [code](const report::Row &row) {
-            return u'(' + QString::number(documents::codeOf(row, code)) + u')';
-        });
+        programme.footer =
+            footer(programme.name, QStringLiteral("Разом по КПК"), [code, vidB = s.BudgetVidB](const report::Row &row) {
+                return u'(' + documents::programmeCodeOf(row, code, vidB) + u')';
+            });
         r.groups = {unit, programme};
     }
     r.pageFooter = report::pageNumberFooter(u"page", {kRefinedPageWidth - 40, 0, 40, 5}, report::HAlign::Right, 7);

@@ -35,7 +35,7 @@ Fields planLine(const char *kekv, const char *sk, const char *estimate, const ch
 
 // A group equal to its plan prints no line but counts in the totals; sums of
 // a group made of 0.1 and 0.2 equal a plan of 0.3; amounts and the programme
-// column by the kind of budget.
+// column (its leading zeros kept) by the kind of budget.
 TEST(PlanProtocol, LinesOnlyWhereTheEstimateDeviatesFromThePlan)
 {
     const struct {
@@ -45,7 +45,7 @@ TEST(PlanProtocol, LinesOnlyWhereTheEstimateDeviatesFromThePlan)
         QStringList totals;
     } cases[] = {
         {"ДБ", "3501010", {u"1 000"_qs}, {u"3 000"_qs, u"2 000"_qs, u"1 000"_qs}},
-        {"МБ", "10", {u"1000.00"_qs}, {u"3000.30"_qs, u"2000.30"_qs, u"1000.00"_qs}},
+        {"МБ", "000010", {u"1000.00"_qs}, {u"3000.30"_qs, u"2000.30"_qs, u"1000.00"_qs}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -134,20 +134,20 @@ Fields specialFundLine(const char *kpk, const char *s101r, const char *s101rr)
             {u"S101RR"_qs, QLatin1String(s101rr)}};
 }
 
-// Three lines a programme, printed whether they deviate or not; the total
-// deviation per income code.
+// Three lines a programme, printed whether they deviate or not, the code
+// with its leading zero; the total deviation per income code.
 TEST(SpecialFundProtocol, EveryProgrammePrintsItsThreeLines)
 {
     CheckFolder folder;
     folder.addWorkTable(QStringLiteral("ZZrvsfTm.Dbf"),
-                        {specialFundLine("3501010", "100.00", "0"), specialFundLine("3501010", "0", "100.00"),
+                        {specialFundLine("751010", "100.00", "0"), specialFundLine("751010", "0", "100.00"),
                          specialFundLine("3501020", "50.00", "0"), specialFundLine("3501020", "0", "1250.00")});
 
     const auto document = layOutRvSfCheckPr(folder.dm());
 
     ASSERT_TRUE(document);
     EXPECT_EQ(textOf(*document, u"title"_qs, u"kvk"_qs), u"750"_qs);
-    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"kpk"_qs), (QStringList{u"3501010"_qs, u"3501020"_qs}));
+    EXPECT_EQ(linesOf(*document, u"detail"_qs, u"kpk"_qs), (QStringList{u"0751010"_qs, u"3501020"_qs}));
     EXPECT_EQ(linesOf(*document, u"detail"_qs, u"line3"_qs), (QStringList{u"Відхилення"_qs, u"Відхилення"_qs}));
     EXPECT_EQ(linesOf(*document, u"detail"_qs, u"schedule25010100"_qs), (QStringList{u"100"_qs, u"1 250"_qs}));
     EXPECT_EQ(linesOf(*document, u"detail"_qs, u"estimate25010100"_qs), (QStringList{u"100"_qs, u"50"_qs}));

@@ -46,8 +46,9 @@ struct UnitKindCase {
 class RefinedUnitEstimateKinds : public testing::TestWithParam<UnitKindCase> { };
 
 // Each kind reads its own refined table and only its annual code, by
-// programme and economic code; zeros print; each programme and the unit
-// total their rows; the title names the unit in its own office.
+// programme (its code with its leading zero) and economic code; zeros
+// print; each programme and the unit total their rows; the title names the
+// unit in its own office.
 TEST_P(RefinedUnitEstimateKinds, PrintTheUnitByProgramme)
 {
     const UnitKindCase &c = GetParam();
@@ -58,21 +59,21 @@ TEST_P(RefinedUnitEstimateKinds, PrintTheUnitByProgramme)
     const QString sk = QString::fromLatin1(c.sk);
     folder.addRefinedTable(QString::fromLatin1(c.table),
                            {
-                               unitRow(sk, "7511020", "0", "2210", "0", "0"),
-                               unitRow(sk, "7511010", "0", "2240", "50.40", "20"),
-                               unitRow("11", "7511010", "0", "2240", "9", "9"),
-                               unitRow(sk, "7511010", "0", "2210", "100", "0"),
+                               unitRow(sk, "751020", "0", "2210", "0", "0"),
+                               unitRow(sk, "751010", "0", "2240", "50.40", "20"),
+                               unitRow("11", "751010", "0", "2240", "9", "9"),
+                               unitRow(sk, "751010", "0", "2210", "100", "0"),
                            });
     estimates::ShowR_ikoshtUzPr(dm, c.kind);
     ASSERT_EQ(folder.previews.size(), 1u) << folder.messages.shown.join(u'\n').toStdString();
     const report::LaidOutDocument &document = folder.previews.front();
-    EXPECT_EQ(textsOf(document, u"detail"_s, u"dCode"_s), (QStringList{u"7511010"_s, u"7511010"_s, u"7511020"_s}));
+    EXPECT_EQ(textsOf(document, u"detail"_s, u"dCode"_s), (QStringList{u"0751010"_s, u"0751010"_s, u"0751020"_s}));
     EXPECT_EQ(textsOf(document, u"detail"_s, u"dKekv"_s), (QStringList{u"2210"_s, u"2240"_s, u"2210"_s}));
     EXPECT_EQ(textsOf(document, u"detail"_s, u"dGeneral"_s), (QStringList{u"100"_s, u"50"_s, u"0"_s}));
     EXPECT_EQ(textsOf(document, u"detail"_s, u"dSpecial"_s), (QStringList{u"0"_s, u"20"_s, u"0"_s}));
     EXPECT_EQ(textsOf(document, u"detail"_s, u"dBoth"_s), (QStringList{u"100"_s, u"70"_s, u"0"_s}));
     EXPECT_EQ(textsOf(document, u"programmeFooter"_s, u"programmeFooterCode"_s),
-              (QStringList{u"(7511010)"_s, u"(7511020)"_s}));
+              (QStringList{u"(0751010)"_s, u"(0751020)"_s}));
     EXPECT_EQ(textsOf(document, u"programmeFooter"_s, u"sBoth"_s), (QStringList{u"170"_s, u"0"_s}));
     EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"unitFooterCode"_s), QStringList{u"(111111)"_s});
     EXPECT_EQ(textsOf(document, u"unitFooter"_s, u"sGeneral"_s), QStringList{u"150"_s});
@@ -92,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefinedUnitEstimateKinds,
                                          UnitKindCase{"Repayments", 3, "UZpdb_26.dbf", "21"}),
                          [](const testing::TestParamInfo<UnitKindCase> &info) { return std::string(info.param.name); });
 
-// The typical classifier keys the programmes by their functional code; a
-// network kept by region shows the regional code alone; kopecks print under
-// "коп.", in the rows and the totals.
+// The typical classifier keys the programmes by their functional code,
+// padded to six digits; a network kept by region shows the regional code
+// alone; kopecks print under "коп.", in the rows and the totals.
 TEST(RefinedUnitEstimate, FunctionalCodesByRegionWithKopecks)
 {
     SummaryFolder folder;
@@ -111,10 +112,10 @@ TEST(RefinedUnitEstimate, FunctionalCodesByRegionWithKopecks)
                            });
     const auto document = estimates::layOutR_ikoshtUzPr(dm, 1);
     ASSERT_TRUE(document);
-    EXPECT_EQ(textsOf(*document, u"detail"_s, u"dCode"_s), (QStringList{u"70101"_s, u"70101"_s, u"70201"_s}));
+    EXPECT_EQ(textsOf(*document, u"detail"_s, u"dCode"_s), (QStringList{u"070101"_s, u"070101"_s, u"070201"_s}));
     EXPECT_EQ(textsOf(*document, u"detail"_s, u"dBoth"_s), (QStringList{u"10.75"_s, u"5.00"_s, u"1 234.50"_s}));
     EXPECT_EQ(textsOf(*document, u"programmeFooter"_s, u"programmeFooterCode"_s),
-              (QStringList{u"(70101)"_s, u"(70201)"_s}));
+              (QStringList{u"(070101)"_s, u"(070201)"_s}));
     EXPECT_EQ(textsOf(*document, u"programmeFooter"_s, u"sGeneral"_s), (QStringList{u"15.25"_s, u"1 234.50"_s}));
     EXPECT_EQ(textsOf(*document, u"unitFooter"_s, u"sBoth"_s), QStringList{u"1 250.25"_s});
     EXPECT_EQ(textsOf(*document, u"title"_s, u"office"_s), QStringList{u"26"_s});
