@@ -16,6 +16,12 @@
 // BM_ExcelMemory loads the tables first, then runs Excel_Export_2():
 // `peak_B_per_row` is the high-water mark of the report beyond the loaded
 // tables, the saved workbook handed to an opener that opens nothing.
+// BM_CloseMemory opens the register's window (TfrmR_Kosht, offscreen), loads
+// both tabs (acExec) and closes it: `before_MB` is the resident set (the
+// pages of mapped files included) before the window opened, `after_close_MB`
+// the same after it closed, `held_MB` the difference. A window opened and
+// closed without a load first gives the windows' own code and fonts their
+// pages, so that they do not count.
 
 #include "estimaterows.h"
 #include "peakmemory.h"
@@ -27,10 +33,13 @@
 #include "common/tdm.h"
 #include "estimates/core/estimatekinds.h"
 #include "estimates/register/estimateexcel.h"
+#include "estimates/register/tfrmr_kosht.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messageservice.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -45,6 +54,16 @@
 #include <stdexcept>
 
 namespace {
+
+// Windows need an application object: an offscreen one, made once.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_register_memory";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
 
 // A program folder with a schedule and an estimate of `rows` rows each.
 struct RegisterFolder {
@@ -89,6 +108,7 @@ void load(common::Tdm &dm, int rows)
 
 void BM_LoadMemory(benchmark::State &state)
 {
+    ensureApplication();
     const int rows = int(state.range(0));
     common::Tdm &dm = *folderOf(rows).dm;
     MemoryUse use;
@@ -101,6 +121,7 @@ BENCHMARK(BM_LoadMemory)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark:
 
 void BM_ExcelMemory(benchmark::State &state)
 {
+    ensureApplication();
     const int rows = int(state.range(0));
     common::Tdm &dm = *folderOf(rows).dm;
     MemoryUse use;
@@ -121,5 +142,44 @@ void BM_ExcelMemory(benchmark::State &state)
     state.counters["peak_B_per_row"] = use.peakBytes / (2.0 * rows);
 }
 BENCHMARK(BM_ExcelMemory)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Opens the register's window, with a load of both tabs or without, and
+// closes it as its exit button does.
+void openAndClose(common::Tdm &dm, bool withLoad)
+{
+    NoGauge gauge;
+    NoMessages quiet;
+    ui::setMessageService(&quiet);
+    {
+        estimates::TfrmR_Kosht window(dm, gauge);
+        window.show();
+        if (withLoad)
+            window.findChild<QAction *>(QStringLiteral("acExec"))->trigger();
+        window.close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::setMessageService(nullptr);
+}
+
+void BM_CloseMemory(benchmark::State &state)
+{
+    ensureApplication();
+    const int rows = int(state.range(0));
+    common::Tdm &dm = *folderOf(rows).dm;
+    MemoryUse use;
+    for (auto _ : state) {
+        use = measureMemory([&] { openAndClose(dm, false); },
+                            [&] {
+                                openAndClose(dm, true);
+                                if (dm.dxMemZvdb_gg.isActive())
+                                    throw std::runtime_error("the register did not close");
+                            });
+    }
+    constexpr double kMB = 1024.0 * 1024.0;
+    state.counters["before_MB"] = use.residentBefore / kMB;
+    state.counters["after_close_MB"] = use.residentAfter / kMB;
+    state.counters["held_MB"] = (use.residentAfter - use.residentBefore) / kMB;
+}
+BENCHMARK(BM_CloseMemory)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -69,6 +69,8 @@ MemoryUse measureMemory(const std::function<void()> &prepare, const std::functio
             use.peakBytes = statusBytes("VmHWM") - start;
             malloc_trim(0);
             use.heldBytes = statusBytes("RssAnon") - startAnonymous;
+            use.residentBefore = start;
+            use.residentAfter = statusBytes("VmRSS");
         } catch (const std::exception &e) {
             std::fprintf(stderr, "measureMemory: %s\n", e.what());
             _exit(1);

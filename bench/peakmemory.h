@@ -16,10 +16,15 @@
 // (VmHWM) after it, everything counted; `heldBytes` from the anonymous part
 // of the resident set (RssAnon) after it, the freed memory given back again:
 // what the work keeps, without the pages of the files it read through a
-// mapping, which the system drops when it needs the room. Exits the benchmark with a message when the
-// child fails or the figures cannot be read.
+// mapping, which the system drops when it needs the room. `residentBefore`
+// and `residentAfter` are the whole resident set (VmRSS, the pages of mapped
+// files included) just before `work` and after it, the freed memory given
+// back both times. Exits the benchmark with a message when the child fails or
+// the figures cannot be read.
 struct MemoryUse {
     double peakBytes = 0;
     double heldBytes = 0;
+    double residentBefore = 0;
+    double residentAfter = 0;
 };
 MemoryUse measureMemory(const std::function<void()> &prepare, const std::function<void()> &work);
