@@ -441,4 +441,11 @@ NameCaches Tdm::nameCaches() const
     return NameCaches{&tbBudgets, &tbKpkAll, &tbKpkMb, &tbTKpkMB, &tbKFK, &tbKvkMb};
 }
 
+void Tdm::releaseUnusedMemory()
+{
+    data::MemTable::releaseDroppedRows();
+    for (sql::Connection *connection : {&ADOConnection1, &ADOConnection2, &datasetConnection})
+        connection->unmapTables();
+}
+
 } // namespace common

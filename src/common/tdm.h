@@ -108,6 +108,13 @@ public:
     // The caches the name look-ups read.
     NameCaches nameCaches() const;
 
+    // Gives back to the system what the tables of a window that closed held
+    // once no open window reads them: the memory of the rows the working
+    // tables dropped (kept for their next loads) and the maps of the files of
+    // the three connections (a statement reading one keeps its map until it
+    // ends). A window that loaded its tables calls it as it closes.
+    void releaseUnusedMemory();
+
     // Where the work file `name` of a step kept in the job folder
     // (common::workSteps()) is: in this run's own folder inside the program
     // folder, made at its first use and gone with the run. The statements of

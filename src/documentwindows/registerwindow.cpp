@@ -21,6 +21,7 @@ void RegisterWindow::done(int result)
 {
     common::ReloadCodeList(m_dm.qrSelKEKV, m_dm.dxMemR_ZPK);
     release();
+    m_dm.releaseUnusedMemory();
     QDialog::done(result);
 }
 

@@ -16,7 +16,8 @@ namespace documentwindows {
 // use and its changes): the first show runs firstShow() once, a failure
 // shown and the window left open; a status tip goes to the label hintsIn()
 // named; closing, however it happens, reloads dm.dxMemR_ZPK with the whole
-// list of economic codes and runs release() before the dialog closes.
+// list of economic codes, runs release() and gives back the memory its
+// tables held (Tdm::releaseUnusedMemory()) before the dialog closes.
 //
 //     class TfrmR_PlanV : public documentwindows::RegisterWindow {
 //         void firstShow() override { d->FormShow(); }

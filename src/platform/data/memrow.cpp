@@ -84,6 +84,14 @@ public:
             delete[] block;
     }
 
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (quint64 *block : m_blocks)
+            delete[] block;
+        std::vector<quint64 *>().swap(m_blocks);
+    }
+
 private:
     static constexpr size_t kMaxBlocks = 1024;
     std::mutex m_mutex;
@@ -215,6 +223,11 @@ quint64 *RowBlocks::take(size_t words)
     m_next += words;
     m_free -= words;
     return taken;
+}
+
+void RowBlocks::releaseSpare()
+{
+    SpareBlocks::instance().release();
 }
 
 void RowBlocks::BlockRelease::operator()(quint64 *block) const

@@ -68,10 +68,12 @@ private:
 // Words for many rows in large shared blocks: a load of many rows takes one
 // block at a time rather than an allocation a row. The rows placed in it are
 // valid as long as it is. Its blocks are kept for the next load when it goes
-// (up to 64 MB in all), not given back to the system.
+// (up to 64 MB in all), not given back to the system until releaseSpare().
 class RowBlocks {
 public:
     quint64 *take(size_t words);
+    // Gives the blocks kept for the next load back to the system.
+    static void releaseSpare();
 
 private:
     // Keeps a block of the usual size for the next load, frees any other.

@@ -192,6 +192,11 @@ bool MemTable::isActive() const
     return d->active;
 }
 
+void MemTable::releaseDroppedRows()
+{
+    RowBlocks::releaseSpare();
+}
+
 int MemTable::rowCount() const
 {
     return int(d->visible.size());

@@ -98,6 +98,11 @@ public:
     void open();
     void close();
     bool isActive() const;
+    // The memory of the rows tables dropped (close(), clear(), a new load)
+    // is kept for the next load, which then need not ask the system for it
+    // again; this gives it back. For a caller that expects no large load
+    // soon, such as a window closing after it loaded its tables.
+    static void releaseDroppedRows();
 
     int rowCount() const;
     int currentRow() const; // -1 when there is no row

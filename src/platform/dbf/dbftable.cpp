@@ -636,6 +636,11 @@ bool DbfTable::refresh()
     return d->reloadHeader() || putBack;
 }
 
+void DbfTable::unmap()
+{
+    d->mapping.reset();
+}
+
 RecordBuffer DbfTable::readRecord(int index) const
 {
     if (index >= d->header->recordCount && !d->session)

@@ -86,6 +86,10 @@ public:
     // True when anything did; false in a change (begin()), whose lock keeps
     // other writers out.
     bool refresh();
+    // Lets go of the map of the file that scans read through: a scan going
+    // on keeps it until it ends, and the next scan maps the file again. For
+    // a caller that will not read the table for a while.
+    void unmap();
 
     // Record `index` (0-based) as it is on disk now; throws DbfError past the end.
     RecordBuffer readRecord(int index) const;

@@ -318,6 +318,12 @@ bool Connection::isOpen() const
     return d->db != nullptr;
 }
 
+void Connection::unmapTables()
+{
+    for (const auto &[key, table] : d->tables)
+        table->unmap();
+}
+
 sqlite3 *ConnectionInternals::handle(const Connection &connection)
 {
     return connection.d->db;

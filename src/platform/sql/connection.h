@@ -55,6 +55,12 @@ public:
     void close();
     bool isOpen() const;
 
+    // Lets go of the maps of the files of the attached tables
+    // (dbf::DbfTable::unmap()): a statement reading one keeps its map until
+    // it ends, and the next statement maps the file again. For a caller that
+    // will not read them for a while, such as a window closing.
+    void unmapTables();
+
     // Runs a statement that takes no parameters. Throws SqlError naming a
     // missing or malformed file, or with SQLite's message.
     void execute(const QString &sql);

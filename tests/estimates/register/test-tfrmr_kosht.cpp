@@ -6,8 +6,10 @@
 #include "common/tdm.h"
 #include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
+#include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
+#include "support/mappedfiles.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -270,6 +272,27 @@ TEST_F(EstimateRegisterWindow, ClosingLetsTheLoadedRowsGo)
 
     EXPECT_FALSE(folder.dm().dxMemZvdb_gg.isActive());
     EXPECT_FALSE(folder.dm().dxMemRvdb_gg.isActive());
+}
+
+// Fault: the year tables the register read stayed mapped after it closed.
+TEST_F(EstimateRegisterWindow, ClosingLetsGoOfTheMapsOfTheTablesItReadAndOpeningAgainReadsThem)
+{
+    const QString tables[] = {folder.file(kYearTable), folder.file(u"Rvdb_26.dbf"_qs)};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto window = open();
+        trigger(window.get(), "acExec");
+        ASSERT_EQ(folder.dm().dxMemZvdb_gg.rowCount(), 2);
+        EXPECT_EQ(folder.dm().dxMemZvdb_gg.value(0, u"SUTVG").value<data::Money>(), data::Money::parse(u"1234.50"));
+        EXPECT_EQ(folder.dm().dxMemRvdb_gg.rowCount(), 1);
+        for (const QString &table : tables)
+            EXPECT_TRUE(testsupport::isMapped(table)) << table.toStdString();
+
+        window->close();
+
+        for (const QString &table : tables)
+            EXPECT_FALSE(testsupport::isMapped(table)) << table.toStdString();
+    }
 }
 
 // The register as the main window opens it: its export button asks about the

@@ -4,6 +4,7 @@
 #include "platform/sql/sqlerror.h"
 #include "platform/sql/sqltext.h"
 #include "support/filesizelimit.h"
+#include "support/mappedfiles.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -22,6 +23,7 @@ using dbf::DbfTable;
 using sql::Connection;
 using sql::ConnectionInternals;
 using sql::Query;
+using testsupport::isMapped;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using namespace Qt::StringLiterals;
@@ -638,6 +640,28 @@ TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
     EXPECT_EQ(run(connection,
                   QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
               QStringList{"0"});
+}
+
+// A table's map goes once no statement reads it: one reading it when the
+// connection lets go of it keeps it to its end, and the next maps it anew.
+TEST_F(ConnectionTest, ATablesMapGoesOnceTheStatementsReadingItHaveEnded)
+{
+    const QString file = folder.file(QStringLiteral("Otrim.dbf"));
+    const QStringList names = run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\""));
+    ASSERT_EQ(names.size(), 5);
+    Query query(&connection);
+    query.setSql(QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\""));
+    QStringList read;
+    query.forEachRow([&](const sql::QueryRow &row) {
+        if (read.isEmpty()) {
+            connection.unmapTables();
+            EXPECT_TRUE(isMapped(file));
+        }
+        read << row.text(0);
+    });
+    EXPECT_EQ(read, names);
+    EXPECT_FALSE(isMapped(file));
+    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\"")), names);
 }
 
 TEST_F(ConnectionTest, LikeTellsLettersOfEitherCaseApartAlsoAfterReopening)
