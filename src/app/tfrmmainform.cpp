@@ -324,6 +324,7 @@ void TfrmMainForm::invoke(const QString &name)
         else
             command.procedure();
     });
+    m_dm.releaseUnusedMemory();
 }
 
 void TfrmMainForm::showCurrentBudget()

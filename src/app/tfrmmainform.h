@@ -40,8 +40,10 @@ namespace app {
 // bound to a command named after its show procedure (commandNames() lists
 // them); it stays disabled until setCommand() gives the procedure. Every
 // command runs through ui::runGuarded, so an error it raises is shown in the
-// error box and leaves the main window as it was. Around some procedures the
-// window does its own part:
+// error box and leaves the main window as it was; once it returns, its
+// windows closed, what their tables held goes back to the system
+// (Tdm::releaseUnusedMemory()). Around some procedures the window does its
+// own part:
 // - ShowR_Order ("Розпорядження (МБ)") runs only for a local budget
 //   (BudgetVidB "ТКВМБ" or "ПКВМБ"); otherwise a message says so;
 // - ShowR_Docum ("Платіжні документи") asks first when KPOL of the current

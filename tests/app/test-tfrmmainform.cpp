@@ -9,6 +9,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/data/memfield.h"
+#include "support/mappedfiles.h"
 #include "support/recordingmessages.h"
 #include "support/recordingopener.h"
 #include "support/tempfolder.h"
@@ -309,6 +310,25 @@ TEST_F(MainFormTest, ACommandNotBuiltLeavesItsControlDisabledUntilItIsGiven)
         EXPECT_FALSE(control->property("enabled").toBool());
     }
     EXPECT_THROW(window->setCommand(QStringLiteral("ShowNothing"), [] {}), qz::Error);
+}
+
+// Fault: the files a command's windows read stayed mapped after they closed.
+TEST_F(MainFormTest, ACommandsWindowsLetGoOfTheFilesTheyReadAndTheDictionariesStay)
+{
+    loadBudgets();
+    const int budgets = dm->dxMemR_ZPBudg.rowCount();
+    ASSERT_GT(budgets, 0);
+    const QString budgetsFile = folder.file(QStringLiteral("NDI/Budget.dbf"));
+    window->setCommand(QStringLiteral("ShowR_Distrib"), [&] {
+        ASSERT_TRUE(RefreshMem(dm->qrSelBudg, dm->dxMemR_DR));
+        EXPECT_TRUE(testsupport::isMapped(budgetsFile));
+        dm->dxMemR_DR.close();
+    });
+
+    child<QPushButton>("cxButton1")->click();
+
+    EXPECT_FALSE(testsupport::isMapped(budgetsFile));
+    EXPECT_EQ(dm->dxMemR_ZPBudg.rowCount(), budgets);
 }
 
 TEST_F(MainFormTest, AFailingCommandShowsItsErrorOnceAndTheWindowStays)
