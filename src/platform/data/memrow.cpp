@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace data {
 
@@ -54,6 +58,41 @@ void putWord(quint64 *words, size_t field, size_t fieldCount, quint64 word)
     words[MemRow::nullWords(fieldCount) + field] = word;
 }
 
+constexpr size_t wordsOf(RowBlocks::Size size)
+{
+    return size == RowBlocks::Size::Usual ? RowBlocks::kUsualWords : RowBlocks::kLargeWords;
+}
+
+// A large block on a boundary of its size, which the system may then back
+// with one huge page; throws std::bad_alloc when it has no room. The area is
+// mapped twice as large and cut down to the block: a cut or the advice the
+// system refuses leaves only address space unused or the pages small.
+quint64 *mapLargeBlock()
+{
+    constexpr size_t bytes = RowBlocks::kLargeWords * sizeof(quint64);
+    void *area = ::mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto first = reinterpret_cast<std::uintptr_t>(area);
+    const std::uintptr_t start = (first + bytes - 1) & ~std::uintptr_t(bytes - 1);
+    if (start > first)
+        ::munmap(area, start - first);
+    ::munmap(reinterpret_cast<void *>(start + bytes), first + bytes - start);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void *>(start), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<quint64 *>(start);
+}
+
+// A block of the usual or the large size.
+void freeBlock(quint64 *block, RowBlocks::Size size)
+{
+    if (size == RowBlocks::Size::Large)
+        ::munmap(block, RowBlocks::kLargeWords * sizeof(quint64));
+    else
+        delete[] block;
+}
+
 // Blocks of rows a table dropped, kept for its next load: memory given back
 // to the system and asked for again costs a page fault a page, which made a
 // reload of a large table twice as slow as reading it.
@@ -65,37 +104,48 @@ public:
         return *spare;
     }
 
-    quint64 *take() // nullptr when there is none
+    quint64 *take(RowBlocks::Size size) // nullptr when there is none
     {
         const std::lock_guard lock(m_mutex);
-        if (m_blocks.empty())
+        std::vector<quint64 *> &blocks = of(size);
+        if (blocks.empty())
             return nullptr;
-        quint64 *block = m_blocks.back();
-        m_blocks.pop_back();
+        quint64 *block = blocks.back();
+        blocks.pop_back();
+        m_words -= wordsOf(size);
         return block;
     }
 
-    void keep(quint64 *block)
+    void keep(quint64 *block, RowBlocks::Size size)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_blocks.size() < kMaxBlocks)
-            m_blocks.push_back(block);
-        else
-            delete[] block;
+        if (m_words + wordsOf(size) > kMaxWords) {
+            freeBlock(block, size);
+            return;
+        }
+        of(size).push_back(block);
+        m_words += wordsOf(size);
     }
 
     void release()
     {
         const std::lock_guard lock(m_mutex);
-        for (quint64 *block : m_blocks)
-            delete[] block;
-        std::vector<quint64 *>().swap(m_blocks);
+        for (const RowBlocks::Size size : {RowBlocks::Size::Usual, RowBlocks::Size::Large}) {
+            for (quint64 *block : of(size))
+                freeBlock(block, size);
+            std::vector<quint64 *>().swap(of(size));
+        }
+        m_words = 0;
     }
 
 private:
-    static constexpr size_t kMaxBlocks = 1024;
+    std::vector<quint64 *> &of(RowBlocks::Size size) { return size == RowBlocks::Size::Usual ? m_usual : m_large; }
+
+    static constexpr size_t kMaxWords = 8 * 1024 * 1024; // 64 MB
     std::mutex m_mutex;
-    std::vector<quint64 *> m_blocks;
+    std::vector<quint64 *> m_usual;
+    std::vector<quint64 *> m_large;
+    size_t m_words = 0; // in both
 };
 
 } // namespace
@@ -210,14 +260,17 @@ MemRow MemRowBuilder::finishInto(quint64 *words, bool owned, qint64 recId)
 quint64 *RowBlocks::take(size_t words)
 {
     if (words > m_free) {
-        const bool usual = words <= kBlockWords;
-        quint64 *block = usual ? SpareBlocks::instance().take() : nullptr;
-        const size_t size = usual ? kBlockWords : words;
+        // A load's first 2 MB go in usual blocks: a table of a few rows holds
+        // 64 KB, not 2 MB.
+        const Size next = m_blocks.size() < kLargeWords / kUsualWords ? Size::Usual : Size::Large;
+        const Size size = words <= wordsOf(next) ? next : Size::Own;
+        quint64 *block = size == Size::Own ? nullptr : SpareBlocks::instance().take(size);
+        const size_t blockWords = size == Size::Own ? words : wordsOf(size);
         if (!block)
-            block = new quint64[size];
-        m_blocks.emplace_back(block, BlockRelease{usual});
+            block = size == Size::Large ? mapLargeBlock() : new quint64[blockWords];
+        m_blocks.emplace_back(block, BlockRelease{size});
         m_next = block;
-        m_free = size;
+        m_free = blockWords;
     }
     quint64 *taken = m_next;
     m_next += words;
@@ -232,10 +285,10 @@ void RowBlocks::releaseSpare()
 
 void RowBlocks::BlockRelease::operator()(quint64 *block) const
 {
-    if (usual)
-        SpareBlocks::instance().keep(block);
+    if (size == Size::Own)
+        freeBlock(block, size);
     else
-        delete[] block;
+        SpareBlocks::instance().keep(block, size);
 }
 
 void MemRowBuilder::setStored(size_t field, const QVariant &value, MemFieldKind kind)

@@ -69,20 +69,29 @@ private:
 // block at a time rather than an allocation a row. The rows placed in it are
 // valid as long as it is. Its blocks are kept for the next load when it goes
 // (up to 64 MB in all), not given back to the system until releaseSpare().
+// A load's first 2 MB come in usual blocks of 64 KB, the rest in large ones
+// of 2 MB that the system may back with a huge page each: rows asked for
+// again after releaseSpare() then cost a page fault every 2 MB rather than
+// every 4 KB.
 class RowBlocks {
 public:
     quint64 *take(size_t words);
     // Gives the blocks kept for the next load back to the system.
     static void releaseSpare();
 
+    // Own: a block of one row larger than the block it would go in.
+    enum class Size { Usual, Large, Own };
+    static constexpr size_t kUsualWords = 8192;   // 64 KB
+    static constexpr size_t kLargeWords = 262144; // 2 MB
+
 private:
-    // Keeps a block of the usual size for the next load, frees any other.
+    // Keeps a block of the usual or the large size for the next load, frees
+    // any other.
     struct BlockRelease {
-        bool usual;
+        Size size;
         void operator()(quint64 *block) const;
     };
 
-    static constexpr size_t kBlockWords = 8192; // 64 KB
     std::vector<std::unique_ptr<quint64[], BlockRelease>> m_blocks;
     quint64 *m_next = nullptr; // the first word of the last block not taken
     size_t m_free = 0;         // words left at the end of the last block

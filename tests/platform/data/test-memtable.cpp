@@ -665,14 +665,15 @@ TEST(MemTable, SortsStablyWithTextsInUkrainianOrder)
 }
 
 // Rows of a load share large blocks of memory, which the next load takes
-// over: every value stays whole through loads of many rows, a row larger
-// than a block, an edit, a sort and a reload.
+// over: every value stays whole through loads of many rows (past the first
+// 2 MB, which take blocks of another size), a row larger than a block, an
+// edit, a sort and a reload.
 TEST(MemTable, KeepsEveryValueOfALargeLoadThroughEditsAndReloads)
 {
     const std::vector<MemField> fields = {{u"KOD"_s, MemFieldKind::Integer}, {u"NAME"_s, MemFieldKind::Text}};
     auto rowsFrom = [](int first) {
         Rows rows;
-        for (int i = first; i < first + 5000; ++i)
+        for (int i = first; i < first + 40000; ++i)
             rows.push_back({i, QString(i % 37, QChar(u'а' + i % 32))});
         rows[100][1] = QString(40000, u'є');
         return rows;
