@@ -2,10 +2,11 @@
 
 // Not public API: the dbf module's look-ups by key (dbfvtab.cpp).
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,36 +18,43 @@ struct DbfHeader;
 
 namespace sql {
 
-// The live records of a DBF table by the value of one field, as the dbf
-// module's equality pre-checks compare it: a C field by its bytes without the
-// blanks and NULs on their right, an N or F field without decimals by its
-// integer. A record whose number field holds no integer (no number, or one
-// written with decimals) may equal any value, so it is a record of every key.
+// An equality on a field as the dbf module checks it on a record's bytes.
+struct Equality {
+    int column = 0;
+    QByteArray bytes;              // C: the value as the field holds it, trimmed
+    std::optional<qint64> integer; // N without decimals: the value
+};
+
+// The live records of a DBF table by the values of one or more of its fields,
+// as the dbf module's equality pre-checks compare them: a C field by its
+// bytes without the blanks and NULs on their right, an N or F field without
+// decimals by its integer. A record whose number field holds no integer (no
+// number, or one written with decimals) may equal any value, so it is a
+// record of every key.
 //
-//     const DbfKeyIndex index(table, column); // one walk over the records
+//     const DbfKeyIndex index(table, {kpol, utrv}); // one walk over the records
 //     std::vector<int> records;
-//     index.recordsOfInteger(350021, records); // ascending record indices
+//     index.recordsOf(equalities, records); // ascending record indices
 //
 // It holds the records as they were when it was built; describes() tells
 // whether the table still has the header and the count it had then.
 class DbfKeyIndex {
 public:
-    // Indexes field `column` of the records the table holds now.
-    DbfKeyIndex(const dbf::DbfTable &table, int column);
+    // Indexes the fields `columns` (ascending, each once) of the records the
+    // table holds now.
+    DbfKeyIndex(const dbf::DbfTable &table, std::vector<int> columns);
 
-    int column() const { return m_column; }
+    const std::vector<int> &columns() const { return m_columns; }
     bool describes(const dbf::DbfTable &table) const;
 
     // Fills `records` with the indices (from 0, ascending) of the records
-    // whose C field reads as `bytes` once trimmed, or whose number field may
-    // hold `integer`.
-    void recordsOfText(QByteArrayView bytes, std::vector<int> &records) const;
-    void recordsOfInteger(qint64 integer, std::vector<int> &records) const;
+    // that may hold, in each field of the index, the value of the first of
+    // `equalities` on it; each field must have one.
+    void recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const;
 
 private:
-    void recordsOf(const std::string &key, std::vector<int> &records) const;
-
-    int m_column;
+    std::vector<int> m_columns;
+    std::vector<bool> m_texts;                      // each column is a C field
     std::shared_ptr<const dbf::DbfHeader> m_header; // the table's header when built
     int m_count;                                    // its record count then
     std::unordered_map<std::string, int> m_slots;   // key -> its slot
@@ -55,22 +63,23 @@ private:
     std::vector<int> m_unkeyed;                     // the records of every key, ascending
 };
 
-// The key indexes of one table for the statement run going on. A column's
-// index is built at its second look-up of a run (a statement that looks a
-// key up once walks the records anyway, and building costs more than the
-// walk), then answers the run's look-ups while the table keeps its header
+// The key indexes of one table for the statement run going on. The index of
+// a set of fields is built at its second look-up of a run (a statement that
+// looks a key up once walks the records anyway, and building costs more than
+// the walk), then answers the run's look-ups while the table keeps its header
 // and count and is not written.
 class DbfKeyLookups {
 public:
-    // The index that answers a look-up on `column` in run `run`, valid until
-    // the next call; null when the look-up walks the records.
-    const DbfKeyIndex *indexFor(const dbf::DbfTable &table, int column, quint64 run);
+    // The index that answers a look-up on `columns` (ascending, each once) in
+    // run `run`, valid until the next call; null when the look-up walks the
+    // records.
+    const DbfKeyIndex *indexFor(const dbf::DbfTable &table, const std::vector<int> &columns, quint64 run);
     // The table was written: the indexes are built again when next asked for.
     void forget();
 
 private:
     quint64 m_run = 0;                                   // the run the rest is of
-    std::vector<int> m_walked;                           // columns looked up by a walk in it
+    std::vector<std::vector<int>> m_walked;              // sets of columns looked up by a walk in it
     std::vector<std::unique_ptr<DbfKeyIndex>> m_indexes; // built in it
 };
 

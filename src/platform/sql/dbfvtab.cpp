@@ -31,9 +31,10 @@
 ** its file (DbfTable::refresh()) once a statement run: the first walk of the
 ** run reads what another program wrote before it, and the walks after it,
 ** one a row in a correlated look-up, read the file as that one found it.
-** An equality on a field is answered from an index of the field's values
-** from its second look-up in a run on (DbfKeyLookups), so that a correlated
-** look-up by key reads the records of its key alone.
+** Equalities on fields are answered from an index of the values of all of
+** them from their second look-up in a run on (DbfKeyLookups), whatever the
+** order of their terms, so that a correlated look-up by key reads the
+** records of its key alone.
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -84,17 +85,18 @@ struct DbfVtab {
 // Plans of xBestIndex, in idxNum:
 //   0                 full scan
 //   1                 rowid = argv[0]
-//   2 | column << 8   column = argv[0], checked on the record's bytes before
-//                     SQLite tests the row again (omit is never set, so the
-//                     pre-checks only have to keep every row SQLite would take);
-//                     from the run's second look-up of the column on, only
-//                     the records its key index gives for the value are read;
-//                     every other equality such a check can take is checked
-//                     the same way, its column listed in idxStr and its value
-//                     in the next argv; an IN list of texts on a C field
-//                     taken first ("i" after colUsed in idxStr) comes in
-//                     argv[0] whole and is checked exactly, so SQLite does
-//                     not test it again (TextList)
+//   2 | column << 8   column = argv[0], and each column listed in idxStr
+//                     equal to the next argv, the columns in the order of the
+//                     fields whatever the order of the terms: checked on the
+//                     record's bytes before SQLite tests the row again (omit
+//                     is never set, so the pre-checks only have to keep every
+//                     row SQLite would take); from the run's second look-up
+//                     of the same fields on, only the records the key index
+//                     of all of them gives for the values are read; an IN
+//                     list of texts on a C field SQLite lists first ("i"
+//                     after colUsed in idxStr) comes in argv[0] whole and is
+//                     checked exactly, so SQLite does not test it again
+//                     (TextList), and the walk reads every record
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -119,13 +121,6 @@ struct Bound {
     double number = 0;
     QByteArray date; // empty for a number
     bool strict = false;
-};
-
-// An equality checked on the bytes of a record's field.
-struct Equality {
-    int column = 0;
-    QByteArray bytes;              // C: the value as the field holds it, trimmed
-    std::optional<qint64> integer; // N without decimals: the value
 };
 
 // An IN list of texts on a C field: the field, without the padding on its
@@ -379,21 +374,22 @@ void stepKeyed(DbfCursor *c, const dbf::DbfTable &table)
     endSingleWalk(c);
 }
 
-// Takes the records a key index gives for the pre-check of `column`, when
-// the run has one for it; false when the walk is to read every record.
-bool takeKeyedRecords(DbfCursor *c, DbfVtab *vtab, int column)
+// Takes the records a key index of every field with an equality pre-check
+// gives for their values, when the run has one; false when the walk is to
+// read every record.
+bool takeKeyedRecords(DbfCursor *c, DbfVtab *vtab)
 {
-    const auto key = std::find_if(c->equalities.begin(), c->equalities.end(),
-                                  [column](const Equality &equality) { return equality.column == column; });
-    if (key == c->equalities.end())
+    std::vector<int> columns;
+    for (const Equality &equality : c->equalities)
+        columns.push_back(equality.column);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    if (columns.empty())
         return false;
-    const DbfKeyIndex *index = vtab->lookups.indexFor(*vtab->table, column, vtab->module->runs);
+    const DbfKeyIndex *index = vtab->lookups.indexFor(*vtab->table, columns, vtab->module->runs);
     if (!index)
         return false;
-    if (key->integer)
-        index->recordsOfInteger(*key->integer, c->keyed);
-    else
-        index->recordsOfText(key->bytes, c->keyed);
+    index->recordsOf(c->equalities, c->keyed);
     if (!c->backwards)
         std::reverse(c->keyed.begin(), c->keyed.end());
     return true;
@@ -631,20 +627,16 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     info->idxNum = 0;
     info->estimatedCost = records * 10;
     info->estimatedRows = sqlite3_int64(records);
-    QByteArray further; // ",column" of each equality after the first
-    bool list = false;  // the first is an IN list of texts
-    int argv = 1;
+    // The equalities checked on the records: the first SQLite lists, then
+    // each other one but an IN list, which SQLite is left to test (taken, it
+    // would run the walk once for each of its values).
+    std::vector<int> taken;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &constraint = info->aConstraint[i];
         if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
             continue;
         if (constraint.iColumn < 0) {
-            // The record alone is read: a column's equality taken before is
-            // dropped, and SQLite tests it again.
-            for (int j = 0; j < i; ++j) {
-                info->aConstraintUsage[j].argvIndex = 0;
-                info->aConstraintUsage[j].omit = 0;
-            }
+            // The record alone is read; SQLite tests the rest.
             info->idxNum = kPlanRowid;
             info->aConstraintUsage[i].argvIndex = 1;
             info->estimatedCost = 1;
@@ -652,29 +644,40 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
             return SQLITE_OK;
         }
-        if (!checkableEquality(header, info, i))
-            continue;
-        if (info->idxNum != 0) {
-            // The estimates stay those of one equality, so that the plans
-            // SQLite makes (and the order of rows without ORDER BY) stay
-            // too. An IN list is left to SQLite: it would run the walk once
-            // for each of its values.
-            if (i < 32 && !sqlite3_vtab_in(info, i, -1)) {
-                info->aConstraintUsage[i].argvIndex = ++argv;
-                further += ',' + QByteArray::number(constraint.iColumn);
-            }
-            continue;
+        if (checkableEquality(header, info, i) && (taken.empty() || (i < 32 && !sqlite3_vtab_in(info, i, -1))))
+            taken.push_back(i);
+    }
+    QByteArray further; // ",column" of each equality after the first
+    bool list = false;  // the first is an IN list of texts
+    if (!taken.empty()) {
+        list = exactTextList(*vtab->table, info, taken.front());
+        // The rest in the order of their fields, however SQLite lists them,
+        // so that the plan and the key index are the same for any order of
+        // the terms.
+        const auto byField = [info](int a, int b) {
+            return info->aConstraint[a].iColumn < info->aConstraint[b].iColumn;
+        };
+        std::stable_sort(taken.begin() + (list ? 1 : 0), taken.end(), byField);
+        info->idxNum = kPlanEquality | (info->aConstraint[taken.front()].iColumn << 8);
+        std::vector<int> fields;
+        for (size_t k = 0; k < taken.size(); ++k) {
+            const int column = info->aConstraint[taken[k]].iColumn;
+            info->aConstraintUsage[taken[k]].argvIndex = int(k) + 1;
+            if (k > 0)
+                further += ',' + QByteArray::number(column);
+            if (std::find(fields.begin(), fields.end(), column) == fields.end())
+                fields.push_back(column);
         }
-        info->idxNum = kPlanEquality | (constraint.iColumn << 8);
-        info->aConstraintUsage[i].argvIndex = 1;
-        if (exactTextList(*vtab->table, info, i)) {
-            sqlite3_vtab_in(info, i, 1);
-            info->aConstraintUsage[i].omit = 1;
-            list = true;
+        if (list) {
+            sqlite3_vtab_in(info, taken.front(), 1);
+            info->aConstraintUsage[taken.front()].omit = 1;
+            fields.resize(1);
         }
-        // Read from the run's key index but for its first look-up.
+        // Read from the run's key index of the fields but for its first
+        // look-up; each field is taken to keep a tenth of the records (a
+        // list, whose walk reads every record, counts as one field).
         info->estimatedCost = std::log2(records) + 1;
-        info->estimatedRows = sqlite3_int64(records / 10) + 1;
+        info->estimatedRows = sqlite3_int64(records / std::pow(10.0, double(fields.size()))) + 1;
     }
     if (info->idxNum == 0)
         planRange(header, info, records);
@@ -779,7 +782,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             // Texts are compared as they lie; numbers are parsed first.
             std::stable_partition(c->equalities.begin(), c->equalities.end(),
                                   [](const Equality &equality) { return !equality.integer; });
-            c->byKey = !list && !c->nothing && takeKeyedRecords(c, vtab, columns[0]);
+            c->byKey = !list && !c->nothing && takeKeyedRecords(c, vtab);
         }
         if ((idxNum & 0xFF & kPlanRange) != 0) {
             const int column = idxNum >> 8;

@@ -35,22 +35,34 @@ constexpr const char *kWanted = "CREATE TEMP TABLE want(v);"
                                 " (7.0), (0), ('  7'), ('Їж'), ('їж'), (-7), (99), ('ab'), (7);";
 constexpr int kWantedRows = 17;
 
-// "Keys.dbf": ID, K a text key, N a number key, with padding of blanks and
-// NULs, letters of either case, a number written with decimals, a field
-// holding no number, blanks, and a deleted record.
+// Pairs of a key and a code looked up together: a pair of several records,
+// of one, of none, of a record whose code holds no number, with NULL, empty
+// texts and values of each type; the first look-up of a statement walks the
+// records, so pairs come again at the end.
+constexpr const char *kPairs = "CREATE TEMP TABLE pairs(v, u);"
+                               "INSERT INTO pairs VALUES ('ab', 1), ('ab', 2), ('ab', 3), ('AB', 2), ('', 0),"
+                               " ('', NULL), (NULL, 1), (7, 1), (7, 2), ('7', '2'), (7.0, 2.0), (0, 1), (99, 0),"
+                               " (99, ''), ('Їж', 1), (-7, 2), ('ab', '1'), ('ab', 1), (7, 2);";
+constexpr int kPairRows = 19;
+
+// "Keys.dbf": ID, K a text key, N a number key, U a code that tells few
+// records apart, with padding of blanks and NULs, letters of either case, a
+// number written with decimals, a field holding no number, blanks, and a
+// deleted record.
 void makeKeys(const QString &path)
 {
-    DbfTable::create(path, {{u"ID"_s, 'N', 3, 0}, {u"K"_s, 'C', 6, 0}, {u"N"_s, 'N', 5, 0}},
+    DbfTable::create(path, {{u"ID"_s, 'N', 3, 0}, {u"K"_s, 'C', 6, 0}, {u"N"_s, 'N', 5, 0}, {u"U"_s, 'N', 2, 0}},
                      {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     DbfTable table(path);
     struct Record {
         QByteArray k; // the raw bytes of K (code page 866)
         QByteArray n; // the raw bytes of N
+        QByteArray u; // the raw bytes of U
     };
     const Record records[] = {
-        {"ab    ", "    7"},       {"AB    ", "  7.0"}, {" ab   ", "     "},
-        {"      ", "*****"},       {"ab    ", "    7"}, {"\xf4\xa6    ", "    0"},
-        {"\xf5\xa6    ", "   -7"}, {"ab    ", "    7"}, {QByteArray("ab\0\0\0\0", 6), "   99"},
+        {"ab    ", "    7", " 1"},       {"AB    ", "  7.0", " 2"}, {" ab   ", "     ", " 1"},
+        {"      ", "*****", "  "},       {"ab    ", "    7", " 2"}, {"\xf4\xa6    ", "    0", " 1"},
+        {"\xf5\xa6    ", "   -7", " 2"}, {"ab    ", "    7", " 1"}, {QByteArray("ab\0\0\0\0", 6), "   99", "**"},
     };
     int id = 0;
     for (const Record &r : records) {
@@ -58,6 +70,7 @@ void makeKeys(const QString &path)
         record.setNumber(0, qint64(++id));
         record.setRaw(1, r.k);
         record.setRaw(2, r.n);
+        record.setRaw(3, r.u);
         table.append(record);
     }
     table.setDeleted(7, true);
@@ -86,8 +99,9 @@ protected:
     {
         makeKeys(folder.file(u"Keys.dbf"_s));
         connection.open();
-        ASSERT_EQ(sqlite3_exec(sql::ConnectionInternals::handle(connection), kWanted, nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        for (const char *table : {kWanted, kPairs})
+            ASSERT_EQ(sqlite3_exec(sql::ConnectionInternals::handle(connection), table, nullptr, nullptr, nullptr),
+                      SQLITE_OK);
     }
 
     // Each look-up of a statement of many against the same look-up made alone,
@@ -121,6 +135,16 @@ protected:
                           alone.join(u'\n').toStdString());
             }
         }
+    }
+
+    // The lines of the statement's plan.
+    QString planOf(const QString &statement)
+    {
+        const sql::Statement plan = sql::ConnectionInternals::prepare(connection, u"EXPLAIN QUERY PLAN "_s + statement);
+        QStringList lines;
+        while (sqlite3_step(plan.get()) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3)));
+        return lines.join(u'\n');
     }
 
     TempFolder folder;
@@ -174,4 +198,36 @@ TEST_F(KeyLookups, GiveTheRowsOfTheWalkInsideATableChange)
     expectTheRowsOfLookUpsMadeAlone();
     change.commit();
     expectTheRowsOfLookUpsMadeAlone();
+}
+
+// A look-up on a key and a code has one plan however its terms are written,
+// and gives the rows of the walk.
+TEST_F(KeyLookups, OnSeveralFieldsHaveOnePlanWhateverTheOrderOfTheirTerms)
+{
+    // %1 the key field, %2 the code field.
+    const char *const orders[] = {
+        "k.%1 = w.v AND k.%2 = w.u",
+        "k.%2 = w.u AND k.%1 = w.v",
+        "w.v = k.%1 AND w.u = k.%2",
+        "w.u = k.%2 AND w.v = k.%1",
+    };
+    for (const QString &field : {u"K"_s, u"N"_s}) {
+        QString firstPlan;
+        for (const char *order : orders) {
+            const QString terms = QString::fromUtf8(order).arg(field, u"U"_s);
+            SCOPED_TRACE(terms.toStdString());
+            const QString many =
+                u"SELECT w.rowid, (SELECT group_concat(k.ID) FROM \"Keys.dbf\" k WHERE %1) FROM pairs w %2"_s.arg(
+                    terms, u"%1"_s);
+            const QString plan = planOf(many.arg(QString()));
+            if (firstPlan.isEmpty())
+                firstPlan = plan;
+            EXPECT_EQ(plan.toStdString(), firstPlan.toStdString());
+            QStringList alone;
+            for (int row = 1; row <= kPairRows; ++row)
+                alone << rowsOf(connection, many.arg(u"WHERE w.rowid = :r"_s), {{u"r"_s, row}});
+            EXPECT_EQ(rowsOf(connection, many.arg(QString())).join(u'\n').toStdString(),
+                      alone.join(u'\n').toStdString());
+        }
+    }
 }
