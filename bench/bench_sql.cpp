@@ -17,17 +17,32 @@
 // the first records by rowid, because the DBF module plans only rowid equality
 // and would scan the whole file where the native table stops early.
 //
+// BM_UnitLookups/<units> steps the shape of the estimate prints' statements
+// that name each row's spending unit from the network: a correlated look-up
+// of "fpo.dbf" by the unit's code and its office, the terms written with the
+// outer table on the left, over "Zr.dbf" of ten rows a unit, for 250 and
+// 2 000 units of a network of 21 recipients a unit (generated at the first
+// use of each size in a folder of its own). A statement of N units should
+// take time linear in N. Its baseline steps the same statement on
+// native copies of both tables, the network's with an index on the two
+// codes.
+//
 // BM_InsertOneRow runs 1 000 single-row INSERT statements, each its own
 // transaction, into an empty DBF table of the same layout; its baseline runs
 // them on a native table in a database file in WAL mode with
 // synchronous=NORMAL. Both tables are emptied between iterations, untimed.
 
+#include "changetable.h"
+#include "estimaterows.h"
 #include "nativesqlite.h"
 
 #include "common/dataaccess.h"
 #include "paymentorders.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/decimal.h"
+#include "platform/dbf/fielddef.h"
+#include "platform/dbf/record.h"
 #include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 #include "recordbinding.h"
@@ -46,6 +61,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <vector>
 
 using namespace common;
@@ -343,6 +360,108 @@ void BM_LoadQueryToMemBaseline(benchmark::State &state)
     runNative(state, kLoadSql, loadBindings());
 }
 BENCHMARK(BM_LoadQueryToMemBaseline)->Unit(benchmark::kMillisecond);
+
+constexpr int kRowsPerUnit = 10;
+constexpr int kRecipientsPerUnit = 21;
+
+const char *const kUnitLookupsSql =
+    "SELECT zr.KPOLR, zr.UTRVR, zr.VTRVR, zr.KPKR, zr.KEKVR, zr.SUTVGR,\n"
+    "(select fp.Npo from \"fpo.dbf\" fp where Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv) as N_kpol\n"
+    "FROM \"Zr.dbf\" zr ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.Kekvr";
+
+// Row i of "Zr.dbf": unit i / 10, every 21st recipient of the network, on
+// the recipient's own office.
+void fillUnitRow(dbf::RecordBuffer &row, int i)
+{
+    const qint64 recipient = qint64(i / kRowsPerUnit) * kRecipientsPerUnit;
+    row.setNumber(row.fieldIndex(u"KPOLR"), 350000 + recipient);
+    row.setNumber(row.fieldIndex(u"UTRVR"), 26 + recipient % 2);
+    row.setNumber(row.fieldIndex(u"VTRVR"), 1 + recipient % 3);
+    row.setNumber(row.fieldIndex(u"KPKR"), qint64(3501010 + i % kRowsPerUnit * 10));
+    row.setNumber(row.fieldIndex(u"KEKVR"), qint64(2210 + i % kRowsPerUnit * 10));
+    row.setNumber(row.fieldIndex(u"SUTVGR"), dbf::Decimal{123456 + i, 2});
+}
+
+// The rows of `units` units and the network in a folder and in native
+// tables; the folder is removed at exit.
+struct UnitsFixture {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qz-bench-lookups-XXXXXX")};
+    sql::Connection connection;
+    sqlite3 *native = nullptr;
+
+    explicit UnitsFixture(int units)
+    {
+        if (!folder.isValid() || sqlite3_open(":memory:", &native) != SQLITE_OK)
+            die("cannot make the folder or the in-memory database", native);
+        const QString rows = folder.filePath(QStringLiteral("Zr.dbf"));
+        writeGeneratedTable(rows,
+                            {{QStringLiteral("KPOLR"), 'N', 6, 0},
+                             {QStringLiteral("UTRVR"), 'N', 2, 0},
+                             {QStringLiteral("VTRVR"), 'N', 2, 0},
+                             {QStringLiteral("KPKR"), 'N', 7, 0},
+                             {QStringLiteral("KEKVR"), 'N', 4, 0},
+                             {QStringLiteral("SUTVGR"), 'N', 15, 2}},
+                            units * kRowsPerUnit, fillUnitRow);
+        copyDbfTable(native, rows, QStringLiteral("zr"));
+        const QString network = folder.filePath(QStringLiteral("fpo.dbf"));
+        writeNetworkTable(network, units * kRecipientsPerUnit);
+        copyDbfTable(native, network, QStringLiteral("fpo"));
+        exec(native, QStringLiteral("CREATE INDEX fpo_codes ON fpo(kpol, utrv)"));
+        connection.setFolder(folder.path());
+        connection.open();
+    }
+
+    ~UnitsFixture()
+    {
+        connection.close();
+        sqlite3_close(native);
+    }
+};
+
+UnitsFixture &unitsFixture(const benchmark::State &state)
+{
+    static std::map<int, std::unique_ptr<UnitsFixture>> fixtures;
+    std::unique_ptr<UnitsFixture> &f = fixtures[int(state.range(0))];
+    if (!f)
+        f = std::make_unique<UnitsFixture>(int(state.range(0)));
+    return *f;
+}
+
+void BM_UnitLookups(benchmark::State &state)
+{
+    UnitsFixture &f = unitsFixture(state);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sql::Statement statement = sql::ConnectionInternals::prepare(f.connection, QString::fromUtf8(kUnitLookupsSql));
+        rows = stepAll(statement.get());
+        if (rows < 0) {
+            state.SkipWithError(sqlite3_errmsg(sql::ConnectionInternals::handle(f.connection)));
+            return;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_UnitLookups)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_UnitLookupsBaseline(benchmark::State &state)
+{
+    UnitsFixture &f = unitsFixture(state);
+    const QByteArray text = QByteArray(kUnitLookupsSql).replace("\"fpo.dbf\"", "fpo").replace("\"Zr.dbf\"", "zr");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        check(sqlite3_prepare_v2(f.native, text.constData(), int(text.size()), &statement, nullptr), f.native,
+              "cannot prepare the look-ups");
+        rows = stepAll(statement);
+        sqlite3_finalize(statement);
+        if (rows < 0) {
+            state.SkipWithError(sqlite3_errmsg(f.native));
+            return;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_UnitLookupsBaseline)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The empty tables and the rows of the INSERT benchmarks; the folder is
 // removed at exit.
