@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kPrefixLength = 32;
 constexpr int kDescriptorLength = 32;
-// Flags of a field in a Visual FoxPro table (descriptor byte 18), read
-// whatever the version byte says: some writers of such tables put 0x03 there,
-// and other writers leave the byte zero.
+// Flags of a field in a Visual FoxPro table (descriptor byte 18). In dBase
+// III and IV the byte is reserved and a writer may leave anything there.
 constexpr unsigned char kSystemField = 0x01;
 constexpr unsigned char kNullableField = 0x02;
+// The backlink that ends a Visual FoxPro header after the 0x0D.
+constexpr int kBacklinkLength = 263;
 
 DbfError malformed(const QString &fileName, const QString &why)
 {
@@ -63,6 +64,25 @@ QString shown(QByteArrayView bytes)
             text += QStringLiteral("\\x") + QLatin1Char(kHex[b >> 4]) + QLatin1Char(kHex[b & 0xF]);
     }
     return text;
+}
+
+// Whether the header `p` of `length` bytes is a Visual FoxPro table's, whose
+// descriptors' byte 18 holds flags: by its version byte, by the backlink
+// after the field list, or by its null flags field (type '0'), since some
+// writers of such tables put 0x03 in the version byte and leave the backlink
+// out.
+bool isVisualFoxPro(const char *p, int length)
+{
+    const auto version = static_cast<unsigned char>(p[0]);
+    if (version >= 0x30 && version <= 0x32)
+        return true;
+    for (int at = kPrefixLength; at < length; at += kDescriptorLength) {
+        if (p[at] == kHeaderEnd)
+            return at + 1 + kBacklinkLength == length;
+        if (at + kDescriptorLength < length && p[at + 11] == '0')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -167,6 +187,7 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
     if (h.recordCount < 0)
         throw malformed(fileName, QStringLiteral("від'ємна кількість записів %1").arg(h.recordCount));
 
+    const bool visualFoxPro = isVisualFoxPro(p, h.headerLength);
     bool terminated = false;
     int offset = 1;
     int nullFlagsWidth = 0;
@@ -188,7 +209,7 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, const QString 
             rawName = rawName.sliced(1);
         while (!rawName.isEmpty() && rawName.back() == ' ')
             rawName.chop(1);
-        const auto flags = static_cast<unsigned char>(d[18]);
+        const unsigned char flags = visualFoxPro ? static_cast<unsigned char>(d[18]) : 0;
         if (flags & kSystemField) {
             // Read by no one but its writer, as a field the program does not
             // read is; only the null flags tell anything about the others.

@@ -207,6 +207,33 @@ TEST(DbfMalformed, MemoFieldReadsAsEmptyText)
     EXPECT_EQ(record.number(2), (dbf::Decimal{42, 0}));
 }
 
+// Byte 18 of a field's descriptor is reserved in dBase III and IV, and some
+// writers leave anything there; the field is read all the same.
+TEST(DbfMalformed, AFieldWithItsReservedByteSetIsRead)
+{
+    struct Case {
+        const char *what;
+        int field;
+        char reserved;
+    };
+    const Case cases[] = {
+        {"0x01 on SUTVG", 1, '\x01'},
+        {"0xFF on KVK", 0, '\xFF'},
+    };
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Reserved.dbf"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = dbfBytes({{"KVK", 'C', 4}, {"SUTVG", 'N', 12, 2}}, {" 2111" + padLeft("1200.50", 12)});
+        bytes[kDescriptors + 32 * c.field + 18] = c.reserved;
+        writeFile(path, bytes);
+        const DbfTable table(path);
+        const dbf::RecordBuffer record = table.readRecord(0);
+        EXPECT_EQ(record.text(table.fieldIndex(u"KVK")), QStringLiteral("2111"));
+        EXPECT_EQ(record.number(table.fieldIndex(u"SUTVG")), (dbf::Decimal{120050, 2}));
+    }
+}
+
 TEST(DbfMalformed, UnreadableNumberReadsAsNothingAndKeepsItsBytes)
 {
     struct Case {

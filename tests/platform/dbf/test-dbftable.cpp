@@ -941,16 +941,18 @@ TEST_F(DbfTableTest, AVisualFoxProTableReadsItsNullsAsBlanks)
     struct Case {
         const char *name;
         char versionByte; // 0: written by python3-dbf
+        int backlink = 263;
     };
     const Case cases[] = {
         {"written by python3-dbf", 0},
         {"written byte by byte", '\x30'},
         {"written byte by byte with the version byte of dBASE III", '\x03'},
+        {"written byte by byte with the version byte of dBASE III and no backlink", '\x03', 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const bool withPythonDbf = c.versionByte == 0;
-        const QString path = folder.file(QStringLiteral("vfp%1.dbf").arg(int(c.versionByte)));
+        const QString path = folder.file(QStringLiteral("vfp%1-%2.dbf").arg(int(c.versionByte)).arg(c.backlink));
         if (withPythonDbf) {
             testsupport::pythonOutput(R"(
 import dbf, sys
@@ -964,11 +966,11 @@ t.close()
         } else {
             // NAME and KOD can hold a null (bits 0 and 1), SUMA cannot; the
             // nulls' bytes are not blank. The header ends with the 263 bytes
-            // of the backlink.
+            // of the backlink where a case has it.
             QByteArray bytes =
                 testsupport::dbfBytes({{"NAME", 'C', 6}, {"SUMA", 'N', 6, 2}, {"KOD", 'N', 3}, {"_NullFlags", '0', 1}},
                                       {QByteArray(" abc     1.50  7") + '\0', QByteArray(" xxxxxx  1.50999") + '\x03'},
-                                      dbf::kLanguageByte866, 263);
+                                      dbf::kLanguageByte866, c.backlink);
             bytes[0] = c.versionByte;
             for (const int nullable : {0, 2})
                 bytes[32 + 32 * nullable + 18] = 0x02;
