@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
+#include "platform/core/lockbytes.h"
 #include "platform/core/partialname.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/posixfile.h"
@@ -21,31 +22,8 @@ namespace dbf {
 
 namespace {
 
-// The byte the hold for editing locks: far past the data of any table, so
-// that a change of the table never reaches it.
-constexpr off_t kEditingByte = off_t(1) << 62;
-
-struct flock bytes(short type, off_t start, off_t length)
-{
-    struct flock lock { };
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    return lock;
-}
-
-// The lock of a change: the table's bytes, short of the editing byte.
-struct flock tableBytes()
-{
-    return bytes(F_WRLCK, 0, kEditingByte);
-}
-
-// Every byte of a file of any length (a length of 0 runs to the end).
-struct flock wholeFile(short type)
-{
-    return bytes(type, 0, 0);
-}
+// A whole-file change locks from the change byte to the editing byte.
+constexpr off_t kWholeFileBytes = qz::kEditingByte - qz::kChangeByte + 1;
 
 DbfError lockError(const QString &path)
 {
@@ -63,18 +41,19 @@ int duplicate(int fd, const QString &path)
     return copy;
 }
 
-// Takes `wanted` on a duplicate of `fd` without waiting: the duplicate, or
-// -1 when another lock has some of its bytes.
-int tryLockCopy(int fd, const QString &path, struct flock wanted)
+// Takes the write lock of `length` bytes from `start` on a duplicate of
+// `fd`, waiting for them or not: the duplicate, or -1 when another lock has
+// some of them and `wait` is No.
+int lockCopy(int fd, const QString &path, off_t start, off_t length, qz::LockWait wait)
 {
     const int copy = duplicate(fd, path);
     countFileCall(FileCall::Lock);
-    if (::fcntl(copy, F_OFD_SETLK, &wanted) == 0)
+    if (qz::lockBytes(copy, F_WRLCK, start, length, wait))
         return copy;
     const int error = errno;
     countFileCall();
     ::close(copy);
-    if (error == EAGAIN || error == EACCES)
+    if (wait == qz::LockWait::No && (error == EAGAIN || error == EACCES))
         return -1;
     errno = error;
     throw lockError(path);
@@ -84,18 +63,7 @@ int tryLockCopy(int fd, const QString &path, struct flock wanted)
 
 FileLock FileLock::exclusive(int fd, const QString &path)
 {
-    const int copy = duplicate(fd, path);
-    struct flock lock = tableBytes();
-    int result;
-    do {
-        countFileCall(FileCall::Lock);
-        result = ::fcntl(copy, F_OFD_SETLKW, &lock);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        countFileCall();
-        ::close(copy);
-        throw lockError(path);
-    }
+    const int copy = lockCopy(fd, path, qz::kChangeByte, 1, qz::LockWait::Yes);
     FileLock taken(copy);
     RollbackJournal::recover(copy, path);
     return taken;
@@ -103,7 +71,7 @@ FileLock FileLock::exclusive(int fd, const QString &path)
 
 FileLock FileLock::tryExclusive(int fd, const QString &path)
 {
-    const int copy = tryLockCopy(fd, path, wholeFile(F_WRLCK));
+    const int copy = lockCopy(fd, path, qz::kChangeByte, kWholeFileBytes, qz::LockWait::No);
     if (copy < 0)
         return FileLock();
     FileLock taken(copy);
@@ -122,7 +90,7 @@ FileLock FileLock::tryEditingHold(const QString &path)
                 throw DbfError(QStringLiteral("Файл %1 не знайдено").arg(qz::nativeName(path)));
             throw ioError(QStringLiteral("Не вдалося відкрити файл"), path);
         }
-        const int copy = tryLockCopy(fd.get(), path, bytes(F_WRLCK, kEditingByte, 1));
+        const int copy = lockCopy(fd.get(), path, qz::kEditingByte, 1, qz::LockWait::No);
         if (copy < 0)
             return FileLock();
         FileLock held(copy);
@@ -166,9 +134,8 @@ void FileLock::reset()
 {
     if (m_fd < 0)
         return;
-    struct flock unlock = wholeFile(F_UNLCK);
     countFileCall(FileCall::Lock);
-    ::fcntl(m_fd, F_OFD_SETLK, &unlock);
+    qz::lockBytes(m_fd, F_UNLCK, 0, 0, qz::LockWait::No);
     countFileCall();
     ::close(m_fd);
     m_fd = -1;

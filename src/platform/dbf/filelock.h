@@ -16,13 +16,15 @@ namespace dbf {
 // descriptor must be open for writing.
 //
 // A table one program edits for a while (a working table from the start of
-// a document to its save) is held by it for editing (tryEditingHold): the
-// hold is a lock on a byte far past the table's data, which the system drops
-// when the program ends, however it ends. The lock of a change (exclusive())
-// covers the table's bytes only, so the holder and readers go on writing and
-// reading the table; the lock of a whole-file change (tryExclusive(): a pack,
-// a copy over the table, an exclusive open) covers the hold too, so no
-// program replaces a table another one edits.
+// a document to its save) is held by it for editing (tryEditingHold), a lock
+// the system drops when the program ends, however it ends. Every lock is of
+// bytes far past the table's data (qz::kChangeByte, qz::kEditingByte), so
+// that none keeps out a reader, who reads without a lock, even where the
+// file server enforces byte-range locks. The lock of a change (exclusive())
+// is of the change byte alone, so a held table still takes changes; the lock
+// of a whole-file change (tryExclusive(): a pack, a copy over the table, an
+// exclusive open) covers the editing byte too, so no program replaces a
+// table another one edits.
 class FileLock {
 public:
     FileLock() = default;

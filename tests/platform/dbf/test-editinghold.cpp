@@ -12,8 +12,13 @@
 #include "support/tempfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,6 +85,42 @@ TEST(EditingHold, KeepsOutAnotherHoldAndWholeFileChangesOnly)
         ::close(firstFd);
         ::close(secondFd);
     }
+}
+
+// The lock of a change covers no byte that anyone reads, so that a server
+// that enforces byte-range locks lets the other workstations read the table
+// meanwhile; a second change still waits for the first.
+TEST(ChangeLock, CoversNoByteOfTheTableAndASecondChangeWaits)
+{
+    const testsupport::TempFolder folder;
+    const QString path = createIdTable(folder, QStringLiteral("Vdd.dbf"));
+    DbfTable(path).append(DbfTable(path).blankRecord());
+    const int firstFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const int secondFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(firstFd, 0);
+    ASSERT_GE(secondFd, 0);
+    FileLock first = FileLock::exclusive(firstFd, path);
+
+    struct flock probe { };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_len = QFileInfo(path).size();
+    ASSERT_EQ(::fcntl(secondFd, F_OFD_GETLK, &probe), 0);
+    EXPECT_EQ(probe.l_type, F_UNLCK) << "a lock from byte " << probe.l_start;
+
+    Pipe taken;
+    Child second("second change", [&] {
+        const FileLock lock = FileLock::exclusive(secondFd, path);
+        return taken.send(1) ? 0 : testsupport::kChildPipeFailed;
+    });
+    taken.closeWrite();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(taken.ready()) << "the second change did not wait";
+    first.reset();
+    EXPECT_EQ(taken.receive(), std::optional<int>(1));
+    EXPECT_TRUE(exitedNormally(second.wait()));
+    ::close(firstFd);
+    ::close(secondFd);
 }
 
 TEST(EditingHold, TheHeldTableTakesChangesAndIsFreeOnceItsHolderIsKilled)
