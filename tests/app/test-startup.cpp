@@ -15,6 +15,7 @@
 #include "platform/core/filenames.h"
 #include "platform/core/inifile.h"
 #include "platform/core/jobfolder.h"
+#include "platform/core/partialname.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
@@ -425,6 +426,7 @@ TEST_F(StartupTest, TheJobFoldersOfKilledProgramsGoAndThoseOfRunningOnesStay)
     folder.completeWithDemo();
     const QString abandoned = folder.file(QStringLiteral(".job.partial-Ab12Cd"));
     ASSERT_TRUE(QDir().mkpath(abandoned));
+    testsupport::writeFile(qz::partialFolderHold(abandoned), "");
     testsupport::writeFile(qz::joinPath(abandoned, QStringLiteral("ZminrTmp.Dbf")), "rows");
     qz::JobFolder running(folder.path());
     const QString theirs = qz::joinPath(running.path(), QStringLiteral("ZminrTmp.Dbf"));

@@ -32,7 +32,7 @@ public:
 private:
     QString m_parent;
     QString m_path; // empty until made
-    int m_fd = -1;  // the folder open, for its lock
+    int m_fd = -1;  // the folder's hold file open, for its lock
 };
 
 } // namespace qz

@@ -10,8 +10,10 @@ namespace qz {
 // past the data of any file, so that no lock covers a byte that anyone reads
 // or writes and a file server that enforces such locks keeps no read or
 // write out. The bytes:
-constexpr off_t kEditingByte = off_t(1) << 62;  // a table held for editing (dbf::FileLock)
-constexpr off_t kChangeByte = kEditingByte - 1; // a change of a table; a whole-file change takes both
+constexpr off_t kEditingByte = off_t(1) << 62;     // a table held for editing (dbf::FileLock)
+constexpr off_t kChangeByte = kEditingByte - 1;    // a change of a table; a whole-file change takes both
+constexpr off_t kPartialByte = kEditingByte + 1;   // a partial file or folder being written (partialname.h)
+constexpr off_t kSharedUseByte = kEditingByte + 2; // a file several programs use at once (SharedFileUse)
 
 enum class LockWait { No, Yes };
 

@@ -1,6 +1,7 @@
 #include "platform/core/partialname.h"
 
 #include "platform/core/error.h"
+#include "platform/core/lockbytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,15 +20,11 @@ namespace {
 
 const QLatin1StringView kMark(".partial-");
 constexpr int kRandomLength = 6;
+const QLatin1StringView kHoldName(".hold");
 
 bool isLetterOrDigit(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
-int openFolder(const QByteArray &path)
-{
-    return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // Removes a folder that holds nothing but files; one holding anything else
@@ -48,15 +44,6 @@ void removeFolderOfFiles(const QString &path)
 
 } // namespace
 
-bool lockWholeFile(int fd, int operation)
-{
-    int result;
-    do {
-        result = ::flock(fd, operation);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
 QByteArray partialTemplate(const QString &folder, const QString &finalName)
 {
     return QFile::encodeName(folder + QStringLiteral("/.") + finalName + kMark + QStringLiteral("XXXXXX"));
@@ -73,14 +60,19 @@ bool isPartialName(QStringView entry, QStringView finalName)
         && std::all_of(random.begin(), random.end(), isLetterOrDigit);
 }
 
+QString partialFolderHold(const QString &folder)
+{
+    return folder + u'/' + kHoldName;
+}
+
 bool holdPartial(int fd)
 {
-    return lockWholeFile(fd, LOCK_EX);
+    return lockBytes(fd, F_WRLCK, kPartialByte, 1, LockWait::Yes);
 }
 
 bool isAbandonedPartial(int fd)
 {
-    return lockWholeFile(fd, LOCK_EX | LOCK_NB);
+    return lockBytes(fd, F_WRLCK, kPartialByte, 1, LockWait::No);
 }
 
 bool namesOpenFile(const QByteArray &path, int fd)
@@ -98,13 +90,20 @@ QString makeHeldPartialFolder(const QString &folder, const QString &finalName, c
         QByteArray name = partialTemplate(folder, finalName);
         if (!::mkdtemp(name.data()))
             throw systemError(failure, what);
-        fd = openFolder(name);
+        const QString path = QFile::decodeName(name);
+        const QByteArray hold = QFile::encodeName(partialFolderHold(path));
+        fd = ::open(hold.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int code = errno;
+            ::rmdir(name.constData());
+            errno = code;
+            throw systemError(failure, what);
+        }
         // Another program's removal of leftovers may have taken it between
-        // its creation and the lock.
-        if (fd >= 0 && (!holdPartial(fd) || namesOpenFile(name, fd)))
-            return QFile::decodeName(name);
-        if (fd >= 0)
-            ::close(fd);
+        // the hold file's creation and the lock.
+        if (!holdPartial(fd) || namesOpenFile(hold, fd))
+            return path;
+        ::close(fd);
     }
 }
 
@@ -115,11 +114,12 @@ void removeAbandonedPartialFolders(const QString &folder, QStringView finalName)
         if (!isPartialName(entry, finalName))
             continue;
         const QString path = folder + u'/' + entry;
-        const QByteArray encoded = QFile::encodeName(path);
-        const int fd = openFolder(encoded);
+        const QByteArray hold = QFile::encodeName(partialFolderHold(path));
+        const int fd = ::open(hold.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (isAbandonedPartial(fd) && namesOpenFile(encoded, fd))
+        struct stat st { };
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && isAbandonedPartial(fd) && namesOpenFile(hold, fd))
             removeFolderOfFiles(path);
         ::close(fd);
     }

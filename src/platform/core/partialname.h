@@ -10,10 +10,12 @@ namespace qz {
 // What a file or a folder is called, and what it holds, while the program
 // writes it beside its final place (ReplacementFile, StagingFolder): the name
 // ".<final name>.partial-XXXXXX" (six letters or digits, as mkstemp and
-// mkdtemp give them) and an exclusive flock() on it for as long as it is
-// written. One that nobody holds is what a killed program left: the next
-// writer of the same place removes it. A name of any other form, and one a
-// running program holds, is never touched.
+// mkdtemp give them) and a lock of qz::kPartialByte (lockbytes.h) for as long
+// as it is written, on the file itself or on the hold file a folder holds
+// (partialFolderHold). One that nobody holds is what a killed program left:
+// the next writer of the same place removes it. A name of any other form, one
+// a running program holds, and a folder without its hold file are never
+// touched.
 
 // The mkstemp()/mkdtemp() template of a partial name for `finalName` in
 // `folder`, in the file system's encoding.
@@ -23,13 +25,13 @@ QByteArray partialTemplate(const QString &folder, const QString &finalName);
 // `finalName` is empty.
 bool isPartialName(QStringView entry, QStringView finalName = {});
 
-// flock() on `fd` with `operation` (LOCK_SH, LOCK_EX, | LOCK_NB), going on
-// after EINTR; true when the lock is taken.
-bool lockWholeFile(int fd, int operation);
+// The file in the partial folder `folder` whose lock holds the folder.
+QString partialFolderHold(const QString &folder);
 
-// Takes the lock of a partial file or folder open on `fd`, waiting for it.
-// False where the file system has no such locks: the file is then written
-// unheld, and no other program can take it for a leftover either.
+// Takes the lock of a partial file, or of a partial folder's hold file, open
+// for writing on `fd`, waiting for it. False where the file system has no
+// such locks: the file is then written unheld, and no other program can take
+// it for a leftover either.
 bool holdPartial(int fd);
 
 // Takes the lock only when nobody holds it: true for a leftover.
@@ -39,14 +41,17 @@ bool isAbandonedPartial(int fd);
 // has just taken its lock checks that nobody removed the file before).
 bool namesOpenFile(const QByteArray &path, int fd);
 
-// Makes a partial folder for `finalName` in `folder` and holds it: its path,
-// and `fd` the folder open with its lock. Throws qz::Error saying `failure`
-// with `what` when it cannot be made.
+// Makes a partial folder for `finalName` in `folder` with its hold file and
+// holds it: its path, and `fd` the hold file open with its lock. Throws
+// qz::Error saying `failure` with `what` when it cannot be made.
 QString makeHeldPartialFolder(const QString &folder, const QString &finalName, const QString &failure,
                               const QString &what, int &fd);
 
 // Removes the partial folders of `finalName` (of any name when empty) in
-// `folder` that nobody holds and that hold nothing but files.
+// `folder` whose hold file nobody holds and that hold nothing but files. A
+// folder without its hold file is left: an earlier version's, one whose
+// maker was killed before it made the file, or one being given to its
+// target (StagingFolder::commit).
 void removeAbandonedPartialFolders(const QString &folder, QStringView finalName = {});
 
 } // namespace qz

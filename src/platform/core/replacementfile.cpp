@@ -37,8 +37,7 @@ void removeLeftovers(const QString &folder, const QString &name)
         if (!isPartialName(entry, name))
             continue;
         const QByteArray path = QFile::encodeName(folder + u'/' + entry);
-        // Read-write, so that a file system that has flock() only as a
-        // byte-range lock can lock it.
+        // Read-write: the lock is taken only on a file open for writing.
         const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;

@@ -1,19 +1,18 @@
 #include "platform/core/shareduse.h"
 
-#include "platform/core/partialname.h"
+#include "platform/core/lockbytes.h"
 
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace qz {
 
 SharedFileUse::SharedFileUse(const QString &path)
-    : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
 {
-    if (m_fd >= 0 && !lockWholeFile(m_fd, LOCK_SH)) {
+    if (m_fd >= 0 && !lockBytes(m_fd, F_RDLCK, kSharedUseByte, 1, LockWait::Yes)) {
         ::close(m_fd);
         m_fd = -1;
     }
@@ -27,7 +26,7 @@ SharedFileUse::~SharedFileUse()
 
 bool SharedFileUse::isLastUser()
 {
-    return m_fd < 0 || lockWholeFile(m_fd, LOCK_EX | LOCK_NB);
+    return m_fd < 0 || lockBytes(m_fd, F_WRLCK, kSharedUseByte, 1, LockWait::No);
 }
 
 } // namespace qz

@@ -6,8 +6,9 @@ namespace qz {
 
 // One program's use of a file that programs on one folder use at once and
 // the last of them cleans up after (a dictionary copied beside the tables
-// for a print): a shared lock on `path` from construction to destruction,
-// taken after any program that is cleaning up alone has done so.
+// for a print): a shared lock of qz::kSharedUseByte (lockbytes.h) on `path`
+// from construction to destruction, taken after any program that is
+// cleaning up alone has done so.
 //
 //     qz::SharedFileUse use(ndiPath);
 //     ...                                   // copy, print
@@ -15,7 +16,7 @@ namespace qz {
 //         QFile::remove(copyPath);
 class SharedFileUse {
 public:
-    // A file that cannot be opened is used unheld.
+    // A file that cannot be opened for writing is used unheld.
     explicit SharedFileUse(const QString &path);
     ~SharedFileUse();
     SharedFileUse(const SharedFileUse &) = delete;

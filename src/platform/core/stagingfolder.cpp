@@ -39,6 +39,9 @@ QString StagingFolder::filePath(const QString &name)
 void StagingFolder::commit(const std::function<void(const QString &path)> &placed)
 {
     const QByteArray target = QFile::encodeName(m_target);
+    // The target gets no hold file; a folder without one is never taken for
+    // a leftover.
+    ::unlink(QFile::encodeName(partialFolderHold(m_path)).constData());
     if (::rename(QFile::encodeName(m_path).constData(), target.constData()) == 0) {
         m_path.clear();
         release();

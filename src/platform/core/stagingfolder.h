@@ -46,7 +46,7 @@ private:
     QString m_target;
     QString m_path; // the staging folder; empty once it is gone
     QStringList m_names;
-    int m_fd = -1; // the staging folder open, for its lock
+    int m_fd = -1; // the staging folder's hold file open, for its lock
 };
 
 } // namespace qz

@@ -8,6 +8,7 @@
 #include "distributions/prints/distributionprint.h"
 #include "distributions/register/markedexport.h"
 #include "platform/core/error.h"
+#include "platform/core/partialname.h"
 #include "platform/core/replacementfile.h"
 #include "platform/data/memtable.h"
 #include "platform/ui/desktop.h"
@@ -84,8 +85,10 @@ protected:
     // folder itself: a work file left in it still shows.
     QStringList programFolderEntries()
     {
+        const QString job = QFileInfo(workFile()).path();
         QStringList names = testsupport::namesUnder(folder.path());
-        names.removeAll(QFileInfo(QFileInfo(workFile()).path()).fileName());
+        names.removeAll(QFileInfo(job).fileName());
+        names.removeAll(QDir(folder.path()).relativeFilePath(qz::partialFolderHold(job)));
         return names;
     }
     QString exportedTo(const QString &name) const { return out(kAccount + u'/' + name); }

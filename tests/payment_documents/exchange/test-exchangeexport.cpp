@@ -3,6 +3,7 @@
 #include "app/codepages.h"
 #include "common/tablelayouts.h"
 #include "payment_documents/exchange/exchangeexport.h"
+#include "platform/core/partialname.h"
 #include "platform/core/replacementfile.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
@@ -51,8 +52,10 @@ protected:
     // folder itself: a work file left in it still shows.
     QStringList programFolderEntries()
     {
+        const QString job = QFileInfo(dm().workPath(QStringLiteral("fplat00.dbf"))).path();
         QStringList names = testsupport::namesUnder(folder.programDir());
-        names.removeAll(QFileInfo(QFileInfo(dm().workPath(QStringLiteral("fplat00.dbf"))).path()).fileName());
+        names.removeAll(QFileInfo(job).fileName());
+        names.removeAll(QDir(folder.programDir()).relativeFilePath(qz::partialFolderHold(job)));
         return names;
     }
     QString exportFolder() const { return destination.path() + u'/' + kAccount + kSuffix; }

@@ -1,15 +1,33 @@
 #include "platform/core/jobfolder.h"
+#include "platform/core/lockbytes.h"
+#include "platform/core/partialname.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+
+using testsupport::Child;
+using testsupport::describeStatus;
+using testsupport::exitedNormally;
+using testsupport::killedBySigkill;
+using testsupport::Pipe;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
+
+constexpr int kLockRefused = 110;
+const bool kExitCodeNamed = [] {
+    testsupport::nameExitCode(kLockRefused, "was refused the lock");
+    return true;
+}();
 
 QStringList namesIn(const QString &folder)
 {
@@ -43,6 +61,7 @@ TEST(JobFolder, TwoProgramsApartAndAKilledOnesFolderRemoved)
     TempFolder parent;
     const QString abandoned = parent.file(QStringLiteral(".job.partial-Ab12Cd"));
     QDir().mkpath(abandoned);
+    writeFile(qz::partialFolderHold(abandoned), "");
     writeFile(abandoned + QStringLiteral("/ZminTmp.Dbf"), "left");
     const QString other = parent.file(QStringLiteral(".other.partial-Ab12Cd"));
     QDir().mkpath(other);
@@ -58,4 +77,56 @@ TEST(JobFolder, TwoProgramsApartAndAKilledOnesFolderRemoved)
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_TRUE(QFileInfo::exists(firstPath)) << "held by a running program";
     EXPECT_TRUE(QFileInfo::exists(parent.file(QStringLiteral("ORDER.DBF"))));
+}
+
+// A running program holds its job folder with a lock of bytes of the hold
+// file in it, open for writing: the lock a network share carries to the other
+// workstations. Another program's removal of leftovers leaves the folder
+// while it runs and removes it once it is killed.
+TEST(JobFolder, HeldByALockOfBytesUntilItsProgramIsKilled)
+{
+    const TempFolder parent;
+    Pipe made;
+    Pipe never; // the holder waits on it until it is killed
+    Child holder("holder", [&] {
+        qz::JobFolder job(parent.path());
+        job.path();
+        made.send(1);
+        never.receive();
+        return 0;
+    });
+    made.closeWrite();
+    ASSERT_EQ(made.receive(), std::optional<int>(1));
+    const QStringList names = namesIn(parent.path());
+    ASSERT_EQ(names.size(), 1);
+    const QString folder = parent.file(names[0]);
+    const auto askForTheLock = [&] {
+        Child asker("asker", [&] {
+            const int fd = ::open(QFile::encodeName(qz::partialFolderHold(folder)).constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock { };
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = qz::kPartialByte;
+            lock.l_len = 1;
+            return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : kLockRefused;
+        });
+        return describeStatus(asker.wait());
+    };
+    const auto removeAbandoned = [&] {
+        Child remover("remover", [&] {
+            qz::JobFolder::removeAbandoned(parent.path());
+            return 0;
+        });
+        EXPECT_TRUE(exitedNormally(remover.wait()));
+    };
+
+    removeAbandoned();
+    EXPECT_TRUE(QFileInfo::exists(folder)) << "held by a running program";
+    EXPECT_EQ(askForTheLock(), describeStatus(W_EXITCODE(kLockRefused, 0)));
+
+    holder.kill();
+    EXPECT_TRUE(killedBySigkill(holder.wait()));
+    EXPECT_EQ(askForTheLock(), describeStatus(W_EXITCODE(0, 0))) << "the system dropped the killed holder's lock";
+    removeAbandoned();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -1,3 +1,4 @@
+#include "platform/core/partialname.h"
 #include "platform/core/stagingfolder.h"
 #include "support/tempfolder.h"
 
@@ -65,6 +66,7 @@ TEST(StagingFolder, RemovesTheStagingFoldersKilledProgramsLeftAndNothingElse)
         const char *name;
         QStringList files;
         bool removed;
+        bool held = true; // with its hold file, as the program makes it
     } folders[] = {
         {".UA1_20240301.partial-Ab12Cd", {"Fp00123401032024.dbf", ".Fp00123401032024.dbf.partial-Qw12Er"}, true},
         {".UA2_20240302.partial-Zx98Yt", {}, true},
@@ -72,9 +74,13 @@ TEST(StagingFolder, RemovesTheStagingFoldersKilledProgramsLeftAndNothingElse)
         {".UA4_20240304.partial-Zx98", {"Fp.dbf"}, false},
         {"UA5_20240305.partial-Zx98Yt", {"Fp.dbf"}, false},
         {".UA6_20240306.tmp-Zx98Yt", {"Fp.dbf"}, false},
+        // an earlier version's, or one being given to its target
+        {".UA9_20240309.partial-Zx98Yt", {"Fp.dbf"}, false, false},
     };
     for (const auto &f : folders) {
         QDir().mkpath(parent.file(QString::fromLatin1(f.name)));
+        if (f.held)
+            writeFile(qz::partialFolderHold(parent.file(QString::fromLatin1(f.name))), "");
         for (const QString &file : f.files) {
             const QString path = parent.file(QString::fromLatin1(f.name)) + u'/' + file;
             QDir().mkpath(QFileInfo(path).absolutePath());
@@ -91,12 +97,9 @@ TEST(StagingFolder, RemovesTheStagingFoldersKilledProgramsLeftAndNothingElse)
         writeFile(staging.filePath(QStringLiteral("Fu.dbf")), "not committed");
     }
 
-    QStringList expected = before;
-    for (const auto &f : folders) {
-        if (f.removed)
-            expected.removeOne(QString::fromLatin1(f.name));
-    }
-    EXPECT_EQ(entries(parent.path()), expected) << "the uncommitted staging folder is gone too";
+    for (const auto &f : folders)
+        EXPECT_EQ(QFileInfo::exists(parent.file(QString::fromLatin1(f.name))), !f.removed) << f.name;
+    EXPECT_EQ(entries(parent.path()), before) << "the uncommitted staging folder is gone too";
     running.commit([](const QString &) {});
     EXPECT_EQ(readFile(parent.file(QStringLiteral("UA7_20240307/Ff.dbf"))), QByteArray("being written"));
 }
