@@ -17,6 +17,7 @@
 #include "estimates/commands.h"
 #include "payment_documents/commands.h"
 #include "period_plans/commands.h"
+#include "platform/core/quitontermination.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/errorhandler.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
 
         mainForm.showCurrentBudget();
         mainForm.show();
+        const qz::QuitOnTermination quitOnTermination;
         return application.exec();
     } catch (const std::exception &error) {
         ui::reportUnhandledError(error);

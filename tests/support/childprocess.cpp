@@ -145,10 +145,10 @@ Child::~Child()
     }
 }
 
-void Child::kill() const
+void Child::kill(int signal) const
 {
     if (m_pid > 0)
-        ::kill(m_pid, SIGKILL);
+        ::kill(m_pid, signal);
 }
 
 int Child::wait()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -88,7 +89,8 @@ public:
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
 
-    void kill() const;
+    // Sends the child `signal`.
+    void kill(int signal = SIGKILL) const;
 
     // The wait status. A child that hangs for a minute (a lock never given
     // back) is killed, which shows as SIGKILL where an exit was expected.

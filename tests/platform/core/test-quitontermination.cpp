@@ -1,0 +1,46 @@
+#include "platform/core/jobfolder.h"
+#include "platform/core/quitontermination.h"
+#include "support/childprocess.h"
+#include "support/tempfolder.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+using testsupport::Child;
+using testsupport::exitedNormally;
+using testsupport::namesUnder;
+using testsupport::Pipe;
+using testsupport::TempFolder;
+
+// A program ended by SIGTERM or SIGHUP (the user logging out) ends as when
+// its main window is closed: its event loop ends, and its job folder goes.
+TEST(QuitOnTermination, ASignalEndsTheProgramThroughItsNormalEnd)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const TempFolder parent;
+        Pipe running;
+        Child program("program", [&] {
+            int argc = 1;
+            char name[] = "program";
+            char *argv[] = {name, nullptr};
+            QCoreApplication application(argc, argv);
+            qz::JobFolder job(parent.path());
+            job.path();
+            const qz::QuitOnTermination quitOnTermination;
+            running.send(1);
+            return application.exec();
+        });
+        running.closeWrite();
+        ASSERT_EQ(running.receive(), std::optional<int>(1));
+        ASSERT_FALSE(namesUnder(parent.path()).isEmpty());
+        program.kill(signal);
+        EXPECT_TRUE(exitedNormally(program.wait()));
+        EXPECT_TRUE(namesUnder(parent.path()).isEmpty()) << namesUnder(parent.path()).join(u' ').toStdString();
+    }
+}
