@@ -64,7 +64,8 @@ report::BeforePrint officialRowStyler(std::vector<StyledCodes> table);
 // deletes the copy again when the holder goes, or puts back, byte for
 // byte, the file the program folder held before. Programs printing at once
 // each use the copy under a shared hold of NDI's dictionary: only the last
-// of them to finish removes it, never one while another prints.
+// of them to finish removes it, never one while another prints (nor one of
+// a dictionary NDI holds read-only, whose other users cannot be seen).
 class DictionaryCopy {
 public:
     DictionaryCopy(common::Tdm &dm, QString name, bool removeAfter);

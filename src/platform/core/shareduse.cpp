@@ -26,7 +26,7 @@ SharedFileUse::~SharedFileUse()
 
 bool SharedFileUse::isLastUser()
 {
-    return m_fd < 0 || lockBytes(m_fd, F_WRLCK, kSharedUseByte, 1, LockWait::No);
+    return m_fd >= 0 && lockBytes(m_fd, F_WRLCK, kSharedUseByte, 1, LockWait::No);
 }
 
 } // namespace qz

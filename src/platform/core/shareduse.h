@@ -16,14 +16,15 @@ namespace qz {
 //         QFile::remove(copyPath);
 class SharedFileUse {
 public:
-    // A file that cannot be opened for writing is used unheld.
+    // A file that cannot be opened for writing is used unheld: another
+    // program's use of it cannot be seen, so this one is never its last user.
     explicit SharedFileUse(const QString &path);
     ~SharedFileUse();
     SharedFileUse(const SharedFileUse &) = delete;
     SharedFileUse &operator=(const SharedFileUse &) = delete;
 
     // Whether no other program uses the file now; if so, this one holds it
-    // alone until it is destroyed. True for a file used unheld.
+    // alone until it is destroyed. False for a file used unheld.
     bool isLastUser();
 
 private:
