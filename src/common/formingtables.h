@@ -51,7 +51,8 @@ private:
 // order.
 QString insertSelectSql(const QString &table, const QString &select);
 
-// "(KVK <> 0)" (or of the column given): the rows a forming counts.
+// "(KVK <> 0)" (or of the column given): the live rows, those a forming
+// counts and an import takes; a row of KVK 0 is a removed one.
 QString liveRows(const QString &column = QStringLiteral("KVK"));
 
 // "\nHAVING COUNT(*) > 0", the end of an aggregate without GROUP BY: no row at

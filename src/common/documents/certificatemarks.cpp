@@ -1,6 +1,7 @@
 #include "common/documents/certificatemarks.h"
 
 #include "common/documents/recordstatus.h"
+#include "common/formingtables.h"
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
@@ -36,8 +37,8 @@ CertificateFilter byNumberAndDate(std::vector<std::pair<QString, QVariant>> entr
     QStringList alternatives;
     for (std::size_t i = 0; i < values->size(); ++i)
         alternatives << QStringLiteral("(Nom = :Nom%1 and Dat IS :Dat%1)").arg(i);
-    return {.condition =
-                QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(") and (kvk<>0)"),
+    return {.condition = QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(") and ")
+                + common::liveRows(),
             .bind = [values](sql::Query &query) {
                 for (std::size_t i = 0; i < values->size(); ++i) {
                     const auto &[nom, dat] = (*values)[i];
@@ -61,7 +62,8 @@ CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entr
     QStringList names;
     for (qsizetype i = 0; i < numbers->size(); ++i)
         names << QStringLiteral(":Nom%1").arg(i);
-    return {.condition = QStringLiteral("(Nom IN (%1)) and (kvk<>0)").arg(names.join(QStringLiteral(", "))),
+    return {.condition =
+                QStringLiteral("(Nom IN (%1)) and %2").arg(names.join(QStringLiteral(", ")), common::liveRows()),
             .bind = [numbers](sql::Query &query) {
                 for (qsizetype i = 0; i < numbers->size(); ++i)
                     query.setParameter(QStringLiteral("Nom%1").arg(i), numbers->at(i), sql::Query::ParameterType::Text);

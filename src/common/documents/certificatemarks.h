@@ -29,17 +29,17 @@ struct CertificateFilter {
 // select the same rows).
 enum class CertificateKey { NumberAndDate, Number };
 
-// The live rows (KVK not 0) of the certificates marked (OP 4) in a
-// certificate list (OP, NOM, DAT): by CertificateKey::NumberAndDate those
-// whose NOM and DAT are a marked entry's as the list holds them, by
-// CertificateKey::Number those whose NOM is a marked entry's (exactly: "1"
-// never takes "12"). Every value is a bound parameter,
-// so that a number is never part of the statement's text and any count of
-// certificates fits. Each marked entry is given back its stored mark (0). An
-// empty condition when nothing is marked.
+// The live rows (KVK not 0, common::liveRows) of the certificates marked
+// (OP 4) in a certificate list (OP, NOM, DAT): by
+// CertificateKey::NumberAndDate those whose NOM and DAT are a marked entry's
+// as the list holds them, by CertificateKey::Number those whose NOM is a
+// marked entry's (exactly: "1" never takes "12"). Every value is a bound
+// parameter, so that a number is never part of the statement's text and any
+// count of certificates fits. Each marked entry is given back its stored
+// mark (0). An empty condition when nothing is marked.
 //
 //     const CertificateFilter marked = markedCertificates(dm.dxMemNDov, CertificateKey::Number);
-//     // "(Nom IN (:Nom0, :Nom1)) and (kvk<>0)" for the numbers "7" and "12"
+//     // "(Nom IN (:Nom0, :Nom1)) and (KVK <> 0)" for the numbers "7" and "12"
 CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key);
 
 // The choice of the certificates to write out or take in: `list` (its

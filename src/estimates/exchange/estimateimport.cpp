@@ -8,6 +8,7 @@
 #include "common/documents/exchangefilecheck.h"
 #include "common/documents/printtexts.h"
 #include "common/documents/workfile.h"
+#include "common/formingtables.h"
 #include "common/loadfailure.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -39,6 +40,10 @@ namespace {
 // no file of the program folder is named after a file the user chose.
 const QString kImportCopy = QStringLiteral("EstimateImport.dbf");
 
+// The column of the rows read from the copy that holds each row's record
+// number in the chosen file.
+const QString kFileRecord = QStringLiteral("FileRecNo");
+
 // Why the value does not fit the field of the year table; empty when it does.
 QString valueFault(const dbf::FieldDef &field, const QVariant &value)
 {
@@ -57,20 +62,22 @@ QString valueFault(const dbf::FieldDef &field, const QVariant &value)
         .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
 }
 
-// What keeps the rows of an exchange file (as read, in file order) out of
-// the year table of the kind, one item a faulty row, a line for each of its
-// faults by its number from 1: a row code SK not of the kind, a value wider
-// than its field of the year table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK)
-// given twice. The first ten items and a line of how many more
-// (qz::cutList); empty when the rows may be written.
+// What keeps the rows of an exchange file (as read, in file order, each with
+// its record number in kFileRecord) out of the year table of the kind, one
+// item a faulty row, a line for each of its faults by its record number: a
+// row code SK not of the kind, a value wider than its field of the year
+// table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given twice. The first ten
+// items and a line of how many more (qz::cutList); empty when the rows may
+// be written.
 QStringList rowFaults(const data::MemTable &rows, int kind)
 {
     const KindCodes codes = kindCodes(kind);
     const std::vector<dbf::FieldDef> fields = common::EstimateRowFieldList().fields;
-    std::map<QString, int> firstRowOf; // by the key's text
+    std::map<QString, qint64> firstRowOf; // by the key's text
     QStringList faults;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString number = QStringLiteral("рядок %1: ").arg(row + 1);
+        const qint64 record = rows.value(row, kFileRecord).toLongLong();
+        const QString number = QStringLiteral("рядок %1: ").arg(record);
         const EstimateKey key = keyOfRow(rows, row);
         QStringList found;
         const qint64 sk = key.code(u"SK");
@@ -81,7 +88,7 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
             if (!fault.isEmpty())
                 found << number + fault;
         }
-        const auto [first, added] = firstRowOf.emplace(key.text(), row + 1);
+        const auto [first, added] = firstRowOf.emplace(key.text(), record);
         if (!added)
             found << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
         if (!found.isEmpty())
@@ -150,7 +157,8 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
         const documents::WorkFile copied(dm, kImportCopy);
         qz::copyFileReplacing(path, copied.path());
         sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
-        qrSelZdbMd.setSql(QStringLiteral(" SELECT *  from\n%1").arg(sql::quoteTableName(kImportCopy)));
+        qrSelZdbMd.setSql(QStringLiteral(" SELECT rowid AS %1, *  from\n%2\nwhere %3")
+                              .arg(kFileRecord, sql::quoteTableName(kImportCopy), common::liveRows()));
         data::MemTable rows(QStringLiteral("qrSelZdbMd"));
         sql::loadMemTable(qrSelZdbMd, rows);
         qrSelZdbMd.close();

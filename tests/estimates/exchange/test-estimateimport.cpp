@@ -133,6 +133,27 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
              ASSERT_TRUE(find(records, "2240"));
              EXPECT_EQ(find(records, "2240")->at(u"SUTVG"_qs), u"5.00"_qs);
          }},
+        {"a removed row of the file neither changes nor adds a row",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(with(unitRow(2210, 10, u"0"_qs), {{u"SUTVG"_qs, u"777.00"_qs}})),
+          estimateRow(with(unitRow(2260, 10, u"0"_qs), {{u"SUTVG"_qs, u"5.00"_qs}})), estimateRow(fresh)},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {written},
+         [](const Records &records) {
+             ASSERT_EQ(records.size(), 3u);
+             EXPECT_EQ(find(records, "2210")->at(u"SUTVG"_qs), u"100.00"_qs);
+             ASSERT_TRUE(find(records, "2250"));
+         }},
+        {"the year table as its own file twice gains no row",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(stored), estimateRow(with(unitRow(2240, 10, u"0"_qs), {{u"SUTVG"_qs, u"9"_qs}}))},
+         2,
+         common::EstimateRowFieldList(),
+         0,
+         {written, written},
+         [](const Records &records) { EXPECT_EQ(records.size(), 2u); }},
         {"a row differing only in UTRV is added",
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(with(incoming, {{u"UTRV"_qs, u"27"_qs}}))},
@@ -161,6 +182,14 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          common::EstimateRowFieldList(),
          0,
          {kLoadFailure + u8("\rрядок 2: вид розпису SK 20 не належить виду розпису 1")}},
+        {"a row is named by its record in the file, removed rows counted",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}, {u"KVK"_qs, u"0"_qs}})), estimateRow(fresh),
+          estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}}))},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {kLoadFailure + u8("\rрядок 3: вид розпису SK 20 не належить виду розпису 1")}},
         {"a key twice is refused naming both rows",
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(fresh), estimateRow(incoming), estimateRow(fresh)},
@@ -395,18 +424,29 @@ TEST(EstimateImport, NoTableOfTheProgramFolderIsNamedAfterTheChosenFile)
     EXPECT_EQ(after.size(), unchanged.size()) << "no file added";
 }
 
-TEST(EstimateImport, AnEmptyFileSaysSoAndWritesNothing)
+TEST(EstimateImport, AFileOfNoLiveRowSaysSoAndWritesNothing)
 {
-    EstimateFolder folder;
-    addExchangeTemplates(folder);
-    folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
-    folder.builder().addTable(u"Zvdb_7.dbf"_qs, common::EstimateRowFieldList(), {}, dbf::kLanguageByte1251);
-    const QByteArray before = testsupport::readFile(folder.file(kYearTable));
-    RecordingMessages messages;
-    EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
-    EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
-    EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
-    EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
+    struct Case {
+        const char *name;
+        std::vector<fixtures::Row> rows;
+    };
+    const Case cases[] = {
+        {"an empty file", {}},
+        {"removed rows only", {amountRow(2210, 10, u"7.00"_qs, u"0"_qs), amountRow(2250, 10, u"8.00"_qs, u"0"_qs)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateFolder folder;
+        addExchangeTemplates(folder);
+        folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
+        folder.builder().addTable(u"Zvdb_7.dbf"_qs, common::EstimateRowFieldList(), c.rows, dbf::kLanguageByte1251);
+        const QByteArray before = testsupport::readFile(folder.file(kYearTable));
+        RecordingMessages messages;
+        EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
+        EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
+        EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
+    }
 }
 
 TEST(EstimateImport, TheDialogListsTheKindsFilesAndStartsInTheLastFolder)
