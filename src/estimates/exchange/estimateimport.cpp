@@ -151,8 +151,6 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
     const QString yearTable = estimateTableName(dm, kind);
     const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, 0);
     try {
-        qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
-                              qz::resolvePath(dm.folders.programDir, names.backup));
         documents::checkExchangeFile(path, common::EstimateRowFieldList());
         const documents::WorkFile copied(dm, kImportCopy);
         qz::copyFileReplacing(path, copied.path());
@@ -171,6 +169,8 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
             ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
             return false;
         }
+        qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
+                              qz::resolvePath(dm.folders.programDir, names.backup));
         writeRows(dm, yearTable, rows);
     } catch (const qz::Error &error) {
         ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + error.message());

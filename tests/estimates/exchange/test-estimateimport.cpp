@@ -71,6 +71,10 @@ const std::map<QString, QString> *find(const Records &records, const char *kekv,
 
 const QString kLoadFailure = u8("message: Неможливо загрузити файл\r помилкова структура або невірні дані!");
 
+// The backup of the year table, as a former import left it.
+const QString kBackup = u"Zvdb_26.bak"_qs;
+const QByteArray kLastBackup = "the backup of the last import";
+
 TEST(EstimateImport, CasesOfTheExchangeFile)
 {
     const std::map<QString, QString> stored = with(unitRow(2210, 10), {{u"SUTVG"_qs, u"100.00"_qs}});
@@ -232,19 +236,25 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
                              estimateRow(with(unitRow(2240, 10, u"0"_qs), {{u"SUTVG"_qs, u"9"_qs}}))});
         ASSERT_TRUE(folder.builder().addTable(u"media/"_qs + c.file, c.layout, c.rows, dbf::kLanguageByte1251));
         const QByteArray before = testsupport::readFile(folder.file(kYearTable));
+        testsupport::writeFile(folder.file(kBackup), kLastBackup);
         failingWrite = c.failAt;
         writesSeen = 0;
         RecordingMessages messages;
         bool imported = false;
-        for (int i = 0; i < c.times; ++i)
+        QByteArray found; // the year table as the last import found it
+        for (int i = 0; i < c.times; ++i) {
+            found = testsupport::readFile(folder.file(kYearTable));
             imported = importEstimate(folder.dm(), 1, folder.file(u"media/"_qs + c.file));
+        }
 
         ASSERT_EQ(messages.shown.size(), c.messages.size()) << messages.shown.join(u"|"_qs).toStdString();
         for (qsizetype i = 0; i < c.messages.size(); ++i) {
             const QString message = QString(c.messages[i]).replace(u"{file}"_qs, folder.file(u"media/"_qs + c.file));
             EXPECT_TRUE(messages.shown[i].startsWith(message)) << messages.shown[i].toStdString();
         }
-        EXPECT_EQ(testsupport::readFile(folder.file(u"Zvdb_26.bak"_qs)).isEmpty(), false);
+        const bool wentOn = c.check || c.failAt > 0; // the rows passed and their write began
+        EXPECT_EQ(testsupport::readFile(folder.file(kBackup)), wentOn ? found : kLastBackup)
+            << "the backup is taken once the rows pass, else the last import's stays";
         if (c.check) {
             EXPECT_TRUE(imported);
             c.check(folder.liveRecords(kYearTable));
@@ -424,6 +434,7 @@ TEST(EstimateImport, NoTableOfTheProgramFolderIsNamedAfterTheChosenFile)
     EXPECT_EQ(after.size(), unchanged.size()) << "no file added";
 }
 
+// A file of no live row, the backup of the last import kept byte for byte.
 TEST(EstimateImport, AFileOfNoLiveRowSaysSoAndWritesNothing)
 {
     struct Case {
@@ -440,11 +451,13 @@ TEST(EstimateImport, AFileOfNoLiveRowSaysSoAndWritesNothing)
         addExchangeTemplates(folder);
         folder.addYearTable(kYearTable, {amountRow(2210, 10, u"1.00"_qs)});
         folder.builder().addTable(u"Zvdb_7.dbf"_qs, common::EstimateRowFieldList(), c.rows, dbf::kLanguageByte1251);
+        testsupport::writeFile(folder.file(kBackup), kLastBackup);
         const QByteArray before = testsupport::readFile(folder.file(kYearTable));
         RecordingMessages messages;
         EXPECT_FALSE(importEstimate(folder.dm(), 1, folder.file(u"Zvdb_7.dbf"_qs)));
         EXPECT_EQ(messages.shown, QStringList{u8("message: Дані на магнітному носії відсутні !")});
         EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), before);
+        EXPECT_EQ(testsupport::readFile(folder.file(kBackup)), kLastBackup);
         EXPECT_FALSE(QFileInfo::exists(folder.file(u"Zvdb_7R.dbf"_qs)));
     }
 }
