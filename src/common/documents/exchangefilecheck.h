@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class QVariant;
+
 namespace dbf {
+struct FieldDef;
 struct FieldList;
-}
+} // namespace dbf
 
 namespace documents {
 
@@ -21,5 +24,14 @@ namespace documents {
 //
 //     documents::checkExchangeFile(path, common::ChangeRowFieldList());
 void checkExchangeFile(const QString &path, const dbf::FieldList &layout);
+
+// Why `value`, read from a row of an exchange file, does not fit `field` of
+// the table it is written to: its text (an amount with the field's
+// decimals) is wider than the field. Empty when it fits; a null value
+// always does.
+//
+//     valueFault({"NOM", 'C', 15, 0}, u"Д-123456789012345"_s)
+//         == "значення «Д-123456789012345» не вміщується в поле NOM C(15)"
+QString valueFault(const dbf::FieldDef &field, const QVariant &value);
 
 } // namespace documents

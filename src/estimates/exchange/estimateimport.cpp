@@ -6,7 +6,6 @@
 #include "estimates/exchange/exchangenames.h"
 
 #include "common/documents/exchangefilecheck.h"
-#include "common/documents/printtexts.h"
 #include "common/documents/workfile.h"
 #include "common/formingtables.h"
 #include "common/loadfailure.h"
@@ -18,8 +17,7 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
-#include "platform/data/money.h"
-#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/fielddef.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
@@ -44,24 +42,6 @@ const QString kImportCopy = QStringLiteral("EstimateImport.dbf");
 // number in the chosen file.
 const QString kFileRecord = QStringLiteral("FileRecNo");
 
-// Why the value does not fit the field of the year table; empty when it does.
-QString valueFault(const dbf::FieldDef &field, const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    QString text;
-    if (!dbf::isNumericType(field.type))
-        text = value.toString();
-    else if (field.decimals > 0)
-        text = documents::moneyOf(value).toString(field.decimals);
-    else
-        text = QString::number(value.toLongLong());
-    if (text.size() <= field.width)
-        return QString();
-    return QStringLiteral("значення %1 не вміщується в поле %2 %3")
-        .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
-}
-
 // What keeps the rows of an exchange file (as read, in file order, each with
 // its record number in kFileRecord) out of the year table of the kind, one
 // item a faulty row, a line for each of its faults by its record number: a
@@ -84,7 +64,7 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
         if (sk != codes.annual && sk != codes.generalPlan && sk != codes.specialPlan)
             found << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(sk).arg(kind);
         for (const dbf::FieldDef &field : fields) {
-            const QString fault = valueFault(field, rows.value(row, field.name));
+            const QString fault = documents::valueFault(field, rows.value(row, field.name));
             if (!fault.isEmpty())
                 found << number + fault;
         }
