@@ -1,18 +1,43 @@
 #include "common/documents/exchangefilecheck.h"
 
-#include "common/documents/printtexts.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
-#include "platform/data/money.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/decimal.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/dbf/valuecheck.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqltext.h"
 
 #include <QStringList>
-#include <QVariant>
+
+#include <optional>
+#include <set>
+#include <string>
 
 namespace documents {
+
+namespace {
+
+// Why a value of an exchange file, `text` as the file holds it, does not fit
+// `field` of the table it is written to; empty when it fits.
+QString valueFault(const dbf::FieldDef &field, const QString &text)
+{
+    qsizetype width = 0;
+    if (dbf::isNumericType(field.type)) {
+        const std::optional<std::string> laidOut = dbf::roundDecimalText(text.toStdString(), field.decimals);
+        width = laidOut ? qsizetype(laidOut->size()) : 0;
+    } else if (field.type == 'C') {
+        width = text.size();
+    }
+    if (width <= field.width)
+        return QString();
+    return QStringLiteral("значення %1 не вміщується в поле %2 %3")
+        .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
+}
+
+} // namespace
 
 void checkExchangeFile(const QString &path, const dbf::FieldList &layout)
 {
@@ -30,21 +55,45 @@ void checkExchangeFile(const QString &path, const dbf::FieldList &layout)
     dbf::checkValuesReadable(file, names);
 }
 
-QString valueFault(const dbf::FieldDef &field, const QVariant &value)
+std::vector<qint64> recordsWhere(sql::Connection &connection, const QString &table, const QString &condition,
+                                 const std::function<void(sql::Query &)> &bind)
 {
-    if (value.isNull())
-        return QString();
-    QString text;
-    if (!dbf::isNumericType(field.type))
-        text = value.toString();
-    else if (field.decimals > 0)
-        text = moneyOf(value).toString(field.decimals);
-    else
-        text = QString::number(value.toLongLong());
-    if (text.size() <= field.width)
-        return QString();
-    return QStringLiteral("значення %1 не вміщується в поле %2 %3")
-        .arg(qz::quotedValue(text), field.name, dbf::typeText(field));
+    sql::Query rows(&connection, QStringLiteral("qrSelRecords"));
+    rows.setSql(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(sql::quoteTableName(table), condition));
+    if (bind)
+        bind(rows);
+    rows.open();
+    std::vector<qint64> records;
+    for (rows.first(); !rows.isEof(); rows.next())
+        records.push_back(rows.value(0).toLongLong());
+    rows.close();
+    return records;
+}
+
+void checkValuesFit(const QString &path, const dbf::FieldList &layout, const std::vector<qint64> &records)
+{
+    const dbf::DbfTable file(path);
+    std::vector<int> columns;
+    for (const dbf::FieldDef &field : layout.fields)
+        columns.push_back(file.fieldIndex(field.name));
+    const std::set<qint64> taken(records.begin(), records.end());
+    QStringList faults;
+    for (dbf::DbfTable::Scanner scanner = file.scan(); scanner.next();) {
+        if (!taken.contains(scanner.index() + 1))
+            continue;
+        const QString number = QStringLiteral("рядок %1: ").arg(scanner.index() + 1);
+        QStringList found;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const QString fault = valueFault(layout.fields[i], scanner.record().text(columns[i]));
+            if (!fault.isEmpty())
+                found << number + fault;
+        }
+        if (!found.isEmpty())
+            faults << found.join(QLatin1Char('\r'));
+    }
+    if (!faults.isEmpty())
+        throw qz::Error(QStringLiteral("Файл %1:\r").arg(qz::nativeName(path))
+                        + qz::cutList(faults, QStringLiteral("рядків з помилками")).join(QLatin1Char('\r')));
 }
 
 } // namespace documents

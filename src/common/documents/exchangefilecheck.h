@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
-class QVariant;
+#include <functional>
+#include <vector>
 
 namespace dbf {
-struct FieldDef;
 struct FieldList;
-} // namespace dbf
+}
+namespace sql {
+class Connection;
+class Query;
+} // namespace sql
 
 namespace documents {
 
@@ -25,13 +30,26 @@ namespace documents {
 //     documents::checkExchangeFile(path, common::ChangeRowFieldList());
 void checkExchangeFile(const QString &path, const dbf::FieldList &layout);
 
-// Why `value`, read from a row of an exchange file, does not fit `field` of
-// the table it is written to: its text (an amount with the field's
-// decimals) is wider than the field. Empty when it fits; a null value
-// always does.
+// The record numbers (from 1, in file order) of the rows of the table
+// `table` of `connection` (an import's copy of the chosen file) that
+// `condition` selects, its parameters bound by `bind` when given.
+std::vector<qint64> recordsWhere(sql::Connection &connection, const QString &table, const QString &condition,
+                                 const std::function<void(sql::Query &)> &bind = {});
+
+// Refuses the rows an import takes from the exchange file `path`, its
+// records `records` (from 1), when a value of one does not fit its field of
+// `layout`, before any is written: a text (C) longer than the field, or a
+// number (N, F) wider than the field once laid out with the field's
+// decimals, as the table would write it. Throws qz::Error naming the file,
+// then one item a faulty record, a line for each such value by the record,
+// the value as the file holds it; the first ten items and how many more:
 //
-//     valueFault({"NOM", 'C', 15, 0}, u"Д-123456789012345"_s)
-//         == "значення «Д-123456789012345» не вміщується в поле NOM C(15)"
-QString valueFault(const dbf::FieldDef &field, const QVariant &value);
+//     Файл E:\Zminv_350021.dbf:
+//     рядок 2: значення «Д-123456789012345» не вміщується в поле NOM C(15,0)
+//
+// A blank value, and one of another type (a date), always fits. Throws
+// dbf::DbfError as dbf::DbfTable does, or when the file lacks a field of
+// `layout` (checkExchangeFile refuses that first).
+void checkValuesFit(const QString &path, const dbf::FieldList &layout, const std::vector<qint64> &records);
 
 } // namespace documents

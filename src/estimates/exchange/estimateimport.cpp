@@ -17,7 +17,6 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
-#include "platform/dbf/fielddef.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
@@ -45,14 +44,12 @@ const QString kFileRecord = QStringLiteral("FileRecNo");
 // What keeps the rows of an exchange file (as read, in file order, each with
 // its record number in kFileRecord) out of the year table of the kind, one
 // item a faulty row, a line for each of its faults by its record number: a
-// row code SK not of the kind, a value wider than its field of the year
-// table, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given twice. The first ten
-// items and a line of how many more (qz::cutList); empty when the rows may
-// be written.
+// row code SK not of the kind, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given
+// twice. The first ten items and a line of how many more (qz::cutList);
+// empty when the rows may be written.
 QStringList rowFaults(const data::MemTable &rows, int kind)
 {
     const KindCodes codes = kindCodes(kind);
-    const std::vector<dbf::FieldDef> fields = common::EstimateRowFieldList().fields;
     std::map<QString, qint64> firstRowOf; // by the key's text
     QStringList faults;
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -63,11 +60,6 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
         const qint64 sk = key.code(u"SK");
         if (sk != codes.annual && sk != codes.generalPlan && sk != codes.specialPlan)
             found << number + QStringLiteral("вид розпису SK %1 не належить виду розпису %2").arg(sk).arg(kind);
-        for (const dbf::FieldDef &field : fields) {
-            const QString fault = documents::valueFault(field, rows.value(row, field.name));
-            if (!fault.isEmpty())
-                found << number + fault;
-        }
         const auto [first, added] = firstRowOf.emplace(key.text(), record);
         if (!added)
             found << number + QStringLiteral("%1 повторює рядок %2").arg(key.text()).arg(first->second);
@@ -134,6 +126,8 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
         documents::checkExchangeFile(path, common::EstimateRowFieldList());
         const documents::WorkFile copied(dm, kImportCopy);
         qz::copyFileReplacing(path, copied.path());
+        documents::checkValuesFit(path, common::EstimateRowFieldList(),
+                                  documents::recordsWhere(dm.ADOConnection2, kImportCopy, common::liveRows()));
         sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
         qrSelZdbMd.setSql(QStringLiteral(" SELECT rowid AS %1, *  from\n%2\nwhere %3")
                               .arg(kFileRecord, sql::quoteTableName(kImportCopy), common::liveRows()));

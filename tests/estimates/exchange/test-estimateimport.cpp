@@ -97,9 +97,9 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
         QStringList messages;                         // the messages shown, a refusal by its first lines
         std::function<void(const Records &)> check{}; // on the year table after a written import
     };
-    dbf::FieldList wideS101 = common::EstimateRowFieldList();
-    for (dbf::FieldDef &field : wideS101.fields) {
-        if (field.name == QLatin1String("S101"))
+    dbf::FieldList wideAmounts = common::EstimateRowFieldList();
+    for (dbf::FieldDef &field : wideAmounts.fields) {
+        if (field.name == QLatin1String("S101") || field.name == QLatin1String("SUTVG"))
             field.width = 20;
     }
     const QString written = u8("message: Дані з магнітного носія дописано в БД кошторису !");
@@ -207,9 +207,17 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(with(fresh, {{u"S101"_qs, u"1234567890123.00"_qs}}))},
          1,
-         wideS101,
+         wideAmounts,
          0,
-         {kLoadFailure + u8("\rрядок 1: значення «1234567890123.00» не вміщується в поле S101 N(15,2)")}},
+         {kLoadFailure + u8("\rФайл {file}:\rрядок 1: значення «1234567890123.00» не вміщується в поле S101 N(15,2)")}},
+        {"an amount of sixteen whole digits is named as the file holds it",
+         u"Zvdb_350021.dbf"_qs,
+         {estimateRow(fresh), estimateRow(with(incoming, {{u"SUTVG"_qs, u"1234567890123456.78"_qs}}))},
+         1,
+         wideAmounts,
+         0,
+         {kLoadFailure
+          + u8("\rФайл {file}:\rрядок 2: значення «1234567890123456.78» не вміщується в поле SUTVG N(17,2)")}},
         {"a file of another layout is refused by its fields",
          u"Zvdb_350021.dbf"_qs,
          {{u"1"_qs}},
