@@ -50,6 +50,8 @@ bool importFile(ChangeRegister &reg, const QString &path, const documents::Certi
         documents::chooseMarkedCertificates(list, dm.dxMemNDov, mark, documents::CertificateKey::NumberAndDate);
     if (marked.condition.isEmpty())
         return false;
+    documents::checkValuesFit(path, common::ChangeRowFieldList(),
+                              documents::recordsWhere(dm.ADOConnection2, kImportCopy, marked.condition, marked.bind));
     const documents::WorkFile work = changeExchangeFile(profile.importTable, kImportCopy, marked).write(dm);
     sql::Query qrSelZdbMd(&dm.ADOConnection2, QStringLiteral("qrSelZdbMd"));
     qrSelZdbMd.setSql(QStringLiteral("SELECT * FROM %1").arg(sql::quoteTableName(profile.importTable)));

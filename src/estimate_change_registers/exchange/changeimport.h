@@ -28,10 +28,12 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg);
 // - the copy's certificates for `mark` (as the export's); unconfirmed,
 //   nothing is said; none marked, "Відсутні відмічені довідки для запису на
 //   магнітний носій !";
-// - the live rows of the marked certificates, by number and date, into the
-//   profile's work table of the job folder ("ZminTmp.Dbf", made from
-//   "Zmin.Dbf" and removed when the import ends); none, "Дані на
-//   магнітному носії відсутні !";
+// - a value of the live rows of the marked certificates wider than its
+//   field of the change row is refused naming the file, the record and the
+//   value as the file holds it (documents::checkValuesFit);
+// - those rows, by number and date, into the profile's work table of the
+//   job folder ("ZminTmp.Dbf", made from "Zmin.Dbf" and removed when the
+//   import ends); none, "Дані на магнітному носії відсутні !";
 // - those rows merged in file order (mergeChangeRows), then "Дані з
 //   магнітного носія дописано в БД змін кошторису !".
 // A refused file or a failure shows "Неможливо загрузити файл\r помилкова

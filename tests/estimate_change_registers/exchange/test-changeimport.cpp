@@ -432,3 +432,48 @@ TEST(ChangeImport, TheDialogListsTheKindsFilesFromTheFolderUsedLastInTheRun)
     EXPECT_EQ(chooser.folders.value(1), folder.file(u"media"_qs));
     EXPECT_EQ(ui::exportFolder(), folder.file(u"media"_qs)) << "where the next export starts too";
 }
+
+// A value of the chosen file that the change table's field cannot hold is
+// refused naming the file, its record, the field and the value as the file
+// holds it, never a work file of the program.
+TEST(ChangeImport, AValueWiderThanItsFieldIsRefusedNamingTheRecordOfTheChosenFile)
+{
+    struct Case {
+        const char *name;
+        dbf::FieldDef field; // as the file holds it
+        QString value;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a certificate number of 17 characters",
+         {"NOM", 'C', 20, 0},
+         u"Д-123456789012345"_qs,
+         "рядок 2: значення «Д-123456789012345» не вміщується в поле NOM C(15,0)"},
+        {"an amount of 19 characters",
+         {"SUTVG", 'N', 20, 2},
+         u"1000000000000000.00"_qs,
+         "рядок 2: значення «1000000000000000.00» не вміщується в поле SUTVG N(17,2)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        ChangeFolder folder;
+        folder.addChanges(kYearTable, {exchangeRow(2210, "Д-1", "2026-03-01", "100.00")});
+        const QString path = folder.file(u"media/Zminv_26.dbf"_qs);
+        const QString nom = c.field.name == u"NOM"_qs ? c.value : u"Д-1"_qs;
+        ASSERT_TRUE(
+            folder.builder().addTable(u"media/Zminv_26.dbf"_qs, layoutWith(c.field.name, c.field),
+                                      {exchangeRow(2240, "Д-1", "2026-03-01", "1.00"),
+                                       exchangeRow(2250, "Д-1", "2026-03-01", "2.00", {{c.field.name, c.value}})},
+                                      dbf::kLanguageByte1251));
+        const QByteArray stored = testsupport::readFile(folder.file(kYearTable));
+        ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+
+        EXPECT_FALSE(importChanges(reg, path, marking({{u"Д-1"_qs, u"2026-03-01"_qs}, {nom, u"2026-03-01"_qs}})));
+
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0], kLoadFailure + u"\rФайл %1:\r"_qs.arg(path) + QString::fromUtf8(c.reason));
+        EXPECT_FALSE(messages.shown[0].contains(u".job."_qs));
+        EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
+    }
+}
