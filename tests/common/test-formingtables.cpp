@@ -115,6 +115,46 @@ TEST_F(WorkTable, AggregateOfNoLiveRowsInsertsNothing)
     EXPECT_EQ(sums.value(u"SUTVG").toString(), QStringLiteral("3.75"));
 }
 
+// What a work table cannot hold, or a work table not made, is told naming
+// the table alone: its job folder is the running program's own and gone when
+// the message is read.
+TEST_F(WorkTable, AFailureOfAWorkTableIsToldWithoutTheJobFolder)
+{
+    const QString work = QStringLiteral("ZminTmp.Dbf");
+    const std::vector<dbf::FieldDef> fields = {{"NOM", 'C', 15, 0}, {"DAT", 'D', 8, 0}, {"SUTVG", 'N', 17, 2}};
+    makeTable(dm.workPath(work), fields, {});
+    makeTable(folder.file(QStringLiteral("Rows.Dbf")), {{"NOM", 'C', 20, 0}}, {{"Д-123456789012345"}});
+    struct Case {
+        const char *name;
+        const char *statement;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"a text too long", "INSERT INTO \"ZminTmp.Dbf\" (NOM) VALUES ('Д-123456789012345')",
+         "Таблиця ZminTmp.Dbf, поле NOM: значення «Д-123456789012345» довше за 15 символів"},
+        {"a text too long from the rows of a select", "INSERT INTO \"ZminTmp.Dbf\" (NOM) SELECT NOM FROM \"Rows.Dbf\"",
+         "Таблиця ZminTmp.Dbf, поле NOM: значення «Д-123456789012345» довше за 15 символів"},
+        {"an amount too wide", "INSERT INTO \"ZminTmp.Dbf\" (SUTVG) VALUES ('1000000000000000.00')",
+         "Таблиця ZminTmp.Dbf, поле SUTVG: значення «1000000000000000.00» ширше за поле (17.2)"},
+        {"no date", "INSERT INTO \"ZminTmp.Dbf\" (DAT) VALUES ('2026-02-31')",
+         "Таблиця ZminTmp.Dbf, поле DAT: значення «2026-02-31» не є датою"},
+        {"a work table not made", "INSERT INTO \"ZminTmp.Dbf\" (NOM) SELECT NOM FROM \"ZdbrTmp.Dbf\"",
+         "Робочий файл ZdbrTmp.Dbf не знайдено"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql::Query insert(&dm.ADOConnection2);
+        insert.setSql(QString::fromUtf8(c.statement));
+        try {
+            insert.execute();
+            ADD_FAILURE() << "written";
+        } catch (const qz::Error &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.told))) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral(".job."))) << error.message().toStdString();
+        }
+    }
+}
+
 TEST(EconomicCodeGroups, LevelsAndExceptions)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "platform/core/error.h"
 
 #include "platform/core/filenames.h"
+#include "platform/core/jobfolder.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -62,8 +63,11 @@ QString systemReason(int code, const QString &path)
     switch (code) {
     case ENOENT: {
         const QString folder = QFileInfo(path).absolutePath();
-        if (!path.isEmpty() && !QFileInfo(folder).isDir())
+        if (!path.isEmpty() && !QFileInfo(folder).isDir()) {
+            if (JobFolder::isJobFolder(folder))
+                return QStringLiteral("робочу папку програми не знайдено");
             return QStringLiteral("папку %1 не знайдено").arg(nativeName(folder));
+        }
         return QStringLiteral("файл не знайдено");
     }
     case EACCES:

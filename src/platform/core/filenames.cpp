@@ -1,6 +1,7 @@
 #include "platform/core/filenames.h"
 
 #include "platform/core/error.h"
+#include "platform/core/jobfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,9 @@ namespace qz {
 
 QString nativeName(const QString &path)
 {
+    const QFileInfo file(path);
+    if (JobFolder::isJobFolder(file.path()))
+        return file.fileName();
     return QDir::toNativeSeparators(path);
 }
 

@@ -9,7 +9,11 @@ namespace qz {
 // The program names its files in several letter cases ("QZ.DBF", "Qz.dbf");
 // on a case-sensitive file system every look-up goes through these helpers.
 
-// A path as messages show it: with the system's separators.
+// A path as messages show it: with the system's separators; a file of a job
+// folder (JobFolder) by its name alone, since that folder is the running
+// program's own and gone when the message is read.
+//
+//     nativeName(u"/data/qz/.job.partial-Ab12Cd/ZminTmp.Dbf"_s) == "ZminTmp.Dbf"
 QString nativeName(const QString &path);
 
 // folder + "/" + name; a folder that already ends in "/" gets no second one.

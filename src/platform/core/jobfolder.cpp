@@ -3,6 +3,7 @@
 #include "platform/core/partialname.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <unistd.h>
 #include <utility>
@@ -41,6 +42,11 @@ const QString &JobFolder::path()
 void JobFolder::removeAbandoned(const QString &parent)
 {
     removeAbandonedPartialFolders(parent, kJob);
+}
+
+bool JobFolder::isJobFolder(const QString &path)
+{
+    return isPartialName(QFileInfo(path).fileName(), kJob);
 }
 
 } // namespace qz

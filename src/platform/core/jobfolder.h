@@ -29,6 +29,9 @@ public:
     // Removes the job folders in `parent` that no running program holds.
     static void removeAbandoned(const QString &parent);
 
+    // Whether `path` is a job folder's, by its name.
+    static bool isJobFolder(const QString &path);
+
 private:
     QString m_parent;
     QString m_path; // empty until made

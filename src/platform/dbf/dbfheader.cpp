@@ -1,9 +1,9 @@
 #include "platform/dbf/dbfheader.h"
 
+#include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 
 #include <QDate>
-#include <QDir>
 #include <QHash>
 
 #include <algorithm>
@@ -23,8 +23,7 @@ constexpr int kBacklinkLength = 263;
 
 DbfError malformed(const QString &fileName, const QString &why)
 {
-    return DbfError(
-        QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: %2").arg(QDir::toNativeSeparators(fileName), why));
+    return DbfError(QStringLiteral("Файл %1 пошкоджено або це не таблиця DBF: %2").arg(qz::nativeName(fileName), why));
 }
 
 bool knownType(char type)

@@ -8,7 +8,6 @@
 #include "platform/dbf/posixfile.h"
 #include "platform/dbf/rollbackjournal.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -28,8 +27,8 @@ constexpr off_t kWholeFileBytes = qz::kEditingByte - qz::kChangeByte + 1;
 DbfError lockError(const QString &path)
 {
     const int code = errno;
-    return DbfError(QStringLiteral("Не вдалося заблокувати файл %1: %2")
-                        .arg(QDir::toNativeSeparators(path), qz::systemReason(code, path)));
+    return DbfError(
+        QStringLiteral("Не вдалося заблокувати файл %1: %2").arg(qz::nativeName(path), qz::systemReason(code, path)));
 }
 
 int duplicate(int fd, const QString &path)

@@ -1,11 +1,11 @@
 #include "platform/dbf/record.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -268,8 +268,8 @@ int RecordBuffer::fieldIndex(QStringView name) const
 {
     const int index = m_header->fieldIndex(name);
     if (index < 0) {
-        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2")
-                           .arg(QDir::toNativeSeparators(m_header->fileName), name.toString()));
+        throw DbfError(
+            QStringLiteral("У таблиці %1 немає поля %2").arg(qz::nativeName(m_header->fileName), name.toString()));
     }
     return index;
 }
@@ -281,9 +281,8 @@ const Field &RecordBuffer::field(int index) const
 
 void RecordBuffer::refuse(int index, const QString &value, const QString &why) const
 {
-    throw DbfError(
-        QStringLiteral("Таблиця %1, поле %2: значення %3 %4")
-            .arg(QDir::toNativeSeparators(m_header->fileName), field(index).name, qz::quotedValue(value), why));
+    throw DbfError(QStringLiteral("Таблиця %1, поле %2: значення %3 %4")
+                       .arg(qz::nativeName(m_header->fileName), field(index).name, qz::quotedValue(value), why));
 }
 
 void RecordBuffer::store(int index, QByteArrayView bytes)

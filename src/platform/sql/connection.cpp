@@ -1,6 +1,7 @@
 #include "platform/sql/connection_p.h"
 
 #include "platform/core/filenames.h"
+#include "platform/core/jobfolder.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfdataset.h"
@@ -22,8 +23,21 @@
 
 namespace sql {
 
+namespace {
+
+// A work table of the running program's job folder is named alone: the
+// folder is the program's own and gone when the message is read.
+QString missingTableText(const QString &fileName, const QString &folder)
+{
+    if (qz::JobFolder::isJobFolder(folder))
+        return QStringLiteral("Робочий файл %1 не знайдено").arg(fileName);
+    return QStringLiteral("Файл %1 не знайдено в папці %2").arg(fileName, QDir::toNativeSeparators(folder));
+}
+
+} // namespace
+
 MissingTableError::MissingTableError(const QString &fileName, const QString &folder)
-    : SqlError(QStringLiteral("Файл %1 не знайдено в папці %2").arg(fileName, QDir::toNativeSeparators(folder))),
+    : SqlError(missingTableText(fileName, folder)),
       m_fileName(fileName),
       m_folder(folder)
 {

@@ -1,5 +1,6 @@
 #include "platform/sql/dbfcolumns.h"
 
+#include "platform/core/filenames.h"
 #include "platform/data/memfield.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
@@ -233,7 +234,7 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
     }
     if (type == SQLITE_BLOB)
         throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: двійкове значення не можна записати")
-                                .arg(record.header().fileName, field.name));
+                                .arg(qz::nativeName(record.header().fileName), field.name));
     switch (field.type) {
     case 'N':
     case 'F':
@@ -252,8 +253,9 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
         const QString text = textOf(value).trimmed();
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
-            throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: значення %3 не є датою")
-                                    .arg(record.header().fileName, field.name, qz::quotedValue(textOf(value))));
+            throw dbf::DbfError(
+                QStringLiteral("Таблиця %1, поле %2: значення %3 не є датою")
+                    .arg(qz::nativeName(record.header().fileName), field.name, qz::quotedValue(textOf(value))));
         record.setDate(index, date);
         return;
     }
@@ -265,7 +267,7 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
         return;
     case 'M':
         throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: поля приміток не записуються")
-                                .arg(record.header().fileName, field.name));
+                                .arg(qz::nativeName(record.header().fileName), field.name));
     default:
         record.setText(index, textOf(value));
     }

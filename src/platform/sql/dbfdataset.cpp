@@ -1,5 +1,6 @@
 #include "platform/sql/dbfdataset.h"
 
+#include "platform/core/filenames.h"
 #include "platform/core/variantnumbers.h"
 
 #include "platform/data/money.h"
@@ -8,7 +9,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 
 #include <vector>
 
@@ -101,7 +101,7 @@ public:
     dbf::DbfTable &open() const
     {
         if (!table)
-            throw dbf::DbfError(QStringLiteral("Файл %1 не відкрито").arg(QDir::toNativeSeparators(tableName)));
+            throw dbf::DbfError(QStringLiteral("Файл %1 не відкрито").arg(qz::nativeName(tableName)));
         return *table;
     }
 
@@ -237,8 +237,7 @@ void DbfDataset::edit()
 {
     dbf::DbfTable &table = d->open();
     if (isEof())
-        throw dbf::DbfError(
-            QStringLiteral("У файлі %1 немає поточного запису").arg(QDir::toNativeSeparators(d->tableName)));
+        throw dbf::DbfError(QStringLiteral("У файлі %1 немає поточного запису").arg(qz::nativeName(d->tableName)));
     d->editing = d->live[d->position];
     d->buffer = table.readRecord(d->editing);
 }
@@ -252,8 +251,7 @@ void DbfDataset::append()
 void DbfDataset::setFieldValue(QStringView field, const QVariant &value)
 {
     if (!d->buffer)
-        throw dbf::DbfError(
-            QStringLiteral("Запис файлу %1 не редагується").arg(QDir::toNativeSeparators(d->tableName)));
+        throw dbf::DbfError(QStringLiteral("Запис файлу %1 не редагується").arg(qz::nativeName(d->tableName)));
     store(*d->buffer, d->field(field), value);
 }
 

@@ -39,6 +39,7 @@
 #include "platform/sql/dbfvtab.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfcolumns.h"
@@ -880,7 +881,8 @@ int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_in
         const int fields = int(table.header().fields.size());
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
             if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
-                return fail(base, QStringLiteral("Номер запису файлу %1 не задається").arg(table.path()));
+                return fail(base,
+                            QStringLiteral("Номер запису файлу %1 не задається").arg(qz::nativeName(table.path())));
             dbf::RecordBuffer record = table.blankRecord();
             for (int i = 0; i < fields; ++i)
                 storeValue(record, i, argv[2 + i]);
@@ -889,7 +891,7 @@ int dbfvtabUpdate(sqlite3_vtab *base, int argc, sqlite3_value **argv, sqlite3_in
         }
         const sqlite3_int64 old = sqlite3_value_int64(argv[0]);
         if (sqlite3_value_int64(argv[1]) != old)
-            return fail(base, QStringLiteral("Номер запису файлу %1 не змінюється").arg(table.path()));
+            return fail(base, QStringLiteral("Номер запису файлу %1 не змінюється").arg(qz::nativeName(table.path())));
         // Only the fields given are written: the rest need not be read.
         dbf::RecordBuffer record = table.blankRecord();
         for (int i = 0; i < fields; ++i) {

@@ -81,6 +81,8 @@ TEST(SystemError, SaysTheReasonInTheProgramsWords)
          u"Не вдалося прочитати файл %1: немає дозволу на доступ до файлу"_s.arg(qz::nativeName(file))},
         {"a full disk", ENOSPC, file,
          u"Не вдалося прочитати файл %1: на диску немає вільного місця"_s.arg(qz::nativeName(file))},
+        {"a work file of a job folder gone", ENOENT, folder.file(u".job.partial-Ab12Cd/ZminTmp.Dbf"_s),
+         u"Не вдалося прочитати файл ZminTmp.Dbf: робочу папку програми не знайдено"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +111,11 @@ TEST(FileError, FileCallsSayTheReasonInTheProgramsWords)
                                                                     qz::nativeName(folder.file(u"немає"_s)))},
         {"a folder read as a settings file", [&] { qz::IniFile().load(folder.path()); },
          u"Не вдалося прочитати файл %1: це папка, а не файл"_s.arg(qz::nativeName(folder.path()))},
+        {"a copy into a job folder gone",
+         [&] {
+             qz::copyFileReplacing(folder.file(u"наявний.dbf"_s), folder.file(u".job.partial-Ab12Cd/ZminTmp.Dbf"_s));
+         },
+         u"Не вдалося записати файл ZminTmp.Dbf: робочу папку програми не знайдено"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
