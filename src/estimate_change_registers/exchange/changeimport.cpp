@@ -38,8 +38,6 @@ bool importFile(ChangeRegister &reg, const QString &path, const documents::Certi
     common::Tdm &dm = reg.dm();
     const ChangeProfile &profile = reg.profile();
     const QString yearTable = reg.changeTable();
-    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
-                          qz::resolvePath(dm.folders.programDir, changeExchangeNames(reg, dm.OwnKpol, 0).backup));
     const documents::WorkFile copied(dm, kImportCopy);
     qz::copyFileReplacing(path, copied.path());
 
@@ -62,6 +60,10 @@ bool importFile(ChangeRegister &reg, const QString &path, const documents::Certi
         ui::messages().message(QStringLiteral("Дані на магнітному носії відсутні !"));
         return false;
     }
+    // Backed up only now: a refused or empty file leaves the last import's
+    // backup as it was.
+    qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
+                          qz::resolvePath(dm.folders.programDir, changeExchangeNames(reg, dm.OwnKpol, 0).backup));
     mergeChangeRows(dm, yearTable, rows, profile);
     return true;
 }

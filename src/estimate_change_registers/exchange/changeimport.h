@@ -22,9 +22,8 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg);
 //   type, or holds a value of those fields the program cannot read, is
 //   refused naming the file and the field (documents::checkExchangeFile)
 //   before anything is written;
-// - the change table is copied to its backup (prefix + YY + ".bak") and the
-//   file into the job folder as "ChangeImport.dbf", the copy removed when the
-//   import ends;
+// - the file is copied into the job folder as "ChangeImport.dbf", the copy
+//   removed when the import ends;
 // - the copy's certificates for `mark` (as the export's); unconfirmed,
 //   nothing is said; none marked, "Відсутні відмічені довідки для запису на
 //   магнітний носій !";
@@ -34,6 +33,8 @@ QString chooseChangeFile(QWidget *parent, const ChangeRegister &reg);
 // - those rows, by number and date, into the profile's work table of the
 //   job folder ("ZminTmp.Dbf", made from "Zmin.Dbf" and removed when the
 //   import ends); none, "Дані на магнітному носії відсутні !";
+// - the change table copied to its backup (prefix + YY + ".bak"), so that a
+//   refused or empty file leaves the last import's backup as it was;
 // - those rows merged in file order (mergeChangeRows), then "Дані з
 //   магнітного носія дописано в БД змін кошторису !".
 // A refused file or a failure shows "Неможливо загрузити файл\r помилкова

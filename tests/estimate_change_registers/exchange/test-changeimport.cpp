@@ -467,6 +467,7 @@ TEST(ChangeImport, AValueWiderThanItsFieldIsRefusedNamingTheRecordOfTheChosenFil
                                        exchangeRow(2250, "Д-1", "2026-03-01", "2.00", {{c.field.name, c.value}})},
                                       dbf::kLanguageByte1251));
         const QByteArray stored = testsupport::readFile(folder.file(kYearTable));
+        testsupport::writeFile(folder.file(u"Zminv_26.bak"_qs), "the last import's backup");
         ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
 
         EXPECT_FALSE(importChanges(reg, path, marking({{u"Д-1"_qs, u"2026-03-01"_qs}, {nom, u"2026-03-01"_qs}})));
@@ -475,5 +476,27 @@ TEST(ChangeImport, AValueWiderThanItsFieldIsRefusedNamingTheRecordOfTheChosenFil
         EXPECT_EQ(messages.shown[0], kLoadFailure + u"\rФайл %1:\r"_qs.arg(path) + QString::fromUtf8(c.reason));
         EXPECT_FALSE(messages.shown[0].contains(u".job."_qs));
         EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
+        EXPECT_EQ(testsupport::readFile(folder.file(u"Zminv_26.bak"_qs)), QByteArray("the last import's backup"));
     }
+}
+
+// A file whose marked certificates hold only removed rows brings nothing:
+// the year table and the last import's backup stay as they were.
+TEST(ChangeImport, AFileOfRemovedRowsOnlyKeepsTheLastBackup)
+{
+    testsupport::RecordingMessages messages;
+    ChangeFolder folder;
+    folder.addChanges(kYearTable, {exchangeRow(2210, "Д-1", "2026-03-01", "100.00")});
+    ASSERT_TRUE(folder.builder().addTable(u"media/Zminv_26.dbf"_qs, common::ChangeRowFieldList(),
+                                          {exchangeRow(2240, "Д-1", "2026-03-01", "1.00", {{u"KVK"_qs, u"0"_qs}})},
+                                          dbf::kLanguageByte1251));
+    const QByteArray stored = testsupport::readFile(folder.file(kYearTable));
+    testsupport::writeFile(folder.file(u"Zminv_26.bak"_qs), "the last import's backup");
+    ChangeRegister reg(folder.dm(), folder.gauge, ministryProfile());
+
+    EXPECT_FALSE(importChanges(reg, folder.file(u"media/Zminv_26.dbf"_qs), marking({{u"Д-1"_qs, u"2026-03-01"_qs}})));
+
+    EXPECT_EQ(messages.shown, QStringList{u"message: Дані на магнітному носії відсутні !"_qs});
+    EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), stored);
+    EXPECT_EQ(testsupport::readFile(folder.file(u"Zminv_26.bak"_qs)), QByteArray("the last import's backup"));
 }
