@@ -49,24 +49,20 @@ bool isMonthlyRowCode(qint64 sk)
     return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
 }
 
+KindCodes kindCodes(int kind)
+{
+    static const KindCodes codes[] = {{10, 11, 12}, {20, 22, 23}, {21, 24, 25}};
+    return codes[kind - 1];
+}
+
 int kindOfRowCode(qint64 sk)
 {
-    switch (sk) {
-    case 10:
-    case 11:
-    case 12:
-        return 1;
-    case 20:
-    case 22:
-    case 23:
-        return 2;
-    case 21:
-    case 24:
-    case 25:
-        return 3;
-    default:
-        return 0;
+    for (int kind = 1; kind <= 3; ++kind) {
+        const KindCodes codes = kindCodes(kind);
+        if (sk == codes.annual || sk == codes.generalPlan || sk == codes.specialPlan)
+            return kind;
     }
+    return 0;
 }
 
 } // namespace common

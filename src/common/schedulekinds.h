@@ -27,8 +27,17 @@ QString fundOfRowCode(qint64 sk);
 bool isAnnualRowCode(qint64 sk);
 bool isMonthlyRowCode(qint64 sk);
 
-// The kind of schedule a row code is of: 1 for 10, 11, 12; 2 for 20, 22, 23;
-// 3 for 21, 24, 25; 0 for any other code.
+// The row codes of a kind of schedule (1 to 3): the annual estimate and the
+// plans of the general and the special fund (1: 10, 11, 12; 2: 20, 22, 23;
+// 3: 21, 24, 25).
+struct KindCodes {
+    int annual;
+    int generalPlan;
+    int specialPlan;
+};
+KindCodes kindCodes(int kind);
+
+// The kind of schedule a row code is of (kindCodes); 0 for any other code.
 int kindOfRowCode(qint64 sk);
 
 } // namespace common

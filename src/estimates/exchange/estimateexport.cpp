@@ -5,6 +5,7 @@
 
 #include "common/documents/printtexts.h"
 #include "common/documents/workfileexport.h"
+#include "common/schedulekinds.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "documentwindows/workfilesave.h"
@@ -60,16 +61,10 @@ qint64 exportKpol(const common::Tdm &dm)
 
 } // namespace
 
-KindCodes kindCodes(int kind)
-{
-    static const KindCodes codes[] = {{10, 11, 12}, {20, 22, 23}, {21, 24, 25}};
-    return codes[kind - 1];
-}
-
 QString planMismatches(common::Tdm &dm, int kind)
 {
     const QString table = estimateTableName(dm, kind);
-    const KindCodes codes = kindCodes(kind);
+    const common::KindCodes codes = common::kindCodes(kind);
     QString text;
     if (totalOf(dm, table, QStringLiteral("Sutvg"), codes.annual)
         != totalOf(dm, table, QStringLiteral("Sutvr"), codes.generalPlan))

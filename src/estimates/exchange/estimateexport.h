@@ -15,16 +15,6 @@ class MemTable;
 
 namespace estimates {
 
-// The row codes of a kind of schedule: the annual estimate and the plans of
-// the general and the special fund (1: 10, 11, 12; 2: 20, 22, 23; 3: 21,
-// 24, 25).
-struct KindCodes {
-    int annual;
-    int generalPlan;
-    int specialPlan;
-};
-KindCodes kindCodes(int kind);
-
 // The plan test of the export over the year table of the kind, rows with
 // KVK 0 left out, totals over all rows with a null as 0: the lines for the
 // general fund (SUTVG of the annual rows against SUTVR of the general plan)

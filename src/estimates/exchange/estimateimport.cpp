@@ -2,13 +2,13 @@
 
 #include "estimates/core/estimatekinds.h"
 #include "estimates/core/estimaterow.h"
-#include "estimates/exchange/estimateexport.h"
 #include "estimates/exchange/exchangenames.h"
 
 #include "common/documents/exchangefilecheck.h"
 #include "common/documents/workfile.h"
 #include "common/formingtables.h"
 #include "common/loadfailure.h"
+#include "common/schedulekinds.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "common/yeartablerow.h"
@@ -49,7 +49,7 @@ const QString kFileRecord = QStringLiteral("FileRecNo");
 // empty when the rows may be written.
 QStringList rowFaults(const data::MemTable &rows, int kind)
 {
-    const KindCodes codes = kindCodes(kind);
+    const common::KindCodes codes = common::kindCodes(kind);
     std::map<QString, qint64> firstRowOf; // by the key's text
     QStringList faults;
     for (int row = 0; row < rows.rowCount(); ++row) {
