@@ -241,45 +241,55 @@ void runQuery(benchmark::State &state, const char *sqlText, const std::vector<Bi
     state.counters["rows"] = double(rows);
 }
 
-// The statement prepared by the connection and stepped with sqlite3 calls.
-void runStep(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+// `text` prepared by `connection` and stepped with sqlite3 calls, each time.
+void stepOn(benchmark::State &state, sql::Connection &connection, const QString &text,
+            const std::vector<Binding> &bindings = {})
 {
-    Fixture &f = fixture();
-    const QString text = QString::fromUtf8(sqlText);
     qint64 rows = 0;
     for (auto _ : state) {
-        sql::Statement statement = sql::ConnectionInternals::prepare(f.connection, text);
+        sql::Statement statement = sql::ConnectionInternals::prepare(connection, text);
         bindAll(statement.get(), bindings);
         rows = stepAll(statement.get());
         if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(sql::ConnectionInternals::handle(f.connection)));
+            state.SkipWithError(sqlite3_errmsg(sql::ConnectionInternals::handle(connection)));
             return;
         }
     }
     state.counters["rows"] = double(rows);
 }
 
-// The statement on the native table, prepared and stepped each time.
-void runNative(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+// `text` on the native tables of `native`, prepared and stepped each time.
+void stepOnNative(benchmark::State &state, sqlite3 *native, const QByteArray &text,
+                  const std::vector<Binding> &bindings = {})
 {
-    Fixture &f = fixture();
-    QByteArray text = QByteArray(sqlText).replace("\"QZ.dbf\"", "qz");
     qint64 rows = 0;
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(f.native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(f.native));
+        if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(native));
             return;
         }
         bindAll(statement, bindings);
         rows = stepAll(statement);
         sqlite3_finalize(statement);
         if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(f.native));
+            state.SkipWithError(sqlite3_errmsg(native));
             return;
         }
     }
     state.counters["rows"] = double(rows);
+}
+
+// The statement prepared by the connection and stepped with sqlite3 calls.
+void runStep(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+{
+    stepOn(state, fixture().connection, QString::fromUtf8(sqlText), bindings);
+}
+
+// The statement on the native table, prepared and stepped each time.
+void runNative(benchmark::State &state, const char *sqlText, const std::vector<Binding> &bindings)
+{
+    stepOnNative(state, fixture().native, QByteArray(sqlText).replace("\"QZ.dbf\"", "qz"), bindings);
 }
 
 const std::vector<Binding> &equalityBindings()
@@ -429,37 +439,14 @@ UnitsFixture &unitsFixture(const benchmark::State &state)
 
 void BM_UnitLookups(benchmark::State &state)
 {
-    UnitsFixture &f = unitsFixture(state);
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sql::Statement statement = sql::ConnectionInternals::prepare(f.connection, QString::fromUtf8(kUnitLookupsSql));
-        rows = stepAll(statement.get());
-        if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(sql::ConnectionInternals::handle(f.connection)));
-            return;
-        }
-    }
-    state.counters["rows"] = double(rows);
+    stepOn(state, unitsFixture(state).connection, QString::fromUtf8(kUnitLookupsSql));
 }
 BENCHMARK(BM_UnitLookups)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_UnitLookupsBaseline(benchmark::State &state)
 {
-    UnitsFixture &f = unitsFixture(state);
-    const QByteArray text = QByteArray(kUnitLookupsSql).replace("\"fpo.dbf\"", "fpo").replace("\"Zr.dbf\"", "zr");
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        check(sqlite3_prepare_v2(f.native, text.constData(), int(text.size()), &statement, nullptr), f.native,
-              "cannot prepare the look-ups");
-        rows = stepAll(statement);
-        sqlite3_finalize(statement);
-        if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(f.native));
-            return;
-        }
-    }
-    state.counters["rows"] = double(rows);
+    stepOnNative(state, unitsFixture(state).native,
+                 QByteArray(kUnitLookupsSql).replace("\"fpo.dbf\"", "fpo").replace("\"Zr.dbf\"", "zr"));
 }
 BENCHMARK(BM_UnitLookupsBaseline)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
