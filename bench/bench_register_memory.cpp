@@ -24,6 +24,7 @@
 // pages, so that they do not count.
 
 #include "estimaterows.h"
+#include "offscreenapplication.h"
 #include "peakmemory.h"
 #include "silentservices.h"
 
@@ -39,8 +40,9 @@
 #include "platform/ui/messageservice.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -54,16 +56,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Windows need an application object: an offscreen one, made once.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_register_memory";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
 
 // A program folder with a schedule and an estimate of `rows` rows each.
 struct RegisterFolder {
@@ -108,7 +100,7 @@ void load(common::Tdm &dm, int rows)
 
 void BM_LoadMemory(benchmark::State &state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     const int rows = int(state.range(0));
     common::Tdm &dm = *folderOf(rows).dm;
     MemoryUse use;
@@ -121,7 +113,7 @@ BENCHMARK(BM_LoadMemory)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark:
 
 void BM_ExcelMemory(benchmark::State &state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     const int rows = int(state.range(0));
     common::Tdm &dm = *folderOf(rows).dm;
     MemoryUse use;
@@ -163,7 +155,7 @@ void openAndClose(common::Tdm &dm, bool withLoad)
 
 void BM_CloseMemory(benchmark::State &state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     const int rows = int(state.range(0));
     common::Tdm &dm = *folderOf(rows).dm;
     MemoryUse use;

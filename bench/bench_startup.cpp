@@ -16,6 +16,8 @@
 // MemTable from each. Both report the peak resident memory of the process
 // (getrusage ru_maxrss) as maxrss_MB.
 
+#include "offscreenapplication.h"
+
 #include "app/codepages.h"
 #include "app/startup.h"
 #include "app/structureupgrade.h"
@@ -32,8 +34,6 @@
 #include "platform/sql/connection_p.h"
 #include "platform/sql/query.h"
 #include "platform/ui/messageservice.h"
-
-#include <QApplication>
 
 #include <QDate>
 #include <QDir>
@@ -196,19 +196,9 @@ const QString &folder()
     return path;
 }
 
-// Windows need an application object: an offscreen one, made once.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_startup";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 void BM_Startup(benchmark::State &state)
 {
-    ensureApplication();
+    ensureOffscreenApplication();
     const ProgramFolders folders = programFoldersOf(folder());
     CountingMessages messages;
     ui::setMessageService(&messages);
