@@ -717,6 +717,23 @@ std::vector<int> equalityColumns(int first, const char *idxStr)
     return columns;
 }
 
+// The record number SQLite takes `value` for: an integer, or a real or a
+// text that reads as a whole number (2.0, '2', ' 2.0'); nothing for any
+// other value.
+std::optional<qint64> rowidOf(sqlite3_value *value)
+{
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_INTEGER)
+        return sqlite3_value_int64(value);
+    if (type != SQLITE_FLOAT)
+        return std::nullopt;
+    // Beyond 2^53 no real is a record's number.
+    const double number = sqlite3_value_double(value);
+    if (std::fabs(number) > double(qint64(1) << 53) || std::trunc(number) != number)
+        return std::nullopt;
+    return qint64(number);
+}
+
 // Adds the pre-check of `column` equal to `value`; a NULL matches no row.
 void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *value)
 {
@@ -757,10 +774,10 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             vtab->refreshedRun = vtab->module->runs;
         }
         if ((idxNum & 0xFF) == kPlanRowid && argc == 1) {
-            const sqlite3_int64 rowid = sqlite3_value_int64(argv[0]);
+            const std::optional<qint64> rowid = rowidOf(argv[0]);
             c->singleDone = true;
-            if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && rowid >= 1 && rowid <= table.recordCount()) {
-                c->singleIndex = int(rowid - 1);
+            if (rowid && *rowid >= 1 && *rowid <= table.recordCount()) {
+                c->singleIndex = int(*rowid - 1);
                 c->single = table.readRecord(c->singleIndex);
                 c->singleDone = c->single->isDeleted();
                 c->header = table.sharedHeader();

@@ -1,0 +1,176 @@
+#include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
+#include "platform/dbf/record.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/connection_p.h"
+#include "platform/sql/query.h"
+#include "support/tempfolder.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+
+using dbf::DbfTable;
+using sql::Connection;
+using sql::Query;
+using testsupport::TempFolder;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "a.dbf": A a code kept as text, in every way SQLite reads as 5 when it
+// compares it with a number and in ways it does not, K a number; a deleted
+// record reads "5" too.
+void makeCodes(const QString &path)
+{
+    DbfTable::create(path, {{u"A"_s, 'C', 6, 0}, {u"K"_s, 'N', 1, 0}},
+                     {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    const std::pair<QByteArray, QByteArray> records[] = {
+        {"5     ", "1"}, {"05    ", "1"}, {" 5    ", "1"}, {"5.0   ", "2"}, {"+5    ", "2"}, {"5e0   ", "2"},
+        {".5e1  ", "1"}, {"5.    ", "2"}, {"abc   ", "1"}, {"      ", "1"}, {"6     ", "2"}, {"6.50  ", "1"},
+        {"-0    ", "1"}, {"0     ", "2"}, {"0x5   ", "1"}, {"5a    ", "2"}, {"1e    ", "1"}, {"5     ", "2"},
+    };
+    for (const auto &[a, k] : records) {
+        dbf::RecordBuffer record = table.blankRecord();
+        record.setRaw(0, a);
+        record.setRaw(1, k);
+        table.append(record);
+    }
+    table.setDeleted(17, true);
+}
+
+// "b.dbf": the numbers the codes are compared with, B without decimals, S
+// with them, T a text; values come again, so that a correlated look-up reads
+// them from its key index.
+void makeNumbers(const QString &path)
+{
+    DbfTable::create(path, {{u"B"_s, 'N', 3, 0}, {u"S"_s, 'N', 10, 2}, {u"T"_s, 'C', 4, 0}},
+                     {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    const char *const records[][3] = {
+        {"  5", "      5.00", "5   "}, {"  6", "      6.50", "05  "}, {"  5", "      5.00", "abc "},
+        {"  0", "      0.00", "0   "}, {"  7", "      7.00", "    "}, {"  5", "      5.00", "5.0 "},
+    };
+    for (const auto &r : records) {
+        dbf::RecordBuffer record = table.blankRecord();
+        for (int field = 0; field < 3; ++field)
+            record.setRaw(field, r[field]);
+        table.append(record);
+    }
+}
+
+struct Case {
+    const char *name;
+    const char *statement; // %1 the codes' table, %2 the numbers'
+    QVariantMap parameters;
+};
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// The statements of a C field against numbers of every kind, against a text
+// and against the rowid, each answered alike by the DBF tables and by plain
+// SQLite tables that hold the same values under the same column types.
+const Case kReadings[] = {
+    {"the rowid as a real", "SELECT rowid, A FROM %1 WHERE rowid = 2.0", {}},
+    {"the rowid as a text", "SELECT rowid, A FROM %1 WHERE rowid = '2.0'", {}},
+    {"the rowid as a text with blanks", "SELECT rowid, A FROM %1 WHERE rowid = ' 2 '", {}},
+    {"the rowid as a fraction", "SELECT rowid, A FROM %1 WHERE rowid = 2.5", {}},
+    {"the rowid as a text of no number", "SELECT rowid, A FROM %1 WHERE rowid = '2a'", {}},
+};
+
+// Writes whose WHERE compares the same way, each followed by the rows it
+// leaves.
+const Case kWrites[] = {
+    {"an update by a real rowid", "UPDATE %1 SET K = 9 WHERE rowid = 2.0;SELECT rowid, A, K FROM %1", {}},
+    {"an update by a text rowid", "UPDATE %1 SET K = 9 WHERE rowid = '3.0';SELECT rowid, A, K FROM %1", {}},
+};
+
+class Comparisons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeCodes(folder.file(u"a.dbf"_s));
+        makeNumbers(folder.file(u"b.dbf"_s));
+        connection.open();
+        // The plain tables: the columns declared as the DBF module declares
+        // the fields, the values as it reads them.
+        connection.execute(u"CREATE TEMP TABLE pa(A CHAR(6) COLLATE UKR, K INTEGER(1))"_s);
+        connection.execute(u"CREATE TEMP TABLE pb(B INTEGER(3), S REAL(10,2), T CHAR(4) COLLATE UKR)"_s);
+        connection.execute(u"INSERT INTO pa(rowid, A, K) SELECT rowid, A, K FROM \"a.dbf\""_s);
+        connection.execute(u"INSERT INTO pb(rowid, B, S, T) SELECT rowid, B, S, T FROM \"b.dbf\""_s);
+    }
+
+    // The rows of the last statement of `statements` over the given tables,
+    // sorted: the plans of the two kinds of table may give them in orders of
+    // their own.
+    QStringList rowsOf(const Case &c, const char *codes, const char *numbers)
+    {
+        const QStringList statements = QString::fromUtf8(c.statement)
+                                           .replace(u"%1"_s, QString::fromUtf8(codes))
+                                           .replace(u"%2"_s, QString::fromUtf8(numbers))
+                                           .split(u';');
+        for (qsizetype i = 0; i + 1 < statements.size(); ++i)
+            connection.execute(statements[i]);
+        Query query(&connection);
+        query.setSql(statements.back());
+        for (auto it = c.parameters.begin(); it != c.parameters.end(); ++it)
+            query.setParameter(it.key(), it.value());
+        query.open();
+        QStringList rows;
+        for (int r = 0; r < query.rowCount(); ++r) {
+            QStringList cells;
+            for (int column = 0; column < query.columnCount(); ++column)
+                cells << (query.value(r, column).isNull() ? u"NULL"_s : query.value(r, column).toString());
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        return rows;
+    }
+
+    void expectTheRowsOfPlainSqlite(const Case &c)
+    {
+        SCOPED_TRACE(c.name);
+        const QStringList plain = rowsOf(c, "pa", "pb");
+        const QStringList dbf = rowsOf(c, "\"a.dbf\"", "\"b.dbf\"");
+        EXPECT_EQ(dbf.join(u"  "_s).toStdString(), plain.join(u"  "_s).toStdString());
+    }
+
+    TempFolder folder;
+    Connection connection{folder.path()};
+};
+
+} // namespace
+
+TEST_F(Comparisons, ReadTheRowsPlainSqliteReads)
+{
+    for (const Case &c : kReadings)
+        expectTheRowsOfPlainSqlite(c);
+}
+
+class Writes : public Comparisons, public ::testing::WithParamInterface<Case> { };
+
+TEST_P(Writes, LeaveTheRowsPlainSqliteLeaves)
+{
+    expectTheRowsOfPlainSqlite(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Comparisons, Writes, ::testing::ValuesIn(kWrites),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
