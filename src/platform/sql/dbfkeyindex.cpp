@@ -9,7 +9,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 #include <utility>
 
 namespace sql {
@@ -36,29 +36,52 @@ void appendText(std::string &key, QByteArrayView text, bool last)
     key.append(text.data(), size_t(text.size()));
 }
 
-// Appends the value of the record's field to its key; false when a number
-// field holds no integer.
-bool appendField(std::string &key, const dbf::RecordRef &record, int column, bool text, bool last)
+// A number as a part of a key: its bits, -0 as 0.
+void appendNumber(std::string &key, double number)
 {
+    qint64 bits = 0;
+    const double value = number == 0 ? 0.0 : number;
+    static_assert(sizeof bits == sizeof value);
+    memcpy(&bits, &value, sizeof bits);
+    appendInteger(key, bits);
+}
+
+// What a record's field gives its key.
+enum class Part {
+    Appended, // the field's value is in the key
+    Any,      // a number field holds no integer: the record is of every key
+    None,     // a C field keyed by number reads as none: the record is of no key
+};
+
+Part appendField(std::string &key, const dbf::RecordRef &record, int column, bool text, bool byNumber, bool last)
+{
+    if (text && byNumber) {
+        const std::optional<double> number = numericReading(trimmed(record.raw(column)));
+        if (!number)
+            return Part::None;
+        appendNumber(key, *number);
+        return Part::Appended;
+    }
     if (text) {
         appendText(key, trimmed(record.raw(column)), last);
-        return true;
+        return Part::Appended;
     }
     const std::optional<dbf::Decimal> number = record.number(column);
     if (!number || number->scale != 0)
-        return false;
+        return Part::Any;
     appendInteger(key, number->mantissa);
-    return true;
+    return Part::Appended;
 }
 
 } // namespace
 
-DbfKeyIndex::DbfKeyIndex(const dbf::DbfTable &table, std::vector<int> columns)
-    : m_columns(std::move(columns)),
+DbfKeyIndex::DbfKeyIndex(const dbf::DbfTable &table, KeyFields fields)
+    : m_fields(std::move(fields)),
       m_header(table.sharedHeader()),
       m_count(table.recordCount())
 {
-    for (const int column : m_columns)
+    const std::vector<int> &columns = m_fields.columns;
+    for (const int column : columns)
         m_texts.push_back(m_header->fields.at(size_t(column)).type == 'C');
     std::vector<std::pair<int, int>> keyed; // record index, its slot
     std::vector<int> counts;                // records of each slot
@@ -68,10 +91,12 @@ DbfKeyIndex::DbfKeyIndex(const dbf::DbfTable &table, std::vector<int> columns)
         if (record.isDeleted())
             continue;
         key.clear();
-        bool hasKey = true;
-        for (size_t i = 0; hasKey && i < m_columns.size(); ++i)
-            hasKey = appendField(key, record, m_columns[i], m_texts[i], i + 1 == m_columns.size());
-        if (!hasKey) {
+        Part part = Part::Appended;
+        for (size_t i = 0; part == Part::Appended && i < columns.size(); ++i)
+            part = appendField(key, record, columns[i], m_texts[i], m_fields.byNumber[i], i + 1 == columns.size());
+        if (part == Part::None)
+            continue;
+        if (part == Part::Any) {
             m_unkeyed.push_back(scan.index());
             continue;
         }
@@ -97,28 +122,47 @@ bool DbfKeyIndex::describes(const dbf::DbfTable &table) const
 
 void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const
 {
-    std::string key;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const int column = m_columns[i];
-        const auto equality = std::find_if(equalities.begin(), equalities.end(),
-                                           [column](const Equality &e) { return e.column == column; });
-        if (m_texts[i])
-            appendText(key, equality->bytes, i + 1 == m_columns.size());
-        else
-            appendInteger(key, *equality->integer);
+    // The keys the values may have: one, but for a field keyed by number,
+    // whose value is each number near it.
+    std::vector<std::string> keys{std::string()};
+    const std::vector<int> &columns = m_fields.columns;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = columns[i];
+        const Equality &equality = *std::find_if(equalities.begin(), equalities.end(),
+                                                 [column](const Equality &e) { return e.column == column; });
+        if (m_fields.byNumber[i]) {
+            std::vector<std::string> longer;
+            for (const NumberNear &near : equality.numbers) {
+                near.forEach([&](double number) {
+                    for (const std::string &key : keys)
+                        appendNumber(longer.emplace_back(key), number);
+                });
+            }
+            keys = std::move(longer);
+        } else {
+            for (std::string &key : keys) {
+                if (m_texts[i])
+                    appendText(key, equality.bytes, i + 1 == columns.size());
+                else
+                    appendInteger(key, *equality.integer);
+            }
+        }
     }
-    records.clear();
-    const auto found = m_slots.find(key);
-    if (found == m_slots.end()) {
-        records = m_unkeyed;
-        return;
+    records = m_unkeyed;
+    for (const std::string &key : keys) {
+        const auto found = m_slots.find(key);
+        if (found == m_slots.end())
+            continue;
+        const auto first = m_records.begin() + m_firsts[size_t(found->second)];
+        const auto last = m_records.begin() + m_firsts[size_t(found->second) + 1];
+        const size_t had = records.size();
+        records.insert(records.end(), first, last);
+        std::inplace_merge(records.begin(), records.begin() + qsizetype(had), records.end());
     }
-    const auto first = m_records.begin() + m_firsts[size_t(found->second)];
-    const auto last = m_records.begin() + m_firsts[size_t(found->second) + 1];
-    std::merge(first, last, m_unkeyed.begin(), m_unkeyed.end(), std::back_inserter(records));
+    records.erase(std::unique(records.begin(), records.end()), records.end());
 }
 
-const DbfKeyIndex *DbfKeyLookups::indexFor(const dbf::DbfTable &table, const std::vector<int> &columns, quint64 run)
+const DbfKeyIndex *DbfKeyLookups::indexFor(const dbf::DbfTable &table, const KeyFields &fields, quint64 run)
 {
     if (run != m_run) {
         m_run = run;
@@ -126,16 +170,16 @@ const DbfKeyIndex *DbfKeyLookups::indexFor(const dbf::DbfTable &table, const std
         m_indexes.clear();
     }
     const auto built = std::find_if(m_indexes.begin(), m_indexes.end(),
-                                    [&columns](const auto &index) { return index->columns() == columns; });
+                                    [&fields](const auto &index) { return index->fields() == fields; });
     if (built != m_indexes.end()) {
         if ((*built)->describes(table))
             return built->get();
         m_indexes.erase(built);
-    } else if (std::find(m_walked.begin(), m_walked.end(), columns) == m_walked.end()) {
-        m_walked.push_back(columns);
+    } else if (std::find(m_walked.begin(), m_walked.end(), fields) == m_walked.end()) {
+        m_walked.push_back(fields);
         return nullptr;
     }
-    m_indexes.push_back(std::make_unique<DbfKeyIndex>(table, columns));
+    m_indexes.push_back(std::make_unique<DbfKeyIndex>(table, fields));
     return m_indexes.back().get();
 }
 

@@ -2,6 +2,8 @@
 
 // Not public API: the dbf module's look-ups by key (dbfvtab.cpp).
 
+#include "platform/sql/numericreading.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -19,20 +21,34 @@ struct DbfHeader;
 namespace sql {
 
 // An equality on a field as the dbf module checks it on a record's bytes.
+// SQLite compares a C field with a number as text or as a number, by the
+// affinity of the value's expression, which a virtual table is not told: a
+// C field whose bytes are the number's text, or whose text reads as a
+// number near it or near its text's, may equal it.
 struct Equality {
     int column = 0;
-    QByteArray bytes;              // C: the value as the field holds it, trimmed
-    std::optional<qint64> integer; // N without decimals: the value
+    QByteArray bytes;                // C: the value as the field holds it, trimmed
+    std::optional<qint64> integer;   // N without decimals: the value
+    std::vector<NumberNear> numbers; // C against a number: the value, its text read as a number; else empty
+};
+
+// The fields of a key index, ascending, each once, and how each is keyed.
+struct KeyFields {
+    std::vector<int> columns;
+    std::vector<bool> byNumber; // a C field keyed by the number its text reads as, not by its bytes
+
+    bool operator==(const KeyFields &) const = default;
 };
 
 // The live records of a DBF table by the values of one or more of its fields,
 // as the dbf module's equality pre-checks compare them: a C field by its
-// bytes without the blanks and NULs on their right, an N or F field without
-// decimals by its integer. A record whose number field holds no integer (no
-// number, or one written with decimals) may equal any value, so it is a
-// record of every key.
+// bytes without the blanks and NULs on their right, or by the number its text
+// reads as (a record whose text reads as none is of no key); an N or F field
+// without decimals by its integer. A record whose number field holds no
+// integer (no number, or one written with decimals) may equal any value, so
+// it is a record of every key.
 //
-//     const DbfKeyIndex index(table, {kpol, utrv}); // one walk over the records
+//     const DbfKeyIndex index(table, {{kpol, utrv}, {false, false}}); // one walk over the records
 //     std::vector<int> records;
 //     index.recordsOf(equalities, records); // ascending record indices
 //
@@ -40,20 +56,20 @@ struct Equality {
 // whether the table still has the header and the count it had then.
 class DbfKeyIndex {
 public:
-    // Indexes the fields `columns` (ascending, each once) of the records the
-    // table holds now.
-    DbfKeyIndex(const dbf::DbfTable &table, std::vector<int> columns);
+    // Indexes the fields of the records the table holds now.
+    DbfKeyIndex(const dbf::DbfTable &table, KeyFields fields);
 
-    const std::vector<int> &columns() const { return m_columns; }
+    const KeyFields &fields() const { return m_fields; }
     bool describes(const dbf::DbfTable &table) const;
 
     // Fills `records` with the indices (from 0, ascending) of the records
     // that may hold, in each field of the index, the value of the first of
-    // `equalities` on it; each field must have one.
+    // `equalities` on it; each field must have one, of numbers where the
+    // field is keyed by number.
     void recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const;
 
 private:
-    std::vector<int> m_columns;
+    KeyFields m_fields;
     std::vector<bool> m_texts;                      // each column is a C field
     std::shared_ptr<const dbf::DbfHeader> m_header; // the table's header when built
     int m_count;                                    // its record count then
@@ -70,16 +86,15 @@ private:
 // and count and is not written.
 class DbfKeyLookups {
 public:
-    // The index that answers a look-up on `columns` (ascending, each once) in
-    // run `run`, valid until the next call; null when the look-up walks the
-    // records.
-    const DbfKeyIndex *indexFor(const dbf::DbfTable &table, const std::vector<int> &columns, quint64 run);
+    // The index that answers a look-up on `fields` in run `run`, valid until
+    // the next call; null when the look-up walks the records.
+    const DbfKeyIndex *indexFor(const dbf::DbfTable &table, const KeyFields &fields, quint64 run);
     // The table was written: the indexes are built again when next asked for.
     void forget();
 
 private:
     quint64 m_run = 0;                                   // the run the rest is of
-    std::vector<std::vector<int>> m_walked;              // sets of columns looked up by a walk in it
+    std::vector<KeyFields> m_walked;                     // sets of fields looked up by a walk in it
     std::vector<std::unique_ptr<DbfKeyIndex>> m_indexes; // built in it
 };
 

@@ -34,7 +34,10 @@
 ** Equalities on fields are answered from an index of the values of all of
 ** them from their second look-up in a run on (DbfKeyLookups), whatever the
 ** order of their terms, so that a correlated look-up by key reads the
-** records of its key alone.
+** records of its key alone. A C field equals a number as SQLite decides, as
+** a text or as a number ("05", " 5" and "5.0" equal 5 where the number is a
+** column's, a cast's or a subquery's), and the rowid a real or a text that
+** reads as its number (2.0, '2').
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -44,6 +47,7 @@
 #include "platform/dbf/dbftable.h"
 #include "platform/sql/dbfcolumns.h"
 #include "platform/sql/dbfkeyindex.h"
+#include "platform/sql/numericreading.h"
 #include "platform/sql/sqlerror.h"
 
 #include <QHash>
@@ -91,13 +95,14 @@ struct DbfVtab {
 //                     fields whatever the order of the terms: checked on the
 //                     record's bytes before SQLite tests the row again (omit
 //                     is never set, so the pre-checks only have to keep every
-//                     row SQLite would take); from the run's second look-up
-//                     of the same fields on, only the records the key index
-//                     of all of them gives for the values are read; an IN
-//                     list of texts on a C field SQLite lists first ("i"
+//                     row SQLite would take: a C field against a number is
+//                     kept when it reads as the number too); from the run's
+//                     second look-up of the same fields on, only the records
+//                     the key index of all of them gives for the values are
+//                     read; an IN list on a C field SQLite lists first ("i"
 //                     after colUsed in idxStr) comes in argv[0] whole and is
-//                     checked exactly, so SQLite does not test it again
-//                     (TextList), and the walk reads every record
+//                     checked on the records, which the walk reads every one
+//                     of (TextList)
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -124,13 +129,16 @@ struct Bound {
     bool strict = false;
 };
 
-// An IN list of texts on a C field: the field, without the padding on its
-// right, holds one of `values`, each the bytes that read as a text of the
-// list. Exact where each byte of the code page reads as a character of its
-// own (bytesOfCharacters()).
+// An IN list on a C field: the field, without the padding on its right,
+// holds one of `values`, each the bytes that read as a text of the list, or
+// reads as a number near one of `numbers`, the list's numbers (SQLite keeps
+// a list's values as numbers only where it compares them as numbers). Keeps
+// every record SQLite takes where each byte of the code page reads as a
+// character of its own (bytesOfCharacters()).
 struct TextList {
     int column = 0;
     std::vector<QByteArray> values; // sorted
+    std::vector<double> numbers;    // sorted
 
     bool holds(const dbf::RecordRef &record) const
     {
@@ -139,7 +147,14 @@ struct TextList {
             std::lower_bound(values.begin(), values.end(), field, [](const QByteArray &value, QByteArrayView bytes) {
                 return QByteArrayView(value).compare(bytes) < 0;
             });
-        return found != values.end() && QByteArrayView(*found) == field;
+        if (found != values.end() && QByteArrayView(*found) == field)
+            return true;
+        const std::optional<double> reading = numbers.empty() ? std::nullopt : numericReading(field);
+        if (!reading)
+            return false;
+        const NumberNear near(*reading);
+        const auto number = std::lower_bound(numbers.begin(), numbers.end(), near.low);
+        return number != numbers.end() && near.holds(*number);
     }
 };
 
@@ -278,6 +293,26 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     return within(c, [value](const Bound &bound) { return value < bound.number ? -1 : value > bound.number ? 1 : 0; });
 }
 
+// The readings of a C field that may equal a number whose text is `text`:
+// SQLite compares them as numbers or as texts, and a text that is the
+// number's reads as a number of its own (0.1 + 0.2 as "0.3").
+std::vector<NumberNear> numbersNear(double number, QByteArrayView text)
+{
+    std::vector<NumberNear> numbers{NumberNear(number)};
+    const std::optional<double> reading = numericReading(text);
+    if (reading && !numbers.front().holds(*reading))
+        numbers.emplace_back(*reading);
+    return numbers;
+}
+
+// True when a C field's bytes read as one of the numbers.
+bool readsAsOneOf(QByteArrayView raw, const std::vector<NumberNear> &numbers)
+{
+    const std::optional<double> reading = numericReading(trimmed(raw));
+    return reading
+        && std::any_of(numbers.begin(), numbers.end(), [&](const NumberNear &near) { return near.holds(*reading); });
+}
+
 // True when the record's field may equal the value.
 inline bool passesEquality(const Equality &equality, const dbf::RecordRef &record)
 {
@@ -289,8 +324,10 @@ inline bool passesEquality(const Equality &equality, const dbf::RecordRef &recor
     // records differ in the first bytes, so the padding is seldom read.
     const QByteArrayView raw = record.raw(equality.column);
     const qsizetype size = equality.bytes.size();
-    return raw.size() >= size && memcmp(raw.data(), equality.bytes.constData(), size_t(size)) == 0
-        && trimmed(raw.sliced(size)).isEmpty();
+    if (raw.size() >= size && memcmp(raw.data(), equality.bytes.constData(), size_t(size)) == 0
+        && trimmed(raw.sliced(size)).isEmpty())
+        return true;
+    return !equality.numbers.empty() && readsAsOneOf(raw, equality.numbers);
 }
 
 // True when the record may satisfy the cursor's equalities and range.
@@ -380,14 +417,21 @@ void stepKeyed(DbfCursor *c, const dbf::DbfTable &table)
 // read every record.
 bool takeKeyedRecords(DbfCursor *c, DbfVtab *vtab)
 {
-    std::vector<int> columns;
+    KeyFields fields;
     for (const Equality &equality : c->equalities)
-        columns.push_back(equality.column);
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    if (columns.empty())
+        fields.columns.push_back(equality.column);
+    std::sort(fields.columns.begin(), fields.columns.end());
+    fields.columns.erase(std::unique(fields.columns.begin(), fields.columns.end()), fields.columns.end());
+    if (fields.columns.empty())
         return false;
-    const DbfKeyIndex *index = vtab->lookups.indexFor(*vtab->table, columns, vtab->module->runs);
+    // A field is keyed as the first of its equalities compares it, as
+    // DbfKeyIndex::recordsOf() takes it.
+    for (const int column : fields.columns) {
+        const auto first = std::find_if(c->equalities.begin(), c->equalities.end(),
+                                        [column](const Equality &e) { return e.column == column; });
+        fields.byNumber.push_back(!first->numbers.empty());
+    }
+    const DbfKeyIndex *index = vtab->lookups.indexFor(*vtab->table, fields, vtab->module->runs);
     if (!index)
         return false;
     index->recordsOf(c->equalities, c->keyed);
@@ -576,9 +620,9 @@ bool exactTextList(const dbf::DbfTable &table, sqlite3_index_info *info, int i)
         && bytesOfCharacters(table.codePage()) && sqlite3_vtab_in(info, i, -1);
 }
 
-// The bytes of a C field that reads as `value` when SQLite compares the two
-// (a number as its text, which the field's affinity makes it), under either
-// collation an equality is checked in; nothing when no field reads so. A
+// The bytes of a C field that reads as the text `value` when SQLite compares
+// the two, under either collation an equality is checked in; nothing when no
+// field reads so. A
 // text with padding on its right is such bytes too, and matches no field
 // (TextList compares fields without their padding).
 std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_t, char> &bytesOf)
@@ -604,18 +648,22 @@ std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_
 // match leaves `nothing` set.
 int takeTextList(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *list)
 {
-    TextList texts{.column = column, .values = {}};
+    TextList texts{.column = column, .values = {}, .numbers = {}};
     const QHash<char16_t, char> &bytesOf = *bytesOfCharacters(table.codePage());
     sqlite3_value *value = nullptr;
     int rc = sqlite3_vtab_in_first(list, &value);
     for (; rc == SQLITE_OK && value; rc = sqlite3_vtab_in_next(list, &value)) {
-        if (auto bytes = fieldBytesOf(value, bytesOf))
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            texts.numbers.push_back(sqlite3_value_double(value));
+        else if (auto bytes = fieldBytesOf(value, bytesOf))
             texts.values.push_back(std::move(*bytes));
     }
     if (rc != SQLITE_DONE && rc != SQLITE_OK)
         return rc;
     std::sort(texts.values.begin(), texts.values.end());
-    c->nothing = c->nothing || texts.values.empty();
+    std::sort(texts.numbers.begin(), texts.numbers.end());
+    c->nothing = c->nothing || (texts.values.empty() && texts.numbers.empty());
     c->list = std::move(texts);
     return SQLITE_OK;
 }
@@ -669,9 +717,10 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             if (std::find(fields.begin(), fields.end(), column) == fields.end())
                 fields.push_back(column);
         }
+        // SQLite tests the list again: a list of numbers is checked on the
+        // records only near enough to keep every row it takes.
         if (list) {
             sqlite3_vtab_in(info, taken.front(), 1);
-            info->aConstraintUsage[taken.front()].omit = 1;
             fields.resize(1);
         }
         // Read from the run's key index of the fields but for its first
@@ -739,12 +788,16 @@ void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_v
 {
     const dbf::Field &field = table.header().fields.at(size_t(column));
     const int type = sqlite3_value_type(value);
-    if (type == SQLITE_NULL)
+    if (type == SQLITE_NULL) {
         c->nothing = true;
-    else if (field.type == 'C')
-        c->equalities.push_back({column, trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray(), {}});
-    else if (type == SQLITE_INTEGER)
-        c->equalities.push_back({column, {}, sqlite3_value_int64(value)});
+    } else if (field.type == 'C') {
+        Equality equality{column, trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray(), {}, {}};
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            equality.numbers = numbersNear(sqlite3_value_double(value), equality.bytes);
+        c->equalities.push_back(std::move(equality));
+    } else if (type == SQLITE_INTEGER) {
+        c->equalities.push_back({column, {}, sqlite3_value_int64(value), {}});
+    }
     // Otherwise SQLite's own conversion decides: no pre-check.
 }
 

@@ -84,6 +84,32 @@ void PrintTo(const Case &c, std::ostream *out)
 // and against the rowid, each answered alike by the DBF tables and by plain
 // SQLite tables that hold the same values under the same column types.
 const Case kReadings[] = {
+    {"a join on a number column", "SELECT y.B, x.A FROM %2 y JOIN %1 x ON x.A = y.B", {}},
+    {"a join with the number on the left", "SELECT y.B, x.A FROM %2 y JOIN %1 x ON y.B = x.A", {}},
+    {"a correlated look-up of a number", "SELECT y.rowid, (SELECT count(*) FROM %1 x WHERE x.A = y.B) FROM %2 y", {}},
+    {"a correlated look-up of an amount",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = y.S) FROM %2 y",
+     {}},
+    {"a correlated look-up of a text",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = y.T) FROM %2 y",
+     {}},
+    {"a look-up of a number beside a key",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.K = 2 AND x.A = y.B) FROM %2 y",
+     {}},
+    {"a look-up of a sum, an expression without affinity",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = y.B + 0) FROM %2 y",
+     {}},
+    {"IN a subquery of numbers", "SELECT rowid, A FROM %1 WHERE A IN (SELECT B FROM %2)", {}},
+    {"IN a subquery of amounts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT S FROM %2)", {}},
+    {"IN a subquery of texts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT T FROM %2)", {}},
+    {"IN a list", "SELECT rowid, A FROM %1 WHERE A IN (5, '05', 6.5, 'abc')", {}},
+    {"a cast to a number", "SELECT rowid, A FROM %1 WHERE A = CAST('5' AS INTEGER)", {}},
+    {"a whole number literal", "SELECT rowid, A FROM %1 WHERE A = 5", {}},
+    {"a real literal", "SELECT rowid, A FROM %1 WHERE A = 5.0", {}},
+    {"a text literal", "SELECT rowid, A FROM %1 WHERE A = '05'", {}},
+    {"a bound whole number", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, 5}}},
+    {"a bound real", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, 6.5}}},
+    {"a bound text", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, u"5.0"_s}}},
     {"the rowid as a real", "SELECT rowid, A FROM %1 WHERE rowid = 2.0", {}},
     {"the rowid as a text", "SELECT rowid, A FROM %1 WHERE rowid = '2.0'", {}},
     {"the rowid as a text with blanks", "SELECT rowid, A FROM %1 WHERE rowid = ' 2 '", {}},
@@ -94,8 +120,15 @@ const Case kReadings[] = {
 // Writes whose WHERE compares the same way, each followed by the rows it
 // leaves.
 const Case kWrites[] = {
+    {"a delete of the numbers no code equals",
+     "DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.K = 2 AND x.A = %2.B);"
+     "SELECT rowid, B, S, T FROM %2",
+     {}},
     {"an update by a real rowid", "UPDATE %1 SET K = 9 WHERE rowid = 2.0;SELECT rowid, A, K FROM %1", {}},
     {"an update by a text rowid", "UPDATE %1 SET K = 9 WHERE rowid = '3.0';SELECT rowid, A, K FROM %1", {}},
+    {"an update of codes equal to numbers",
+     "UPDATE %1 SET K = 7 WHERE A IN (SELECT S FROM %2);SELECT rowid, A, K FROM %1",
+     {}},
 };
 
 class Comparisons : public ::testing::Test {
