@@ -101,8 +101,8 @@ struct DbfVtab {
 //                     the key index of all of them gives for the values are
 //                     read; an IN list on a C field SQLite lists first ("i"
 //                     after colUsed in idxStr) comes in argv[0] whole and is
-//                     checked on the records, which the walk reads every one
-//                     of (TextList)
+//                     checked on the records the other fields' key gives, or
+//                     on every record when there are none (TextList)
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -719,13 +719,11 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         }
         // SQLite tests the list again: a list of numbers is checked on the
         // records only near enough to keep every row it takes.
-        if (list) {
+        if (list)
             sqlite3_vtab_in(info, taken.front(), 1);
-            fields.resize(1);
-        }
         // Read from the run's key index of the fields but for its first
-        // look-up; each field is taken to keep a tenth of the records (a
-        // list, whose walk reads every record, counts as one field).
+        // look-up, a list checked on the records of the others' key; each
+        // field is taken to keep a tenth of the records.
         info->estimatedCost = std::log2(records) + 1;
         info->estimatedRows = sqlite3_int64(records / std::pow(10.0, double(fields.size()))) + 1;
     }
@@ -853,7 +851,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             // Texts are compared as they lie; numbers are parsed first.
             std::stable_partition(c->equalities.begin(), c->equalities.end(),
                                   [](const Equality &equality) { return !equality.integer; });
-            c->byKey = !list && !c->nothing && takeKeyedRecords(c, vtab);
+            c->byKey = !c->nothing && takeKeyedRecords(c, vtab);
         }
         if ((idxNum & 0xFF & kPlanRange) != 0) {
             const int column = idxNum >> 8;

@@ -103,6 +103,14 @@ const Case kReadings[] = {
     {"IN a subquery of amounts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT S FROM %2)", {}},
     {"IN a subquery of texts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT T FROM %2)", {}},
     {"IN a list", "SELECT rowid, A FROM %1 WHERE A IN (5, '05', 6.5, 'abc')", {}},
+    {"IN a list beside a key looked up",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A IN ('5', '05', 'abc') AND x.K = y.B - 4)"
+     " FROM %2 y",
+     {}},
+    {"IN a subquery beside a key looked up",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A IN (SELECT B FROM %2) AND x.K = y.B - 4)"
+     " FROM %2 y",
+     {}},
     {"a cast to a number", "SELECT rowid, A FROM %1 WHERE A = CAST('5' AS INTEGER)", {}},
     {"a whole number literal", "SELECT rowid, A FROM %1 WHERE A = 5", {}},
     {"a real literal", "SELECT rowid, A FROM %1 WHERE A = 5.0", {}},
