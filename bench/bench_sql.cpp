@@ -25,7 +25,9 @@
 // use of each size in a folder of its own). A statement of N units should
 // take time linear in N. Its baseline steps the same statement on
 // native copies of both tables, the network's with an index on the two
-// codes.
+// codes. BM_UnitLookupsInList looks up by the same codes beside an IN list
+// of texts written first; BM_UnitLookupsTextCode by the unit's code kept as
+// text in the network ("00350021" for 350021) and its office.
 //
 // BM_InsertOneRow runs 1 000 single-row INSERT statements, each its own
 // transaction, into an empty DBF table of the same layout; its baseline runs
@@ -442,6 +444,26 @@ void BM_UnitLookups(benchmark::State &state)
     stepOn(state, unitsFixture(state).connection, QString::fromUtf8(kUnitLookupsSql));
 }
 BENCHMARK(BM_UnitLookups)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The look-up of kUnitLookupsSql with `terms` for its condition.
+QString unitLookups(const char *terms)
+{
+    return QString::fromUtf8(kUnitLookupsSql)
+        .replace(QStringLiteral("Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv"), QString::fromUtf8(terms));
+}
+
+void BM_UnitLookupsInList(benchmark::State &state)
+{
+    stepOn(state, unitsFixture(state).connection,
+           unitLookups("fp.Rm in ('', '1') and Zr.kpolr = fp.kpol and Zr.utrvr = fp.utrv"));
+}
+BENCHMARK(BM_UnitLookupsInList)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_UnitLookupsTextCode(benchmark::State &state)
+{
+    stepOn(state, unitsFixture(state).connection, unitLookups("fp.Kokpo = Zr.kpolr and Zr.utrvr = fp.utrv"));
+}
+BENCHMARK(BM_UnitLookupsTextCode)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_UnitLookupsBaseline(benchmark::State &state)
 {

@@ -51,6 +51,7 @@ void writeNetworkTable(const QString &path, int recipients)
         row.setNumber(row.fieldIndex(u"VTRV"), qint64(1 + i % 3));
         row.setNumber(row.fieldIndex(u"SRK"), qint64(2));
         row.setText(row.fieldIndex(u"NPO"), QStringLiteral("Unit %1").arg(i));
+        row.setText(row.fieldIndex(u"KOKPO"), QStringLiteral("%1").arg(350000 + i, 8, 10, QLatin1Char('0')));
         table.append(row);
     }
     table.commit();
