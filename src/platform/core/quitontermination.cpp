@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qz {
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::array<int, 2> kSignals{SIGTERM, SIGHUP};
 std::array<struct sigaction, kSignals.size()> g_earlier{};
-int g_write = -1; // the pipe's end the handler writes into
+std::array<bool, kSignals.size()> g_taken{}; // the handler replaced the earlier handling
+int g_write = -1;                            // the pipe's end the handler writes into
 
 void onSignal(int)
 {
@@ -45,16 +47,22 @@ QuitOnTermination::QuitOnTermination()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &g_earlier[i]);
+    // A signal the program was started with ignored (nohup, a shell's
+    // trap '') stays ignored: whoever started it asked it to outlive that.
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        g_taken[i] = ::sigaction(kSignals[i], nullptr, &g_earlier[i]) == 0 && g_earlier[i].sa_handler != SIG_IGN
+            && ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
 }
 
 QuitOnTermination::~QuitOnTermination()
 {
     if (m_read < 0)
         return;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &g_earlier[i], nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        if (std::exchange(g_taken[i], false))
+            ::sigaction(kSignals[i], &g_earlier[i], nullptr);
+    }
     m_notifier.reset();
     ::close(g_write);
     ::close(m_read);

@@ -17,7 +17,9 @@ namespace qz {
 //     qz::QuitOnTermination quitOnTermination;
 //     return application.exec();
 //
-// Where the pipe cannot be made the signals keep their earlier handling.
+// A signal ignored when the program started (nohup ignores SIGHUP) stays
+// ignored. Where the pipe cannot be made the signals keep their earlier
+// handling.
 class QuitOnTermination {
 public:
     QuitOnTermination();

@@ -44,3 +44,35 @@ TEST(QuitOnTermination, ASignalEndsTheProgramThroughItsNormalEnd)
         EXPECT_TRUE(namesUnder(parent.path()).isEmpty()) << namesUnder(parent.path()).join(u' ').toStdString();
     }
 }
+
+// A program started under nohup keeps running when its terminal goes: the
+// SIGHUP it was started ignoring stays ignored, and SIGTERM still ends it.
+TEST(QuitOnTermination, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    constexpr int kHandled = 3;
+    const TempFolder parent;
+    Pipe running;
+    Child program("program", [&] {
+        ::signal(SIGHUP, SIG_IGN);
+        int argc = 1;
+        char name[] = "program";
+        char *argv[] = {name, nullptr};
+        QCoreApplication application(argc, argv);
+        qz::JobFolder job(parent.path());
+        job.path();
+        const qz::QuitOnTermination quitOnTermination;
+        ::raise(SIGHUP);
+        struct sigaction now { };
+        if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_IGN)
+            return kHandled;
+        running.send(1);
+        return application.exec();
+    });
+    running.closeWrite();
+    ASSERT_EQ(running.receive(), std::optional<int>(1));
+    program.kill(SIGHUP);
+    program.kill(SIGTERM);
+    const int status = program.wait();
+    EXPECT_TRUE(exitedNormally(status)) << status;
+    EXPECT_TRUE(namesUnder(parent.path()).isEmpty()) << namesUnder(parent.path()).join(u' ').toStdString();
+}
