@@ -130,7 +130,7 @@ std::vector<QJsonObject> EditorFolder::records(const QString &name) const
     return live;
 }
 
-MonthlyFolder::MonthlyFolder()
+MonthlyFolder::MonthlyFolder(bool generalLast)
 {
     const auto line = [](std::map<QString, QString> values) {
         values.emplace(u"SK"_qs, u"11"_qs);
@@ -139,39 +139,48 @@ MonthlyFolder::MonthlyFolder()
         values.emplace(u"KPK"_qs, u"3501010"_qs);
         return storedLine(values);
     };
+    std::vector<fixtures::Row> lines = {line({{u"NR"_qs, u"2"_qs},
+                                              {u"NOM"_qs, u"12"_qs},
+                                              {u"DAT"_qs, u"20260302"_qs},
+                                              {u"KEKV"_qs, u"2210"_qs},
+                                              {u"SUTV1"_qs, u"10.00"_qs},
+                                              {u"SUTV2"_qs, u"20.00"_qs},
+                                              {u"SUTVR"_qs, u"30.00"_qs}}),
+                                        line({{u"NR"_qs, u"2"_qs},
+                                              {u"NOM"_qs, u"12"_qs},
+                                              {u"DAT"_qs, u"20260302"_qs},
+                                              {u"KEKV"_qs, u"2240"_qs},
+                                              {u"SUTV5"_qs, u"5.00"_qs},
+                                              {u"SUTVR"_qs, u"5.00"_qs}}),
+                                        line({{u"NR"_qs, u"3"_qs},
+                                              {u"NOM"_qs, u"9"_qs},
+                                              {u"DAT"_qs, u"20260303"_qs},
+                                              {u"KEKV"_qs, u"2210"_qs},
+                                              {u"SUTV1"_qs, u"1.00"_qs},
+                                              {u"SUTVR"_qs, u"1.00"_qs}}),
+                                        line({{u"NR"_qs, u"5"_qs},
+                                              {u"NOM"_qs, u"8"_qs},
+                                              {u"DAT"_qs, u"20260407"_qs},
+                                              {u"SK"_qs, u"12"_qs},
+                                              {u"KPOL"_qs, u"350022"_qs},
+                                              {u"VTRV"_qs, u"3"_qs},
+                                              {u"KPK"_qs, u"0"_qs},
+                                              {u"KFK"_qs, u"110"_qs},
+                                              {u"KEKV"_qs, u"2240"_qs},
+                                              {u"SUTV12"_qs, u"7.00"_qs},
+                                              {u"SUTVR"_qs, u"7.00"_qs}})};
+    if (generalLast)
+        lines.push_back(line({{u"NR"_qs, u"2"_qs},
+                              {u"NOM"_qs, u"12"_qs},
+                              {u"DAT"_qs, u"20260302"_qs},
+                              {u"KPOL"_qs, u"350021"_qs},
+                              {u"VTRV"_qs, u"1"_qs},
+                              {u"KEKV"_qs, u"2210"_qs},
+                              {u"SUTV4"_qs, u"15.00"_qs},
+                              {u"SUTVR"_qs, u"15.00"_qs}}));
     // The annual lines give way to these.
     EXPECT_TRUE(QFile::remove(folder.file(kChanges)));
-    folder.addChanges(kChanges,
-                      {line({{u"NR"_qs, u"2"_qs},
-                             {u"NOM"_qs, u"12"_qs},
-                             {u"DAT"_qs, u"20260302"_qs},
-                             {u"KEKV"_qs, u"2210"_qs},
-                             {u"SUTV1"_qs, u"10.00"_qs},
-                             {u"SUTV2"_qs, u"20.00"_qs},
-                             {u"SUTVR"_qs, u"30.00"_qs}}),
-                       line({{u"NR"_qs, u"2"_qs},
-                             {u"NOM"_qs, u"12"_qs},
-                             {u"DAT"_qs, u"20260302"_qs},
-                             {u"KEKV"_qs, u"2240"_qs},
-                             {u"SUTV5"_qs, u"5.00"_qs},
-                             {u"SUTVR"_qs, u"5.00"_qs}}),
-                       line({{u"NR"_qs, u"3"_qs},
-                             {u"NOM"_qs, u"9"_qs},
-                             {u"DAT"_qs, u"20260303"_qs},
-                             {u"KEKV"_qs, u"2210"_qs},
-                             {u"SUTV1"_qs, u"1.00"_qs},
-                             {u"SUTVR"_qs, u"1.00"_qs}}),
-                       line({{u"NR"_qs, u"5"_qs},
-                             {u"NOM"_qs, u"8"_qs},
-                             {u"DAT"_qs, u"20260407"_qs},
-                             {u"SK"_qs, u"12"_qs},
-                             {u"KPOL"_qs, u"350022"_qs},
-                             {u"VTRV"_qs, u"3"_qs},
-                             {u"KPK"_qs, u"0"_qs},
-                             {u"KFK"_qs, u"110"_qs},
-                             {u"KEKV"_qs, u"2240"_qs},
-                             {u"SUTV12"_qs, u"7.00"_qs},
-                             {u"SUTVR"_qs, u"7.00"_qs}})});
+    folder.addChanges(kChanges, lines);
     reload();
 }
 

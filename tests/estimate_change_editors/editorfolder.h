@@ -74,11 +74,14 @@ public:
 //   2. the same certificate and codes, KEKV 2240, SUTV5 5;
 //   3. NR 3, "9" of 03.03.2026, the codes of line 1, SUTV1 1;
 //   4. NR 5, "8" of 07.04.2026, recipient 350022, KPK 0, KFK 110, KEKV 2240,
-//      SK 12 (the special fund), SUTV12 7.
+//      SK 12 (the special fund), SUTV12 7;
+//   5. with `generalLast`, once more "12" of NR 2, recipient 350021 (VTRV
+//      1) with the KPK and KEKV of line 1, SUTV4 15 (SUTVR 15): the
+//      certificate's general fund then holds 50;
 // loaded into dm.dxMemZminv_gg.
 class MonthlyFolder : public EditorFolder {
 public:
-    MonthlyFolder();
+    explicit MonthlyFolder(bool generalLast = false);
 };
 
 // The stored change line an edit starts from: recipient `kpol`'s KPK

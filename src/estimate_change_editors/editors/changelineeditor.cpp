@@ -22,7 +22,8 @@ ChangeLineEditor::ChangeLineEditor(estimate_change_registers::ChangeRegister &re
                                    std::function<void()> numberLeft, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
       m_register(reg),
-      m_certificate(this, std::move(numberLeft))
+      m_certificate(this, numberLeft),
+      m_numberLeft(std::move(numberLeft))
 {
 }
 
@@ -50,6 +51,16 @@ void ChangeLineEditor::tipCodesAndButtons()
 bool ChangeLineEditor::addingLine() const
 {
     return mode() == 1 || mode() == 11;
+}
+
+void ChangeLineEditor::showLastCertificate()
+{
+    const auto last = documentwindows::lastCertificate(dm(), m_register.changeTable());
+    if (!last)
+        return;
+    m_certificate.show(*last);
+    if (!last->NOM.trimmed().isEmpty())
+        m_numberLeft();
 }
 
 void ChangeLineEditor::saveChangeLine(ChangeLineInput &input, ChangeLineCheck check)

@@ -26,8 +26,8 @@ using ChangeLineCheck = QString (*)(common::Tdm &dm, const QString &yearTable, C
 class ChangeLineEditor : public documentwindows::YearRowEditor {
     Q_OBJECT
 protected:
-    // `numberLeft` runs when the certificate's number was left (the
-    // editor's totals).
+    // `numberLeft` runs when the certificate's number was left, and when a
+    // new line opens with a number (the editor's totals).
     ChangeLineEditor(estimate_change_registers::ChangeRegister &reg, int mode, std::function<void()> numberLeft,
                      QWidget *parent);
 
@@ -47,6 +47,10 @@ protected:
 
     // Modes 1 and 11 add lines, the others change the current one.
     bool addingLine() const;
+    // A new line's certificate: that of the change table's last line
+    // (documentwindows::lastCertificate), its totals shown at once, as
+    // leaving its number shows them. Throws what it cannot read.
+    void showLastCertificate();
     // The save of the line `input` (saveThrough): `check` (the codes and the
     // number it tidied put back), NR, NOM and DAT filled with the codes, the
     // certificate's number a typed text beside the budget code.
@@ -54,6 +58,9 @@ protected:
 
     estimate_change_registers::ChangeRegister &m_register;
     documentwindows::CertificateBoxes m_certificate;
+
+private:
+    std::function<void()> m_numberLeft;
 };
 
 } // namespace estimate_change_editors

@@ -185,8 +185,7 @@ void TfrmKoshtZmf::fill()
         const int sk = kind == 1 ? 10 : kind == 2 ? 20 : 21;
         fillCodesForAdding(sk);
         setWindowTitle(lineCaption(sk, mode()));
-        if (const auto last = documentwindows::lastCertificate(dm(), m_register.changeTable()))
-            m_certificate.show(*last);
+        showLastCertificate();
         return;
     }
     const data::MemTable &row = m_register.workingTable();

@@ -170,9 +170,8 @@ void TfrmPlanZmf::fill()
         const int sk = chosenSk();
         fillCodesForAdding(sk);
         setWindowTitle(planChangeCaption(sk, mode()));
-        if (const auto last = documentwindows::lastCertificate(dm(), m_register.changeTable()))
-            m_certificate.show(*last);
         cxCurrencyEdit15->setText(amountText(data::Money()));
+        showLastCertificate();
         return;
     }
     const data::MemTable &row = m_register.workingTable();
