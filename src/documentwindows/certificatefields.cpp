@@ -93,9 +93,11 @@ bool certificateRowHeld(common::Tdm &dm, const QString &yearTable, const Certifi
     return held;
 }
 
-QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft, const CertificateForm &form)
+namespace {
+
+QLineEdit *numberBox(QWidget *editor, std::function<void()> numberLeft, const CertificateForm &form)
 {
-    QLineEdit *box = ui::lineEdit(editor, name, kNumberLength);
+    QLineEdit *box = ui::lineEdit(editor, form.numberName, kNumberLength);
     ui::setLeaveCheck(box, [box, numberLeft = std::move(numberLeft), form] {
         const QString noNumber = QString::fromUtf16(form.texts.noNumber);
         box->setText(box->text().trimmed());
@@ -114,11 +116,14 @@ QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> nu
     return box;
 }
 
+} // namespace
+
 CertificateBoxes::CertificateBoxes(QWidget *editor, std::function<void()> numberLeft, const CertificateForm &form)
     : BaseNum(form.registerNumber == RegisterNumber::Held ? ui::named(new QSpinBox(editor), "BaseNum") : nullptr),
-      cxNdov(numberBox(editor, "cxNdov", std::move(numberLeft), form)),
-      Dat(ui::optionalDateEdit(editor, "Dat")),
-      m_texts(form.texts)
+      cxNdov(numberBox(editor, numberLeft, form)),
+      Dat(ui::optionalDateEdit(editor, form.dateName)),
+      m_texts(form.texts),
+      m_numberLeft(std::move(numberLeft))
 {
     if (BaseNum)
         BaseNum->setRange(1, 999);
@@ -138,6 +143,15 @@ void CertificateBoxes::show(const Certificate &certificate)
         BaseNum->setValue(int(certificate.NR));
     cxNdov->setText(certificate.NOM);
     ui::setOptionalDate(Dat, certificate.DAT);
+}
+
+void CertificateBoxes::showLast(const std::optional<Certificate> &last)
+{
+    if (!last)
+        return;
+    show(*last);
+    if (!last->NOM.trimmed().isEmpty())
+        m_numberLeft();
 }
 
 } // namespace documentwindows

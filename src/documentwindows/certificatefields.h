@@ -85,27 +85,31 @@ struct CertificateForm {
     CertificateTexts texts = kChangeCertificateTexts;
     TotalFailure totalFailure = TotalFailure::AsNoNumber;
     RegisterNumber registerNumber = RegisterNumber::Held;
+    // The object names of the number and date boxes ("cxNmin" and "cxDtsp"
+    // of a received notice).
+    const char *numberName = "cxNdov";
+    const char *dateName = "Dat";
 };
 
-// A certificate's (or a notice's) number box named `name` on `editor`, at
-// most 15 characters (the field's width), with its check on leaving, in the
-// texts of `form`: the number trimmed and present (its refusal then stops),
-// not longer than the texts allow, then `numberLeft` (the editor's totals),
-// whose failure refuses the number too, told as `form` says.
-QLineEdit *numberBox(QWidget *editor, const char *name, std::function<void()> numberLeft,
-                     const CertificateForm &form = {});
-
-// The certificate's boxes of a change editor, made on `editor` in this tab
-// order: "№ реєстру змін" BaseNum (1..999; none when `form` holds no
-// register number), "№ довідки" cxNdov (numberBox), "від" Dat (may hold no
-// date; its button fills in today), with their checks on leaving: the
-// number's (`numberLeft` the editor's certificate totals); the date present.
+// The certificate's (or a received notice's) boxes of a change editor, made
+// on `editor` in this tab order: "№ реєстру змін" BaseNum (1..999; none when
+// `form` holds no register number), "№ довідки" cxNdov (at most 15
+// characters, the field's width), "від" Dat (may hold no date; its button
+// fills in today), with their checks on leaving, in the texts of `form`: the
+// number trimmed and present (its refusal then stops), not longer than the
+// texts allow, then `numberLeft` (the editor's totals), whose failure refuses
+// the number too, told as `form` says; the date present.
 class CertificateBoxes {
 public:
     CertificateBoxes(QWidget *editor, std::function<void()> numberLeft, const CertificateForm &form = {});
 
     Certificate shown() const;
     void show(const Certificate &certificate);
+    // Shows `last`, the certificate a new line opens on (none leaves the
+    // boxes as they are), and when it has a number runs `numberLeft`, so its
+    // totals show at once, as leaving the number shows them. Throws what
+    // `numberLeft` throws.
+    void showLast(const std::optional<Certificate> &last);
 
     QSpinBox *BaseNum; // nullptr without a register number
     QLineEdit *cxNdov;
@@ -113,6 +117,7 @@ public:
 
 private:
     CertificateTexts m_texts;
+    std::function<void()> m_numberLeft;
 };
 
 } // namespace documentwindows

@@ -22,8 +22,7 @@ ChangeLineEditor::ChangeLineEditor(estimate_change_registers::ChangeRegister &re
                                    std::function<void()> numberLeft, QWidget *parent)
     : documentwindows::YearRowEditor(reg, mode, parent),
       m_register(reg),
-      m_certificate(this, numberLeft),
-      m_numberLeft(std::move(numberLeft))
+      m_certificate(this, std::move(numberLeft))
 {
 }
 
@@ -55,12 +54,7 @@ bool ChangeLineEditor::addingLine() const
 
 void ChangeLineEditor::showLastCertificate()
 {
-    const auto last = documentwindows::lastCertificate(dm(), m_register.changeTable());
-    if (!last)
-        return;
-    m_certificate.show(*last);
-    if (!last->NOM.trimmed().isEmpty())
-        m_numberLeft();
+    m_certificate.showLast(documentwindows::lastCertificate(dm(), m_register.changeTable()));
 }
 
 void ChangeLineEditor::saveChangeLine(ChangeLineInput &input, ChangeLineCheck check)

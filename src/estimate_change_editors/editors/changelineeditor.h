@@ -48,8 +48,8 @@ protected:
     // Modes 1 and 11 add lines, the others change the current one.
     bool addingLine() const;
     // A new line's certificate: that of the change table's last line
-    // (documentwindows::lastCertificate), its totals shown at once, as
-    // leaving its number shows them. Throws what it cannot read.
+    // (documentwindows::lastCertificate), its totals shown at once
+    // (CertificateBoxes::showLast). Throws what it cannot read.
     void showLastCertificate();
     // The save of the line `input` (saveThrough): `check` (the codes and the
     // number it tidied put back), NR, NOM and DAT filled with the codes, the
@@ -58,9 +58,6 @@ protected:
 
     estimate_change_registers::ChangeRegister &m_register;
     documentwindows::CertificateBoxes m_certificate;
-
-private:
-    std::function<void()> m_numberLeft;
 };
 
 } // namespace estimate_change_editors

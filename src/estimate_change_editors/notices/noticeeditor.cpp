@@ -45,7 +45,13 @@ NoticeEditor::NoticeEditor(estimate_change_registers::ChangeRegister &reg, const
     : documentwindows::PlanRowEditor(reg.dm(), 1, parent),
       m_register(reg),
       m_table(noticeTable),
-      m_totals(reg.dm(), noticeTable, std::move(totals))
+      m_totals(reg.dm(), noticeTable, std::move(totals)),
+      m_notice(this,
+               [this] {
+                   runTotals();
+                   showStoredTotals();
+               },
+               {.registerNumber = documentwindows::RegisterNumber::None, .numberName = "cxNmin", .dateName = "cxDtsp"})
 {
     common::Tdm &dm = reg.dm();
     cxkvk = documentwindows::shownOnly(this, "cxkvk");
@@ -53,14 +59,8 @@ NoticeEditor::NoticeEditor(estimate_change_registers::ChangeRegister &reg, const
     cxSk = documentwindows::shownOnly(this, "cxSk");
     cxBudget = documentwindows::shownOnly(this, "cxBudget");
     Panel2 = documentwindows::namePanel(this, "Panel2");
-    cxNmin = documentwindows::numberBox(this, "cxNmin", [this] {
-        runTotals();
-        showStoredTotals();
-    });
-    cxDtsp = ui::optionalDateEdit(this, "cxDtsp");
-    ui::setLeaveCheck(cxDtsp, [this] {
-        return ui::optionalDate(cxDtsp).isNull() ? QString::fromUtf16(documentwindows::kNoCertificateDate) : QString();
-    });
+    cxNmin = m_notice.cxNdov;
+    cxDtsp = m_notice.Dat;
     cxDatvv = ui::optionalDateEdit(this, "cxDatvv");
     ui::setLeaveCheck(cxDatvv, [this] {
         return ui::optionalDate(cxDatvv).isNull() ? QString::fromUtf16(kNoEntryDate) : QString();
@@ -199,10 +199,7 @@ void NoticeEditor::fillNew(int sk, const QString &caption)
     data::moveFirst(byFunction ? dm.dxMemR_ZPF : dm.dxMemR_ZPP);
     cxSk->setText(QString::number(sk));
     setWindowTitle(caption);
-    if (const auto last = documentwindows::lastNotice(dm, m_table)) {
-        cxNmin->setText(last->NOM);
-        ui::setOptionalDate(cxDtsp, last->DAT);
-    }
+    m_notice.showLast(documentwindows::lastNotice(dm, m_table));
     ui::setOptionalDate(cxDatvv, qz::today());
     const data::MemTable &budget = dm.dxMemR_ZPBudg;
     const bool current = budget.isActive() && budget.currentRow() >= 0;

@@ -2,6 +2,7 @@
 
 #include "estimate_change_editors/notices/noticeline.h"
 
+#include "documentwindows/certificatefields.h"
 #include "documentwindows/editortotals.h"
 #include "documentwindows/planroweditor.h"
 
@@ -44,8 +45,9 @@ public:
     ~NoticeEditor() override;
 
     // Fills a new line: the number and date of the last notice line of the
-    // table, today's entry date, the budget, its departmental code and name,
-    // `sk` and the caption. Throws when the notice table cannot be read.
+    // table with the notice's totals, today's entry date, the budget, its
+    // departmental code and name, `sk` and the caption. Throws when the
+    // notice table cannot be read.
     void fillNew(int sk, const QString &caption);
 
     void acClearExecute() override;
@@ -100,6 +102,7 @@ private:
     estimate_change_registers::ChangeRegister &m_register;
     QString m_table;
     documentwindows::EditorTotals m_totals;
+    documentwindows::CertificateBoxes m_notice; // cxNmin, cxDtsp
 };
 
 // Fills the notice editor and shows it modally; the window is freed when it

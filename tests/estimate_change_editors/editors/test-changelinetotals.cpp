@@ -1,9 +1,12 @@
 #include "estimate_change_editors/editorfolder.h"
+#include "estimate_change_editors/notices/noticefolder.h"
 
 #include "estimate_change_editors/editors/tfrmkoshtzmf.h"
 #include "estimate_change_editors/editors/tfrmplanzmf.h"
+#include "estimate_change_editors/notices/tfrmdovkoshtzmf.h"
+#include "estimate_change_editors/notices/tfrmdovplanzmf.h"
 
-#include "documentwindows/yearroweditor.h"
+#include "documentwindows/planroweditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,10 +28,10 @@ using namespace changeeditortests;
 
 namespace {
 
-// A change editor opened to add a line, over its folder.
+// A change editor filled to add a line, over its folder.
 struct Opened {
     std::shared_ptr<EditorFolder> folder;
-    std::unique_ptr<documentwindows::YearRowEditor> window;
+    std::unique_ptr<documentwindows::PlanRowEditor> window;
     std::array<QLineEdit *, 2> typed; // the boxes typed into, in turn
     std::vector<QLineEdit *> totals;  // the certificate's totals
 };
@@ -64,6 +67,7 @@ TEST(ChangeLineTotals, ANewLineShowsItsCertificatesTotalsAtOnceAndTheyFollowEach
          [] {
              auto folder = std::make_shared<EditorFolder>();
              auto window = std::make_unique<TfrmKoshtZmf>(folder->reg, 1);
+             window->fill();
              const std::array<QLineEdit *, 2> typed = {window->cxSUTVG, window->cxS10x[1]};
              std::vector<QLineEdit *> totals = {window->cxSumZF, window->cxSumSF};
              return Opened{folder, std::move(window), typed, totals};
@@ -74,17 +78,40 @@ TEST(ChangeLineTotals, ANewLineShowsItsCertificatesTotalsAtOnceAndTheyFollowEach
          [] {
              auto folder = std::make_shared<MonthlyFolder>(true);
              auto window = std::make_unique<TfrmPlanZmf>(folder->reg, 1);
+             window->fill();
              const std::array<QLineEdit *, 2> typed = {window->cxSUTV[0], window->cxSUTV[2]};
              std::vector<QLineEdit *> totals = {window->cxCurrencyEdit15};
              return Opened{folder, std::move(window), typed, totals};
          },
          {u"4"_qs, u"6"_qs},
          {"50", "54", "60"}},
+        {"annual notice: \"12/3\" with 10 and 2 of the department; 1.5 to the general fund, 3 to the special one",
+         [] {
+             auto folder = std::make_shared<NoticeFolder>();
+             auto window = std::make_unique<TfrmDovKoshtZmf>(folder->reg);
+             window->fill();
+             const std::array<QLineEdit *, 2> typed = {window->cxSUTVG, window->cxSUTVSG};
+             std::vector<QLineEdit *> totals = {window->cxCurrencyEdit10, window->cxCurrencyEdit11,
+                                                window->cxCurrencyEdit12};
+             return Opened{folder, std::move(window), typed, totals};
+         },
+         {u"1.5"_qs, u"3"_qs},
+         {"10.000, 2.000, 12.000", "11.500, 2.000, 13.500", "11.500, 5.000, 16.500"}},
+        {"monthly notice: \"12/3\" with 6 in the department's general fund; 4 in January, 6 in March",
+         [] {
+             auto folder = std::make_shared<NoticeFolder>();
+             auto window = std::make_unique<TfrmDovplanZmf>(folder->reg);
+             window->fill();
+             const std::array<QLineEdit *, 2> typed = {window->cxSUTV[0], window->cxSUTV[2]};
+             std::vector<QLineEdit *> totals = {window->cxCurrencyEdit12};
+             return Opened{folder, std::move(window), typed, totals};
+         },
+         {u"4"_qs, u"6"_qs},
+         {"6.000", "10.000", "16.000"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Opened opened = c.open();
-        opened.window->fill();
         showActive(*opened.window);
         EXPECT_EQ(texts(opened.totals), c.totals[0]) << "at opening";
         for (std::size_t i = 0; i < 2; ++i) {
