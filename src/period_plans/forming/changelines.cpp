@@ -70,14 +70,17 @@ void formYearlyChangeLines(common::Tdm &dm, const QString &table, const PlanChan
     lines.commit();
 }
 
-void formMonthlyChangeLines(common::Tdm &dm, const QString &table, const PlanChangeCertificate &certificate,
-                            const PlanCombination &combination, const std::vector<int> &codes)
+documents::LeftOutCodes formMonthlyChangeLines(common::Tdm &dm, const QString &table,
+                                               const PlanChangeCertificate &certificate,
+                                               const PlanCombination &combination, const std::vector<int> &codes)
 {
     LivePlanRows stored = certificateRows(table, certificate);
     stored.stored = true;
     common::WorkTableRebuild lines(dm, QStringLiteral("Zzmpvmi.Dbf"), QStringLiteral("ZmvmiTmp.Dbf"));
-    writeFixedLines(dm, {stored, combination, planChangeLineCodes()}, codes, QStringLiteral("ZmvmiTmp.Dbf"));
+    documents::LeftOutCodes leftOut =
+        writeFixedLines(dm, {stored, combination, planChangeLineCodes()}, codes, QStringLiteral("ZmvmiTmp.Dbf"));
     lines.commit();
+    return leftOut;
 }
 
 } // namespace period_plans

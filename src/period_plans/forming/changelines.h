@@ -2,6 +2,8 @@
 
 #include "period_plans/forming/combinationrows.h"
 
+#include "common/documents/leftoutcodes.h"
+
 #include <QDate>
 #include <QString>
 
@@ -55,9 +57,11 @@ void formYearlyChangeLines(common::Tdm &dm, const QString &table, const PlanChan
 
 // The monthly changes of one combination of a certificate into
 // "ZmvmiTmp.Dbf" (an empty copy of "Zzmpvmi.Dbf"): the fixed lines of the
-// codes `codes` over every stored row of the combination. Throws what the
-// copy and the statements throw.
-void formMonthlyChangeLines(common::Tdm &dm, const QString &table, const PlanChangeCertificate &certificate,
-                            const PlanCombination &combination, const std::vector<int> &codes);
+// codes `codes` over every stored row of the combination; gives back the
+// codes of its rows it left out. Throws what the copy and the statements
+// throw.
+documents::LeftOutCodes formMonthlyChangeLines(common::Tdm &dm, const QString &table,
+                                               const PlanChangeCertificate &certificate,
+                                               const PlanCombination &combination, const std::vector<int> &codes);
 
 } // namespace period_plans

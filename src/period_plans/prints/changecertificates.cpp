@@ -5,6 +5,7 @@
 #include "period_plans/prints/iplanvmzmprint.h"
 #include "period_plans/prints/iplanvrzmprint.h"
 
+#include "common/documents/leftoutcodes.h"
 #include "common/gaugeservice.h"
 #include "common/loadfailure.h"
 #include "common/tdm.h"
@@ -44,8 +45,9 @@ void formAndShowCertificates(common::Tdm &dm, common::GaugeService &gauge, Chang
                 windows.askBasis();
             ShowR_iPlanVrZmPr(dm, combination.kpk, combination.kfk);
         } else {
-            formMonthlyChangeLines(dm, table, *chosen, combination, fixedLineCodes(dm.qrSelKekvShPv));
-            ShowR_iPlanVmZmPr(dm, combination.kpk, combination.kfk);
+            const documents::LeftOutCodes leftOut =
+                formMonthlyChangeLines(dm, table, *chosen, combination, fixedLineCodes(dm.qrSelKekvShPv));
+            ShowR_iPlanVmZmPr(dm, combination.kpk, combination.kfk, leftOut);
         }
     }
 }

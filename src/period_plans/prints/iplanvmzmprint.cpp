@@ -5,6 +5,7 @@
 #include "period_plans/prints/planlines.h"
 
 #include "common/certificateprint.h"
+#include "common/documents/leftoutcodes.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
 #include "common/ndicopies.h"
@@ -56,7 +57,7 @@ report::Band monthlyChangeTitle(common::Tdm &dm)
 
 } // namespace
 
-std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm)
+std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm, const documents::LeftOutCodes &leftOut)
 {
     const auto removeNames =
         qScopeGuard([&dm] { QFile::remove(qz::resolvePath(dm.folders.programDir, kMonthlyLineNames)); });
@@ -95,15 +96,16 @@ std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm)
                         "національних закладів вищої освіти, яким безпосередньо встановлені призначення у "
                         "державному бюджеті.")});
     form.summary = summary;
+    documents::addLeftOutNote(form, leftOut, planforms::kLandscapeWidth);
     form.pageFooter =
         report::pageNumberFooter(u"page", {planforms::kLandscapeWidth - 40, 0, 40, 5}, report::HAlign::Right, 8);
     form.setRows(std::shared_ptr<sql::RowSource>(sql::rowSourceOf(qrZmvmiTmp)));
     return report::layOut(form);
 }
 
-void ShowR_iPlanVmZmPr(common::Tdm &dm, qint64 kpk, qint64 kfk)
+void ShowR_iPlanVmZmPr(common::Tdm &dm, qint64 kpk, qint64 kfk, const documents::LeftOutCodes &leftOut)
 {
-    ui::previewForm([&dm] { return layOutR_iPlanVmZmPr(dm); }, planforms::formTexts(kpk, kfk));
+    ui::previewForm([&dm, &leftOut] { return layOutR_iPlanVmZmPr(dm, leftOut); }, planforms::formTexts(kpk, kfk));
 }
 
 } // namespace period_plans

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/documents/leftoutcodes.h"
 #include "platform/report/pages.h"
 
 #include <QtGlobal>
@@ -21,11 +22,13 @@ namespace period_plans {
 // line (dm.BasisText with the first line's certificate after it), the unit,
 // budget, department, programmes, KEKVB and fund of the first line, the lines
 // with the year and its months, their totals "УСЬОГО", the signers and the
-// footnotes. Nothing when the table has no line; throws what the copy and
-// reading the tables throw.
-std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm);
+// footnotes; under the table, the codes the forming left out and their sums.
+// Nothing when the table has no line; throws what the copy and reading the
+// tables throw.
+std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm,
+                                                           const documents::LeftOutCodes &leftOut = {});
 
 // Previews it, with the texts of ShowR_iPlanVrZmPr.
-void ShowR_iPlanVmZmPr(common::Tdm &dm, qint64 kpk, qint64 kfk);
+void ShowR_iPlanVmZmPr(common::Tdm &dm, qint64 kpk, qint64 kfk, const documents::LeftOutCodes &leftOut);
 
 } // namespace period_plans

@@ -9,6 +9,7 @@
 
 #include "app/progresswindows.h"
 #include "common/certificateprint.h"
+#include "common/documents/leftoutcodes.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
@@ -21,6 +22,9 @@
 
 #include <QDate>
 #include <QFile>
+
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +327,61 @@ TEST_F(ChangeCertificates, MonthlyFixedLinesOfTheChosenFund)
               u"ShowGauge: КЕКВ: 2281, КПК: 6011010. Формування даних для звіту: зміни до "
               "помісячного плану використання бюджетних коштів ..."_qs);
     EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs))) << "the names' copy goes with the layout";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A monthly change at a code the certificate has no line for is said under
+// its table with its sum, the lines and "УСЬОГО" keeping to the seven codes;
+// without one nothing is said.
+TEST_F(ChangeCertificates, MonthlyCertificateSaysTheCodesItLeftOut)
+{
+    const fixtures::Row atLine = changeOf("15", {6011010, 0, 2281, 2270, 11, "30.00", nullptr, "10.00", "20.00"});
+    const fixtures::Row at2210 = changeOf("15", {6011010, 0, 2281, 2210, 11, "-400.00", nullptr, "-400.00", "0.00"});
+    struct Case {
+        const char *name;
+        std::vector<fixtures::Row> rows;
+        QString total;
+        QString said; // empty: no note
+    };
+    const Case cases[] = {
+        {"the only change at 2210",
+         {at2210},
+         u"УСЬОГО | 0.00 | 0.00 | 0.00"_qs,
+         u"Не включено до форми (у формі немає рядків цих кодів): 2210 — -400.00 грн"_qs},
+        {"a change at 2210 beside one on a line",
+         {atLine, at2210},
+         u"УСЬОГО | 30.00 | 10.00 | 20.00"_qs,
+         u"Не включено до форми (у формі немає рядків цих кодів): 2210 — -400.00 грн"_qs},
+        {"every change on a line", {atLine}, u"УСЬОГО | 30.00 | 10.00 | 20.00"_qs, QString()},
+    };
+    folder.dm().settings.SumK = u"коп."_qs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(kChangeTable));
+        folder.addChangeTable(kChangeTable, c.rows);
+        previews.clear();
+
+        printChangeCertificate(folder.dm(), gauge, ChangeCertificate::Monthly, kChangeTable, windows(u"15"_qs, 11));
+
+        ASSERT_EQ(previews.size(), 1u) << messages.shown.join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::bandLines(previews[0], u"total"_qs,
+                                         {u"tCaption"_qs, u"tSUTVRR"_qs, u"tSUTV1R"_qs, u"tSUTV12R"_qs}),
+                  QStringList{c.total});
+        const QString pdf = folder.file(u"form.pdf"_qs);
+        EXPECT_EQ(testsupport::wordsReadOtherwise(previews[0], pdf), QStringList());
+        QStringList lines;
+        for (const testsupport::PdfPage &page : testsupport::pdfWords(pdf))
+            lines << testsupport::pdfLines(page);
+        const QString text = lines.join(u' ');
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(text.contains(u"Не включено"_qs)) << text.toStdString();
+            continue;
+        }
+        // Under the table: after its total line, before the signatures.
+        const qsizetype said = text.indexOf(c.said);
+        EXPECT_GT(said, text.indexOf(u"УСЬОГО"_qs)) << text.toStdString();
+        EXPECT_LT(said, text.indexOf(u"М.П.**"_qs)) << text.toStdString();
+    }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
