@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 namespace report {
@@ -30,6 +31,8 @@ struct PlacedBand {
     double height = 0;
     bool keepWithNext = false;
     bool keepWithPrevious = false;
+    // A row of the table: a page it goes on repeats the column header.
+    bool tableRow = false;
     std::vector<TextRun> texts;
     std::vector<Rule> rules;
     std::vector<Frame> frames;
@@ -121,6 +124,7 @@ public:
 private:
     enum class Placing {
         Flow,       // in turn, kept together as the bands ask
+        Trailing,   // as Flow, after the table: a row of it only as a total line
         Direct,     // at once, where the page is filled to
         PageBottom, // at the bottom of the page
     };
@@ -268,7 +272,7 @@ void Run::layOut()
         resetSums(groups[level].name);
     }
     if (m_report.summary)
-        process(*m_report.summary, last, Placing::Flow);
+        process(*m_report.summary, last, Placing::Trailing);
     flushChain();
     closePage();
 }
@@ -414,6 +418,11 @@ PlacedBand Run::render(const Band &band, const Row &row) const
 
     PlacedBand placed;
     placed.height = height;
+    // A band that shows a sum or draws framed cells is a total line; every
+    // band of the groups and the details is a row whatever it shows.
+    placed.tableRow = std::any_of(resolved.cbegin(), resolved.cend(), [](const std::optional<Resolved> &r) {
+        return r->element->visible && (r->element->kind == ElementKind::Sum || r->element->hasFrame);
+    });
     placed.keepWithNext = band.keepWithNext;
     placed.keepWithPrevious = band.keepWithPrevious;
     for (const std::optional<Resolved> &option : resolved) {
@@ -485,6 +494,8 @@ void Run::push(PlacedBand placed, Placing placing)
         place(placed, m_page->size.height() - m_report.page.margins.bottom - placed.height);
         return;
     }
+    if (placing == Placing::Flow)
+        placed.tableRow = true;
     const bool linked = !m_chain.empty() && (m_chain.back().keepWithNext || placed.keepWithPrevious);
     if (!linked)
         flushChain();
@@ -492,20 +503,28 @@ void Run::push(PlacedBand placed, Placing placing)
 }
 
 // Places the bands kept together on this page when they all fit, else from
-// a new page; a chain taller than a page breaks where the page ends.
+// a new page; a chain taller than a page breaks where the page ends. A new
+// page repeats the column header only when rows of the table go on it, so
+// that signatures or a note alone on the last page have no header over
+// nothing.
 void Run::flushChain()
 {
     if (m_chain.empty())
         return;
     std::vector<PlacedBand> chain = std::exchange(m_chain, {});
+    const auto rowsFrom = [&chain](std::size_t first) {
+        return std::any_of(chain.cbegin() + std::ptrdiff_t(first), chain.cend(),
+                           [](const PlacedBand &placed) { return placed.tableRow; });
+    };
     double total = 0;
     for (const PlacedBand &placed : chain)
         total += placed.height;
     if (m_pageHasBody && m_cursor + total > m_bodyBottom + kTolerance)
-        openPage(true);
-    for (const PlacedBand &placed : chain) {
+        openPage(rowsFrom(0));
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const PlacedBand &placed = chain[i];
         if (m_pageHasBody && m_cursor + placed.height > m_bodyBottom + kTolerance)
-            openPage(true);
+            openPage(rowsFrom(i));
         place(placed, m_cursor);
         m_cursor += placed.height;
         m_pageHasBody = true;

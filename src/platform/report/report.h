@@ -229,12 +229,16 @@ public:
     PageSetup page;
     FontSpec font; // what every element prints in, but for what its own font changes
 
-    std::optional<Band> titleBand;    // first page, first row
-    std::optional<Band> columnHeader; // top of every page, under the title
-    std::vector<Group> groups;        // outermost first, up to four
-    Band detail{u"detail", 0};        // one per row
-    std::optional<Band> summary;      // after the last footer, last row
-    std::optional<Band> pageFooter;   // bottom of every page
+    std::optional<Band> titleBand; // first page, first row
+    // Under the title, and at the top of every other page that rows of the
+    // table go on: the groups' bands, the details, and the summary's bands
+    // that show a sum or draw framed cells (a total line); never over the
+    // summary's signatures or notes alone.
+    std::optional<Band> columnHeader;
+    std::vector<Group> groups;      // outermost first, up to four
+    Band detail{u"detail", 0};      // one per row
+    std::optional<Band> summary;    // after the last footer, last row
+    std::optional<Band> pageFooter; // bottom of every page
 
     std::vector<Sum> sums;
 

@@ -385,6 +385,39 @@ TEST_F(ChangeCertificates, MonthlyCertificateSaysTheCodesItLeftOut)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The signatures that no longer fit under the table go to a page of their
+// own, with no column header over them; the page of the lines has it.
+TEST_F(ChangeCertificates, TheMonthlySignaturesPageHasNoColumnHeader)
+{
+    struct Case {
+        const char *name;
+        int kekv;
+    };
+    const Case cases[] = {{"a change on a line", 2110}, {"a change left out and said", 2210}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(kChangeTable));
+        folder.addChangeTable(kChangeTable,
+                              {changeOf("15", {6011010, 0, 2281, c.kekv, 11, "1234.56", nullptr, "1234.56", "0.00"})});
+        const documents::LeftOutCodes leftOut =
+            formMonthlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 11, 610021},
+                                   {2281, 6011010, 0}, {2110, 2120, 2220, 2230, 2270, 2700, 5000});
+        const std::optional<report::LaidOutDocument> document = layOutR_iPlanVmZmPr(folder.dm(), leftOut);
+        ASSERT_TRUE(document);
+
+        const QString pdf = folder.file(u"form.pdf"_qs);
+        EXPECT_EQ(testsupport::wordsReadOtherwise(*document, pdf), QStringList());
+        const std::vector<testsupport::PdfPage> pages = testsupport::pdfWords(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        const QString lines = testsupport::pdfLines(pages[0]).join(u'\n');
+        const QString signatures = testsupport::pdfLines(pages[1]).join(u'\n');
+        EXPECT_TRUE(lines.contains(u"Показники"_qs) && lines.contains(u"УСЬОГО"_qs)) << lines.toStdString();
+        EXPECT_TRUE(signatures.contains(u"М.П.**"_qs)) << signatures.toStdString();
+        for (const QString &header : {u"Показники"_qs, u"січень"_qs, u"грудень"_qs})
+            EXPECT_FALSE(signatures.contains(header)) << signatures.toStdString();
+    }
+}
+
 // The monthly basis line: the last basis and a blank before the certificate
 // with its date as dd.MM.yyyy, the certificate alone before any basis;
 // amounts by SumK; the names' copy gone after a failed layout too.

@@ -428,6 +428,62 @@ TEST(ReportLayout, ColumnHeaderAndPageFooterOnEveryPage)
     }
 }
 
+// 27 rows of 10 mm under a 7 mm header fill a 277 mm body; what follows
+// opens the next page, which repeats the header only over rows of the
+// table: a group's band, a detail, a total line of the summary (a sum or
+// framed cells); never over the summary's signatures alone.
+TEST(ReportLayout, TheColumnHeaderRepeatsOnlyOverRowsOfTheTable)
+{
+    enum class After { Signatures, FramedTotal, SumTotal, SignaturesKeptWithTheLastRow, GroupFooter };
+    struct Case {
+        const char *name;
+        After after;
+        std::vector<int> headerPages;
+    };
+    const Case cases[] = {
+        {"the signatures alone on the next page", After::Signatures, {1}},
+        {"a framed total line of the summary", After::FramedTotal, {1, 2}},
+        {"a sum of the summary", After::SumTotal, {1, 2}},
+        {"the last row moved with the signatures kept with it", After::SignaturesKeptWithTheLastRow, {1, 2}},
+        {"a group's footer", After::GroupFooter, {1, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<QVariant>> rows;
+        for (int i = 1; i <= 27; ++i)
+            rows.push_back({i});
+        report::Report r;
+        r.page.margins = {10, 10, 10, 10};
+        r.setRows(rowsOf({{"N", MemFieldKind::Integer}}, rows));
+        r.columnHeader = band("header", 7);
+        r.columnHeader->add(textAt("caption", 0, 30, QStringLiteral("Номер")));
+        r.detail.height = 10;
+        r.detail.add(fieldAt("n", 0, 20, "N"));
+        if (c.after == After::GroupFooter) {
+            report::Group all{QStringLiteral("all"), [](const report::Row &) { return QVariant(1); }, {}, {}};
+            all.footer = band("footer", 10);
+            all.footer->add(textAt("total", 0, 20, QStringLiteral("Разом")));
+            r.groups.push_back(std::move(all));
+        } else {
+            r.summary = band("summary", 20);
+            report::Element who = textAt("who", 0, 40, QStringLiteral("Керівник"));
+            if (c.after == After::FramedTotal)
+                who = std::move(who).framed();
+            r.summary->add(who);
+            if (c.after == After::SumTotal) {
+                r.addSum(u"total", u"N");
+                r.summary->add(sumAt("total", 50, "total"));
+            }
+            r.summary->keepWithPrevious = c.after == After::SignaturesKeptWithTheLastRow;
+        }
+
+        const report::LaidOutDocument pages = report::layOut(r);
+
+        ASSERT_EQ(pages.pages.size(), 2u);
+        EXPECT_EQ(pagesOf(pages, QStringLiteral("header")), c.headerPages);
+    }
+}
+
 // A hook's change of style holds for the following rows until it changes it
 // again, and never reaches the next run.
 TEST(ReportLayout, PerRowStylePersistsWithinTheRun)
