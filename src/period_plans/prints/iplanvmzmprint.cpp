@@ -8,9 +8,7 @@
 #include "common/documents/leftoutcodes.h"
 #include "common/documents/officialforms.h"
 #include "common/documents/printtexts.h"
-#include "common/ndicopies.h"
 #include "common/tdm.h"
-#include "platform/core/filenames.h"
 #include "platform/data/money.h"
 #include "platform/report/report.h"
 #include "platform/report/row.h"
@@ -19,8 +17,6 @@
 #include "platform/ui/reportpreview.h"
 
 #include <QDate>
-#include <QFile>
-#include <QScopeGuard>
 
 #include <memory>
 
@@ -59,9 +55,7 @@ report::Band monthlyChangeTitle(common::Tdm &dm)
 
 std::optional<report::LaidOutDocument> layOutR_iPlanVmZmPr(common::Tdm &dm, const documents::LeftOutCodes &leftOut)
 {
-    const auto removeNames =
-        qScopeGuard([&dm] { QFile::remove(qz::resolvePath(dm.folders.programDir, kMonthlyLineNames)); });
-    common::CopyFromNdi(dm.folders, kMonthlyLineNames, common::NdiCopy::Always);
+    const documents::DictionaryCopy lineNames(dm, kMonthlyLineNames, true);
     sql::Query qrZmvmiTmp(&dm.ADOConnection2, QStringLiteral("qrZmvmiTmp"));
     qrZmvmiTmp.setSql(
         QStringLiteral("SELECT zr.*,\n%1,\n"

@@ -10,6 +10,7 @@
 #include "app/progresswindows.h"
 #include "common/certificateprint.h"
 #include "common/documents/leftoutcodes.h"
+#include "common/documents/officialforms.h"
 #include "common/tdm.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
@@ -21,8 +22,10 @@
 #include "support/recordingmessages.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -326,7 +329,8 @@ TEST_F(ChangeCertificates, MonthlyFixedLinesOfTheChosenFund)
     EXPECT_EQ(gauge.calls.front(),
               u"ShowGauge: КЕКВ: 2281, КПК: 6011010. Формування даних для звіту: зміни до "
               "помісячного плану використання бюджетних коштів ..."_qs);
-    EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs))) << "the names' copy goes with the layout";
+    EXPECT_EQ(QDir(folder.path()).entryList({u"klstt.dbf"_qs}, QDir::Files), QStringList())
+        << "the names' copy goes with the layout";
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -450,7 +454,27 @@ TEST_F(ChangeCertificates, MonthlyBasisAmountsAndTheNamesCopy)
     }
     ASSERT_TRUE(QFile::remove(folder.table(u"ZmvmiTmp.Dbf"_qs)));
     EXPECT_ANY_THROW(layOutR_iPlanVmZmPr(folder.dm()));
-    EXPECT_FALSE(QFile::exists(folder.file(u"Klstt.Dbf"_qs)));
+    EXPECT_EQ(QDir(folder.path()).entryList({u"klstt.dbf"_qs}, QDir::Files), QStringList());
 }
 
 } // namespace
+
+// The names' copy goes with the layout only when no other program prints
+// with it meanwhile: a second program on the folder still reads it.
+TEST_F(ChangeCertificates, TheNamesCopyStaysWhileAnotherProgramPrints)
+{
+    folder.addChangeTable(kChangeTable,
+                          {changeOf("15", {6011010, 0, 2281, 2270, 11, "30.00", nullptr, "10.00", "20.00"})});
+    const auto names = [this] { return QDir(folder.path()).entryList({u"klstt.dbf"_qs}, QDir::Files); };
+    common::Tdm other(folder.dm().folders);
+    auto otherPrint = std::make_unique<documents::DictionaryCopy>(other, u"Klstt.Dbf"_qs, true);
+    ASSERT_EQ(names().size(), 1);
+
+    formMonthlyChangeLines(folder.dm(), kChangeTable, {u"15"_qs, QDate(2026, 3, 5), 11, 610021}, {2281, 6011010, 0},
+                           {2110, 2120, 2220, 2230, 2270, 2700, 5000});
+    ASSERT_TRUE(layOutR_iPlanVmZmPr(folder.dm(), {}));
+    EXPECT_EQ(names().size(), 1) << "the other program still prints";
+
+    otherPrint.reset();
+    EXPECT_EQ(names(), QStringList());
+}
