@@ -3,7 +3,7 @@
 #include "platform/dbf/record.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/connection_p.h"
-#include "platform/sql/query.h"
+#include "support/queryrows.h"
 #include "support/tempfolder.h"
 
 #include <QByteArray>
@@ -21,7 +21,7 @@
 
 using dbf::DbfTable;
 using sql::Connection;
-using sql::Query;
+using testsupport::rowsOf;
 using testsupport::TempFolder;
 using namespace Qt::StringLiterals;
 
@@ -157,7 +157,7 @@ protected:
     // The rows of the last statement of `statements` over the given tables,
     // sorted: the plans of the two kinds of table may give them in orders of
     // their own.
-    QStringList rowsOf(const Case &c, const char *codes, const char *numbers)
+    QStringList sortedRowsOf(const Case &c, const char *codes, const char *numbers)
     {
         const QStringList statements = QString::fromUtf8(c.statement)
                                            .replace(u"%1"_s, QString::fromUtf8(codes))
@@ -165,18 +165,7 @@ protected:
                                            .split(u';');
         for (qsizetype i = 0; i + 1 < statements.size(); ++i)
             connection.execute(statements[i]);
-        Query query(&connection);
-        query.setSql(statements.back());
-        for (auto it = c.parameters.begin(); it != c.parameters.end(); ++it)
-            query.setParameter(it.key(), it.value());
-        query.open();
-        QStringList rows;
-        for (int r = 0; r < query.rowCount(); ++r) {
-            QStringList cells;
-            for (int column = 0; column < query.columnCount(); ++column)
-                cells << (query.value(r, column).isNull() ? u"NULL"_s : query.value(r, column).toString());
-            rows << cells.join(u'|');
-        }
+        QStringList rows = rowsOf(connection, statements.back(), c.parameters);
         rows.sort();
         return rows;
     }
@@ -184,8 +173,8 @@ protected:
     void expectTheRowsOfPlainSqlite(const Case &c)
     {
         SCOPED_TRACE(c.name);
-        const QStringList plain = rowsOf(c, "pa", "pb");
-        const QStringList dbf = rowsOf(c, "\"a.dbf\"", "\"b.dbf\"");
+        const QStringList plain = sortedRowsOf(c, "pa", "pb");
+        const QStringList dbf = sortedRowsOf(c, "\"a.dbf\"", "\"b.dbf\"");
         EXPECT_EQ(dbf.join(u"  "_s).toStdString(), plain.join(u"  "_s).toStdString());
     }
 

@@ -5,6 +5,7 @@
 #include "platform/sql/sqltext.h"
 #include "support/filesizelimit.h"
 #include "support/mappedfiles.h"
+#include "support/queryrows.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
@@ -25,35 +26,11 @@ using sql::ConnectionInternals;
 using sql::Query;
 using testsupport::isMapped;
 using testsupport::readFile;
+using testsupport::rowsOf;
 using testsupport::TempFolder;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Rows of a query as text, one line a row, for comparisons that read as a table.
-QStringList rowsOf(Query &query)
-{
-    QStringList rows;
-    for (int r = 0; r < query.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < query.columnCount(); ++c) {
-            const QVariant v = query.value(r, c);
-            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        }
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-QStringList run(Connection &connection, const QString &sql, const QVariantMap &parameters = {})
-{
-    Query query(&connection);
-    query.setSql(sql);
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        query.setParameter(it.key(), it.value());
-    query.open();
-    return rowsOf(query);
-}
 
 // A recipients-like table: codes in C fields with leading zeros, amounts, dates,
 // blanks, Cyrillic, and one deleted record.
@@ -201,14 +178,14 @@ TEST_F(ConnectionTest, QueriesGiveTheRowsOfANativeTableOfTheSameValues)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString sql = QString::fromUtf8(c.sql);
-        const QStringList fromFile = run(connection, sql.arg(QStringLiteral("\"Otrim.dbf\"")), c.parameters);
-        const QStringList native = run(connection, sql.arg(QStringLiteral("native")), c.parameters);
+        const QStringList fromFile = rowsOf(connection, sql.arg(QStringLiteral("\"Otrim.dbf\"")), c.parameters);
+        const QStringList native = rowsOf(connection, sql.arg(QStringLiteral("native")), c.parameters);
         EXPECT_EQ(fromFile.join(u'\n').toStdString(), native.join(u'\n').toStdString());
     }
     // The file's own order is the records' order, deleted ones skipped.
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid FROM \"OTRIM.DBF\"")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT rowid FROM \"OTRIM.DBF\"")),
               (QStringList{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"otrim.dbf\" ORDER BY POLUT")).join(u','),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT POLUT FROM \"otrim.dbf\" ORDER BY POLUT")).join(u','),
               QStringLiteral("аптека,Гудзик,Євробуд,Їдальня,Школа № 1")); // Ґ is Г in code page 866
 }
 
@@ -273,8 +250,8 @@ TEST_F(ConnectionTest, AnInListOfTextsTakesTheRowsSQLiteTakes)
                                       "SELECT rowid FROM \"List.dbf\" WHERE %1 IN %2 ORDER BY rowid DESC"}) {
                 const QString sql = QString::fromUtf8(shape).arg(QStringLiteral("%1"), QString::fromUtf8(c.list));
                 EXPECT_EQ(
-                    run(connection, sql.arg(u"T"_s), parameters).join(u',').toStdString(),
-                    run(connection, sql.arg(u"CAST(T AS TEXT) COLLATE UKR"_s), parameters).join(u',').toStdString())
+                    rowsOf(connection, sql.arg(u"T"_s), parameters).join(u',').toStdString(),
+                    rowsOf(connection, sql.arg(u"CAST(T AS TEXT) COLLATE UKR"_s), parameters).join(u',').toStdString())
                     << sql.toStdString();
             }
         }
@@ -300,7 +277,7 @@ TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
     connection.execute(QStringLiteral("DELETE FROM \"Otrim.dbf\" WHERE KOKPO = '00777'"));
     table.refresh();
     EXPECT_TRUE(table.readRecord(6).isDeleted());
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
 
     // One field of one record changes; every other byte stays, also where the
     // stored form is not what this layer would write.
@@ -318,7 +295,7 @@ TEST_F(ConnectionTest, WritesLeaveBlanksMarkDeletionsAndTouchOnlyAssignedFields)
 
     // An update by two keys writes the one record holding both.
     connection.execute(QStringLiteral("UPDATE \"Otrim.dbf\" SET TAG = 7 WHERE MFOP = 351005 AND KOKPO = '01234567'"));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid FROM \"Otrim.dbf\" WHERE TAG = 7")), QStringList{"4"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT rowid FROM \"Otrim.dbf\" WHERE TAG = 7")), QStringList{"4"});
 }
 
 TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
@@ -340,7 +317,7 @@ TEST_F(ConnectionTest, FailingInsertSelectLeavesTheFileByteForByte)
     EXPECT_EQ(testsupport::firstDifference(readFile(folder.file(QStringLiteral("Small.dbf"))), before), "");
     connection.execute(QStringLiteral(
         "INSERT INTO \"Small.dbf\" SELECT substr(POLUT, 1, 10), S FROM \"Otrim.dbf\" WHERE S < 1000 ORDER BY S"));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT NAME, S FROM \"Small.dbf\"")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT NAME, S FROM \"Small.dbf\"")),
               (QStringList{"перший|1", "Їдальня|-15.05", "аптека|0", "Гудзик|0.01"}));
 }
 
@@ -357,11 +334,11 @@ TEST_F(ConnectionTest, RowsInsertedInATransactionAreLiveForItAndDeletedForOtherR
         return flags;
     };
     // Attached before the transaction: the statements in it attach it again.
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT * FROM \"Small.dbf\"")), QStringList());
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT * FROM \"Small.dbf\"")), QStringList());
     connection.execute(QStringLiteral("BEGIN"));
     connection.execute(QStringLiteral("INSERT INTO \"Small.dbf\" VALUES ('один'), ('два'), ('три')"));
     connection.execute(QStringLiteral("DELETE FROM \"Small.dbf\" WHERE NAME = 'два'"));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT rowid, NAME FROM \"Small.dbf\"")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT rowid, NAME FROM \"Small.dbf\"")),
               (QStringList{"1|один", "3|три"}));
     EXPECT_EQ(flagsOnDisk(), QByteArray("***"));
     EXPECT_EQ(DbfTable(path).recordCount(), 0);
@@ -426,9 +403,9 @@ TEST_F(ConnectionTest, AStatementWhoseCountIsRefusedFailsNamingTheFileAndLeavesE
     Query query(&connection);
     query.setSql(QStringLiteral("INSERT INTO pair VALUES ('обидва')"));
     query.execute();
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\" WHERE POLUT = 'обидва'")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\" WHERE POLUT = 'обидва'")),
               QStringList{"1"});
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT NAME FROM \"Small.dbf\"")), (QStringList{"перший", "обидва"}));
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT NAME FROM \"Small.dbf\"")), (QStringList{"перший", "обидва"}));
     EXPECT_EQ(DbfTable(otrim).recordCount(), 7);
 }
 
@@ -452,7 +429,7 @@ TEST_F(ConnectionTest, AnInsertSelectTheDiskCannotHoldFailsNamingTheFileAndLeave
     EXPECT_EQ(testsupport::firstDifference(readFile(big), before), "");
 
     connection.execute(insert);
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*), MAX(NAME) FROM \"Big.dbf\" WHERE ID = 3000")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*), MAX(NAME) FROM \"Big.dbf\" WHERE ID = 3000")),
               QStringList{"1|запис 3000"});
     EXPECT_EQ(DbfTable(big).recordCount(), 3001);
 }
@@ -460,14 +437,14 @@ TEST_F(ConnectionTest, AnInsertSelectTheDiskCannotHoldFailsNamingTheFileAndLeave
 TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnectionGoesOn)
 {
     try {
-        run(connection, QStringLiteral("SELECT * FROM \"Kldoh.dbf\""));
+        rowsOf(connection, QStringLiteral("SELECT * FROM \"Kldoh.dbf\""));
         FAIL() << "no error";
     } catch (const sql::SqlError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Kldoh.dbf")));
     }
     testsupport::writeFile(folder.file(QStringLiteral("Bad.dbf")), QByteArray("\x03\x7e\x01\x01", 4));
     try {
-        run(connection, QStringLiteral("SELECT * FROM \"Bad.dbf\""));
+        rowsOf(connection, QStringLiteral("SELECT * FROM \"Bad.dbf\""));
         FAIL() << "no error";
     } catch (const sql::SqlError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Bad.dbf")));
@@ -479,13 +456,13 @@ TEST_F(ConnectionTest, MissingAndMalformedFilesAreErrorsNamingThemAndTheConnecti
     bytes[32 + 32 + 1] = 'D';
     testsupport::writeFile(twice, bytes);
     try {
-        run(connection, QStringLiteral("SELECT * FROM \"Twice.dbf\""));
+        rowsOf(connection, QStringLiteral("SELECT * FROM \"Twice.dbf\""));
         FAIL() << "no error";
     } catch (const sql::SqlError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Twice.dbf"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("поле ID (№2)"))) << e.message().toStdString();
     }
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
     connection.execute(QStringLiteral("SET NULL OFF"));
 }
 
@@ -531,18 +508,18 @@ TEST_F(ConnectionTest, ATablesCodePageIsTheOneItsTextIsWrittenIn)
 
 TEST_F(ConnectionTest, AFileDeletedBetweenStatementsIsMissing)
 {
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Otrim.dbf"))));
-    EXPECT_THROW(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), sql::MissingTableError);
+    EXPECT_THROW(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), sql::MissingTableError);
 }
 
 TEST_F(ConnectionTest, AFileReplacedBetweenStatementsIsReadAnew)
 {
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"5"});
     // Another layout under the same name.
     DbfTable::create(folder.file(QStringLiteral("OTRIM.DBF")), {{QStringLiteral("NAME"), 'C', 5, 0}}, {});
     connection.execute(QStringLiteral("INSERT INTO \"Otrim.dbf\" VALUES ('x')"));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT * FROM \"Otrim.dbf\"")), QStringList{"x"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT * FROM \"Otrim.dbf\"")), QStringList{"x"});
 }
 
 TEST_F(ConnectionTest, SumOfManyAmountsIsExact)
@@ -634,11 +611,11 @@ TEST_F(ConnectionTest, EachValueTypeIntoEachFieldType)
 TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
 {
     connection.execute(QStringLiteral("INSERT INTO \"Otrim.dbf\" SELECT * FROM \"Otrim.dbf\""));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"10"});
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT COUNT(*) FROM \"Otrim.dbf\"")), QStringList{"10"});
     // A year table named through the quoting helper.
     DbfTable::create(folder.file(QStringLiteral("Zvdb_26.dbf")), {{QStringLiteral("KPK"), 'N', 7, 0}}, {});
-    EXPECT_EQ(run(connection,
-                  QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
+    EXPECT_EQ(rowsOf(connection,
+                     QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteTableName(QStringLiteral("Zvdb_26.dbf")))),
               QStringList{"0"});
 }
 
@@ -647,7 +624,7 @@ TEST_F(ConnectionTest, AStatementSeesTheRecordsPresentWhenItBegan)
 TEST_F(ConnectionTest, ATablesMapGoesOnceTheStatementsReadingItHaveEnded)
 {
     const QString file = folder.file(QStringLiteral("Otrim.dbf"));
-    const QStringList names = run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\""));
+    const QStringList names = rowsOf(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\""));
     ASSERT_EQ(names.size(), 5);
     Query query(&connection);
     query.setSql(QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\""));
@@ -661,7 +638,7 @@ TEST_F(ConnectionTest, ATablesMapGoesOnceTheStatementsReadingItHaveEnded)
     });
     EXPECT_EQ(read, names);
     EXPECT_FALSE(isMapped(file));
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\"")), names);
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\"")), names);
 }
 
 TEST_F(ConnectionTest, LikeTellsLettersOfEitherCaseApartAlsoAfterReopening)
@@ -680,13 +657,13 @@ TEST_F(ConnectionTest, LikeTellsLettersOfEitherCaseApartAlsoAfterReopening)
         for (const Case &c : cases) {
             SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " LIKE "
                          + QString::fromUtf16(c.pattern).toStdString());
-            EXPECT_EQ(run(connection, QStringLiteral("SELECT :t LIKE :p"),
-                          {{"t", QString::fromUtf16(c.text)}, {"p", QString::fromUtf16(c.pattern)}}),
+            EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT :t LIKE :p"),
+                             {{"t", QString::fromUtf16(c.text)}, {"p", QString::fromUtf16(c.pattern)}}),
                       QStringList{QString::fromLatin1(c.matches)});
         }
         connection.close();
         connection.open();
     }
-    EXPECT_EQ(run(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\" WHERE POLUT LIKE 'ШКОЛА%'")),
+    EXPECT_EQ(rowsOf(connection, QStringLiteral("SELECT POLUT FROM \"Otrim.dbf\" WHERE POLUT LIKE 'ШКОЛА%'")),
               QStringList{});
 }

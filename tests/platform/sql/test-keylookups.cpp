@@ -3,8 +3,8 @@
 #include "platform/dbf/record.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/connection_p.h"
-#include "platform/sql/query.h"
 #include "platform/sql/tablechange.h"
+#include "support/queryrows.h"
 #include "support/tempfolder.h"
 
 #include <QByteArray>
@@ -20,7 +20,7 @@
 
 using dbf::DbfTable;
 using sql::Connection;
-using sql::Query;
+using testsupport::rowsOf;
 using testsupport::TempFolder;
 using namespace Qt::StringLiterals;
 
@@ -74,23 +74,6 @@ void makeKeys(const QString &path)
         table.append(record);
     }
     table.setDeleted(7, true);
-}
-
-QStringList rowsOf(Connection &connection, const QString &sql, const QVariantMap &parameters = {})
-{
-    Query query(&connection);
-    query.setSql(sql);
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        query.setParameter(it.key(), it.value());
-    query.open();
-    QStringList rows;
-    for (int r = 0; r < query.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < query.columnCount(); ++c)
-            cells << (query.value(r, c).isNull() ? u"NULL"_s : query.value(r, c).toString());
-        rows << cells.join(u'|');
-    }
-    return rows;
 }
 
 class KeyLookups : public ::testing::Test {
