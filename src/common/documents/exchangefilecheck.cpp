@@ -92,8 +92,13 @@ void checkValuesFit(const QString &path, const dbf::FieldList &layout, const std
             faults << found.join(QLatin1Char('\r'));
     }
     if (!faults.isEmpty())
-        throw qz::Error(QStringLiteral("Файл %1:\r").arg(qz::nativeName(path))
-                        + qz::cutList(faults, QStringLiteral("рядків з помилками")).join(QLatin1Char('\r')));
+        throw rowFaultsError(path, faults);
+}
+
+qz::Error rowFaultsError(const QString &path, const QStringList &faults)
+{
+    return qz::Error(QStringLiteral("Файл %1:\r").arg(qz::nativeName(path))
+                     + qz::cutList(faults, QStringLiteral("рядків з помилками")).join(QLatin1Char('\r')));
 }
 
 } // namespace documents

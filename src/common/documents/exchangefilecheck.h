@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtContainerFwd>
 #include <QtGlobal>
 
 #include <functional>
@@ -8,6 +9,9 @@
 
 namespace dbf {
 struct FieldList;
+}
+namespace qz {
+class Error;
 }
 namespace sql {
 class Connection;
@@ -51,5 +55,14 @@ std::vector<qint64> recordsWhere(sql::Connection &connection, const QString &tab
 // dbf::DbfError as dbf::DbfTable does, or when the file lacks a field of
 // `layout` (checkExchangeFile refuses that first).
 void checkValuesFit(const QString &path, const dbf::FieldList &layout, const std::vector<qint64> &records);
+
+// The refusal of the rows an import takes from the exchange file `path`,
+// every refusal of a row of an import in this one shape: "Файл <path>:",
+// then one item of `faults` a faulty row, its lines "рядок N: …" by its
+// record number in the file; the first ten items and a line of how many
+// more (qz::cutList).
+//
+//     throw documents::rowFaultsError(path, faults);
+qz::Error rowFaultsError(const QString &path, const QStringList &faults);
 
 } // namespace documents

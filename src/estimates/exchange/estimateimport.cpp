@@ -45,8 +45,7 @@ const QString kFileRecord = QStringLiteral("FileRecNo");
 // its record number in kFileRecord) out of the year table of the kind, one
 // item a faulty row, a line for each of its faults by its record number: a
 // row code SK not of the kind, a key (KPOL, UTRV, KPK, KFK, KEKV, SK) given
-// twice. The first ten items and a line of how many more (qz::cutList);
-// empty when the rows may be written.
+// twice. Empty when the rows may be written.
 QStringList rowFaults(const data::MemTable &rows, int kind)
 {
     const common::KindCodes codes = common::kindCodes(kind);
@@ -66,7 +65,7 @@ QStringList rowFaults(const data::MemTable &rows, int kind)
         if (!found.isEmpty())
             faults << found.join(QLatin1Char('\r'));
     }
-    return qz::cutList(faults, QStringLiteral("рядків з помилками"));
+    return faults;
 }
 
 // Writes the rows into the year table as one change under its lock: each key
@@ -139,10 +138,8 @@ bool importEstimate(common::Tdm &dm, int kind, const QString &path)
             return false;
         }
         const QStringList faults = rowFaults(rows, kind);
-        if (!faults.isEmpty()) {
-            ui::messages().message(common::loadFailureText() + QLatin1Char('\r') + faults.join(QLatin1Char('\r')));
-            return false;
-        }
+        if (!faults.isEmpty())
+            throw documents::rowFaultsError(path, faults);
         qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, yearTable),
                               qz::resolvePath(dm.folders.programDir, names.backup));
         writeRows(dm, yearTable, rows);

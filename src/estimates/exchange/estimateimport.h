@@ -26,10 +26,11 @@ QString chooseImportFile(QWidget *parent, int kind, QString &lastFolder);
 // naming the file, the record and the value as the file holds it
 // (documents::checkValuesFit). No live row (an empty file, or one of removed
 // rows only): "Дані на магнітному носії відсутні !". Each row, checked first
-// (a row code SK not of the kind, a key given twice: a line each by its
-// record number in the file, the first ten rows and how many more), is added
-// when no stored row of KVK not 0 has its key, else its 29 sums are written
-// into that row (BUDGET, SRK, KVK, VTRV stay); S100, S200 and S204 as 0.
+// (a row code SK not of the kind, a key given twice: the file named, then a
+// line each by its record number in the file, the first ten rows and how
+// many more, documents::rowFaultsError), is added when no stored row of KVK
+// not 0 has its key, else its 29 sums are written into that row (BUDGET,
+// SRK, KVK, VTRV stay); S100, S200 and S204 as 0.
 // Only once the rows pass is the year table copied to its backup
 // (ExchangeFileNames::backup): a refused or empty file leaves the backup of
 // the last import as it was. The rows are written as one change of the year

@@ -185,7 +185,7 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          1,
          common::EstimateRowFieldList(),
          0,
-         {kLoadFailure + u8("\rрядок 2: вид розпису SK 20 не належить виду розпису 1")}},
+         {kLoadFailure + u8("\rФайл {file}:\rрядок 2: вид розпису SK 20 не належить виду розпису 1")}},
         {"a row is named by its record in the file, removed rows counted",
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}, {u"KVK"_qs, u"0"_qs}})), estimateRow(fresh),
@@ -193,7 +193,7 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          1,
          common::EstimateRowFieldList(),
          0,
-         {kLoadFailure + u8("\rрядок 3: вид розпису SK 20 не належить виду розпису 1")}},
+         {kLoadFailure + u8("\rФайл {file}:\rрядок 3: вид розпису SK 20 не належить виду розпису 1")}},
         {"a key twice is refused naming both rows",
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(fresh), estimateRow(incoming), estimateRow(fresh)},
@@ -201,8 +201,18 @@ TEST(EstimateImport, CasesOfTheExchangeFile)
          common::EstimateRowFieldList(),
          0,
          {kLoadFailure
-          + u8("\rрядок 3: КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2250, вид 10 повторює "
+          + u8("\rФайл {file}:\rрядок 3: КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2250, вид 10 повторює "
                "рядок 1")}},
+        {"both faults of a row in a file named with a blank and quotes",
+         u"Zvdb_35 0'0\"21.dbf"_qs,
+         {estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}})), estimateRow(with(fresh, {{u"SK"_qs, u"20"_qs}}))},
+         1,
+         common::EstimateRowFieldList(),
+         0,
+         {kLoadFailure
+          + u8("\rФайл {file}:\rрядок 1: вид розпису SK 20 не належить виду розпису 1\rрядок 2: вид розпису SK "
+               "20 не належить виду розпису 1\rрядок 2: КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, КЕКВ 2250, вид "
+               "20 повторює рядок 1")}},
         {"an amount wider than its field is refused",
          u"Zvdb_350021.dbf"_qs,
          {estimateRow(with(fresh, {{u"S101"_qs, u"1234567890123.00"_qs}}))},
@@ -344,8 +354,9 @@ TEST(EstimateImport, ARefusalOfEveryRowNamesTheFirstTenAndCountsTheRest)
     const QStringList lines = messages.shown.front().split(u'\r');
     ASSERT_GT(lines.size(), 3);
     EXPECT_EQ(lines[0] + u'\r' + lines[1], kLoadFailure);
+    EXPECT_EQ(lines[2], u"Файл %1:"_qs.arg(path));
     QSet<QString> named;
-    for (const QString &line : lines.mid(2, lines.size() - 3)) {
+    for (const QString &line : lines.mid(3, lines.size() - 4)) {
         EXPECT_TRUE(line.startsWith(u8("рядок "))) << line.toStdString();
         named << line.section(u':', 0, 0);
     }
