@@ -166,9 +166,10 @@ std::vector<ExchangeSource> otherSources()
                     });
 }
 
+// A row as a refusal names it: its "№ з/п" in the distribution of its number.
 QString rowName(const ExchangeRow &r)
 {
-    return QStringLiteral("Запис розподілу № з/п %1").arg(r.integer("RecId"));
+    return QStringLiteral("Запис № з/п %1 розподілу № %2").arg(r.integer("RecId")).arg(r.integer("Nrgl"));
 }
 
 } // namespace
@@ -236,10 +237,9 @@ DistributionLayout layoutOfMarkedRows(const data::MemTable &table, const std::ve
         if (layoutOfDk(int(r.integer("DK"))) != layout)
             throw qz::Error(QStringLiteral("Серед відмічених записів є записи різних типів розподілу !"));
         if (layout == DistributionLayout::Transfers && common::IsIban(r.text("NLSA").trimmed())) {
-            throw qz::Error(QStringLiteral("Запис розподілу № з/п %1: рахунок %2 у форматі IBAN не вміщується в "
-                                           "поле NLSA файла трансфертів (20 символів). Файл не створено !")
-                                .arg(r.integer("RecId"))
-                                .arg(r.text("NLSA").trimmed()));
+            throw qz::Error(QStringLiteral("%1: рахунок %2 у форматі IBAN не вміщується в поле NLSA файла "
+                                           "трансфертів (20 символів). Файл не створено !")
+                                .arg(rowName(r), r.text("NLSA").trimmed()));
         }
     }
     return layout;

@@ -34,7 +34,8 @@ const std::vector<documents::ExchangeField> &distributionExchangeFields(Distribu
 std::vector<dbf::FieldDef> distributionFieldDefs(DistributionLayout layout);
 
 // The layout for the writer: its fields, the values of a row of
-// dm.dxMemR_DR by the layout's rules, the row named by its "№ з/п" (RecId).
+// dm.dxMemR_DR by the layout's rules, the row named by its "№ з/п" (RecId)
+// and its distribution's number (Nrgl): "Запис № з/п 2 розподілу № 12".
 documents::ExchangeLayout distributionExchangeLayout(DistributionLayout layout);
 
 // SK as the file carries it: 1 → 0, 7 → 6, any other unchanged.
@@ -54,7 +55,8 @@ QString distributionExportName(int dk, const QString &kpol);
 // subfolder of that folder.
 QString accountFolderTarget(const QString &chosenPath, const QString &account, Qt::CaseSensitivity sensitivity);
 
-// Refuses (qz::Error, the program's message naming the row) marked rows of
+// Refuses (qz::Error, the program's message naming the row as the writer
+// does) marked rows of
 // both layouts, and a transfer row whose account is an IBAN, which the
 // transfer file's NLSA (20 characters) cannot hold; else the layout of the
 // rows. `rows` lists rows of `table`, at least one.

@@ -95,7 +95,10 @@ documents::ExchangeLayout orderExchangeLayout()
     documents::ExchangeLayout exchange;
     exchange.fields = kOrderFields;
     exchange.documentName = [indexes](const data::MemTable &table, int row) {
-        return QStringLiteral("Запис розпорядження № з/п %1").arg(ExchangeRow(table, row, *indexes).integer("RecId"));
+        const ExchangeRow r(table, row, *indexes);
+        return QStringLiteral("Запис № з/п %1 розпорядження № %2")
+            .arg(r.integer("RecId"))
+            .arg(r.text("Nrgl").trimmed());
     };
     exchange.sources = kOrderSources;
     return exchange;

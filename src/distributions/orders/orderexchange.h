@@ -26,7 +26,8 @@ const std::vector<documents::ExchangeField> &orderExchangeFields();
 // The layout for the writer: its fields, the values of a row of
 // dm.dxMemR_OR (texts of names through ToOemLetters, empty when absent;
 // TPKVKMB empty when the row has none; absent codes 0), the row named by its
-// "№ з/п" (RecId).
+// "№ з/п" (RecId) and its order's number (Nrgl): "Запис № з/п 2
+// розпорядження № 12".
 documents::ExchangeLayout orderExchangeLayout();
 
 // "fr" + day, month and the year's last two digits, two digits each, +

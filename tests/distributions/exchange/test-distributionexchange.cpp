@@ -357,7 +357,7 @@ TEST(DistributionExchange, AValueLongerThanItsFieldIsRefusedNamingTheRow)
             writeFile(folder, c.layout, {good, with(good, c.changes)});
             ADD_FAILURE() << "written";
         } catch (const documents::ExchangeWriteError &error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Запис розподілу № з/п 2:")))
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Запис № з/п 2 розподілу № 12: ")))
                 << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QLatin1String(c.field))) << error.message().toStdString();
         }
@@ -386,7 +386,7 @@ TEST(DistributionExchange, MarkedRowsOfBothLayoutsOrATransferFromAnIbanAreRefuse
          DistributionLayout::Others},
         {"a transfer from an IBAN",
          {transferRow(), with(transferRow(), {{"Nlsa", QString::fromLatin1(distributiontests::kPayerIban)}})},
-         "Запис розподілу № з/п 2: рахунок UA628201720324110001000012345 у форматі IBAN не вміщується в поле NLSA "
+         "Запис № з/п 2 розподілу № 12: рахунок UA628201720324110001000012345 у форматі IBAN не вміщується в поле NLSA "
          "файла трансфертів (20 символів). Файл не створено !",
          DistributionLayout::Transfers},
     };

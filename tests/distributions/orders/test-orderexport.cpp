@@ -329,7 +329,7 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
     EXPECT_TRUE(chooser.captions.isEmpty());
     EXPECT_EQ(statuses(), (std::vector<int>{4, 4}));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(u8("error: Запис розпорядження № з/п 2")))
+    EXPECT_TRUE(messages.shown[0].startsWith(u8("error: Запис № з/п 2 розпорядження № 12: ")))
         << messages.shown[0].toStdString();
     EXPECT_TRUE(messages.shown[0].contains(QLatin1String("NAZ")));
     EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));

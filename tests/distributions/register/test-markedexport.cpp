@@ -240,7 +240,7 @@ TEST_F(MarkedExport, AFailedInsertStopsBeforeTheDialogAndKeepsTheMarks)
     EXPECT_TRUE(chooser.captions.isEmpty());
     EXPECT_EQ(statuses(), (std::vector<int>{4, 4, 4}));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: Запис розподілу № з/п 2:")))
+    EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: Запис № з/п 2 розподілу № 12: ")))
         << messages.shown[0].toStdString();
     EXPECT_TRUE(messages.shown[0].contains(QLatin1String("POLUT")));
     EXPECT_TRUE(QDir(destination.path()).isEmpty());
@@ -284,7 +284,7 @@ TEST_F(MarkedExport, MixedKindsAndATransferFromAnIbanCreateNothing)
         {"mixed kinds", {allocationRow(), transferRow()}, "Серед відмічених записів є записи різних типів розподілу !"},
         {"a transfer from an IBAN",
          {with(transferRow(), {{"Nlsa", QString::fromLatin1(distributiontests::kPayerIban)}})},
-         "Запис розподілу № з/п 1: рахунок UA628201720324110001000012345 у форматі IBAN не вміщується в поле NLSA "
+         "Запис № з/п 1 розподілу № 12: рахунок UA628201720324110001000012345 у форматі IBAN не вміщується в поле NLSA "
          "файла трансфертів (20 символів). Файл не створено !"},
     };
     for (const Case &c : cases) {
