@@ -6,6 +6,7 @@
 #include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/dbf/record.h"
 #include "platform/sql/query.h"
 #include "platform/sql/rowstatement.h"
@@ -505,6 +506,11 @@ void ExchangeWriter::write(const QString &fileName, const data::MemTable &table,
         }
         row = -1;
         change.commit();
+    } catch (const dbf::FieldValueError &error) {
+        // The file is the program's work file, which the user never sees:
+        // the row's document is named in its place.
+        throw ExchangeWriteError(
+            QStringLiteral("%1: поле %2: %3").arg(d->layout.documentName(table, row), error.field(), error.fault()));
     } catch (const qz::Error &error) {
         if (row < 0)
             throw ExchangeWriteError(error.message());

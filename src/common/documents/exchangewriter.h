@@ -78,7 +78,10 @@ struct ExchangeLayout {
     std::function<QString(const data::MemTable &table, int row)> documentName;
 };
 
-// A row that could not be written; the text names the document and the field.
+// A row that could not be written; the text names the row's document and
+// the failure: for a value its field cannot hold, the field and the value,
+// never the file ("Фінансове зобов"язання № 5 реєстру № 3: поле NLSK:
+// значення «…» довше за 19 символів").
 class ExchangeWriteError : public qz::Error {
 public:
     using qz::Error::Error;
@@ -91,9 +94,10 @@ public:
 // once, when the last row is in. The sources are matched to the row's fields
 // once a call, and each value goes from the row into its field without a
 // QVariant where its kind allows. A text or number longer than its field is
-// refused, never cut. A number the row leaves
-// unfilled is written as 0 with the field's decimals ("      0.00"), as
-// other readers of the files expect a number there, not blanks.
+// refused, never cut, naming the row's document (ExchangeWriteError). A
+// number the row leaves unfilled is written as 0 with the field's decimals
+// ("      0.00"), as other readers of the files expect a number there, not
+// blanks.
 //
 // It is the writer for rows a window holds in a working table, each value
 // by its source's rule, a refused row named by its document (the payment

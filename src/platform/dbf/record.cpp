@@ -281,8 +281,8 @@ const Field &RecordBuffer::field(int index) const
 
 void RecordBuffer::refuse(int index, const QString &value, const QString &why) const
 {
-    throw DbfError(QStringLiteral("Таблиця %1, поле %2: значення %3 %4")
-                       .arg(qz::nativeName(m_header->fileName), field(index).name, qz::quotedValue(value), why));
+    throw FieldValueError(m_header->fileName, field(index).name,
+                          QStringLiteral("значення %1 %2").arg(qz::quotedValue(value), why));
 }
 
 void RecordBuffer::store(int index, QByteArrayView bytes)

@@ -60,9 +60,9 @@ private:
 };
 
 // One record held apart from its table: read from it or to be written to it.
-// The setters check that the value fits the field and throw DbfError naming
-// the file, the field and the value when it does not; the record is then
-// unchanged. DbfTable::update() writes only the fields set here. Binary
+// The setters check that the value fits the field and throw FieldValueError
+// naming the file, the field and the value when it does not; the record is
+// then unchanged. DbfTable::update() writes only the fields set here. Binary
 // fields (isBinaryType()) are only ever blank, as NULs: any value for one is
 // refused.
 class RecordBuffer {

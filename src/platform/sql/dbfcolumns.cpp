@@ -233,8 +233,8 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
         return;
     }
     if (type == SQLITE_BLOB)
-        throw dbf::DbfError(QStringLiteral("Таблиця %1, поле %2: двійкове значення не можна записати")
-                                .arg(qz::nativeName(record.header().fileName), field.name));
+        throw dbf::FieldValueError(record.header().fileName, field.name,
+                                   QStringLiteral("двійкове значення не можна записати"));
     switch (field.type) {
     case 'N':
     case 'F':
@@ -253,9 +253,8 @@ void storeValue(dbf::RecordBuffer &record, int index, sqlite3_value *value)
         const QString text = textOf(value).trimmed();
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (type != SQLITE_TEXT || (!text.isEmpty() && !date.isValid()))
-            throw dbf::DbfError(
-                QStringLiteral("Таблиця %1, поле %2: значення %3 не є датою")
-                    .arg(qz::nativeName(record.header().fileName), field.name, qz::quotedValue(textOf(value))));
+            throw dbf::FieldValueError(record.header().fileName, field.name,
+                                       QStringLiteral("значення %1 не є датою").arg(qz::quotedValue(textOf(value))));
         record.setDate(index, date);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/variantnumbers.h"
 #include "platform/data/memtable.h"
 #include "platform/data/money.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/decimal.h"
@@ -19,6 +20,21 @@
 #include <algorithm>
 
 namespace sql {
+
+namespace {
+
+// Puts back the change of a failed write, as the dbf module's rollback of a
+// failed statement does.
+void rollBack(dbf::DbfTable &table)
+{
+    try {
+        table.rollback();
+    } catch (const qz::Error &) {
+        // The failed write is the error to report.
+    }
+}
+
+} // namespace
 
 RowWriter::RowWriter(const TableChange &change, const RowFields &fields, const QString &name)
     : m_change(change),
@@ -61,20 +77,18 @@ RowWriter::RowWriter(const TableChange &change, const data::MemTable &rows, cons
     m_binder.emplace(m_values, rows, fields);
 }
 
-// Runs `write` on the held table; a failure puts back the change, as the
-// dbf module's rollback of a failed statement does.
+// Runs `write` on the held table; a failure puts back the change.
 template <typename Write>
 void RowWriter::written(const Write &write) const
 {
     dbf::DbfTable &table = m_change.table();
     try {
         write(table);
+    } catch (const dbf::FieldValueError &) {
+        rollBack(table);
+        throw;
     } catch (const qz::Error &e) {
-        try {
-            table.rollback();
-        } catch (const qz::Error &) {
-            // The failed write is the error to report.
-        }
+        rollBack(table);
         throw SqlError(e.message());
     }
 }

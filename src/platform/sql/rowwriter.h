@@ -33,7 +33,9 @@ class TableChange;
 //     change.commit();
 //
 // A write that fails puts back the whole change and ends it, as a statement
-// failing inside the change does.
+// failing inside the change does. A value its field cannot hold throws
+// dbf::FieldValueError, which names the field apart from the table for a
+// writer that names the row's document instead; any other failure SqlError.
 class RowWriter {
 public:
     // `name` names the writer in its messages, as a Query's name does. Throws

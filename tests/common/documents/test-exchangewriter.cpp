@@ -187,15 +187,26 @@ TEST_F(ExchangeWriterTest, SumsMappedCopiesAndCutTextsAreWrittenAlikeStraightOrT
                            QStringLiteral("15|Петрусь|Пет||0")}));
 }
 
+// The file is the program's work file, which the user never sees: the
+// refusal names the row's document, the field and the value instead.
 TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndTheField)
 {
     struct Case {
         const char *name;
         std::vector<QVariant> row;
-        const char *field;
+        const char *refusal;
     } const cases[] = {
-        {"a long text", {qint64(7), QString(13, u'Ш'), QVariant()}, "NAME"},
-        {"a long number", {qint64(1000), QStringLiteral("Іван"), QVariant()}, "NUM"},
+        {"a long text",
+         {qint64(7), QString(13, u'Ш'), QVariant()},
+         "Документ № 7: поле NAME: значення «ШШШШШШШШШШШШШ» довше за 12 символів"},
+        {"a long number",
+         {qint64(1000), QStringLiteral("Іван"), QVariant()},
+         "Документ № 1000: поле NUM: значення «1000» ширше за поле (3.0)"},
+        // A lone surrogate keeps the text from going straight into its field:
+        // it goes through the binding, which gives "?" for it.
+        {"a long text written through the binding",
+         {qint64(8), QString(12, u'Ш') + QChar(0xD800), QVariant()},
+         "Документ № 8: поле NAME: значення «ШШШШШШШШШШШШ?» довше за 12 символів"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,9 +218,8 @@ TEST_F(ExchangeWriterTest, AValueWiderThanItsFieldIsRefusedNamingTheDocumentAndT
             writer.append(QStringLiteral("a.dbf"), table, 1);
             ADD_FAILURE() << "written";
         } catch (const documents::ExchangeWriteError &error) {
-            const QString document = QStringLiteral("Документ № %1: ").arg(c.row[0].toLongLong());
-            EXPECT_TRUE(error.message().startsWith(document)) << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QLatin1String(c.field))) << error.message().toStdString();
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.refusal)) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QLatin1String("a.dbf"), Qt::CaseInsensitive));
         }
         EXPECT_EQ(records("a.dbf"), before);
     }

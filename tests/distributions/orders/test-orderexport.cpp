@@ -329,9 +329,10 @@ TEST_F(OrderExport, ACancelAFailedInsertOrAFailedCopyKeepsTheMarksAndNoWorkFile)
     EXPECT_TRUE(chooser.captions.isEmpty());
     EXPECT_EQ(statuses(), (std::vector<int>{4, 4}));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(u8("error: Запис № з/п 2 розпорядження № 12: ")))
+    EXPECT_EQ(messages.shown[0],
+              u8("error: Запис № з/п 2 розпорядження № 12: поле NAZ: значення «") + QString(60, u'ш')
+                  + u8("…» довше за 160 символів"))
         << messages.shown[0].toStdString();
-    EXPECT_TRUE(messages.shown[0].contains(QLatin1String("NAZ")));
     EXPECT_FALSE(QFileInfo::exists(folder.dm().workPath(QStringLiteral("fr050326.dbf"))));
 
     // A copy that fails is reported instead of the success line.

@@ -230,20 +230,42 @@ TEST_F(MarkedExport, ACancelledDialogCopiesNothingAndKeepsTheMarks)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// A value too long for its field stops the export before the dialog, named
+// by the row and its distribution, the field and the value, never by the
+// work file the user never sees.
 TEST_F(MarkedExport, AFailedInsertStopsBeforeTheDialogAndKeepsTheMarks)
 {
-    distributiontests::appendRows(rows(),
-                                  {allocationRow(), with(allocationRow(), {{"Polut", QString(39, u'ш')}}),
-                                   allocationRow()});
-    chooser.answers = {out(QStringLiteral("v.dbf"))};
-    EXPECT_FALSE(run());
-    EXPECT_TRUE(chooser.captions.isEmpty());
-    EXPECT_EQ(statuses(), (std::vector<int>{4, 4, 4}));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("error: Запис № з/п 2 розподілу № 12: ")))
-        << messages.shown[0].toStdString();
-    EXPECT_TRUE(messages.shown[0].contains(QLatin1String("POLUT")));
-    EXPECT_TRUE(QDir(destination.path()).isEmpty());
+    struct Case {
+        const char *name;
+        DrRow changes;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"a recipient's name",
+         {{"Polut", QString(39, u'ш')}},
+         "error: Запис № з/п 2 розподілу № 12: поле POLUT: значення «шшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшшш» "
+         "довше за 38 символів"},
+        {"a recipient's account too long for NLSK",
+         {{"Nlsk", QStringLiteral("26005233566001123456")}},
+         "error: Запис № з/п 2 розподілу № 12: поле NLSK: значення «26005233566001123456» довше за 19 символів"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rows().clear();
+        messages.shown.clear();
+        distributiontests::appendRows(rows(), {allocationRow(), with(allocationRow(), c.changes), allocationRow()});
+        const QStringList entries = programFolderEntries();
+        chooser.answers = {out(QStringLiteral("v.dbf"))};
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(chooser.captions.isEmpty());
+        EXPECT_EQ(statuses(), (std::vector<int>{4, 4, 4}));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0], QString::fromUtf8(c.refusal)) << messages.shown[0].toStdString();
+        EXPECT_FALSE(messages.shown[0].contains(QLatin1String(".dbf"), Qt::CaseInsensitive));
+        EXPECT_FALSE(messages.shown[0].contains(QLatin1String(".job.")));
+        EXPECT_TRUE(QDir(destination.path()).isEmpty());
+        EXPECT_EQ(programFolderEntries(), entries);
+    }
 }
 
 void failCopiesOutsideTheProgramFolder(const QString &target)

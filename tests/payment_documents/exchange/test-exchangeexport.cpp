@@ -181,21 +181,65 @@ TEST_F(ExportMarked, ACancelledDialogCopiesNothingAndKeepsTheMarks)
     EXPECT_EQ(statuses(dm().dxMemR_ZP), (std::vector<qint64>{4, 0}));
 }
 
+// A value too long for its field stops the export before the dialog, named
+// by the document, the field and the value, never by the work file the user
+// never sees; no work file stays and every mark is kept.
 TEST_F(ExportMarked, AWriteErrorStopsTheExportBeforeTheDialog)
 {
-    loadInstructions({6, 11});
-    dm().dxMemR_ZP.setCurrentRow(1);
-    dm().dxMemR_ZP.edit();
-    dm().dxMemR_ZP.setFieldValue(u"KPOL", qint64(1234567));
-    dm().dxMemR_ZP.post();
-    chooser.answers = {destination.path()};
-    EXPECT_FALSE(run(ExportPage::Instructions));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(u"error: Платіжна інструкція № 2: ")) << messages.shown[0].toStdString();
-    EXPECT_TRUE(messages.shown[0].contains(u"KPOL"));
-    EXPECT_TRUE(chooser.captions.isEmpty());
-    EXPECT_TRUE(QDir(destination.path()).isEmpty());
-    EXPECT_EQ(statuses(dm().dxMemR_ZP), (std::vector<qint64>{4, 4, 0}));
+    struct Case {
+        const char *name;
+        ExportPage page;
+        const char *field; // of the second marked instruction, or of the obligation
+        QVariant value;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"a financial obligation's account too long for NLSK", ExportPage::Financial, "NLSK",
+         QStringLiteral("260052335660011234567"),
+         "error: Фінансове зобов\"язання № 5 реєстру № 3: поле NLSK: значення «260052335660011234567» довше за 19 "
+         "символів"},
+        {"a legal obligation's creditor code too long", ExportPage::Legal, "EDRPOUK", QString(15, u'1'),
+         "error: Юридичне зобов\"язання № 2 реєстру № 1: поле EDRPOUK: значення «111111111111111» довше за 14 "
+         "символів"},
+        {"an instruction's account too long for IBANK", ExportPage::Instructions, "NLSK",
+         QStringLiteral("UA9030529929900041491234567890"),
+         "error: Платіжна інструкція № 2: поле IBANK: значення «UA9030529929900041491234567890» довше за 29 "
+         "символів"},
+        {"an instruction's fund-manager code too long", ExportPage::Instructions, "KPOL", qint64(1234567),
+         "error: Платіжна інструкція № 2: поле KPOL: значення «1234567» ширше за поле (6.0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        chooser.captions.clear();
+        data::MemTable *table = &dm().dxMemR_ZP;
+        if (c.page == ExportPage::Instructions) {
+            loadInstructions({6, 11});
+            table->setCurrentRow(1);
+        } else {
+            const bool financial = c.page == ExportPage::Financial;
+            table = financial ? &dm().dxMemR_ZF : &dm().dxMemR_ZU;
+            exchangetest::fillWorkingTable(*table, financial ? common::FinzbFieldList() : common::UrzbFieldList(),
+                                           {financial ? exchangetest::financialRow() : exchangetest::legalRow()});
+        }
+        table->edit();
+        table->setFieldValue(QString::fromLatin1(c.field), c.value);
+        table->post();
+        const std::vector<qint64> marks = statuses(*table);
+        const QStringList entries = programFolderEntries();
+        chooser.answers = {destination.path()};
+
+        EXPECT_FALSE(run(c.page));
+
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0], QString::fromUtf8(c.refusal)) << messages.shown[0].toStdString();
+        EXPECT_FALSE(messages.shown[0].contains(QLatin1String(".dbf"), Qt::CaseInsensitive));
+        EXPECT_FALSE(messages.shown[0].contains(QLatin1String(".job.")));
+        EXPECT_TRUE(chooser.captions.isEmpty());
+        EXPECT_TRUE(QDir(destination.path()).isEmpty());
+        EXPECT_EQ(programFolderEntries(), entries);
+        EXPECT_EQ(statuses(*table), marks);
+    }
 }
 
 TEST_F(ExportMarked, AFailedCopyIsReportedAndKeepsTheMarks)

@@ -166,7 +166,7 @@ protected:
             }
             writes.update(last, 0);
             change.commit();
-        } catch (const sql::SqlError &e) {
+        } catch (const qz::Error &e) {
             outcome.refusal =
                 QString(e.message()).replace(QDir::toNativeSeparators(folder.file(name)), QStringLiteral("<file>"));
         }

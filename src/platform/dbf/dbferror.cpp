@@ -1,0 +1,14 @@
+#include "platform/dbf/dbferror.h"
+
+#include "platform/core/filenames.h"
+
+namespace dbf {
+
+FieldValueError::FieldValueError(const QString &table, const QString &field, const QString &fault)
+    : DbfError(QStringLiteral("Таблиця %1, поле %2: %3").arg(qz::nativeName(table), field, fault)),
+      m_field(field),
+      m_fault(fault)
+{
+}
+
+} // namespace dbf
