@@ -62,7 +62,7 @@ QString selectList(const dbf::FieldList &layout);
 // target when the copy fails; the target is then as it was.
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target);
 
-// The KPOL the offered name of a change exchange file carries: of the
+// The KPOL the offered name of an exchange file carries: of the
 // current row of dm.dxMemR_ZPBudg in the individual estimate mode (Vrosp
 // "інд."), else dm.OwnKpol.
 qint64 exportKpol(const common::Tdm &dm);

@@ -51,14 +51,6 @@ data::Money totalOf(common::Tdm &dm, const QString &yearTable, const QString &su
     return documents::moneyOf(total.value(0));
 }
 
-qint64 exportKpol(const common::Tdm &dm)
-{
-    const data::MemTable &budgets = dm.dxMemR_ZPBudg;
-    if (dm.settings.Vrosp == QStringLiteral("інд.") && budgets.isActive() && budgets.currentRow() >= 0)
-        return budgets.fieldValue(u"Kpol").toLongLong();
-    return dm.OwnKpol.toLongLong();
-}
-
 } // namespace
 
 QString planMismatches(common::Tdm &dm, int kind)
@@ -85,7 +77,7 @@ void exportEstimate(common::Tdm &dm, int kind, QWidget *parent)
             && !ui::messages().question(QStringLiteral("Виявлено помилки:\r") + mismatches
                                         + QStringLiteral("\r\rВи бажаєте виконати запис на змінний магнітний носій ?")))
             return;
-        const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, exportKpol(dm));
+        const ExchangeFileNames names = exchangeFileNames(kind, dm.settings.OnYear, documents::exportKpol(dm));
         const documents::WorkFileExport work{.templateFile = kTemplate,
                                              .workFile = names.workFile,
                                              .columns = estimateColumns(),
