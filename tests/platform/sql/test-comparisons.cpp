@@ -69,13 +69,13 @@ void makeNumbers(const QString &path)
     }
 }
 
-struct Case {
+struct Comparison {
     const char *name;
     const char *statement; // %1 the codes' table, %2 the numbers'
     QVariantMap parameters;
 };
 
-void PrintTo(const Case &c, std::ostream *out)
+void PrintTo(const Comparison &c, std::ostream *out)
 {
     *out << c.name;
 }
@@ -83,7 +83,7 @@ void PrintTo(const Case &c, std::ostream *out)
 // The statements of a C field against numbers of every kind, against a text
 // and against the rowid, each answered alike by the DBF tables and by plain
 // SQLite tables that hold the same values under the same column types.
-const Case kReadings[] = {
+const Comparison kReadings[] = {
     {"a join on a number column", "SELECT y.B, x.A FROM %2 y JOIN %1 x ON x.A = y.B", {}},
     {"a join with the number on the left", "SELECT y.B, x.A FROM %2 y JOIN %1 x ON y.B = x.A", {}},
     {"a correlated look-up of a number", "SELECT y.rowid, (SELECT count(*) FROM %1 x WHERE x.A = y.B) FROM %2 y", {}},
@@ -127,7 +127,7 @@ const Case kReadings[] = {
 
 // Writes whose WHERE compares the same way, each followed by the rows it
 // leaves.
-const Case kWrites[] = {
+const Comparison kWrites[] = {
     {"a delete of the numbers no code equals",
      "DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.K = 2 AND x.A = %2.B);"
      "SELECT rowid, B, S, T FROM %2",
@@ -157,7 +157,7 @@ protected:
     // The rows of the last statement of `statements` over the given tables,
     // sorted: the plans of the two kinds of table may give them in orders of
     // their own.
-    QStringList sortedRowsOf(const Case &c, const char *codes, const char *numbers)
+    QStringList sortedRowsOf(const Comparison &c, const char *codes, const char *numbers)
     {
         const QStringList statements = QString::fromUtf8(c.statement)
                                            .replace(u"%1"_s, QString::fromUtf8(codes))
@@ -170,7 +170,7 @@ protected:
         return rows;
     }
 
-    void expectTheRowsOfPlainSqlite(const Case &c)
+    void expectTheRowsOfPlainSqlite(const Comparison &c)
     {
         SCOPED_TRACE(c.name);
         const QStringList plain = sortedRowsOf(c, "pa", "pb");
@@ -186,19 +186,19 @@ protected:
 
 TEST_F(Comparisons, ReadTheRowsPlainSqliteReads)
 {
-    for (const Case &c : kReadings)
+    for (const Comparison &c : kReadings)
         expectTheRowsOfPlainSqlite(c);
 }
 
-class Writes : public Comparisons, public ::testing::WithParamInterface<Case> { };
+class ComparedWrites : public Comparisons, public ::testing::WithParamInterface<Comparison> { };
 
-TEST_P(Writes, LeaveTheRowsPlainSqliteLeaves)
+TEST_P(ComparedWrites, LeaveTheRowsPlainSqliteLeaves)
 {
     expectTheRowsOfPlainSqlite(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Comparisons, Writes, ::testing::ValuesIn(kWrites),
-                         [](const ::testing::TestParamInfo<Case> &info) {
+INSTANTIATE_TEST_SUITE_P(Comparisons, ComparedWrites, ::testing::ValuesIn(kWrites),
+                         [](const ::testing::TestParamInfo<Comparison> &info) {
                              std::string name = info.param.name;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
