@@ -56,10 +56,9 @@ QString distributionExportName(int dk, const QString &kpol);
 QString accountFolderTarget(const QString &chosenPath, const QString &account, Qt::CaseSensitivity sensitivity);
 
 // Refuses (qz::Error, the program's message naming the row as the writer
-// does) marked rows of
-// both layouts, and a transfer row whose account is an IBAN, which the
-// transfer file's NLSA (20 characters) cannot hold; else the layout of the
-// rows. `rows` lists rows of `table`, at least one.
+// does) marked rows of both layouts, and a transfer row whose account is an
+// IBAN, which the transfer file's NLSA (20 characters) cannot hold; else the
+// layout of the rows. `rows` lists rows of `table`, at least one.
 DistributionLayout layoutOfMarkedRows(const data::MemTable &table, const std::vector<int> &rows);
 
 } // namespace distributions

@@ -622,9 +622,8 @@ bool exactTextList(const dbf::DbfTable &table, sqlite3_index_info *info, int i)
 
 // The bytes of a C field that reads as the text `value` when SQLite compares
 // the two, under either collation an equality is checked in; nothing when no
-// field reads so. A
-// text with padding on its right is such bytes too, and matches no field
-// (TextList compares fields without their padding).
+// field reads so. A text with padding on its right is such bytes too, and
+// matches no field (TextList compares fields without their padding).
 std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_t, char> &bytesOf)
 {
     const int type = sqlite3_value_type(value);

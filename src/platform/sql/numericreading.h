@@ -24,7 +24,7 @@ struct NumberNear {
 
     explicit NumberNear(double number);
     bool holds(double reading) const { return reading >= low && reading <= high; }
-    // Calls `each` with every double from low to high, -0 as 0.
+    // Calls `each` with every double from low to high.
     template <typename Each>
     void forEach(Each each) const;
 };
@@ -35,7 +35,7 @@ template <typename Each>
 void NumberNear::forEach(Each each) const
 {
     for (double d = low;; d = nextAbove(d)) {
-        each(d == 0 ? 0.0 : d);
+        each(d);
         if (d >= high) // past the largest double, infinity is its own next
             break;
     }
