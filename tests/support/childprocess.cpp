@@ -1,5 +1,7 @@
 #include "support/childprocess.h"
 
+#include <QThreadPool>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -149,6 +151,11 @@ void Child::kill(int signal) const
 {
     if (m_pid > 0)
         ::kill(m_pid, signal);
+}
+
+void Child::forkFromOneThread()
+{
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 int Child::wait()

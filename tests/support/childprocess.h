@@ -70,6 +70,7 @@ public:
     template <typename Body>
     Child(const char *name, Body &&body)
     {
+        forkFromOneThread();
         m_pid = ::fork();
         if (m_pid == 0) {
             int code = kChildThrew;
@@ -97,6 +98,12 @@ public:
     int wait();
 
 private:
+    // Ends the threads of Qt's pool (which draws and converts images with
+    // them): the child gets only the thread that forks, and one of theirs
+    // holding a lock as the process forks (the allocator's, as an idle thread
+    // ends) would leave the child waiting on it for ever.
+    static void forkFromOneThread();
+
     pid_t m_pid = -1;
     std::optional<int> m_status;
     bool m_killedAtDeadline = false;
