@@ -2,7 +2,6 @@
 
 #include "platform/core/partialname.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -25,7 +24,7 @@ JobFolder::~JobFolder()
 {
     if (m_path.isEmpty())
         return;
-    QDir(m_path).removeRecursively();
+    removePartialFolder(m_path);
     ::close(m_fd);
 }
 

@@ -27,19 +27,14 @@ bool isLetterOrDigit(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-// Removes a folder that holds nothing but files; one holding anything else
-// is left whole.
-void removeFolderOfFiles(const QString &path)
+// Whether a folder holds nothing but files (its hold file among them); one
+// holding anything else is not a leftover of ours.
+bool holdsOnlyFiles(const QString &path)
 {
     const QFileInfoList entries =
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (!entry.isFile() || entry.isSymLink())
-            return;
-    }
-    for (const QFileInfo &entry : entries)
-        QFile::remove(entry.filePath());
-    QDir().rmdir(path);
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const QFileInfo &entry) { return entry.isFile() && !entry.isSymLink(); });
 }
 
 } // namespace
@@ -93,6 +88,10 @@ QString makeHeldPartialFolder(const QString &folder, const QString &finalName, c
         const QString path = QFile::decodeName(name);
         const QByteArray hold = QFile::encodeName(partialFolderHold(path));
         fd = ::open(hold.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Another program's removal of leftovers takes an empty folder
+        // without its hold file for one whose removal was cut off.
+        if (fd < 0 && errno == ENOENT)
+            continue;
         if (fd < 0) {
             const int code = errno;
             ::rmdir(name.constData());
@@ -107,6 +106,22 @@ QString makeHeldPartialFolder(const QString &folder, const QString &finalName, c
     }
 }
 
+void removePartialFolder(const QString &path)
+{
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == kHoldName)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    QFile::remove(partialFolderHold(path));
+    QDir().rmdir(path);
+}
+
 void removeAbandonedPartialFolders(const QString &folder, QStringView finalName)
 {
     const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -116,11 +131,16 @@ void removeAbandonedPartialFolders(const QString &folder, QStringView finalName)
         const QString path = folder + u'/' + entry;
         const QByteArray hold = QFile::encodeName(partialFolderHold(path));
         const int fd = ::open(hold.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // Only an empty folder goes (rmdir() refuses any other).
+            if (errno == ENOENT)
+                ::rmdir(QFile::encodeName(path).constData());
             continue;
+        }
         struct stat st { };
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && isAbandonedPartial(fd) && namesOpenFile(hold, fd))
-            removeFolderOfFiles(path);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && isAbandonedPartial(fd) && namesOpenFile(hold, fd)
+            && holdsOnlyFiles(path))
+            removePartialFolder(path);
         ::close(fd);
     }
 }

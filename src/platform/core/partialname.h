@@ -14,8 +14,8 @@ namespace qz {
 // as it is written, on the file itself or on the hold file a folder holds
 // (partialFolderHold). One that nobody holds is what a killed program left:
 // the next writer of the same place removes it. A name of any other form, one
-// a running program holds, and a folder without its hold file are never
-// touched.
+// a running program holds, and a folder holding files without its hold file
+// are never touched.
 
 // The mkstemp()/mkdtemp() template of a partial name for `finalName` in
 // `folder`, in the file system's encoding.
@@ -47,11 +47,17 @@ bool namesOpenFile(const QByteArray &path, int fd);
 QString makeHeldPartialFolder(const QString &folder, const QString &finalName, const QString &failure,
                               const QString &what, int &fd);
 
+// Removes a partial folder: everything in it but its hold file, then the
+// hold file, then the folder. A removal cut off anywhere (a kill, a power
+// cut) thus leaves a folder that removeAbandonedPartialFolders() removes: one
+// with its hold file, or an empty one.
+void removePartialFolder(const QString &path);
+
 // Removes the partial folders of `finalName` (of any name when empty) in
-// `folder` whose hold file nobody holds and that hold nothing but files. A
-// folder without its hold file is left: an earlier version's, one whose
-// maker was killed before it made the file, or one being given to its
-// target (StagingFolder::commit).
+// `folder` whose hold file nobody holds and that hold nothing but files, and
+// the empty ones without a hold file. A folder holding files without its
+// hold file is left: an earlier version's, or one being given to its target
+// (StagingFolder::commit).
 void removeAbandonedPartialFolders(const QString &folder, QStringView finalName = {});
 
 } // namespace qz

@@ -4,7 +4,6 @@
 #include "platform/core/filenames.h"
 #include "platform/core/partialname.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,7 +24,7 @@ StagingFolder::StagingFolder(const QString &target)
 StagingFolder::~StagingFolder()
 {
     if (!m_path.isEmpty())
-        QDir(m_path).removeRecursively();
+        removePartialFolder(m_path);
     release();
 }
 

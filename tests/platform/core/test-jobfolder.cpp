@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <optional>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::Child;
 using testsupport::describeStatus;
@@ -32,6 +35,26 @@ const bool kExitCodeNamed = [] {
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The names removed from `folder` while `remove` runs, in their order.
+template <typename Remove>
+QStringList removalOrder(const QString &folder, Remove &&remove)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_DELETE), 0);
+    remove();
+    QStringList removed;
+    alignas(inotify_event) char events[64 * 1024];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < length;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+        if (event->mask & IN_DELETE)
+            removed << QFile::decodeName(event->name);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+    ::close(watch);
+    return removed;
 }
 
 } // namespace
@@ -129,4 +152,36 @@ TEST(JobFolder, HeldByALockOfBytesUntilItsProgramIsKilled)
     EXPECT_EQ(askForTheLock(), describeStatus(W_EXITCODE(0, 0))) << "the system dropped the killed holder's lock";
     removeAbandoned();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A removal of the folder cut off after any of its files (a kill, a power
+// cut, a signal as the program ends) leaves a folder that the next program's
+// removal of leftovers takes: its hold file goes last, then the folder.
+TEST(JobFolder, ARemovalCutOffAfterAnyFileIsFinishedByTheNextProgram)
+{
+    const TempFolder parent;
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files << QStringLiteral("ZvdbTmp%1.Dbf").arg(i);
+    QString path;
+    QStringList order;
+    {
+        std::optional<qz::JobFolder> job(std::in_place, parent.path());
+        path = job->path();
+        for (const QString &name : std::as_const(files))
+            writeFile(path + u'/' + name, "rows");
+        order = removalOrder(path, [&] { job.reset(); });
+    }
+    ASSERT_EQ(order.size(), files.size() + 1);
+    EXPECT_EQ(order.last(), QFileInfo(qz::partialFolderHold(path)).fileName());
+
+    // The folder as each cut leaves it: the first `cut` names of the order gone.
+    for (qsizetype cut = 1; cut <= order.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        QDir().mkpath(path);
+        for (const QString &name : std::as_const(order).sliced(cut))
+            writeFile(path + u'/' + name, "rows");
+        qz::JobFolder::removeAbandoned(parent.path());
+        EXPECT_TRUE(namesIn(parent.path()).isEmpty()) << namesIn(path).join(u' ').toStdString();
+    }
 }
