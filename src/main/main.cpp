@@ -23,6 +23,7 @@
 
 #include <clocale>
 #include <exception>
+#include <optional>
 
 using namespace common;
 using namespace app;
@@ -41,6 +42,11 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
 
     try {
+        // SIGTERM and SIGHUP stay caught until the data module has removed
+        // the job folder as the program ends, so their handler's owner comes
+        // before it; it takes them just before the event loop runs, as a quit
+        // asked before then would be lost.
+        std::optional<qz::QuitOnTermination> quitOnTermination;
         // The window works on the data module, which therefore comes first;
         // the window is the first one made and the progress windows follow.
         Tdm dm(programFoldersOf(QCoreApplication::applicationDirPath()));
@@ -94,7 +100,7 @@ int main(int argc, char *argv[])
 
         mainForm.showCurrentBudget();
         mainForm.show();
-        const qz::QuitOnTermination quitOnTermination;
+        quitOnTermination.emplace();
         return application.exec();
     } catch (const std::exception &error) {
         ui::reportUnhandledError(error);

@@ -12,9 +12,14 @@ namespace qz {
 // loop), so that the program ends through its normal path and removes what
 // it removes at its end, its job folder. The handler only writes a byte into
 // a pipe; the quit is asked from the event loop. One at a time, made just
-// before the application's exec(), whose loop the quit ends.
+// before the application's exec(), whose loop the quit ends, and kept until
+// what the program removes at its end is gone, so that a second signal as it
+// ends is caught too:
 //
-//     qz::QuitOnTermination quitOnTermination;
+//     std::optional<qz::QuitOnTermination> quitOnTermination; // before the job folder's owner
+//     common::Tdm dm(folders);
+//     ...
+//     quitOnTermination.emplace();
 //     return application.exec();
 //
 // A signal ignored when the program started (nohup ignores SIGHUP) stays

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 using testsupport::Child;
 using testsupport::exitedNormally;
@@ -43,6 +45,39 @@ TEST(QuitOnTermination, ASignalEndsTheProgramThroughItsNormalEnd)
         EXPECT_TRUE(exitedNormally(program.wait()));
         EXPECT_TRUE(namesUnder(parent.path()).isEmpty()) << namesUnder(parent.path()).join(u' ').toStdString();
     }
+}
+
+// A second signal while the program ends (the session's manager sending
+// SIGTERM and SIGHUP, or sending one again) finds them still caught until the
+// job folder is gone: the handler's owner is made before the job folder's and
+// takes the signals just before the event loop, as the program's main does.
+TEST(QuitOnTermination, SignalsWhileTheProgramEndsLeaveNoJobFolder)
+{
+    const TempFolder parent;
+    Pipe running;
+    Child program("program", [&] {
+        int argc = 1;
+        char name[] = "program";
+        char *argv[] = {name, nullptr};
+        QCoreApplication application(argc, argv);
+        std::optional<qz::QuitOnTermination> quitOnTermination;
+        qz::JobFolder job(parent.path());
+        for (int i = 0; i < 200; ++i)
+            testsupport::writeFile(job.path() + QStringLiteral("/ZvdbTmp%1.Dbf").arg(i), "rows");
+        quitOnTermination.emplace();
+        running.send(1);
+        return application.exec();
+    });
+    running.closeWrite();
+    ASSERT_EQ(running.receive(), std::optional<int>(1));
+    program.kill(SIGTERM);
+    for (int i = 0; i < 1000; ++i) {
+        program.kill(i % 2 ? SIGTERM : SIGHUP);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // A signal after the folder went may still end it with the signal's code.
+    program.wait();
+    EXPECT_TRUE(namesUnder(parent.path()).isEmpty()) << namesUnder(parent.path()).join(u' ').toStdString();
 }
 
 // A program started under nohup keeps running when its terminal goes: the
