@@ -1,6 +1,7 @@
 #include "platform/sql/insertselect.h"
 
 #include "platform/core/codepage.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/decimal.h"
@@ -459,8 +460,12 @@ void appendSelected(Connection &connection, const InsertSelect &insert, dbf::Dbf
             walked ? std::nullopt : std::optional<dbf::RecordBuffer>(from->readRecord(index));
         const dbf::RecordRef source = padded.take(walked ? scan->record() : apart->view(), *from);
         record->start(source.raw());
-        for (const FieldCopy &copy : copies)
-            copyField(copy, source, page, *record);
+        try {
+            for (const FieldCopy &copy : copies)
+                copyField(copy, source, page, *record);
+        } catch (const dbf::FieldValueError &error) {
+            throw CopiedValueError(error.message(), error.field(), error.fault(), row.integer(0));
+        }
         to.append(record->bytes());
     });
 }
@@ -478,6 +483,9 @@ bool copyRecords(Connection &connection, const InsertSelect &insert)
             // A change of several statements: a failure puts it all back and ends it.
             try {
                 appendSelected(connection, insert, *to);
+            } catch (const CopiedValueError &) {
+                to->rollback();
+                throw;
             } catch (const qz::Error &e) {
                 to->rollback();
                 throw SqlError(e.message());
@@ -488,6 +496,8 @@ bool copyRecords(Connection &connection, const InsertSelect &insert)
         to = ConnectionInternals::findTable(connection, insert.target);
         try {
             appendSelected(connection, insert, *to);
+        } catch (const CopiedValueError &) {
+            throw;
         } catch (const qz::Error &e) {
             throw SqlError(e.message());
         }

@@ -33,7 +33,9 @@ struct InsertSelect {
     std::function<void(Query &)> bind{};
 
     // Throws SqlError as the statement would (a missing table, a value the
-    // target cannot hold); the target is then as it was.
+    // target cannot hold); the target is then as it was. A value refused
+    // where the records go from file to file throws CopiedValueError, which
+    // names the source's record too.
     void run(Connection &connection) const;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace sql {
 
@@ -11,6 +12,31 @@ namespace sql {
 class SqlError : public qz::Error {
 public:
     using qz::Error::Error;
+};
+
+// A value the target of a copy of rows (InsertSelect) cannot hold. The
+// message is the target's refusal of it, naming the target, the field and
+// the value; field() and fault() say the same without the target, and
+// sourceRecord() is the record of the source the value came from (its rowid,
+// from 1), for a caller whose target is its own work file: it names the
+// source's row instead.
+class CopiedValueError : public SqlError {
+public:
+    CopiedValueError(const QString &message, const QString &field, const QString &fault, qint64 sourceRecord)
+        : SqlError(message),
+          m_field(field),
+          m_fault(fault),
+          m_sourceRecord(sourceRecord)
+    {
+    }
+    const QString &field() const { return m_field; }
+    const QString &fault() const { return m_fault; }
+    qint64 sourceRecord() const { return m_sourceRecord; }
+
+private:
+    QString m_field;
+    QString m_fault;
+    qint64 m_sourceRecord;
 };
 
 // A table a statement names by file name is not in the connection's folder.

@@ -224,4 +224,41 @@ TEST_F(InsertSelectCopies, AValueTheTargetCannotHoldIsRefusedAndNothingIsWritten
     EXPECT_EQ(testsupport::firstDifference(readFile(file(QStringLiteral("Narrow.dbf"))), before), "");
 }
 
+// A value refused on its way from file to file names the source's record it
+// came from, which the condition may have made other than the target's count.
+TEST_F(InsertSelectCopies, ARefusedValueNamesTheSourcesRecord)
+{
+    makeSource(dbf::kLanguageByte866, 12);
+    DbfTable::create(file(QStringLiteral("Short.dbf")), {resized(u"T"_s, 3, 0)}, {});
+    const QByteArray empty = readFile(file(QStringLiteral("Short.dbf")));
+    const struct {
+        const char *name;
+        QString condition;
+        qint64 record;
+        const char *fault;
+    } cases[] = {
+        {"every record, the first fitting", {}, 2, "значення «Кив   ab» довше за 3 символів"},
+        {"from the eighth on", QStringLiteral("rowid >= 8"), 8, "значення «12345678» довше за 3 символів"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            sql::InsertSelect{.target = QStringLiteral("Short.dbf"),
+                              .columns = QStringLiteral("T"),
+                              .source = QStringLiteral("Source.dbf"),
+                              .condition = c.condition}
+                .run(connection);
+            ADD_FAILURE() << "written";
+        } catch (const sql::CopiedValueError &e) {
+            EXPECT_EQ(e.sourceRecord(), c.record);
+            EXPECT_EQ(e.field(), u"T"_s);
+            EXPECT_EQ(e.fault().toStdString(), c.fault);
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Таблиця %1, поле T: %2")
+                          .arg(QDir::toNativeSeparators(file(QStringLiteral("Short.dbf"))), e.fault()));
+        }
+        EXPECT_EQ(testsupport::firstDifference(readFile(file(QStringLiteral("Short.dbf"))), empty), "");
+    }
+}
+
 } // namespace
