@@ -17,6 +17,15 @@ void makeTable(const QString &path, const std::vector<dbf::FieldDef> &fields, co
     }
 }
 
+dbf::FieldList widened(dbf::FieldList layout, QStringView name, int width)
+{
+    for (dbf::FieldDef &field : layout.fields) {
+        if (field.name == name)
+            field.width = width;
+    }
+    return layout;
+}
+
 QByteArray cp1251(const char *utf8)
 {
     return qz::encode(qz::CodePage::Cp1251, QString::fromUtf8(utf8));

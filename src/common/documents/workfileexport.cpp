@@ -3,15 +3,37 @@
 #include "common/commonroutines.h"
 #include "common/dataaccess.h"
 #include "common/tdm.h"
+#include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filereplace.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/fielddef.h"
 #include "platform/sql/insertselect.h"
+#include "platform/sql/query.h"
+#include "platform/sql/sqlerror.h"
+#include "platform/sql/sqltext.h"
 
 #include <QStringList>
 
 namespace documents {
+
+namespace {
+
+// The key of the record `record` (from 1) of the export's source.
+common::YearRowKey keyOfRow(common::Tdm &dm, const WorkFileExport &work, qint64 record)
+{
+    QStringList names;
+    for (const common::KeyField &field : work.rowKey)
+        names << field.name;
+    sql::Query row(&dm.ADOConnection2);
+    row.setSql(QStringLiteral("Select %1 from %2 where rowid = :RecNo")
+                   .arg(names.join(QStringLiteral(", ")), sql::quoteTableName(work.source)));
+    row.setParameter(u"RecNo", record);
+    row.openFirstRow();
+    return {work.rowKey, [&row](const common::KeyField &field) { return row.value(field.name); }};
+}
+
+} // namespace
 
 void copyWorkFile(common::Tdm &dm, const QString &workFile, const QString &target)
 {
@@ -39,8 +61,17 @@ WorkFile WorkFileExport::write(common::Tdm &dm) const
 {
     WorkFile made(dm, workFile);
     qz::copyFileReplacing(qz::resolvePath(dm.folders.programDir, templateFile), made.path());
-    sql::InsertSelect{.target = workFile, .columns = columns, .source = source, .condition = condition, .bind = bind}
-        .run(dm.ADOConnection2);
+    try {
+        sql::InsertSelect{
+            .target = workFile, .columns = columns, .source = source, .condition = condition, .bind = bind}
+            .run(dm.ADOConnection2);
+    } catch (const sql::CopiedValueError &error) {
+        // The work file is the program's own, which the user never sees:
+        // the row of the year table the value came from is named instead.
+        throw qz::Error(
+            QStringLiteral("Таблиця %1, запис %2: поле %3: %4")
+                .arg(source, keyOfRow(dm, *this, error.sourceRecord()).text(), error.field(), error.fault()));
+    }
     return made;
 }
 

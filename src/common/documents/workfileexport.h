@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/documents/workfile.h"
+#include "common/yearrowkey.h"
 
 #include <QString>
 
@@ -30,20 +31,24 @@ namespace documents {
 //
 //     const documents::WorkFileExport work{.templateFile = "Zzdb1.Dbf", .workFile = "fZvdb_123.dbf",
 //                                          .columns = "BUDGET, SRK, ...", .source = "Zvdb_26.dbf",
-//                                          .condition = "kvk<>0"};
+//                                          .rowKey = common::estimateKeyFields(), .condition = "kvk<>0"};
 //     const documents::WorkFile made = work.write(dm);          // throws qz::Error
 //     const QString target = documentwindows::saveWorkFileAs(dm, work, parent, caption, u"Zvdb_123.dbf"_s);
 struct WorkFileExport {
     QString templateFile; // the empty table copied over the work file
     QString workFile;
-    QString columns;   // the select list, in the work file's field order
-    QString source;    // the table the rows come from
-    QString condition; // the where clause, its parameters bound by `bind`; empty: every row
+    QString columns;          // the select list, in the work file's field order
+    QString source;           // the table the rows come from
+    common::KeyFields rowKey; // the fields that name a row of `source` in a refusal
+    QString condition;        // the where clause, its parameters bound by `bind`; empty: every row
     std::function<void(sql::Query &)> bind{};
 
     // Copies the template over the work file and inserts the rows; the work
     // file, removed when the returned value goes. Throws qz::Error (a missing
-    // template, a value the work file cannot hold), the work file removed.
+    // template, a value the work file cannot hold), the work file removed. A
+    // value refused is named by the row of `source` it came from, never by
+    // the work file: "Таблиця Zminv_26.dbf, запис КПОЛ 350021, ..., довідка
+    // Д-1: поле NOM: значення «…» довше за 15 символів".
     [[nodiscard]] WorkFile write(common::Tdm &dm) const;
 
     // Copies the work file into `folder` under `name` (its own name when

@@ -2,6 +2,7 @@
 
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
+#include "estimate_change_registers/core/changerows.h"
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -22,6 +23,7 @@ documents::WorkFileExport changeExchangeFile(const QString &workFile, const QStr
             .workFile = workFile,
             .columns = documents::selectList(common::ChangeRowFieldList()),
             .source = source,
+            .rowKey = changeKeyFields(),
             .condition = rows.condition,
             .bind = rows.bind};
 }

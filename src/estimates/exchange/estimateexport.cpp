@@ -8,6 +8,7 @@
 #include "common/schedulekinds.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "common/yeartablerow.h"
 #include "documentwindows/workfilesave.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -82,6 +83,7 @@ void exportEstimate(common::Tdm &dm, int kind, QWidget *parent)
                                              .workFile = names.workFile,
                                              .columns = estimateColumns(),
                                              .source = estimateTableName(dm, kind),
+                                             .rowKey = common::estimateKeyFields(),
                                              .condition = QStringLiteral("kvk<>0")};
         const documents::WorkFile made = work.write(dm);
         const QString target =
@@ -120,6 +122,7 @@ void splitEstimate(common::Tdm &dm, int kind, const KpolPicker &pick)
                                              .workFile = names.splitFile,
                                              .columns = estimateColumns(),
                                              .source = yearTable,
+                                             .rowKey = common::estimateKeyFields(),
                                              .condition = QStringLiteral("(Kpol =:paKpol) and (kvk<>0)"),
                                              .bind = [kpol](sql::Query &insert) {
                                                  insert.setParameter(u"paKpol", kpol);

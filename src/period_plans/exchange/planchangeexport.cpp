@@ -1,5 +1,6 @@
 #include "period_plans/exchange/planchangeexport.h"
 
+#include "period_plans/core/planrow.h"
 #include "period_plans/core/plantables.h"
 #include "period_plans/exchange/planexport.h"
 
@@ -41,6 +42,7 @@ documents::WorkFileExport planChangeExchangeFile(const QString &yearTable, const
             .workFile = QLatin1Char('f') + planChangeExportName(ownKpol),
             .columns = documents::selectList(common::PlanChangeFieldList()),
             .source = yearTable,
+            .rowKey = planKeyFields(PlanTable::Change),
             .condition = rows.condition,
             .bind = rows.bind};
 }

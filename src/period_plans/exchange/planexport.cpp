@@ -1,5 +1,7 @@
 #include "period_plans/exchange/planexport.h"
 
+#include "period_plans/core/planrow.h"
+
 #include "common/documents/printtexts.h"
 #include "common/documents/workfile.h"
 #include "common/tablelayouts.h"
@@ -52,6 +54,7 @@ documents::WorkFileExport planOfUseExchangeFile(const QString &yearTable, qint64
             .workFile = QLatin1Char('f') + planOfUseExportName(kpol),
             .columns = documents::selectList(common::PlanOfUseFieldList()),
             .source = yearTable,
+            .rowKey = planKeyFields(),
             .condition = QString()};
 }
 

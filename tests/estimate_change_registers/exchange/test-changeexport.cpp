@@ -8,6 +8,7 @@
 #include "estimate_change_registers/core/changetables.h"
 #include "estimate_change_registers/exchange/changeexport.h"
 #include "estimate_change_registers/exchange/changeimport.h"
+#include "estimate_change_registers/exchange/changesplit.h"
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
@@ -16,14 +17,18 @@
 #include "platform/data/money.h"
 #include "platform/dbf/languagebyte.h"
 #include "support/dbfbytes.h"
+#include "support/dbffixture.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
 #include "support/roundtrip.h"
 #include "support/tempfolder.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,65 @@ TEST_F(ChangeExport, SaysWhatStopsItAndNeverTheDoneMessageWithoutTheCopy)
             EXPECT_FALSE(messages.shown[0].contains(u"зформовано"_qs));
         }
         EXPECT_FALSE(QFileInfo::exists(folder.file(u"fZmnv_350021.dbf"_qs))) << "the work file goes";
+    }
+}
+
+// A change table another program widened holds a certificate number too long
+// for the exchange file: the export of either register and the split refuse
+// it by the table's row, the field and the value, never by their work file,
+// before the dialog, and leave no file.
+TEST_F(ChangeExport, AValueTooLongForTheExchangeFileIsNamedByItsYearTableRow)
+{
+    const QString nom = u"Є-7ї/№5-довгий-20"_qs;
+    for (const QString &table : {u"Zminv_26.dbf"_qs, u"Zmglv_26.dbf"_qs})
+        folder.builder().addTable(table, testsupport::widened(common::ChangeRowFieldList(), u"NOM", 20),
+                                  {exchangeRow(2210, "Д-1", "2026-03-01", "1.00"),
+                                   exchangeRow(2240, nom.toUtf8().constData(), "2026-03-01", "5.00")},
+                                  dbf::kLanguageByte866);
+    folder.builder().addTable(u"Fpo.dbf"_qs, common::FpoFieldList(), {}, dbf::kLanguageByte1251);
+    const auto exportTo = [&](const QString &name) {
+        return [this, name, nom](ChangeRegister &reg) {
+            chooser.answers = {media.file(name)};
+            exportChanges(reg, marking({{u"Д-1"_qs, u"2026-03-01"_qs}, {nom, u"2026-03-01"_qs}}), nullptr);
+        };
+    };
+    const auto split = [](ChangeRegister &reg) { splitChanges(reg, [](data::MemTable &) { return 350021; }); };
+    const struct {
+        const char *name;
+        const ChangeProfile &profile;
+        std::function<void(ChangeRegister &)> run;
+        QString workFile;
+    } jobs[] = {
+        {"the ministry's export", ministryProfile(), exportTo(u"Zminv_350021.dbf"_qs), u"fZmnv_350021.dbf"_qs},
+        {"the ministry's split", ministryProfile(), split, u"Zminv_26_350021.dbf"_qs},
+        {"the main unit's export", mainUnitProfile(), exportTo(u"Zmglv_350021.dbf"_qs), u"fZmgv_350021.dbf"_qs},
+        {"the main unit's split", mainUnitProfile(), split, u"Zmglv_26_350021.dbf"_qs},
+    };
+    // The job folder made first, so that only what a job leaves shows.
+    folder.workTable(u"fZmnv_350021.dbf"_qs);
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.name);
+        messages.shown.clear();
+        ChangeRegister reg(folder.dm(), folder.gauge, job.profile);
+        reg.setKind(1);
+        loadChanges(reg, kAllCertificates);
+        const QByteArray yearTable = testsupport::readFile(folder.file(reg.changeTable()));
+        const QStringList entries = testsupport::namesUnder(folder.path());
+
+        job.run(reg);
+
+        EXPECT_EQ(messages.shown,
+                  QStringList{
+                      u"message: Таблиця %1, запис КПОЛ 350021, КПК 3501010, КФК 0, КЕКВ 2240, вид 10, "
+                      u"№ реєстру 1, довідка %2: поле NOM: значення «%2» довше за 15 символів"_qs.arg(reg.changeTable(),
+                                                                                                      nom)})
+            << messages.shown.join(u'|').toStdString();
+        EXPECT_FALSE(messages.shown.value(0).contains(job.workFile));
+        EXPECT_FALSE(messages.shown.value(0).contains(u".job."_qs));
+        EXPECT_TRUE(chooser.captions.isEmpty());
+        EXPECT_TRUE(QDir(media.path()).isEmpty());
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), entries) << "no work file, no exchange file";
+        EXPECT_EQ(testsupport::readFile(folder.file(reg.changeTable())), yearTable);
     }
 }
 

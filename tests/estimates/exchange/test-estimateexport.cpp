@@ -6,11 +6,14 @@
 #include "estimates/exchange/exchangenames.h"
 
 #include "app/codepages.h"
+#include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/dbftable.h"
+#include "platform/dbf/languagebyte.h"
+#include "support/dbffixture.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
@@ -23,6 +26,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +217,53 @@ TEST_F(EstimateExport, ACancelledRecipientChoiceWritesNothing)
     splitEstimate(folder.dm(), 1, [](data::MemTable &) { return 0; });
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A year table another program widened holds a value too long for the
+// exchange file: the export and the split refuse it by the table's row, the
+// field and the value, never by their work file, before the dialog, and
+// leave no file.
+TEST_F(EstimateExport, AValueTooLongForTheExchangeFileIsNamedByItsYearTableRow)
+{
+    std::map<QString, QString> wide = unitRow(2210, 11);
+    wide[u"BUDGET"_qs] = u"26500000001234"_qs;
+    wide[u"SUTVR"_qs] = u"1000.50"_qs;
+    folder.builder().addTable(kYearTable, testsupport::widened(common::EstimateRowFieldList(), u"BUDGET", 14),
+                              {amountRow(2210, 10, u"1000.50"_qs), estimateRow(wide)}, dbf::kLanguageByte866);
+    loadEstimateTables(folder.dm(), 1, gauge);
+    const QByteArray yearTable = testsupport::readFile(folder.file(kYearTable));
+    const QString refusal = u8("message: Таблиця Zvdb_26.dbf, запис КПОЛ 350021, ГУТРВ 26, КПК 3501010, КФК 0, "
+                               "КЕКВ 2210, вид 11: поле BUDGET: значення «26500000001234» довше за 10 символів");
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        QString workFile;
+    } jobs[] = {
+        {"the export",
+         [&] {
+             chooser.answers = {target()};
+             exportEstimate(folder.dm(), 1, nullptr);
+         },
+         u"fZvdb_123.dbf"_qs},
+        {"the split", [&] { splitEstimate(folder.dm(), 1, [](data::MemTable &) { return 350021; }); },
+         u"Zvdb_26_350021.dbf"_qs},
+    };
+    // The job folder made first, so that only what a job leaves shows.
+    folder.tableFile(u"fZvdb_123.dbf"_qs);
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.name);
+        messages.shown.clear();
+        const QStringList entries = testsupport::namesUnder(folder.path());
+
+        job.run();
+
+        EXPECT_EQ(messages.shown, QStringList{refusal}) << messages.shown.join(u'|').toStdString();
+        EXPECT_FALSE(messages.shown.value(0).contains(job.workFile));
+        EXPECT_FALSE(messages.shown.value(0).contains(u".job."_qs));
+        EXPECT_TRUE(chooser.captions.isEmpty());
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), entries) << "no work file, no exchange file";
+        EXPECT_EQ(testsupport::readFile(folder.file(kYearTable)), yearTable);
+    }
 }
 
 TEST_F(EstimateExport, AfterEachExchangeJobTheStartUpFindsNoWorkFileOfIt)

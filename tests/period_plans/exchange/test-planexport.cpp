@@ -1,20 +1,28 @@
 #include "period_plans/planfixture.h"
 
+#include "period_plans/core/changeloads.h"
 #include "period_plans/core/planloads.h"
+#include "period_plans/exchange/planchangeexport.h"
 #include "period_plans/exchange/planexport.h"
 
+#include "common/documents/recordstatus.h"
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
 #include "fixtures/folderbuilder.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
+#include "support/dbffixture.h"
 #include "support/recordinggauge.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsavechooser.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +173,83 @@ TEST_F(PlanExport, SaysWhatStopsItAndLeavesNoWorkFile)
     }
     EXPECT_EQ(chooser.captions.value(0), u"Зберегти документи в файлі DBF "_qs);
     EXPECT_EQ(QFileInfo(chooser.offered.value(0)).fileName(), u"Pvdb__350021.dbf"_qs);
+}
+
+// A plan table another program widened (the plan tables get no check at
+// start) holds a value too long for the exchange file: the plan-of-use and
+// the plan-change exports refuse it by the table's row, the field and the
+// value, never by their work file, before the dialog, and leave no file.
+TEST_F(PlanExport, AValueTooLongForTheExchangeFileIsNamedByItsYearTableRow)
+{
+    const QString nom = u"Є-7ї/№5-довгий-20"_qs;
+    folder.dm().OwnKpol = u"350021"_qs;
+    const std::map<QString, QString> codes = {
+        {u"BUDGET"_qs, u"9900000000"_qs}, {u"KVK"_qs, u"350"_qs},    {u"KPOL"_qs, u"350021"_qs},
+        {u"KPK"_qs, u"3501010"_qs},       {u"KEKVB"_qs, u"2281"_qs}, {u"KEKV"_qs, u"2210"_qs},
+    };
+    // The codes added where the values do not give them.
+    const auto row = [&](std::map<QString, QString> values) {
+        values.insert(codes.begin(), codes.end());
+        return values;
+    };
+    fixtures::FolderBuilder builder(folder.path());
+    builder.addTable(u"Zzmpv.Dbf"_qs, common::PlanChangeFieldList(), {}, dbf::kLanguageByte866);
+    builder.addTable(kYearTable, testsupport::widened(common::PlanOfUseFieldList(), u"BUDGET", 14),
+                     {planRow(row({{u"SK"_qs, u"10"_qs}, {u"SUTVG"_qs, u"100.00"_qs}})),
+                      planRow(row(
+                          {{u"BUDGET"_qs, u"99000000001234"_qs}, {u"SK"_qs, u"11"_qs}, {u"SUTVR"_qs, u"100.00"_qs}}))},
+                     dbf::kLanguageByte866);
+    builder.addTable(kChangeTable, testsupport::widened(common::PlanChangeFieldList(), u"NOM", 20),
+                     {changeRow(row({{u"NOM"_qs, u"7"_qs}, {u"DAT"_qs, u"20260301"_qs}, {u"SK"_qs, u"10"_qs}})),
+                      changeRow(row({{u"NOM"_qs, nom}, {u"DAT"_qs, u"20260301"_qs}, {u"SK"_qs, u"10"_qs}}))},
+                     dbf::kLanguageByte866);
+    const documents::CertificateMarker everyCertificate = [](data::MemTable &list) {
+        for (int row = 0; row < list.rowCount(); ++row)
+            documents::setStatus(list, row, u"OP", documents::op::Marked);
+        return true;
+    };
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        QString yearTable;
+        QString workFile;
+        QString refusal;
+    } jobs[] = {
+        {"the plan of use",
+         [&] {
+             ASSERT_TRUE(loadPlanRows(folder.dm(), u"2281"_qs, gauge));
+             chooser.answers = {media.file(u"Pvdb__350021.dbf"_qs)};
+             acSavePvdbExecute(folder.dm(), kYearTable, nullptr);
+         },
+         kYearTable, kWorkFile,
+         u"message: Таблиця Pvdb_26.dbf, запис КПОЛ 350021, КПК 3501010, КФК 0, КЕКВБ 2281, КЕКВ 2210, вид 11: "
+         u"поле BUDGET: значення «99000000001234» довше за 10 символів"_qs},
+        {"the plan's changes",
+         [&] {
+             ASSERT_TRUE(loadChangeRows(folder.dm(), u"2281"_qs, u"ВСІ довідки"_qs, gauge));
+             chooser.answers = {media.file(u"Zmpv_350021.dbf"_qs)};
+             acSaveZmpvExecute(folder.dm(), kChangeTable, everyCertificate, nullptr);
+         },
+         kChangeTable, u"fZmpv_350021.dbf"_qs,
+         u"message: Таблиця Zmpv_26.dbf, запис КПОЛ 350021, КПК 3501010, КФК 0, КЕКВБ 2281, КЕКВ 2210, вид 10, "
+         u"довідка %1: поле NOM: значення «%1» довше за 15 символів"_qs.arg(nom)},
+    };
+    // The job folder made first, so that only what a job leaves shows.
+    folder.table(kWorkFile);
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.name);
+        messages.shown.clear();
+        const QByteArray yearTable = testsupport::readFile(folder.file(job.yearTable));
+        const QStringList entries = testsupport::namesUnder(folder.path());
+
+        job.run();
+
+        EXPECT_EQ(messages.shown, QStringList{job.refusal}) << messages.shown.join(u'|').toStdString();
+        EXPECT_FALSE(messages.shown.value(0).contains(job.workFile));
+        EXPECT_FALSE(messages.shown.value(0).contains(u".job."_qs));
+        EXPECT_TRUE(chooser.captions.isEmpty());
+        EXPECT_TRUE(QDir(media.path()).isEmpty());
+        EXPECT_EQ(testsupport::namesUnder(folder.path()), entries) << "no work file, no exchange file";
+        EXPECT_EQ(testsupport::readFile(folder.file(job.yearTable)), yearTable);
+    }
 }
