@@ -41,6 +41,19 @@ void reopenClassifier(sql::Query &query, const char *fileName)
     }
 }
 
+// Refuses a budgets dictionary without a field the current budget is taken
+// from, naming NDI's Budget.dbf: the cache it was loaded into is no table the
+// user knows.
+void checkBudgetFields(const Tdm &dm)
+{
+    for (const QStringView field : {u"CODE", u"NAME", u"KVK", u"KPOL", u"VIDB"}) {
+        if (dm.dxMemR_ZPBudg.fieldIndex(field) < 0)
+            throw qz::Error(
+                QStringLiteral("У таблиці %1 немає поля %2")
+                    .arg(qz::nativeName(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Budget.dbf"))), field));
+    }
+}
+
 // The values the current budget sets, from the current row of the cache.
 void takeCurrentRow(Tdm &dm)
 {
@@ -92,6 +105,7 @@ void ApplyCurrentBudget(Tdm &dm, bool writeToFile)
 {
     if (dm.dxMemR_ZPBudg.currentRow() < 0)
         return;
+    checkBudgetFields(dm);
     takeCurrentRow(dm);
     if (dm.settings.BudgetKind == QStringLiteral("ДБ"))
         dm.ReloadBudgetKpk();
@@ -110,6 +124,7 @@ bool ChooseBudgetFromSettings(Tdm &dm)
     data::MemTable &budgets = dm.dxMemR_ZPBudg;
     if (budgets.rowCount() == 0)
         return false;
+    checkBudgetFields(dm);
     const QString &budg = dm.settings.BUDG;
     int row = 0;
     if (budg != QString::fromUtf8(Settings::kUndefined)) {

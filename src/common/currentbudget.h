@@ -18,6 +18,8 @@ QString CurrentBudgetLabel(const Tdm &dm);
 // (ReloadBudgetKpk), the local classifiers of a local budget reopened, with their
 // messages. With `writeToFile` BUDG is written into the settings file, as the
 // budget button and the budgets dictionary do (not when the cache is at its end).
+// Throws qz::Error naming NDI's Budget.dbf when the cache lacks a field of
+// those (CODE, NAME, KVK, KPOL, VIDB), nothing applied.
 void ApplyCurrentBudget(Tdm &dm, bool writeToFile);
 
 // The choice of the start-up: finds the code and the departmental code of
@@ -28,7 +30,8 @@ void ApplyCurrentBudget(Tdm &dm, bool writeToFile);
 // row or its departmental part is no number, the message is shown and the
 // first row is taken. The local classifiers are left to the loading sequence,
 // which reopens them once the dictionaries are loaded
-// (ReopenLocalClassifiers). False (nothing applied) when the cache is empty.
+// (ReopenLocalClassifiers). False (nothing applied) when the cache is empty;
+// throws as ApplyCurrentBudget does for a missing field.
 bool ChooseBudgetFromSettings(Tdm &dm);
 
 // Reopens the classifiers a local budget reads directly: qrSelKVK_MB when

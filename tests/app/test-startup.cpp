@@ -30,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,24 @@ TEST_F(StartupTest, AnEmptyBudgetsDictionaryLeavesNoCurrentBudget)
     EXPECT_TRUE(messages.shown.isEmpty()) << shown().toStdString();
     EXPECT_EQ(CurrentBudgetLabel(*dm), QStringLiteral("Заповніть довідник бюджетів"));
     EXPECT_EQ(dm->dxMemR_ZPP.rowCount(), 0);
+    EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
+}
+
+// The budgets dictionary is named by its file in NDI, never by the cache it
+// is loaded into, and no budget is taken from it.
+TEST_F(StartupTest, ABudgetsDictionaryWithoutKpolIsRefusedByItsFile)
+{
+    dbf::FieldList layout = fixtures::BudgetFieldList();
+    std::erase_if(layout.fields, [](const dbf::FieldDef &field) { return field.name == u"KPOL"; });
+    folder.addNdiTable("Budget.dbf", layout,
+                       {{QStringLiteral("9900000000"), QStringLiteral("Державний бюджет України"),
+                         QStringLiteral("350"), QStringLiteral("0"), QStringLiteral("Мінфін"), QStringLiteral("ДБ")}});
+    folder.completeWithDemo();
+    const auto dm = folder.start(&gauge);
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("error: Вибір поточного бюджету:\rУ таблиці %1 немає поля KPOL")
+                              .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("NDI/Budget.dbf"))))});
+    EXPECT_TRUE(dm->OwnKpol.isEmpty());
     EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
 }
 
