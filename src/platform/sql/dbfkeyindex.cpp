@@ -46,20 +46,35 @@ void appendNumber(std::string &key, double number)
     appendInteger(key, bits);
 }
 
+// A C field keyed by number is keyed by the number its text reads as, or by
+// the text when it reads as none, which may still be the text SQLite gives a
+// number ("Inf" for an infinite real); a mark tells the two apart.
+void appendNumberRead(std::string &key, double number)
+{
+    key += 'n';
+    appendNumber(key, number);
+}
+
+void appendReading(std::string &key, QByteArrayView text, bool last)
+{
+    if (const std::optional<double> number = numericReading(text)) {
+        appendNumberRead(key, *number);
+    } else {
+        key += 't';
+        appendText(key, text, last);
+    }
+}
+
 // What a record's field gives its key.
 enum class Part {
     Appended, // the field's value is in the key
     Any,      // a number field holds no integer: the record is of every key
-    None,     // a C field keyed by number reads as none: the record is of no key
 };
 
 Part appendField(std::string &key, const dbf::RecordRef &record, int column, bool text, bool byNumber, bool last)
 {
     if (text && byNumber) {
-        const std::optional<double> number = numericReading(trimmed(record.raw(column)));
-        if (!number)
-            return Part::None;
-        appendNumber(key, *number);
+        appendReading(key, trimmed(record.raw(column)), last);
         return Part::Appended;
     }
     if (text) {
@@ -94,8 +109,6 @@ DbfKeyIndex::DbfKeyIndex(const dbf::DbfTable &table, KeyFields fields)
         Part part = Part::Appended;
         for (size_t i = 0; part == Part::Appended && i < columns.size(); ++i)
             part = appendField(key, record, columns[i], m_texts[i], m_fields.byNumber[i], i + 1 == columns.size());
-        if (part == Part::None)
-            continue;
         if (part == Part::Any) {
             m_unkeyed.push_back(scan.index());
             continue;
@@ -123,11 +136,12 @@ bool DbfKeyIndex::describes(const dbf::DbfTable &table) const
 void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const
 {
     // The keys the values may have: one, but for a field keyed by number,
-    // whose value is each number near it.
+    // whose value is each number near it and its text.
     std::vector<std::string> keys{std::string()};
     const std::vector<int> &columns = m_fields.columns;
     for (size_t i = 0; i < columns.size(); ++i) {
         const int column = columns[i];
+        const bool last = i + 1 == columns.size();
         const Equality &equality = *std::find_if(equalities.begin(), equalities.end(),
                                                  [column](const Equality &e) { return e.column == column; });
         if (m_fields.byNumber[i]) {
@@ -135,14 +149,16 @@ void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector
             for (const NumberNear &near : equality.numbers) {
                 near.forEach([&](double number) {
                     for (const std::string &key : keys)
-                        appendNumber(longer.emplace_back(key), number);
+                        appendNumberRead(longer.emplace_back(key), number);
                 });
             }
+            for (const std::string &key : keys)
+                appendReading(longer.emplace_back(key), equality.bytes, last);
             keys = std::move(longer);
         } else {
             for (std::string &key : keys) {
                 if (m_texts[i])
-                    appendText(key, equality.bytes, i + 1 == columns.size());
+                    appendText(key, equality.bytes, last);
                 else
                     appendInteger(key, *equality.integer);
             }

@@ -43,10 +43,10 @@ struct KeyFields {
 // The live records of a DBF table by the values of one or more of its fields,
 // as the dbf module's equality pre-checks compare them: a C field by its
 // bytes without the blanks and NULs on their right, or by the number its text
-// reads as (a record whose text reads as none is of no key); an N or F field
-// without decimals by its integer. A record whose number field holds no
-// integer (no number, or one written with decimals) may equal any value, so
-// it is a record of every key.
+// reads as (by its bytes when it reads as none: "Inf" is the text SQLite
+// gives an infinite real); an N or F field without decimals by its integer.
+// A record whose number field holds no integer (no number, or one written
+// with decimals) may equal any value, so it is a record of every key.
 //
 //     const DbfKeyIndex index(table, {{kpol, utrv}, {false, false}}); // one walk over the records
 //     std::vector<int> records;

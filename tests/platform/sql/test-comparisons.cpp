@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -28,7 +29,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "a.dbf": A a code kept as text, in every way SQLite reads as 5 when it
-// compares it with a number and in ways it does not, K a number; a deleted
+// compares it with a number and in ways it does not, and as SQLite writes an
+// infinite real ("Inf", which reads as no number), K a number; a deleted
 // record reads "5" too.
 void makeCodes(const QString &path)
 {
@@ -39,6 +41,7 @@ void makeCodes(const QString &path)
         {"5     ", "1"}, {"05    ", "1"}, {" 5    ", "1"}, {"5.0   ", "2"}, {"+5    ", "2"}, {"5e0   ", "2"},
         {".5e1  ", "1"}, {"5.    ", "2"}, {"abc   ", "1"}, {"      ", "1"}, {"6     ", "2"}, {"6.50  ", "1"},
         {"-0    ", "1"}, {"0     ", "2"}, {"0x5   ", "1"}, {"5a    ", "2"}, {"1e    ", "1"}, {"5     ", "2"},
+        {"Inf   ", "1"}, {"-Inf  ", "1"}, {"1e400 ", "1"},
     };
     for (const auto &[a, k] : records) {
         dbf::RecordBuffer record = table.blankRecord();
@@ -118,6 +121,18 @@ const Comparison kReadings[] = {
     {"a bound whole number", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, 5}}},
     {"a bound real", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, 6.5}}},
     {"a bound text", "SELECT rowid, A FROM %1 WHERE A = :v", {{u"v"_s, u"5.0"_s}}},
+    {"a look-up of an infinite real beside a key",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = 1e400 AND x.K = y.B - 4) FROM %2 y",
+     {}},
+    {"a look-up of a negative infinite real beside a key",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = -1e400 AND x.K = y.B - 4) FROM %2 y",
+     {}},
+    {"a look-up of a bound infinity beside a key",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = :v AND x.K = y.B - 4) FROM %2 y",
+     {{u"v"_s, std::numeric_limits<double>::infinity()}}},
+    {"a look-up of a bound negative infinity beside a key",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = :v AND x.K = y.B - 4) FROM %2 y",
+     {{u"v"_s, -std::numeric_limits<double>::infinity()}}},
     {"the rowid as a real", "SELECT rowid, A FROM %1 WHERE rowid = 2.0", {}},
     {"the rowid as a text", "SELECT rowid, A FROM %1 WHERE rowid = '2.0'", {}},
     {"the rowid as a text with blanks", "SELECT rowid, A FROM %1 WHERE rowid = ' 2 '", {}},
@@ -130,6 +145,10 @@ const Comparison kReadings[] = {
 const Comparison kWrites[] = {
     {"a delete of the numbers no code equals",
      "DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.K = 2 AND x.A = %2.B);"
+     "SELECT rowid, B, S, T FROM %2",
+     {}},
+    {"a delete of the numbers no code equals beside an infinite real",
+     "DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.A = 1e400 AND x.K = %2.B - 4);"
      "SELECT rowid, B, S, T FROM %2",
      {}},
     {"an update by a real rowid", "UPDATE %1 SET K = 9 WHERE rowid = 2.0;SELECT rowid, A, K FROM %1", {}},
