@@ -270,6 +270,22 @@ bool within(const DbfCursor *c, Order order)
     return true;
 }
 
+// Orders a whole number against a real as SQLite does: exactly, where
+// beyond 2^53 the double nearest the number may equal a bound the number
+// itself passes.
+int compareWholeWithReal(qint64 whole, double real)
+{
+    if (real < -9223372036854775808.0)
+        return 1;
+    if (real >= 9223372036854775808.0)
+        return -1;
+    const auto truncated = qint64(real);
+    if (whole != truncated)
+        return whole < truncated ? -1 : 1;
+    const double back = double(whole);
+    return back < real ? -1 : back > real ? 1 : 0;
+}
+
 // True when the record's value may lie in the cursor's range; a field that
 // holds no value (NULL) is in no range.
 bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
@@ -289,6 +305,12 @@ bool passesRange(const DbfCursor *c, const dbf::RecordRef &record)
     const auto number = record.number(column);
     if (!number)
         return false;
+    // SQLite reads a whole number of a field without decimals as an INTEGER,
+    // which it orders against a real bound exactly.
+    if (number->scale == 0 && c->header->fields[size_t(column)].decimals == 0) {
+        const qint64 whole = number->mantissa;
+        return within(c, [whole](const Bound &bound) { return compareWholeWithReal(whole, bound.number); });
+    }
     const double value = number->toDouble();
     return within(c, [value](const Bound &bound) { return value < bound.number ? -1 : value > bound.number ? 1 : 0; });
 }

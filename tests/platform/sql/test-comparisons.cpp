@@ -53,20 +53,22 @@ void makeCodes(const QString &path)
 }
 
 // "b.dbf": the numbers the codes are compared with, B without decimals, S
-// with them, T a text; values come again, so that a correlated look-up reads
-// them from its key index.
+// with them, T a text, L whole numbers past 2^53, where not every one is a
+// double; values come again, so that a correlated look-up reads them from its
+// key index.
 void makeNumbers(const QString &path)
 {
-    DbfTable::create(path, {{u"B"_s, 'N', 3, 0}, {u"S"_s, 'N', 10, 2}, {u"T"_s, 'C', 4, 0}},
+    DbfTable::create(path, {{u"B"_s, 'N', 3, 0}, {u"S"_s, 'N', 10, 2}, {u"T"_s, 'C', 4, 0}, {u"L"_s, 'N', 17, 0}},
                      {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     DbfTable table(path);
-    const char *const records[][3] = {
-        {"  5", "      5.00", "5   "}, {"  6", "      6.50", "05  "}, {"  5", "      5.00", "abc "},
-        {"  0", "      0.00", "0   "}, {"  7", "      7.00", "    "}, {"  5", "      5.00", "5.0 "},
+    const char *const records[][4] = {
+        {"  5", "      5.00", "5   ", " 9007199254740993"}, {"  6", "      6.50", "05  ", " 9007199254740995"},
+        {"  5", "      5.00", "abc ", " 9007199254740992"}, {"  0", "      0.00", "0   ", "-9007199254740993"},
+        {"  7", "      7.00", "    ", "                5"}, {"  5", "      5.00", "5.0 ", " 9007199254740994"},
     };
     for (const auto &r : records) {
         dbf::RecordBuffer record = table.blankRecord();
-        for (int field = 0; field < 3; ++field)
+        for (int field = 0; field < 4; ++field)
             record.setRaw(field, r[field]);
         table.append(record);
     }
@@ -133,6 +135,18 @@ const Comparison kReadings[] = {
     {"a look-up of a bound negative infinity beside a key",
      "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A = :v AND x.K = y.B - 4) FROM %2 y",
      {{u"v"_s, -std::numeric_limits<double>::infinity()}}},
+    {"a real lower bound past 2^53", "SELECT rowid, L FROM %2 WHERE L > 9007199254740992.0", {}},
+    {"a real upper bound past 2^53", "SELECT rowid, L FROM %2 WHERE L < 9007199254740996.0", {}},
+    {"a real upper bound below -2^53", "SELECT rowid, L FROM %2 WHERE L < -9007199254740992.0", {}},
+    {"real bounds taking them in",
+     "SELECT rowid, L FROM %2 WHERE L >= 9007199254740992.0 AND L <= 9007199254740994.0",
+     {}},
+    {"a real equal to one past 2^53", "SELECT rowid, L FROM %2 WHERE L = 9007199254740992.0", {}},
+    {"a bound real lower bound past 2^53", "SELECT rowid, L FROM %2 WHERE L > :v", {{u"v"_s, 9007199254740992.0}}},
+    {"a bound whole lower bound at 2^53", "SELECT rowid, L FROM %2 WHERE L > :v", {{u"v"_s, qint64(1) << 53}}},
+    {"a bound whole upper bound below 2^53",
+     "SELECT rowid, L FROM %2 WHERE L <= :v",
+     {{u"v"_s, (qint64(1) << 53) - 1}}},
     {"the rowid as a real", "SELECT rowid, A FROM %1 WHERE rowid = 2.0", {}},
     {"the rowid as a text", "SELECT rowid, A FROM %1 WHERE rowid = '2.0'", {}},
     {"the rowid as a text with blanks", "SELECT rowid, A FROM %1 WHERE rowid = ' 2 '", {}},
@@ -151,6 +165,7 @@ const Comparison kWrites[] = {
      "DELETE FROM %2 WHERE NOT EXISTS (SELECT 1 FROM %1 x WHERE x.A = 1e400 AND x.K = %2.B - 4);"
      "SELECT rowid, B, S, T FROM %2",
      {}},
+    {"a delete above a real past 2^53", "DELETE FROM %2 WHERE L > 9007199254740992.0;SELECT rowid, L FROM %2", {}},
     {"an update by a real rowid", "UPDATE %1 SET K = 9 WHERE rowid = 2.0;SELECT rowid, A, K FROM %1", {}},
     {"an update by a text rowid", "UPDATE %1 SET K = 9 WHERE rowid = '3.0';SELECT rowid, A, K FROM %1", {}},
     {"an update of codes equal to numbers",
@@ -168,9 +183,9 @@ protected:
         // The plain tables: the columns declared as the DBF module declares
         // the fields, the values as it reads them.
         connection.execute(u"CREATE TEMP TABLE pa(A CHAR(6) COLLATE UKR, K INTEGER(1))"_s);
-        connection.execute(u"CREATE TEMP TABLE pb(B INTEGER(3), S REAL(10,2), T CHAR(4) COLLATE UKR)"_s);
+        connection.execute(u"CREATE TEMP TABLE pb(B INTEGER(3), S REAL(10,2), T CHAR(4) COLLATE UKR, L INTEGER(17))"_s);
         connection.execute(u"INSERT INTO pa(rowid, A, K) SELECT rowid, A, K FROM \"a.dbf\""_s);
-        connection.execute(u"INSERT INTO pb(rowid, B, S, T) SELECT rowid, B, S, T FROM \"b.dbf\""_s);
+        connection.execute(u"INSERT INTO pb(rowid, B, S, T, L) SELECT rowid, B, S, T, L FROM \"b.dbf\""_s);
     }
 
     // The rows of the last statement of `statements` over the given tables,
