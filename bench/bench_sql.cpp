@@ -27,7 +27,9 @@
 // native copies of both tables, the network's with an index on the two
 // codes. BM_UnitLookupsInList looks up by the same codes beside an IN list
 // of texts written first; BM_UnitLookupsTextCode by the unit's code kept as
-// text in the network ("00350021" for 350021) and its office.
+// text in the network ("00350021" for 350021) and its office;
+// BM_UnitLookupsNumberByText by the code kept as text in the rows (KPOLC)
+// against the network's number, and the office.
 //
 // BM_InsertOneRow runs 1 000 single-row INSERT statements, each its own
 // transaction, into an empty DBF table of the same layout; its baseline runs
@@ -382,11 +384,12 @@ const char *const kUnitLookupsSql =
     "FROM \"Zr.dbf\" zr ORDER BY zr.Utrvr, zr.Vtrvr, zr.kpolr, zr.kpkr, zr.Kekvr";
 
 // Row i of "Zr.dbf": unit i / 10, every 21st recipient of the network, on
-// the recipient's own office.
+// the recipient's own office; the unit's code as a number and as text.
 void fillUnitRow(dbf::RecordBuffer &row, int i)
 {
     const qint64 recipient = qint64(i / kRowsPerUnit) * kRecipientsPerUnit;
     row.setNumber(row.fieldIndex(u"KPOLR"), 350000 + recipient);
+    row.setText(row.fieldIndex(u"KPOLC"), QStringLiteral("%1").arg(350000 + recipient, 8, 10, QLatin1Char('0')));
     row.setNumber(row.fieldIndex(u"UTRVR"), 26 + recipient % 2);
     row.setNumber(row.fieldIndex(u"VTRVR"), 1 + recipient % 3);
     row.setNumber(row.fieldIndex(u"KPKR"), qint64(3501010 + i % kRowsPerUnit * 10));
@@ -412,7 +415,8 @@ struct UnitsFixture {
                              {QStringLiteral("VTRVR"), 'N', 2, 0},
                              {QStringLiteral("KPKR"), 'N', 7, 0},
                              {QStringLiteral("KEKVR"), 'N', 4, 0},
-                             {QStringLiteral("SUTVGR"), 'N', 15, 2}},
+                             {QStringLiteral("SUTVGR"), 'N', 15, 2},
+                             {QStringLiteral("KPOLC"), 'C', 8, 0}},
                             units * kRowsPerUnit, fillUnitRow);
         copyDbfTable(native, rows, QStringLiteral("zr"));
         const QString network = folder.filePath(QStringLiteral("fpo.dbf"));
@@ -464,6 +468,12 @@ void BM_UnitLookupsTextCode(benchmark::State &state)
     stepOn(state, unitsFixture(state).connection, unitLookups("fp.Kokpo = Zr.kpolr and Zr.utrvr = fp.utrv"));
 }
 BENCHMARK(BM_UnitLookupsTextCode)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_UnitLookupsNumberByText(benchmark::State &state)
+{
+    stepOn(state, unitsFixture(state).connection, unitLookups("Zr.kpolc = fp.kpol and Zr.utrvr = fp.utrv"));
+}
+BENCHMARK(BM_UnitLookupsNumberByText)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_UnitLookupsBaseline(benchmark::State &state)
 {
