@@ -136,7 +136,8 @@ bool DbfKeyIndex::describes(const dbf::DbfTable &table) const
 void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const
 {
     // The keys the values may have: one, but for a field keyed by number,
-    // whose value is each number near it and its text.
+    // whose value is each number near it and its text, and for a number
+    // field, whose value is each integer that may equal it.
     std::vector<std::string> keys{std::string()};
     const std::vector<int> &columns = m_fields.columns;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -155,13 +156,16 @@ void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector
             for (const std::string &key : keys)
                 appendReading(longer.emplace_back(key), equality.bytes, last);
             keys = std::move(longer);
+        } else if (m_texts[i]) {
+            for (std::string &key : keys)
+                appendText(key, equality.bytes, last);
         } else {
-            for (std::string &key : keys) {
-                if (m_texts[i])
-                    appendText(key, equality.bytes, last);
-                else
-                    appendInteger(key, *equality.integer);
+            std::vector<std::string> longer;
+            for (const qint64 integer : equality.integers) {
+                for (const std::string &key : keys)
+                    appendInteger(longer.emplace_back(key), integer);
             }
+            keys = std::move(longer);
         }
     }
     records = m_unkeyed;

@@ -24,12 +24,14 @@ namespace sql {
 // SQLite compares a C field with a number as text or as a number, by the
 // affinity of the value's expression, which a virtual table is not told: a
 // C field whose bytes are the number's text, or whose text reads as a
-// number near it or near its text's, may equal it.
+// number near it or near its text's, may equal it. It compares an N field
+// with a text by the number the text reads as.
 struct Equality {
     int column = 0;
     QByteArray bytes;                // C: the value as the field holds it, trimmed
-    std::optional<qint64> integer;   // N without decimals: the value
     std::vector<NumberNear> numbers; // C against a number: the value, its text read as a number; else empty
+    bool whole = false;              // the field is an N or F field without decimals
+    std::vector<qint64> integers;    // whole: the integers that may equal the value, none for a text of no number
 };
 
 // The fields of a key index, ascending, each once, and how each is keyed.

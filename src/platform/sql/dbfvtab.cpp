@@ -36,7 +36,8 @@
 ** order of their terms, so that a correlated look-up by key reads the
 ** records of its key alone. A C field equals a number as SQLite decides, as
 ** a text or as a number ("05", " 5" and "5.0" equal 5 where the number is a
-** column's, a cast's or a subquery's), and the rowid a real or a text that
+** column's, a cast's or a subquery's), an N field a text that reads as its
+** number ('0350021' equals 350021), and the rowid a real or a text that
 ** reads as its number (2.0, '2').
 */
 #include "platform/sql/dbfvtab.h"
@@ -338,9 +339,11 @@ bool readsAsOneOf(QByteArrayView raw, const std::vector<NumberNear> &numbers)
 // True when the record's field may equal the value.
 inline bool passesEquality(const Equality &equality, const dbf::RecordRef &record)
 {
-    if (equality.integer) {
+    if (equality.whole) {
         const auto number = record.number(equality.column);
-        return !number || number->scale != 0 || number->mantissa == *equality.integer;
+        return !number || number->scale != 0
+            || std::find(equality.integers.begin(), equality.integers.end(), number->mantissa)
+            != equality.integers.end();
     }
     // The field begins with the value and only padding follows: most
     // records differ in the first bytes, so the padding is seldom read.
@@ -802,6 +805,42 @@ std::optional<qint64> rowidOf(sqlite3_value *value)
     return qint64(number);
 }
 
+// The integer a real is, when it is a whole number of 64 bits.
+std::optional<qint64> wholeOf(double real)
+{
+    if (std::trunc(real) != real || real < -9223372036854775808.0 || real >= 9223372036854775808.0)
+        return std::nullopt;
+    return qint64(real);
+}
+
+// The integers a field without decimals may hold to equal `value`. SQLite
+// compares an integer with a real exactly, and reads a text as a number first:
+// a text of digits as its integer, any other as a real near the reading here;
+// a text of no number and a blob equal no number.
+std::vector<qint64> integersEqualTo(sqlite3_value *value)
+{
+    std::vector<qint64> integers;
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER) {
+        integers.push_back(sqlite3_value_int64(value));
+    } else if (type == SQLITE_FLOAT) {
+        if (const std::optional<qint64> integer = wholeOf(sqlite3_value_double(value)))
+            integers.push_back(*integer);
+    } else if (type == SQLITE_TEXT) {
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                  sqlite3_value_bytes(value));
+        if (const std::optional<qint64> integer = integerReading(text)) {
+            integers.push_back(*integer);
+        } else if (const std::optional<double> reading = numericReading(text)) {
+            NumberNear(*reading).forEach([&integers](double near) {
+                if (const std::optional<qint64> integer = wholeOf(near))
+                    integers.push_back(*integer);
+            });
+        }
+    }
+    return integers;
+}
+
 // Adds the pre-check of `column` equal to `value`; a NULL matches no row.
 void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *value)
 {
@@ -810,14 +849,13 @@ void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_v
     if (type == SQLITE_NULL) {
         c->nothing = true;
     } else if (field.type == 'C') {
-        Equality equality{column, trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray(), {}, {}};
+        Equality equality{column, trimmed(dbf::encode(table.codePage(), textOf(value))).toByteArray(), {}, false, {}};
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
             equality.numbers = numbersNear(sqlite3_value_double(value), equality.bytes);
         c->equalities.push_back(std::move(equality));
-    } else if (type == SQLITE_INTEGER) {
-        c->equalities.push_back({column, {}, sqlite3_value_int64(value), {}});
+    } else {
+        c->equalities.push_back({column, {}, {}, true, integersEqualTo(value)});
     }
-    // Otherwise SQLite's own conversion decides: no pre-check.
 }
 
 int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
@@ -871,7 +909,7 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
             }
             // Texts are compared as they lie; numbers are parsed first.
             std::stable_partition(c->equalities.begin(), c->equalities.end(),
-                                  [](const Equality &equality) { return !equality.integer; });
+                                  [](const Equality &equality) { return !equality.whole; });
             c->byKey = !c->nothing && takeKeyedRecords(c, vtab);
         }
         if ((idxNum & 0xFF & kPlanRange) != 0) {

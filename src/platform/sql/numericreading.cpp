@@ -90,6 +90,28 @@ std::optional<double> numericReading(QByteArrayView text)
     return negative ? -number : number;
 }
 
+std::optional<qint64> integerReading(QByteArrayView text)
+{
+    const char *at = text.data();
+    const char *end = at + text.size();
+    while (at < end && isBlank(*at))
+        ++at;
+    while (end > at && isBlank(end[-1]))
+        --end;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+'))
+        ++at;
+    if (at == end || !std::all_of(at, end, isDigit))
+        return std::nullopt;
+    quint64 magnitude = 0;
+    if (std::from_chars(at, end, magnitude).ec != std::errc())
+        return std::nullopt;
+    constexpr quint64 kLargest = quint64(std::numeric_limits<qint64>::max());
+    if (magnitude > kLargest + (negative ? 1 : 0))
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
 double nextAbove(double number)
 {
     return std::nextafter(number, std::numeric_limits<double>::infinity());
