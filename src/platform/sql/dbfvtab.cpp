@@ -741,8 +741,12 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             if (std::find(fields.begin(), fields.end(), column) == fields.end())
                 fields.push_back(column);
         }
-        // SQLite tests the list again: a list of numbers is checked on the
-        // records only near enough to keep every row it takes.
+        // SQLite tests the list again, though a list of texts is checked
+        // exactly: xBestIndex sees a list of values, which SQLite compares
+        // with the field as texts, and a subquery alike, whose numbers it
+        // compares as numbers or finds equal to no text by their column's
+        // affinity, and these are checked on the records only near enough
+        // to keep every row SQLite takes.
         if (list)
             sqlite3_vtab_in(info, taken.front(), 1);
         // Read from the run's key index of the fields but for its first
