@@ -318,6 +318,14 @@ using TextBuffer = QVarLengthArray<QChar, 128>;
 
 QStringView decodedText(TextBuffer &buffer, int length, const void *bytes)
 {
+    // Codes and numbers are ASCII, whose bytes are their characters: the
+    // decoder would cost more than the comparison.
+    const auto *ascii = static_cast<const unsigned char *>(bytes);
+    if (std::all_of(ascii, ascii + length, [](unsigned char byte) { return byte < 0x80; })) {
+        buffer.resize(length);
+        std::transform(ascii, ascii + length, buffer.data(), [](unsigned char byte) { return QChar(char16_t(byte)); });
+        return QStringView(buffer.data(), length);
+    }
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     buffer.resize(decoder.requiredSpace(length));

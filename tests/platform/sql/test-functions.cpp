@@ -109,3 +109,16 @@ TEST(Functions, UkrainianCollationOrdersAlphabeticallyAndIsEqualOnlyForIdentical
     EXPECT_EQ(db.eval("'Ірис' = 'ірис' COLLATE UKR"), "0 (int)");
     EXPECT_EQ(db.eval("'ірис' = 'ірис' COLLATE UKR"), "1 (int)");
 }
+
+TEST(Functions, UkrainianCollationOrdersLatinCodesByTheirCharacters)
+{
+    Expressions db;
+    // Letters without regard to case first, digits and blanks before them,
+    // a text before the longer ones it begins; Cyrillic after Latin.
+    EXPECT_EQ(db.eval("group_concat(w, ',') FROM (SELECT w FROM (SELECT 'b' AS w UNION ALL SELECT 'B'"
+                      " UNION ALL SELECT 'ab' UNION ALL SELECT 'a' UNION ALL SELECT 'A' UNION ALL SELECT '9'"
+                      " UNION ALL SELECT '10' UNION ALL SELECT ' 5' UNION ALL SELECT 'я') ORDER BY w COLLATE UKR)"),
+              " 5,10,9,A,a,ab,B,b,я");
+    EXPECT_EQ(db.eval("'0350021' = '350021' COLLATE UKR"), "0 (int)");
+    EXPECT_EQ(db.eval("'B' = 'b' COLLATE UKR"), "0 (int)");
+}
