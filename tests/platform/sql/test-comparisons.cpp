@@ -107,6 +107,7 @@ const Comparison kReadings[] = {
     {"IN a subquery of numbers", "SELECT rowid, A FROM %1 WHERE A IN (SELECT B FROM %2)", {}},
     {"IN a subquery of amounts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT S FROM %2)", {}},
     {"IN a subquery of texts", "SELECT rowid, A FROM %1 WHERE A IN (SELECT T FROM %2)", {}},
+    {"IN a subquery of untyped values", "SELECT rowid, A FROM %1 WHERE A IN (SELECT U FROM pu)", {}},
     {"IN a list", "SELECT rowid, A FROM %1 WHERE A IN (5, '05', 6.5, 'abc')", {}},
     {"IN a list beside a key looked up",
      "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE x.A IN ('5', '05', 'abc') AND x.K = y.B - 4)"
@@ -208,6 +209,9 @@ protected:
         connection.execute(u"CREATE TEMP TABLE pb(B INTEGER(3), S REAL(10,2), T CHAR(4) COLLATE UKR, L INTEGER(17))"_s);
         connection.execute(u"INSERT INTO pa(rowid, A, K) SELECT rowid, A, K FROM \"a.dbf\""_s);
         connection.execute(u"INSERT INTO pb(rowid, B, S, T, L) SELECT rowid, B, S, T, L FROM \"b.dbf\""_s);
+        // A column of no type, whose numbers SQLite finds equal to no text.
+        connection.execute(u"CREATE TEMP TABLE pu(U)"_s);
+        connection.execute(u"INSERT INTO pu VALUES (5), ('05'), (6.5), ('abc')"_s);
     }
 
     // The rows of the last statement of `statements` over the given tables,
