@@ -50,7 +50,9 @@ CertificateFilter byNumberAndDate(std::vector<std::pair<QString, QVariant>> entr
 
 // The distinct numbers in one IN list, which has no depth that grows with
 // the count as a chain of alternatives has; the DBF module tests the list on
-// one walk of the table.
+// one walk of the table. SQLite tests it again on each record the module
+// keeps: under BINARY, as the UKR collation finds only identical texts
+// equal, the same rows at a byte comparison each.
 CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entries)
 {
     QStringList distinct;
@@ -62,8 +64,8 @@ CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entr
     QStringList names;
     for (qsizetype i = 0; i < numbers->size(); ++i)
         names << QStringLiteral(":Nom%1").arg(i);
-    return {.condition =
-                QStringLiteral("(Nom IN (%1)) and %2").arg(names.join(QStringLiteral(", ")), common::liveRows()),
+    return {.condition = QStringLiteral("(Nom COLLATE BINARY IN (%1)) and %2")
+                             .arg(names.join(QStringLiteral(", ")), common::liveRows()),
             .bind = [numbers](sql::Query &query) {
                 for (qsizetype i = 0; i < numbers->size(); ++i)
                     query.setParameter(QStringLiteral("Nom%1").arg(i), numbers->at(i), sql::Query::ParameterType::Text);

@@ -39,7 +39,7 @@ enum class CertificateKey { NumberAndDate, Number };
 // mark (0). An empty condition when nothing is marked.
 //
 //     const CertificateFilter marked = markedCertificates(dm.dxMemNDov, CertificateKey::Number);
-//     // "(Nom IN (:Nom0, :Nom1)) and (KVK <> 0)" for the numbers "7" and "12"
+//     // "(Nom COLLATE BINARY IN (:Nom0, :Nom1)) and (KVK <> 0)" for the numbers "7" and "12"
 CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key);
 
 // The choice of the certificates to write out or take in: `list` (its
