@@ -42,12 +42,14 @@ double beyondDoubles(const char *at, const char *end)
     return power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-// The steps either side that NumberNear takes in.
-constexpr int kSteps = 2;
+// A text without the blanks around it and its sign.
+struct UnsignedPart {
+    const char *at;
+    const char *end;
+    bool negative;
+};
 
-} // namespace
-
-std::optional<double> numericReading(QByteArrayView text)
+UnsignedPart unsignedPart(QByteArrayView text)
 {
     const char *at = text.data();
     const char *end = at + text.size();
@@ -55,10 +57,21 @@ std::optional<double> numericReading(QByteArrayView text)
         ++at;
     while (end > at && isBlank(end[-1]))
         --end;
-    // from_chars takes no '+'; the sign is put back on the result.
     const bool negative = at < end && *at == '-';
     if (at < end && (*at == '-' || *at == '+'))
         ++at;
+    return {at, end, negative};
+}
+
+// The steps either side that NumberNear takes in.
+constexpr int kSteps = 2;
+
+} // namespace
+
+std::optional<double> numericReading(QByteArrayView text)
+{
+    // from_chars takes no '+'; the sign is put back on the result.
+    const auto [at, end, negative] = unsignedPart(text);
     // The grammar first: from_chars also takes "inf", "nan" and hex digits.
     const char *p = at;
     int digits = 0;
@@ -92,15 +105,7 @@ std::optional<double> numericReading(QByteArrayView text)
 
 std::optional<qint64> integerReading(QByteArrayView text)
 {
-    const char *at = text.data();
-    const char *end = at + text.size();
-    while (at < end && isBlank(*at))
-        ++at;
-    while (end > at && isBlank(end[-1]))
-        --end;
-    const bool negative = at < end && *at == '-';
-    if (at < end && (*at == '-' || *at == '+'))
-        ++at;
+    const auto [at, end, negative] = unsignedPart(text);
     if (at == end || !std::all_of(at, end, isDigit))
         return std::nullopt;
     quint64 magnitude = 0;
