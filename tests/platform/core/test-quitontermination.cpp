@@ -19,6 +19,22 @@ using testsupport::namesUnder;
 using testsupport::Pipe;
 using testsupport::TempFolder;
 
+namespace {
+
+// Makes the child's application, then runs `body`, which ends in the
+// application's exec() as the program's main does.
+template <typename Body>
+int withApplication(Body &&body)
+{
+    int argc = 1;
+    char name[] = "program";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    return body();
+}
+
+} // namespace
+
 // A program ended by SIGTERM or SIGHUP (the user logging out) ends as when
 // its main window is closed: its event loop ends, and its job folder goes.
 TEST(QuitOnTermination, ASignalEndsTheProgramThroughItsNormalEnd)
@@ -28,15 +44,13 @@ TEST(QuitOnTermination, ASignalEndsTheProgramThroughItsNormalEnd)
         const TempFolder parent;
         Pipe running;
         Child program("program", [&] {
-            int argc = 1;
-            char name[] = "program";
-            char *argv[] = {name, nullptr};
-            QCoreApplication application(argc, argv);
-            qz::JobFolder job(parent.path());
-            job.path();
-            const qz::QuitOnTermination quitOnTermination;
-            running.send(1);
-            return application.exec();
+            return withApplication([&] {
+                qz::JobFolder job(parent.path());
+                job.path();
+                const qz::QuitOnTermination quitOnTermination;
+                running.send(1);
+                return QCoreApplication::exec();
+            });
         });
         running.closeWrite();
         ASSERT_EQ(running.receive(), std::optional<int>(1));
@@ -56,17 +70,15 @@ TEST(QuitOnTermination, SignalsWhileTheProgramEndsLeaveNoJobFolder)
     const TempFolder parent;
     Pipe running;
     Child program("program", [&] {
-        int argc = 1;
-        char name[] = "program";
-        char *argv[] = {name, nullptr};
-        QCoreApplication application(argc, argv);
-        std::optional<qz::QuitOnTermination> quitOnTermination;
-        qz::JobFolder job(parent.path());
-        for (int i = 0; i < 200; ++i)
-            testsupport::writeFile(job.path() + QStringLiteral("/ZvdbTmp%1.Dbf").arg(i), "rows");
-        quitOnTermination.emplace();
-        running.send(1);
-        return application.exec();
+        return withApplication([&] {
+            std::optional<qz::QuitOnTermination> quitOnTermination;
+            qz::JobFolder job(parent.path());
+            for (int i = 0; i < 200; ++i)
+                testsupport::writeFile(job.path() + QStringLiteral("/ZvdbTmp%1.Dbf").arg(i), "rows");
+            quitOnTermination.emplace();
+            running.send(1);
+            return QCoreApplication::exec();
+        });
     });
     running.closeWrite();
     ASSERT_EQ(running.receive(), std::optional<int>(1));
@@ -89,19 +101,17 @@ TEST(QuitOnTermination, ASignalIgnoredAtTheStartStaysIgnored)
     Pipe running;
     Child program("program", [&] {
         ::signal(SIGHUP, SIG_IGN);
-        int argc = 1;
-        char name[] = "program";
-        char *argv[] = {name, nullptr};
-        QCoreApplication application(argc, argv);
-        qz::JobFolder job(parent.path());
-        job.path();
-        const qz::QuitOnTermination quitOnTermination;
-        ::raise(SIGHUP);
-        struct sigaction now { };
-        if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_IGN)
-            return kHandled;
-        running.send(1);
-        return application.exec();
+        return withApplication([&] {
+            qz::JobFolder job(parent.path());
+            job.path();
+            const qz::QuitOnTermination quitOnTermination;
+            ::raise(SIGHUP);
+            struct sigaction now { };
+            if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_IGN)
+                return kHandled;
+            running.send(1);
+            return QCoreApplication::exec();
+        });
     });
     running.closeWrite();
     ASSERT_EQ(running.receive(), std::optional<int>(1));
