@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
+#include "platform/dbf/dbferror.h"
 #include "platform/ui/messageservice.h"
 
 #include <QFileInfo>
@@ -48,9 +49,7 @@ void checkBudgetFields(const Tdm &dm)
 {
     for (const QStringView field : {u"CODE", u"NAME", u"KVK", u"KPOL", u"VIDB"}) {
         if (dm.dxMemR_ZPBudg.fieldIndex(field) < 0)
-            throw qz::Error(
-                QStringLiteral("У таблиці %1 немає поля %2")
-                    .arg(qz::nativeName(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Budget.dbf"))), field));
+            throw dbf::missingFieldError(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Budget.dbf")), field);
     }
 }
 

@@ -11,4 +11,9 @@ FieldValueError::FieldValueError(const QString &table, const QString &field, con
 {
 }
 
+DbfError missingFieldError(const QString &table, QStringView field)
+{
+    return DbfError(QStringLiteral("У таблиці %1 немає поля %2").arg(qz::nativeName(table), field));
+}
+
 } // namespace dbf

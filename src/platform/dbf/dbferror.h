@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace dbf {
 
@@ -32,5 +33,9 @@ private:
     QString m_field;
     QString m_fault;
 };
+
+// The refusal of a table (its path) without the field `field`: "У таблиці
+// …/NDI/Budget.dbf немає поля KPOL".
+DbfError missingFieldError(const QString &table, QStringView field);
 
 } // namespace dbf

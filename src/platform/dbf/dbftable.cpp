@@ -618,7 +618,7 @@ int DbfTable::fieldIndex(QStringView name) const
 {
     const int index = d->header->fieldIndex(name);
     if (index < 0)
-        throw DbfError(QStringLiteral("У таблиці %1 немає поля %2").arg(qz::nativeName(d->path), name.toString()));
+        throw missingFieldError(d->path, name);
     return index;
 }
 

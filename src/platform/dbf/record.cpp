@@ -1,7 +1,6 @@
 #include "platform/dbf/record.h"
 
 #include "platform/core/codepage.h"
-#include "platform/core/filenames.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
 
@@ -267,10 +266,8 @@ std::vector<int> RecordBuffer::changedFields() const
 int RecordBuffer::fieldIndex(QStringView name) const
 {
     const int index = m_header->fieldIndex(name);
-    if (index < 0) {
-        throw DbfError(
-            QStringLiteral("У таблиці %1 немає поля %2").arg(qz::nativeName(m_header->fileName), name.toString()));
-    }
+    if (index < 0)
+        throw missingFieldError(m_header->fileName, name);
     return index;
 }
 
