@@ -136,8 +136,8 @@ bool DbfKeyIndex::describes(const dbf::DbfTable &table) const
 void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector<int> &records) const
 {
     // The keys the values may have: one, but for a field keyed by number,
-    // whose value is each number near it and its text, and for a number
-    // field, whose value is each integer that may equal it.
+    // whose value is each number near it and its text, and none for a
+    // number field that no integer may equal.
     std::vector<std::string> keys{std::string()};
     const std::vector<int> &columns = m_fields.columns;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -159,13 +159,11 @@ void DbfKeyIndex::recordsOf(const std::vector<Equality> &equalities, std::vector
         } else if (m_texts[i]) {
             for (std::string &key : keys)
                 appendText(key, equality.bytes, last);
+        } else if (!equality.integer) {
+            keys.clear();
         } else {
-            std::vector<std::string> longer;
-            for (const qint64 integer : equality.integers) {
-                for (const std::string &key : keys)
-                    appendInteger(longer.emplace_back(key), integer);
-            }
-            keys = std::move(longer);
+            for (std::string &key : keys)
+                appendInteger(key, *equality.integer);
         }
     }
     records = m_unkeyed;

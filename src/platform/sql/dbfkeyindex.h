@@ -31,7 +31,7 @@ struct Equality {
     QByteArray bytes;                // C: the value as the field holds it, trimmed
     std::vector<NumberNear> numbers; // C against a number: the value, its text read as a number; else empty
     bool whole = false;              // the field is an N or F field without decimals
-    std::vector<qint64> integers;    // whole: the integers that may equal the value, none for a text of no number
+    std::optional<qint64> integer;   // whole: the integer that may equal the value; none for a text of no number
 };
 
 // The fields of a key index, ascending, each once, and how each is keyed.

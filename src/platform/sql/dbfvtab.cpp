@@ -341,9 +341,7 @@ inline bool passesEquality(const Equality &equality, const dbf::RecordRef &recor
 {
     if (equality.whole) {
         const auto number = record.number(equality.column);
-        return !number || number->scale != 0
-            || std::find(equality.integers.begin(), equality.integers.end(), number->mantissa)
-            != equality.integers.end();
+        return !number || number->scale != 0 || number->mantissa == equality.integer;
     }
     // The field begins with the value and only padding follows: most
     // records differ in the first bytes, so the padding is seldom read.
@@ -817,32 +815,24 @@ std::optional<qint64> wholeOf(double real)
     return qint64(real);
 }
 
-// The integers a field without decimals may hold to equal `value`. SQLite
-// compares an integer with a real exactly, and reads a text as a number first:
-// a text of digits as its integer, any other as a real near the reading here;
-// a text of no number and a blob equal no number.
-std::vector<qint64> integersEqualTo(sqlite3_value *value)
+// The integer a field without decimals may hold to equal `value`. SQLite
+// compares an integer with a real exactly, and a text as the number it reads
+// it as, which a copy of the value read the same way gives (a text of no
+// number stays a text); a text of no number and a blob equal no number.
+std::optional<qint64> integerEqualTo(sqlite3_value *value)
 {
-    std::vector<qint64> integers;
-    const int type = sqlite3_value_type(value);
-    if (type == SQLITE_INTEGER) {
-        integers.push_back(sqlite3_value_int64(value));
-    } else if (type == SQLITE_FLOAT) {
-        if (const std::optional<qint64> integer = wholeOf(sqlite3_value_double(value)))
-            integers.push_back(*integer);
-    } else if (type == SQLITE_TEXT) {
-        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                  sqlite3_value_bytes(value));
-        if (const std::optional<qint64> integer = integerReading(text)) {
-            integers.push_back(*integer);
-        } else if (const std::optional<double> reading = numericReading(text)) {
-            NumberNear(*reading).forEach([&integers](double near) {
-                if (const std::optional<qint64> integer = wholeOf(near))
-                    integers.push_back(*integer);
-            });
-        }
+    const std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> number(sqlite3_value_dup(value),
+                                                                               sqlite3_value_free);
+    if (!number)
+        throw std::bad_alloc();
+    switch (sqlite3_value_numeric_type(number.get())) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(number.get());
+    case SQLITE_FLOAT:
+        return wholeOf(sqlite3_value_double(number.get()));
+    default:
+        return std::nullopt;
     }
-    return integers;
 }
 
 // Adds the pre-check of `column` equal to `value`; a NULL matches no row.
@@ -858,7 +848,7 @@ void addEquality(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_v
             equality.numbers = numbersNear(sqlite3_value_double(value), equality.bytes);
         c->equalities.push_back(std::move(equality));
     } else {
-        c->equalities.push_back({column, {}, {}, true, integersEqualTo(value)});
+        c->equalities.push_back({column, {}, {}, true, integerEqualTo(value)});
     }
 }
 

@@ -42,27 +42,6 @@ double beyondDoubles(const char *at, const char *end)
     return power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-// A text without the blanks around it and its sign.
-struct UnsignedPart {
-    const char *at;
-    const char *end;
-    bool negative;
-};
-
-UnsignedPart unsignedPart(QByteArrayView text)
-{
-    const char *at = text.data();
-    const char *end = at + text.size();
-    while (at < end && isBlank(*at))
-        ++at;
-    while (end > at && isBlank(end[-1]))
-        --end;
-    const bool negative = at < end && *at == '-';
-    if (at < end && (*at == '-' || *at == '+'))
-        ++at;
-    return {at, end, negative};
-}
-
 // The steps either side that NumberNear takes in.
 constexpr int kSteps = 2;
 
@@ -70,8 +49,16 @@ constexpr int kSteps = 2;
 
 std::optional<double> numericReading(QByteArrayView text)
 {
+    const char *at = text.data();
+    const char *end = at + text.size();
+    while (at < end && isBlank(*at))
+        ++at;
+    while (end > at && isBlank(end[-1]))
+        --end;
     // from_chars takes no '+'; the sign is put back on the result.
-    const auto [at, end, negative] = unsignedPart(text);
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+'))
+        ++at;
     // The grammar first: from_chars also takes "inf", "nan" and hex digits.
     const char *p = at;
     int digits = 0;
@@ -101,20 +88,6 @@ std::optional<double> numericReading(QByteArrayView text)
     else if (error != std::errc() || stop != end)
         return std::nullopt;
     return negative ? -number : number;
-}
-
-std::optional<qint64> integerReading(QByteArrayView text)
-{
-    const auto [at, end, negative] = unsignedPart(text);
-    if (at == end || !std::all_of(at, end, isDigit))
-        return std::nullopt;
-    quint64 magnitude = 0;
-    if (std::from_chars(at, end, magnitude).ec != std::errc())
-        return std::nullopt;
-    constexpr quint64 kLargest = quint64(std::numeric_limits<qint64>::max());
-    if (magnitude > kLargest + (negative ? 1 : 0))
-        return std::nullopt;
-    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 double nextAbove(double number)

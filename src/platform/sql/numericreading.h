@@ -1,10 +1,9 @@
 #pragma once
 
 // Not public API: how the dbf module tells which C fields SQLite may find
-// equal to a number, and which numbers a text (dbfvtab.cpp, dbfkeyindex.cpp).
+// equal to a number (dbfvtab.cpp, dbfkeyindex.cpp).
 
 #include <QByteArrayView>
-#include <QtGlobal>
 
 #include <optional>
 
@@ -16,11 +15,6 @@ namespace sql {
 // text, which equals no number. SQLite's own reading may differ from this one
 // in the last bits of the double: compare through NumberNear.
 std::optional<double> numericReading(QByteArrayView text);
-
-// The integer SQLite makes of a text of digits alone, blanks around a sign
-// allowed ("0350021" is 350021), when it compares the text with a number:
-// exact, past 2^53 too; nothing for any other text and past 64 bits.
-std::optional<qint64> integerReading(QByteArrayView text);
 
 // The doubles a couple of steps either side of a number: a text SQLite reads
 // as the number reads here as one of them.
