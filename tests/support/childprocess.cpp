@@ -1,5 +1,6 @@
 #include "support/childprocess.h"
 
+#include <QDir>
 #include <QThreadPool>
 
 #include <chrono>
@@ -156,6 +157,16 @@ void Child::kill(int signal) const
 void Child::forkFromOneThread()
 {
     QThreadPool::globalInstance()->waitForDone();
+    // A thread the pool has let go may still be ending in the system, giving
+    // its allocator cache back under the allocator's lock: the process forks
+    // once it is the only thread left.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task"), QString(), QDir::NoSort, QDir::Dirs | QDir::NoDotAndDotDot)
+            .count();
+    };
+    while (threads() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int Child::wait()

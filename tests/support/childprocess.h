@@ -99,9 +99,10 @@ public:
 
 private:
     // Ends the threads of Qt's pool (which draws and converts images with
-    // them): the child gets only the thread that forks, and one of theirs
-    // holding a lock as the process forks (the allocator's, as an idle thread
-    // ends) would leave the child waiting on it for ever.
+    // them) and waits until they are gone from the process: the child gets
+    // only the thread that forks, and one of theirs holding a lock as the
+    // process forks (the allocator's, as an idle thread ends) would leave the
+    // child waiting on it for ever.
     static void forkFromOneThread();
 
     pid_t m_pid = -1;
