@@ -1,5 +1,7 @@
 #include "app/codepages.h"
 
+#include "app/tablelock.h"
+
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "platform/core/error.h"
@@ -7,7 +9,6 @@
 #include "platform/dbf/codepageevidence.h"
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbfheader.h"
-#include "platform/dbf/filelock.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/messageservice.h"
 
@@ -180,12 +181,11 @@ void SetDbfCodePage(const QString &path, int codePage)
         throw qz::Error(QStringLiteral("Невідома кодова сторінка %1").arg(codePage));
     const char wanted = char(dbf::languageByteOf(*page));
 
-    QFile file(qz::resolvePath(path));
+    const QString resolved = qz::resolvePath(path);
+    const TableLock held(resolved);
+    QFile file(resolved);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), file.fileName(), file);
-    const dbf::FileLock lock = dbf::FileLock::tryExclusive(file.handle(), file.fileName());
-    if (!lock.isLocked())
-        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(qz::nativeName(file.fileName())));
     char current = 0;
     if (!file.seek(kLanguageByteOffset) || !file.getChar(&current))
         throw qz::fileError(QStringLiteral("Не вдалося прочитати файл"), file.fileName(), file);

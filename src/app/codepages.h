@@ -21,9 +21,10 @@ namespace app {
 int DetectDbfCodePage(const QString &path);
 
 // Writes the byte of `codePage` (101 or 866, 201 or 1251) when the file holds
-// another one, under the table's lock taken without waiting. Throws qz::Error
-// for any other code page, a file that cannot be read or written, and a table
-// another program holds.
+// another one, under the table's lock (app::TableLock: the byte is read
+// again once another program's change is over). Throws qz::Error for any
+// other code page, a file that cannot be read or written, and a table
+// another program still holds.
 void SetDbfCodePage(const QString &path, int codePage);
 
 // Marks every table of NDI and of the program folder (any letter case) with

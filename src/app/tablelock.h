@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 class QString;
@@ -10,17 +11,23 @@ class FileLock;
 
 namespace app {
 
-// The lock a whole-file change (packing, clearing, copying over a table)
-// holds from its first read of the table to the rename that replaces it;
-// taken without waiting, so a table another program holds is that table's
-// failure, not a hang. Pass lock() to dbf::DbfTable::pack or create.
+// The lock a whole-file change (packing, clearing, copying over a table,
+// rebuilding it in a new layout, marking its code page) holds from its first
+// read of the table to the rename that replaces it. Programs started together
+// check the same tables at once, so another program's hold is waited for, a
+// while (testhooks::tableLockWait): a table still held then (a long change,
+// or a table edited elsewhere) is that table's failure, not a hang. The lock
+// is of the file at the path when it is taken: one another program renamed
+// over the path meanwhile is opened and locked in its turn, so what is read
+// under the lock is the table as it now is. Pass lock() to
+// dbf::DbfTable::pack or create.
 //
-//     const TableLock held(path);   // throws when the table is busy
+//     const TableLock held(path);   // throws when the table stays busy
 //     dbf::DbfTable(path).pack(&held.lock());
 class TableLock {
 public:
     // Opens the existing file and takes its lock. Throws qz::Error naming the
-    // file when it cannot be opened or another program holds it.
+    // file when it cannot be opened or another program still holds it.
     explicit TableLock(const QString &path);
     ~TableLock();
     TableLock(const TableLock &) = delete;
@@ -32,5 +39,10 @@ private:
     class Private;
     std::unique_ptr<Private> d;
 };
+
+namespace testhooks {
+// How long a TableLock waits for another program's hold: 20 seconds.
+extern std::chrono::milliseconds tableLockWait;
+} // namespace testhooks
 
 } // namespace app

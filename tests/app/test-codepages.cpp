@@ -17,6 +17,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
+#include "tablelockwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,7 @@ TEST(SetDbfCodePage, RefusesATableAnotherProgramHolds)
     const QString path = temp.file(QStringLiteral("QZ.DBF"));
     makeTextTable(path, 0x26, qz::CodePage::Cp866);
     const QByteArray before = testsupport::readFile(path);
+    const ShortTableLockWait quick;
     const HeldByAnotherProgram holder(path);
     try {
         SetDbfCodePage(path, 101);
@@ -201,6 +203,7 @@ TEST_F(FixCodePagesTest, ATableAnotherProgramHoldsGetsItsBoxAndTheOthersAreMarke
     for (const char *name : {"NDI/Rsk.dbf", "NDI/Utrv.dbf", "URZB.DBF", "QZ.DBF"})
         makeTextTable(file(QLatin1String(name)), 0x26, qz::CodePage::Cp866);
     {
+        const ShortTableLockWait quick;
         const HeldByAnotherProgram rsk(file(QStringLiteral("NDI/Rsk.dbf")));
         const HeldByAnotherProgram qz(file(QStringLiteral("QZ.DBF")));
         FixCodePages(dm, &gauge);

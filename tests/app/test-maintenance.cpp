@@ -11,6 +11,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
+#include "tablelockwait.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -215,6 +216,7 @@ TEST_F(MaintenanceTest, PackingListsEachTableItCouldNotPackOneALine)
     const auto before = snapshot();
     injected = {"pack", QStringLiteral("Zmglk_25.dbf")};
     {
+        const ShortTableLockWait quick;
         const HeldByAnotherProgram busy(file("Vdd.dbf"));
         const HeldByAnotherProgram alsoBusy(file("Pvdb_25.dbf"));
         PackDocumentsAtStart(folders);
@@ -356,6 +358,7 @@ TEST_F(MaintenanceTest, CopyingAtStartArchivesAndReplacesTheDictionariesInTheirS
     const auto before = snapshot();
     injected = {"copy", QStringLiteral("Budget.dbf")};
     {
+        const ShortTableLockWait quick;
         const HeldByAnotherProgram busy(file("NDI/Otrim.dbf"));
         CopyUserDictionariesAtStart(folders);
     }

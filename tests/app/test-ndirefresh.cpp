@@ -13,6 +13,7 @@
 #include "support/python.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
+#include "tablelockwait.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -370,6 +371,7 @@ TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
     release.closeRead();
     ASSERT_EQ(held.receive(), std::optional<int>(1));
 
+    const ShortTableLockWait quick;
     try {
         ReplaceNdiTable(folders, newer);
         ADD_FAILURE() << "replaced";

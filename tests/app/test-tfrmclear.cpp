@@ -11,6 +11,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
+#include "tablelockwait.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -161,6 +162,7 @@ TEST_F(ClearTest, ATableWhoseBackupOrClearingFailsIsLeftAsItWasAndListed)
     clearFailure = {"backup", QStringLiteral("QZ.dbf")};
     const auto before = snapshot();
     {
+        const ShortTableLockWait quick;
         const HeldByAnotherProgram busy(folder.file(QStringLiteral("Urzb.DBF")));
         check({"cbUrzb", "cbFinzb", "cbQz", "cbVdd"});
         messages.answers = {true};
