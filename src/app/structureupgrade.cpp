@@ -1,5 +1,7 @@
 #include "app/structureupgrade.h"
 
+#include "app/tablelock.h"
+
 #include "common/commonroutines.h"
 #include "platform/core/error.h"
 #include "platform/core/filenames.h"
@@ -7,7 +9,6 @@
 #include "platform/dbf/dbferror.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/fielddef.h"
-#include "platform/dbf/filelock.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,15 +363,12 @@ void flushToDisk(const QString &path)
 bool upgrade(const QString &path, const std::vector<dbf::FieldDef> &fields, unsigned char languageByte)
 {
     const QString file = qz::resolvePath(path);
-    QFile original(file);
-    if (!original.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        throw qz::Error(QStringLiteral("Не вдалося відкрити файл %1: %2")
-                            .arg(shownUpgradePath(file), qz::fileReason(original, file)));
-    }
-    const dbf::FileLock lock = dbf::FileLock::tryExclusive(original.handle(), file);
-    if (!lock.isLocked())
-        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(shownUpgradePath(file)));
-
+    // A header is read without the lock: programs started together all
+    // check their tables, and only a change keeps the others waiting.
+    if (hasLayout(dbf::DbfTable(file).header(), fields))
+        return false;
+    const TableLock held(file);
+    // Another program may have rebuilt the table while this one waited.
     const dbf::DbfTable old(file);
     if (hasLayout(old.header(), fields))
         return false;

@@ -20,8 +20,11 @@ namespace app {
 // NAP to NAP1 where the layout has that field. The old file is then kept in
 // the folder "bak" beside it (made when missing) under its own name (a second
 // name of the same file where the file system allows, else a copy), and the
-// new one renamed over it. The table's lock, taken without waiting, is
-// held from the first read to the rename.
+// new one renamed over it. The layout is first read without a lock; a
+// rebuild takes the table's lock (app::TableLock, which waits a while for
+// another program's), reads the table again and holds the lock to the
+// rename, so of programs started together one rebuilds and the others find
+// the new layout.
 //
 // A field unchanged in definition (and, for text, in code page) is copied
 // byte for byte; any other value must come through whole: text within the

@@ -17,6 +17,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
+#include "tablelockwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -112,6 +115,13 @@ QString purpose(int length)
     return text;
 }
 
+// An upgrade as the program's start-up hook makes it: true when rebuilt.
+bool upgradeAsTheProgram(const StructureUpgrade &upgrade)
+{
+    return upgrade.codePage ? UpgradeDbfStructureCp(upgrade.path, upgrade.fieldList, upgrade.codePage)
+                            : UpgradeDbfStructure(upgrade.path, upgrade.fieldList);
+}
+
 // The start-up's hooks as the program wires them.
 app::StartupOptions withTheProgramsHooks(common::GaugeService *gauge)
 {
@@ -119,10 +129,7 @@ app::StartupOptions withTheProgramsHooks(common::GaugeService *gauge)
     options.gauge = gauge;
     options.loading.fixCodePages = [gauge](Tdm &dm) { FixCodePages(dm, gauge); };
     options.loading.upgradeStructure = [](Tdm &, const StructureUpgrade &upgrade) {
-        if (upgrade.codePage)
-            UpgradeDbfStructureCp(upgrade.path, upgrade.fieldList, upgrade.codePage);
-        else
-            UpgradeDbfStructure(upgrade.path, upgrade.fieldList);
+        upgradeAsTheProgram(upgrade);
         return true;
     };
     return options;
@@ -386,6 +393,7 @@ TEST(UpgradeDbfStructure, AFailureAtAnyStepLeavesTheOriginalReadableAndUnchanged
             c.prepare(temp.path());
         g_failingStep = c.failingStep;
         testhooks::afterUpgradeStep = c.failingStep ? failAfter : nullptr;
+        const ShortTableLockWait quick;
         std::optional<HeldByAnotherProgram> holder;
         if (!c.prepare && !c.failingStep)
             holder.emplace(path);
@@ -510,4 +518,74 @@ TEST(UpgradeAtStartup, OldTablesAreRebuiltAndOneThatCannotBeIsNamedWithItsRecord
     const dbf::DbfTable qz(temp.file(QStringLiteral("QZ.DBF")));
     EXPECT_EQ(text(qz, 0, "NAZ1"), purpose(160).mid(140));
     EXPECT_TRUE(QFileInfo::exists(temp.file(QStringLiteral("bak/QZ.DBF"))));
+}
+
+namespace {
+
+constexpr int kShowedABox = 106;
+const bool kBoxCodeNamed = [] {
+    testsupport::nameExitCode(kShowedABox, "showed a box at start (listed on stderr)");
+    return true;
+}();
+
+} // namespace
+
+TEST(UpgradeAtStartup, ProgramsStartedTogetherShowNoBoxAndUpgradeATableOnce)
+{
+    constexpr int kPrograms = 4;
+    constexpr int kRounds = 3;
+    for (const bool oldQz : {false, true}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << (oldQz ? "QZ.DBF to upgrade" : "nothing to upgrade") << ", round " << round);
+            TempFolder temp;
+            const QString qz = temp.file(QStringLiteral("QZ.DBF"));
+            if (oldQz) {
+                writeTable(qz, kOldQz, dbf::kLanguageByte866,
+                           {{{"ND", QStringLiteral("1")}, {"NAZ", purpose(150)}}, {{"ND", QStringLiteral("2")}}});
+            }
+            fixtures::buildDemoFolder(temp.path());
+            const auto before = testsupport::filesUnder(temp.path());
+
+            testsupport::Pipe gate;     // closed by the test: every program starts at that moment
+            testsupport::Pipe upgrades; // a 1 for each table a program rebuilt
+            std::vector<std::unique_ptr<testsupport::Child>> programs;
+            for (int i = 0; i < kPrograms; ++i) {
+                programs.push_back(std::make_unique<testsupport::Child>("program", [&] {
+                    gate.closeWrite();
+                    upgrades.closeRead();
+                    gate.receive();
+                    RecordingMessages messages;
+                    StartupOptions options = withTheProgramsHooks(nullptr);
+                    options.loading.upgradeStructure = [&](Tdm &, const StructureUpgrade &upgrade) {
+                        if (upgradeAsTheProgram(upgrade))
+                            upgrades.send(1);
+                        return true;
+                    };
+                    Tdm dm(programFoldersOf(temp.path()));
+                    RunStartup(dm, options);
+                    for (const QString &box : messages.shown)
+                        std::fprintf(stderr, "%s\n", box.toUtf8().constData());
+                    return messages.shown.isEmpty() ? 0 : kShowedABox;
+                }));
+            }
+            upgrades.closeWrite();
+            gate.closeWrite();
+            const std::vector<int> rebuilt = upgrades.receiveAll();
+            for (const auto &program : programs)
+                EXPECT_TRUE(testsupport::exitedNormally(program->wait()));
+
+            if (!oldQz) {
+                EXPECT_TRUE(rebuilt.empty());
+                EXPECT_TRUE(before == testsupport::filesUnder(temp.path()));
+                continue;
+            }
+            EXPECT_EQ(rebuilt.size(), 1u);
+            const dbf::DbfTable table(qz);
+            EXPECT_EQ(definitionsOf(table), common::QzFieldList().fields);
+            EXPECT_EQ(table.recordCount(), 2);
+            EXPECT_EQ(text(table, 0, "NAZ1"), purpose(150).mid(140));
+            EXPECT_EQ(testsupport::readBack(temp.file(QStringLiteral("bak/QZ.DBF"))).live.size(), 2u);
+        }
+    }
 }
