@@ -35,7 +35,6 @@ std::vector<WorkStep> makeSteps()
         {"План асигнувань: індивідуальне формування", {"ZdbmiTmp.Dbf", "ZdbmiTmv.Dbf"}, JobFolder},
         {"Уточнений кошторис", {"ZzdbUTmp.Dbf", "ZzdbUTmV.Dbf", "ZzdbUNew.Dbf"}, JobFolder},
         // Estimate changes.
-        {"Зміни: перелік довідок", {"DvdTmp.Dbf"}, JobFolder},
         {"Зміни: експорт",
          {"fZmnv_*.dbf", "fZmnk_*.dbf", "fZmnp_*.dbf", "fZmgv_*.dbf", "fZmgk_*.dbf", "fZmgp_*.dbf"},
          JobFolder},

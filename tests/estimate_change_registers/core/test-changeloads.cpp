@@ -8,9 +8,11 @@
 
 #include "common/tablelayouts.h"
 #include "common/tdm.h"
+#include "fixtures/dictionarylayouts.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/sql/query.h"
+#include "support/dbffixture.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 
@@ -126,6 +128,52 @@ TEST(CertificateFilter, TheBoxLoadsAllOrExactlyTheChosenNumberOfEachSource)
         const QString field =
             c.source == Source::AnnualNotices || c.source == Source::MonthlyNotices ? u"NMIN"_qs : u"NOM"_qs;
         EXPECT_EQ(fieldValues(loaded(folder.dm(), c.source), field), c.loaded);
+        EXPECT_EQ(messages.shown, QStringList());
+    }
+}
+
+// Another program widened the number's field of a year table past the
+// program's 15 characters: the box lists a longer number whole and loads it.
+TEST(CertificateFilter, ANumberOfAWidenedFieldIsListedWholeAndLoaded)
+{
+    struct Case {
+        const char *name;
+        Source source;
+        int width;
+    };
+    const Case cases[] = {
+        {"the ministry's changes, NOM 20 wide", Source::MinistryChanges, 20},
+        {"the ministry's changes, NOM 25 wide", Source::MinistryChanges, 25},
+        {"annual notices, NMIN 20 wide", Source::AnnualNotices, 20},
+        {"monthly notices, NMIN 25 wide", Source::MonthlyNotices, 25},
+        {"the main unit's changes, NOM 20 wide", Source::MainUnitChanges, 20},
+    };
+    const QString number = u"Д-7/2026-довгий-1"_qs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingMessages messages;
+        ChangeFolder folder;
+        const bool notice = c.source == Source::AnnualNotices || c.source == Source::MonthlyNotices;
+        const QString field = notice ? u"NMIN"_qs : u"NOM"_qs;
+        if (c.source == Source::AnnualNotices)
+            folder.builder().addTable(u"Dvdrv_26.dbf"_qs,
+                                      testsupport::widened(fixtures::AnnualNoticeFieldList(), field, c.width),
+                                      {annualNotice({{field, number}, {u"SK"_qs, u"10"_qs}})}, dbf::kLanguageByte866);
+        else if (c.source == Source::MonthlyNotices)
+            folder.builder().addTable(u"Dvdmv_26.dbf"_qs,
+                                      testsupport::widened(fixtures::MonthlyNoticeFieldList(), field, c.width),
+                                      {monthlyNotice({{field, number}, {u"SK"_qs, u"11"_qs}})}, dbf::kLanguageByte866);
+        else
+            folder.builder().addTable(c.source == Source::MinistryChanges ? u"Zminv_26.dbf"_qs : u"Zmglv_26.dbf"_qs,
+                                      testsupport::widened(common::ChangeRowFieldList(), field, c.width),
+                                      {changeRow({{field, number}, {u"SK"_qs, u"10"_qs}})}, dbf::kLanguageByte866);
+        const bool mainUnit = c.source == Source::MainUnitChanges;
+        ChangeRegister reg(folder.dm(), folder.gauge, mainUnit ? mainUnitProfile() : ministryProfile());
+        chooseKind(reg, 1);
+
+        EXPECT_EQ(certificateList(reg), (QStringList{kAllCertificates, number}));
+        EXPECT_TRUE(loadChangeRegister(reg, u"1 - асигнування"_qs, number));
+        EXPECT_EQ(fieldValues(loaded(folder.dm(), c.source), field), QStringList{number});
         EXPECT_EQ(messages.shown, QStringList());
     }
 }

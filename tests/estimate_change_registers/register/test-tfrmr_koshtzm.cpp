@@ -10,6 +10,7 @@
 #include "platform/dbf/languagebyte.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/toolspec.h"
+#include "support/dbffixture.h"
 #include "support/recordingmessages.h"
 
 #include <QAbstractItemModel>
@@ -440,6 +441,21 @@ TEST_F(ChangeRegisterWindow, TheCertificateBoxListsEachNumberOnceAndOpensItsList
     QTest::mouseClick(nom->lineEdit(), Qt::LeftButton);
     EXPECT_TRUE(nom->view()->isVisible());
     nom->hidePopup();
+    EXPECT_EQ(messages.shown, QStringList());
+}
+
+// A change table whose NOM another program widened opens with a number
+// longer than the program's 15 characters listed whole.
+TEST_F(ChangeRegisterWindow, ANumberOfAWidenedChangeTableIsListedWhole)
+{
+    const QString number = u"Д-7/2026-довгий-1"_qs;
+    QFile::remove(folder.file(u"Zminv_26.dbf"_qs));
+    folder.builder().addTable(u"Zminv_26.dbf"_qs, testsupport::widened(common::ChangeRowFieldList(), u"NOM", 25),
+                              {changeRow(change("Д-7/2026-довгий-1", "1.00"))}, dbf::kLanguageByte866);
+    const auto window = open<TfrmR_KoshtZm>();
+    auto *nom = window->findChild<QComboBox *>(u"cxNom"_qs);
+    ASSERT_EQ(nom->count(), 3) << "all certificates, Д-1 of the notices and the long number";
+    EXPECT_EQ(nom->itemText(2), number);
     EXPECT_EQ(messages.shown, QStringList());
 }
 
