@@ -42,15 +42,25 @@ void reopenClassifier(sql::Query &query, const char *fileName)
     }
 }
 
+// The first field the current budget is taken from that the budgets cache
+// lacks; empty when it has them all.
+QStringView missingBudgetField(const Tdm &dm)
+{
+    for (const QStringView field : {u"CODE", u"NAME", u"KVK", u"KPOL", u"VIDB"}) {
+        if (dm.dxMemR_ZPBudg.fieldIndex(field) < 0)
+            return field;
+    }
+    return {};
+}
+
 // Refuses a budgets dictionary without a field the current budget is taken
 // from, naming NDI's Budget.dbf: the cache it was loaded into is no table the
 // user knows.
 void checkBudgetFields(const Tdm &dm)
 {
-    for (const QStringView field : {u"CODE", u"NAME", u"KVK", u"KPOL", u"VIDB"}) {
-        if (dm.dxMemR_ZPBudg.fieldIndex(field) < 0)
-            throw dbf::missingFieldError(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Budget.dbf")), field);
-    }
+    const QStringView field = missingBudgetField(dm);
+    if (!field.isEmpty())
+        throw dbf::missingFieldError(qz::resolvePath(dm.folders.ndiDir, QStringLiteral("Budget.dbf")), field);
 }
 
 // The values the current budget sets, from the current row of the cache.
@@ -87,6 +97,9 @@ QString CurrentBudgetLabel(const Tdm &dm)
     const int row = budgets.currentRow();
     if (row < 0)
         return QStringLiteral("Заповніть довідник бюджетів");
+    // No budget is taken from such a dictionary (its refusal was told).
+    if (!missingBudgetField(dm).isEmpty())
+        return QString();
     return QStringList{textOf(budgets, row, "CODE"), textOf(budgets, row, "KVK"), textOf(budgets, row, "NAME")}.join(
         u'-');
 }

@@ -9,7 +9,9 @@ class Tdm;
 // The current budget is the current row of the budgets cache dm.dxMemR_ZPBudg.
 
 // What the main window's budget label shows: Code-Kvk-Name of the current
-// budget (three parts), or "Заповніть довідник бюджетів" when the cache is empty.
+// budget (three parts), or "Заповніть довідник бюджетів" when the cache is empty;
+// nothing when the cache lacks a field the current budget is taken from (see
+// ApplyCurrentBudget), as no budget is taken from it.
 QString CurrentBudgetLabel(const Tdm &dm);
 
 // Makes the current row of the budgets cache the current budget: BUDG in memory

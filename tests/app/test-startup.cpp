@@ -2,6 +2,7 @@
 #include "app/maintenance.h"
 #include "app/startup.h"
 #include "app/structureupgrade.h"
+#include "app/tfrmmainform.h"
 
 #include "common/currentbudget.h"
 #include "common/settings.h"
@@ -27,7 +28,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -279,21 +282,43 @@ TEST_F(StartupTest, AnEmptyBudgetsDictionaryLeavesNoCurrentBudget)
 }
 
 // The budgets dictionary is named by its file in NDI, never by the cache it
-// is loaded into, and no budget is taken from it.
-TEST_F(StartupTest, ABudgetsDictionaryWithoutKpolIsRefusedByItsFile)
+// is loaded into, once; no budget is taken from it, the main window shows
+// none and the start goes on.
+TEST_F(StartupTest, ABudgetsDictionaryWithoutAFieldOfTheBudgetIsRefusedByItsFile)
 {
-    dbf::FieldList layout = fixtures::BudgetFieldList();
-    std::erase_if(layout.fields, [](const dbf::FieldDef &field) { return field.name == u"KPOL"; });
-    folder.addNdiTable("Budget.dbf", layout,
-                       {{QStringLiteral("9900000000"), QStringLiteral("Державний бюджет України"),
-                         QStringLiteral("350"), QStringLiteral("0"), QStringLiteral("Мінфін"), QStringLiteral("ДБ")}});
-    folder.completeWithDemo();
-    const auto dm = folder.start(&gauge);
-    EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("error: Вибір поточного бюджету:\rУ таблиці %1 немає поля KPOL")
-                              .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("NDI/Budget.dbf"))))});
-    EXPECT_TRUE(dm->OwnKpol.isEmpty());
-    EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
+    const Row row = {QStringLiteral("9900000000"), QStringLiteral("Державний бюджет України"),
+                     QStringLiteral("350"),        QStringLiteral("350021"),
+                     QStringLiteral("0"),          QStringLiteral("Мінфін"),
+                     QStringLiteral("ДБ")};
+    for (const QStringView field : {u"CODE", u"NAME", u"KVK", u"KPOL", u"VIDB"}) {
+        SCOPED_TRACE(field.toString().toStdString());
+        messages.shown.clear();
+        ProgramFolder program;
+        dbf::FieldList layout = fixtures::BudgetFieldList();
+        Row values = row;
+        const auto at = std::find_if(layout.fields.begin(), layout.fields.end(),
+                                     [field](const dbf::FieldDef &def) { return def.name == field; });
+        ASSERT_NE(at, layout.fields.end());
+        values.erase(values.begin() + (at - layout.fields.begin()));
+        layout.fields.erase(at);
+        program.addNdiTable("Budget.dbf", layout, {values});
+        program.completeWithDemo();
+        const QString settingsBudget = ReadSettings(program.file(QStringLiteral("VE2Vuv.ini"))).BUDG;
+
+        const auto dm = program.start(&gauge);
+        TfrmMainForm mainForm(*dm);
+        mainForm.showCurrentBudget(); // as the program does once the start is over
+
+        EXPECT_EQ(messages.shown,
+                  QStringList{QStringLiteral("error: Вибір поточного бюджету:\rУ таблиці %1 немає поля %2")
+                                  .arg(QDir::toNativeSeparators(program.file(QStringLiteral("NDI/Budget.dbf"))),
+                                       field.toString())});
+        EXPECT_EQ(mainForm.findChild<QLabel *>(QStringLiteral("cxBudget"))->text(), QString());
+        EXPECT_EQ(dm->settings.BUDG, settingsBudget);
+        EXPECT_TRUE(dm->OwnKpol.isEmpty());
+        EXPECT_EQ(dm->dxMemR_ZPP.rowCount(), 0);
+        EXPECT_GT(dm->dxMemR_SK.rowCount(), 0);
+    }
 }
 
 TEST_F(StartupTest, ALocalBudgetWithoutItsTypicalCodesSaysSoOnceForEachReader)
