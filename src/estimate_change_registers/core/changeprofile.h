@@ -19,8 +19,8 @@ struct ChangeProfile {
     QString changePlaceholder;
     // The other receipts of kind 1, made in individual mode only.
     const char *otherReceiptsPrefix;
-    // Annual and monthly notices, and the certificate list built from them
-    // and the changes in "DvdTmp.Dbf".
+    // Annual and monthly notices, and the certificate list read from them
+    // and the changes.
     bool notices;
     // The certificate pick list names the spending unit of "Fpo.dbf" by
     // KPOL and UTRV, and in the main spending unit's register by KVK too.
