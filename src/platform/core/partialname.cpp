@@ -16,25 +16,36 @@
 
 namespace qz {
 
+namespace testhooks {
+void (*afterPartialFolderStep)() = nullptr;
+} // namespace testhooks
+
 namespace {
 
 const QLatin1StringView kMark(".partial-");
 constexpr int kRandomLength = 6;
 const QLatin1StringView kHoldName(".hold");
+const QLatin1StringView kFilesName("files");
 
 bool isLetterOrDigit(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-// Whether a folder holds nothing but files (its hold file among them); one
+// Whether a folder holds nothing but files (its hold file among them) and,
+// where `filesFolder`, its files folder holding nothing but files; one
 // holding anything else is not a leftover of ours.
-bool holdsOnlyFiles(const QString &path)
+bool holdsOnlyFiles(const QString &path, bool filesFolder)
 {
     const QFileInfoList entries =
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return std::all_of(entries.begin(), entries.end(),
-                       [](const QFileInfo &entry) { return entry.isFile() && !entry.isSymLink(); });
+    return std::all_of(entries.begin(), entries.end(), [filesFolder](const QFileInfo &entry) {
+        if (entry.isSymLink())
+            return false;
+        if (filesFolder && entry.isDir() && entry.fileName() == kFilesName)
+            return holdsOnlyFiles(entry.filePath(), false);
+        return entry.isFile();
+    });
 }
 
 } // namespace
@@ -58,6 +69,17 @@ bool isPartialName(QStringView entry, QStringView finalName)
 QString partialFolderHold(const QString &folder)
 {
     return folder + u'/' + kHoldName;
+}
+
+void partialFolderStepDone()
+{
+    if (testhooks::afterPartialFolderStep)
+        testhooks::afterPartialFolderStep();
+}
+
+QString partialFolderFiles(const QString &folder)
+{
+    return folder + u'/' + kFilesName;
 }
 
 bool holdPartial(int fd)
@@ -117,8 +139,10 @@ void removePartialFolder(const QString &path)
             QDir(entry.filePath()).removeRecursively();
         else
             QFile::remove(entry.filePath());
+        partialFolderStepDone();
     }
     QFile::remove(partialFolderHold(path));
+    partialFolderStepDone();
     QDir().rmdir(path);
 }
 
@@ -139,7 +163,7 @@ void removeAbandonedPartialFolders(const QString &folder, QStringView finalName)
         }
         struct stat st { };
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && isAbandonedPartial(fd) && namesOpenFile(hold, fd)
-            && holdsOnlyFiles(path))
+            && holdsOnlyFiles(path, true))
             removePartialFolder(path);
         ::close(fd);
     }

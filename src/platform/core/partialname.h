@@ -28,6 +28,11 @@ bool isPartialName(QStringView entry, QStringView finalName = {});
 // The file in the partial folder `folder` whose lock holds the folder.
 QString partialFolderHold(const QString &folder);
 
+// The folder in the partial folder `folder` whose files reach their target
+// together (StagingFolder): it becomes the target by its rename, leaving the
+// hold file behind.
+QString partialFolderFiles(const QString &folder);
+
 // Takes the lock of a partial file, or of a partial folder's hold file, open
 // for writing on `fd`, waiting for it. False where the file system has no
 // such locks: the file is then written unheld, and no other program can take
@@ -54,10 +59,20 @@ QString makeHeldPartialFolder(const QString &folder, const QString &finalName, c
 void removePartialFolder(const QString &path);
 
 // Removes the partial folders of `finalName` (of any name when empty) in
-// `folder` whose hold file nobody holds and that hold nothing but files, and
-// the empty ones without a hold file. A folder holding files without its
-// hold file is left: an earlier version's, or one being given to its target
-// (StagingFolder::commit).
+// `folder` whose hold file nobody holds and that hold nothing but files (and
+// their files folder, holding nothing but files), and the empty ones without
+// a hold file. A folder holding files without its hold file is left: an
+// earlier version's.
 void removeAbandonedPartialFolders(const QString &folder, QStringView finalName = {});
+
+namespace testhooks {
+// Called after each step that moves or removes what a partial folder holds:
+// each rename of StagingFolder::commit() and each entry removePartialFolder()
+// removes. Lets crash tests stop a program between them.
+extern void (*afterPartialFolderStep)();
+} // namespace testhooks
+
+// Calls testhooks::afterPartialFolderStep when set.
+void partialFolderStepDone();
 
 } // namespace qz

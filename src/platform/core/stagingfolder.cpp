@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qz {
@@ -19,6 +20,15 @@ StagingFolder::StagingFolder(const QString &target)
     removeAbandonedPartialFolders(info.absolutePath());
     m_path = makeHeldPartialFolder(info.absolutePath(), info.fileName(), QStringLiteral("Неможливо створити папку"),
                                    target, m_fd);
+    // A folder of their own for the files: renamed to the target, it leaves
+    // the hold file behind. Private as mkdtemp() makes the staging folder.
+    if (::mkdir(QFile::encodeName(partialFolderFiles(m_path)).constData(), 0700) != 0) {
+        const int code = errno;
+        removePartialFolder(m_path);
+        release();
+        errno = code;
+        throw systemError(QStringLiteral("Неможливо створити папку"), target);
+    }
 }
 
 StagingFolder::~StagingFolder()
@@ -32,30 +42,32 @@ QString StagingFolder::filePath(const QString &name)
 {
     if (!m_names.contains(name))
         m_names << name;
-    return joinPath(m_path, name);
+    return joinPath(partialFolderFiles(m_path), name);
 }
 
 void StagingFolder::commit(const std::function<void(const QString &path)> &placed)
 {
-    const QByteArray target = QFile::encodeName(m_target);
-    // The target gets no hold file; a folder without one is never taken for
-    // a leftover.
-    ::unlink(QFile::encodeName(partialFolderHold(m_path)).constData());
-    if (::rename(QFile::encodeName(m_path).constData(), target.constData()) == 0) {
-        m_path.clear();
-        release();
+    // The hold file goes only once every file is placed: a commit cut off
+    // anywhere leaves a staging folder with it, or an empty one.
+    const QString files = partialFolderFiles(m_path);
+    if (::rename(QFile::encodeName(files).constData(), QFile::encodeName(m_target).constData()) == 0) {
+        partialFolderStepDone();
         for (const QString &name : std::as_const(m_names))
             placed(joinPath(m_target, name));
-        return;
+    } else {
+        if (errno != ENOTEMPTY && errno != EEXIST)
+            throw systemError(QStringLiteral("Неможливо створити папку"), m_target);
+        for (const QString &name : std::as_const(m_names)) {
+            const QString to = resolvePath(m_target, name);
+            if (::rename(QFile::encodeName(joinPath(files, name)).constData(), QFile::encodeName(to).constData()) != 0)
+                throw systemError(QStringLiteral("Не вдалося замінити файл"), to);
+            partialFolderStepDone();
+            placed(to);
+        }
     }
-    if (errno != ENOTEMPTY && errno != EEXIST)
-        throw systemError(QStringLiteral("Неможливо створити папку"), m_target);
-    for (const QString &name : std::as_const(m_names)) {
-        const QString to = resolvePath(m_target, name);
-        if (::rename(QFile::encodeName(joinPath(m_path, name)).constData(), QFile::encodeName(to).constData()) != 0)
-            throw systemError(QStringLiteral("Не вдалося замінити файл"), to);
-        placed(to);
-    }
+    removePartialFolder(m_path);
+    m_path.clear();
+    release();
 }
 
 void StagingFolder::release()

@@ -17,12 +17,14 @@ namespace qz {
 //     qz::copyFileReplacing(working, staging.filePath(QStringLiteral("Fp00123405032024.dbf")));
 //     staging.commit([&](const QString &path) { report << path; });
 //
-// A target that does not exist yet becomes the staging folder renamed, with
-// all its files at once. Into a target that exists the files are moved one by
-// one, each whole, in the order filePath() named them. On construction the
-// partial folders beside the target that a killed program left (of any name,
-// holding nothing but files) are removed. Every failure is a qz::Error naming
-// the folder or the file.
+// A target that does not exist yet becomes the folder of the files in the
+// staging folder (partialFolderFiles) renamed, with all its files at once.
+// Into a target that exists the files are moved one by one, each whole, in
+// the order filePath() named them. The staging folder keeps its hold file
+// until the files are placed, so that a commit cut off anywhere leaves it for
+// the next export to remove. On construction the partial folders beside the
+// target that a killed program left (of any name) are removed. Every failure
+// is a qz::Error naming the folder or the file.
 class StagingFolder {
 public:
     // The folder the target goes into must exist.

@@ -1,5 +1,6 @@
 #include "platform/core/partialname.h"
 #include "platform/core/stagingfolder.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::Child;
+using testsupport::exitedNormally;
+using testsupport::killedBySigkill;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
@@ -74,8 +78,12 @@ TEST(StagingFolder, RemovesTheStagingFoldersKilledProgramsLeftAndNothingElse)
         {".UA4_20240304.partial-Zx98", {"Fp.dbf"}, false},
         {"UA5_20240305.partial-Zx98Yt", {"Fp.dbf"}, false},
         {".UA6_20240306.tmp-Zx98Yt", {"Fp.dbf"}, false},
-        // an earlier version's, or one being given to its target
+        // an earlier version's
         {".UA9_20240309.partial-Zx98Yt", {"Fp.dbf"}, false, false},
+        // a commit cut off before the files folder became the target
+        {".UA10_20240310.partial-Zx98Yt", {"files/Fp.dbf", "files/Fu.dbf"}, true},
+        {".UA11_20240311.partial-Zx98Yt", {"files/sub/Fp.dbf"}, false},
+        {".UA12_20240312.partial-Zx98Yt", {"files/Fp.dbf"}, false, false},
     };
     for (const auto &f : folders) {
         QDir().mkpath(parent.file(QString::fromLatin1(f.name)));
@@ -102,4 +110,75 @@ TEST(StagingFolder, RemovesTheStagingFoldersKilledProgramsLeftAndNothingElse)
     EXPECT_EQ(entries(parent.path()), before) << "the uncommitted staging folder is gone too";
     running.commit([](const QString &) {});
     EXPECT_EQ(readFile(parent.file(QStringLiteral("UA7_20240307/Ff.dbf"))), QByteArray("being written"));
+}
+
+// A commit cut off after any of its steps (a kill, a power cut) leaves a
+// target that did not exist absent or whole, and one that did with each file
+// its own or the new one, the new ones in their order; never a file of the
+// staging folder's own. What it leaves beside is removed by the next export.
+TEST(StagingFolder, ACommitCutOffAfterAnyStepLeavesNothingPastTheNextExport)
+{
+    const QStringList staged{QStringLiteral("a.dbf"), QStringLiteral("b.dbf"), QStringLiteral("c.dbf")};
+    const struct {
+        const char *name;
+        QStringList before; // files of a target that exists; none: it does not
+    } cases[] = {
+        {"a new folder", {}},
+        {"a folder of an earlier export", {"a.dbf", "old.dbf"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int cuts = 0;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            TempFolder parent;
+            const QString target = parent.file(QStringLiteral("UA1_20240305"));
+            for (const QString &name : c.before) {
+                QDir().mkpath(target);
+                writeFile(target + u'/' + name, "old");
+            }
+            Child committer("cut commit", [&] {
+                testsupport::armKill(step);
+                qz::testhooks::afterPartialFolderStep = testsupport::countDownToKill;
+                qz::StagingFolder staging(target);
+                for (const QString &name : staged)
+                    writeFile(staging.filePath(name), "new " + name.toUtf8());
+                staging.commit([](const QString &) {});
+                return 0;
+            });
+            const int status = committer.wait();
+            if (!killedBySigkill(status)) {
+                EXPECT_TRUE(exitedNormally(status));
+                break;
+            }
+            ++cuts;
+
+            const QStringList left = entries(target);
+            const auto isNew = [&](const QString &name) {
+                return left.contains(name) && readFile(target + u'/' + name) == "new " + name.toUtf8();
+            };
+            qsizetype placed = 0;
+            while (placed < staged.size() && isNew(staged[placed]))
+                ++placed;
+            QStringList expected = c.before;
+            if (QFileInfo::exists(target)) {
+                expected << staged.first(c.before.isEmpty() ? staged.size() : placed);
+                expected.removeDuplicates();
+                expected.sort();
+            }
+            EXPECT_EQ(left.join(u' ').toStdString(), expected.join(u' ').toStdString());
+            for (const QString &name : staged.sliced(placed)) {
+                if (left.contains(name)) {
+                    EXPECT_EQ(readFile(target + u'/' + name), QByteArray("old")) << name.toStdString();
+                }
+            }
+
+            {
+                qz::StagingFolder next(parent.file(QStringLiteral("UA2_20240306")));
+            }
+            EXPECT_EQ(entries(parent.path()).join(u' ').toStdString(), QFileInfo::exists(target) ? "UA1_20240305" : "");
+            EXPECT_EQ(entries(target), left) << "the next export leaves the target as it is";
+        }
+        EXPECT_GE(cuts, 2);
+    }
 }
