@@ -157,6 +157,8 @@ std::optional<Decimal> Decimal::rounded(int decimals) const
     constexpr qint64 kMaxMantissa = 999'999'999'999'999'999;
     qint64 result = mantissa;
     if (decimals >= scale) {
+        if (result > kMaxMantissa || result < -kMaxMantissa)
+            return std::nullopt;
         for (int i = scale; i < decimals; ++i) {
             if (result > kMaxMantissa / 10 || result < -kMaxMantissa / 10)
                 return std::nullopt;

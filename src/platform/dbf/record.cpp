@@ -364,11 +364,12 @@ void RecordBuffer::setNumber(int index, const Decimal &value)
 {
     // Rounded on the digits as the text would be, and laid out as
     // Decimal::toString() writes it, without its allocations: a long
-    // INSERT … SELECT writes every amount through here.
+    // INSERT … SELECT writes every amount through here. A number too wide,
+    // or past 18 digits, goes by its text, whose checks refuse it.
     const Field &f = field(index);
     std::optional<Decimal> rounded;
     if (f.type == 'N' || f.type == 'F')
-        rounded = value.scale == f.decimals ? value : value.rounded(f.decimals);
+        rounded = value.rounded(f.decimals);
     char text[kLongestNumber];
     const int length = rounded ? layOutNumber(text, rounded->mantissa, f.decimals) : 0;
     if (length == 0 || length > f.width) {

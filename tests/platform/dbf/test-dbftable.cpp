@@ -263,7 +263,12 @@ TEST_F(DbfTableTest, NumbersWriteTheirDigitsAsTheirText)
                                         {1, 18},
                                         {-4, 0},
                                         {999'999'999'999'999'999, 0},
-                                        {-999'999'999'999'999'999, 2}};
+                                        {-999'999'999'999'999'999, 2},
+                                        // Past 18 digits: refused unless the 19th is a zero ending the fraction.
+                                        {1'000'000'000'000'000'000, 0},
+                                        {std::numeric_limits<qint64>::max(), 0},
+                                        {std::numeric_limits<qint64>::min(), 0},
+                                        {1'234'567'890'123'456'780, 1}};
     for (int i = 0; i < 60; ++i) {
         const qint64 mantissa = qint64(random() % 1'000'000'000'000'000'000ULL >> (random() % 60));
         values.push_back({i % 2 ? -mantissa : mantissa, int(random() % 8)});

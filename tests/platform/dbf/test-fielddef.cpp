@@ -183,6 +183,7 @@ TEST(Decimal, RoundsAndReadsDoublesAsTheTextDoes)
         EXPECT_EQ(Decimal::parse(text)->rounded(decimals)->toString(), dbf::roundDecimalText(text, decimals));
     }
     EXPECT_FALSE((Decimal{999'999'999'999'999'999, 0}).rounded(2));
+    EXPECT_FALSE((Decimal{1'000'000'000'000'000'000, 0}).rounded(0)) << "19 digits, already at the scale";
 
     auto throughText = [](double value) -> std::optional<std::string> {
         const auto text = dbf::decimalTextOf(value);

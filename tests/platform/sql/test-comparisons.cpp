@@ -1,3 +1,4 @@
+#include "platform/core/error.h"
 #include "platform/dbf/dbftable.h"
 #include "platform/dbf/languagebyte.h"
 #include "platform/dbf/record.h"
@@ -7,6 +8,7 @@
 #include "support/tempfolder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QStringList>
 #include <QVariant>
 
@@ -74,10 +76,32 @@ void makeNumbers(const QString &path)
     }
 }
 
+// "g.dbf", as another writer makes it: whole numbers wider than this
+// program's, U N(20,0), V N(19,0), F F(20,0).
+void makeWideNumbers(const QString &path)
+{
+    DbfTable::create(path, {{u"U"_s, 'N', 20, 0}, {u"V"_s, 'N', 19, 0}, {u"F"_s, 'F', 20, 0}},
+                     {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
+    DbfTable table(path);
+    const char *const records[][3] = {
+        {"                   5", "                  6", "                   7"},
+        {"  999999999999999999", "-999999999999999999", " -999999999999999999"},
+    };
+    for (const auto &r : records) {
+        dbf::RecordBuffer record = table.blankRecord();
+        for (int field = 0; field < 3; ++field)
+            record.setRaw(field, r[field]);
+        table.append(record);
+    }
+}
+
 struct Comparison {
     const char *name;
-    const char *statement; // %1 the codes' table, %2 the numbers'
+    const char *statement; // %1 the codes' table, %2 the numbers', %3 the wide numbers'
     QVariantMap parameters;
+    // The message the DBF tables refuse the writes with, their files named
+    // without their folder; plain SQLite's rows are then taken without them.
+    const char *refusal = nullptr;
 };
 
 void PrintTo(const Comparison &c, std::ostream *out)
@@ -194,6 +218,52 @@ const Comparison kWrites[] = {
     {"an update of codes equal to numbers",
      "UPDATE %1 SET K = 7 WHERE A IN (SELECT S FROM %2);SELECT rowid, A, K FROM %1",
      {}},
+    // Past 18 digits a number's bytes read back as no number: it is refused,
+    // whether it comes as a whole number or a real.
+    {"an update of whole numbers of 18 digits",
+     "UPDATE %3 SET U = -999999999999999999, V = 999999999999999999, F = 999999999999999999 WHERE rowid = 1;"
+     "SELECT rowid, U, V, F FROM %3",
+     {}},
+    {"an insert of whole numbers of 18 digits",
+     "INSERT INTO %3 (U, V, F) VALUES (999999999999999999, -999999999999999999, -999999999999999999);"
+     "SELECT rowid, U, V, F FROM %3",
+     {}},
+    {"an update of 10^18 into N(20,0)",
+     "UPDATE %3 SET U = 1000000000000000000 WHERE rowid = 1;SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле U: значення «1000000000000000000» має понад 18 значущих цифр"},
+    {"an insert of 10^18 into N(20,0)",
+     "INSERT INTO %3 (U) VALUES (1000000000000000000);SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле U: значення «1000000000000000000» має понад 18 значущих цифр"},
+    {"an update of 10^18 as a real into N(20,0)",
+     "UPDATE %3 SET U = 1e18 WHERE rowid = 1;SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле U: значення «1000000000000000000» має понад 18 значущих цифр"},
+    {"an update of 2^63 - 1 into N(20,0)",
+     "UPDATE %3 SET U = 9223372036854775807 WHERE rowid = 1;SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле U: значення «9223372036854775807» має понад 18 значущих цифр"},
+    {"an insert of 2^63 - 1 into N(20,0)",
+     "INSERT INTO %3 (U) VALUES (9223372036854775807);SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле U: значення «9223372036854775807» має понад 18 значущих цифр"},
+    {"an update of 10^18 into N(19,0)",
+     "UPDATE %3 SET V = 1000000000000000000 WHERE rowid = 1;SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле V: значення «1000000000000000000» має понад 18 значущих цифр"},
+    {"an insert of 10^18 into N(19,0)",
+     "INSERT INTO %3 (V) VALUES (1000000000000000000);SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле V: значення «1000000000000000000» має понад 18 значущих цифр"},
+    {"an update of -2^63 into F(20,0)",
+     "UPDATE %3 SET F = -9223372036854775808 WHERE rowid = 1;SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле F: значення «-9223372036854775808» має понад 18 значущих цифр"},
+    {"an insert of -2^63 into F(20,0)",
+     "INSERT INTO %3 (F) VALUES (-9223372036854775808);SELECT rowid, U, V, F FROM %3",
+     {},
+     "Таблиця g.dbf, поле F: значення «-9223372036854775808» має понад 18 значущих цифр"},
 };
 
 class Comparisons : public ::testing::Test {
@@ -202,6 +272,7 @@ protected:
     {
         makeCodes(folder.file(u"a.dbf"_s));
         makeNumbers(folder.file(u"b.dbf"_s));
+        makeWideNumbers(folder.file(u"g.dbf"_s));
         connection.open();
         // The plain tables: the columns declared as the DBF module declares
         // the fields, the values as it reads them.
@@ -209,32 +280,60 @@ protected:
         connection.execute(u"CREATE TEMP TABLE pb(B INTEGER(3), S REAL(10,2), T CHAR(4) COLLATE UKR, L INTEGER(17))"_s);
         connection.execute(u"INSERT INTO pa(rowid, A, K) SELECT rowid, A, K FROM \"a.dbf\""_s);
         connection.execute(u"INSERT INTO pb(rowid, B, S, T, L) SELECT rowid, B, S, T, L FROM \"b.dbf\""_s);
+        connection.execute(u"CREATE TEMP TABLE pg(U INTEGER(20), V INTEGER(19), F INTEGER(20))"_s);
+        connection.execute(u"INSERT INTO pg(rowid, U, V, F) SELECT rowid, U, V, F FROM \"g.dbf\""_s);
         // A column of no type, whose numbers SQLite finds equal to no text.
         connection.execute(u"CREATE TEMP TABLE pu(U)"_s);
         connection.execute(u"INSERT INTO pu VALUES (5), ('05'), (6.5), ('abc')"_s);
     }
 
-    // The rows of the last statement of `statements` over the given tables,
-    // sorted: the plans of the two kinds of table may give them in orders of
-    // their own.
-    QStringList sortedRowsOf(const Comparison &c, const char *codes, const char *numbers)
+    // The statements of `c` over the given tables.
+    static QStringList statementsOf(const Comparison &c, const char *codes, const char *numbers, const char *wide)
     {
-        const QStringList statements = QString::fromUtf8(c.statement)
-                                           .replace(u"%1"_s, QString::fromUtf8(codes))
-                                           .replace(u"%2"_s, QString::fromUtf8(numbers))
-                                           .split(u';');
-        for (qsizetype i = 0; i + 1 < statements.size(); ++i)
+        return QString::fromUtf8(c.statement)
+            .replace(u"%1"_s, QString::fromUtf8(codes))
+            .replace(u"%2"_s, QString::fromUtf8(numbers))
+            .replace(u"%3"_s, QString::fromUtf8(wide))
+            .split(u';');
+    }
+
+    // The rows of the last of `statements`, run after the others where
+    // `writes`, sorted: the plans of the two kinds of table may give them in
+    // orders of their own.
+    QStringList sortedRowsOf(const Comparison &c, const QStringList &statements, bool writes = true)
+    {
+        for (qsizetype i = 0; writes && i + 1 < statements.size(); ++i)
             connection.execute(statements[i]);
         QStringList rows = rowsOf(connection, statements.back(), c.parameters);
         rows.sort();
         return rows;
     }
 
+    QByteArray dbfBytes()
+    {
+        return testsupport::readFile(folder.file(u"a.dbf"_s)) + testsupport::readFile(folder.file(u"b.dbf"_s))
+            + testsupport::readFile(folder.file(u"g.dbf"_s));
+    }
+
     void expectTheRowsOfPlainSqlite(const Comparison &c)
     {
         SCOPED_TRACE(c.name);
-        const QStringList plain = sortedRowsOf(c, "pa", "pb");
-        const QStringList dbf = sortedRowsOf(c, "\"a.dbf\"", "\"b.dbf\"");
+        const QStringList plain = sortedRowsOf(c, statementsOf(c, "pa", "pb", "pg"), !c.refusal);
+        const QStringList statements = statementsOf(c, "\"a.dbf\"", "\"b.dbf\"", "\"g.dbf\"");
+        if (c.refusal) {
+            const QByteArray before = dbfBytes();
+            for (qsizetype i = 0; i + 1 < statements.size(); ++i) {
+                try {
+                    connection.execute(statements[i]);
+                    ADD_FAILURE() << "written: " << statements[i].toStdString();
+                } catch (const qz::Error &e) {
+                    EXPECT_EQ(QString(e.message()).remove(QDir::toNativeSeparators(folder.path() + u'/')).toStdString(),
+                              c.refusal);
+                }
+            }
+            EXPECT_TRUE(dbfBytes() == before) << "no byte written";
+        }
+        const QStringList dbf = sortedRowsOf(c, statements, !c.refusal);
         EXPECT_EQ(dbf.join(u"  "_s).toStdString(), plain.join(u"  "_s).toStdString());
     }
 
