@@ -134,6 +134,9 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
         exportedRow(u"5"_qs, "20260306", "2281", "10", "11.00"),
         exportedRow(u"57"_qs, "20260306", "2281", "10", "12.00"),
         exportedRow(u" 7"_qs, "20260307", "2281", "10", "13.00"),
+        exportedRow(u"д-5"_qs, "20260304", "2281", "10", "14.00"),
+        exportedRow(u"07"_qs, "20260301", "2281", "10", "15.00"),
+        exportedRow(u"M-1"_qs, "20260310", "2281", "10", "16.00"), // a Latin M
     };
     QStringList many;
     for (int i = 1; i <= 20; ++i) {
@@ -159,6 +162,9 @@ TEST_F(PlanChangeExport, TheMarkedNumbersSelectTheirLiveRowsOfEveryCodeWhateverT
         {"a number that begins another", everyDateOf({u"1"_qs}), {u"4.00"_qs}},
         {"a number after a blank is another", everyDateOf({u" 7"_qs}), {u"13.00"_qs}},
         {"one number of two dates, one of them marked", {{u"Д-5"_qs, QDate(2026, 3, 4)}}, {u"7.00"_qs, u"8.00"_qs}},
+        {"numbers that differ only in case, by a leading zero or by a look-alike letter are others",
+         everyDateOf({u"д-5"_qs, u"07"_qs, u"M-1"_qs}),
+         {u"14.00"_qs, u"15.00"_qs, u"16.00"_qs}},
         {"an apostrophe and a percent sign are characters",
          everyDateOf({u"12'3"_qs, u"5%"_qs}),
          {u"9.00"_qs, u"10.00"_qs}},
