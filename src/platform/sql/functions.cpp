@@ -3,6 +3,7 @@
 #include "platform/data/ukrainiancollation.h"
 #include "platform/dbf/decimal.h"
 #include "platform/sql/sqlerror.h"
+#include "platform/sql/textlist.h"
 
 #include <QString>
 #include <QStringDecoder>
@@ -362,6 +363,7 @@ void registerFunctions(sqlite3 *db)
     check(sqlite3_create_function(db, "MOD", 2, flags, nullptr, modFunction, nullptr, nullptr), "MOD");
     check(sqlite3_create_function(db, "NVL", 2, flags, nullptr, nvlFunction, nullptr, nullptr), "NVL");
     check(sqlite3_create_function(db, "SUM", 1, flags, nullptr, nullptr, sumStep, sumFinal), "SUM");
+    check(sqlite3_create_function(db, kInListName, 2, flags, nullptr, inListFunction, nullptr, nullptr), kInListName);
     check(sqlite3_create_collation(db, "UKR", SQLITE_UTF8, nullptr, ukrainianCollation), "UKR");
 }
 

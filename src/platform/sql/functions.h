@@ -17,8 +17,9 @@ namespace sql {
 //   SUM(x)              exact: integers add as integers, other numbers as
 //                        decimals at their shortest form, so that amounts of
 //                        two decimals never drift
-// and the collation UKR: Ukrainian alphabetical order, equal only for
-// identical texts. Throws SqlError when SQLite refuses one.
+// the program's own QZ_IN_LIST(x, list) (textlist.h), and the collation UKR:
+// Ukrainian alphabetical order, equal only for identical texts. Throws
+// SqlError when SQLite refuses one.
 void registerFunctions(sqlite3 *db);
 
 } // namespace sql

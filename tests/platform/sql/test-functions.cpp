@@ -1,10 +1,14 @@
 #include "platform/sql/functions.h"
+#include "platform/sql/textlist.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -121,4 +125,33 @@ TEST(Functions, UkrainianCollationOrdersLatinCodesByTheirCharacters)
               " 5,10,9,A,a,ab,B,b,я");
     EXPECT_EQ(db.eval("'0350021' = '350021' COLLATE UKR"), "0 (int)");
     EXPECT_EQ(db.eval("'B' = 'b' COLLATE UKR"), "0 (int)");
+}
+
+// A text is in a list only as the same bytes: another case, a blank, a
+// leading zero or a value of another type is not; a list that is none is
+// refused whatever it is asked of.
+TEST(Functions, InListTakesTheTextsOfItsListByteForByte)
+{
+    const std::string list =
+        sql::textList({u"7"_s, u"Д-5"_s, u"12'3"_s, u"a\"b\\c"_s, u""_s}).replace(u"'"_s, u"''"_s).toStdString();
+    struct Case {
+        const char *value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"'7'", "1 (int)"},  {"'Д-5'", "1 (int)"}, {"'12''3'", "1 (int)"}, {"'a\"b\\c'", "1 (int)"},
+        {"''", "1 (int)"},   {"'д-5'", "0 (int)"}, {"'07'", "0 (int)"},    {"' 7'", "0 (int)"},
+        {"'7 '", "0 (int)"}, {"'12'", "0 (int)"},  {"7", "0 (int)"},       {"CAST('7' AS BLOB)", "0 (int)"},
+        {"NULL", "NULL"},
+    };
+    Expressions db;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(db.eval("QZ_IN_LIST(" + std::string(c.value) + ", '" + list + "')"), c.expected);
+    }
+    const std::string refused = "error: " + sql::notATextListMessage().toStdString();
+    for (const char *none : {"'7'", "'[7]'", "'{\"a\": \"7\"}'", "'[\"\\ud800\"]'", "NULL", "X'5B5D'"}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(db.eval("QZ_IN_LIST('7', " + std::string(none) + ")"), refused);
+    }
 }
