@@ -38,7 +38,11 @@
 ** a text or as a number ("05", " 5" and "5.0" equal 5 where the number is a
 ** column's, a cast's or a subquery's), an N field a text that reads as its
 ** number ('0350021' equals 350021), and the rowid a real or a text that
-** reads as its number (2.0, '2').
+** reads as its number (2.0, '2'). QZ_IN_LIST (textlist.h) on a C field is
+** the module's own constraint, checked on the records exactly, which SQLite
+** then does not test again:
+**
+**     SELECT rowid FROM "Zmpv_26.dbf" WHERE QZ_IN_LIST(Nom, '["7","12"]');
 */
 #include "platform/sql/dbfvtab.h"
 
@@ -50,6 +54,7 @@
 #include "platform/sql/dbfkeyindex.h"
 #include "platform/sql/numericreading.h"
 #include "platform/sql/sqlerror.h"
+#include "platform/sql/textlist.h"
 
 #include <QHash>
 
@@ -103,7 +108,10 @@ struct DbfVtab {
 //                     read; an IN list on a C field SQLite lists first ("i"
 //                     after colUsed in idxStr) comes in argv[0] whole and is
 //                     checked on the records the other fields' key gives, or
-//                     on every record when there are none (TextList)
+//                     on every record when there are none (TextList); so is
+//                     the list of QZ_IN_LIST on a C field ("t" instead, its
+//                     value in argv[0]), which takes the place of an IN list
+//                     and is checked exactly: its omit is set
 //   4 | column << 8   a range on an N, F or D column, checked the same way:
 //     | 16 [| 32]     a lower bound is argv[0] (32: it is exclusive, ">")
 //     | 64 [| 128]    an upper bound is the next argv (128: exclusive, "<")
@@ -123,6 +131,9 @@ constexpr int kRangeLowStrict = 32;
 constexpr int kRangeHigh = 64;
 constexpr int kRangeHighStrict = 128;
 
+// The constraint op of QZ_IN_LIST(column, list) (dbfvtabFindFunction()).
+constexpr int kInListConstraint = SQLITE_INDEX_CONSTRAINT_FUNCTION;
+
 // One end of a range on an N, F or D field: a number, or an ISO date text.
 struct Bound {
     double number = 0;
@@ -135,7 +146,8 @@ struct Bound {
 // reads as a number near one of `numbers`, the list's numbers (SQLite keeps
 // a list's values as numbers only where it compares them as numbers). Keeps
 // every record SQLite takes where each byte of the code page reads as a
-// character of its own (bytesOfCharacters()).
+// character of its own (bytesOfCharacters()); with no numbers, exactly the
+// records whose text is one of the list's.
 struct TextList {
     int column = 0;
     std::vector<QByteArray> values; // sorted
@@ -643,18 +655,11 @@ bool exactTextList(const dbf::DbfTable &table, sqlite3_index_info *info, int i)
         && bytesOfCharacters(table.codePage()) && sqlite3_vtab_in(info, i, -1);
 }
 
-// The bytes of a C field that reads as the text `value` when SQLite compares
-// the two, under either collation an equality is checked in; nothing when no
-// field reads so. A text with padding on its right is such bytes too, and
-// matches no field (TextList compares fields without their padding).
-std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_t, char> &bytesOf)
+// The bytes of a C field that reads as `text`; nothing when no field reads
+// so. A text with padding on its right is such bytes too, and matches no
+// field (TextList compares fields without their padding).
+std::optional<QByteArray> fieldBytesOf(const QString &text, const QHash<char16_t, char> &bytesOf)
 {
-    const int type = sqlite3_value_type(value);
-    if (type == SQLITE_NULL || type == SQLITE_BLOB)
-        return std::nullopt;
-    const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-    // Bytes that are no UTF-8 decode to U+FFFD, which no byte reads as.
-    const QString text = QString::fromUtf8(utf8);
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar character : text) {
@@ -664,6 +669,35 @@ std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_
         bytes += *byte;
     }
     return bytes;
+}
+
+// The bytes of a C field that reads as the text `value` when SQLite compares
+// the two, under either collation an equality is checked in; nothing when no
+// field reads so.
+std::optional<QByteArray> fieldBytesOf(sqlite3_value *value, const QHash<char16_t, char> &bytesOf)
+{
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB)
+        return std::nullopt;
+    const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    // Bytes that are no UTF-8 decode to U+FFFD, which no byte reads as.
+    return fieldBytesOf(QString::fromUtf8(utf8), bytesOf);
+}
+
+// The constraint of QZ_IN_LIST on a C field, which the records' bytes answer
+// exactly where each byte of the code page reads as a character of its own;
+// -1 when there is none.
+int ownedTextList(const dbf::DbfTable &table, const sqlite3_index_info *info)
+{
+    if (!bytesOfCharacters(table.codePage()))
+        return -1;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &constraint = info->aConstraint[i];
+        if (constraint.usable && constraint.op == kInListConstraint && constraint.iColumn >= 0
+            && table.header().fields.at(size_t(constraint.iColumn)).type == 'C')
+            return i;
+    }
+    return -1;
 }
 
 // The IN list of `column` from its values in `list`; a list no field can
@@ -690,6 +724,24 @@ int takeTextList(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_v
     return SQLITE_OK;
 }
 
+// The list of QZ_IN_LIST on `column` from its value; throws SqlError for a
+// value that is no list, as the function does.
+void takeOwnedList(DbfCursor *c, const dbf::DbfTable &table, int column, sqlite3_value *list)
+{
+    const std::optional<QStringList> texts = textsOfList(list);
+    if (!texts)
+        throw SqlError(notATextListMessage());
+    TextList owned{.column = column, .values = {}, .numbers = {}};
+    const QHash<char16_t, char> &bytesOf = *bytesOfCharacters(table.codePage());
+    for (const QString &text : *texts) {
+        if (auto bytes = fieldBytesOf(text, bytesOf))
+            owned.values.push_back(std::move(*bytes));
+    }
+    std::sort(owned.values.begin(), owned.values.end());
+    c->nothing = c->nothing || owned.values.empty();
+    c->list = std::move(owned);
+}
+
 int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
 {
     auto *vtab = reinterpret_cast<DbfVtab *>(base);
@@ -698,9 +750,11 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
     info->idxNum = 0;
     info->estimatedCost = records * 10;
     info->estimatedRows = sqlite3_int64(records);
-    // The equalities checked on the records: the first SQLite lists, then
-    // each other one but an IN list, which SQLite is left to test (taken, it
-    // would run the walk once for each of its values).
+    // The equalities checked on the records: the list of QZ_IN_LIST or else
+    // the first SQLite lists, then each other one but an IN list, which
+    // SQLite is left to test (taken, it would run the walk once for each of
+    // its values).
+    const int owned = ownedTextList(*vtab->table, info);
     std::vector<int> taken;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &constraint = info->aConstraint[i];
@@ -715,20 +769,26 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
             return SQLITE_OK;
         }
-        if (checkableEquality(header, info, i) && (taken.empty() || (i < 32 && !sqlite3_vtab_in(info, i, -1))))
+        if (checkableEquality(header, info, i)
+            && ((taken.empty() && owned < 0) || (i < 32 && !sqlite3_vtab_in(info, i, -1))))
             taken.push_back(i);
     }
-    QByteArray further; // ",column" of each equality after the first
-    bool list = false;  // the first is an IN list of texts
+    if (owned >= 0)
+        taken.insert(taken.begin(), owned);
+    QByteArray further;    // ",column" of each equality after the first
+    const char *list = ""; // the first is an IN list of texts ("i") or the list of QZ_IN_LIST ("t")
     if (!taken.empty()) {
-        list = exactTextList(*vtab->table, info, taken.front());
+        if (owned >= 0)
+            list = "t";
+        else if (exactTextList(*vtab->table, info, taken.front()))
+            list = "i";
         // The rest in the order of their fields, however SQLite lists them,
         // so that the plan and the key index are the same for any order of
         // the terms.
         const auto byField = [info](int a, int b) {
             return info->aConstraint[a].iColumn < info->aConstraint[b].iColumn;
         };
-        std::stable_sort(taken.begin() + (list ? 1 : 0), taken.end(), byField);
+        std::stable_sort(taken.begin() + (*list ? 1 : 0), taken.end(), byField);
         info->idxNum = kPlanEquality | (info->aConstraint[taken.front()].iColumn << 8);
         std::vector<int> fields;
         for (size_t k = 0; k < taken.size(); ++k) {
@@ -744,9 +804,12 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         // with the field as texts, and a subquery alike, whose numbers it
         // compares as numbers or finds equal to no text by their column's
         // affinity, and these are checked on the records only near enough
-        // to keep every row SQLite takes.
-        if (list)
+        // to keep every row SQLite takes. The list of QZ_IN_LIST has one
+        // meaning, which the check answers exactly.
+        if (*list == 'i')
             sqlite3_vtab_in(info, taken.front(), 1);
+        else if (*list == 't')
+            info->aConstraintUsage[owned].omit = 1;
         // Read from the run's key index of the fields but for its first
         // look-up, a list checked on the records of the others' key; each
         // field is taken to keep a tenth of the records.
@@ -759,8 +822,8 @@ int dbfvtabBestIndex(sqlite3_vtab *base, sqlite3_index_info *info)
         info->idxNum |= kPlanBackwards;
         info->orderByConsumed = 1;
     }
-    info->idxStr = sqlite3_mprintf("%llx%s%s", static_cast<unsigned long long>(info->colUsed), list ? "i" : "",
-                                   further.constData());
+    info->idxStr =
+        sqlite3_mprintf("%llx%s%s", static_cast<unsigned long long>(info->colUsed), list, further.constData());
     info->needToFreeIdxStr = 1;
     return SQLITE_OK;
 }
@@ -893,10 +956,13 @@ int dbfvtabFilter(sqlite3_vtab_cursor *base, int idxNum, const char *idxStr, int
         if ((idxNum & 0xFF) == kPlanEquality) {
             const std::vector<int> columns = equalityColumns(idxNum >> 8, idxStr);
             const bool list = idxStr && std::strchr(idxStr, 'i');
+            const bool owned = idxStr && std::strchr(idxStr, 't');
             for (size_t i = 0; i < columns.size() && int(i) < argc; ++i) {
                 if (i == 0 && list) {
                     if (const int rc = takeTextList(c, table, columns[0], argv[0]); rc != SQLITE_OK)
                         return rc;
+                } else if (i == 0 && owned) {
+                    takeOwnedList(c, table, columns[0], argv[0]);
                 } else {
                     addEquality(c, table, columns[i], argv[i]);
                 }
@@ -1072,31 +1138,44 @@ int dbfvtabRollback(sqlite3_vtab *base)
     });
 }
 
+// QZ_IN_LIST(column, list) is the module's own constraint: SQLite hands it
+// to xBestIndex, and evaluates it through the plain function wherever the
+// plan leaves it.
+int dbfvtabFindFunction(sqlite3_vtab *, int argc, const char *name,
+                        void (**function)(sqlite3_context *, int, sqlite3_value **), void **data)
+{
+    if (argc != 2 || sqlite3_stricmp(name, kInListName) != 0)
+        return 0;
+    *function = inListFunction;
+    *data = nullptr;
+    return kInListConstraint;
+}
+
 const sqlite3_module kDbfModule = {
-    0,                 // iVersion
-    dbfvtabConnect,    // xCreate: a table has no storage of its own
-    dbfvtabConnect,    // xConnect
-    dbfvtabBestIndex,  // xBestIndex
-    dbfvtabDisconnect, // xDisconnect
-    dbfvtabDisconnect, // xDestroy: the file stays
-    dbfvtabOpen,       // xOpen
-    dbfvtabClose,      // xClose
-    dbfvtabFilter,     // xFilter
-    dbfvtabNext,       // xNext
-    dbfvtabEof,        // xEof
-    dbfvtabColumn,     // xColumn
-    dbfvtabRowid,      // xRowid
-    dbfvtabUpdate,     // xUpdate
-    dbfvtabBegin,      // xBegin
-    dbfvtabSync,       // xSync
-    dbfvtabCommit,     // xCommit
-    dbfvtabRollback,   // xRollback
-    nullptr,           // xFindFunction
-    nullptr,           // xRename
-    nullptr,           // xSavepoint
-    nullptr,           // xRelease
-    nullptr,           // xRollbackTo
-    nullptr,           // xShadowName
+    0,                   // iVersion
+    dbfvtabConnect,      // xCreate: a table has no storage of its own
+    dbfvtabConnect,      // xConnect
+    dbfvtabBestIndex,    // xBestIndex
+    dbfvtabDisconnect,   // xDisconnect
+    dbfvtabDisconnect,   // xDestroy: the file stays
+    dbfvtabOpen,         // xOpen
+    dbfvtabClose,        // xClose
+    dbfvtabFilter,       // xFilter
+    dbfvtabNext,         // xNext
+    dbfvtabEof,          // xEof
+    dbfvtabColumn,       // xColumn
+    dbfvtabRowid,        // xRowid
+    dbfvtabUpdate,       // xUpdate
+    dbfvtabBegin,        // xBegin
+    dbfvtabSync,         // xSync
+    dbfvtabCommit,       // xCommit
+    dbfvtabRollback,     // xRollback
+    dbfvtabFindFunction, // xFindFunction: QZ_IN_LIST
+    nullptr,             // xRename
+    nullptr,             // xSavepoint
+    nullptr,             // xRelease
+    nullptr,             // xRollbackTo
+    nullptr,             // xShadowName
 };
 
 int countStatementRun(unsigned, void *module, void *, void *)

@@ -4,6 +4,8 @@
 #include "platform/dbf/record.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/connection_p.h"
+#include "platform/sql/sqlerror.h"
+#include "platform/sql/textlist.h"
 #include "support/queryrows.h"
 #include "support/tempfolder.h"
 
@@ -32,18 +34,18 @@ namespace {
 
 // "a.dbf": A a code kept as text, in every way SQLite reads as 5 when it
 // compares it with a number and in ways it does not, and as SQLite writes an
-// infinite real ("Inf", which reads as no number), K a number; a deleted
-// record reads "5" too.
+// infinite real ("Inf", which reads as no number), and two texts that differ
+// only in case ("Д-5", "д-5"), K a number; a deleted record reads "5" too.
 void makeCodes(const QString &path)
 {
     DbfTable::create(path, {{u"A"_s, 'C', 6, 0}, {u"K"_s, 'N', 1, 0}},
                      {dbf::kLanguageByte866, dbf::HeaderYear::Since1900});
     DbfTable table(path);
     const std::pair<QByteArray, QByteArray> records[] = {
-        {"5     ", "1"}, {"05    ", "1"}, {" 5    ", "1"}, {"5.0   ", "2"}, {"+5    ", "2"}, {"5e0   ", "2"},
-        {".5e1  ", "1"}, {"5.    ", "2"}, {"abc   ", "1"}, {"      ", "1"}, {"6     ", "2"}, {"6.50  ", "1"},
-        {"-0    ", "1"}, {"0     ", "2"}, {"0x5   ", "1"}, {"5a    ", "2"}, {"1e    ", "1"}, {"5     ", "2"},
-        {"Inf   ", "1"}, {"-Inf  ", "1"}, {"1e400 ", "1"},
+        {"5     ", "1"}, {"05    ", "1"}, {" 5    ", "1"}, {"5.0   ", "2"},    {"+5    ", "2"},    {"5e0   ", "2"},
+        {".5e1  ", "1"}, {"5.    ", "2"}, {"abc   ", "1"}, {"      ", "1"},    {"6     ", "2"},    {"6.50  ", "1"},
+        {"-0    ", "1"}, {"0     ", "2"}, {"0x5   ", "1"}, {"5a    ", "2"},    {"1e    ", "1"},    {"5     ", "2"},
+        {"Inf   ", "1"}, {"-Inf  ", "1"}, {"1e400 ", "1"}, {"\x84-5   ", "1"}, {"\xa4-5   ", "2"},
     };
     for (const auto &[a, k] : records) {
         dbf::RecordBuffer record = table.blankRecord();
@@ -196,6 +198,24 @@ const Comparison kReadings[] = {
     {"the rowid as a text with blanks", "SELECT rowid, A FROM %1 WHERE rowid = ' 2 '", {}},
     {"the rowid as a fraction", "SELECT rowid, A FROM %1 WHERE rowid = 2.5", {}},
     {"the rowid as a text of no number", "SELECT rowid, A FROM %1 WHERE rowid = '2a'", {}},
+    {"QZ_IN_LIST of texts",
+     "SELECT rowid, A FROM %1 WHERE QZ_IN_LIST(A, '[\"5\", \"05\", \" 5\", \"5 \", \"abc\", \"ABC\", \"\", \"Д-5\"]')",
+     {}},
+    {"QZ_IN_LIST of a bound list",
+     "SELECT rowid, A FROM %1 WHERE QZ_IN_LIST(A, :v) AND K = 1",
+     {{u"v"_s, sql::textList({u"5.0"_s, u"Д-5"_s, u"6.50"_s, u"Inf"_s})}}},
+    {"QZ_IN_LIST beside a key looked up",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE QZ_IN_LIST(x.A, '[\"5\", \"05\", \"abc\"]')"
+     " AND x.K = y.B - 4) FROM %2 y",
+     {}},
+    {"QZ_IN_LIST of a list made for each row",
+     "SELECT y.rowid, (SELECT group_concat(x.rowid) FROM %1 x WHERE QZ_IN_LIST(x.A, '[\"' || y.T || '\"]')) FROM %2 y",
+     {}},
+    {"QZ_IN_LIST beside an IN list",
+     "SELECT rowid, A FROM %1 WHERE A IN (5, '05', 'abc') AND QZ_IN_LIST(A, '[\"05\", \"abc\", \"6\"]')",
+     {}},
+    {"QZ_IN_LIST beside the rowid", "SELECT rowid, A FROM %1 WHERE rowid = 2 AND QZ_IN_LIST(A, '[\"05\"]')", {}},
+    {"QZ_IN_LIST on a number field", "SELECT rowid, B FROM %2 WHERE QZ_IN_LIST(B, '[\"5\", \"6\"]')", {}},
 };
 
 // Writes whose WHERE compares the same way, each followed by the rows it
@@ -347,6 +367,21 @@ TEST_F(Comparisons, ReadTheRowsPlainSqliteReads)
 {
     for (const Comparison &c : kReadings)
         expectTheRowsOfPlainSqlite(c);
+}
+
+// The DBF module refuses a list of QZ_IN_LIST that is none as the function
+// does on a plain table.
+TEST_F(Comparisons, RefuseAListOfQzInListThatIsNone)
+{
+    for (const char *table : {"pa", "\"a.dbf\""}) {
+        SCOPED_TRACE(table);
+        try {
+            rowsOf(connection, u"SELECT rowid FROM %1 WHERE QZ_IN_LIST(A, '[5]')"_s.arg(QString::fromUtf8(table)), {});
+            ADD_FAILURE() << "no error";
+        } catch (const sql::SqlError &e) {
+            EXPECT_TRUE(e.message().contains(sql::notATextListMessage())) << e.message().toStdString();
+        }
+    }
 }
 
 class ComparedWrites : public Comparisons, public ::testing::WithParamInterface<Comparison> { };
