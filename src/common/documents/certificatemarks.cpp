@@ -5,6 +5,7 @@
 #include "platform/data/memtable.h"
 #include "platform/sql/memload.h"
 #include "platform/sql/query.h"
+#include "platform/sql/textlist.h"
 #include "platform/ui/messageservice.h"
 
 #include <QStringList>
@@ -48,11 +49,11 @@ CertificateFilter byNumberAndDate(std::vector<std::pair<QString, QVariant>> entr
             }};
 }
 
-// The distinct numbers in one IN list, which has no depth that grows with
-// the count as a chain of alternatives has; the DBF module tests the list on
-// one walk of the table. SQLite tests it again on each record the module
-// keeps: under BINARY, as the UKR collation finds only identical texts
-// equal, the same rows at a byte comparison each.
+// The distinct numbers in one list of texts (sql::textList), which has no
+// depth that grows with the count as a chain of alternatives has. The DBF
+// module checks it on one walk of the table, exactly, and SQLite does not
+// test it again as it would an IN list, whose plan cannot tell a list of
+// values from a subquery.
 CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entries)
 {
     QStringList distinct;
@@ -60,15 +61,10 @@ CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entr
         if (!distinct.contains(entry.first))
             distinct << entry.first;
     }
-    auto numbers = std::make_shared<const QStringList>(std::move(distinct));
-    QStringList names;
-    for (qsizetype i = 0; i < numbers->size(); ++i)
-        names << QStringLiteral(":Nom%1").arg(i);
-    return {.condition = QStringLiteral("(Nom COLLATE BINARY IN (%1)) and %2")
-                             .arg(names.join(QStringLiteral(", ")), common::liveRows()),
+    const QString numbers = sql::textList(distinct);
+    return {.condition = QStringLiteral("(QZ_IN_LIST(Nom, :Noms)) and %1").arg(common::liveRows()),
             .bind = [numbers](sql::Query &query) {
-                for (qsizetype i = 0; i < numbers->size(); ++i)
-                    query.setParameter(QStringLiteral("Nom%1").arg(i), numbers->at(i), sql::Query::ParameterType::Text);
+                query.setParameter(QStringLiteral("Noms"), numbers, sql::Query::ParameterType::Text);
             }};
 }
 

@@ -39,7 +39,7 @@ enum class CertificateKey { NumberAndDate, Number };
 // mark (0). An empty condition when nothing is marked.
 //
 //     const CertificateFilter marked = markedCertificates(dm.dxMemNDov, CertificateKey::Number);
-//     // "(Nom COLLATE BINARY IN (:Nom0, :Nom1)) and (KVK <> 0)" for the numbers "7" and "12"
+//     // "(QZ_IN_LIST(Nom, :Noms)) and (KVK <> 0)", :Noms the list of "7" and "12" (sql::textList)
 CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key);
 
 // The choice of the certificates to write out or take in: `list` (its
