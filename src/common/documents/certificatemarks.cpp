@@ -70,6 +70,16 @@ CertificateFilter byNumber(const std::vector<std::pair<QString, QVariant>> &entr
 
 } // namespace
 
+QStringList certificateBoxItems(sql::Query &numbers)
+{
+    QStringList items = {kAllCertificates};
+    numbers.open();
+    for (numbers.first(); !numbers.isEof(); numbers.next())
+        items << numbers.value(0).toString();
+    numbers.close();
+    return items;
+}
+
 CertificateFilter markedCertificates(data::MemTable &list, CertificateKey key)
 {
     std::vector<std::pair<QString, QVariant>> entries = takeMarks(list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,15 @@ class Query;
 }
 
 namespace documents {
+
+// The first item of a register's certificate box: the rows of every
+// certificate, those without a number too.
+inline const QString kAllCertificates = QStringLiteral("ВСІ довідки");
+
+// The items of a certificate box: kAllCertificates, then the first column of
+// each row `numbers` gives (a statement of the distinct numbers in order).
+// Throws what the statement throws.
+QStringList certificateBoxItems(sql::Query &numbers);
 
 // Lets the user mark the certificates of a list (OP 4): true when the list
 // was confirmed. The registers give dictionaries::PickNDovW.

@@ -4,6 +4,7 @@
 #include "estimate_change_registers/core/changeprofile.h"
 #include "estimate_change_registers/core/changeregister.h"
 
+#include "common/documents/certificatemarks.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
 #include "platform/sql/query.h"
@@ -27,12 +28,7 @@ QStringList certificateList(ChangeRegister &reg)
         common::setYearTableLine(qrSelNom, QStringLiteral("Dvdmv_gg.dbf"), reg.monthlyNoticeTable());
         common::setYearTableLine(qrSelNom, QStringLiteral("Zminv_gg.dbf"), reg.changeTable());
     }
-    QStringList items = {kAllCertificates};
-    qrSelNom.open();
-    for (qrSelNom.first(); !qrSelNom.isEof(); qrSelNom.next())
-        items << qrSelNom.value(0).toString();
-    qrSelNom.close();
-    return items;
+    return documents::certificateBoxItems(qrSelNom);
 }
 
 } // namespace estimate_change_registers

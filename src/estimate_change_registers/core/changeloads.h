@@ -1,13 +1,14 @@
 #pragma once
 
+#include "common/documents/certificatemarks.h"
+
 #include <QString>
 
 namespace estimate_change_registers {
 
 class ChangeRegister;
 
-// The first item of the certificate box: every certificate, no filter.
-inline const QString kAllCertificates = QStringLiteral("ВСІ довідки");
+using documents::kAllCertificates;
 
 // The loads of the register's sheets for the certificate box's text: all
 // rows for kAllCertificates (empty numbers too), else the rows whose number

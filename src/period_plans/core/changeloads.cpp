@@ -4,6 +4,7 @@
 #include "period_plans/core/planrow.h"
 #include "period_plans/core/plantables.h"
 
+#include "common/documents/certificatemarks.h"
 #include "common/gaugeservice.h"
 #include "common/tdm.h"
 #include "common/yeartables.h"
@@ -22,11 +23,7 @@ QStringList certificateNumbers(common::Tdm &dm)
     qrSelNom.setSql(
         QStringLiteral("SELECT DISTINCT trim(Nom) AS Nom from\n%1\nORDER BY Nom").arg(kPlanChangePlaceholder));
     common::setYearTableLine(qrSelNom, kPlanChangePlaceholder, planChangeTable(dm));
-    QStringList items = {kAllCertificates};
-    qrSelNom.open();
-    for (qrSelNom.first(); !qrSelNom.isEof(); qrSelNom.next())
-        items << qrSelNom.value(0).toString();
-    return items;
+    return documents::certificateBoxItems(qrSelNom);
 }
 
 bool loadChangeRows(common::Tdm &dm, const QString &code, const QString &certificate, common::GaugeService &gauge)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/documents/certificatemarks.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,7 @@ class Tdm;
 
 namespace period_plans {
 
-// The first item of the certificate box: the rows of every certificate,
-// those without a number too.
-inline const QString kAllCertificates = QStringLiteral("ВСІ довідки");
+using documents::kAllCertificates;
 
 // The items of the certificate box cxNom: kAllCertificates, then each
 // distinct certificate number of the working year's change table in
