@@ -111,9 +111,7 @@ void ClearDocumentTables(const ProgramFolders &folders, const std::vector<Docume
             clear(folders, *clearable);
             cleared += QString::fromLatin1(clearable->shown);
         } catch (const std::exception &error) {
-            const auto *ours = dynamic_cast<const qz::Error *>(&error);
-            failures << QString::fromLatin1(clearable->name) + QStringLiteral(": ")
-                    + (ours ? ours->message() : QString::fromLocal8Bit(error.what()));
+            failures << QString::fromLatin1(clearable->name) + QStringLiteral(": ") + qz::errorMessage(error);
         }
     }
     if (!cleared.isEmpty())

@@ -14,6 +14,7 @@
 #include "distributions/register/markedexport.h"
 #include "distributions/register/registerstates.h"
 #include "platform/core/clock.h"
+#include "platform/core/error.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/ellipsisedit.h"
 #include "platform/ui/errorhandler.h"
@@ -40,13 +41,6 @@ namespace {
 
 const QString kProblems = QStringLiteral("Під час виконання операції виникли проблеми");
 
-QString errorText(const std::exception &error)
-{
-    if (const auto *own = dynamic_cast<const qz::Error *>(&error))
-        return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 // Runs an editor, whose own errors the register does not show.
 void runEditor(const std::function<void(DistributionRegister &, int)> &editor, DistributionRegister &reg)
 {
@@ -64,7 +58,7 @@ bool TfrmR_Distrib::Private::runStep(const std::function<void()> &step)
         step();
         return true;
     } catch (const std::exception &error) {
-        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        ui::messages().error(kProblems + QStringLiteral("\r") + qz::errorMessage(error));
         return false;
     }
 }
@@ -144,7 +138,7 @@ bool TfrmR_Distrib::Private::takeWorkingTable()
     } catch (const WorkingTableTakenError &error) {
         ui::messages().message(error.message());
     } catch (const std::exception &error) {
-        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        ui::messages().error(kProblems + QStringLiteral("\r") + qz::errorMessage(error));
     }
     return false;
 }
@@ -183,7 +177,7 @@ void TfrmR_Distrib::Private::acEditExecute()
     try {
         copyArchivedRows(dm, number);
     } catch (const std::exception &error) {
-        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        ui::messages().error(kProblems + QStringLiteral("\r") + qz::errorMessage(error));
         try {
             working.release(); // no row of a failed copy stays behind
         } catch (const std::exception &) {
@@ -248,7 +242,7 @@ void TfrmR_Distrib::Private::acSaveExecute()
         ui::messages().message(error.message());
         return;
     } catch (const std::exception &error) {
-        ui::messages().error(kProblems + QStringLiteral("\r") + errorText(error));
+        ui::messages().error(kProblems + QStringLiteral("\r") + qz::errorMessage(error));
         return;
     }
     const qint64 number = reg.number;

@@ -123,6 +123,13 @@ Error fileError(const QString &what, const QString &path, const QIODevice &devic
     return Error(QStringLiteral("%1 %2: %3").arg(what, nativeName(path), fileReason(device, path)));
 }
 
+QString errorMessage(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const Error *>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
+}
+
 QString quotedValue(QStringView value)
 {
     constexpr qsizetype kShown = 60;

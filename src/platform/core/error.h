@@ -18,6 +18,10 @@ public:
     QString message() const;
 };
 
+// The text of any error as the user is shown it: an Error's message, else
+// what() read as UTF-8.
+QString errorMessage(const std::exception &error);
+
 // A value as a message quotes it: in «», at most its first 60 characters and
 // "…" after them, so that a long value never buries the message; control
 // characters are shown as their pictures (␀, ␚), which a message box can

@@ -11,8 +11,7 @@ namespace ui {
 
 void reportUnhandledError(const std::exception &error)
 {
-    const auto *ours = dynamic_cast<const qz::Error *>(&error);
-    messages().error(ours ? ours->message() : QString::fromUtf8(error.what()));
+    messages().error(qz::errorMessage(error));
 }
 
 bool runGuarded(const std::function<void()> &operation)
