@@ -21,10 +21,12 @@ enum class LockWait { No, Yes };
 // of the file open on `fd`, as a lock of its open file description: two
 // descriptors opened apart exclude each other even in one process, and
 // closing another descriptor of the file does not drop it. With
-// LockWait::Yes waits for the bytes another lock holds, going on after EINTR.
-// False with errno saying why: EAGAIN or EACCES when another lock holds some
-// of the bytes (not waiting); another code where the file system has no such
-// locks or the descriptor is not open for that kind of lock.
+// LockWait::Yes waits for the bytes another lock holds, going on after EINTR;
+// on a thread with a lock-wait indicator (lockwait.h) it tries again and
+// again meanwhile, so that the indicator keeps the windows painting. False
+// with errno saying why: EAGAIN or EACCES when another lock holds some of the
+// bytes (not waiting); another code where the file system has no such locks
+// or the descriptor is not open for that kind of lock.
 bool lockBytes(int fd, short type, off_t start, off_t length, LockWait wait);
 
 } // namespace qz

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/ui/boxmessages.h"
 #include "platform/ui/formbehaviour.h"
+#include "platform/ui/lockwaitcursor.h"
 #include "platform/ui/messageservice.h"
 
 #include <QString>
@@ -27,14 +28,17 @@ bool runGuarded(const std::function<void()> &operation)
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv),
-      m_boxes(std::make_unique<BoxMessages>())
+      m_boxes(std::make_unique<BoxMessages>()),
+      m_lockWait(std::make_unique<LockWaitCursor>())
 {
     installDesktopBehaviour(*this);
     setDefaultMessageService(m_boxes.get());
+    qz::setLockWaitIndicator(m_lockWait.get());
 }
 
 Application::~Application()
 {
+    qz::setLockWaitIndicator(nullptr);
     setDefaultMessageService(nullptr);
 }
 

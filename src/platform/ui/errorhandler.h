@@ -9,6 +9,7 @@
 namespace ui {
 
 class BoxMessages;
+class LockWaitCursor;
 
 // The one place where an error that no operation caught ends: its text goes
 // into the error box of the message service and the operation that raised it
@@ -33,8 +34,9 @@ bool runGuarded(const std::function<void()> &operation);
 
 // The program's application object: an error that escapes the handler of an
 // event is shown once and the event counts as not handled. Its windows follow
-// the ways of the desktop (ui::installDesktopBehaviour), and its messages are
-// message boxes unless a service is set (ui::setMessageService).
+// the ways of the desktop (ui::installDesktopBehaviour), its messages are
+// message boxes unless a service is set (ui::setMessageService), and while it
+// waits for another program's lock its windows show it (ui::LockWaitCursor).
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<BoxMessages> m_boxes;
+    std::unique_ptr<LockWaitCursor> m_lockWait;
 };
 
 } // namespace ui
