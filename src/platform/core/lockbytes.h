@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <sys/types.h>
 
 namespace qz {
@@ -28,5 +30,14 @@ enum class LockWait { No, Yes };
 // bytes (not waiting); another code where the file system has no such locks
 // or the descriptor is not open for that kind of lock.
 bool lockBytes(int fd, short type, off_t start, off_t length, LockWait wait);
+
+// The bytes of a lock of another open file description that keeps out a
+// lock of `type` on `length` bytes from `start` (the first such lock the
+// system finds), or none: none too where the file system cannot tell.
+struct LockedBytes {
+    off_t start;
+    off_t length; // 0: to the end of any file
+};
+std::optional<LockedBytes> blockingLock(int fd, short type, off_t start, off_t length);
 
 } // namespace qz

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -98,6 +99,13 @@ FileLock FileLock::tryEditingHold(const QString &path)
         if (qz::namesOpenFile(name, copy))
             return held;
     }
+}
+
+bool FileLock::isHeldForEditing(int fd)
+{
+    countFileCall(FileCall::Lock);
+    const std::optional<qz::LockedBytes> holder = qz::blockingLock(fd, F_WRLCK, qz::kEditingByte, 1);
+    return holder && holder->start == qz::kEditingByte;
 }
 
 bool FileLock::covers(int fd) const

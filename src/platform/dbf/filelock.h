@@ -43,6 +43,10 @@ public:
     // that file: one copied over it later is not held. Throws DbfError naming
     // the file when it is missing or cannot be opened for writing.
     static FileLock tryEditingHold(const QString &path);
+    // Whether another holder keeps the file open on `fd` for editing, and
+    // is not changing it as a whole (which takes the editing byte too).
+    // Unlike a change, such a hold lasts until its holder is done.
+    static bool isHeldForEditing(int fd);
 
     bool isLocked() const { return m_fd >= 0; }
     // Whether this lock is held on the file that `fd` is open on.

@@ -64,12 +64,13 @@ TEST(EditingHold, KeepsOutAnotherHoldAndWholeFileChangesOnly)
         Taking first;
         Taking second; // never one that waits
         bool secondTaken;
+        bool heldForEditing; // as the second sees the first
     };
     const Case cases[] = {
-        {"a second hold is refused", holdLock, holdLock, false},
-        {"a pack or a copy over a held table is refused", holdLock, wholeFileChangeLock, false},
-        {"a table being packed cannot be held", wholeFileChangeLock, holdLock, false},
-        {"a table in the middle of a change can be held", changeLock, holdLock, true},
+        {"a second hold is refused", holdLock, holdLock, false, true},
+        {"a pack or a copy over a held table is refused", holdLock, wholeFileChangeLock, false, true},
+        {"a table being packed cannot be held", wholeFileChangeLock, holdLock, false, false},
+        {"a table in the middle of a change can be held", changeLock, holdLock, true, false},
     };
     const testsupport::TempFolder folder;
     const QString path = createIdTable(folder, QStringLiteral("Vdd.dbf"));
@@ -81,6 +82,7 @@ TEST(EditingHold, KeepsOutAnotherHoldAndWholeFileChangesOnly)
         ASSERT_GE(secondFd, 0);
         const FileLock first = c.first(firstFd, path);
         ASSERT_TRUE(first.isLocked());
+        EXPECT_EQ(FileLock::isHeldForEditing(secondFd), c.heldForEditing);
         EXPECT_EQ(c.second(secondFd, path).isLocked(), c.secondTaken);
         ::close(firstFd);
         ::close(secondFd);
