@@ -1,15 +1,12 @@
 #include "app/tablelock.h"
 
 #include "platform/core/error.h"
+#include "platform/core/lockwait.h"
 #include "platform/core/partialname.h"
 #include "platform/dbf/filelock.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
-
-#include <algorithm>
 
 namespace app {
 
@@ -19,30 +16,37 @@ std::chrono::milliseconds tableLockWait = std::chrono::seconds(20);
 
 class TableLock::Private {
 public:
+    // Takes the lock of the file now at `path`, or leaves the file closed.
+    // Throws when another program holds it for editing.
+    bool tryLock(const QString &path, const QByteArray &name);
+
     QFile file;
     dbf::FileLock lock;
 };
 
+bool TableLock::Private::tryLock(const QString &path, const QByteArray &name)
+{
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), path, file);
+    lock = dbf::FileLock::tryExclusive(file.handle(), path);
+    if (lock.isLocked() && qz::namesOpenFile(name, file.handle()))
+        return true;
+    const bool edited = !lock.isLocked() && dbf::FileLock::isHeldForEditing(file.handle());
+    lock.reset();
+    file.close();
+    if (edited)
+        throw qz::Error(
+            QStringLiteral("Файл %1 відкрито для редагування в іншій програмі").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
 TableLock::TableLock(const QString &path)
     : d(std::make_unique<Private>())
 {
-    const QDeadlineTimer deadline(testhooks::tableLockWait);
     const QByteArray name = QFile::encodeName(path);
-    qint64 pause = 5; // milliseconds, doubled up to 100
     d->file.setFileName(path);
-    for (;;) {
-        if (!d->file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            throw qz::fileError(QStringLiteral("Не вдалося відкрити файл"), path, d->file);
-        d->lock = dbf::FileLock::tryExclusive(d->file.handle(), path);
-        if (d->lock.isLocked() && qz::namesOpenFile(name, d->file.handle()))
-            return;
-        d->lock.reset();
-        d->file.close();
-        if (deadline.hasExpired())
-            throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(QDir::toNativeSeparators(path)));
-        QThread::msleep(static_cast<unsigned long>(std::min(pause, deadline.remainingTime())));
-        pause = std::min(pause * 2, qint64(100));
-    }
+    if (!qz::retryUntil([&] { return d->tryLock(path, name); }, QDeadlineTimer(testhooks::tableLockWait)))
+        throw qz::Error(QStringLiteral("Файл %1 зайнятий іншою програмою").arg(QDir::toNativeSeparators(path)));
 }
 
 TableLock::~TableLock() = default;

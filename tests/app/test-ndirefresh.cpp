@@ -10,7 +10,9 @@
 #include "support/childprocess.h"
 #include "support/dbfbytes.h"
 #include "support/dbffixture.h"
+#include "support/heldlock.h"
 #include "support/python.h"
+#include "support/recordinglockwaits.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
 #include "tablelockwait.h"
@@ -380,6 +382,23 @@ TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
     }
     release.send(0);
     EXPECT_TRUE(testsupport::exitedNormally(holder.wait()));
+    EXPECT_EQ(readFile(installed), installedBytes);
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
+}
+
+TEST_F(NdiRefreshTest, ATableOpenForEditingElsewhereIsRefusedAtOnceSayingSo)
+{
+    const testsupport::HeldByAnotherProgram editing(installed, testsupport::Hold::Editing);
+    const testsupport::RecordingLockWaits waits;
+    try {
+        ReplaceNdiTable(folders, newer);
+        ADD_FAILURE() << "replaced";
+    } catch (const qz::Error &error) {
+        EXPECT_EQ(text(error.message()),
+                  text(QStringLiteral("Файл %1 відкрито для редагування в іншій програмі")
+                           .arg(QDir::toNativeSeparators(installed))));
+    }
+    EXPECT_EQ(waits.starts, 0) << "the table held for editing was waited for";
     EXPECT_EQ(readFile(installed), installedBytes);
     EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
 }

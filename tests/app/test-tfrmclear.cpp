@@ -8,6 +8,7 @@
 #include "support/dbffixture.h"
 #include "support/heldlock.h"
 #include "support/printers.h"
+#include "support/recordinglockwaits.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
@@ -193,6 +194,25 @@ TEST_F(ClearTest, ATableWhoseBackupOrClearingFailsIsLeftAsItWasAndListed)
     EXPECT_EQ(messages.shown.value(1),
               u8("message: Бази документів НЕ очищено:\r\nORDER.dbf: injected failure at clear"));
     EXPECT_EQ(readFile(folder.file(QStringLiteral("Order.dbf"))), before.at(QStringLiteral("Order.dbf")));
+}
+
+TEST_F(ClearTest, ATableOpenForEditingElsewhereIsRefusedAtOnceAfterTheArchive)
+{
+    const auto before = snapshot();
+    const HeldByAnotherProgram editing(folder.file(QStringLiteral("Vdd.dbf")), testsupport::Hold::Editing);
+    const testsupport::RecordingLockWaits waits;
+    check({"cbQz", "cbVdd"});
+    messages.answers = {true};
+    clickOk();
+    EXPECT_EQ(messages.shown,
+              QStringList({u8(kQuestion), u8("message: Бази документів \rQZ.dbf \rочищено від записів!"),
+                           u8("message: Бази документів НЕ очищено:\r\nVDD.dbf: Файл %1 відкрито для редагування в "
+                              "іншій програмі")
+                               .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("Vdd.dbf"))))}));
+    EXPECT_EQ(waits.starts, 0) << "the table held for editing was waited for";
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Vdd.dbf"))), before.at(QStringLiteral("Vdd.dbf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("VDD.Bak"))));
+    EXPECT_EQ(readFile(archive() + QStringLiteral("/Vdd.dbf")), before.at(QStringLiteral("Vdd.dbf")));
 }
 
 TEST_F(ClearTest, NothingIsClearedUnlessTablesAreCheckedAndTheAnswerIsYes)
