@@ -120,16 +120,28 @@ std::vector<PackedTable> userDictionaryTables(const ProgramFolders &folders)
     };
 }
 
-// Packs the tables that exist and shows the failures, one a line, or
-// `doneText`.
+// Packs one table of `folder` under its lock, or throws saying why not.
+void packTable(const QString &folder, const QString &fileName)
+{
+    const QString path = qz::resolvePath(folder, fileName);
+    const TableLock held(path);
+    maintenanceStep("pack", path);
+    dbf::DbfTable(path).pack(&held.lock());
+}
+
+// Packs the tables that exist and shows the failures, one a line with its
+// reason, or `doneText`.
 void packTables(const std::vector<PackedTable> &tables, const QString &failedText, const QString &doneText)
 {
     QStringList failures;
     for (const PackedTable &table : tables) {
         if (!QFileInfo(qz::resolvePath(table.folder, table.name)).isFile())
             continue;
-        if (!PackDbf(table.folder, table.name))
-            failures << table.text;
+        try {
+            packTable(table.folder, table.name);
+        } catch (const std::exception &error) {
+            failures << table.text + QStringLiteral(": ") + qz::errorMessage(error);
+        }
     }
     ui::messages().message(failures.isEmpty() ? doneText : failedText + failures.join(QStringLiteral("; \r\n")));
 }
@@ -179,10 +191,7 @@ void copyDictionary(const ProgramFolders &folders, const QString &source, const 
 bool PackDbf(const QString &folder, const QString &fileName)
 {
     try {
-        const QString path = qz::resolvePath(folder, fileName);
-        const TableLock held(path);
-        maintenanceStep("pack", path);
-        dbf::DbfTable(path).pack(&held.lock());
+        packTable(folder, fileName);
         return true;
     } catch (const std::exception &) {
         return false;

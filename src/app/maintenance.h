@@ -22,7 +22,8 @@ namespace app {
 // Every task first archives every table it will change (archives.h); when
 // the archive fails, it changes nothing and says so. Each table is changed
 // under its lock (TableLock), written beside itself and renamed into place:
-// a failure leaves it as it was and is listed, one table a line.
+// a failure leaves it as it was and is listed, one table a line with why
+// (held for editing by another program, malformed, not written).
 
 // Packs one table of `folder` (the name found without regard to case):
 // false when it could not, the table then as it was (held by another

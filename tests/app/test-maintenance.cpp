@@ -8,6 +8,7 @@
 #include "support/dbffixture.h"
 #include "support/heldlock.h"
 #include "support/printers.h"
+#include "support/recordinglockwaits.h"
 #include "support/recordingmessages.h"
 #include "support/tempfolder.h"
 #include "support/texts.h"
@@ -208,30 +209,49 @@ TEST_F(MaintenanceTest, PackingAtStartArchivesFirstThenDropsTheDeletedRecords)
     }
 }
 
-TEST_F(MaintenanceTest, PackingListsEachTableItCouldNotPackOneALine)
+TEST_F(MaintenanceTest, PackingListsEachTableItCouldNotPackOneALineWithWhy)
 {
     writeIni("PackingDBs=1\r\n");
     for (const char *name : {"Order.dbf", "Vdd.dbf", "QZ.DBF", "Pvdb_25.dbf", "Zmglk_25.dbf"})
         makeRecords(file(name), {2});
     const auto before = snapshot();
     injected = {"pack", QStringLiteral("Zmglk_25.dbf")};
+    const testsupport::RecordingLockWaits waits;
     {
         const ShortTableLockWait quick;
-        const HeldByAnotherProgram busy(file("Vdd.dbf"));
-        const HeldByAnotherProgram alsoBusy(file("Pvdb_25.dbf"));
+        const HeldByAnotherProgram editing(file("Vdd.dbf"), testsupport::Hold::Editing);
+        const HeldByAnotherProgram changing(file("Pvdb_25.dbf"));
         PackDocumentsAtStart(folders);
     }
+    const auto native = [this](const char *name) { return QDir::toNativeSeparators(file(name)); };
     EXPECT_EQ(messages.shown.value(1).toStdString(),
               u8("message: Під час стискання виникли помилки з наступними базами:\r"
-                 "- база розподілів Vdd.dbf; \r\n"
-                 "- база змін зведеного кошторису та помісячного плану за довідками ГРК Zmglk_25.dbf; \r\n"
-                 "- база планів використання бюджетних коштів Pvdb_25.dbf")
+                 "- база розподілів Vdd.dbf: Файл %1 відкрито для редагування в іншій програмі; \r\n"
+                 "- база змін зведеного кошторису та помісячного плану за довідками ГРК Zmglk_25.dbf: "
+                 "injected failure at pack; \r\n"
+                 "- база планів використання бюджетних коштів Pvdb_25.dbf: Файл %2 зайнятий іншою програмою")
+                  .arg(native("Vdd.dbf"), native("Pvdb_25.dbf"))
                   .toStdString());
+    EXPECT_EQ(waits.starts, 1) << "only the table being changed is waited for";
     for (const char *name : {"Vdd.dbf", "Pvdb_25.dbf", "Zmglk_25.dbf"})
         EXPECT_EQ(readFile(file(name)), before.at(QString::fromLatin1(name))) << name;
     for (const char *name : {"Order.dbf", "QZ.DBF"})
         EXPECT_EQ(dbf::DbfTable(file(name)).recordCount(), 4) << name;
     EXPECT_EQ(task("PackingDBs"), QStringLiteral("0"));
+}
+
+TEST_F(MaintenanceTest, PackingWaitsForAnotherProgramsChangeOfATableAndPacksItThen)
+{
+    writeIni("PackingDBs=1\r\n");
+    makeRecords(file("Vdd.dbf"), {2});
+    const QByteArray before = readFile(file("Vdd.dbf"));
+    HeldByAnotherProgram changing(file("Vdd.dbf"));
+    testsupport::RecordingLockWaits waits;
+    waits.onWaiting = [&] { changing.release(); };
+    PackDocumentsAtStart(folders);
+    EXPECT_EQ(messages.shown.value(1), u8("message: Бази документів стиснуто успішно !"));
+    EXPECT_EQ(waits.starts, 1);
+    EXPECT_EQ(testsupport::firstDifference(readFile(file("Vdd.dbf")), packedBytes(before)), "");
 }
 
 TEST_F(MaintenanceTest, AFailedArchivePacksNothing)
