@@ -103,9 +103,15 @@ FileLock FileLock::tryEditingHold(const QString &path)
 
 bool FileLock::isHeldForEditing(int fd)
 {
+    // A whole-file change holds the editing byte from the change byte on. A
+    // file server that does not tell whose lock is in the way (SMB gives the
+    // bytes asked about) is asked about the change byte as well.
     countFileCall(FileCall::Lock);
     const std::optional<qz::LockedBytes> holder = qz::blockingLock(fd, F_WRLCK, qz::kEditingByte, 1);
-    return holder && holder->start == qz::kEditingByte;
+    if (!holder || holder->start != qz::kEditingByte)
+        return false;
+    countFileCall(FileCall::Lock);
+    return !qz::blockingLock(fd, F_WRLCK, qz::kChangeByte, 1);
 }
 
 bool FileLock::covers(int fd) const

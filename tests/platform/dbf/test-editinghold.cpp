@@ -87,6 +87,18 @@ TEST(EditingHold, KeepsOutAnotherHoldAndWholeFileChangesOnly)
         ::close(firstFd);
         ::close(secondFd);
     }
+
+    // A held table that its holder is changing is being changed: a whole-file
+    // change waits for that rather than refusing.
+    const int holderFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const int otherFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const FileLock hold = holdLock(holderFd, path);
+    FileLock change = changeLock(holderFd, path);
+    EXPECT_FALSE(FileLock::isHeldForEditing(otherFd));
+    change.reset();
+    EXPECT_TRUE(FileLock::isHeldForEditing(otherFd));
+    ::close(holderFd);
+    ::close(otherFd);
 }
 
 // The lock of a change covers no byte that anyone reads, so that a server
