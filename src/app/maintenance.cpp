@@ -120,15 +120,6 @@ std::vector<PackedTable> userDictionaryTables(const ProgramFolders &folders)
     };
 }
 
-// Packs one table of `folder` under its lock, or throws saying why not.
-void packTable(const QString &folder, const QString &fileName)
-{
-    const QString path = qz::resolvePath(folder, fileName);
-    const TableLock held(path);
-    maintenanceStep("pack", path);
-    dbf::DbfTable(path).pack(&held.lock());
-}
-
 // Packs the tables that exist and shows the failures, one a line with its
 // reason, or `doneText`.
 void packTables(const std::vector<PackedTable> &tables, const QString &failedText, const QString &doneText)
@@ -138,7 +129,7 @@ void packTables(const std::vector<PackedTable> &tables, const QString &failedTex
         if (!QFileInfo(qz::resolvePath(table.folder, table.name)).isFile())
             continue;
         try {
-            packTable(table.folder, table.name);
+            PackDbf(table.folder, table.name);
         } catch (const std::exception &error) {
             failures << table.text + QStringLiteral(": ") + qz::errorMessage(error);
         }
@@ -188,14 +179,12 @@ void copyDictionary(const ProgramFolders &folders, const QString &source, const 
 
 } // namespace
 
-bool PackDbf(const QString &folder, const QString &fileName)
+void PackDbf(const QString &folder, const QString &fileName)
 {
-    try {
-        packTable(folder, fileName);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    const QString path = qz::resolvePath(folder, fileName);
+    const TableLock held(path);
+    maintenanceStep("pack", path);
+    dbf::DbfTable(path).pack(&held.lock());
 }
 
 bool SchedulePackDocuments(const ProgramFolders &folders)

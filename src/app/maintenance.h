@@ -25,10 +25,10 @@ namespace app {
 // a failure leaves it as it was and is listed, one table a line with why
 // (held for editing by another program, malformed, not written).
 
-// Packs one table of `folder` (the name found without regard to case):
-// false when it could not, the table then as it was (held by another
-// program, malformed, not written).
-bool PackDbf(const QString &folder, const QString &fileName);
+// Packs one table of `folder` (the name found without regard to case) under
+// its lock. Throws an error saying why when it could not, the table then as
+// it was (held by another program, malformed, not written).
+void PackDbf(const QString &folder, const QString &fileName);
 
 // Write PackingDBs (PackingUserDictionaries) = "1" and ask for a restart.
 // Throw qz::Error when the settings file cannot be written.
