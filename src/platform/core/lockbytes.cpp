@@ -49,12 +49,12 @@ bool lockBytes(int fd, short type, off_t start, off_t length, LockWait wait)
     return error == 0;
 }
 
-std::optional<LockedBytes> blockingLock(int fd, short type, off_t start, off_t length)
+std::optional<off_t> blockingLockStart(int fd, short type, off_t start, off_t length)
 {
     struct flock lock = bytes(type, start, length);
     if (lockCall(fd, F_OFD_GETLK, lock) != 0 || lock.l_type == F_UNLCK)
         return std::nullopt;
-    return LockedBytes{lock.l_start, lock.l_len};
+    return lock.l_start;
 }
 
 } // namespace qz

@@ -31,13 +31,9 @@ enum class LockWait { No, Yes };
 // or the descriptor is not open for that kind of lock.
 bool lockBytes(int fd, short type, off_t start, off_t length, LockWait wait);
 
-// The bytes of a lock of another open file description that keeps out a
-// lock of `type` on `length` bytes from `start` (the first such lock the
+// The first byte of a lock of another open file description that keeps out
+// a lock of `type` on `length` bytes from `start` (the first such lock the
 // system finds), or none: none too where the file system cannot tell.
-struct LockedBytes {
-    off_t start;
-    off_t length; // 0: to the end of any file
-};
-std::optional<LockedBytes> blockingLock(int fd, short type, off_t start, off_t length);
+std::optional<off_t> blockingLockStart(int fd, short type, off_t start, off_t length);
 
 } // namespace qz

@@ -107,11 +107,10 @@ bool FileLock::isHeldForEditing(int fd)
     // file server that does not tell whose lock is in the way (SMB gives the
     // bytes asked about) is asked about the change byte as well.
     countFileCall(FileCall::Lock);
-    const std::optional<qz::LockedBytes> holder = qz::blockingLock(fd, F_WRLCK, qz::kEditingByte, 1);
-    if (!holder || holder->start != qz::kEditingByte)
+    if (qz::blockingLockStart(fd, F_WRLCK, qz::kEditingByte, 1) != qz::kEditingByte)
         return false;
     countFileCall(FileCall::Lock);
-    return !qz::blockingLock(fd, F_WRLCK, qz::kChangeByte, 1);
+    return !qz::blockingLockStart(fd, F_WRLCK, qz::kChangeByte, 1);
 }
 
 bool FileLock::covers(int fd) const
