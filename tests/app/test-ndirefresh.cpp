@@ -6,8 +6,6 @@
 #include "platform/core/filenames.h"
 #include "platform/data/memtable.h"
 #include "platform/dbf/dbftable.h"
-#include "platform/dbf/filelock.h"
-#include "support/childprocess.h"
 #include "support/dbfbytes.h"
 #include "support/dbffixture.h"
 #include "support/heldlock.h"
@@ -23,15 +21,10 @@
 
 #include <functional>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 using namespace app;
-using testsupport::Child;
 using testsupport::makeTable;
-using testsupport::Pipe;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::u8;
@@ -358,21 +351,7 @@ TEST_F(NdiRefreshTest, AFailedStepLeavesNdiAsItWas)
 
 TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
 {
-    Pipe held;
-    Pipe release;
-    Child holder("holder", [&] {
-        held.closeRead();
-        release.closeWrite();
-        const int fd = ::open(QFile::encodeName(installed).constData(), O_RDWR);
-        const dbf::FileLock lock = dbf::FileLock::tryExclusive(fd, installed);
-        held.send(lock.isLocked() ? 1 : 0);
-        release.receive();
-        return 0;
-    });
-    held.closeWrite();
-    release.closeRead();
-    ASSERT_EQ(held.receive(), std::optional<int>(1));
-
+    testsupport::HeldByAnotherProgram changing(installed);
     const ShortTableLockWait quick;
     try {
         ReplaceNdiTable(folders, newer);
@@ -380,8 +359,7 @@ TEST_F(NdiRefreshTest, ATableAnotherProgramHoldsIsNotReplaced)
     } catch (const qz::Error &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("KLstt.dbf"))) << text(error.message());
     }
-    release.send(0);
-    EXPECT_TRUE(testsupport::exitedNormally(holder.wait()));
+    changing.release();
     EXPECT_EQ(readFile(installed), installedBytes);
     EXPECT_FALSE(QDir(program.file(QStringLiteral("ARCHIVE"))).exists());
 }
